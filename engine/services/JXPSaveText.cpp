@@ -1,5 +1,7 @@
 #include "JXPSaveText.h"
 
+#include <climits>
+#include <cstdlib>
 #include <locale>
 
 namespace {
@@ -49,6 +51,43 @@ JXPSaveText::Entry JXPSaveText::splitEntry(std::string_view entry) {
     if (colon == std::string_view::npos) return {entry, {}};
     std::string_view rest = entry.substr(colon + 1);
     return {entry.substr(0, colon), rest.substr(0, rest.find(':'))};
+}
+
+std::vector<std::string> JXPSaveText::splitFields(std::string_view text) {
+    std::vector<std::string> fields;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find(':', pos);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > pos) fields.emplace_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return fields;
+}
+
+int JXPSaveText::toInt(const std::string& field) {
+    long long value = std::strtoll(field.c_str(), nullptr, 10);
+    if (value < INT_MIN) return INT_MIN;
+    if (value > INT_MAX) return INT_MAX;
+    return static_cast<int>(value);
+}
+
+long long JXPSaveText::toInt64(const std::string& field) {
+    return std::strtoll(field.c_str(), nullptr, 10);
+}
+
+std::uint32_t JXPSaveText::toModelId(const std::string& field) {
+    return static_cast<std::uint32_t>(std::strtoll(field.c_str(), nullptr, 10));
+}
+
+std::string JXPSaveText::formatIdValue(std::uint32_t modelId, int number) {
+    return std::to_string(modelId) + ':' + std::to_string(number);
+}
+
+std::optional<std::pair<std::uint32_t, int>> JXPSaveText::parseIdValue(const std::string& text) {
+    std::vector<std::string> fields = splitFields(text);
+    if (fields.size() < 2) return std::nullopt;
+    return std::make_pair(toModelId(fields[0]), toInt(fields[1]));
 }
 
 void JXPSaveText::appendFloat(std::string& out, float value) {

@@ -24,10 +24,10 @@ TEST_F(ScoreTable, GlobalEntryWritesTheExactText) {
     global.distance.total = 40.0f;
     global.points.best = 7;
     global.points.total = 9;
-    global.points.checkpointCopy() = JXPScoreValue<int>();
-    global.points.copy->value = 3;
-    global.points.copy->best = 7;
-    global.points.copy->total = 9;
+    JXPScoreValue<int>& copy = global.points.checkpointCopy();
+    copy.value = 3;
+    copy.best = 7;
+    copy.total = 9;
     global.coins.best = 2;
     global.coins.total = 5;
     EXPECT_EQ(JXPScoreTable::toText(), "<jxp_score_global>:12.5 40 0 7 9 1 3 7 9 2 5 0");
