@@ -155,7 +155,8 @@ JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
     archive_ = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
         // A file that is there but is no zip archive leaves no error number of its own.
-        const int systemError = zip_error_get_sys_type(error) == ZIP_ET_SYS ? errno : EINVAL;
+        const bool notAnArchive = error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS;
+        const int systemError = notAnArchive ? EINVAL : errno;
         throw std::system_error(systemError, std::generic_category(), "Unable to open the archive");
     }
     entryCount_ = zip_get_num_entries(archive_, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -221,8 +222,23 @@ TEST(ArchiveReader, UnreadableFilesRaiseTheOpenError) {
         } catch (const std::system_error& error) {
             EXPECT_EQ(std::string(error.what()).rfind("Unable to open the archive: ", 0), 0u)
                 << error.what();
+            if (name == "absent.pkg") {
+                EXPECT_EQ(error.code().value(), ENOENT);
+            }
         }
     }
+}
+
+TEST(ArchiveReader, EmptyArchiveHasNoFirstEntry) {
+    TempDir dir;
+    // An end-of-central-directory record alone: an archive without entries.
+    writeFile(dir.file("empty.pkg"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    JXArchiveReader reader(dir.file("empty.pkg"));
+    EXPECT_EQ(reader.nextEntryName(""), "");
+    EXPECT_EQ(reader.getCurrentEntryName(), "");
+    EXPECT_FALSE(reader.locateEntry("Keys.pack", ""));
+    EXPECT_EQ(raisedText([&] { reader.firstEntryName(""); }),
+              "Unable to locate the first file: Bad archive");
 }
 
 namespace {
