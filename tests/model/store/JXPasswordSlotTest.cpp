@@ -89,6 +89,7 @@ TEST(PasswordSlot, ProbeOfAPatchedCopy) {
 
 TEST(PasswordSlot, PatchedCopyReadsItsPassword) {
     const fs::path dir = fs::temp_directory_path() / ("jx_slot_" + std::to_string(getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::vector<std::string> copies = {(dir / "player").string()};
@@ -114,6 +115,7 @@ TEST(PasswordSlot, PatchedCopyReadsItsPassword) {
 
 TEST(PasswordSlot, PatcherNeedsExactlyOnePlaceholder) {
     const fs::path dir = fs::temp_directory_path() / ("jx_slot2_" + std::to_string(getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string twice = (dir / "twice").string();
     {
