@@ -74,7 +74,13 @@ void JXBaseAttribute::setModel(JXModel* model)
     }
     m_model = model;
     if (model) {
-        model->addAttribute(this);
+        try {
+            model->addAttribute(this);
+        } catch (...) {
+            // Refused for its name: stay detached rather than point at a model that does not list it.
+            m_model = nullptr;
+            throw;
+        }
         if (model->isHeldByShared()) {
             valueChanged(kChangeAttached);
         }

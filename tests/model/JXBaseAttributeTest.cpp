@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 class JXBaseAttributeTest : public ::testing::Test {
@@ -172,6 +174,17 @@ TEST_F(JXBaseAttributeTest, CopyTakesTheEffectiveOverrideState)
     source->setOverridable(false);
     JXBaseAttribute* plain = source->clone("Other", c.get());
     EXPECT_FALSE(plain->isOverridden());
+}
+
+TEST_F(JXBaseAttributeTest, MovingOntoATakenNameLeavesTheAttributeDetached)
+{
+    new JXAttribute("Speed", b.get());
+    auto* speed = new JXAttribute("Speed", a.get());
+    EXPECT_THROW(speed->setModel(b.get()), std::logic_error);
+    EXPECT_EQ(speed->getModel(), nullptr);
+    EXPECT_EQ(a->getAttribute("Speed"), nullptr);
+    EXPECT_NE(b->getAttribute("Speed"), speed);
+    delete speed;
 }
 
 TEST_F(JXBaseAttributeTest, QualifyingModelFollowsTheScopedKey)
