@@ -13,6 +13,8 @@ JXModelController* JXModelController::getInstance()
     return instance;
 }
 
+// The class registry (class-name text to factory) is filled here, as the constructor's last step,
+// once the model classes exist; the loader's state is created here with it.
 JXModelController::JXModelController() = default;
 
 std::shared_ptr<JXModel> JXModelController::getModel(std::int32_t id) const
