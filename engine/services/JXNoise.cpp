@@ -1,7 +1,8 @@
 #include "JXNoise.h"
 
 #include <cmath>
-#include <cstdlib>
+
+#include "base/Crt.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ NoiseTables& tables() {
     return t;
 }
 
-int tableRand() { return std::rand() & 0x7fff; }
-
 // A gradient component in [-1, 1) in steps of 1/256.
-double randomComponent() { return static_cast<double>((tableRand() % (kB + kB)) - kB) / kB; }
+double randomComponent() { return static_cast<double>((fw::rand() % (kB + kB)) - kB) / kB; }
 
 // A zero vector stays zero: the division would fill the table with NaN and every noise value
 // near that lattice point with it.
@@ -55,7 +54,7 @@ void fillTables(NoiseTables& t) {
     }
     while (--i) {
         const int k = t.p[i];
-        const int j = tableRand() % kB;
+        const int j = fw::rand() % kB;
         t.p[i] = t.p[j];
         t.p[j] = k;
     }

@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 #include "JXNoise.h"
+#include "base/Crt.h"
 
 namespace {
 
 void seed(unsigned s) {
-    std::srand(s);
+    fw::srand(s);
     resetNoiseTables();
 }
 
@@ -49,7 +51,7 @@ TEST(Noise, SameSeedGivesSameNoiseAndAnotherSeedOther) {
 TEST(Noise, TablesAreFilledOnceUntilReset) {
     seed(5);
     const double before = noise1(0.37);
-    std::srand(99);  // no refill without a reset
+    fw::srand(99);  // no refill without a reset
     EXPECT_EQ(noise1(0.37), before);
 }
 
@@ -74,4 +76,30 @@ TEST(Noise, OctaveSumsScaleEachOctaveByAlphaAndBeta) {
     EXPECT_DOUBLE_EQ(noise2D(x, y, 2.0, 3.0, 2), noise2(x, y) + noise2(3 * x, 3 * y) / 2);
     EXPECT_DOUBLE_EQ(noise3D(x, y, z, 4.0, 2.0, 2), noise3(x, y, z) + noise3(2 * x, 2 * y, 2 * z) / 4);
     EXPECT_EQ(noise1D(x, 2.0, 2.0, 0), 0.0);
+}
+
+TEST(Noise, SlopesAtTheLatticeAreTheOneDimensionalGradientsOfThe15BitRand) {
+    // The 15-bit generator reproduced here: the first of every six calls makes a g1 gradient.
+    std::vector<double> expected;
+    uint32_t state = 1;
+    for (int call = 0; call < 6 * 256; ++call) {
+        state = state * 214013u + 2531011u;
+        const int r = static_cast<int>((state >> 16) & 0x7fff);
+        if (call % 6 == 0) expected.push_back((r % 512 - 256) / 256.0);
+    }
+    seed(1);
+    std::vector<double> slopes;
+    const double h = 1e-7;
+    for (int k = 0; k < 256; ++k) slopes.push_back(std::round(noise1(k + h) / h * 256.0) / 256.0);
+    std::sort(expected.begin(), expected.end());
+    std::sort(slopes.begin(), slopes.end());
+    EXPECT_EQ(slopes, expected);
+}
+
+TEST(Noise, ZeroGradientGivesNoNaN) {
+    // Seed 1599 draws a two-dimensional gradient of (0, 0) (entry 80), which cannot be normalised.
+    seed(1599);
+    for (int i = 0; i < 256; ++i) {
+        for (int j = 0; j < 256; ++j) ASSERT_TRUE(std::isfinite(noise2(i + 0.5, j + 0.5))) << i << ", " << j;
+    }
 }
