@@ -156,3 +156,15 @@ TEST(EaseInOutQuad, EndsMidpointAndSymmetry) {
     EXPECT_FLOAT_EQ(easeInOutQuad(0.25f), 0.125f);
     for (float t = 0.0f; t <= 0.5f; t += 0.05f) EXPECT_NEAR(easeInOutQuad(t) + easeInOutQuad(1.0f - t), 1.0f, 1e-6f);
 }
+
+TEST(DecomposeTransform, ZeroScaleShowsAsNaN) {
+    // Callers test the x scale for NaN to recognise a collapsed transform.
+    Mat4 m;
+    m.translate(1, 2, 3);
+    m.scale(0.0f, 1.0f, 1.0f);
+    Vec3 t, s;
+    Quaternion r;
+    decomposeTransform(m, t, r, s);
+    EXPECT_EQ(t, Vec3(1, 2, 3));
+    EXPECT_TRUE(std::isnan(s.x));
+}
