@@ -15,6 +15,7 @@
 #include "gl/GLProgramCache.h"
 #include "gl/GLProgramState.h"
 #include "gl/GLStateCache.h"
+#include "label/BMFontConfiguration.h"
 #include "os/DebugOutput.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
@@ -134,6 +135,7 @@ void GLView::bindDefaultFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, getDef
 
 void GLView::releaseContextResources() {
     SpriteFrameCache::destroyInstance();
+    BMFontConfiguration::purgeCache();
     TextureCache::destroyInstance();
     GLProgramState::purgeSharedStates();
     GLProgramCache::destroyInstance();
