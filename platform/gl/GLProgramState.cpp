@@ -19,7 +19,11 @@ GLProgramState* GLProgramState::create(GLProgram* program) {
 }
 
 namespace {
-std::unordered_map<GLProgram*, GLProgramState*> g_sharedStates;  // states retained
+// States retained. Never destroyed, so the states stay reachable until the process ends.
+std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
+    static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>();
+    return *states;
+}
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& name) {
@@ -28,17 +32,18 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) {
     if (!program) return nullptr;
-    auto it = g_sharedStates.find(program);
-    if (it != g_sharedStates.end()) return it->second;
+    auto& states = sharedStates();
+    auto it = states.find(program);
+    if (it != states.end()) return it->second;
     GLProgramState* state = create(program);
     state->retain();
-    g_sharedStates.emplace(program, state);
+    states.emplace(program, state);
     return state;
 }
 
 void GLProgramState::purgeSharedStates() {
-    for (auto& [program, state] : g_sharedStates) state->release();
-    g_sharedStates.clear();
+    for (auto& [program, state] : sharedStates()) state->release();
+    sharedStates().clear();
 }
 
 GLProgramState::~GLProgramState() {

@@ -12,7 +12,11 @@ namespace fw {
 
 namespace {
 
-std::unordered_map<std::string, BMFontConfiguration*> g_cache;  // retained
+// Configurations retained. Never destroyed, so they stay reachable until the process ends.
+std::unordered_map<std::string, BMFontConfiguration*>& cache() {
+    static auto* configurations = new std::unordered_map<std::string, BMFontConfiguration*>();
+    return *configurations;
+}
 
 void logLine(const std::string& text) { outputDebugLine(("[BMFontConfiguration] " + text).c_str()); }
 
@@ -65,21 +69,21 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
         logLine("font file not found: " + fntFile);
         return nullptr;
     }
-    auto it = g_cache.find(fullPath);
-    if (it != g_cache.end()) return it->second;
+    auto it = cache().find(fullPath);
+    if (it != cache().end()) return it->second;
     auto* config = new BMFontConfiguration();
     if (!config->parse(fullPath, FileUtils::getInstance()->getStringFromFile(fullPath))) {
         logLine("malformed font file: " + fntFile);
         config->release();
         return nullptr;
     }
-    g_cache.emplace(fullPath, config);
+    cache().emplace(fullPath, config);
     return config;
 }
 
 void BMFontConfiguration::purgeCache() {
-    for (auto& [path, config] : g_cache) config->release();
-    g_cache.clear();
+    for (auto& [path, config] : cache()) config->release();
+    cache().clear();
 }
 
 BMFontConfiguration::~BMFontConfiguration() {

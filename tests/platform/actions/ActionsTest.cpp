@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL offscreen context";
         scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        fwtest::runScene(scene);
         Director::getInstance()->mainLoop(0.0f);
         texture = new Texture2D();
         std::vector<unsigned char> pixels(64 * 16 * 4, 255);

@@ -44,7 +44,7 @@ protected:
         }));
         fwtest::writeText(dir.file("test.fnt"), kFont);
         scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        fwtest::runScene(scene);
         Director::getInstance()->mainLoop(0.0f);
     }
     void TearDown() override {

@@ -55,7 +55,7 @@ protected:
         view = fwtest::offscreenView(kWidth, kHeight);
         if (!view) GTEST_SKIP() << "no EGL offscreen context";
         scene = Scene::create();
-        Director::getInstance()->runWithScene(scene);
+        fwtest::runScene(scene);
         Director::getInstance()->mainLoop(0.0f);
         white = new Texture2D();
         const unsigned char pixel[4] = {255, 255, 255, 255};
