@@ -23,8 +23,7 @@ protected:
         view = fwtest::offscreenView(kWidth, kHeight);
         if (!view) GTEST_SKIP() << "no EGL offscreen context";
         scene = fw::Scene::create();
-        fw::Director::getInstance()->runWithScene(scene);
-        fw::Director::getInstance()->mainLoop(0.0f);
+        fwtest::runScene(scene);
     }
     void TearDown() override {
         if (view) {
