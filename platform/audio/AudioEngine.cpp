@@ -13,6 +13,7 @@
 
 #include "audio/AudioDevice.h"
 #include "audio/SoundFile.h"
+#include "fs/FileUtils.h"
 
 namespace fw {
 namespace {
@@ -112,7 +113,10 @@ double restOfPass(const Instance& inst) {
 
 int mixerVolume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME)); }
 
-std::shared_ptr<Clip> loadClip(Engine& e, const std::string& path) {
+// Clips are cached by full path, so two names of one file share their data.
+std::shared_ptr<Clip> loadClip(Engine& e, const std::string& name) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) return nullptr;
     auto cached = e.cache.find(path);
     if (cached != e.cache.end()) return cached->second;
     const std::vector<unsigned char> bytes = SoundFile::read(path);

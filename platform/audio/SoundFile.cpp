@@ -1,7 +1,8 @@
 #include "audio/SoundFile.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "fs/FileUtils.h"
 
 namespace fw {
 namespace {
@@ -104,14 +105,9 @@ double mpegLength(const std::vector<unsigned char>& b) {
 }  // namespace
 
 std::vector<unsigned char> SoundFile::read(const std::string& path) {
-    std::vector<unsigned char> bytes;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return bytes;
-    unsigned char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
-    return bytes;
+    const Data data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.isNull()) return {};
+    return std::vector<unsigned char>(data.getBytes(), data.getBytes() + data.getSize());
 }
 
 double SoundFile::lengthSeconds(const std::vector<unsigned char>& bytes) {

@@ -8,7 +8,8 @@ namespace fw {
 
 class SoundFile {
 public:
-    // The whole file as bytes; empty when the file is missing or unreadable.
+    // The whole file as bytes, found through FileUtils' search paths like every other resource;
+    // empty when the file is missing or unreadable.
     static std::vector<unsigned char> read(const std::string& path);
 
     // Play length in seconds, for running without an audio device. Exact for PCM WAV and for
