@@ -140,13 +140,15 @@ std::shared_ptr<Clip> loadClip(Engine& e, const std::string& name) {
 
 // A mixer channel that nobody owns, growing the mixer's set when all are taken.
 int freeChannel() {
-    int count = 0;
+    std::vector<int> owners;
     {
         std::lock_guard<std::mutex> lock(gChannelMutex);
-        count = int(gChannelOwner.size());
-        for (int ch = 0; ch < count; ++ch) {
-            if (gChannelOwner[ch] < 0 && !Mix_Playing(ch)) return ch;
-        }
+        owners = gChannelOwner;
+    }
+    // Only the main thread claims channels, so a channel seen free here stays free.
+    const int count = int(owners.size());
+    for (int ch = 0; ch < count; ++ch) {
+        if (owners[ch] < 0 && !Mix_Playing(ch)) return ch;
     }
     Mix_AllocateChannels(count + kChannelStep);
     std::lock_guard<std::mutex> lock(gChannelMutex);
