@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "audio/AudioDevice.h"
+#include "app/Director.h"
+#include "app/Scheduler.h"
 #include "audio/SoundFile.h"
 #include "fs/FileUtils.h"
 
@@ -72,6 +74,27 @@ void onChannelFinished(int channel) {
     gChannelOwner[channel] = -1;
 }
 
+// The Director's frame delivers finish callbacks in its scheduler's system step. The scheduler
+// entry is keyed by the address of this tag.
+char gFrameHookTag;
+Scheduler* gHookedScheduler = nullptr;
+
+void hookIntoFrames() {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    scheduler->schedulePerFrame([](float) { AudioEngine::dispatchFinished(); }, &gFrameHookTag,
+                                Scheduler::PRIORITY_SYSTEM, false);
+    gHookedScheduler = scheduler;
+}
+
+void unhookFromFrames() {
+    // After Director::end() has taken effect its scheduler, and the entry with it, is gone.
+    Director* director = Director::peekInstance();
+    if (director && director->getScheduler() == gHookedScheduler) {
+        director->getScheduler()->unscheduleUpdate(&gFrameHookTag);
+    }
+    gHookedScheduler = nullptr;
+}
+
 Engine& engine() {
     auto& slot = engineSlot();
     if (!slot) {
@@ -86,6 +109,7 @@ Engine& engine() {
             }
             Mix_ChannelFinished(onChannelFinished);
         }
+        hookIntoFrames();
     }
     return *slot;
 }
@@ -331,6 +355,7 @@ void AudioEngine::end() {
         gFinishedIds.clear();
     }
     slot.reset();
+    unhookFromFrames();
     AudioDevice::release();
 }
 

@@ -37,8 +37,8 @@ public:
     static void stop(int audioId);
     static void stopAll();
 
-    // Called on the main thread, from the frame's system step, once a non-looping sound has
-    // played to its end. A sound whose loop flag is switched off ends after its current pass.
+    // Called on the main thread, in the system step of the Director's next frame, once a
+    // non-looping sound has played to its end. A sound whose loop flag is switched off ends after its current pass.
     static void setFinishCallback(int audioId, const FinishCallback& callback);
 
     // Decodes a file ahead of its first play; the decoded sound stays cached until uncacheAll.
@@ -49,8 +49,9 @@ public:
     // Stops everything without callbacks and lets go of the audio device.
     static void end();
 
-    // Delivers the finish callbacks of the sounds that ended since the last call. The frame's
-    // system step calls it; tests without a running frame call it themselves.
+    // Delivers the finish callbacks of the sounds that ended since the last call. The engine
+    // registers it, when it starts, as a system update of the Director's scheduler, so every
+    // frame calls it; code that runs no frames (tests) may call it directly.
     static void dispatchFinished();
 };
 
