@@ -1,5 +1,6 @@
 #include "JXKeyTable.h"
 
+#include <cassert>
 #include <stdexcept>
 
 #include "JXDebugLog.h"
@@ -41,7 +42,7 @@ void JXKeyTable::replace(const NameTable& table) {
 
 int32_t JXKeyTable::findKeyId(std::string_view name) {
     const Tables& t = tables();
-    if (auto it = t.names.find(std::string(name)); it != t.names.end()) {
+    if (auto it = t.names.find(name); it != t.names.end()) {
         return it->second;
     }
     for (const FallBack& fallBack : kFallBacks) {
@@ -54,10 +55,10 @@ int32_t JXKeyTable::findKeyId(std::string_view name) {
 
 int32_t JXKeyTable::getKeyId(std::string_view name) {
     const Tables& t = tables();
-    const std::string key(name);
-    if (auto it = t.names.find(key); it != t.names.end()) {
+    if (auto it = t.names.find(name); it != t.names.end()) {
         return it->second;
     }
+    const std::string key(name);
     debugLog("A key is not present: %s", key.c_str());
     throw std::runtime_error("A key is not present");
 }
@@ -79,6 +80,7 @@ void JXKeyTable::setCollectingKeys(bool collecting) {
 }
 
 JXKeyTable::NameTable readKeysPack(const uint8_t* data, size_t length, std::string_view userId) {
+    assert(data != nullptr || length == 0);
     JXKeyTable::NameTable table;
     const std::array<uint8_t, 64> scramble = deriveKeysPackTable(userId);
     std::string text(length, '\0');

@@ -4,13 +4,19 @@
 // by the loader before the loader thread starts; read by every pack and unpack without a lock.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 class JXKeyTable {
 public:
-    using NameTable = std::unordered_map<std::string, int32_t>;
+    // Looked up by std::string_view without building a std::string on every get.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using NameTable = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
     // Makes the table the process-wide name table and rebuilds the id table from it.
     static void replace(const NameTable& table);
