@@ -1,0 +1,61 @@
+#pragma once
+// Reads the exported game's zip archive: finds an entry by name, walks the entries in archive
+// order and reads a whole entry into memory, with at most one entry open at a time.
+//
+// The reader keeps an archive cursor of its own ("current entry"): opening the archive puts it
+// on the first entry, a successful locate moves it to the entry found, a failed locate leaves it
+// where it was, and a read leaves it on the entry just read, so that nextEntryName continues
+// after that entry. The loader's walk over the archive depends on this.
+//
+// Failures raise std::runtime_error with texts such as "Unable to open a file: Error P17" (wrong
+// password) or "... Bad archive", or std::system_error for input/output errors. Used by one
+// thread at a time; no lock.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct zip;
+
+class JXArchiveReader {
+public:
+    // Raises std::system_error "Unable to open the archive" when the file cannot be opened as a
+    // zip archive.
+    explicit JXArchiveReader(const std::string& archivePath);
+    virtual ~JXArchiveReader();
+
+    JXArchiveReader(const JXArchiveReader&) = delete;
+    JXArchiveReader& operator=(const JXArchiveReader&) = delete;
+
+    // Name of the entry under the cursor; empty when the cursor is past the last entry.
+    std::string getCurrentEntryName();
+    // Opens the entry under the cursor, closing any other open entry; an empty password opens
+    // without one. Raises "Unable to open a file:" + the error text.
+    void openCurrentEntry(const std::string& password);
+    // Finds the entry of exactly this name and opens it; false when there is none (the cursor
+    // stays). The entry already open under that name stays open at its read position.
+    bool locateEntry(const std::string& name, const std::string& password);
+    // Walk over file entries (names ending in "/" are skipped), opening each one.
+    std::string firstEntryName(const std::string& password);
+    // The empty text after the last file entry.
+    std::string nextEntryName(const std::string& password);
+    // Reads the whole entry in 16384-byte chunks; the caller owns data. False, with no data and
+    // length 0, when there is no such entry. On a raised error data is empty and length 0.
+    bool readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,
+                   std::int32_t& length, const std::string& password);
+
+    // Chunk size of readEntry, in bytes.
+    static constexpr std::size_t kReadChunkSize = 16384;
+
+private:
+    struct Entry;
+
+    void closeEntry();
+
+    zip* archive_ = nullptr;
+    std::int64_t entryCount_ = 0;
+    // Index of the current entry; -1 once a walk has passed the last entry (or when empty).
+    std::int64_t cursor_ = -1;
+    // Non-empty exactly while entry_ is open.
+    std::string currentEntryName_;
+    std::unique_ptr<Entry> entry_;
+};

@@ -1,0 +1,49 @@
+#include "JXPAdController.h"
+
+#include <string>
+
+#include "JXDebugLog.h"
+#include "JXPAdBridge.h"
+#include "JXServices.h"
+
+JXPAdController& JXPAdController::getInstance() {
+    static JXPAdController* instance = new JXPAdController();  // lives until the process ends
+    return *instance;
+}
+
+void JXPAdController::init() {
+    const std::string store = JXServices::getInstance().getStoreName();
+    if (store != "Apple iOS App Store" && store != "Google Play Store") return;
+    // The mobile stores' ad networks have no bridge on this platform: nothing to set up.
+}
+
+bool JXPAdController::adsRemoved() const {
+    // TODO(settings controller): answer JXPSettingsController::isAdsRemoved once the settings
+    // controller exists. Until then ads count as not removed.
+    return false;
+}
+
+bool JXPAdController::showBanner() {
+    if (adsRemoved()) {
+        debugLog("[Ad Controller] Call for showBanner(), but ads have been removed");
+        return false;
+    }
+    if (getState(AdKind::Banner) != AdState::Ready) return false;
+    getBridge().showBanner();
+    return true;
+}
+
+void JXPAdController::showInterstitial(std::function<void()> completion) {
+    (void)completion;
+    if (adsRemoved()) {
+        debugLog("[Ad Controller] Call for showInterstitial(), but ads have been removed");
+        return;
+    }
+    if (getState(AdKind::Interstitial) == AdState::Ready) getBridge().showInterstitial();
+}
+
+void JXPAdController::showRewardedVideo(std::function<void(bool, bool)> completion) {
+    if (completion) completion(false, false);
+}
+
+JXPAdBridge& JXPAdController::getBridge() { return JXPAdBridge::getInstance(); }
