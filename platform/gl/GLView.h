@@ -61,7 +61,12 @@ public:
     // Size in pixels of the monitor the view is on (a fixed 1920 x 1080 offscreen).
     virtual Size getMonitorSize() const = 0;
     // Window icon from an image file; a missing or unreadable file leaves the default icon.
-    virtual void setIcon(const std::string& path) { (void)path; }
+    // False when there is no window or the file is not a readable image (PNG, JPEG, or an .ico
+    // holding PNG or 32-bit bitmap images).
+    virtual bool setIcon(const std::string& path) {
+        (void)path;
+        return false;
+    }
     virtual std::string getTitle() const { return _title; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);

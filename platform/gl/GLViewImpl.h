@@ -27,7 +27,7 @@ public:
     void setWindowed(int width, int height) override;
     bool isFullscreen() const override;
     Size getMonitorSize() const override;
-    void setIcon(const std::string& path) override;
+    bool setIcon(const std::string& path) override;
     std::string getTitle() const override;
 
 private:
