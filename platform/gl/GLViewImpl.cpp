@@ -199,4 +199,12 @@ bool GLViewImpl::setIcon(const std::string& path) {
 
 std::string GLViewImpl::getTitle() const { return _title; }
 
+Size GLViewImpl::getWindowSize() const {
+    int w = 0, h = 0;
+    if (_window) glfwGetWindowSize(_window, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool GLViewImpl::isResizable() const { return _window && glfwGetWindowAttrib(_window, GLFW_RESIZABLE) == GLFW_TRUE; }
+
 }  // namespace fw

@@ -29,6 +29,9 @@ public:
     Size getMonitorSize() const override;
     bool setIcon(const std::string& path) override;
     std::string getTitle() const override;
+    // The window's size in screen coordinates as the window system reports it.
+    Size getWindowSize() const;
+    bool isResizable() const;
 
 private:
     GLViewImpl() = default;
