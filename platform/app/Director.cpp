@@ -4,10 +4,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Clock.h"
-#include "actions/ActionManager.h"
 #include "gl/GLView.h"
-#include "renderer/Renderer.h"
-#include "scene/SceneGraphHost.h"
 
 namespace fw {
 namespace {
@@ -25,21 +22,9 @@ Director* Director::peekInstance() { return g_director; }
 
 Director::Director() : _scheduler(std::make_unique<Scheduler>()) { resetMatrixStack(); }
 
-void Director::setOpenGLView(GLView* view) {
-    _openGLView = view;
-    if (view) {
-        _winSize = view->getWinSize();
-        SceneGraphHost::install();
-    }
-}
-
 Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : _winSize; }
 
 Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
-
-Renderer* Director::getRenderer() const { return Renderer::getInstance(); }
-
-ActionManager* Director::getActionManager() const { return ActionManager::getInstance(); }
 
 Director::~Director() {
     if (_sceneHost) {

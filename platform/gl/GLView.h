@@ -78,8 +78,16 @@ public:
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     const Rect& getViewPortRect() const { return _viewPortRect; }
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    // NO_BORDER: the frame divided by the scale, centred on the window; else the window itself.
+    Size getVisibleSize() const {
+        if (_resolutionPolicy != ResolutionPolicy::NO_BORDER) return _winSize;
+        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
+    }
+    Vec2 getVisibleOrigin() const {
+        if (_resolutionPolicy != ResolutionPolicy::NO_BORDER) return Vec2(0.0f, 0.0f);
+        const Size visible = getVisibleSize();
+        return Vec2((_winSize.width - visible.width) / 2.0f, (_winSize.height - visible.height) / 2.0f);
+    }
 
     // Sets the GL viewport to a rectangle given in design points.
     void setViewPortInPoints(float x, float y, float w, float h);
