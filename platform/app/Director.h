@@ -41,8 +41,6 @@ public:
 
     // Non-owning. Connects the scene graph (scene host, render hook, action manager) and takes the
     // view's window size; the view keeps it current when its frame or design size changes.
-    // Defined with the scene-graph connection (scene/SceneGraphHost.cpp), like getRenderer and
-    // getActionManager, so that a program using the Director without graphics links none.
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _openGLView; }
     // Non-owning; must outlive the loop that uses it.

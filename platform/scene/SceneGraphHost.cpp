@@ -9,18 +9,6 @@
 
 namespace fw {
 
-void Director::setOpenGLView(GLView* view) {
-    _openGLView = view;
-    if (view) {
-        _winSize = view->getWinSize();
-        SceneGraphHost::install();
-    }
-}
-
-Renderer* Director::getRenderer() const { return Renderer::getInstance(); }
-
-ActionManager* Director::getActionManager() const { return ActionManager::getInstance(); }
-
 void SceneGraphHost::install() {
     static SceneGraphHost host;
     Director* director = Director::getInstance();
