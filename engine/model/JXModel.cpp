@@ -1,0 +1,384 @@
+#include "JXModel.h"
+
+#include "JXAttributeString.h"
+#include "JXModelConsumer.h"
+#include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+std::uint32_t JXModel::staticTypeId()
+{
+    static const std::uint32_t id = JXTypeIdentity::allocate();
+    return id;
+}
+
+JXModel::JXModel(const std::string& name)
+    : m_id(JXModelController::getInstance()->takeNextId())
+{
+    m_nameAttribute = new JXAttributeString("Name", this);
+    m_nameAttribute->setValue(name, true);
+}
+
+JXModel::JXModel(const JXModel& source)
+    : JXMessagePackInterface(source)
+    , std::enable_shared_from_this<JXModel>()
+    , m_id(JXModelController::getInstance()->takeNextId())
+{
+    for (JXBaseAttribute* attribute : source.m_attributes) {
+        if (attribute->getModel() == &source) {
+            attribute->clone(this);
+        }
+    }
+    m_nameAttribute = getAttribute<JXAttributeString>("Name");
+}
+
+JXModel::~JXModel()
+{
+    // A registered model cannot die (the store holds it), so there is nothing to unregister.
+    // Each attribute's destructor drops its links and finds itself no longer listed here.
+    m_nameAttribute = nullptr;
+    std::vector<JXBaseAttribute*> attributes;
+    attributes.swap(m_attributes);
+    for (JXBaseAttribute* attribute : attributes) {
+        delete attribute;
+    }
+}
+
+// Serialisation bodies arrive with the serialisation work.
+void JXModel::collectKeys() const {}
+void JXModel::pack(JXMessagePackMap& map) const { (void)map; }
+void JXModel::unpack(const JXMessagePackMap& map) { (void)map; }
+void JXModel::packConnections(JXMessagePackMap& map) const { (void)map; }
+void JXModel::unpackConnections(const JXMessagePackMap& map) { (void)map; }
+
+void JXModel::setId(std::int32_t id)
+{
+    if (id == m_id) {
+        return;
+    }
+    const std::int32_t oldId = m_id;
+    m_id = id;
+    JXModelController::getInstance()->changeModelId(getSelf(), oldId);
+}
+
+std::string JXModel::getName() const
+{
+    return m_nameAttribute ? m_nameAttribute->getValue() : std::string();
+}
+
+void JXModel::setName(const std::string& name)
+{
+    if (m_nameAttribute) {
+        m_nameAttribute->setValue(name, false);
+    }
+}
+
+std::shared_ptr<JXModel> JXModel::getSelf()
+{
+    return weak_from_this().lock();
+}
+
+std::shared_ptr<const JXModel> JXModel::getSelf() const
+{
+    return weak_from_this().lock();
+}
+
+void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
+{
+    assert(attribute);
+    if (std::find(m_attributes.begin(), m_attributes.end(), attribute) != m_attributes.end()) {
+        return;
+    }
+    if (getAttribute(attribute->getName())) {
+        throw std::logic_error("JXModel::addAttribute - an attribute with the same name is already added");
+    }
+    if (index < m_attributes.size()) {
+        m_attributes.insert(m_attributes.begin() + static_cast<std::ptrdiff_t>(index), attribute);
+    } else {
+        m_attributes.push_back(attribute);
+    }
+    attribute->setModel(this);
+}
+
+void JXModel::removeAttribute(JXBaseAttribute* attribute)
+{
+    auto it = std::find(m_attributes.begin(), m_attributes.end(), attribute);
+    if (it == m_attributes.end()) {
+        return;
+    }
+    m_attributes.erase(it);
+    if (attribute == m_nameAttribute) {
+        m_nameAttribute = nullptr;
+    }
+    attribute->setModel(nullptr);
+}
+
+JXBaseAttribute* JXModel::getAttribute(const std::string& name) const
+{
+    for (JXBaseAttribute* attribute : m_attributes) {
+        if (attribute->getName() == name) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
+JXBaseAttribute* JXModel::getAttributeAt(std::size_t index) const
+{
+    return index < m_attributes.size() ? m_attributes[index] : nullptr;
+}
+
+int JXModel::indexOfAttribute(const JXBaseAttribute* attribute) const
+{
+    auto it = std::find(m_attributes.begin(), m_attributes.end(), attribute);
+    return it == m_attributes.end() ? -1 : static_cast<int>(it - m_attributes.begin());
+}
+
+void JXModel::addReferencingAttribute(JXBaseAttribute* attribute)
+{
+    if (std::find(m_referencingAttributes.begin(), m_referencingAttributes.end(), attribute) ==
+        m_referencingAttributes.end()) {
+        m_referencingAttributes.push_back(attribute);
+    }
+}
+
+void JXModel::removeReferencingAttribute(JXBaseAttribute* attribute)
+{
+    auto it = std::find(m_referencingAttributes.begin(), m_referencingAttributes.end(), attribute);
+    if (it != m_referencingAttributes.end()) {
+        m_referencingAttributes.erase(it);
+    }
+}
+
+void JXModel::attributeChanged(JXBaseAttribute* attribute, int changeKind)
+{
+    const std::vector<JXModelConsumer*> consumers = m_consumers;
+    for (JXModelConsumer* consumer : consumers) {
+        if (hasConsumer(consumer)) {
+            consumer->attributeChanged(attribute, changeKind);
+        }
+    }
+    JXModelController::getInstance()->onAttributeChanged(attribute, changeKind);
+}
+
+void JXModel::purgeParents()
+{
+    std::erase_if(m_parents, [](const std::weak_ptr<JXModel>& link) { return link.expired(); });
+}
+
+void JXModel::insertChild(std::shared_ptr<JXModel> child, std::size_t index, bool silent)
+{
+    if (!child || child->typeId() == JXModelGeneralSettings::staticTypeId()) {
+        return;
+    }
+    // The child's link back needs this model's shared pointer.
+    assert(isHeldByShared() && "a model links children only while held by a shared pointer");
+    if (!isHeldByShared()) {
+        return;
+    }
+    if (std::find(m_children.begin(), m_children.end(), child) != m_children.end()) {
+        return;
+    }
+    if (index < m_children.size()) {
+        m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(index), child);
+    } else {
+        m_children.push_back(child);
+    }
+
+    child->purgeParents();
+    if (!child->hasParent(this)) {
+        child->m_parents.push_back(weak_from_this());
+    }
+
+    childAdded(child);
+    if (!silent) {
+        notifyChanged();
+    }
+}
+
+void JXModel::addChild(std::shared_ptr<JXModel> child, bool silent)
+{
+    insertChild(std::move(child), npos, silent);
+}
+
+void JXModel::removeChild(std::shared_ptr<JXModel> child, bool silent)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), child);
+    if (it == m_children.end()) {
+        return;
+    }
+    m_children.erase(it);
+
+    child->purgeParents();
+    auto link = std::find_if(child->m_parents.begin(), child->m_parents.end(),
+                             [this](const std::weak_ptr<JXModel>& parent) { return parent.lock().get() == this; });
+    if (link != child->m_parents.end()) {
+        child->m_parents.erase(link);
+    }
+
+    childRemoved(child);
+    if (!silent) {
+        notifyChanged();
+    }
+}
+
+bool JXModel::hasChild(const JXModel* model, bool recursive) const
+{
+    for (const auto& child : m_children) {
+        if (child.get() == model) {
+            return true;
+        }
+    }
+    if (recursive) {
+        for (const auto& child : m_children) {
+            if (child->hasChild(model, true)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::size_t JXModel::indexOfChild(const JXModel* model) const
+{
+    for (std::size_t i = 0; i < m_children.size(); ++i) {
+        if (m_children[i].get() == model) {
+            return i;
+        }
+    }
+    return m_children.size();
+}
+
+std::vector<std::shared_ptr<JXModel>> JXModel::getParents() const
+{
+    std::vector<std::shared_ptr<JXModel>> parents;
+    for (const auto& link : m_parents) {
+        if (auto parent = link.lock()) {
+            parents.push_back(std::move(parent));
+        }
+    }
+    return parents;
+}
+
+std::shared_ptr<JXModel> JXModel::getParent() const
+{
+    for (const auto& link : m_parents) {
+        if (auto parent = link.lock()) {
+            return parent;
+        }
+    }
+    return {};
+}
+
+bool JXModel::hasParent(const JXModel* model) const
+{
+    for (const auto& link : m_parents) {
+        auto parent = link.lock();
+        if (parent && parent.get() == model) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void JXModel::copyChildren(const JXModel& source, bool deep, bool registerCopy, bool silent)
+{
+    // A snapshot: cloning may touch the source's graph through registration.
+    const std::vector<std::shared_ptr<JXModel>> children = source.m_children;
+    for (const auto& child : children) {
+        insertChild(deep ? child->clone(deep, registerCopy) : child, npos, silent);
+    }
+}
+
+std::shared_ptr<JXModel> JXModel::finishClone(std::shared_ptr<JXModel> copy, bool deep, bool registerCopy) const
+{
+    if (registerCopy) {
+        registerClone(copy, *this);
+    }
+    copy->copyChildren(*this, deep, registerCopy, false);
+    return copy;
+}
+
+void JXModel::addConsumer(JXModelConsumer* consumer, std::size_t index)
+{
+    if (!consumer || hasConsumer(consumer)) {
+        return;
+    }
+    if (index < m_consumers.size()) {
+        m_consumers.insert(m_consumers.begin() + static_cast<std::ptrdiff_t>(index), consumer);
+    } else {
+        m_consumers.push_back(consumer);
+    }
+}
+
+void JXModel::removeConsumer(JXModelConsumer* consumer)
+{
+    auto it = std::find(m_consumers.begin(), m_consumers.end(), consumer);
+    if (it != m_consumers.end()) {
+        m_consumers.erase(it);
+    }
+}
+
+bool JXModel::hasConsumer(const JXModelConsumer* consumer) const
+{
+    return std::find(m_consumers.begin(), m_consumers.end(), consumer) != m_consumers.end();
+}
+
+// Every notification walks a copy of the consumer list, so a consumer may register or unregister
+// consumers while it is notified; one unregistered meanwhile is skipped, since it may already be
+// gone.
+void JXModel::notifyChanged()
+{
+    const std::shared_ptr<JXModel> self = getSelf();
+    const std::vector<JXModelConsumer*> consumers = m_consumers;
+    for (JXModelConsumer* consumer : consumers) {
+        if (hasConsumer(consumer)) {
+            consumer->modelChanged(self);
+        }
+    }
+    JXModelController::getInstance()->notifyModelChanged(self);
+}
+
+void JXModel::childAdded(const std::shared_ptr<JXModel>& child)
+{
+    const std::shared_ptr<JXModel> self = getSelf();
+    const std::vector<JXModelConsumer*> consumers = m_consumers;
+    for (JXModelConsumer* consumer : consumers) {
+        if (hasConsumer(consumer)) {
+            consumer->childAdded(self, child);
+        }
+    }
+}
+
+void JXModel::childRemoved(const std::shared_ptr<JXModel>& child)
+{
+    const std::shared_ptr<JXModel> self = getSelf();
+    const std::vector<JXModelConsumer*> consumers = m_consumers;
+    for (JXModelConsumer* consumer : consumers) {
+        if (hasConsumer(consumer)) {
+            consumer->childRemoved(self, child);
+        }
+    }
+}
+
+void JXModel::childrenCleared(int value)
+{
+    const std::shared_ptr<JXModel> self = getSelf();
+    const std::vector<JXModelConsumer*> consumers = m_consumers;
+    for (JXModelConsumer* consumer : consumers) {
+        if (hasConsumer(consumer)) {
+            consumer->childrenCleared(self, value);
+        }
+    }
+}
+
+void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source)
+{
+    JXModelController* store = JXModelController::getInstance();
+    if (store->isRegistered(source)) {
+        store->addModel(clone);
+    }
+}

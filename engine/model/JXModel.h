@@ -1,0 +1,233 @@
+#pragma once
+// Base of every data model: an id from the model store, a "Name" text attribute, an ordered list
+// of owned attributes with unique names, shared links to children matched by weak links back to
+// the parents, the attributes of other models that refer to this one, and non-owning observers.
+// A model always lives in a shared pointer and knows it (getSelf).
+#include "JXMessagePackInterface.h"
+#include "JXTypeIdentity.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class JXAttributeString;
+class JXBaseAttribute;
+class JXModelConsumer;
+
+class JXModel : public JXMessagePackInterface, public std::enable_shared_from_this<JXModel> {
+public:
+    // Position meaning "at the end" for every insertion that takes an index.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    ~JXModel() override;
+    JXModel& operator=(const JXModel&) = delete;
+
+    // Serialisation (filled in with the serialisation work).
+    void collectKeys() const override;
+    void pack(JXMessagePackMap& map) const override;
+    void unpack(const JXMessagePackMap& map) override;
+    void packConnections(JXMessagePackMap& map) const override;
+    void unpackConnections(const JXMessagePackMap& map) override;
+
+    // Identity (see JXTypeIdentity.h for the macros every subclass uses).
+    static std::uint32_t staticTypeId();
+    virtual const char* className() const { return "JXModel"; }
+    virtual std::uint32_t typeId() const { return staticTypeId(); }
+    virtual bool isKindOf(std::uint32_t id) const { return id == staticTypeId(); }
+    // Deep clones the children (with the same flags) instead of sharing them; registerCopy adds
+    // the copy to the store when this model is registered there.
+    virtual std::shared_ptr<JXModel> clone(bool deep, bool registerCopy) const = 0;
+
+    std::int32_t getId() const { return m_id; }
+    // Re-keys the model in the store when it is registered.
+    void setId(std::int32_t id);
+    // Empty when the model has no "Name" attribute.
+    std::string getName() const;
+    void setName(const std::string& name);
+    // Empty while no shared pointer holds the model (during construction and destruction).
+    std::shared_ptr<JXModel> getSelf();
+    std::shared_ptr<const JXModel> getSelf() const;
+
+    // Attributes. The model owns them; an attribute attaches itself from its constructor.
+    // Throws std::logic_error when another attribute with the same name is present.
+    void addAttribute(JXBaseAttribute* attribute, std::size_t index = npos);
+    // Detaches without deleting; the caller owns the attribute afterwards.
+    void removeAttribute(JXBaseAttribute* attribute);
+    JXBaseAttribute* getAttribute(const std::string& name) const;
+    // Only an attribute of exactly class T (no subclass).
+    template <class T>
+    T* getAttribute(const std::string& name) const;
+    bool hasAttribute(const std::string& name) const { return getAttribute(name) != nullptr; }
+    JXBaseAttribute* getAttributeAt(std::size_t index) const;
+    int indexOfAttribute(const JXBaseAttribute* attribute) const;
+    virtual std::vector<JXBaseAttribute*> getAttributes() const { return m_attributes; }
+    virtual std::size_t attributeCount() const { return m_attributes.size(); }
+    void addReferencingAttribute(JXBaseAttribute* attribute);
+    void removeReferencingAttribute(JXBaseAttribute* attribute);
+    const std::vector<JXBaseAttribute*>& getReferencingAttributes() const { return m_referencingAttributes; }
+
+    // Called by an attribute of this model whose value, links or state changed; tells the
+    // observers, then the store. Subclasses that react to particular attributes call this first.
+    virtual void attributeChanged(JXBaseAttribute* attribute, int changeKind);
+
+    // Children. This model must be held by a shared pointer to link a child (the child keeps a
+    // weak link back). General settings and duplicates are refused silently.
+    void insertChild(std::shared_ptr<JXModel> child, std::size_t index = npos, bool silent = false);
+    void addChild(std::shared_ptr<JXModel> child, bool silent = false);
+    void removeChild(std::shared_ptr<JXModel> child, bool silent = false);
+    const std::vector<std::shared_ptr<JXModel>>& getChildren() const { return m_children; }
+    bool hasChild(const JXModel* model, bool recursive = false) const;
+    // The child count when the model is not a child.
+    std::size_t indexOfChild(const JXModel* model) const;
+    // Live parents in link order; dead links are skipped here and purged at the next link change.
+    std::vector<std::shared_ptr<JXModel>> getParents() const;
+    std::shared_ptr<JXModel> getParent() const;
+    bool hasParent(const JXModel* model) const;
+    virtual void copyChildren(const JXModel& source, bool deep, bool registerCopy, bool silent);
+
+    // Typed queries over the children and parents: exact class, or class-or-subclass (KindOf).
+    template <class T> std::vector<std::shared_ptr<T>> getChildren() const;
+    template <class T> std::vector<std::shared_ptr<T>> getChildrenKindOf() const;
+    template <class T> std::shared_ptr<T> getFirstChild() const;
+    template <class T> std::shared_ptr<T> getFirstChildKindOf() const;
+    template <class T> std::shared_ptr<T> getFirstParent() const;
+    template <class T> std::shared_ptr<T> getFirstParentKindOf() const;
+    // Depth first, each child before its own descendants; once per path through the tree.
+    template <class T> std::vector<std::shared_ptr<T>> getDescendants() const;
+
+    // Observers: not owned, each at most once.
+    void addConsumer(JXModelConsumer* consumer, std::size_t index = npos);
+    void removeConsumer(JXModelConsumer* consumer);
+    bool hasConsumer(const JXModelConsumer* consumer) const;
+    void notifyChanged();
+
+    virtual void childAdded(const std::shared_ptr<JXModel>& child);
+    virtual void childRemoved(const std::shared_ptr<JXModel>& child);
+    // The integer is passed on unchanged; the model base never calls this itself.
+    virtual void childrenCleared(int value);
+
+protected:
+    // Takes a new id from the store and creates the "Name" attribute silently.
+    explicit JXModel(const std::string& name);
+    // New id, a copy of every attribute the source owns, "Name" found again by name and class.
+    // Children, parents, observers and referencing attributes are not copied.
+    JXModel(const JXModel& source);
+
+    // The common tail of every clone: registration, then the children.
+    std::shared_ptr<JXModel> finishClone(std::shared_ptr<JXModel> copy, bool deep, bool registerCopy) const;
+
+private:
+    friend class JXBaseAttribute;
+
+    bool isHeldByShared() const { return !weak_from_this().expired(); }
+    void purgeParents();
+    template <class T, bool Exact> std::vector<std::shared_ptr<T>> collectChildren() const;
+    template <class T, bool Exact> std::shared_ptr<T> findFirstChild() const;
+    template <class T, bool Exact> std::shared_ptr<T> findFirstParent() const;
+    template <class T> void collectDescendants(std::vector<std::shared_ptr<T>>& out) const;
+
+    JXAttributeString* m_nameAttribute = nullptr;
+    std::int32_t m_id = 0;
+    std::vector<JXBaseAttribute*> m_attributes;
+    std::vector<std::weak_ptr<JXModel>> m_parents;
+    std::vector<JXBaseAttribute*> m_referencingAttributes;
+    std::vector<std::shared_ptr<JXModel>> m_children;
+    std::vector<JXModelConsumer*> m_consumers;
+};
+
+// Adds the clone to the store when the source is registered there.
+void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source);
+
+// Exact class: the model's typeId equals T's. Empty for an empty pointer or another class.
+template <class T>
+std::shared_ptr<T> modelCastExact(const std::shared_ptr<JXModel>& model)
+{
+    if (model && model->typeId() == T::staticTypeId()) {
+        return std::static_pointer_cast<T>(model);
+    }
+    return {};
+}
+
+// Class or subclass along the identity tree.
+template <class T>
+std::shared_ptr<T> modelCast(const std::shared_ptr<JXModel>& model)
+{
+    if (model && model->isKindOf(T::staticTypeId())) {
+        return std::static_pointer_cast<T>(model);
+    }
+    return {};
+}
+
+#include "JXBaseAttribute.h"
+
+template <class T>
+T* JXModel::getAttribute(const std::string& name) const
+{
+    JXBaseAttribute* attribute = getAttribute(name);
+    if (attribute && attribute->typeId() == T::staticTypeId()) {
+        return static_cast<T*>(attribute);
+    }
+    return nullptr;
+}
+
+template <class T, bool Exact>
+std::vector<std::shared_ptr<T>> JXModel::collectChildren() const
+{
+    std::vector<std::shared_ptr<T>> result;
+    for (const auto& child : m_children) {
+        if (auto typed = Exact ? modelCastExact<T>(child) : modelCast<T>(child)) {
+            result.push_back(std::move(typed));
+        }
+    }
+    return result;
+}
+
+template <class T, bool Exact>
+std::shared_ptr<T> JXModel::findFirstChild() const
+{
+    for (const auto& child : m_children) {
+        if (auto typed = Exact ? modelCastExact<T>(child) : modelCast<T>(child)) {
+            return typed;
+        }
+    }
+    return {};
+}
+
+template <class T, bool Exact>
+std::shared_ptr<T> JXModel::findFirstParent() const
+{
+    for (const auto& link : m_parents) {
+        if (auto typed = Exact ? modelCastExact<T>(link.lock()) : modelCast<T>(link.lock())) {
+            return typed;
+        }
+    }
+    return {};
+}
+
+template <class T>
+void JXModel::collectDescendants(std::vector<std::shared_ptr<T>>& out) const
+{
+    for (const auto& child : m_children) {
+        if (auto typed = modelCastExact<T>(child)) {
+            out.push_back(std::move(typed));
+        }
+        child->collectDescendants<T>(out);
+    }
+}
+
+template <class T> std::vector<std::shared_ptr<T>> JXModel::getChildren() const { return collectChildren<T, true>(); }
+template <class T> std::vector<std::shared_ptr<T>> JXModel::getChildrenKindOf() const { return collectChildren<T, false>(); }
+template <class T> std::shared_ptr<T> JXModel::getFirstChild() const { return findFirstChild<T, true>(); }
+template <class T> std::shared_ptr<T> JXModel::getFirstChildKindOf() const { return findFirstChild<T, false>(); }
+template <class T> std::shared_ptr<T> JXModel::getFirstParent() const { return findFirstParent<T, true>(); }
+template <class T> std::shared_ptr<T> JXModel::getFirstParentKindOf() const { return findFirstParent<T, false>(); }
+
+template <class T>
+std::vector<std::shared_ptr<T>> JXModel::getDescendants() const
+{
+    std::vector<std::shared_ptr<T>> result;
+    collectDescendants<T>(result);
+    return result;
+}

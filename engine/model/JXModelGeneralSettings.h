@@ -1,0 +1,24 @@
+#pragma once
+// The one game-wide settings model. Never anybody's child; its clone is the instance itself.
+// The settings issue adds the attributes and accessors.
+#include "JXModel.h"
+
+#include <memory>
+
+class JXModelGeneralSettings : public JXModel {
+    JX_MODEL_IDENTITY(JXModelGeneralSettings, JXModel)
+
+public:
+    // Creates the instance (registered in the store) when there is none.
+    static std::shared_ptr<JXModelGeneralSettings> getInstance();
+    // The class registry's factory: the one instance, never a second settings model.
+    static std::shared_ptr<JXModelGeneralSettings> create() { return getInstance(); }
+    // Unregisters and forgets the instance; the next getInstance builds a fresh one. Holders of
+    // the old pointer keep the old model.
+    static void destroyShared();
+
+    std::shared_ptr<JXModel> clone(bool deep, bool registerCopy) const override;
+
+protected:
+    JXModelGeneralSettings();
+};

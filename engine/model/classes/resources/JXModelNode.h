@@ -1,0 +1,26 @@
+#pragma once
+// Base of the compound screen-flow nodes. Never made by itself: each concrete node supplies its
+// clone and the model that following it leads to.
+#include "JXModelCompound.h"
+
+#include <memory>
+#include <string>
+
+class JXAttribute;
+
+class JXModelNode : public JXModelCompound {
+    JX_MODEL_IDENTITY(JXModelNode, JXModelCompound)
+
+public:
+    virtual std::shared_ptr<JXModel> getNextModel() = 0;
+
+    // The input port "Load" (several links allowed); null in a copy whose source lost it.
+    JXAttribute* getLoad() const { return m_load; }
+
+protected:
+    explicit JXModelNode(const std::string& name);
+    JXModelNode(const JXModelNode& source);
+
+private:
+    JXAttribute* m_load = nullptr;
+};

@@ -1,0 +1,127 @@
+#pragma once
+// The process-wide store of every registered model, by id and by exact class, and the counter
+// from which new models take their ids. Registering a model registers everything it reaches;
+// removing one releases what no other registered model holds.
+#include "JXModel.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class JXBaseAttribute;
+
+class JXModelController {
+public:
+    // Created on first use and never destroyed (models may outlive every other static).
+    static JXModelController* getInstance();
+
+    JXModelController(const JXModelController&) = delete;
+    JXModelController& operator=(const JXModelController&) = delete;
+
+    std::shared_ptr<JXModel> getModel(std::int32_t id) const;
+    // A copy of the list of exactly that class, in registration order.
+    std::vector<std::shared_ptr<JXModel>> getModelsByTypeId(std::uint32_t typeId) const;
+    // True when the store holds this very model under its id.
+    bool isRegistered(const JXModel& model) const;
+    std::size_t getModelCount() const { return m_modelsById.size(); }
+
+    // Nothing for a null model or an id already registered (the registered model stays).
+    void addModel(const std::shared_ptr<JXModel>& model, std::size_t position = JXModel::npos);
+    // Nothing for a model that is not registered.
+    void removeModel(const std::shared_ptr<JXModel>& model);
+    void notifyModelChanged(const std::shared_ptr<JXModel>& model);
+    // Re-keys a registered model whose id has just changed from oldId.
+    void changeModelId(const std::shared_ptr<JXModel>& model, std::int32_t oldId);
+    // Change kind 2 and attributes of unregistered models are ignored.
+    void onAttributeChanged(JXBaseAttribute* attribute, int changeKind);
+    // Empties the store without reporting any model as removed, drops the general settings and
+    // restarts ids at 1.
+    void clear();
+
+    // Id counter: safe to use from the loader thread and the main thread at once.
+    std::int32_t takeNextId() { return m_nextId.fetch_add(1) + 1; }
+    std::int32_t getNextId() const { return m_nextId.load(); }
+    void setNextId(std::int32_t lastId) { m_nextId.store(lastId); }
+
+    // Set by every registration, removal, model change and attribute change; cleared by clear.
+    bool hasChanged() const { return m_changed; }
+    const std::string& getLastLoadError() const { return m_lastLoadError; }
+    bool isArchivePresent() const { return m_archivePresent; }
+    void setArchivePresent() { m_archivePresent = true; }
+    std::string getDataFolder() const { return m_dataFolder; }
+
+    // Typed queries: exact class, or class-or-subclass (KindOf). Nothing found gives an empty
+    // pointer or list; every list is a snapshot.
+    template <class T> std::vector<std::shared_ptr<T>> getModels() const;
+    template <class T> std::vector<std::shared_ptr<T>> getModelsKindOf() const;
+    template <class T> std::shared_ptr<T> getFirstModel() const;
+    template <class T> std::shared_ptr<T> getModel(std::int32_t id) const { return modelCastExact<T>(getModel(id)); }
+    template <class T> std::shared_ptr<T> getModelKindOf(std::int32_t id) const { return modelCast<T>(getModel(id)); }
+
+protected:
+    JXModelController();
+    virtual ~JXModelController() = default;
+
+    virtual void modelAdded(const std::shared_ptr<JXModel>& model);
+    virtual void modelRemoved(const std::shared_ptr<JXModel>& model);
+    virtual void modelChanged(const std::shared_ptr<JXModel>& model);
+    virtual void attributeChanged(JXBaseAttribute* attribute, int changeKind);
+
+private:
+    // The models that a model's references keep in the store (see the .cpp).
+    void addReferencedModels(const std::shared_ptr<JXModel>& model);
+    void removeReferencedModels(const std::shared_ptr<JXModel>& model);
+
+    // Ordered by type id (unsigned): the order getModelsKindOf groups its result in.
+    std::map<std::uint32_t, std::vector<std::shared_ptr<JXModel>>> m_modelsByClass;
+    std::unordered_map<std::int32_t, std::shared_ptr<JXModel>> m_modelsById;
+    std::string m_lastLoadError;
+    bool m_changed = false;
+    // The last id handed out.
+    std::atomic<std::int32_t> m_nextId{0};
+    bool m_archivePresent = false;
+    std::string m_dataFolder = "data";
+};
+
+template <class T>
+std::vector<std::shared_ptr<T>> JXModelController::getModels() const
+{
+    std::vector<std::shared_ptr<T>> result;
+    auto it = m_modelsByClass.find(T::staticTypeId());
+    if (it != m_modelsByClass.end()) {
+        result.reserve(it->second.size());
+        for (const auto& model : it->second) {
+            result.push_back(std::static_pointer_cast<T>(model));
+        }
+    }
+    return result;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> JXModelController::getModelsKindOf() const
+{
+    std::vector<std::shared_ptr<T>> result;
+    for (const auto& [typeId, models] : m_modelsByClass) {
+        // One class per list: the first model answers for all of them.
+        if (!models.empty() && models.front()->isKindOf(T::staticTypeId())) {
+            for (const auto& model : models) {
+                result.push_back(std::static_pointer_cast<T>(model));
+            }
+        }
+    }
+    return result;
+}
+
+template <class T>
+std::shared_ptr<T> JXModelController::getFirstModel() const
+{
+    auto it = m_modelsByClass.find(T::staticTypeId());
+    if (it == m_modelsByClass.end() || it->second.empty()) {
+        return {};
+    }
+    return modelCastExact<T>(it->second.front());
+}
