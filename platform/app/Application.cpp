@@ -1,0 +1,58 @@
+#include "app/Application.h"
+
+#include <cassert>
+
+#include "app/Director.h"
+#include "os/DebugOutput.h"
+#include "os/WindowsStandIns.h"
+
+namespace fw {
+namespace {
+
+Application* g_application = nullptr;
+
+}  // namespace
+
+Application::Application() {
+    assert(!g_application && "only one Application may exist");
+    g_application = this;
+}
+
+Application::~Application() {
+    if (g_application == this) g_application = nullptr;
+}
+
+Application* Application::getInstance() { return g_application; }
+
+void Application::setAnimationInterval(float interval) { Director::getInstance()->setAnimationInterval(interval); }
+
+bool Application::openURL(const std::string& /*url*/) { return false; }
+
+int Application::run() {
+    Director* director = Director::getInstance();
+    FrameDriver* driver = director->getFrameDriver();
+    if (!driver) {
+        outputDebugLine("[Application] no frame driver set: nothing to run");
+        return 1;
+    }
+    if (!applicationDidFinishLaunching()) return 1;
+
+    int64_t lastFrame = driver->nowNs();
+    while (!driver->shouldClose() && !win::isCloseRequested()) {
+        const int64_t interval = static_cast<int64_t>(static_cast<double>(director->getAnimationInterval()) * 1e9 + 0.5);
+        const int64_t now = driver->nowNs();
+        if (now - lastFrame >= interval) {
+            lastFrame = now;
+            director->mainLoop();
+            driver->pollEvents();
+        } else {
+            driver->sleepNs(interval - (now - lastFrame));
+        }
+    }
+    win::clearCloseRequest();
+    director->end();
+    director->mainLoop();
+    return 0;
+}
+
+}  // namespace fw

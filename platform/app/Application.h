@@ -1,0 +1,47 @@
+#pragma once
+// Base of the one application object of the process (constructed before main, so the
+// constructor touches no window, GL or Director). run() is the application loop.
+//
+// run(): applicationDidFinishLaunching once (false: return 1); then, until the frame driver or a
+// close request says stop: when an animation interval has passed on the driver's clock, one
+// Director::mainLoop followed by the driver's event poll; otherwise sleep the rest of the
+// interval. Afterwards Director::end and one last mainLoop that purges the Director; returns 0.
+// The window driver calls applicationDidEnterBackground / applicationWillEnterForeground when
+// the window is iconified / restored.
+#include <string>
+
+namespace fw {
+
+class Application {
+public:
+    enum class LanguageType { ENGLISH = 0, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, DUTCH, RUSSIAN, KOREAN, JAPANESE };
+    enum class Platform { OS_WINDOWS = 0, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
+
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The virtual slots, in this order.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    // Forwards to the Director.
+    virtual void setAnimationInterval(float interval);
+    virtual void initGLContextAttrs() {}
+    virtual LanguageType getCurrentLanguage() { return LanguageType::ENGLISH; }
+    virtual const char* getCurrentLanguageCode() { return "en"; }
+    virtual Platform getTargetPlatform() { return Platform::OS_LINUX; }
+    virtual std::string getVersion() { return ""; }
+    // No browser hand-off here: false, no effect.
+    virtual bool openURL(const std::string& url);
+    // A further yes/no query a subclass may answer; nothing in the framework asks it.
+    virtual bool extraFeatureQuery() { return false; }
+
+    int run();
+
+    static Application* getInstance();
+    static Application* sharedApplication() { return getInstance(); }
+};
+
+}  // namespace fw

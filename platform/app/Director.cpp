@@ -1,0 +1,146 @@
+#include "app/Director.h"
+
+#include <cassert>
+
+#include "base/AutoreleasePool.h"
+#include "base/Clock.h"
+
+namespace fw {
+namespace {
+
+Director* g_director = nullptr;
+
+}  // namespace
+
+Director* Director::getInstance() {
+    if (!g_director) g_director = new Director();
+    return g_director;
+}
+
+Director* Director::peekInstance() { return g_director; }
+
+Director::Director() : _scheduler(std::make_unique<Scheduler>()) { resetMatrixStack(); }
+
+Director::~Director() {
+    if (_sceneHost) {
+        if (_nextScene) _sceneHost->releaseScene(_nextScene);
+        if (_runningScene) {
+            _sceneHost->exitScene(_runningScene);
+            _sceneHost->releaseScene(_runningScene);
+        }
+    }
+    if (g_director == this) g_director = nullptr;
+}
+
+void Director::setAnimationInterval(float interval) {
+    assert(interval > 0.0f);
+    _animationInterval = interval;
+}
+
+void Director::startAnimation() {
+    _animating = true;
+    _nextDeltaTimeZero = true;
+}
+
+void Director::stopAnimation() { _animating = false; }
+
+void Director::runWithScene(Scene* scene) {
+    assert(scene && !_runningScene && "runWithScene needs a scene and no running one");
+    replaceScene(scene);
+    startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+    assert(scene);
+    if (scene == _nextScene) return;
+    if (_sceneHost) {
+        _sceneHost->retainScene(scene);
+        if (_nextScene) _sceneHost->releaseScene(_nextScene);
+    }
+    _nextScene = scene;
+}
+
+void Director::setNextScene() {
+    Scene* previous = _runningScene;
+    _runningScene = _nextScene;
+    _nextScene = nullptr;
+    if (!_sceneHost) return;
+    if (previous) {
+        _sceneHost->exitScene(previous);
+        _sceneHost->releaseScene(previous);
+    }
+    if (_runningScene) _sceneHost->enterScene(_runningScene);
+}
+
+int64_t Director::clockNs() const { return _driver ? _driver->nowNs() : Clock::steadyNs(); }
+
+void Director::mainLoop() {
+    const int64_t now = clockNs();
+    float dt = 0.0f;
+    if (_nextDeltaTimeZero) {
+        _nextDeltaTimeZero = false;
+    } else {
+        dt = static_cast<float>(static_cast<double>(now - _lastFrameNs) / 1e9);
+    }
+    _lastFrameNs = now;
+    mainLoop(dt);
+}
+
+void Director::mainLoop(float dt) {
+    if (_purgeNextLoop) {
+        purgeDirector();
+        return;
+    }
+    if (_animating) {
+        _deltaTime = dt;
+        _scheduler->update(dt);
+        if (_nextScene) setNextScene();
+        if (_renderHook) _renderHook(_runningScene);
+        if (_driver) _driver->swapBuffers();
+        ++_totalFrames;
+    }
+    AutoreleasePool::getInstance().clear();
+}
+
+void Director::purgeDirector() {
+    _scheduler->unscheduleAll();
+    if (_sceneHost) {
+        if (_nextScene) _sceneHost->releaseScene(_nextScene);
+        if (_runningScene) {
+            _sceneHost->exitScene(_runningScene);
+            _sceneHost->releaseScene(_runningScene);
+        }
+    }
+    _nextScene = nullptr;
+    _runningScene = nullptr;
+    AutoreleasePool::getInstance().clear();
+    delete this;
+}
+
+void Director::resetMatrixStack() {
+    for (auto& s : _matrixStacks) {
+        s.clear();
+        s.push_back(Mat4::IDENTITY);
+    }
+}
+
+void Director::pushMatrix(MATRIX_STACK_TYPE type) {
+    auto& s = stack(type);
+    s.push_back(s.back());
+}
+
+void Director::popMatrix(MATRIX_STACK_TYPE type) {
+    auto& s = stack(type);
+    assert(s.size() > 1 && "matrix stack underflow");
+    if (s.size() > 1) s.pop_back();
+}
+
+void Director::loadIdentityMatrix(MATRIX_STACK_TYPE type) { stack(type).back().setIdentity(); }
+
+void Director::loadMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { stack(type).back() = mat; }
+
+void Director::multiplyMatrix(MATRIX_STACK_TYPE type, const Mat4& mat) { stack(type).back().multiply(mat); }
+
+const Mat4& Director::getMatrix(MATRIX_STACK_TYPE type) const { return _matrixStacks[static_cast<int>(type)].back(); }
+
+}  // namespace fw

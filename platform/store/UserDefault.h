@@ -1,0 +1,59 @@
+#pragma once
+// The per-user saved-settings store: bool, integer, float, double and text values by key, kept
+// in memory and written out by flush(). It holds the player's progress, so:
+//  - the file is getWritablePath() + "UserDefault.xml" (per user, below $XDG_DATA_HOME);
+//  - flush() writes a complete new file beside the old one and renames it over it, so a crash
+//    or kill leaves either the old or the new file, never a half-written one;
+//  - keys are arbitrary text (spaces, "<", "&", ":", leading digits, UTF-8), stored as escaped
+//    attribute values;
+//  - a file that cannot be read as a store is reported, moved aside to "UserDefault.xml.bad"
+//    (".bad.1", ".bad.2" ... when taken) and the store starts empty.
+// Values are stored as text: bools "true"/"false", integers in decimal (read back with atoi),
+// floats and doubles with enough digits to read back exactly. Main thread only.
+#include <map>
+#include <string>
+
+namespace fw {
+
+class UserDefault {
+public:
+    // The store, loaded from its file on first use.
+    static UserDefault* getInstance();
+    // Drops the store without saving; the next getInstance loads the file again (or starts
+    // empty when it was removed).
+    static void purgeSharedUserDefault();
+    static std::string getXMLFilePath();
+
+    bool getBoolForKey(const char* key) const { return getBoolForKey(key, false); }
+    bool getBoolForKey(const char* key, bool defaultValue) const;
+    int getIntegerForKey(const char* key) const { return getIntegerForKey(key, 0); }
+    int getIntegerForKey(const char* key, int defaultValue) const;
+    float getFloatForKey(const char* key) const { return getFloatForKey(key, 0.0f); }
+    float getFloatForKey(const char* key, float defaultValue) const;
+    double getDoubleForKey(const char* key) const { return getDoubleForKey(key, 0.0); }
+    double getDoubleForKey(const char* key, double defaultValue) const;
+    std::string getStringForKey(const char* key) const { return getStringForKey(key, ""); }
+    std::string getStringForKey(const char* key, const std::string& defaultValue) const;
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+    void deleteValueForKey(const char* key);
+
+    // Writes the whole store to its file (atomically); false when the file could not be written,
+    // in which case the previous file is untouched.
+    bool flush();
+
+private:
+    explicit UserDefault(std::string path);
+    void load();
+    void setAside();
+    const std::string* find(const char* key) const;
+
+    std::string _path;
+    std::map<std::string, std::string> _values;
+};
+
+}  // namespace fw

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Director.h"
+#include "app/HeadlessDriver.h"
+#include "base/AutoreleasePool.h"
+#include "base/Ref.h"
+#include "os/DebugOutput.h"
+#include "os/Steam.h"
+#include "os/WindowsStandIns.h"
+
+namespace fw {
+// The scene graph defines Scene; a stand-in is enough to watch the Director switch scenes.
+class Scene {
+public:
+    explicit Scene(std::string n) : name(std::move(n)) {}
+    std::string name;
+};
+}  // namespace fw
+
+using namespace fw;
+
+namespace {
+
+struct RecordingHost : SceneHost {
+    std::vector<std::string> events;
+    void retainScene(Scene* s) override { events.push_back("retain " + s->name); }
+    void releaseScene(Scene* s) override { events.push_back("release " + s->name); }
+    void enterScene(Scene* s) override { events.push_back("enter " + s->name); }
+    void exitScene(Scene* s) override { events.push_back("exit " + s->name); }
+};
+
+struct Counted : Ref {
+    explicit Counted(int* deaths) : deaths(deaths) {}
+    ~Counted() override { ++*deaths; }
+    int* deaths;
+};
+
+// A launch that schedules a 1.0 s repeating timer, as the settings controller does.
+class TestApp : public Application {
+public:
+    bool launchResult = true;
+    int launches = 0;
+    int timerFires = 0;
+    std::vector<float> deltas;
+    std::function<void(int frame)> perFrame;
+
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        Scheduler* s = Director::getInstance()->getScheduler();
+        s->schedule([this](float) { ++timerFires; }, this, 1.0f, Scheduler::REPEAT_FOREVER, 0.0f, false, "refill");
+        s->schedulePerFrame(
+            [this](float dt) {
+                deltas.push_back(dt);
+                if (perFrame) perFrame(static_cast<int>(deltas.size()));
+            },
+            this, 0, false);
+        return launchResult;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Director::peekInstance()) {
+            Director::getInstance()->end();
+            Director::getInstance()->mainLoop();
+        }
+        AutoreleasePool::getInstance().clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, HeadlessRunFiresTheOneSecondTimerByTheTimerRules) {
+    TestApp app;
+    HeadlessDriver driver(600);
+    Director::getInstance()->setFrameDriver(&driver);
+    EXPECT_EQ(Director::getInstance()->getAnimationInterval(), 1.0f / 60.0f);
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.launches, 1);
+    EXPECT_EQ(driver.framesPolled(), 600);
+    EXPECT_EQ(driver.swaps(), 600);
+    ASSERT_EQ(app.deltas.size(), 600u);
+    EXPECT_EQ(app.deltas[0], 0.0f);  // first frame
+    for (size_t i = 1; i < app.deltas.size(); ++i) ASSERT_EQ(app.deltas[i], 1.0f / 60.0f) << i;
+    // Armed on frame 1, first firing after 61 frames of 1/60 (60 fall just short of 1.0 in float),
+    // then every 61 frames: frames 62, 123, ..., 550.
+    EXPECT_EQ(app.timerFires, 9);
+    EXPECT_EQ(Director::peekInstance(), nullptr);  // purged at the end of run
+}
+
+TEST_F(DirectorTest, FailedLaunchReturnsOneAndCloseRequestEndsTheLoop) {
+    {
+        TestApp app;
+        app.launchResult = false;
+        HeadlessDriver driver(10);
+        Director::getInstance()->setFrameDriver(&driver);
+        EXPECT_EQ(app.run(), 1);
+        EXPECT_EQ(driver.framesPolled(), 0);
+    }
+    TestApp app;
+    HeadlessDriver driver;  // no frame limit
+    Director::getInstance()->setFrameDriver(&driver);
+    app.perFrame = [](int frame) {
+        if (frame == 5) win::requestClose(nullptr);
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(driver.framesPolled(), 5);
+    EXPECT_FALSE(win::isCloseRequested());
+    EXPECT_EQ(Application::getInstance(), &app);
+}
+
+TEST_F(DirectorTest, AutoreleasedObjectsDieAtTheEndOfTheFrameUnlessRetained) {
+    Director* d = Director::getInstance();
+    int deaths = 0;
+    Counted* dropped = nullptr;
+    Counted* kept = nullptr;
+    bool aliveAtRender = false;
+    d->getScheduler()->schedulePerFrame(
+        [&](float) {
+            if (dropped) return;
+            dropped = new Counted(&deaths);
+            dropped->autorelease();
+            kept = new Counted(&deaths);
+            kept->autorelease();
+            kept->retain();
+        },
+        &deaths, 0, false);
+    d->setRenderHook([&](Scene*) { aliveAtRender = dropped && deaths == 0; });
+    d->mainLoop(1.0f / 60.0f);
+    EXPECT_TRUE(aliveAtRender);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    // A stopped animation skips the update and the render, but the pool still drains.
+    d->stopAnimation();
+    kept->autorelease();
+    int renders = 0;
+    d->setRenderHook([&](Scene*) { ++renders; });
+    d->mainLoop(1.0f / 60.0f);
+    EXPECT_EQ(deaths, 2);
+    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(d->getTotalFrames(), 1u);
+    d->startAnimation();
+    d->getScheduler()->unscheduleAllForTarget(&deaths);
+}
+
+TEST_F(DirectorTest, SceneSwitchHappensInStepTwoOfTheNextMainLoop) {
+    Director* d = Director::getInstance();
+    RecordingHost host;
+    d->setSceneHost(&host);
+    Scene a("A"), b("B"), c("C");
+    d->runWithScene(&a);
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    std::vector<std::string> seenByUpdate;
+    d->getScheduler()->schedulePerFrame(
+        [&](float) { seenByUpdate.push_back(d->getRunningScene() ? d->getRunningScene()->name : "none"); }, &host, 0,
+        false);
+    Scene* rendered = nullptr;
+    d->setRenderHook([&](Scene* s) { rendered = s; });
+    d->mainLoop(0.0f);
+    EXPECT_EQ(rendered, &a);
+    d->replaceScene(&b);
+    d->replaceScene(&c);  // the later request wins; B is let go
+    EXPECT_EQ(d->getRunningScene(), &a);
+    d->mainLoop(0.0f);
+    EXPECT_EQ(rendered, &c);
+    EXPECT_EQ(seenByUpdate, (std::vector<std::string>{"none", "A"}));
+    EXPECT_EQ(host.events, (std::vector<std::string>{"retain A", "enter A", "retain B", "retain C", "release B",
+                                                       "exit A", "release A", "enter C"}));
+    host.events.clear();
+    d->end();
+    d->mainLoop();
+    EXPECT_EQ(Director::peekInstance(), nullptr);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"exit C", "release C"}));
+}
+
+TEST_F(DirectorTest, SizesIntervalAndMatrixStacks) {
+    Director* d = Director::getInstance();
+    d->setWinSize(Size(1136, 640));
+    EXPECT_EQ(d->getWinSize(), Size(1136, 640));
+    EXPECT_EQ(d->getWinSizeInPixels(), Size(1136, 640));
+    EXPECT_EQ(d->getVisibleSize(), Size(1136, 640));
+    d->setAnimationInterval(0.016666668f);
+    EXPECT_EQ(d->getAnimationInterval(), 0.016666668f);
+
+    Mat4 t;
+    Mat4::createTranslation(1, 2, 3, &t);
+    d->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    d->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, t);
+    d->multiplyMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, t);
+    EXPECT_EQ(d->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW).m[12], 2.0f);
+    EXPECT_TRUE(d->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION).isIdentity());
+    d->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+    EXPECT_TRUE(d->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW).isIdentity());
+}
+
+TEST(PlatformStandInsTest, HeadlessAnswers) {
+    EXPECT_FALSE(steam::init());
+    EXPECT_EQ(win::monitorRectForView(nullptr), Rect(0, 0, 1920, 1080));
+    EXPECT_FALSE(win::setWindowIcon(nullptr, "icon.ico"));
+}

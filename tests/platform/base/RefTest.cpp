@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "base/AutoreleasePool.h"
+#include "base/Ref.h"
+
+using namespace fw;
+
+namespace {
+
+struct Counted : Ref {
+    explicit Counted(int* deaths) : deaths(deaths) {}
+    ~Counted() override { ++*deaths; }
+    int* deaths;
+};
+
+}  // namespace
+
+TEST(RefTest, PoolReleasesOncePerAutoreleaseAndSparesRetainedObjects) {
+    AutoreleasePool& pool = AutoreleasePool::getInstance();
+    pool.clear();
+    int deaths = 0;
+    auto* dropped = new Counted(&deaths);
+    dropped->autorelease();
+    auto* kept = new Counted(&deaths);
+    kept->autorelease();
+    kept->retain();
+    auto* twice = new Counted(&deaths);
+    twice->retain();
+    twice->autorelease();
+    twice->autorelease();
+    EXPECT_TRUE(pool.contains(dropped));
+    EXPECT_EQ(kept->getReferenceCount(), 2u);
+
+    pool.clear();
+    EXPECT_EQ(deaths, 2);  // dropped and twice
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    EXPECT_EQ(pool.size(), 0u);
+    kept->release();
+    EXPECT_EQ(deaths, 3);
+}
+
+TEST(RefTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain) {
+    AutoreleasePool& pool = AutoreleasePool::getInstance();
+    pool.clear();
+    int deaths = 0;
+    struct Spawner : Ref {
+        Spawner(int* d, Ref* child) : deaths(d), child(child) {}
+        ~Spawner() override {
+            ++*deaths;
+            child->autorelease();
+        }
+        int* deaths;
+        Ref* child;
+    };
+    auto* child = new Counted(&deaths);
+    (new Spawner(&deaths, child))->autorelease();
+    pool.clear();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(pool.size(), 1u);
+    pool.clear();
+    EXPECT_EQ(deaths, 2);
+}

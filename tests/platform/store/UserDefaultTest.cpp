@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+#include "fs/FileUtils.h"
+#include "os/DebugOutput.h"
+#include "store/UserDefault.h"
+
+using namespace fw;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+// Every test runs against its own $XDG_DATA_HOME and starts from an unloaded store.
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/jx_store_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        const char* old = std::getenv("XDG_DATA_HOME");
+        hadOld = old != nullptr;
+        if (old) oldValue = old;
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        UserDefault::purgeSharedUserDefault();
+        setDebugOutputSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override {
+        setDebugOutputSink(nullptr);
+        UserDefault::purgeSharedUserDefault();
+        if (hadOld) {
+            setenv("XDG_DATA_HOME", oldValue.c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        stdfs::remove_all(root);
+    }
+    static std::string readAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string root;
+    bool hadOld = false;
+    std::string oldValue;
+    std::vector<std::string> log;
+};
+
+const char* const kAwkwardKeys[] = {
+    "ScreenPlayed-Level_1",
+    "key with spaces",
+    "a<b>&c\"d'e",
+    "name:1;2",
+    "9lives",
+    "Ünïcödé 日本語 🎮",
+    "tab\there\nnewline",
+    "",
+};
+
+}  // namespace
+
+TEST_F(UserDefaultTest, FileLivesBelowXdgDataHomeInTheExecutablesFolder) {
+    EXPECT_EQ(UserDefault::getXMLFilePath(), root + "/" + FileUtils::getExecutableName() + "/UserDefault.xml");
+}
+
+TEST_F(UserDefaultTest, RoundTripsAwkwardKeysAndValuesThroughTheFile) {
+    UserDefault* ud = UserDefault::getInstance();
+    int i = 0;
+    for (const char* key : kAwkwardKeys) ud->setStringForKey(key, std::string("value ") + key + std::to_string(i++));
+    ud->setIntegerForKey("JXP_Inventory_count", -42);
+    ud->setBoolForKey("JXP_fullscreen", true);
+    ud->setBoolForKey("JXP_removeAds", false);
+    ud->setFloatForKey("float", 0.1f);
+    ud->setDoubleForKey("double", 1.0 / 3.0);
+    ud->setStringForKey("SettingsJS", "{\"a\":[1,2],\"b\":\"<&>\"}\r\n  spaced  ");
+    ASSERT_TRUE(ud->flush());
+
+    UserDefault::purgeSharedUserDefault();
+    ud = UserDefault::getInstance();
+    i = 0;
+    for (const char* key : kAwkwardKeys) {
+        EXPECT_EQ(ud->getStringForKey(key, "absent"), std::string("value ") + key + std::to_string(i++)) << key;
+    }
+    EXPECT_EQ(ud->getIntegerForKey("JXP_Inventory_count", 7), -42);
+    EXPECT_TRUE(ud->getBoolForKey("JXP_fullscreen", false));
+    EXPECT_FALSE(ud->getBoolForKey("JXP_removeAds", true));
+    EXPECT_EQ(ud->getFloatForKey("float"), 0.1f);
+    EXPECT_EQ(ud->getDoubleForKey("double"), 1.0 / 3.0);
+    EXPECT_EQ(ud->getStringForKey("SettingsJS"), "{\"a\":[1,2],\"b\":\"<&>\"}\r\n  spaced  ");
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(UserDefaultTest, AbsentKeysGiveTheDefaultAndUnsavedChangesAreDroppedByPurge) {
+    UserDefault* ud = UserDefault::getInstance();
+    EXPECT_TRUE(ud->getBoolForKey("JXP_useModelFullscreen", true));
+    EXPECT_EQ(ud->getIntegerForKey("JXP_selectedCharacter", 3), 3);
+    EXPECT_EQ(ud->getStringForKey("JXP_Scores"), "");
+    EXPECT_EQ(ud->getFloatForKey("f", 2.5f), 2.5f);
+    ud->setIntegerForKey("kept", 1);
+    ud->flush();
+    ud->setIntegerForKey("unsaved", 1);
+    ud->deleteValueForKey("kept");
+    EXPECT_EQ(ud->getIntegerForKey("kept", -1), -1);
+    UserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("unsaved", -1), -1);
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("kept", -1), 1);
+}
+
+TEST_F(UserDefaultTest, RemovedFileAndPurgeStartEmpty) {
+    UserDefault::getInstance()->setStringForKey("JXP_Scores", "x");
+    UserDefault::getInstance()->flush();
+    // What the reset with file deletion does: make sure the store exists, remove, purge.
+    UserDefault::getInstance();
+    ASSERT_EQ(std::remove(UserDefault::getXMLFilePath().c_str()), 0);
+    UserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("JXP_Scores", "empty"), "empty");
+}
+
+TEST_F(UserDefaultTest, DamagedFilesAreKeptAsideAndTheStoreStartsEmpty) {
+    UserDefault::getInstance()->setStringForKey("JXP_Scores", "long enough to be cut in the middle");
+    ASSERT_TRUE(UserDefault::getInstance()->flush());
+    UserDefault::purgeSharedUserDefault();
+    const std::string path = UserDefault::getXMLFilePath();
+    const std::string good = readAll(path);
+
+    const std::string damaged[] = {
+        good.substr(0, good.size() / 2),                  // truncated
+        "",                                               // empty
+        "<?xml version=\"1.0\"?><plist><dict/></plist>",  // a foreign XML file
+        std::string("\0\x01\xff garbage", 11),
+    };
+    int n = 0;
+    for (const std::string& bytes : damaged) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        log.clear();
+        UserDefault* ud = UserDefault::getInstance();
+        EXPECT_EQ(ud->getStringForKey("JXP_Scores", "none"), "none");
+        ASSERT_FALSE(log.empty());
+        const std::string backup = n == 0 ? path + ".bad" : path + ".bad." + std::to_string(n);
+        EXPECT_EQ(readAll(backup), bytes) << backup;
+        // The next flush writes a new store and leaves the backups alone.
+        ud->setIntegerForKey("after", n);
+        ASSERT_TRUE(ud->flush());
+        EXPECT_EQ(readAll(backup), bytes);
+        UserDefault::purgeSharedUserDefault();
+        EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("after", -1), n);
+        UserDefault::purgeSharedUserDefault();
+        ++n;
+    }
+}
+
+TEST_F(UserDefaultTest, FlushReplacesTheFileByRenameAndNeverWritesInPlace) {
+    UserDefault* ud = UserDefault::getInstance();
+    ud->setStringForKey("k", "old");
+    ASSERT_TRUE(ud->flush());
+    const std::string path = UserDefault::getXMLFilePath();
+    const std::string oldBytes = readAll(path);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    // While the new file cannot be written, the old one stays exactly as it was.
+    stdfs::create_directory(path + ".tmp");
+    ud->setStringForKey("k", "new");
+    EXPECT_FALSE(ud->flush());
+    EXPECT_EQ(readAll(path), oldBytes);
+    stdfs::remove(path + ".tmp");
+
+    ASSERT_TRUE(ud->flush());
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);  // a new file took the old one's name
+    EXPECT_FALSE(stdfs::exists(path + ".tmp"));
+    UserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "new");
+}
