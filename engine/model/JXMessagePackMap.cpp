@@ -91,6 +91,10 @@ void JXMessagePackMap::putUIntArray(std::string_view key, const std::vector<uint
     store(key, array);
 }
 
+void JXMessagePackMap::putStringArray(std::string_view key, const std::vector<std::string>& values) {
+    store(key, msgpack::object(values, getZone()));
+}
+
 void JXMessagePackMap::putMap(std::string_view key, const JXMessagePackMap& value) {
     store(key, toObject(value, getZone()));
 }
@@ -196,6 +200,10 @@ bool JXMessagePackMap::getUIntArray(std::string_view key, std::vector<uint32_t>&
     }
     out = std::move(values);
     return true;
+}
+
+bool JXMessagePackMap::getStringArray(std::string_view key, std::vector<std::string>& out) const {
+    return getConverted(*this, key, out);
 }
 
 bool JXMessagePackMap::getMap(std::string_view key, JXMessagePackMap& out) const {

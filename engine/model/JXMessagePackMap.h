@@ -44,6 +44,7 @@ public:
     void putFloatArray(std::string_view key, const float* values, size_t count);
     // Array of positive integers (child ids).
     void putUIntArray(std::string_view key, const std::vector<uint32_t>& values);
+    void putStringArray(std::string_view key, const std::vector<std::string>& values);
     void putMap(std::string_view key, const JXMessagePackMap& value);
     // Array of maps, each converted with toObject (gradient stops).
     void putMapArray(std::string_view key, const std::vector<JXMessagePackMap>& values);
@@ -64,6 +65,8 @@ public:
     // An array of exactly count numbers (integers or floats); out is written only on success.
     bool getFloatArray(std::string_view key, float* out, size_t count) const;
     bool getUIntArray(std::string_view key, std::vector<uint32_t>& out) const;
+    // An array of strings or byte arrays.
+    bool getStringArray(std::string_view key, std::vector<std::string>& out) const;
     // A map whose keys are positive integers below 2^32; out receives its entries as they are.
     bool getMap(std::string_view key, JXMessagePackMap& out) const;
     bool getMapArray(std::string_view key, std::vector<JXMessagePackMap>& out) const;

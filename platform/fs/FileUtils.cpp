@@ -13,6 +13,8 @@ namespace fw {
 namespace {
 
 FileUtils* g_instance = nullptr;
+// The loader thread may be the first to ask for the instance.
+std::mutex g_instanceMutex;
 
 bool isRegularFile(const std::string& path) {
     struct stat st {};
@@ -88,11 +90,13 @@ bool readWholeFile(const std::string& path, unsigned char** bytes, ssize_t* size
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     if (!g_instance) g_instance = new FileUtils();
     return g_instance;
 }
 
 void FileUtils::destroyInstance() {
+    std::lock_guard<std::mutex> lock(g_instanceMutex);
     delete g_instance;
     g_instance = nullptr;
 }

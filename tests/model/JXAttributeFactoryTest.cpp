@@ -1,21 +1,21 @@
 #include "JXAttributeFactory.h"
 #include "JXAttributeColor.h"
+#include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeString.h"
 #include "JXAttributeVector3D.h"
+#include "model/fixtures/JXAttributePacking.h"
 #include "model/fixtures/JXTestModels.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 namespace {
 
-class JXAttributeFactoryTest : public ::testing::Test {
-protected:
-    void SetUp() override { JXModelController::getInstance()->clear(); }
-    void TearDown() override { JXModelController::getInstance()->clear(); }
-};
+class JXAttributeFactoryTest : public JXAttributePackingTest {};
 
 TEST_F(JXAttributeFactoryTest, MakesEveryExistingClassFromItsName)
 {
@@ -24,7 +24,9 @@ TEST_F(JXAttributeFactoryTest, MakesEveryExistingClassFromItsName)
         "JXAttributeAvailableComponents", "JXAttributeColor",    "JXAttributeEntity",    "JXAttributeFont",
         "JXAttributeGradient",            "JXAttributePoint",    "JXAttributeRect",      "JXAttributeRichText",
         "JXAttributeSize",                "JXAttributeString",   "JXAttributeStringList", "JXAttributeVector3D",
-        "JXAttributeComponent",           "JXAttribute",
+        "JXAttributeComponent",           "JXAttribute",         "JXAttributeConnectedComponents",
+        "JXAttributeInt",                 "JXAttributeUInt",     "JXAttributeBool",      "JXAttributeFloat",
+        "JXAttributeDouble",
     };
     auto owner = JXTestModel::create();
     for (const char* typeName : names) {
@@ -47,9 +49,21 @@ TEST_F(JXAttributeFactoryTest, MakesEveryExistingClassFromItsName)
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->getMax().x, std::numeric_limits<float>::max());
     EXPECT_FALSE(point->canBeEmpty());
+    auto* speed = owner->getAttribute<JXAttributeFloat>("my JXAttributeFloat");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->getValue(), 0.0f);
+    EXPECT_EQ(speed->getMin(), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(speed->getMax(), std::numeric_limits<float>::max());
     auto* text = owner->getAttribute<JXAttributeString>("my JXAttributeString");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getMaxLength(), 2147483647u);
+
+    // The plain port packs only the base keys.
+    JXMessagePackMap packed = packing();
+    owner->getAttribute("my JXAttribute")->pack(packed);
+    EXPECT_EQ(packed.getEntries().size(), 2u);
+    EXPECT_NE(packed.findObject("overridden"), nullptr);
+    EXPECT_NE(packed.findObject("silentOverride"), nullptr);
 }
 
 TEST_F(JXAttributeFactoryTest, UnknownOrExcludedNamesMakeNothing)

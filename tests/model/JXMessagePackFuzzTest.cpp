@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
+#include "model/fixtures/JXTestModels.h"
+#include "model/fixtures/JXTestScalarModel.h"
 
 namespace {
 
@@ -87,6 +90,90 @@ TEST(MessagePackFuzz, DamagedAndRandomBytesOnlyRaiseMsgpackErrors) {
             byte = static_cast<char>(random() & 0xFF);
         }
         readEverything(bytes);
+    }
+    JXKeyTable::replace({});
+}
+
+namespace {
+
+const char* const kModelKeys[] = {"id", "Class Name", "children", "Name", "value", "variableValue", "isEmpty",
+                                  "animations", "state", "animation", "points", "preset", "overridden",
+                                  "silentOverride", "enum", "connectedModels", "connectedAttributes",
+                                  "connectedModelId", "attributeName", "Flag", "Count", "Mask", "Speed",
+                                  "Duration", "Key", "Connected", "Edge 0", "Out", "Load"};
+
+// Every object of the buffer goes through both passes of a fresh model, as the loader would
+// read an attribute file and a connection file. Bad data may only end in msgpack's errors or the
+// out-of-range error of a short link-name list.
+void unpackModels(const std::vector<char>& bytes) {
+    auto* controller = JXModelController::getInstance();
+    msgpack::zone zone;
+    JXMessagePackReader reader(bytes.data(), bytes.size(), zone);
+    try {
+        while (!reader.atEnd()) {
+            const msgpack::object object = reader.next();
+            auto model = JXTestScalarModel::create();
+            controller->addModel(model);
+            try {
+                const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
+                model->unpack(map);
+                model->unpackConnections(map);
+                model->speed->getAnimatedValue(1.0f, 2);
+            } catch (const msgpack::type_error&) {
+            } catch (const std::out_of_range&) {
+            }
+        }
+    } catch (const msgpack::unpack_error&) {
+    }
+    controller->clear();
+}
+
+}  // namespace
+
+TEST(MessagePackFuzz, DamagedModelMapsOnlyRaiseTheDocumentedErrors) {
+    JXKeyTable::NameTable table;
+    for (const char* key : kModelKeys) {
+        table.emplace(key, static_cast<int32_t>(table.size()));
+    }
+    JXKeyTable::replace(table);
+    auto* controller = JXModelController::getInstance();
+    controller->clear();
+    auto source = JXTestScalarModel::create();
+    auto target = JXTestScalarModel::create();
+    controller->addModel(source);
+    controller->addModel(target);
+    source->setName("Source");
+    source->speed->setValue(2.5f, true);
+    source->count->setValue(-3, true);
+    auto* curve = new JXAnimationCurve();
+    curve->addPoint(1.0f, 0.0f, true);
+    curve->addPoint(2.0f, 1.0f, true);
+    source->speed->setAnimations({curve}, 1);
+    source->out->connect(target->in, true);
+    source->addChild(target, true);
+
+    msgpack::zone zone;
+    JXMessagePackMap attributes(zone);
+    JXMessagePackMap connections(zone);
+    source->pack(attributes);
+    source->packConnections(connections);
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, JXMessagePackMap::toObject(attributes, zone));
+    msgpack::pack(buffer, JXMessagePackMap::toObject(connections, zone));
+    const std::vector<char> seed(buffer.data(), buffer.data() + buffer.size());
+    controller->clear();
+    source.reset();
+    target.reset();
+
+    unpackModels(seed);
+    std::mt19937 random(777);
+    for (int iteration = 0; iteration < 2000; ++iteration) {
+        std::vector<char> bytes = seed;
+        const int changes = 1 + static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+            bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
+        }
+        unpackModels(bytes);
     }
     JXKeyTable::replace({});
 }

@@ -103,6 +103,8 @@ TEST_F(DirectorTest, FailedLaunchReturnsOneAndCloseRequestEndsTheLoop) {
         Director::getInstance()->setFrameDriver(&driver);
         EXPECT_EQ(app.run(), 1);
         EXPECT_EQ(driver.framesPolled(), 0);
+        // A failed launch leaves the Director as it is; this app's callbacks must go with it.
+        Director::getInstance()->getScheduler()->unscheduleAllForTarget(&app);
     }
     TestApp app;
     HeadlessDriver driver;  // no frame limit
