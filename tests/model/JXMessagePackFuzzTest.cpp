@@ -10,6 +10,7 @@
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
 #include "model/fixtures/JXTestModels.h"
+#include "model/fixtures/JXModelMapFuzz.h"
 #include "model/fixtures/JXTestScalarModel.h"
 
 namespace {
@@ -94,48 +95,9 @@ TEST(MessagePackFuzz, DamagedAndRandomBytesOnlyRaiseMsgpackErrors) {
     JXKeyTable::replace({});
 }
 
-namespace {
-
-const char* const kModelKeys[] = {"id", "Class Name", "children", "Name", "value", "variableValue", "isEmpty",
-                                  "animations", "state", "animation", "points", "preset", "overridden",
-                                  "silentOverride", "enum", "connectedModels", "connectedAttributes",
-                                  "connectedModelId", "attributeName", "Flag", "Count", "Mask", "Speed",
-                                  "Duration", "Key", "Connected", "Edge 0", "Out", "Load"};
-
-// Every object of the buffer goes through both passes of a fresh model, as the loader would
-// read an attribute file and a connection file. Bad data may only end in msgpack's errors or the
-// out-of-range error of a short link-name list.
-void unpackModels(const std::vector<char>& bytes) {
-    auto* controller = JXModelController::getInstance();
-    msgpack::zone zone;
-    JXMessagePackReader reader(bytes.data(), bytes.size(), zone);
-    try {
-        while (!reader.atEnd()) {
-            const msgpack::object object = reader.next();
-            auto model = JXTestScalarModel::create();
-            controller->addModel(model);
-            try {
-                const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
-                model->unpack(map);
-                model->unpackConnections(map);
-                model->speed->getAnimatedValue(1.0f, 2);
-            } catch (const msgpack::type_error&) {
-            } catch (const std::out_of_range&) {
-            }
-        }
-    } catch (const msgpack::unpack_error&) {
-    }
-    controller->clear();
-}
-
-}  // namespace
 
 TEST(MessagePackFuzz, DamagedModelMapsOnlyRaiseTheDocumentedErrors) {
-    JXKeyTable::NameTable table;
-    for (const char* key : kModelKeys) {
-        table.emplace(key, static_cast<int32_t>(table.size()));
-    }
-    JXKeyTable::replace(table);
+    installModelMapKeys();
     auto* controller = JXModelController::getInstance();
     controller->clear();
     auto source = JXTestScalarModel::create();
@@ -165,7 +127,7 @@ TEST(MessagePackFuzz, DamagedModelMapsOnlyRaiseTheDocumentedErrors) {
     source.reset();
     target.reset();
 
-    unpackModels(seed);
+    unpackModelMaps(seed.data(), seed.size());
     std::mt19937 random(777);
     for (int iteration = 0; iteration < 2000; ++iteration) {
         std::vector<char> bytes = seed;
@@ -173,7 +135,7 @@ TEST(MessagePackFuzz, DamagedModelMapsOnlyRaiseTheDocumentedErrors) {
         for (int c = 0; c < changes; ++c) {
             bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
         }
-        unpackModels(bytes);
+        unpackModelMaps(bytes.data(), bytes.size());
     }
     JXKeyTable::replace({});
 }
