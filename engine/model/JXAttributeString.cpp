@@ -1,5 +1,7 @@
 #include "JXAttributeString.h"
 
+#include "JXMessagePackMap.h"
+
 JXAttributeString::JXAttributeString(const std::string& name, JXModel* owner, int kind)
     : JXAttribute(name, owner, kind)
 {
@@ -30,4 +32,22 @@ void JXAttributeString::setMaxLength(std::size_t maxLength, bool silent)
     if (m_value.size() > m_maxLength) {
         setValue(m_value, silent);
     }
+}
+
+void JXAttributeString::collectKeys() const
+{
+    JXAttribute::collectKeys();
+    JXMessagePackMap::collectKey("value");
+}
+
+void JXAttributeString::pack(JXMessagePackMap& map) const
+{
+    JXAttribute::pack(map);
+    map.putString("value", m_value);
+}
+
+void JXAttributeString::unpack(const JXMessagePackMap& map)
+{
+    map.getString("value", m_value);
+    JXAttribute::unpack(map);
 }

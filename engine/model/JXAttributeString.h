@@ -15,6 +15,11 @@ public:
     // Copies the text, then applies the source's length limit silently.
     JXAttributeString(const std::string& name, JXModel* owner, const JXAttributeString& source);
 
+    // Base keys and "value"; unpacking neither cuts to the length limit nor reports.
+    void collectKeys() const override;
+    void pack(JXMessagePackMap& map) const override;
+    void unpack(const JXMessagePackMap& map) override;
+
     const std::string& getValue() const { return m_value; }
     // Cuts the text to the length limit; stores and reports (unless silent) only a real change.
     void setValue(const std::string& value, bool silent = false);

@@ -1,6 +1,7 @@
 #include "JXModel.h"
 
 #include "JXAttributeString.h"
+#include "JXMessagePackMap.h"
 #include "JXModelConsumer.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -47,12 +48,83 @@ JXModel::~JXModel()
     }
 }
 
-// Serialisation bodies arrive with the serialisation work.
-void JXModel::collectKeys() const {}
-void JXModel::pack(JXMessagePackMap& map) const { (void)map; }
-void JXModel::unpack(const JXMessagePackMap& map) { (void)map; }
-void JXModel::packConnections(JXMessagePackMap& map) const { (void)map; }
-void JXModel::unpackConnections(const JXMessagePackMap& map) { (void)map; }
+void JXModel::collectKeys() const
+{
+    JXMessagePackMap::collectKey("id");
+    JXMessagePackMap::collectKey("Class Name");
+    if (!m_children.empty()) {
+        JXMessagePackMap::collectKey("children");
+    }
+    for (const JXBaseAttribute* attribute : m_attributes) {
+        JXMessagePackMap::collectKey(attribute->getName());
+        attribute->collectKeys();
+    }
+}
+
+void JXModel::pack(JXMessagePackMap& map) const
+{
+    map.putUInt("id", static_cast<std::uint32_t>(m_id));
+    map.putString("Class Name", className());
+    for (const JXBaseAttribute* attribute : m_attributes) {
+        JXMessagePackMap attributeMap(map.getZone());
+        attribute->pack(attributeMap);
+        if (!attributeMap.isEmpty()) {
+            map.putMap(attribute->getName(), attributeMap);
+        }
+    }
+}
+
+void JXModel::unpack(const JXMessagePackMap& map)
+{
+    std::uint32_t id = 0;
+    setId(map.getUInt("id", id) ? static_cast<std::int32_t>(id) : -1);
+    // "Class Name" was read by the loader to choose the class.
+    for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
+        JXMessagePackMap attributeMap;
+        if (map.getMap(attribute->getName(), attributeMap)) {
+            attribute->unpack(attributeMap);
+        }
+    }
+}
+
+void JXModel::packConnections(JXMessagePackMap& map) const
+{
+    map.putUInt("id", static_cast<std::uint32_t>(m_id));
+    for (const JXBaseAttribute* attribute : m_attributes) {
+        JXMessagePackMap attributeMap(map.getZone());
+        attribute->packConnections(attributeMap);
+        if (!attributeMap.isEmpty()) {
+            map.putMap(attribute->getName(), attributeMap);
+        }
+    }
+    if (!m_children.empty()) {
+        std::vector<std::uint32_t> ids;
+        ids.reserve(m_children.size());
+        for (const auto& child : m_children) {
+            ids.push_back(static_cast<std::uint32_t>(child->getId()));
+        }
+        map.putUIntArray("children", ids);
+    }
+}
+
+void JXModel::unpackConnections(const JXMessagePackMap& map)
+{
+    for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
+        JXMessagePackMap attributeMap;
+        if (map.getMap(attribute->getName(), attributeMap)) {
+            attribute->unpackConnections(attributeMap);
+        }
+    }
+    std::vector<std::uint32_t> childIds;
+    if (map.getUIntArray("children", childIds)) {
+        for (std::uint32_t childId : childIds) {
+            // Ids of models that do not exist are skipped.
+            if (auto child = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(childId))) {
+                insertChild(child, npos, true);
+            }
+        }
+    }
+}
 
 void JXModel::setId(std::int32_t id)
 {
