@@ -6,6 +6,7 @@
 #include "JXAnimationCurve.h"
 #include "JXAttribute.h"
 #include "JXMessagePackMap.h"
+#include "base/Crt.h"
 
 #include <cassert>
 #include <cstdint>
@@ -160,6 +161,15 @@ public:
     }
     bool canBeEmpty() const { return m_canBeEmpty; }
     bool isEmpty() const { return m_canBeEmpty && m_isEmpty; }
+
+    // value + variableValue x (r / 32767 x 2 - 1) with r from the process-wide 15-bit rand():
+    // within value plus or minus variableValue. Model getters of kind-1 attributes read this.
+    float getRandomizedValue() const
+    {
+        const float r = static_cast<float>(fw::rand());
+        return static_cast<float>(m_value) +
+               static_cast<float>(m_variableValue) * (r / static_cast<float>(fw::kCrtRandMax) * 2.0f - 1.0f);
+    }
 
     // The curve under the key at the time; 0 without a curve. Callers add it to the value
     // where their model says so.

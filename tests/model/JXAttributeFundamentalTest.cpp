@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -144,4 +145,23 @@ TEST_F(AttributeFundamental, EnumerationReadsAbsentValueAsZero)
     EXPECT_EQ(stored, 3);
     model->edge->unpack(JXMessagePackMap());
     EXPECT_EQ(model->edge->getValue(), 0);
+}
+
+TEST_F(AttributeFundamental, RandomizedValueStaysWithinTheVariance)
+{
+    fw::srand(7);
+    model->speed->setValue(10.0f, true);
+    EXPECT_EQ(model->speed->getRandomizedValue(), 10.0f);
+    model->speed->setVariableValue(2.0f);
+    float low = 10.0f;
+    float high = 10.0f;
+    for (int i = 0; i < 2000; ++i) {
+        const float value = model->speed->getRandomizedValue();
+        ASSERT_GE(value, 8.0f);
+        ASSERT_LE(value, 12.0f);
+        low = std::min(low, value);
+        high = std::max(high, value);
+    }
+    EXPECT_LT(low, 8.1f);
+    EXPECT_GT(high, 11.9f);
 }
