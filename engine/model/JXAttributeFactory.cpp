@@ -1,0 +1,85 @@
+#include "JXAttributeFactory.h"
+
+#include "JXAttribute.h"
+#include "JXAttributeAvailableComponents.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeComponent.h"
+#include "JXAttributeEntity.h"
+#include "JXAttributeFont.h"
+#include "JXAttributeGradient.h"
+#include "JXAttributePoint.h"
+#include "JXAttributeRect.h"
+#include "JXAttributeRichText.h"
+#include "JXAttributeSize.h"
+#include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeVector3D.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+using Maker = JXBaseAttribute* (*)(const std::string& name, JXModel* owner);
+
+template <class Attribute>
+JXBaseAttribute* make(const std::string& name, JXModel* owner)
+{
+    return new Attribute(name, owner, 0);
+}
+
+struct Row {
+    std::string_view typeName;
+    // Null while the class does not exist yet: the name then makes nothing, like an unknown one.
+    Maker maker;
+};
+
+// Searched in this order; the first equal name wins. Rows without a maker are filled in by the
+// issues that build those classes.
+const std::array<Row, 30> kRows{{
+    {"JXAttributeAnimation", nullptr},            // with the animation model
+    {"JXAttributeAsset", nullptr},                // with the asset models
+    {"JXAttributeAvailableComponents", &make<JXAttributeAvailableComponents>},
+    {"JXAttributeColor", &make<JXAttributeColor>},
+    {"JXAttributeConnectedComponents", nullptr},  // with the fundamental attributes
+    {"JXAttributeEntity", &make<JXAttributeEntity>},
+    {"JXAttributeEntityAsset", nullptr},          // with the entity asset model
+    {"JXAttributeInt", nullptr},                  // with the fundamental attributes
+    {"JXAttributeUInt", nullptr},                 // with the fundamental attributes
+    {"JXAttributeBool", nullptr},                 // with the fundamental attributes
+    {"JXAttributeFloat", nullptr},                // with the fundamental attributes
+    {"JXAttributeDouble", nullptr},               // with the fundamental attributes
+    {"JXAttributeFont", &make<JXAttributeFont>},
+    {"JXAttributeGradient", &make<JXAttributeGradient>},
+    {"JXAttributeMesh", nullptr},                 // with the mesh model
+    {"JXAttributeObject", nullptr},               // with the object models
+    {"JXAttributeObjectAsset", nullptr},          // with the object asset model
+    {"JXAttributePoint", &make<JXAttributePoint>},
+    {"JXAttributeRect", &make<JXAttributeRect>},
+    {"JXAttributeRichText", &make<JXAttributeRichText>},
+    {"JXAttributeShape", nullptr},                // with the collision polygon model
+    {"JXAttributeSize", &make<JXAttributeSize>},
+    {"JXAttributeSound", nullptr},                // with the sound model
+    {"JXAttributeSprite", nullptr},               // with the sprite models
+    {"JXAttributeString", &make<JXAttributeString>},
+    {"JXAttributeStringList", &make<JXAttributeStringList>},
+    {"JXAttributeVector3D", &make<JXAttributeVector3D>},
+    {"JXAttributeComponent", &make<JXAttributeComponent>},
+    {"JXAttribute", &make<JXAttribute>},
+    {"JXAttributeBrainEvent", nullptr},           // with the brain-event model
+}};
+
+}  // namespace
+
+JXBaseAttribute* createAttributeByType(const std::string& typeName, const std::string& name, JXModel* owner)
+{
+    if (typeName.empty()) {
+        return nullptr;
+    }
+    for (const Row& row : kRows) {
+        if (row.typeName == typeName) {
+            return row.maker ? row.maker(name, owner) : nullptr;
+        }
+    }
+    return nullptr;
+}
