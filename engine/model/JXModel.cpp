@@ -1,6 +1,7 @@
 #include "JXModel.h"
 
 #include "JXAttributeString.h"
+#include "JXDebugLog.h"
 #include "JXMessagePackMap.h"
 #include "JXModelConsumer.h"
 #include "JXModelController.h"
@@ -119,9 +120,17 @@ void JXModel::unpackConnections(const JXMessagePackMap& map)
     if (map.getUIntArray("children", childIds)) {
         for (std::uint32_t childId : childIds) {
             // Ids of models that do not exist are skipped.
-            if (auto child = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(childId))) {
-                insertChild(child, npos, true);
+            auto child = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(childId));
+            if (!child) {
+                continue;
             }
+            // A damaged file may list the model itself or one of its ancestors: that child would
+            // close a loop that every walk down the tree follows forever.
+            if (child.get() == this || child->hasChild(this, true)) {
+                debugLog("Model %d: child %d skipped, it contains the model", m_id, child->getId());
+                continue;
+            }
+            insertChild(child, npos, true);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
+#include "model/fixtures/JXTestModels.h"
+#include "model/fixtures/JXModelMapFuzz.h"
+#include "model/fixtures/JXTestScalarModel.h"
 
 namespace {
 
@@ -87,6 +91,51 @@ TEST(MessagePackFuzz, DamagedAndRandomBytesOnlyRaiseMsgpackErrors) {
             byte = static_cast<char>(random() & 0xFF);
         }
         readEverything(bytes);
+    }
+    JXKeyTable::replace({});
+}
+
+
+TEST(MessagePackFuzz, DamagedModelMapsOnlyRaiseTheDocumentedErrors) {
+    installModelMapKeys();
+    auto* controller = JXModelController::getInstance();
+    controller->clear();
+    auto source = JXTestScalarModel::create();
+    auto target = JXTestScalarModel::create();
+    controller->addModel(source);
+    controller->addModel(target);
+    source->setName("Source");
+    source->speed->setValue(2.5f, true);
+    source->count->setValue(-3, true);
+    auto* curve = new JXAnimationCurve();
+    curve->addPoint(1.0f, 0.0f, true);
+    curve->addPoint(2.0f, 1.0f, true);
+    source->speed->setAnimations({curve}, 1);
+    source->out->connect(target->in, true);
+    source->addChild(target, true);
+
+    msgpack::zone zone;
+    JXMessagePackMap attributes(zone);
+    JXMessagePackMap connections(zone);
+    source->pack(attributes);
+    source->packConnections(connections);
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, JXMessagePackMap::toObject(attributes, zone));
+    msgpack::pack(buffer, JXMessagePackMap::toObject(connections, zone));
+    const std::vector<char> seed(buffer.data(), buffer.data() + buffer.size());
+    controller->clear();
+    source.reset();
+    target.reset();
+
+    unpackModelMaps(seed.data(), seed.size());
+    std::mt19937 random(777);
+    for (int iteration = 0; iteration < 2000; ++iteration) {
+        std::vector<char> bytes = seed;
+        const int changes = 1 + static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+            bytes[random() % bytes.size()] = static_cast<char>(random() & 0xFF);
+        }
+        unpackModelMaps(bytes.data(), bytes.size());
     }
     JXKeyTable::replace({});
 }

@@ -167,6 +167,16 @@ TEST_F(ModelPack, DamagedOrPartialMapsFollowTheSkipRules)
         EXPECT_NE(event, "changed");
     }
 
+    // Listing the model itself or its parent would make the child tree a loop.
+    auto parent = JXTestModel::create("parent");
+    controller->addModel(parent);
+    parent->addChild(model, true);
+    JXMessagePackMap loops(zone);
+    loops.putUIntArray("children", {static_cast<std::uint32_t>(model->getId()), static_cast<std::uint32_t>(parent->getId())});
+    model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(loops, zone)));
+    EXPECT_EQ(model->getChildren(), std::vector<std::shared_ptr<JXModel>>{child});
+    parent->removeChild(model, true);
+
     JXMessagePackMap badChildren(zone);
     badChildren.putInt("children", 3);
     EXPECT_THROW(model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(badChildren, zone))),

@@ -1,0 +1,287 @@
+#include "gl/GLProgram.h"
+
+#include <vector>
+
+#include "gl/GLHeaders.h"
+#include "gl/GLStateCache.h"
+#include "os/DebugOutput.h"
+#include "app/Director.h"
+
+namespace fw {
+
+const char* const GLProgram::ATTRIBUTE_NAME_POSITION = "a_position";
+const char* const GLProgram::ATTRIBUTE_NAME_COLOR = "a_color";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD = "a_texCoord";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD1 = "a_texCoord1";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD2 = "a_texCoord2";
+const char* const GLProgram::ATTRIBUTE_NAME_TEX_COORD3 = "a_texCoord3";
+const char* const GLProgram::ATTRIBUTE_NAME_NORMAL = "a_normal";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_WEIGHT = "a_blendWeight";
+const char* const GLProgram::ATTRIBUTE_NAME_BLEND_INDEX = "a_blendIndex";
+const char* const GLProgram::ATTRIBUTE_NAME_TANGENT = "a_tangent";
+const char* const GLProgram::ATTRIBUTE_NAME_BINORMAL = "a_binormal";
+
+const char* const GLProgram::UNIFORM_NAME_P_MATRIX = "CC_PMatrix";
+const char* const GLProgram::UNIFORM_NAME_MV_MATRIX = "CC_MVMatrix";
+const char* const GLProgram::UNIFORM_NAME_MVP_MATRIX = "CC_MVPMatrix";
+const char* const GLProgram::UNIFORM_NAME_NORMAL_MATRIX = "CC_NormalMatrix";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "CC_Texture0";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "CC_Texture1";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER2 = "CC_Texture2";
+const char* const GLProgram::UNIFORM_NAME_SAMPLER3 = "CC_Texture3";
+
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
+const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
+const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
+const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
+
+namespace {
+
+// No #version: game shaders are GLSL 1.10 / ES 2 style text run in the compatibility profile.
+const char* const kPrelude =
+    "#define lowp\n"
+    "#define mediump\n"
+    "#define highp\n"
+    "uniform mat4 CC_PMatrix;\n"
+    "uniform mat4 CC_MVMatrix;\n"
+    "uniform mat4 CC_MVPMatrix;\n"
+    "uniform mat3 CC_NormalMatrix;\n"
+    "uniform sampler2D CC_Texture0;\n"
+    "uniform sampler2D CC_Texture1;\n"
+    "uniform sampler2D CC_Texture2;\n"
+    "uniform sampler2D CC_Texture3;\n";
+
+// "A;B=1" -> "#define A\n#define B 1\n".
+std::string defineLines(const std::string& defines) {
+    std::string out;
+    size_t start = 0;
+    while (start <= defines.size()) {
+        size_t end = defines.find(';', start);
+        if (end == std::string::npos) end = defines.size();
+        std::string item = defines.substr(start, end - start);
+        if (!item.empty()) {
+            const size_t eq = item.find('=');
+            if (eq != std::string::npos) item[eq] = ' ';
+            out += "#define " + item + "\n";
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+void logLine(const std::string& text) { outputDebugLine(("[GLProgram] " + text).c_str()); }
+
+std::string shaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    return log.c_str();
+}
+
+std::string programLog(GLuint program) {
+    GLint length = 0;
+    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+    glGetProgramInfoLog(program, length, nullptr, log.data());
+    return log.c_str();
+}
+
+}  // namespace
+
+GLProgram* GLProgram::createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
+                                           const std::string& compileTimeHeaders,
+                                           const std::string& compileTimeDefines) {
+    auto* program = new GLProgram();
+    if (!program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeHeaders, compileTimeDefines) ||
+        !program->link()) {
+        delete program;
+        return nullptr;
+    }
+    program->updateUniforms();
+    program->autorelease();
+    return program;
+}
+
+GLProgram::~GLProgram() { reset(); }
+
+bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
+                                   const std::string& compileTimeHeaders, const std::string& compileTimeDefines) {
+    reset();
+    if (!vShaderByteArray || !fShaderByteArray) {
+        logLine("missing shader source");
+        return false;
+    }
+    const std::string defines = defineLines(compileTimeDefines);
+    if (!compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderByteArray, compileTimeHeaders, defines) ||
+        !compileShader(&_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray, compileTimeHeaders, defines)) {
+        reset();
+        return false;
+    }
+    _program = glCreateProgram();
+    glAttachShader(_program, _vertShader);
+    glAttachShader(_program, _fragShader);
+    return true;
+}
+
+bool GLProgram::compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
+                              const std::string& defines) {
+    const char* sources[] = {kPrelude, headers.c_str(), defines.c_str(), source};
+    *shader = glCreateShader(type);
+    glShaderSource(*shader, 4, sources, nullptr);
+    glCompileShader(*shader);
+    GLint status = GL_FALSE;
+    glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
+    if (status != GL_TRUE) {
+        logLine(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                " shader failed to compile: " + shaderLog(*shader));
+        glDeleteShader(*shader);
+        *shader = 0;
+        return false;
+    }
+    return true;
+}
+
+void GLProgram::bindAttribLocation(const std::string& attributeName, unsigned int index) const {
+    if (_program) glBindAttribLocation(_program, index, attributeName.c_str());
+}
+
+int GLProgram::getAttribLocation(const std::string& attributeName) const {
+    return _program ? glGetAttribLocation(_program, attributeName.c_str()) : -1;
+}
+
+int GLProgram::getUniformLocation(const std::string& uniformName) const {
+    return _program ? glGetUniformLocation(_program, uniformName.c_str()) : -1;
+}
+
+bool GLProgram::link() {
+    if (!_program) return false;
+    static const std::pair<const char*, unsigned int> kAttributes[] = {
+        {ATTRIBUTE_NAME_POSITION, VERTEX_ATTRIB_POSITION},       {ATTRIBUTE_NAME_COLOR, VERTEX_ATTRIB_COLOR},
+        {ATTRIBUTE_NAME_TEX_COORD, VERTEX_ATTRIB_TEX_COORD},     {ATTRIBUTE_NAME_TEX_COORD1, VERTEX_ATTRIB_TEX_COORD1},
+        {ATTRIBUTE_NAME_TEX_COORD2, VERTEX_ATTRIB_TEX_COORD2},   {ATTRIBUTE_NAME_TEX_COORD3, VERTEX_ATTRIB_TEX_COORD3},
+        {ATTRIBUTE_NAME_NORMAL, VERTEX_ATTRIB_NORMAL},           {ATTRIBUTE_NAME_BLEND_WEIGHT, VERTEX_ATTRIB_BLEND_WEIGHT},
+        {ATTRIBUTE_NAME_BLEND_INDEX, VERTEX_ATTRIB_BLEND_INDEX}, {ATTRIBUTE_NAME_TANGENT, VERTEX_ATTRIB_TANGENT},
+        {ATTRIBUTE_NAME_BINORMAL, VERTEX_ATTRIB_BINORMAL},
+    };
+    for (const auto& [name, location] : kAttributes) glBindAttribLocation(_program, location, name);
+    glLinkProgram(_program);
+    GLint status = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &status);
+    if (status != GL_TRUE) {
+        logLine("program failed to link: " + programLog(_program));
+        return false;
+    }
+    updateUniforms();
+    return true;
+}
+
+void GLProgram::use() { GL::useProgram(_program); }
+
+void GLProgram::updateUniforms() {
+    if (!_program) return;
+    static const char* const kNames[UNIFORM_MAX] = {UNIFORM_NAME_P_MATRIX, UNIFORM_NAME_MV_MATRIX,
+                                                    UNIFORM_NAME_MVP_MATRIX, UNIFORM_NAME_NORMAL_MATRIX,
+                                                    UNIFORM_NAME_SAMPLER0, UNIFORM_NAME_SAMPLER1,
+                                                    UNIFORM_NAME_SAMPLER2, UNIFORM_NAME_SAMPLER3};
+    for (int i = 0; i < UNIFORM_MAX; ++i) _builtInUniforms[i] = glGetUniformLocation(_program, kNames[i]);
+
+    _uniforms.clear();
+    GLint count = 0;
+    GLint maxLength = 0;
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(_program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+    std::vector<char> nameBuffer(static_cast<size_t>(maxLength > 0 ? maxLength : 1) + 1);
+    for (GLint i = 0; i < count; ++i) {
+        Uniform uniform;
+        GLsizei length = 0;
+        GLenum type = 0;
+        glGetActiveUniform(_program, static_cast<GLuint>(i), static_cast<GLsizei>(nameBuffer.size()), &length,
+                           &uniform.size, &type, nameBuffer.data());
+        uniform.type = type;
+        uniform.name.assign(nameBuffer.data(), static_cast<size_t>(length));
+        // Arrays are reported as "name[0]"; they are looked up by their plain name.
+        const size_t bracket = uniform.name.find('[');
+        if (bracket != std::string::npos) uniform.name.resize(bracket);
+        uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
+        _uniforms[uniform.name] = uniform;
+    }
+
+    GL::useProgram(_program);
+    for (int unit = 0; unit < 4; ++unit) setUniformLocationWith1i(_builtInUniforms[UNIFORM_SAMPLER0 + unit], unit);
+}
+
+const Uniform* GLProgram::getUniform(const std::string& name) const {
+    auto it = _uniforms.find(name);
+    return it == _uniforms.end() ? nullptr : &it->second;
+}
+
+void GLProgram::setUniformsForBuiltins() {
+    setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
+}
+
+void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
+    const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
+    setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
+    if (_builtInUniforms[UNIFORM_MVP_MATRIX] != -1) {
+        const Mat4 mvp = projection * modelView;
+        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], mvp.m, 1);
+    }
+    if (_builtInUniforms[UNIFORM_NORMAL_MATRIX] != -1) {
+        // Normal matrix: inverse transpose of the model-view's upper 3x3.
+        Mat4 normal = modelView.getInversed();
+        normal.transpose();
+        const float m3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
+                             normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
+        setUniformLocationWithMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], m3, 1);
+    }
+}
+
+void GLProgram::setUniformLocationWith1i(int location, int i1) {
+    if (location != -1) glUniform1i(location, i1);
+}
+void GLProgram::setUniformLocationWith2i(int location, int i1, int i2) {
+    if (location != -1) glUniform2i(location, i1, i2);
+}
+void GLProgram::setUniformLocationWith1f(int location, float f1) {
+    if (location != -1) glUniform1f(location, f1);
+}
+void GLProgram::setUniformLocationWith2f(int location, float f1, float f2) {
+    if (location != -1) glUniform2f(location, f1, f2);
+}
+void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3) {
+    if (location != -1) glUniform3f(location, f1, f2, f3);
+}
+void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4) {
+    if (location != -1) glUniform4f(location, f1, f2, f3, f4);
+}
+void GLProgram::setUniformLocationWith1fv(int location, const float* floats, unsigned int n) {
+    if (location != -1) glUniform1fv(location, static_cast<GLsizei>(n), floats);
+}
+void GLProgram::setUniformLocationWith2fv(int location, const float* floats, unsigned int n) {
+    if (location != -1) glUniform2fv(location, static_cast<GLsizei>(n), floats);
+}
+void GLProgram::setUniformLocationWith3fv(int location, const float* floats, unsigned int n) {
+    if (location != -1) glUniform3fv(location, static_cast<GLsizei>(n), floats);
+}
+void GLProgram::setUniformLocationWith4fv(int location, const float* floats, unsigned int n) {
+    if (location != -1) glUniform4fv(location, static_cast<GLsizei>(n), floats);
+}
+void GLProgram::setUniformLocationWithMatrix3fv(int location, const float* matrixArray, unsigned int n) {
+    if (location != -1) glUniformMatrix3fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
+}
+void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrixArray, unsigned int n) {
+    if (location != -1) glUniformMatrix4fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
+}
+
+void GLProgram::reset() {
+    if (_vertShader) glDeleteShader(_vertShader);
+    if (_fragShader) glDeleteShader(_fragShader);
+    if (_program) GL::deleteProgram(_program);
+    _vertShader = _fragShader = _program = 0;
+    for (int& location : _builtInUniforms) location = -1;
+    _uniforms.clear();
+}
+
+}  // namespace fw

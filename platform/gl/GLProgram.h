@@ -1,0 +1,134 @@
+#pragma once
+// A linked GL program built from vertex and fragment text. Every source gets a prelude (empty
+// precision macros and the built-in uniforms), then the compile-time headers, then the defines,
+// then the text itself. Attributes sit at fixed locations and built-in uniforms have fixed names
+// (platform/README.md lists both) so game shader files can be written for them.
+#include <string>
+#include <unordered_map>
+
+#include "base/Mat4.h"
+#include "base/Ref.h"
+
+namespace fw {
+
+struct Uniform {
+    int location = -1;
+    int size = 0;
+    unsigned int type = 0;
+    std::string name;
+};
+
+class GLProgram : public Ref {
+public:
+    // Fixed attribute locations, bound before every link.
+    enum {
+        VERTEX_ATTRIB_POSITION = 0,
+        VERTEX_ATTRIB_COLOR = 1,
+        VERTEX_ATTRIB_TEX_COORD = 2,
+        VERTEX_ATTRIB_TEX_COORD1 = 3,
+        VERTEX_ATTRIB_TEX_COORD2 = 4,
+        VERTEX_ATTRIB_TEX_COORD3 = 5,
+        VERTEX_ATTRIB_NORMAL = 6,
+        VERTEX_ATTRIB_BLEND_WEIGHT = 7,
+        VERTEX_ATTRIB_BLEND_INDEX = 8,
+        VERTEX_ATTRIB_TANGENT = 9,
+        VERTEX_ATTRIB_BINORMAL = 10,
+        VERTEX_ATTRIB_MAX = 11,
+    };
+    // Built-in uniforms found by updateUniforms().
+    enum {
+        UNIFORM_P_MATRIX = 0,
+        UNIFORM_MV_MATRIX,
+        UNIFORM_MVP_MATRIX,
+        UNIFORM_NORMAL_MATRIX,
+        UNIFORM_SAMPLER0,
+        UNIFORM_SAMPLER1,
+        UNIFORM_SAMPLER2,
+        UNIFORM_SAMPLER3,
+        UNIFORM_MAX,
+    };
+
+    static const char* const ATTRIBUTE_NAME_POSITION;    // "a_position"
+    static const char* const ATTRIBUTE_NAME_COLOR;       // "a_color"
+    static const char* const ATTRIBUTE_NAME_TEX_COORD;   // "a_texCoord"
+    static const char* const ATTRIBUTE_NAME_TEX_COORD1;  // "a_texCoord1"
+    static const char* const ATTRIBUTE_NAME_TEX_COORD2;  // "a_texCoord2"
+    static const char* const ATTRIBUTE_NAME_TEX_COORD3;  // "a_texCoord3"
+    static const char* const ATTRIBUTE_NAME_NORMAL;      // "a_normal"
+    static const char* const ATTRIBUTE_NAME_BLEND_WEIGHT;  // "a_blendWeight"
+    static const char* const ATTRIBUTE_NAME_BLEND_INDEX;   // "a_blendIndex"
+    static const char* const ATTRIBUTE_NAME_TANGENT;     // "a_tangent"
+    static const char* const ATTRIBUTE_NAME_BINORMAL;    // "a_binormal"
+
+    static const char* const UNIFORM_NAME_P_MATRIX;       // "CC_PMatrix"
+    static const char* const UNIFORM_NAME_MV_MATRIX;      // "CC_MVMatrix"
+    static const char* const UNIFORM_NAME_MVP_MATRIX;     // "CC_MVPMatrix"
+    static const char* const UNIFORM_NAME_NORMAL_MATRIX;  // "CC_NormalMatrix"
+    static const char* const UNIFORM_NAME_SAMPLER0;       // "CC_Texture0"
+    static const char* const UNIFORM_NAME_SAMPLER1;
+    static const char* const UNIFORM_NAME_SAMPLER2;
+    static const char* const UNIFORM_NAME_SAMPLER3;
+
+    // Names of the built-in programs in GLProgramCache.
+    static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;  // sprites: texture x vertex colour
+    static const char* const SHADER_NAME_POSITION_COLOR;          // vertex colour only
+    static const char* const SHADER_NAME_POSITION_U_COLOR;        // immediate drawing: u_color
+    static const char* const SHADER_NAME_POSITION_TEXTURE_U_COLOR;  // texture x u_color
+
+    // Autoreleased linked program with its uniforms found, or null (info log logged) on failure.
+    static GLProgram* createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
+                                           const std::string& compileTimeHeaders = "",
+                                           const std::string& compileTimeDefines = "");
+    ~GLProgram() override;
+
+    // Compiles both shaders into a new program object (not yet linked). False on a compile error.
+    bool initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
+                            const std::string& compileTimeHeaders = "", const std::string& compileTimeDefines = "");
+    void bindAttribLocation(const std::string& attributeName, unsigned int index) const;
+    int getAttribLocation(const std::string& attributeName) const;
+    int getUniformLocation(const std::string& uniformName) const;
+    // Binds every predefined attribute name to its fixed location, then links. May be called again
+    // on a linked program (relinks and refreshes the uniforms).
+    bool link();
+    void use();
+    // Finds the built-in uniforms and the active uniforms; assigns samplers 0..3 to units 0..3.
+    void updateUniforms();
+    // Built-ins from the current matrix stacks (PROJECTION top, MODELVIEW top).
+    void setUniformsForBuiltins();
+    void setUniformsForBuiltins(const Mat4& modelView);
+
+    // Location -1 is a silent no-op for every setter.
+    void setUniformLocationWith1i(int location, int i1);
+    void setUniformLocationWith2i(int location, int i1, int i2);
+    void setUniformLocationWith1f(int location, float f1);
+    void setUniformLocationWith2f(int location, float f1, float f2);
+    void setUniformLocationWith3f(int location, float f1, float f2, float f3);
+    void setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4);
+    void setUniformLocationWith1fv(int location, const float* floats, unsigned int numberOfArrays);
+    void setUniformLocationWith2fv(int location, const float* floats, unsigned int numberOfArrays);
+    void setUniformLocationWith3fv(int location, const float* floats, unsigned int numberOfArrays);
+    void setUniformLocationWith4fv(int location, const float* floats, unsigned int numberOfArrays);
+    void setUniformLocationWithMatrix3fv(int location, const float* matrixArray, unsigned int numberOfMatrices);
+    void setUniformLocationWithMatrix4fv(int location, const float* matrixArray, unsigned int numberOfMatrices);
+
+    unsigned int getProgram() const { return _program; }
+    int getBuiltInUniformLocation(int which) const { return _builtInUniforms[which]; }
+    // Active uniform by name (null when the program has no such active uniform).
+    const Uniform* getUniform(const std::string& name) const;
+    const std::unordered_map<std::string, Uniform>& getUniforms() const { return _uniforms; }
+    // Drops the GL objects; the program must be initialised again before use.
+    void reset();
+
+private:
+    GLProgram() = default;
+    bool compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
+                       const std::string& defines);
+
+    unsigned int _program = 0;
+    unsigned int _vertShader = 0;
+    unsigned int _fragShader = 0;
+    int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    std::unordered_map<std::string, Uniform> _uniforms;
+};
+
+}  // namespace fw

@@ -1,0 +1,30 @@
+#pragma once
+// Programs by name. The built-in programs are compiled on first use of the cache, which needs a
+// current GL context; purgeSharedGLProgramCache drops every program (for example before the
+// context is destroyed).
+#include <string>
+#include <unordered_map>
+
+#include "gl/GLProgram.h"
+
+namespace fw {
+
+class GLProgramCache {
+public:
+    static GLProgramCache* getInstance();
+    static void destroyInstance();
+
+    // Null when no program has that name.
+    GLProgram* getGLProgram(const std::string& name) const;
+    // Retains the program; replaces (and releases) one stored under the same name.
+    void addGLProgram(GLProgram* program, const std::string& name);
+    void loadDefaultGLPrograms();
+
+private:
+    GLProgramCache() = default;
+    ~GLProgramCache();
+
+    std::unordered_map<std::string, GLProgram*> _programs;
+};
+
+}  // namespace fw

@@ -1,0 +1,86 @@
+#pragma once
+// A program plus the uniform values to set whenever it is used. Values are stored and applied at
+// every use (after the built-ins), so values survive other code using the same program in between.
+// Callbacks run at each use with the program and the uniform. Names the program does not have are
+// accepted and ignored.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Mat4.h"
+#include "base/Ref.h"
+#include "base/Vec2.h"
+#include "base/Vec3.h"
+#include "base/Vec4.h"
+#include "gl/GLProgram.h"
+
+namespace fw {
+
+class Texture2D;
+
+class GLProgramState : public Ref {
+public:
+    using UniformCallback = std::function<void(GLProgram*, Uniform*)>;
+
+    // Autoreleased state over the program (retained); null when program is null.
+    static GLProgramState* create(GLProgram* program);
+    // The shared state of the cached program of that name (one per program, so nodes using it
+    // batch together); null when the cache has no such program. Use create() for private values.
+    static GLProgramState* getOrCreateWithGLProgramName(const std::string& name);
+    static GLProgramState* getOrCreateWithGLProgram(GLProgram* program);
+    // Drops the shared states (before their GL context goes away).
+    static void purgeSharedStates();
+    ~GLProgramState() override;
+
+    GLProgram* getGLProgram() const { return _program; }
+    // Uses the program, sets the built-ins with the given model-view and the PROJECTION top, then
+    // every stored value.
+    void apply(const Mat4& modelView);
+    // Sets only the stored values (the program must be in use).
+    void applyUniforms();
+    // Autoreleased copy with the same program and values.
+    GLProgramState* clone() const;
+
+    void setUniformInt(const std::string& name, int value);
+    void setUniformFloat(const std::string& name, float value);
+    void setUniformVec2(const std::string& name, const Vec2& value);
+    void setUniformVec3(const std::string& name, const Vec3& value);
+    void setUniformVec4(const std::string& name, const Vec4& value);
+    void setUniformMat4(const std::string& name, const Mat4& value);
+    void setUniformFloatv(const std::string& name, size_t count, const float* values);
+    void setUniformVec2v(const std::string& name, size_t count, const Vec2* values);
+    void setUniformVec3v(const std::string& name, size_t count, const Vec3* values);
+    void setUniformVec4v(const std::string& name, size_t count, const Vec4* values);
+    void setUniformCallback(const std::string& name, const UniformCallback& callback);
+    // The texture is retained while stored. CC_Texture0 uses unit 0, other samplers units 1, 2, ...
+    // in the order they are first set.
+    void setUniformTexture(const std::string& name, Texture2D* texture);
+    void setUniformTexture(const std::string& name, unsigned int textureId);
+
+private:
+    enum class ValueType { INT, FLOATS, MAT4, CALLBACK, TEXTURE };
+    struct UniformValue {
+        Uniform uniform;
+        ValueType type = ValueType::INT;
+        int intValue = 0;
+        unsigned int components = 1;  // floats per element for FLOATS
+        std::vector<float> floats;
+        UniformCallback callback;
+        unsigned int textureUnit = 0;
+        unsigned int textureId = 0;
+        Texture2D* texture = nullptr;  // retained
+    };
+
+    GLProgramState() = default;
+    // The stored value slot of an active uniform, or null for unknown names.
+    UniformValue* slot(const std::string& name);
+    void setFloats(const std::string& name, unsigned int components, size_t count, const float* values);
+    void applyValue(UniformValue& value);
+
+    GLProgram* _program = nullptr;  // retained
+    std::map<std::string, UniformValue> _values;
+    unsigned int _nextTextureUnit = 1;
+};
+
+}  // namespace fw

@@ -1,0 +1,29 @@
+#pragma once
+// Small GL state cache for the built-in drawing (sprites, labels, immediate drawing). Game code may
+// issue raw GL between commands, so the renderer forgets everything after each custom command.
+#include <cstdint>
+
+namespace fw::GL {
+
+enum : uint32_t {
+    VERTEX_ATTRIB_FLAG_NONE = 0,
+    VERTEX_ATTRIB_FLAG_POSITION = 1 << 0,
+    VERTEX_ATTRIB_FLAG_COLOR = 1 << 1,
+    VERTEX_ATTRIB_FLAG_TEX_COORD = 1 << 2,
+    VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = VERTEX_ATTRIB_FLAG_POSITION | VERTEX_ATTRIB_FLAG_COLOR | VERTEX_ATTRIB_FLAG_TEX_COORD,
+};
+
+// Forgets every cached binding; the next call of each setter reaches GL.
+void invalidateStateCache();
+void useProgram(unsigned int program);
+void deleteProgram(unsigned int program);
+void bindTexture2D(unsigned int textureId);
+void bindTexture2DN(unsigned int textureUnit, unsigned int textureId);
+void deleteTexture(unsigned int textureId);
+// Enables blending unless the function is (ONE, ZERO).
+void blendFunc(unsigned int sfactor, unsigned int dfactor);
+// Enables exactly the position (0), colour (1) and texture-coordinate (2) arrays named by flags.
+void enableVertexAttribs(uint32_t flags);
+void bindVAO(unsigned int vaoId);
+
+}  // namespace fw::GL

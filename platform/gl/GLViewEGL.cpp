@@ -1,0 +1,157 @@
+#include "gl/GLViewEGL.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <string>
+
+#include "gl/GLHeaders.h"
+#include "os/DebugOutput.h"
+
+namespace fw {
+
+namespace {
+
+void logLine(const std::string& text) { outputDebugLine(("[GLViewEGL] " + text).c_str()); }
+
+EGLDisplay openSurfacelessDisplay() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (!getPlatformDisplay) return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+}  // namespace
+
+GLViewEGL* GLViewEGL::create(int width, int height) {
+    auto* view = new GLViewEGL();
+    if (!view->initContext(width, height)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLViewEGL::~GLViewEGL() { end(); }
+
+bool GLViewEGL::initContext(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        logLine("invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
+        return false;
+    }
+    EGLDisplay display = openSurfacelessDisplay();
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+        logLine("no EGL surfaceless display");
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        logLine("EGL cannot bind the OpenGL API");
+        eglTerminate(display);
+        return false;
+    }
+    const GLContextAttrs attrs = getGLContextAttrs();
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, attrs.redBits, EGL_GREEN_SIZE,
+                                    attrs.greenBits, EGL_BLUE_SIZE, attrs.blueBits, EGL_ALPHA_SIZE, attrs.alphaBits,
+                                    EGL_DEPTH_SIZE, attrs.depthBits, EGL_STENCIL_SIZE, attrs.stencilBits,
+                                    EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0) {
+        // Surfaceless rendering goes to our own FBO, so any OpenGL config will do.
+        const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        if (!eglChooseConfig(display, anyAttribs, &config, 1, &count) || count == 0) config = nullptr;
+    }
+    // Compatibility profile: game shaders carry no #version and Parts draw from client-side arrays.
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                     EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (context == EGL_NO_CONTEXT) {
+        logLine("cannot create an OpenGL context");
+        eglTerminate(display);
+        return false;
+    }
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        logLine("cannot make the context current");
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+        return false;
+    }
+    glewExperimental = GL_TRUE;
+    // Debian's GLEW is built for GLX: with an EGL context it loads every GL entry point and then
+    // reports GLEW_ERROR_NO_GLX_DISPLAY (4).
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK && glewResult != 4) {
+        logLine("glewInit failed: " + std::to_string(glewResult));
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+        return false;
+    }
+    _display = display;
+    _context = context;
+    glGenFramebuffers(1, &_framebuffer);
+    glGenRenderbuffers(1, &_colorBuffer);
+    glGenRenderbuffers(1, &_depthStencilBuffer);
+    resizeFramebuffer(width, height);
+    _frameSize = Size(static_cast<float>(width), static_cast<float>(height));
+    updateDesignResolution();
+    return true;
+}
+
+void GLViewEGL::resizeFramebuffer(int width, int height) {
+    if (!_context) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencilBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logLine("offscreen framebuffer incomplete at " + std::to_string(width) + " x " + std::to_string(height));
+    }
+    glViewport(0, 0, width, height);
+}
+
+void GLViewEGL::end() {
+    if (!_context) return;
+    auto display = static_cast<EGLDisplay>(_display);
+    releaseContextResources();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteRenderbuffers(1, &_colorBuffer);
+    glDeleteRenderbuffers(1, &_depthStencilBuffer);
+    _framebuffer = _colorBuffer = _depthStencilBuffer = 0;
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, static_cast<EGLContext>(_context));
+    eglTerminate(display);
+    _context = nullptr;
+    _display = nullptr;
+}
+
+void GLViewEGL::swapBuffers() {
+    if (_context) glFinish();
+}
+
+void GLViewEGL::setFrameSize(float width, float height) {
+    if (width >= 1.0f && height >= 1.0f) resizeFramebuffer(static_cast<int>(width), static_cast<int>(height));
+    GLView::setFrameSize(width, height);
+}
+
+Size GLViewEGL::getMonitorSize() const { return Size(1920.0f, 1080.0f); }
+
+void GLViewEGL::setFullscreen() {
+    _fullscreen = true;
+    const Size monitor = getMonitorSize();
+    setFrameSize(monitor.width, monitor.height);
+}
+
+void GLViewEGL::setWindowed(int width, int height) {
+    _fullscreen = false;
+    setFrameSize(static_cast<float>(width), static_cast<float>(height));
+}
+
+}  // namespace fw

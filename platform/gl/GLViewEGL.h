@@ -1,0 +1,42 @@
+#pragma once
+// The offscreen driver: an OpenGL compatibility context from EGL on Mesa's surfaceless platform
+// (no display server) that renders into a framebuffer object of the frame size. The FBO plays the
+// role of the window's default framebuffer: it follows setFrameSize, setWindowed and
+// setFullscreen, so resolution policies behave exactly as in a window.
+#include "gl/GLView.h"
+
+namespace fw {
+
+class GLViewEGL : public GLView {
+public:
+    // Autoreleased view with a current context and a width x height frame, or null (with a log line)
+    // when EGL or the GL entry points are unavailable.
+    static GLViewEGL* create(int width, int height);
+    ~GLViewEGL() override;
+
+    bool isOpenGLReady() const override { return _context != nullptr; }
+    // Destroys the framebuffer and the context. The view stays usable as an object only.
+    void end() override;
+    // Finishes the frame's GL work; nothing is presented.
+    void swapBuffers() override;
+    void setFrameSize(float width, float height) override;
+    void setFullscreen() override;
+    void setWindowed(int width, int height) override;
+    bool isFullscreen() const override { return _fullscreen; }
+    Size getMonitorSize() const override;
+    unsigned int getDefaultFramebuffer() const override { return _framebuffer; }
+
+private:
+    GLViewEGL() = default;
+    bool initContext(int width, int height);
+    void resizeFramebuffer(int width, int height);
+
+    void* _display = nullptr;  // EGLDisplay
+    void* _context = nullptr;  // EGLContext
+    unsigned int _framebuffer = 0;
+    unsigned int _colorBuffer = 0;
+    unsigned int _depthStencilBuffer = 0;
+    bool _fullscreen = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,198 @@
+#include "gl/GLViewImpl.h"
+
+#include "gl/GLHeaders.h"
+// GLEW must come before GLFW's own GL header.
+#include <GLFW/glfw3.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <string>
+
+#include "os/DebugOutput.h"
+
+namespace fw {
+
+namespace {
+
+void logLine(const std::string& text) { outputDebugLine(("[GLViewImpl] " + text).c_str()); }
+
+GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
+
+// The monitor holding the window's centre, else the primary one.
+GLFWmonitor* monitorOf(GLFWwindow* window) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (window) {
+        int x = 0, y = 0, w = 0, h = 0;
+        glfwGetWindowPos(window, &x, &y);
+        glfwGetWindowSize(window, &w, &h);
+        const int cx = x + w / 2;
+        const int cy = y + h / 2;
+        for (int i = 0; i < count; ++i) {
+            int mx = 0, my = 0;
+            glfwGetMonitorPos(monitors[i], &mx, &my);
+            const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+            if (mode && cx >= mx && cx < mx + mode->width && cy >= my && cy < my + mode->height) return monitors[i];
+        }
+    }
+    return glfwGetPrimaryMonitor();
+}
+
+}  // namespace
+
+GLViewImpl* GLViewImpl::createWithRect(const std::string& title, const Rect& rect, float frameZoomFactor,
+                                       bool resizable) {
+    auto* view = new GLViewImpl();
+    if (!view->initWithRect(title, rect, frameZoomFactor, resizable)) {
+        delete view;
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+GLViewImpl::~GLViewImpl() { end(); }
+
+bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float frameZoomFactor, bool resizable) {
+    if (!glfwInit()) {
+        logLine("cannot initialise GLFW (no display?)");
+        return false;
+    }
+    const GLContextAttrs attrs = getGLContextAttrs();
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_RESIZABLE, resizable ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_RED_BITS, attrs.redBits);
+    glfwWindowHint(GLFW_GREEN_BITS, attrs.greenBits);
+    glfwWindowHint(GLFW_BLUE_BITS, attrs.blueBits);
+    glfwWindowHint(GLFW_ALPHA_BITS, attrs.alphaBits);
+    glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
+    glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
+    // Version 2.1 without a profile hint yields the compatibility context.
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    _title = title;
+    _frameZoomFactor = frameZoomFactor;
+    const int width = static_cast<int>(std::lround(rect.size.width * frameZoomFactor));
+    const int height = static_cast<int>(std::lround(rect.size.height * frameZoomFactor));
+    _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
+    if (!_window) {
+        logLine("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window");
+        glfwTerminate();
+        return false;
+    }
+    glfwMakeContextCurrent(_window);
+    glewExperimental = GL_TRUE;
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK && glewResult != 4) {
+        logLine("glewInit failed: " + std::to_string(glewResult));
+        glfwDestroyWindow(_window);
+        _window = nullptr;
+        glfwTerminate();
+        return false;
+    }
+    glfwSetWindowUserPointer(_window, this);
+    glfwSetWindowIconifyCallback(_window, [](GLFWwindow* w, int iconified) {
+        if (GLViewImpl* view = viewOf(w)) view->notifyMinimized(iconified == GLFW_TRUE);
+    });
+    glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int fw, int fh) {
+        if (GLViewImpl* view = viewOf(w)) view->onFramebufferResized(fw, fh);
+    });
+    int fbWidth = 0, fbHeight = 0;
+    glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
+    GLView::setFrameSize(static_cast<float>(fbWidth) / frameZoomFactor, static_cast<float>(fbHeight) / frameZoomFactor);
+    glViewport(0, 0, fbWidth, fbHeight);
+    return true;
+}
+
+void GLViewImpl::end() {
+    if (!_window) return;
+    releaseContextResources();
+    glfwDestroyWindow(_window);
+    _window = nullptr;
+    glfwTerminate();
+}
+
+void GLViewImpl::swapBuffers() {
+    if (_window) glfwSwapBuffers(_window);
+}
+
+void GLViewImpl::pollEvents() {
+    if (_window) glfwPollEvents();
+}
+
+bool GLViewImpl::windowShouldClose() const {
+    return _closeRequested || (_window && glfwWindowShouldClose(_window));
+}
+
+void GLViewImpl::onFramebufferResized(int width, int height) {
+    // Minimising reports a zero framebuffer: keep the last frame for the restore.
+    if (_changingMode || width <= 0 || height <= 0) return;
+    GLView::setFrameSize(static_cast<float>(width) / _frameZoomFactor, static_cast<float>(height) / _frameZoomFactor);
+}
+
+void GLViewImpl::setFrameSize(float width, float height) {
+    GLView::setFrameSize(width, height);
+    if (_window && !isFullscreen()) {
+        _changingMode = true;
+        glfwSetWindowSize(_window, static_cast<int>(std::lround(width * _frameZoomFactor)),
+                          static_cast<int>(std::lround(height * _frameZoomFactor)));
+        _changingMode = false;
+    }
+}
+
+void GLViewImpl::setFrameZoomFactor(float zoomFactor) {
+    GLView::setFrameZoomFactor(zoomFactor);
+    if (_window && !isFullscreen()) setFrameSize(_frameSize.width, _frameSize.height);
+}
+
+bool GLViewImpl::isFullscreen() const { return _window && glfwGetWindowMonitor(_window) != nullptr; }
+
+void GLViewImpl::setFullscreen() {
+    if (!_window) return;
+    GLFWmonitor* monitor = monitorOf(_window);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (!mode) return;
+    _changingMode = true;
+    glfwSetWindowMonitor(_window, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+    _changingMode = false;
+    GLView::setFrameSize(static_cast<float>(mode->width) / _frameZoomFactor,
+                         static_cast<float>(mode->height) / _frameZoomFactor);
+}
+
+void GLViewImpl::setWindowed(int width, int height) {
+    if (!_window) return;
+    GLFWmonitor* monitor = glfwGetWindowMonitor(_window);
+    if (!monitor) monitor = monitorOf(_window);
+    int mx = 0, my = 0;
+    glfwGetMonitorPos(monitor, &mx, &my);
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    const int x = mode ? mx + (mode->width - width) / 2 : mx;
+    const int y = mode ? my + (mode->height - height) / 2 : my;
+    _changingMode = true;
+    glfwSetWindowAttrib(_window, GLFW_DECORATED, GLFW_TRUE);
+    glfwSetWindowMonitor(_window, nullptr, x, y, width, height, GLFW_DONT_CARE);
+    _changingMode = false;
+    GLView::setFrameSize(static_cast<float>(width) / _frameZoomFactor, static_cast<float>(height) / _frameZoomFactor);
+}
+
+Size GLViewImpl::getMonitorSize() const {
+    GLFWmonitor* monitor = _window ? glfwGetWindowMonitor(_window) : nullptr;
+    if (!monitor) monitor = monitorOf(_window);
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return Size(1920.0f, 1080.0f);
+    return Size(static_cast<float>(mode->width), static_cast<float>(mode->height));
+}
+
+void GLViewImpl::setIcon(const std::string& path) {
+    if (!_window) return;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) return;
+    GLFWimage image{w, h, pixels};
+    glfwSetWindowIcon(_window, 1, &image);
+    stbi_image_free(pixels);
+}
+
+std::string GLViewImpl::getTitle() const { return _title; }
+
+}  // namespace fw

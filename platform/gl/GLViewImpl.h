@@ -1,0 +1,42 @@
+#pragma once
+// The window driver: a GLFW window with a compatibility-profile context, entry points loaded by
+// GLEW. Needs an X display. Minimising and restoring the window are reported through the
+// minimise callback (the application's background and foreground); focus changes are not.
+#include "gl/GLView.h"
+
+namespace fw {
+
+class GLViewImpl : public GLView {
+public:
+    // Autoreleased view with an open window of rect's size times the zoom factor, or null (with a
+    // log line) when no window can be opened.
+    static GLViewImpl* createWithRect(const std::string& title, const Rect& rect, float frameZoomFactor = 1.0f,
+                                      bool resizable = false);
+    ~GLViewImpl() override;
+
+    bool isOpenGLReady() const override { return _window != nullptr; }
+    void end() override;
+    void swapBuffers() override;
+    void pollEvents() override;
+    bool windowShouldClose() const override;
+    GLFWwindow* getNativeWindow() const override { return _window; }
+
+    void setFrameSize(float width, float height) override;
+    void setFrameZoomFactor(float zoomFactor) override;
+    void setFullscreen() override;
+    void setWindowed(int width, int height) override;
+    bool isFullscreen() const override;
+    Size getMonitorSize() const override;
+    void setIcon(const std::string& path) override;
+    std::string getTitle() const override;
+
+private:
+    GLViewImpl() = default;
+    bool initWithRect(const std::string& title, const Rect& rect, float frameZoomFactor, bool resizable);
+    void onFramebufferResized(int width, int height);
+
+    GLFWwindow* _window = nullptr;
+    bool _changingMode = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,225 @@
+#include "renderer/Renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+
+#include "gl/GLHeaders.h"
+#include "gl/GLProgramState.h"
+#include "gl/GLStateCache.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/QuadCommand.h"
+
+namespace fw {
+
+namespace {
+
+bool sameMaterial(const QuadCommand* a, const QuadCommand* b) {
+    return a->getTextureId() == b->getTextureId() && a->getGLProgramState() == b->getGLProgramState() &&
+           a->getBlendType() == b->getBlendType();
+}
+
+}  // namespace
+
+Renderer* Renderer::getInstance() {
+    static Renderer* instance = new Renderer();
+    return instance;
+}
+
+Renderer::Renderer() { _queues.emplace_back(); }
+
+Renderer::~Renderer() {
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+}
+
+void Renderer::releaseGLObjects() {
+    if (_vbo) glDeleteBuffers(1, &_vbo);
+    if (_ibo) glDeleteBuffers(1, &_ibo);
+    _vbo = _ibo = 0;
+    _indices.clear();
+}
+
+int Renderer::createRenderQueue() {
+    _queues.emplace_back();
+    return static_cast<int>(_queues.size()) - 1;
+}
+
+void Renderer::pushGroup(int renderQueueID) {
+    assert(renderQueueID >= 0 && renderQueueID < static_cast<int>(_queues.size()));
+    _groupStack.push_back(renderQueueID);
+}
+
+void Renderer::popGroup() {
+    assert(!_groupStack.empty());
+    if (!_groupStack.empty()) _groupStack.pop_back();
+}
+
+void Renderer::addCommand(RenderCommand* command) {
+    addCommand(command, _groupStack.empty() ? 0 : _groupStack.back());
+}
+
+void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
+    assert(command && renderQueueID >= 0 && renderQueueID < static_cast<int>(_queues.size()));
+    if (!command || renderQueueID < 0 || renderQueueID >= static_cast<int>(_queues.size())) return;
+    RenderQueue& queue = _queues[static_cast<size_t>(renderQueueID)];
+    Bucket bucket;
+    if (command->is3D() && !_is2DOnly) {
+        bucket = command->isTransparent() ? TRANSPARENT_3D : OPAQUE_3D;
+    } else {
+        const float z = command->getGlobalOrder();
+        bucket = z < 0.0f ? GLOBALZ_NEG : (z > 0.0f ? GLOBALZ_POS : GLOBALZ_ZERO);
+    }
+    queue.buckets[bucket].push_back(command);
+}
+
+void Renderer::clear() {
+    glDepthMask(GL_TRUE);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, _clearColor.a);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void Renderer::render() {
+    for (RenderQueue& queue : _queues) {
+        auto byZ = [](const RenderCommand* a, const RenderCommand* b) { return a->getGlobalOrder() < b->getGlobalOrder(); };
+        std::stable_sort(queue.buckets[GLOBALZ_NEG].begin(), queue.buckets[GLOBALZ_NEG].end(), byZ);
+        std::stable_sort(queue.buckets[GLOBALZ_POS].begin(), queue.buckets[GLOBALZ_POS].end(), byZ);
+        std::stable_sort(queue.buckets[TRANSPARENT_3D].begin(), queue.buckets[TRANSPARENT_3D].end(),
+                         [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() > b->getDepth(); });
+    }
+    visitQueue(0);
+    for (RenderQueue& queue : _queues) queue.clear();
+    // Leave GL as the custom draw code of later frames expects it.
+    glDepthMask(GL_TRUE);
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Renderer::setBucketState(Bucket bucket) {
+    // The cached blend state no longer matches what is set below.
+    GL::invalidateStateCache();
+    switch (bucket) {
+        case OPAQUE_3D:
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            break;
+        case TRANSPARENT_3D:
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            break;
+        default:
+            glDisable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glEnable(GL_BLEND);
+            break;
+    }
+}
+
+void Renderer::visitQueue(int queueID) {
+    static const Bucket kOrder[] = {GLOBALZ_NEG, OPAQUE_3D, TRANSPARENT_3D, GLOBALZ_ZERO, GLOBALZ_POS};
+    for (Bucket bucket : kOrder) {
+        // Copy: a custom command may add commands to other queues while this one runs.
+        const std::vector<RenderCommand*> commands = _queues[static_cast<size_t>(queueID)].buckets[bucket];
+        if (commands.empty()) continue;
+        setBucketState(bucket);
+        size_t i = 0;
+        while (i < commands.size()) {
+            RenderCommand* command = commands[i];
+            if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
+                i = drawQuadRun(commands, i);
+                continue;
+            }
+            if (command->getType() == RenderCommand::Type::CUSTOM_COMMAND) {
+                executeCustom(command);
+                setBucketState(bucket);
+            }
+            ++i;
+        }
+    }
+}
+
+void Renderer::executeCustom(RenderCommand* command) {
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    static_cast<CustomCommand*>(command)->execute();
+    GL::invalidateStateCache();
+}
+
+size_t Renderer::drawQuadRun(const std::vector<RenderCommand*>& commands, size_t index) {
+    size_t end = index;
+    size_t quadCount = 0;
+    while (end < commands.size() && commands[end]->getType() == RenderCommand::Type::QUAD_COMMAND) {
+        quadCount += static_cast<QuadCommand*>(commands[end])->getQuadCount();
+        ++end;
+    }
+    if (quadCount == 0) return end;
+
+    _quadBuffer.clear();
+    _quadBuffer.reserve(quadCount);
+    for (size_t i = index; i < end; ++i) {
+        auto* quad = static_cast<QuadCommand*>(commands[i]);
+        _quadBuffer.insert(_quadBuffer.end(), quad->getQuads(), quad->getQuads() + quad->getQuadCount());
+    }
+    if (_indices.size() < quadCount * 6) {
+        const size_t oldQuads = _indices.size() / 6;
+        for (size_t q = oldQuads; q < quadCount; ++q) {
+            const auto base = static_cast<uint32_t>(q * 4);
+            // Corners tl, bl, tr, br: two triangles (tl bl tr) and (tr bl br).
+            _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+        }
+        if (!_ibo) glGenBuffers(1, &_ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)),
+                     _indices.data(), GL_STATIC_DRAW);
+    }
+    if (!_vbo) glGenBuffers(1, &_vbo);
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBuffer.size() * sizeof(V3F_C4B_T2F_Quad)),
+                 _quadBuffer.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+
+    // Quad vertices are in world space: the model-view is identity and the projection top maps them.
+    size_t drawnQuads = 0;
+    size_t i = index;
+    while (i < end) {
+        auto* first = static_cast<QuadCommand*>(commands[i]);
+        size_t batchQuads = 0;
+        size_t j = i;
+        while (j < end && sameMaterial(first, static_cast<QuadCommand*>(commands[j]))) {
+            batchQuads += static_cast<QuadCommand*>(commands[j])->getQuadCount();
+            ++j;
+        }
+        if (batchQuads > 0) {
+            GL::bindTexture2D(first->getTextureId());
+            GL::blendFunc(first->getBlendType().src, first->getBlendType().dst);
+            if (GLProgramState* state = first->getGLProgramState()) state->apply(Mat4::IDENTITY);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchQuads * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(drawnQuads * 6 * sizeof(uint32_t)));
+            addDrawnBatches(1);
+            addDrawnVertices(batchQuads * 6);
+        }
+        drawnQuads += batchQuads;
+        i = j;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return end;
+}
+
+}  // namespace fw

@@ -1,0 +1,84 @@
+#pragma once
+// Collects the commands of one camera pass during the visit and executes them in render().
+//
+// Queue order of a pass: global Z < 0 (stable by Z), opaque 3D (submission order), transparent 3D
+// (far first, stable), global Z == 0 (submission order), global Z > 0 (stable by Z). 2D queues run
+// with depth test and write off and blending on; opaque 3D with depth test and write on and blending
+// off; transparent 3D with depth test on, write off, blending on.
+//
+// While 2D-only is set, addCommand puts every command into the global-Z queue of its Z whatever
+// it is (the flag is read when the command is added, not when it runs).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "base/Color.h"
+#include "renderer/RenderCommand.h"
+#include "renderer/VertexTypes.h"
+
+namespace fw {
+
+class QuadCommand;
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    // The process's renderer (the Director's). Created on first use; needs a GL context to render.
+    static Renderer* getInstance();
+
+    // Adds to the queue of the innermost pushed group (the main queue when none).
+    void addCommand(RenderCommand* command);
+    void addCommand(RenderCommand* command, int renderQueueID);
+    void pushGroup(int renderQueueID);
+    void popGroup();
+    int createRenderQueue();
+
+    void setClearColor(const Color4F& color) { _clearColor = color; }
+    const Color4F& getClearColor() const { return _clearColor; }
+    // Clears colour (clear colour), depth (1) and stencil (0) of the bound framebuffer.
+    void clear();
+    // Executes and empties every queue, starting from the main one.
+    void render();
+
+    void set2DOnly(bool value) { _is2DOnly = value; }
+    bool is2DOnly() const { return _is2DOnly; }
+
+    void addDrawnBatches(size_t number) { _drawnBatches += number; }
+    void addDrawnVertices(size_t number) { _drawnVertices += number; }
+    size_t getDrawnBatches() const { return _drawnBatches; }
+    size_t getDrawnVertices() const { return _drawnVertices; }
+    void clearDrawStats() { _drawnBatches = _drawnVertices = 0; }
+    // Forgets the GL buffers (their context is going away); they are made again on next use.
+    void releaseGLObjects();
+
+private:
+    enum Bucket { GLOBALZ_NEG = 0, OPAQUE_3D, TRANSPARENT_3D, GLOBALZ_ZERO, GLOBALZ_POS, BUCKET_COUNT };
+    struct RenderQueue {
+        std::vector<RenderCommand*> buckets[BUCKET_COUNT];
+        void clear() {
+            for (auto& b : buckets) b.clear();
+        }
+    };
+
+    void visitQueue(int queueID);
+    void setBucketState(Bucket bucket);
+    // Draws the run of quad commands starting at index; returns the index after the run.
+    size_t drawQuadRun(const std::vector<RenderCommand*>& commands, size_t index);
+    void executeCustom(RenderCommand* command);
+
+    std::vector<RenderQueue> _queues;
+    std::vector<int> _groupStack;
+    Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    bool _is2DOnly = false;
+    size_t _drawnBatches = 0;
+    size_t _drawnVertices = 0;
+
+    std::vector<V3F_C4B_T2F_Quad> _quadBuffer;
+    std::vector<uint32_t> _indices;
+    unsigned int _vbo = 0;
+    unsigned int _ibo = 0;
+};
+
+}  // namespace fw

@@ -1,0 +1,109 @@
+#include "renderer/TextureCache.h"
+
+#include "fs/FileUtils.h"
+#include "os/DebugOutput.h"
+#include "renderer/Image.h"
+
+namespace fw {
+
+namespace {
+TextureCache* g_instance = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!g_instance) g_instance = new TextureCache();
+    return g_instance;
+}
+
+void TextureCache::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    const std::string key = keyFor(path);
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second;
+    Image image;
+    if (!image.initWithImageFile(key)) {
+        outputDebugLine(("[TextureCache] cannot load texture: " + path).c_str());
+        return nullptr;
+    }
+    return addImage(&image, key);
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    auto it = _textures.find(key);
+    if (it != _textures.end()) return it->second;
+    if (!image) return nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithImage(image)) {
+        texture->release();
+        return nullptr;
+    }
+    applyFilter(texture);
+    _textures.emplace(key, texture);
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto it = _textures.find(key);
+    if (it == _textures.end()) it = _textures.find(keyFor(key));
+    return it == _textures.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = _textures.begin(); it != _textures.end(); ++it) {
+        if (it->second == texture) {
+            texture->release();
+            _textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    auto it = _textures.find(key);
+    if (it == _textures.end()) it = _textures.find(keyFor(key));
+    if (it == _textures.end()) return;
+    it->second->release();
+    _textures.erase(it);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it->second->release();
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [key, texture] : _textures) texture->release();
+    _textures.clear();
+}
+
+void TextureCache::setAntialiasEnabled(bool enabled) {
+    _antialias = enabled;
+    for (auto& [key, texture] : _textures) applyFilter(texture);
+}
+
+void TextureCache::applyFilter(Texture2D* texture) const {
+    if (_antialias) {
+        texture->setAntiAliasTexParameters();
+    } else {
+        texture->setAliasTexParameters();
+    }
+}
+
+}  // namespace fw

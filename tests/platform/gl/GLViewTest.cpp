@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Director.h"
+#include "gl/GLProgram.h"
+#include "os/DebugOutput.h"
+#include "platform/fixtures/GLTestSupport.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+
+using namespace fw;
+
+namespace {
+
+// Frame pixel of a design point: viewport origin + point x scale.
+Vec2 framePixelOf(const GLView* view, const Vec2& designPoint) {
+    const Rect& vp = view->getViewPortRect();
+    return Vec2(vp.origin.x + designPoint.x * view->getScaleX(), vp.origin.y + designPoint.y * view->getScaleY());
+}
+
+struct PolicyCase {
+    ResolutionPolicy policy;
+    Size winSize;
+    Vec2 cornerPixel;
+    Size visibleSize;
+    Vec2 visibleOrigin;
+};
+
+class DesignResolutionTest : public ::testing::TestWithParam<PolicyCase> {};
+
+// Frame 800 x 600, design 400 x 200: sx = 2, sy = 3.
+TEST_P(DesignResolutionTest, DesignCornerLandsOnTheExpectedFramePixel) {
+    GLView* view = fwtest::offscreenView(800, 600);
+    if (!view) GTEST_SKIP() << "no EGL offscreen context";
+    const PolicyCase& c = GetParam();
+    view->setDesignResolutionSize(400, 200, c.policy);
+    EXPECT_EQ(view->getWinSize(), c.winSize);
+    EXPECT_EQ(Director::getInstance()->getWinSize(), c.winSize);
+    const Vec2 corner = framePixelOf(view, Vec2(c.winSize.width, c.winSize.height));
+    EXPECT_NEAR(corner.x, c.cornerPixel.x, 0.01f);
+    EXPECT_NEAR(corner.y, c.cornerPixel.y, 0.01f);
+    EXPECT_NEAR(view->getVisibleSize().width, c.visibleSize.width, 0.01f);
+    EXPECT_NEAR(view->getVisibleSize().height, c.visibleSize.height, 0.01f);
+    EXPECT_NEAR(view->getVisibleOrigin().x, c.visibleOrigin.x, 0.01f);
+    EXPECT_NEAR(view->getVisibleOrigin().y, c.visibleOrigin.y, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, DesignResolutionTest,
+    ::testing::Values(
+        PolicyCase{ResolutionPolicy::EXACT_FIT, Size(400, 200), Vec2(800, 600), Size(400, 200), Vec2(0, 0)},
+        PolicyCase{ResolutionPolicy::NO_BORDER, Size(400, 200), Vec2(1000, 600), Size(800.0f / 3.0f, 200),
+                   Vec2((400 - 800.0f / 3.0f) / 2, 0)},
+        PolicyCase{ResolutionPolicy::SHOW_ALL, Size(400, 200), Vec2(800, 500), Size(400, 200), Vec2(0, 0)},
+        PolicyCase{ResolutionPolicy::FIXED_HEIGHT, Size(267, 200), Vec2(800.5f, 600), Size(267, 200), Vec2(0, 0)},
+        PolicyCase{ResolutionPolicy::FIXED_WIDTH, Size(400, 300), Vec2(800, 600), Size(400, 300), Vec2(0, 0)},
+        PolicyCase{ResolutionPolicy::UNKNOWN, Size(800, 600), Vec2(800, 600), Size(800, 600), Vec2(0, 0)}));
+
+TEST(GLViewTest, FrameChangesRecomputeWithTheCurrentPolicy) {
+    GLView* view = fwtest::offscreenView(1136, 640);
+    if (!view) GTEST_SKIP() << "no EGL offscreen context";
+    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_WIDTH);
+    EXPECT_EQ(view->getWinSize(), Size(1136, 640));
+    view->setFrameSize(1024, 768);
+    EXPECT_EQ(view->getWinSize(), Size(1136, 852));
+    EXPECT_EQ(view->getFrameSize(), Size(1024, 768));
+    // The offscreen framebuffer follows the frame.
+    EXPECT_EQ(view->readPixels(Rect(0, 0, 1024, 768)).size(), 1024u * 768u * 4u);
+}
+
+TEST(GLViewTest, ScreenshotWritesTheFrameTopRowFirst) {
+    GLView* view = fwtest::offscreenView(64, 32);
+    if (!view) GTEST_SKIP() << "no EGL offscreen context";
+    fwtest::TempDir dir;
+    view->bindDefaultFramebuffer();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // Top half red.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 16, 64, 16);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ASSERT_TRUE(view->saveScreenshot(dir.file("shot.png")));
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(dir.file("shot.png")));
+    ASSERT_EQ(image.getWidth(), 64);
+    ASSERT_EQ(image.getHeight(), 32);
+    EXPECT_EQ(image.getData()[0], 255);                      // top-left: red
+    EXPECT_EQ(image.getData()[(31 * 64) * 4 + 2], 255);      // bottom-left: blue
+}
+
+TEST(GLProgramTest, CompileFailureGivesNullAndTheInfoLog) {
+    if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
+    std::vector<std::string> lines;
+    setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+    GLProgram* program = GLProgram::createWithByteArrays("void main() { gl_Position = undefined_thing; }",
+                                                         "void main() { gl_FragColor = vec4(1.0); }");
+    setDebugOutputSink(nullptr);
+    EXPECT_EQ(program, nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("vertex shader failed to compile"), std::string::npos);
+}
+
+TEST(GLProgramTest, HeadersAndDefinesPrecedeTheTextAndAttributesSitAtFixedLocations) {
+    if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
+    const char* vsh =
+        "attribute vec4 a_position; attribute vec2 a_texCoord; attribute vec4 a_color; varying vec4 v_c;\n"
+        "void main() { v_c = a_color + vec4(a_texCoord, 0.0, 0.0) * SCALE; gl_Position = CC_MVPMatrix * a_position; }";
+    const char* fsh =
+        "varying vec4 v_c; uniform vec4 u_color;\n"
+        "void main() {\n#ifdef USE_COLOR\n gl_FragColor = v_c * u_color;\n#endif\n}";
+    GLProgram* program = GLProgram::createWithByteArrays(vsh, fsh, "#define USE_COLOR\n", "SCALE=2.0");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->getAttribLocation("a_position"), GLProgram::VERTEX_ATTRIB_POSITION);
+    EXPECT_EQ(program->getAttribLocation("a_color"), GLProgram::VERTEX_ATTRIB_COLOR);
+    EXPECT_EQ(program->getAttribLocation("a_texCoord"), GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    EXPECT_NE(program->getUniformLocation("u_color"), -1);
+    EXPECT_NE(program->getBuiltInUniformLocation(GLProgram::UNIFORM_MVP_MATRIX), -1);
+    // Unknown names are silent no-ops.
+    program->use();
+    program->setUniformLocationWith1f(program->getUniformLocation("alphaTestThreshold"), 0.5f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
