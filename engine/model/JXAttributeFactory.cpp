@@ -4,11 +4,16 @@
 #include "JXAttributeAnimation.h"
 #include "JXAttributeAsset.h"
 #include "JXAttributeAvailableComponents.h"
+#include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeComponent.h"
+#include "JXAttributeConnectedComponents.h"
+#include "JXAttributeDouble.h"
 #include "JXAttributeEntity.h"
+#include "JXAttributeFloat.h"
 #include "JXAttributeFont.h"
 #include "JXAttributeGradient.h"
+#include "JXAttributeInt.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
@@ -16,6 +21,7 @@
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeUInt.h"
 #include "JXAttributeVector3D.h"
 
 #include <array>
@@ -28,7 +34,8 @@ using Maker = JXBaseAttribute* (*)(const std::string& name, JXModel* owner);
 template <class Attribute>
 JXBaseAttribute* make(const std::string& name, JXModel* owner)
 {
-    return new Attribute(name, owner, 0);
+    // Every constructor from a name starts with kind 0.
+    return new Attribute(name, owner);
 }
 
 struct Row {
@@ -44,14 +51,14 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeAsset", &make<JXAttributeAsset>},
     {"JXAttributeAvailableComponents", &make<JXAttributeAvailableComponents>},
     {"JXAttributeColor", &make<JXAttributeColor>},
-    {"JXAttributeConnectedComponents", nullptr},  // with the fundamental attributes
+    {"JXAttributeConnectedComponents", &make<JXAttributeConnectedComponents>},
     {"JXAttributeEntity", &make<JXAttributeEntity>},
     {"JXAttributeEntityAsset", nullptr},          // with the entity asset model
-    {"JXAttributeInt", nullptr},                  // with the fundamental attributes
-    {"JXAttributeUInt", nullptr},                 // with the fundamental attributes
-    {"JXAttributeBool", nullptr},                 // with the fundamental attributes
-    {"JXAttributeFloat", nullptr},                // with the fundamental attributes
-    {"JXAttributeDouble", nullptr},               // with the fundamental attributes
+    {"JXAttributeInt", &make<JXAttributeInt>},
+    {"JXAttributeUInt", &make<JXAttributeUInt>},
+    {"JXAttributeBool", &make<JXAttributeBool>},
+    {"JXAttributeFloat", &make<JXAttributeFloat>},
+    {"JXAttributeDouble", &make<JXAttributeDouble>},
     {"JXAttributeFont", &make<JXAttributeFont>},
     {"JXAttributeGradient", &make<JXAttributeGradient>},
     {"JXAttributeMesh", nullptr},                 // with the mesh model
