@@ -138,3 +138,13 @@ TEST_F(MinimalModelClasses, SubSceneKeepsTheAssetsOfItsEntities)
     EXPECT_TRUE(controller->isRegistered(*plain));
     EXPECT_FALSE(controller->isRegistered(*unreached));
 }
+
+TEST_F(MinimalModelClasses, SoundAndFontPaths)
+{
+    auto sound = JXModelSound::create();
+    sound->setId(7);
+    EXPECT_EQ(sound->getPath(), "data/sounds/JXModelSound_ID7.mp3");
+    auto font = JXModelFont::create();
+    font->setId(31);
+    EXPECT_EQ(font->getPath(), "data/fonts/JXModelFont_ID31.fnt");
+}
