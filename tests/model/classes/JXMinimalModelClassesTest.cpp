@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
@@ -147,4 +148,20 @@ TEST_F(MinimalModelClasses, SoundAndFontPaths)
     auto font = JXModelFont::create();
     font->setId(31);
     EXPECT_EQ(font->getPath(), "data/fonts/JXModelFont_ID31.fnt");
+}
+
+TEST_F(MinimalModelClasses, AssetAndFontLookups)
+{
+    auto* controller = JXModelController::getInstance();
+    auto character = JXModelAssetCharacter::create();
+    auto font = JXModelFont::create();
+    auto object = JXModelObjectImage::create();
+    for (const auto& model : std::vector<std::shared_ptr<JXModel>>{character, font, object}) {
+        controller->addModel(model);
+    }
+    EXPECT_EQ(controller->getAsset(character->getId()), character);
+    EXPECT_FALSE(controller->getAsset(object->getId()));
+    EXPECT_EQ(controller->getFont(font->getId()), font);
+    EXPECT_FALSE(controller->getFont(character->getId()));
+    EXPECT_FALSE(controller->getFont(-1));
 }
