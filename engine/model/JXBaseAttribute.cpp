@@ -1,6 +1,7 @@
 #include "JXBaseAttribute.h"
 
 #include "JXModel.h"
+#include "JXMessagePackMap.h"
 #include "JXModelController.h"
 
 #include <algorithm>
@@ -53,12 +54,100 @@ JXBaseAttribute::~JXBaseAttribute()
     }
 }
 
-// Serialisation bodies arrive with the serialisation work.
-void JXBaseAttribute::collectKeys() const {}
-void JXBaseAttribute::pack(JXMessagePackMap& map) const { (void)map; }
-void JXBaseAttribute::unpack(const JXMessagePackMap& map) { (void)map; }
-void JXBaseAttribute::packConnections(JXMessagePackMap& map) const { (void)map; }
-void JXBaseAttribute::unpackConnections(const JXMessagePackMap& map) { (void)map; }
+void JXBaseAttribute::collectKeys() const
+{
+    JXMessagePackMap::collectKey("overridden");
+    JXMessagePackMap::collectKey("silentOverride");
+    if (m_connectionType == kConnectionOutput && !m_links.empty()) {
+        for (const char* key : {"connectedModelId", "attributeName", "connectedModels", "connectedAttributes"}) {
+            JXMessagePackMap::collectKey(key);
+        }
+    }
+}
+
+void JXBaseAttribute::pack(JXMessagePackMap& map) const
+{
+    map.putBool("overridden", m_overridden);
+    map.putBool("silentOverride", m_silentOverride);
+}
+
+void JXBaseAttribute::unpack(const JXMessagePackMap& map)
+{
+    map.getBool("overridden", m_overridden);
+    map.getBool("silentOverride", m_silentOverride);
+}
+
+void JXBaseAttribute::packConnections(JXMessagePackMap& map) const
+{
+    if (m_connectionType != kConnectionOutput) {
+        return;
+    }
+    std::vector<std::uint32_t> modelIds;
+    std::vector<std::string> names;
+    for (const JXBaseAttribute* partner : m_links) {
+        if (partner->m_model) {
+            modelIds.push_back(static_cast<std::uint32_t>(partner->m_model->getId()));
+            names.push_back(partner->m_name);
+        }
+    }
+    if (!modelIds.empty()) {
+        map.putUIntArray("connectedModels", modelIds);
+        map.putStringArray("connectedAttributes", names);
+    }
+}
+
+namespace {
+
+// The first input port of the model with that id and name; null when either is missing.
+JXBaseAttribute* findInput(std::uint32_t modelId, const std::string& name)
+{
+    const std::shared_ptr<JXModel> model =
+        JXModelController::getInstance()->getModel(static_cast<std::int32_t>(modelId));
+    if (!model || name.empty()) {
+        return nullptr;
+    }
+    for (JXBaseAttribute* attribute : model->getAttributes()) {
+        if (attribute->getConnectionType() == JXBaseAttribute::kConnectionInput && attribute->getName() == name) {
+            return attribute;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void JXBaseAttribute::unpackConnections(const JXMessagePackMap& map)
+{
+    if (m_connectionType != kConnectionOutput) {
+        return;
+    }
+    std::uint32_t modelId = 0;
+    if (map.getUInt("connectedModelId", modelId) && modelId != 0 &&
+        JXModelController::getInstance()->getModel(static_cast<std::int32_t>(modelId))) {
+        std::string name;
+        map.getString("attributeName", name);
+        if (JXBaseAttribute* input = findInput(modelId, name)) {
+            connect(input, true);
+        }
+    }
+
+    std::vector<std::uint32_t> modelIds;
+    std::vector<std::string> names;
+    const bool hasIds = map.getUIntArray("connectedModels", modelIds);
+    map.getStringArray("connectedAttributes", names);
+    if (!hasIds) {
+        return;
+    }
+    for (std::size_t i = 0; i < modelIds.size(); ++i) {
+        if (!JXModelController::getInstance()->getModel(static_cast<std::int32_t>(modelIds[i]))) {
+            continue;
+        }
+        // A name list shorter than the id list is damaged data: std::out_of_range ends the load.
+        if (JXBaseAttribute* input = findInput(modelIds[i], names.at(i))) {
+            connect(input, true);
+        }
+    }
+}
 
 void JXBaseAttribute::setModel(JXModel* model)
 {

@@ -1,6 +1,8 @@
 #include "JXModel.h"
 
 #include "JXAttributeString.h"
+#include "JXDebugLog.h"
+#include "JXMessagePackMap.h"
 #include "JXModelConsumer.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -47,12 +49,91 @@ JXModel::~JXModel()
     }
 }
 
-// Serialisation bodies arrive with the serialisation work.
-void JXModel::collectKeys() const {}
-void JXModel::pack(JXMessagePackMap& map) const { (void)map; }
-void JXModel::unpack(const JXMessagePackMap& map) { (void)map; }
-void JXModel::packConnections(JXMessagePackMap& map) const { (void)map; }
-void JXModel::unpackConnections(const JXMessagePackMap& map) { (void)map; }
+void JXModel::collectKeys() const
+{
+    JXMessagePackMap::collectKey("id");
+    JXMessagePackMap::collectKey("Class Name");
+    if (!m_children.empty()) {
+        JXMessagePackMap::collectKey("children");
+    }
+    for (const JXBaseAttribute* attribute : m_attributes) {
+        JXMessagePackMap::collectKey(attribute->getName());
+        attribute->collectKeys();
+    }
+}
+
+void JXModel::pack(JXMessagePackMap& map) const
+{
+    map.putUInt("id", static_cast<std::uint32_t>(m_id));
+    map.putString("Class Name", className());
+    for (const JXBaseAttribute* attribute : m_attributes) {
+        JXMessagePackMap attributeMap(map.getZone());
+        attribute->pack(attributeMap);
+        if (!attributeMap.isEmpty()) {
+            map.putMap(attribute->getName(), attributeMap);
+        }
+    }
+}
+
+void JXModel::unpack(const JXMessagePackMap& map)
+{
+    std::uint32_t id = 0;
+    setId(map.getUInt("id", id) ? static_cast<std::int32_t>(id) : -1);
+    // "Class Name" was read by the loader to choose the class.
+    for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
+        JXMessagePackMap attributeMap;
+        if (map.getMap(attribute->getName(), attributeMap)) {
+            attribute->unpack(attributeMap);
+        }
+    }
+}
+
+void JXModel::packConnections(JXMessagePackMap& map) const
+{
+    map.putUInt("id", static_cast<std::uint32_t>(m_id));
+    for (const JXBaseAttribute* attribute : m_attributes) {
+        JXMessagePackMap attributeMap(map.getZone());
+        attribute->packConnections(attributeMap);
+        if (!attributeMap.isEmpty()) {
+            map.putMap(attribute->getName(), attributeMap);
+        }
+    }
+    if (!m_children.empty()) {
+        std::vector<std::uint32_t> ids;
+        ids.reserve(m_children.size());
+        for (const auto& child : m_children) {
+            ids.push_back(static_cast<std::uint32_t>(child->getId()));
+        }
+        map.putUIntArray("children", ids);
+    }
+}
+
+void JXModel::unpackConnections(const JXMessagePackMap& map)
+{
+    for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
+        JXMessagePackMap attributeMap;
+        if (map.getMap(attribute->getName(), attributeMap)) {
+            attribute->unpackConnections(attributeMap);
+        }
+    }
+    std::vector<std::uint32_t> childIds;
+    if (map.getUIntArray("children", childIds)) {
+        for (std::uint32_t childId : childIds) {
+            // Ids of models that do not exist are skipped.
+            auto child = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(childId));
+            if (!child) {
+                continue;
+            }
+            // A damaged file may list the model itself or one of its ancestors: that child would
+            // close a loop that every walk down the tree follows forever.
+            if (child.get() == this || child->hasChild(this, true)) {
+                debugLog("Model %d: child %d skipped, it contains the model", m_id, child->getId());
+                continue;
+            }
+            insertChild(child, npos, true);
+        }
+    }
+}
 
 void JXModel::setId(std::int32_t id)
 {
@@ -232,10 +313,22 @@ bool JXModel::hasChild(const JXModel* model, bool recursive) const
             return true;
         }
     }
-    if (recursive) {
-        for (const auto& child : m_children) {
-            if (child->hasChild(model, true)) {
+    if (!recursive) {
+        return false;
+    }
+    // Each model's children are searched once: a cycle in the child graph must not make the
+    // search endless, nor a deep chain exhaust the call stack.
+    std::unordered_set<const JXModel*> visited{this};
+    std::vector<const JXModel*> pending{this};
+    while (!pending.empty()) {
+        const JXModel* current = pending.back();
+        pending.pop_back();
+        for (const auto& child : current->m_children) {
+            if (child.get() == model) {
                 return true;
+            }
+            if (visited.insert(child.get()).second) {
+                pending.push_back(child.get());
             }
         }
     }

@@ -1,0 +1,11 @@
+#pragma once
+// A flag.
+#include "JXBaseAttributeFundamental.h"
+
+class JXAttributeBool : public JXBaseAttributeFundamental<bool> {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeBool)
+
+public:
+    JXAttributeBool(const std::string& name, JXModel* owner) : JXBaseAttributeFundamental<bool>(name, owner) {}
+    JXAttributeBool(const std::string& name, JXModel* owner, const JXAttributeBool& source) : JXBaseAttributeFundamental<bool>(name, owner, source) {}
+};

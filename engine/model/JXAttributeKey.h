@@ -1,0 +1,11 @@
+#pragma once
+// The key code of a key binding.
+#include "JXAttributeInt.h"
+
+class JXAttributeKey : public JXAttributeInt {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeKey)
+
+public:
+    JXAttributeKey(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeInt(name, owner, kind) {}
+    JXAttributeKey(const std::string& name, JXModel* owner, const JXAttributeKey& source) : JXAttributeInt(name, owner, source) {}
+};

@@ -1,0 +1,285 @@
+#include "JXMessagePackMap.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+#include "JXKeyTable.h"
+
+namespace {
+
+msgpack::object makeArray(msgpack::zone& zone, size_t count) {
+    msgpack::object array;
+    array.type = msgpack::type::ARRAY;
+    array.via.array.size = static_cast<uint32_t>(count);
+    array.via.array.ptr = count == 0 ? nullptr
+        : static_cast<msgpack::object*>(zone.allocate_align(sizeof(msgpack::object) * count,
+                                                            alignof(msgpack::object)));
+    return array;
+}
+
+const msgpack::object_array& asArray(const msgpack::object& object) {
+    if (object.type != msgpack::type::ARRAY) {
+        throw msgpack::type_error();
+    }
+    return object.via.array;
+}
+
+}  // namespace
+
+msgpack::zone& JXMessagePackMap::getZone() const {
+    if (zone_ == nullptr) {
+        throw std::logic_error("Zone not set");
+    }
+    return *zone_;
+}
+
+void JXMessagePackMap::store(std::string_view key, const msgpack::object& value) {
+    getZone();
+    if (JXKeyTable::isCollectingKeys()) {
+        collectKey(key);
+        return;
+    }
+    entries_[JXKeyTable::getKeyId(key)] = value;
+}
+
+void JXMessagePackMap::putInt(std::string_view key, int32_t value) {
+    store(key, msgpack::object(value));
+}
+
+void JXMessagePackMap::putUInt(std::string_view key, uint32_t value) {
+    store(key, msgpack::object(value));
+}
+
+void JXMessagePackMap::putFloat(std::string_view key, float value) {
+    store(key, msgpack::object(value));
+}
+
+void JXMessagePackMap::putDouble(std::string_view key, double value) {
+    store(key, msgpack::object(value));
+}
+
+void JXMessagePackMap::putBool(std::string_view key, bool value) {
+    store(key, msgpack::object(value));
+}
+
+void JXMessagePackMap::putString(std::string_view key, std::string_view value) {
+    // msgpack's string_view conversion only points at the text: copy it into the zone.
+    msgpack::zone& zone = getZone();
+    char* copy = static_cast<char*>(zone.allocate_no_align(value.size()));
+    std::copy(value.begin(), value.end(), copy);
+    store(key, msgpack::object(std::string_view(copy, value.size())));
+}
+
+void JXMessagePackMap::putStringMap(std::string_view key, const StringMap& value) {
+    store(key, msgpack::object(value, getZone()));
+}
+
+void JXMessagePackMap::putFloatArray(std::string_view key, const float* values, size_t count) {
+    msgpack::object array = makeArray(getZone(), count);
+    for (size_t i = 0; i < count; ++i) {
+        array.via.array.ptr[i] = msgpack::object(values[i]);
+    }
+    store(key, array);
+}
+
+void JXMessagePackMap::putUIntArray(std::string_view key, const std::vector<uint32_t>& values) {
+    msgpack::object array = makeArray(getZone(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        array.via.array.ptr[i] = msgpack::object(values[i]);
+    }
+    store(key, array);
+}
+
+void JXMessagePackMap::putStringArray(std::string_view key, const std::vector<std::string>& values) {
+    store(key, msgpack::object(values, getZone()));
+}
+
+void JXMessagePackMap::putMap(std::string_view key, const JXMessagePackMap& value) {
+    store(key, toObject(value, getZone()));
+}
+
+void JXMessagePackMap::putMapArray(std::string_view key, const std::vector<JXMessagePackMap>& values) {
+    msgpack::zone& zone = getZone();
+    msgpack::object array = makeArray(zone, values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        array.via.array.ptr[i] = toObject(values[i], zone);
+    }
+    store(key, array);
+}
+
+void JXMessagePackMap::putAnimations(std::string_view key, const JXAnimationMap& curves) {
+    store(key, writeAnimations(curves, getZone()));
+}
+
+void JXMessagePackMap::putObject(std::string_view key, const msgpack::object& value) {
+    store(key, value);
+}
+
+const msgpack::object* JXMessagePackMap::findObject(std::string_view key) const {
+    const int32_t id = JXKeyTable::findKeyId(key);
+    // A stored key 4294967295 becomes id -1: never let an unknown name reach it.
+    if (id == -1) {
+        return nullptr;
+    }
+    auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+template <typename T>
+bool getConverted(const JXMessagePackMap& map, std::string_view key, T& out) {
+    const msgpack::object* object = map.findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    // msgpack's integer conversions check type and range; its float conversions accept any
+    // integer or float.
+    out = object->as<T>();
+    return true;
+}
+
+}  // namespace
+
+bool JXMessagePackMap::getInt(std::string_view key, int32_t& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getUInt(std::string_view key, uint32_t& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getFloat(std::string_view key, float& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getDouble(std::string_view key, double& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getBool(std::string_view key, bool& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getString(std::string_view key, std::string& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getStringMap(std::string_view key, StringMap& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getFloatArray(std::string_view key, float* out, size_t count) const {
+    const msgpack::object* object = findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    const msgpack::object_array& array = asArray(*object);
+    if (array.size != count) {
+        throw msgpack::type_error();
+    }
+    // Convert everything before writing so that a bad element leaves the output untouched.
+    std::vector<float> values(count);
+    for (size_t i = 0; i < count; ++i) {
+        values[i] = array.ptr[i].as<float>();
+    }
+    std::copy(values.begin(), values.end(), out);
+    return true;
+}
+
+bool JXMessagePackMap::getUIntArray(std::string_view key, std::vector<uint32_t>& out) const {
+    const msgpack::object* object = findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    const msgpack::object_array& array = asArray(*object);
+    std::vector<uint32_t> values(array.size);
+    for (uint32_t i = 0; i < array.size; ++i) {
+        values[i] = array.ptr[i].as<uint32_t>();
+    }
+    out = std::move(values);
+    return true;
+}
+
+bool JXMessagePackMap::getStringArray(std::string_view key, std::vector<std::string>& out) const {
+    return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getMap(std::string_view key, JXMessagePackMap& out) const {
+    const msgpack::object* object = findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    out = fromObject(*object);
+    return true;
+}
+
+bool JXMessagePackMap::getMapArray(std::string_view key, std::vector<JXMessagePackMap>& out) const {
+    const msgpack::object* object = findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    const msgpack::object_array& array = asArray(*object);
+    std::vector<JXMessagePackMap> maps;
+    maps.reserve(array.size);
+    for (uint32_t i = 0; i < array.size; ++i) {
+        maps.push_back(fromObject(array.ptr[i]));
+    }
+    out = std::move(maps);
+    return true;
+}
+
+bool JXMessagePackMap::getAnimations(std::string_view key, JXAnimationMap& curves) const {
+    const msgpack::object* object = findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    readAnimations(*object, curves);
+    return true;
+}
+
+msgpack::object JXMessagePackMap::toObject(const JXMessagePackMap& map, msgpack::zone& zone) {
+    std::vector<int32_t> ids;
+    ids.reserve(map.entries_.size());
+    for (const auto& entry : map.entries_) {
+        ids.push_back(entry.first);
+    }
+    std::sort(ids.begin(), ids.end());
+
+    msgpack::object object;
+    object.type = msgpack::type::MAP;
+    object.via.map.size = static_cast<uint32_t>(ids.size());
+    object.via.map.ptr = ids.empty() ? nullptr
+        : static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * ids.size(),
+                                                               alignof(msgpack::object_kv)));
+    for (size_t i = 0; i < ids.size(); ++i) {
+        msgpack::object_kv& pair = object.via.map.ptr[i];
+        pair.key = msgpack::object(static_cast<uint32_t>(ids[i]));
+        pair.val = msgpack::object(map.entries_.at(ids[i]), zone);
+    }
+    return object;
+}
+
+JXMessagePackMap JXMessagePackMap::fromObject(const msgpack::object& object) {
+    if (object.type != msgpack::type::MAP) {
+        throw msgpack::type_error();
+    }
+    JXMessagePackMap map;
+    map.entries_.reserve(object.via.map.size);
+    for (uint32_t i = 0; i < object.via.map.size; ++i) {
+        const msgpack::object_kv& pair = object.via.map.ptr[i];
+        const uint32_t id = pair.key.as<uint32_t>();
+        map.entries_[static_cast<int32_t>(id)] = pair.val;
+    }
+    return map;
+}
+
+std::set<std::string>& JXMessagePackMap::keyNameSet() {
+    static std::set<std::string> names;
+    return names;
+}
+
+void JXMessagePackMap::collectKey(std::string_view key) {
+    keyNameSet().emplace(key);
+}

@@ -1,0 +1,94 @@
+#pragma once
+// One MessagePack map of the data files: values under integer key ids (JXKeyTable), put and read
+// by key name. A map made for packing copies texts, arrays and nested maps into the caller's zone;
+// a map made for reading has no zone and holds objects that point into the unpacked buffer and
+// its zone, which the caller keeps alive.
+//
+// Reads return false and leave the output untouched when the key name has no id or the map has
+// no entry under it; a stored object of the wrong MessagePack type, length or range raises
+// msgpack::type_error (whose what() is only "std::bad_cast"). Puts raise std::logic_error
+// "Zone not set" without a zone and the key table's runtime error for an unknown name.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <msgpack.hpp>
+
+#include "JXAnimationCurve.h"
+
+class JXMessagePackMap {
+public:
+    using Entries = std::unordered_map<int32_t, msgpack::object>;
+    using StringMap = std::unordered_map<std::string, std::string>;
+
+    JXMessagePackMap() = default;
+    explicit JXMessagePackMap(msgpack::zone& zone) : zone_(&zone) {}
+
+    bool isEmpty() const { return entries_.empty(); }
+    bool hasZone() const { return zone_ != nullptr; }
+    msgpack::zone& getZone() const;
+    const Entries& getEntries() const { return entries_; }
+
+    void putInt(std::string_view key, int32_t value);
+    void putUInt(std::string_view key, uint32_t value);
+    void putFloat(std::string_view key, float value);
+    void putDouble(std::string_view key, double value);
+    void putBool(std::string_view key, bool value);
+    void putString(std::string_view key, std::string_view value);
+    void putStringMap(std::string_view key, const StringMap& value);
+    // Array of float 32: points, vectors, colours, rectangles, sizes.
+    void putFloatArray(std::string_view key, const float* values, size_t count);
+    // Array of positive integers (child ids).
+    void putUIntArray(std::string_view key, const std::vector<uint32_t>& values);
+    void putStringArray(std::string_view key, const std::vector<std::string>& values);
+    void putMap(std::string_view key, const JXMessagePackMap& value);
+    // Array of maps, each converted with toObject (gradient stops).
+    void putMapArray(std::string_view key, const std::vector<JXMessagePackMap>& values);
+    // The "animations" array of {"state", "animation"}; nil when no entry holds a curve.
+    void putAnimations(std::string_view key, const JXAnimationMap& curves);
+    // Stores an object as it is; the caller makes sure it lives in this map's zone.
+    void putObject(std::string_view key, const msgpack::object& value);
+
+    bool getInt(std::string_view key, int32_t& out) const;
+    bool getUInt(std::string_view key, uint32_t& out) const;
+    // Any integer or float, converted.
+    bool getFloat(std::string_view key, float& out) const;
+    bool getDouble(std::string_view key, double& out) const;
+    bool getBool(std::string_view key, bool& out) const;
+    // A string or a byte array.
+    bool getString(std::string_view key, std::string& out) const;
+    bool getStringMap(std::string_view key, StringMap& out) const;
+    // An array of exactly count numbers (integers or floats); out is written only on success.
+    bool getFloatArray(std::string_view key, float* out, size_t count) const;
+    bool getUIntArray(std::string_view key, std::vector<uint32_t>& out) const;
+    // An array of strings or byte arrays.
+    bool getStringArray(std::string_view key, std::vector<std::string>& out) const;
+    // A map whose keys are positive integers below 2^32; out receives its entries as they are.
+    bool getMap(std::string_view key, JXMessagePackMap& out) const;
+    bool getMapArray(std::string_view key, std::vector<JXMessagePackMap>& out) const;
+    // Adds the curves of an "animations" array to the map (an entry's key replaces its curve).
+    bool getAnimations(std::string_view key, JXAnimationMap& curves) const;
+    const msgpack::object* findObject(std::string_view key) const;
+
+    // A map object with one (positive integer key id, value copied into the zone) pair per entry,
+    // in ascending key id order so that equal maps pack to equal bytes.
+    static msgpack::object toObject(const JXMessagePackMap& map, msgpack::zone& zone);
+    // A reading map over a map object; the type error unless every key is a positive integer
+    // below 2^32 (taken as the 32-bit pattern of the key id).
+    static JXMessagePackMap fromObject(const msgpack::object& object);
+
+    // The process-wide, ordered set of key names filled by collectKeys (kept for tools).
+    static std::set<std::string>& keyNameSet();
+    static void collectKey(std::string_view key);
+
+private:
+    // Zone check, key-collecting switch and key id of every put.
+    void store(std::string_view key, const msgpack::object& value);
+
+    Entries entries_;
+    msgpack::zone* zone_ = nullptr;
+};

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "JXKeyTable.h"
+#include "JXMessagePackMap.h"
+#include "JXMessagePackReader.h"
+
+namespace {
+
+const char* const kKeys[] = {"value", "variableValue", "isEmpty", "animations", "state", "animation",
+                             "points", "preset", "id", "Class Name", "children", "text", "names",
+                             "color", "nested", "stops"};
+
+class MessagePackMap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        JXKeyTable::NameTable table;
+        int32_t id = 0;
+        for (const char* key : kKeys) {
+            table.emplace(key, id++);
+        }
+        JXKeyTable::replace(table);
+    }
+    void TearDown() override {
+        JXKeyTable::replace({});
+        JXKeyTable::setCollectingKeys(false);
+    }
+
+    // A reading map over {key id of name: object}, as the loader gets it from a file.
+    JXMessagePackMap readMap(const char* name, const msgpack::object& value) {
+        JXMessagePackMap map(zone);
+        map.putObject(name, value);
+        return roundTrip(map);
+    }
+
+    // Packs the map to bytes and reads it back, as a data file would deliver it.
+    JXMessagePackMap roundTrip(const JXMessagePackMap& map) {
+        msgpack::sbuffer buffer;
+        msgpack::pack(buffer, JXMessagePackMap::toObject(map, zone));
+        bytes.assign(buffer.data(), buffer.data() + buffer.size());
+        JXMessagePackReader reader(bytes.data(), bytes.size(), readZone);
+        JXMessagePackMap result = JXMessagePackMap::fromObject(reader.next());
+        EXPECT_TRUE(reader.atEnd());
+        return result;
+    }
+
+    msgpack::zone zone;
+    msgpack::zone readZone;
+    std::vector<char> bytes;
+};
+
+}  // namespace
+
+TEST_F(MessagePackMap, PutWithoutZoneIsALogicError) {
+    JXMessagePackMap map;
+    try {
+        map.putInt("value", 1);
+        FAIL() << "no error";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "Zone not set");
+    }
+    EXPECT_THROW(map.putString("text", "x"), std::logic_error);
+    EXPECT_THROW(map.getZone(), std::logic_error);
+    EXPECT_TRUE(map.isEmpty());
+}
+
+TEST_F(MessagePackMap, PutOfUnknownKeyRaisesTheKeyTableError) {
+    JXMessagePackMap map(zone);
+    EXPECT_THROW(map.putInt("Unknown", 1), std::runtime_error);
+    EXPECT_TRUE(map.isEmpty());
+}
+
+TEST_F(MessagePackMap, PutsWriteTheDataFileTypes) {
+    JXMessagePackMap map(zone);
+    map.putInt("value", -1);
+    map.putInt("variableValue", 5);
+    map.putFloat("isEmpty", 1.5f);
+    map.putDouble("points", 2.5);
+    map.putUInt("id", 4294967295u);
+    const auto type = [&map](const char* key) { return map.findObject(key)->type; };
+    EXPECT_EQ(type("value"), msgpack::type::NEGATIVE_INTEGER);
+    EXPECT_EQ(type("variableValue"), msgpack::type::POSITIVE_INTEGER);
+    EXPECT_EQ(type("isEmpty"), msgpack::type::FLOAT32);
+    EXPECT_EQ(type("points"), msgpack::type::FLOAT64);
+    EXPECT_EQ(type("id"), msgpack::type::POSITIVE_INTEGER);
+}
+
+TEST_F(MessagePackMap, EveryValueKindSurvivesBytes) {
+    JXMessagePackMap nested(zone);
+    nested.putBool("value", true);
+    JXMessagePackMap stop(zone);
+    stop.putFloat("value", 0.25f);
+    const float color[4] = {255.0f, 128.0f, 0.0f, 255.0f};
+
+    JXMessagePackMap map(zone);
+    {
+        // Values put from temporaries must be copied into the zone.
+        std::string text = "Hello, world";
+        map.putString("text", text);
+        text.assign(text.size(), '?');
+    }
+    map.putInt("value", -2147483647 - 1);
+    map.putUInt("id", 4294967295u);
+    map.putFloat("variableValue", 0.1f);
+    map.putDouble("preset", 0.1);
+    map.putBool("isEmpty", true);
+    map.putStringMap("names", {{"en", "Play"}, {"de", "Spielen"}});
+    map.putFloatArray("color", color, 4);
+    map.putUIntArray("children", {7, 4294967295u, 0});
+    map.putMap("nested", nested);
+    map.putMapArray("stops", {stop, stop});
+
+    const JXMessagePackMap read = roundTrip(map);
+    EXPECT_EQ(read.getEntries().size(), 11u);
+    std::string text;
+    int32_t i = 0;
+    uint32_t u = 0;
+    float f = 0;
+    double d = 0;
+    bool b = false;
+    JXMessagePackMap::StringMap names;
+    float readColor[4] = {};
+    std::vector<uint32_t> children;
+    JXMessagePackMap readNested;
+    std::vector<JXMessagePackMap> stops;
+    ASSERT_TRUE(read.getString("text", text));
+    ASSERT_TRUE(read.getInt("value", i));
+    ASSERT_TRUE(read.getUInt("id", u));
+    ASSERT_TRUE(read.getFloat("variableValue", f));
+    ASSERT_TRUE(read.getDouble("preset", d));
+    ASSERT_TRUE(read.getBool("isEmpty", b));
+    ASSERT_TRUE(read.getStringMap("names", names));
+    ASSERT_TRUE(read.getFloatArray("color", readColor, 4));
+    ASSERT_TRUE(read.getUIntArray("children", children));
+    ASSERT_TRUE(read.getMap("nested", readNested));
+    ASSERT_TRUE(read.getMapArray("stops", stops));
+    EXPECT_EQ(text, "Hello, world");
+    EXPECT_EQ(i, -2147483647 - 1);
+    EXPECT_EQ(u, 4294967295u);
+    EXPECT_EQ(f, 0.1f);
+    EXPECT_EQ(d, 0.1);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(names, (JXMessagePackMap::StringMap{{"en", "Play"}, {"de", "Spielen"}}));
+    EXPECT_EQ(std::vector<float>(readColor, readColor + 4), std::vector<float>(color, color + 4));
+    EXPECT_EQ(children, (std::vector<uint32_t>{7, 4294967295u, 0}));
+    bool nestedValue = false;
+    EXPECT_TRUE(readNested.getBool("value", nestedValue));
+    EXPECT_TRUE(nestedValue);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_TRUE(stops[1].getFloat("value", f));
+    EXPECT_EQ(f, 0.25f);
+}
+
+TEST_F(MessagePackMap, NumbersConvertWhereTheFormAllows) {
+    float f = 0;
+    double d = 0;
+    int32_t i = 0;
+    uint32_t u = 0;
+    float pair[2] = {};
+    EXPECT_TRUE(readMap("value", msgpack::object(-3)).getFloat("value", f));
+    EXPECT_EQ(f, -3.0f);
+    EXPECT_TRUE(readMap("value", msgpack::object(1.5f)).getDouble("value", d));
+    EXPECT_EQ(d, 1.5);
+    EXPECT_TRUE(readMap("value", msgpack::object(2147483647u)).getInt("value", i));
+    EXPECT_EQ(i, 2147483647);
+    EXPECT_TRUE(readMap("value", msgpack::object(2147483648u)).getUInt("value", u));
+    EXPECT_EQ(u, 2147483648u);
+
+    msgpack::object items[2] = {msgpack::object(3), msgpack::object(4.5)};
+    msgpack::object array;
+    array.type = msgpack::type::ARRAY;
+    array.via.array = {2, items};
+    EXPECT_TRUE(readMap("value", array).getFloatArray("value", pair, 2));
+    EXPECT_EQ(pair[0], 3.0f);
+    EXPECT_EQ(pair[1], 4.5f);
+}
+
+TEST_F(MessagePackMap, WrongTypeLengthOrRangeRaisesTheTypeError) {
+    msgpack::object three[3] = {msgpack::object(1), msgpack::object(2), msgpack::object(3)};
+    msgpack::object array3;
+    array3.type = msgpack::type::ARRAY;
+    array3.via.array = {3, three};
+    msgpack::object text(std::string_view("x"), zone);
+    msgpack::object badMapKey;
+    msgpack::object_kv pair{text, msgpack::object(1)};
+    badMapKey.type = msgpack::type::MAP;
+    badMapKey.via.map = {1, &pair};
+
+    struct Case {
+        const char* label;
+        msgpack::object stored;
+        std::function<void(const JXMessagePackMap&)> get;
+    };
+    int32_t i = 7;
+    uint32_t u = 7;
+    bool b = false;
+    float f = 7;
+    std::string s = "untouched";
+    float pair2[2] = {7, 7};
+    std::vector<uint32_t> ids{7};
+    JXMessagePackMap nested;
+    const Case cases[] = {
+        {"int above int32", msgpack::object(2147483648u), [&](auto& m) { m.getInt("value", i); }},
+        {"int below int32", msgpack::object(int64_t{-2147483649LL}), [&](auto& m) { m.getInt("value", i); }},
+        {"uint negative", msgpack::object(-1), [&](auto& m) { m.getUInt("value", u); }},
+        {"uint above 2^32", msgpack::object(uint64_t{4294967296ULL}), [&](auto& m) { m.getUInt("value", u); }},
+        {"bool from int", msgpack::object(1), [&](auto& m) { m.getBool("value", b); }},
+        {"int from float", msgpack::object(1.5f), [&](auto& m) { m.getInt("value", i); }},
+        {"float from text", text, [&](auto& m) { m.getFloat("value", f); }},
+        {"text from int", msgpack::object(1), [&](auto& m) { m.getString("value", s); }},
+        {"array of 3 for 2", array3, [&](auto& m) { m.getFloatArray("value", pair2, 2); }},
+        {"array from int", msgpack::object(1), [&](auto& m) { m.getFloatArray("value", pair2, 2); }},
+        {"ids from int", msgpack::object(1), [&](auto& m) { m.getUIntArray("value", ids); }},
+        {"map from nil", msgpack::object(), [&](auto& m) { m.getMap("value", nested); }},
+        {"map with text key", badMapKey, [&](auto& m) { m.getMap("value", nested); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const JXMessagePackMap map = readMap("value", c.stored);
+        EXPECT_THROW(c.get(map), msgpack::type_error);
+    }
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(u, 7u);
+    EXPECT_EQ(s, "untouched");
+    EXPECT_EQ(pair2[0], 7.0f);
+    EXPECT_EQ(ids, std::vector<uint32_t>{7});
+}
+
+TEST_F(MessagePackMap, AbsentKeyLeavesTheOutputUntouched) {
+    JXMessagePackMap map(zone);
+    map.putInt("value", 1);
+    // "preset" is a known name without an entry, "Unknown" has no key id at all.
+    for (const char* key : {"preset", "Unknown"}) {
+        SCOPED_TRACE(key);
+        int32_t i = 9;
+        float f = 9;
+        std::string s = "keep";
+        float color[4] = {9, 9, 9, 9};
+        JXAnimationMap curves;
+        EXPECT_FALSE(map.getInt(key, i));
+        EXPECT_FALSE(map.getFloat(key, f));
+        EXPECT_FALSE(map.getString(key, s));
+        EXPECT_FALSE(map.getFloatArray(key, color, 4));
+        EXPECT_FALSE(map.getAnimations(key, curves));
+        EXPECT_EQ(i, 9);
+        EXPECT_EQ(f, 9.0f);
+        EXPECT_EQ(s, "keep");
+        EXPECT_EQ(color[3], 9.0f);
+        EXPECT_TRUE(curves.empty());
+    }
+}
+
+TEST_F(MessagePackMap, StoredKeyMinusOneIsNotReachedByUnknownNames) {
+    // 4294967295 is the pattern of id -1, which findKeyId gives every unknown name.
+    msgpack::object_kv pair{msgpack::object(4294967295u), msgpack::object(5)};
+    msgpack::object object;
+    object.type = msgpack::type::MAP;
+    object.via.map = {1, &pair};
+    const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
+    EXPECT_FALSE(map.isEmpty());
+    int32_t i = 0;
+    EXPECT_FALSE(map.getInt("Unknown", i));
+    EXPECT_EQ(i, 0);
+}
+
+TEST_F(MessagePackMap, EmptyMapConvertsToAnEmptyMapObject) {
+    const msgpack::object object = JXMessagePackMap::toObject(JXMessagePackMap(zone), zone);
+    EXPECT_EQ(object.type, msgpack::type::MAP);
+    EXPECT_EQ(object.via.map.size, 0u);
+}
+
+TEST_F(MessagePackMap, CollectingKeysRecordsNamesAndWritesNothing) {
+    JXMessagePackMap::keyNameSet().clear();
+    JXKeyTable::setCollectingKeys(true);
+    JXMessagePackMap map(zone);
+    map.putInt("value", 1);
+    map.putString("Not In The Table", "x");
+    JXKeyTable::setCollectingKeys(false);
+    EXPECT_TRUE(map.isEmpty());
+    EXPECT_EQ(JXMessagePackMap::keyNameSet(), (std::set<std::string>{"Not In The Table", "value"}));
+    JXMessagePackMap::keyNameSet().clear();
+}
+
+TEST(MessagePackReader, ReadsBackToBackObjectsAndRejectsBadData) {
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, std::map<int, int>{{1, 2}});
+    msgpack::pack(buffer, std::map<int, int>{{3, 4}, {5, 6}});
+    msgpack::zone zone;
+    {
+        JXMessagePackReader reader(buffer.data(), buffer.size(), zone);
+        EXPECT_EQ(reader.next().via.map.size, 1u);
+        EXPECT_EQ(reader.next().via.map.size, 2u);
+        EXPECT_TRUE(reader.atEnd());
+    }
+    {
+        JXMessagePackReader reader(buffer.data(), buffer.size() - 1, zone);
+        reader.next();
+        EXPECT_THROW(reader.next(), msgpack::insufficient_bytes);
+    }
+    const std::vector<std::string> bad = {
+        std::string("\xc1", 1),                      // never-used byte
+        std::string("\xdd\xff\xff\xff\xff", 5),      // array claiming 2^32-1 elements
+        std::string("\xdf\xff\xff\xff\xff\x01", 6),  // map claiming 2^32-1 pairs
+        std::string("\xdb\x7f\xff\xff\xff", 5),      // string claiming 2 GiB
+        std::string(64, '\x91'),                     // arrays nested 64 deep
+    };
+    for (const std::string& data : bad) {
+        JXMessagePackReader reader(data.data(), data.size(), zone);
+        EXPECT_THROW(reader.next(), msgpack::unpack_error) << testing::PrintToString(data);
+    }
+}

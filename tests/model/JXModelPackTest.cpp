@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JXAttributeString.h"
+#include "JXKeyTable.h"
+#include "JXMessagePackMap.h"
+#include "JXMessagePackReader.h"
+#include "model/fixtures/JXTestModels.h"
+#include "model/fixtures/JXTestScalarModel.h"
+
+namespace {
+
+const char* const kKeys[] = {"id", "Class Name", "children", "Name", "value", "variableValue", "isEmpty",
+                             "animations", "state", "animation", "points", "preset", "overridden",
+                             "silentOverride", "enum", "connectedModels", "connectedAttributes",
+                             "connectedModelId", "attributeName", "Flag", "Count", "Mask", "Speed",
+                             "Duration", "Key", "Connected", "Edge 0", "Out", "Load"};
+
+class ModelPack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        JXModelController::getInstance()->clear();
+        JXKeyTable::NameTable table;
+        for (const char* key : kKeys) {
+            table.emplace(key, static_cast<std::int32_t>(table.size()));
+        }
+        JXKeyTable::replace(table);
+    }
+    void TearDown() override
+    {
+        JXModelController::getInstance()->clear();
+        JXKeyTable::replace({});
+    }
+
+    // Packs both maps of the model to bytes, as a data file holds them.
+    std::vector<char> packBoth(const JXModel& model)
+    {
+        msgpack::zone zone;
+        JXMessagePackMap attributes(zone);
+        JXMessagePackMap connections(zone);
+        model.pack(attributes);
+        model.packConnections(connections);
+        msgpack::sbuffer buffer;
+        msgpack::pack(buffer, JXMessagePackMap::toObject(attributes, zone));
+        msgpack::pack(buffer, JXMessagePackMap::toObject(connections, zone));
+        return std::vector<char>(buffer.data(), buffer.data() + buffer.size());
+    }
+};
+
+}  // namespace
+
+TEST_F(ModelPack, ScalarsCurvesLinksAndChildrenRoundTrip)
+{
+    auto* controller = JXModelController::getInstance();
+    auto source = JXTestScalarModel::create();
+    auto target = JXTestScalarModel::create();
+    auto child1 = JXTestModel::create("one");
+    auto child2 = JXTestModel::create("two");
+    for (const auto& model : std::vector<std::shared_ptr<JXModel>>{source, target, child1, child2}) {
+        controller->addModel(model);
+    }
+    source->setName("Source");
+    source->flag->setValue(true, true);
+    source->count->setValue(-2147483647 - 1, true);
+    source->mask->setValue(4294967295u, true);
+    source->speed->setValue(2.5f, true);
+    source->speed->setVariableValue(0.5f);
+    source->speed->setEmpty(true);
+    source->duration->setValue(1e300, true);
+    source->key->setValue(65, true);
+    source->edge->setValue(static_cast<JXObjectFrameEdgeState>(2), true);
+    source->out->setOverridable(true);
+    source->out->setOverridden(true);
+    auto* curve = new JXAnimationCurve();
+    curve->addPoint(1.0f, 0.0f, true);
+    curve->addPoint(3.0f, 2.0f, true);
+    curve->addPoint(2.0f, 4.0f, true);
+    source->speed->setAnimations({curve}, 2);
+    source->out->connect(target->in, true);
+    source->insertChild(child1, JXModel::npos, true);
+    source->insertChild(child2, JXModel::npos, true);
+
+    const std::vector<float> times = {-1.0f, 0.5f, 1.0f, 2.0f, 3.0f, 5.0f};
+    std::vector<float> expected;
+    for (float t : times) {
+        expected.push_back(curve->getValueAt(t));
+    }
+
+    const std::vector<char> bytes = packBoth(*source);
+    const std::int32_t sourceId = source->getId();
+    // Only the source leaves the store: its children stay for the fresh model to find.
+    source->out->disconnectAll();
+    source->removeChild(child1, true);
+    source->removeChild(child2, true);
+    controller->removeModel(source);
+    source.reset();
+
+    // A fresh model of the class reads the two maps as the loader does, in two passes.
+    auto read = JXTestScalarModel::create();
+    controller->addModel(read);
+    msgpack::zone zone;
+    JXMessagePackReader reader(bytes.data(), bytes.size(), zone);
+    const msgpack::object attributes = reader.next();
+    const msgpack::object connections = reader.next();
+    read->unpack(JXMessagePackMap::fromObject(attributes));
+    read->unpackConnections(JXMessagePackMap::fromObject(connections));
+
+    EXPECT_EQ(read->getId(), sourceId);
+    EXPECT_EQ(controller->getModel(sourceId), read);
+    EXPECT_EQ(read->getName(), "Source");
+    EXPECT_TRUE(read->flag->getValue());
+    EXPECT_EQ(read->count->getValue(), -2147483647 - 1);
+    EXPECT_EQ(read->mask->getValue(), 4294967295u);
+    EXPECT_EQ(read->speed->getValue(), 2.5f);
+    EXPECT_EQ(read->speed->getVariableValue(), 0.5f);
+    EXPECT_TRUE(read->speed->isEmpty());
+    EXPECT_EQ(read->duration->getValue(), 1e300);
+    EXPECT_EQ(read->key->getValue(), 65);
+    EXPECT_EQ(read->edge->getValue(), 2);
+    EXPECT_TRUE(read->out->isOverridden());
+    ASSERT_EQ(read->speed->getAnimations(2).size(), 1u);
+    const JXAnimationCurve& readCurve = *read->speed->getAnimations(2)[0];
+    ASSERT_EQ(readCurve.getPoints().size(), 3u);
+    for (size_t i = 0; i < times.size(); ++i) {
+        EXPECT_EQ(readCurve.getValueAt(times[i]), expected[i]) << times[i];
+    }
+    EXPECT_EQ(read->speed->getAnimatedValue(1.0f, 2), expected[2]);
+    EXPECT_EQ(read->speed->getAnimatedValue(1.0f, 3), 0.0f);
+    ASSERT_EQ(read->out->getLinks().size(), 1u);
+    EXPECT_EQ(read->out->getLinks()[0], target->in);
+    ASSERT_EQ(read->getChildren().size(), 2u);
+    EXPECT_EQ(read->getChildren()[0], child1);
+    EXPECT_EQ(read->getChildren()[1], child2);
+}
+
+TEST_F(ModelPack, DamagedOrPartialMapsFollowTheSkipRules)
+{
+    auto* controller = JXModelController::getInstance();
+    auto model = JXTestScalarModel::create();
+    auto child = JXTestModel::create("child");
+    controller->addModel(model);
+    controller->addModel(child);
+    JXRecordingConsumer log;
+    model->addConsumer(&log);
+
+    msgpack::zone zone;
+    JXMessagePackMap nested(zone);
+    nested.putInt("value", 9);
+    JXMessagePackMap attributes(zone);
+    attributes.putMap("Load", nested);  // a plain port: the value is ignored
+    attributes.putMap("children", nested);  // a name the class does not declare
+    model->unpack(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(attributes, zone)));
+    EXPECT_EQ(model->getId(), -1);
+    EXPECT_EQ(controller->getModel(-1), model);
+
+    JXMessagePackMap connections(zone);
+    connections.putUIntArray("children", {123456, static_cast<std::uint32_t>(child->getId())});
+    model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(connections, zone)));
+    EXPECT_EQ(model->getChildren(), std::vector<std::shared_ptr<JXModel>>{child});
+    for (const std::string& event : log.events) {
+        EXPECT_NE(event, "changed");
+    }
+
+    // Listing the model itself or its parent would make the child tree a loop.
+    auto parent = JXTestModel::create("parent");
+    controller->addModel(parent);
+    parent->addChild(model, true);
+    JXMessagePackMap loops(zone);
+    loops.putUIntArray("children", {static_cast<std::uint32_t>(model->getId()), static_cast<std::uint32_t>(parent->getId())});
+    model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(loops, zone)));
+    EXPECT_EQ(model->getChildren(), std::vector<std::shared_ptr<JXModel>>{child});
+    parent->removeChild(model, true);
+
+    JXMessagePackMap badChildren(zone);
+    badChildren.putInt("children", 3);
+    EXPECT_THROW(model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(badChildren, zone))),
+                 msgpack::type_error);
+    // A name list shorter than the id list of an output port.
+    JXMessagePackMap links(zone);
+    links.putUIntArray("connectedModels", {static_cast<std::uint32_t>(child->getId())});
+    links.putStringArray("connectedAttributes", {});
+    JXMessagePackMap badLinks(zone);
+    badLinks.putMap("Out", links);
+    EXPECT_THROW(model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(badLinks, zone))),
+                 std::out_of_range);
+    model->removeConsumer(&log);
+}
