@@ -1,7 +1,6 @@
 #include "JXSound.h"
 
 #include "JXMinimalModelClasses.h"
-#include "JXModelController.h"
 #include "JXSoundMuteSettings.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
@@ -41,12 +40,6 @@ JXSound::~JXSound()
     s_liveSounds.erase(std::find(s_liveSounds.begin(), s_liveSounds.end(), this));
 }
 
-std::string JXSound::getPath(const JXModelSound& model)
-{
-    return JXModelController::getInstance()->getDataFolder() + "/sounds/JXModelSound_ID" +
-           std::to_string(model.getId()) + ".mp3";
-}
-
 void JXSound::play(bool loop, bool music)
 {
     assert(m_model);
@@ -64,7 +57,7 @@ void JXSound::play(bool loop, bool music)
         earlierEngineId = m_engineId;
     }
 
-    const std::string path = getPath(*m_model);
+    const std::string path = m_model->getPath();
     if (music) {
         if (s_currentMusic) {
             s_currentMusic->stop();

@@ -67,8 +67,6 @@ public:
     static std::vector<JXSound*> getLiveSounds();
     // The sound that owns the music channel, or null.
     static JXSound* getCurrentMusic();
-    // The file the model names: data folder + "/sounds/JXModelSound_ID" + id + ".mp3".
-    static std::string getPath(const JXModelSound& model);
 
 private:
     // A live sound and its serial number; a freed sound, or a new one at a reused address, no

@@ -166,7 +166,7 @@ TEST_F(JXSoundControllerTest, MutingEffectsStopsAndDeletesForgottenEffects)
     auto* kept = new JXSound(model, 0);
     kept->play(false, false);
     const int keptEngineId = kept->getEngineId();
-    const int loose = AudioEngine::play2d(JXSound::getPath(*model));
+    const int loose = AudioEngine::play2d(model->getPath());
     auto* music = new JXSound(model, 0);
     music->play(true, true);
 

@@ -13,13 +13,6 @@ using EngineState = fw::AudioEngine::AudioState;
 
 using JXSoundTest = SoundTest;
 
-TEST_F(JXSoundTest, PathNamesTheModelIdUnderTheDataFolder)
-{
-    auto model = JXModelSound::create();
-    model->setId(7);
-    EXPECT_EQ(JXSound::getPath(*model), "data/sounds/JXModelSound_ID7.mp3");
-}
-
 TEST_F(JXSoundTest, PlayingAnEffectAgainReplacesTheEarlierOne)
 {
     auto* sound = new JXSound(tone(1, kLong), 1);
