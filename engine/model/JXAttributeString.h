@@ -1,11 +1,11 @@
 #pragma once
-// Text attribute (bytes), every model's "Name" among them. The value family completes it.
-#include "JXAttribute.h"
+// Text attribute (bytes) with a length limit in bytes; every model's "Name" among them.
+#include "JXAttributeValue.h"
 
 #include <cstddef>
 #include <string>
 
-class JXAttributeString : public JXAttribute {
+class JXAttributeString : public JXAttributeValue<std::string> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeString)
 
 public:
@@ -15,19 +15,12 @@ public:
     // Copies the text, then applies the source's length limit silently.
     JXAttributeString(const std::string& name, JXModel* owner, const JXAttributeString& source);
 
-    // Base keys and "value"; unpacking neither cuts to the length limit nor reports.
-    void collectKeys() const override;
-    void pack(JXMessagePackMap& map) const override;
-    void unpack(const JXMessagePackMap& map) override;
-
-    const std::string& getValue() const { return m_value; }
     // Cuts the text to the length limit; stores and reports (unless silent) only a real change.
-    void setValue(const std::string& value, bool silent = false);
+    void setValue(const std::string& value, bool silent = false) override;
     std::size_t getMaxLength() const { return m_maxLength; }
     // Cuts a longer stored text to the new limit as setValue does.
     void setMaxLength(std::size_t maxLength, bool silent = false);
 
 private:
-    std::string m_value;
     std::size_t m_maxLength = kNoMaxLength;
 };

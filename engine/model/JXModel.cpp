@@ -313,10 +313,22 @@ bool JXModel::hasChild(const JXModel* model, bool recursive) const
             return true;
         }
     }
-    if (recursive) {
-        for (const auto& child : m_children) {
-            if (child->hasChild(model, true)) {
+    if (!recursive) {
+        return false;
+    }
+    // Each model's children are searched once: a cycle in the child graph must not make the
+    // search endless, nor a deep chain exhaust the call stack.
+    std::unordered_set<const JXModel*> visited{this};
+    std::vector<const JXModel*> pending{this};
+    while (!pending.empty()) {
+        const JXModel* current = pending.back();
+        pending.pop_back();
+        for (const auto& child : current->m_children) {
+            if (child.get() == model) {
                 return true;
+            }
+            if (visited.insert(child.get()).second) {
+                pending.push_back(child.get());
             }
         }
     }

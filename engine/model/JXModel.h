@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 class JXAttributeString;
@@ -94,7 +96,9 @@ public:
     template <class T> std::shared_ptr<T> getFirstChildKindOf() const;
     template <class T> std::shared_ptr<T> getFirstParent() const;
     template <class T> std::shared_ptr<T> getFirstParentKindOf() const;
-    // Depth first, each child before its own descendants; once per path through the tree.
+    // Depth first, each child before its own descendants. Every model below this one is visited
+    // once, so a child shared by two parents is listed once and a cycle in the child graph ends
+    // the walk; this model itself is never listed.
     template <class T> std::vector<std::shared_ptr<T>> getDescendants() const;
 
     // Observers: not owned, each at most once.
@@ -126,7 +130,6 @@ private:
     template <class T, bool Exact> std::vector<std::shared_ptr<T>> collectChildren() const;
     template <class T, bool Exact> std::shared_ptr<T> findFirstChild() const;
     template <class T, bool Exact> std::shared_ptr<T> findFirstParent() const;
-    template <class T> void collectDescendants(std::vector<std::shared_ptr<T>>& out) const;
 
     JXAttributeString* m_nameAttribute = nullptr;
     std::int32_t m_id = 0;
@@ -206,17 +209,6 @@ std::shared_ptr<T> JXModel::findFirstParent() const
     return {};
 }
 
-template <class T>
-void JXModel::collectDescendants(std::vector<std::shared_ptr<T>>& out) const
-{
-    for (const auto& child : m_children) {
-        if (auto typed = modelCastExact<T>(child)) {
-            out.push_back(std::move(typed));
-        }
-        child->collectDescendants<T>(out);
-    }
-}
-
 template <class T> std::vector<std::shared_ptr<T>> JXModel::getChildren() const { return collectChildren<T, true>(); }
 template <class T> std::vector<std::shared_ptr<T>> JXModel::getChildrenKindOf() const { return collectChildren<T, false>(); }
 template <class T> std::shared_ptr<T> JXModel::getFirstChild() const { return findFirstChild<T, true>(); }
@@ -228,6 +220,24 @@ template <class T>
 std::vector<std::shared_ptr<T>> JXModel::getDescendants() const
 {
     std::vector<std::shared_ptr<T>> result;
-    collectDescendants<T>(result);
+    std::unordered_set<const JXModel*> visited{this};
+    // An explicit stack of (model, index of its next child): a deep child chain from the data must
+    // not exhaust the call stack.
+    std::vector<std::pair<const JXModel*, std::size_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto& [model, next] = stack.back();
+        if (next == model->m_children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const std::shared_ptr<JXModel>& child = model->m_children[next++];
+        if (!visited.insert(child.get()).second) {
+            continue;
+        }
+        if (auto typed = modelCastExact<T>(child)) {
+            result.push_back(std::move(typed));
+        }
+        stack.emplace_back(child.get(), 0);
+    }
     return result;
 }

@@ -61,6 +61,8 @@ public:
     template <class T> std::shared_ptr<T> getFirstModel() const;
     template <class T> std::shared_ptr<T> getModel(std::int32_t id) const { return modelCastExact<T>(getModel(id)); }
     template <class T> std::shared_ptr<T> getModelKindOf(std::int32_t id) const { return modelCast<T>(getModel(id)); }
+    // Named instances join with their classes: getAsset (id), getModelKindOf<JXModelAsset>, with the
+    // asset models; getFont (id), getModel<JXModelFont>, with the font model.
 
 protected:
     JXModelController();

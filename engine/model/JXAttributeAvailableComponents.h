@@ -1,0 +1,11 @@
+#pragma once
+// Component choice declared by a script; behaves as a plain text.
+#include "JXAttributeStringList.h"
+
+class JXAttributeAvailableComponents : public JXAttributeStringList {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeAvailableComponents)
+
+public:
+    JXAttributeAvailableComponents(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeStringList(name, owner, kind) {}
+    JXAttributeAvailableComponents(const std::string& name, JXModel* owner, const JXAttributeAvailableComponents& source) : JXAttributeStringList(name, owner, source) {}
+};

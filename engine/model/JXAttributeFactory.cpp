@@ -1,0 +1,92 @@
+#include "JXAttributeFactory.h"
+
+#include "JXAttribute.h"
+#include "JXAttributeAvailableComponents.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeComponent.h"
+#include "JXAttributeConnectedComponents.h"
+#include "JXAttributeDouble.h"
+#include "JXAttributeEntity.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeFont.h"
+#include "JXAttributeGradient.h"
+#include "JXAttributeInt.h"
+#include "JXAttributePoint.h"
+#include "JXAttributeRect.h"
+#include "JXAttributeRichText.h"
+#include "JXAttributeSize.h"
+#include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeUInt.h"
+#include "JXAttributeVector3D.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+using Maker = JXBaseAttribute* (*)(const std::string& name, JXModel* owner);
+
+template <class Attribute>
+JXBaseAttribute* make(const std::string& name, JXModel* owner)
+{
+    // Every constructor from a name starts with kind 0.
+    return new Attribute(name, owner);
+}
+
+struct Row {
+    std::string_view typeName;
+    // Null while the class does not exist yet: the name then makes nothing, like an unknown one.
+    Maker maker;
+};
+
+// Searched in this order; the first equal name wins. Rows without a maker are filled in by the
+// issues that build those classes.
+const std::array<Row, 30> kRows{{
+    {"JXAttributeAnimation", nullptr},            // with the animation model
+    {"JXAttributeAsset", nullptr},                // with the asset models
+    {"JXAttributeAvailableComponents", &make<JXAttributeAvailableComponents>},
+    {"JXAttributeColor", &make<JXAttributeColor>},
+    {"JXAttributeConnectedComponents", &make<JXAttributeConnectedComponents>},
+    {"JXAttributeEntity", &make<JXAttributeEntity>},
+    {"JXAttributeEntityAsset", nullptr},          // with the entity asset model
+    {"JXAttributeInt", &make<JXAttributeInt>},
+    {"JXAttributeUInt", &make<JXAttributeUInt>},
+    {"JXAttributeBool", &make<JXAttributeBool>},
+    {"JXAttributeFloat", &make<JXAttributeFloat>},
+    {"JXAttributeDouble", &make<JXAttributeDouble>},
+    {"JXAttributeFont", &make<JXAttributeFont>},
+    {"JXAttributeGradient", &make<JXAttributeGradient>},
+    {"JXAttributeMesh", nullptr},                 // with the mesh model
+    {"JXAttributeObject", nullptr},               // with the object models
+    {"JXAttributeObjectAsset", nullptr},          // with the object asset model
+    {"JXAttributePoint", &make<JXAttributePoint>},
+    {"JXAttributeRect", &make<JXAttributeRect>},
+    {"JXAttributeRichText", &make<JXAttributeRichText>},
+    {"JXAttributeShape", nullptr},                // with the collision polygon model
+    {"JXAttributeSize", &make<JXAttributeSize>},
+    {"JXAttributeSound", nullptr},                // with the sound model
+    {"JXAttributeSprite", nullptr},               // with the sprite models
+    {"JXAttributeString", &make<JXAttributeString>},
+    {"JXAttributeStringList", &make<JXAttributeStringList>},
+    {"JXAttributeVector3D", &make<JXAttributeVector3D>},
+    {"JXAttributeComponent", &make<JXAttributeComponent>},
+    {"JXAttribute", &make<JXAttribute>},
+    {"JXAttributeBrainEvent", nullptr},           // with the brain-event model
+}};
+
+}  // namespace
+
+JXBaseAttribute* createAttributeByType(const std::string& typeName, const std::string& name, JXModel* owner)
+{
+    if (typeName.empty()) {
+        return nullptr;
+    }
+    for (const Row& row : kRows) {
+        if (row.typeName == typeName) {
+            return row.maker ? row.maker(name, owner) : nullptr;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Rich text declared by a script; behaves as a plain text.
+#include "JXAttributeString.h"
+
+class JXAttributeRichText : public JXAttributeString {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeRichText)
+
+public:
+    JXAttributeRichText(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeString(name, owner, kind) {}
+    JXAttributeRichText(const std::string& name, JXModel* owner, const JXAttributeRichText& source) : JXAttributeString(name, owner, source) {}
+};

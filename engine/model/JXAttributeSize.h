@@ -1,0 +1,11 @@
+#pragma once
+// Width and height; 0 x 0 by default.
+#include "JXAttributeValue.h"
+
+class JXAttributeSize : public JXAttributeValue<fw::Size> {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeSize)
+
+public:
+    JXAttributeSize(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeValue<fw::Size>(name, owner, kind) {}
+    JXAttributeSize(const std::string& name, JXModel* owner, const JXAttributeSize& source) : JXAttributeValue<fw::Size>(name, owner, source) {}
+};

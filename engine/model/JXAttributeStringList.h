@@ -1,0 +1,11 @@
+#pragma once
+// Text naming one choice of a list the editor offers; the player keeps any text.
+#include "JXAttributeString.h"
+
+class JXAttributeStringList : public JXAttributeString {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeStringList)
+
+public:
+    JXAttributeStringList(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeString(name, owner, kind) {}
+    JXAttributeStringList(const std::string& name, JXModel* owner, const JXAttributeStringList& source) : JXAttributeString(name, owner, source) {}
+};

@@ -1,0 +1,205 @@
+#pragma once
+// Attribute holding one non-scalar value (text, rectangle, size, colour, 2D point, 3D vector,
+// text map) packed under the single key "value". Unpacking stores what the data holds: no length
+// limit, no clamping, no change report.
+#include "JXAnimationCurve.h"
+#include "JXAttribute.h"
+#include "JXMessagePackMap.h"
+
+#include "base/Color.h"
+#include "base/Rect.h"
+#include "base/Size.h"
+#include "base/Vec2.h"
+#include "base/Vec3.h"
+
+#include <cassert>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+using JXStringMap = std::unordered_map<std::string, std::string>;
+
+// The MessagePack form of each value type. Texts are strings (byte arrays accepted when read);
+// points and sizes are arrays of 2 float 32, vectors of 3, colours (r, g, b, a) and rectangles
+// (x, y, width, height) of 4. Reading accepts integers or floats in an array of exactly that
+// length and raises msgpack::type_error for anything else.
+namespace jxvalue {
+
+inline void put(JXMessagePackMap& map, std::string_view key, const std::string& value) { map.putString(key, value); }
+inline bool get(const JXMessagePackMap& map, std::string_view key, std::string& out) { return map.getString(key, out); }
+
+inline void put(JXMessagePackMap& map, std::string_view key, const JXStringMap& value) { map.putStringMap(key, value); }
+inline bool get(const JXMessagePackMap& map, std::string_view key, JXStringMap& out) { return map.getStringMap(key, out); }
+
+inline void put(JXMessagePackMap& map, std::string_view key, const fw::Vec2& value)
+{
+    const float array[2] = {value.x, value.y};
+    map.putFloatArray(key, array, 2);
+}
+inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Vec2& out)
+{
+    float array[2];
+    if (!map.getFloatArray(key, array, 2)) {
+        return false;
+    }
+    out = fw::Vec2(array[0], array[1]);
+    return true;
+}
+
+inline void put(JXMessagePackMap& map, std::string_view key, const fw::Vec3& value)
+{
+    const float array[3] = {value.x, value.y, value.z};
+    map.putFloatArray(key, array, 3);
+}
+inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Vec3& out)
+{
+    float array[3];
+    if (!map.getFloatArray(key, array, 3)) {
+        return false;
+    }
+    out = fw::Vec3(array[0], array[1], array[2]);
+    return true;
+}
+
+inline void put(JXMessagePackMap& map, std::string_view key, const fw::Color4F& value)
+{
+    const float array[4] = {value.r, value.g, value.b, value.a};
+    map.putFloatArray(key, array, 4);
+}
+inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Color4F& out)
+{
+    float array[4];
+    if (!map.getFloatArray(key, array, 4)) {
+        return false;
+    }
+    out = fw::Color4F(array[0], array[1], array[2], array[3]);
+    return true;
+}
+
+inline void put(JXMessagePackMap& map, std::string_view key, const fw::Rect& value)
+{
+    const float array[4] = {value.origin.x, value.origin.y, value.size.width, value.size.height};
+    map.putFloatArray(key, array, 4);
+}
+inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Rect& out)
+{
+    float array[4];
+    if (!map.getFloatArray(key, array, 4)) {
+        return false;
+    }
+    out = fw::Rect(array[0], array[1], array[2], array[3]);
+    return true;
+}
+
+inline void put(JXMessagePackMap& map, std::string_view key, const fw::Size& value)
+{
+    const float array[2] = {value.width, value.height};
+    map.putFloatArray(key, array, 2);
+}
+inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Size& out)
+{
+    float array[2];
+    if (!map.getFloatArray(key, array, 2)) {
+        return false;
+    }
+    out = fw::Size(array[0], array[1]);
+    return true;
+}
+
+// Below min becomes min, then above max becomes max.
+inline float clampAxis(float value, float min, float max)
+{
+    if (value < min) {
+        value = min;
+    }
+    if (value > max) {
+        value = max;
+    }
+    return value;
+}
+
+// The curve stored under the key, null when there is none.
+inline JXAnimationCurve* curveAt(const JXAnimationMap& curves, int key)
+{
+    auto it = curves.find(key);
+    return it == curves.end() ? nullptr : it->second.get();
+}
+
+// Keeps the stored curve when it is the given one; otherwise deletes it and takes ownership of
+// the given curve (null leaves the key without a curve).
+inline void replaceCurve(JXAnimationMap& curves, int key, JXAnimationCurve* curve)
+{
+    auto it = curves.find(key);
+    if (it != curves.end()) {
+        if (it->second.get() == curve) {
+            return;
+        }
+        curves.erase(it);
+    }
+    if (curve) {
+        curves[key].reset(curve);
+    }
+}
+
+// True when some key of the map holds exactly this curve.
+inline bool ownsCurve(const JXAnimationMap& curves, const JXAnimationCurve* curve)
+{
+    for (const auto& entry : curves) {
+        if (entry.second.get() == curve) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// value + variance x (r / 32767 x 2 - 1) for one draw r of fw::rand (0..32767).
+float randomized(float value, float variance, int draw);
+
+}  // namespace jxvalue
+
+template <class T>
+class JXAttributeValue : public JXAttribute {
+public:
+    JXAttributeValue(const std::string& name, JXModel* owner, int kind = 0, const T& value = T{})
+        : JXAttribute(name, owner, kind)
+        , m_value(value)
+    {
+    }
+    JXAttributeValue(const std::string& name, JXModel* owner, const JXAttributeValue& source)
+        : JXAttribute(name, owner, source)
+        , m_value(source.m_value)
+    {
+    }
+
+    const T& getValue() const { return m_value; }
+    // Stores and reports (unless silent) only a real change; subclasses add cutting or clamping.
+    virtual void setValue(const T& value, bool silent = false)
+    {
+        if (value == m_value) {
+            return;
+        }
+        m_value = value;
+        if (!silent) {
+            valueChanged(kChangeValue);
+        }
+    }
+
+    void collectKeys() const override
+    {
+        JXAttribute::collectKeys();
+        JXMessagePackMap::collectKey("value");
+    }
+    void pack(JXMessagePackMap& map) const override
+    {
+        JXAttribute::pack(map);
+        jxvalue::put(map, "value", m_value);
+    }
+    void unpack(const JXMessagePackMap& map) override
+    {
+        jxvalue::get(map, "value", m_value);
+        JXAttribute::unpack(map);
+    }
+
+protected:
+    T m_value;
+};
