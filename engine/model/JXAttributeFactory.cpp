@@ -1,6 +1,8 @@
 #include "JXAttributeFactory.h"
 
 #include "JXAttribute.h"
+#include "JXAttributeAnimation.h"
+#include "JXAttributeAsset.h"
 #include "JXAttributeAvailableComponents.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
@@ -16,6 +18,7 @@
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
 #include "JXAttributeSize.h"
+#include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeUInt.h"
@@ -44,8 +47,8 @@ struct Row {
 // Searched in this order; the first equal name wins. Rows without a maker are filled in by the
 // issues that build those classes.
 const std::array<Row, 30> kRows{{
-    {"JXAttributeAnimation", nullptr},            // with the animation model
-    {"JXAttributeAsset", nullptr},                // with the asset models
+    {"JXAttributeAnimation", &make<JXAttributeAnimation>},
+    {"JXAttributeAsset", &make<JXAttributeAsset>},
     {"JXAttributeAvailableComponents", &make<JXAttributeAvailableComponents>},
     {"JXAttributeColor", &make<JXAttributeColor>},
     {"JXAttributeConnectedComponents", &make<JXAttributeConnectedComponents>},
@@ -67,7 +70,7 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeShape", nullptr},                // with the collision polygon model
     {"JXAttributeSize", &make<JXAttributeSize>},
     {"JXAttributeSound", nullptr},                // with the sound model
-    {"JXAttributeSprite", nullptr},               // with the sprite models
+    {"JXAttributeSprite", &make<JXAttributeSprite>},
     {"JXAttributeString", &make<JXAttributeString>},
     {"JXAttributeStringList", &make<JXAttributeStringList>},
     {"JXAttributeVector3D", &make<JXAttributeVector3D>},

@@ -12,7 +12,7 @@ std::shared_ptr<JXModelGeneralSettings>& instanceSlot()
 } // namespace
 
 JXModelGeneralSettings::JXModelGeneralSettings()
-    : JXModel("")
+    : JXBaseModelGeneralSettings("")
 {
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 // The one game-wide settings model. Never anybody's child; its clone is the instance itself.
-// The settings issue adds the attributes and accessors.
-#include "JXModel.h"
+#include "JXBaseModelGeneralSettings.h"
 
 #include <memory>
 
-class JXModelGeneralSettings : public JXModel {
-    JX_MODEL_IDENTITY(JXModelGeneralSettings, JXModel)
+class JXModelGeneralSettings : public JXBaseModelGeneralSettings {
+    JX_MODEL_IDENTITY(JXModelGeneralSettings, JXBaseModelGeneralSettings)
 
 public:
     // Creates the instance (registered in the store) when there is none.
@@ -17,6 +16,7 @@ public:
     // the old pointer keep the old model.
     static void destroyShared();
 
+    // The instance itself, whatever the flags: the settings model is never copied.
     std::shared_ptr<JXModel> clone(bool deep, bool registerCopy) const override;
 
 protected:

@@ -25,7 +25,8 @@ public:                                                                         
         static const std::uint32_t id = JXTypeIdentity::allocate();                          \
         return id;                                                                           \
     }                                                                                        \
-    const char* className() const override { return #Class; }                                \
+    static const char* staticClassName() { return #Class; }                                  \
+    const char* className() const override { return staticClassName(); }                     \
     std::uint32_t typeId() const override { return staticTypeId(); }                         \
     bool isKindOf(std::uint32_t id) const override                                           \
     {                                                                                        \

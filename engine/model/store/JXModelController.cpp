@@ -1,7 +1,12 @@
 #include "JXModelController.h"
 
+#include "JXAttributeAnimation.h"
+#include "JXAttributeComponent.h"
+#include "JXAttributeSprite.h"
 #include "JXBaseAttribute.h"
+#include "JXMinimalModelClasses.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelSpriteContainer.h"
 
 #include <algorithm>
 
@@ -13,9 +18,28 @@ JXModelController* JXModelController::getInstance()
     return instance;
 }
 
-// The class registry (class-name text to factory) is filled here, as the constructor's last step,
-// once the model classes exist; the loader's state is created here with it.
-JXModelController::JXModelController() = default;
+// The class registry is filled as the constructor's last step; the loader's state is created
+// here with it.
+JXModelController::JXModelController()
+{
+    registerModelClasses();
+}
+
+JXModelController::Factory JXModelController::getFactory(const std::string& className) const
+{
+    auto it = m_classRegistry.find(className);
+    return it == m_classRegistry.end() ? Factory() : it->second;
+}
+
+std::vector<std::string> JXModelController::getRegisteredClassNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_classRegistry.size());
+    for (const auto& entry : m_classRegistry) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
 
 std::shared_ptr<JXModel> JXModelController::getModel(std::int32_t id) const
 {
@@ -99,22 +123,72 @@ void JXModelController::modelRemoved(const std::shared_ptr<JXModel>& model)
     removeReferencedModels(model);
 }
 
-// The model classes whose references keep other models in the store arrive with their own
-// subsystems. Registration follows, in the model's attribute order, the referred model of each
-// attribute of exactly JXAttributeAnimation, JXAttributeShape, JXAttributeSprite, JXAttributeMesh
-// or JXAttributeComponent; and for a JXModelSubScene, the "Asset" of every JXModelEntityAsset among
-// its descendants (getDescendants<JXModelEntityAsset>).
-void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& model)
+namespace {
+// The model an attribute of exactly class T refers to; empty for other classes.
+template <class T>
+std::shared_ptr<JXModel> referencedModel(JXBaseAttribute* attribute)
 {
-    (void)model;
+    if (attribute->typeId() != T::staticTypeId()) {
+        return nullptr;
+    }
+    return static_cast<T*>(attribute)->getValue();
 }
 
-// Removal releases the referred models of JXAttributeAnimation, JXAttributeShape and
-// JXAttributeComponent attributes (sprites and meshes stay, being shared resources), and for a
-// JXModelSubScene the "Asset" of every JXModelEntityAsset among its descendants.
+// The assets that the entity assets anywhere below a sub-scene instance.
+std::vector<std::shared_ptr<JXModel>> subSceneAssets(const std::shared_ptr<JXModel>& model)
+{
+    std::vector<std::shared_ptr<JXModel>> assets;
+    if (model->typeId() == JXModelSubScene::staticTypeId()) {
+        for (const auto& entity : model->getDescendants<JXModelEntityAsset>()) {
+            if (auto asset = entity->getAsset()) {
+                assets.push_back(std::move(asset));
+            }
+        }
+    }
+    return assets;
+}
+}  // namespace
+
+// Registration follows, in the model's attribute order, the referred model of each animation,
+// sprite and component attribute (tested in that order, exact classes), then the assets of a
+// sub-scene's entity assets. Polygon-shape and mesh attributes join the tests with their models,
+// shape between animation and sprite, mesh between sprite and component.
+void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& model)
+{
+    for (JXBaseAttribute* attribute : model->getAttributes()) {
+        std::shared_ptr<JXModel> target = referencedModel<JXAttributeAnimation>(attribute);
+        if (!target) {
+            target = referencedModel<JXAttributeSprite>(attribute);
+        }
+        if (!target) {
+            target = referencedModel<JXAttributeComponent>(attribute);
+        }
+        if (target) {
+            addModel(target);
+        }
+    }
+    for (const auto& asset : subSceneAssets(model)) {
+        addModel(asset);
+    }
+}
+
+// Removal releases the referred animations and components (and polygon shapes, with their
+// attribute) even when another model still refers to them: each belongs to the one model. Sprites
+// and meshes are shared resources and stay.
 void JXModelController::removeReferencedModels(const std::shared_ptr<JXModel>& model)
 {
-    (void)model;
+    for (JXBaseAttribute* attribute : model->getAttributes()) {
+        std::shared_ptr<JXModel> target = referencedModel<JXAttributeAnimation>(attribute);
+        if (!target) {
+            target = referencedModel<JXAttributeComponent>(attribute);
+        }
+        if (target) {
+            removeModel(target);
+        }
+    }
+    for (const auto& asset : subSceneAssets(model)) {
+        removeModel(asset);
+    }
 }
 
 void JXModelController::notifyModelChanged(const std::shared_ptr<JXModel>& model)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,6 +55,17 @@ public:
     void setArchivePresent() { m_archivePresent = true; }
     std::string getDataFolder() const { return m_dataFolder; }
 
+    // Class registry: class-name text to the factory of a new, empty model of exactly that class
+    // (not entered into the store). Filled by the constructor and never changed afterwards.
+    using Factory = std::function<std::shared_ptr<JXModel>()>;
+    // Exact, case-sensitive lookup; an empty factory for a text that is not registered.
+    Factory getFactory(const std::string& className) const;
+    std::size_t getRegisteredClassCount() const { return m_classRegistry.size(); }
+    // The registered texts in the registry's own walk order (not the registration order).
+    std::vector<std::string> getRegisteredClassNames() const;
+    // The texts in the order they were registered.
+    const std::vector<std::string>& getRegistrationOrder() const { return m_registrationOrder; }
+
     // Typed queries: exact class, or class-or-subclass (KindOf). Nothing found gives an empty
     // pointer or list; every list is a snapshot.
     template <class T> std::vector<std::shared_ptr<T>> getModels() const;
@@ -73,11 +85,26 @@ protected:
     virtual void modelChanged(const std::shared_ptr<JXModel>& model);
     virtual void attributeChanged(JXBaseAttribute* attribute, int changeKind);
 
+    // Inserts (T's class name, T::create); a text already present keeps its first factory.
+    template <class T>
+    void registerModel()
+    {
+        Factory factory = [] { return std::shared_ptr<JXModel>(T::create()); };
+        if (m_classRegistry.emplace(T::staticClassName(), std::move(factory)).second) {
+            m_registrationOrder.emplace_back(T::staticClassName());
+        }
+    }
+
 private:
+    // Every registered model class, in the fixed registration order (JXModelClassRegistry.cpp).
+    void registerModelClasses();
+
     // The models that a model's references keep in the store (see the .cpp).
     void addReferencedModels(const std::shared_ptr<JXModel>& model);
     void removeReferencedModels(const std::shared_ptr<JXModel>& model);
 
+    std::unordered_map<std::string, Factory> m_classRegistry;
+    std::vector<std::string> m_registrationOrder;
     // Ordered by type id (unsigned): the order getModelsKindOf groups its result in.
     std::map<std::uint32_t, std::vector<std::shared_ptr<JXModel>>> m_modelsByClass;
     std::unordered_map<std::int32_t, std::shared_ptr<JXModel>> m_modelsById;

@@ -1,0 +1,83 @@
+#pragma once
+// The 2D game tuning: starts from the general settings' 2D gameplay defaults when it is made;
+// screens and power-ups change it while a field runs.
+#include "base/Vec2.h"
+
+#include <map>
+#include <string>
+#include <variant>
+
+class JXPGameplaySettings {
+public:
+    // Made on first use from the general settings that exist then.
+    static JXPGameplaySettings* getInstance();
+
+    JXPGameplaySettings();
+
+    // Raises the nesting counter; the outermost call keeps every named setting so that the end
+    // of a power-up effect can restore them.
+    void saveValues();
+    int getSaveDepth() const { return m_saveDepth; }
+    // The settings kept by the outermost saveValues, by name.
+    using SavedValue = std::variant<fw::Vec2, float, bool>;
+    const std::map<std::string, SavedValue>& getSavedValues() const { return m_savedValues; }
+
+    void setMoveSpeed(const fw::Vec2& value) { moveSpeed = value; }
+    void setGravity(const fw::Vec2& value) { gravity = value; }
+    void setUpForce(const fw::Vec2& value) { upForce = value; }
+    void setBounceForce(const fw::Vec2& value) { bounceForce = value; }
+    void setCharacterFriction(const fw::Vec2& value) { characterFriction = value; }
+    void setUpForceCounter(float value) { upForceCounter = value; }
+    void setUpForceDuration(float value) { upForceDuration = value; }
+    void setGroundThreshold(float value) { groundThreshold = value; }
+    void setRightLeanForce(float value) { rightLeanForce = value; }
+    void setLeftLeanForce(float value) { leftLeanForce = value; }
+    void setGameSpeedMin(float value) { gameSpeedMin = value; }
+    void setGameSpeedMax(float value) { gameSpeedMax = value; }
+    void setGameSpeedIncrease(float value) { gameSpeedIncrease = value; }
+    void setFriction(float value) { friction = value; }
+    void setSimulationTimeScale(float value) { simulationTimeScale = value; }
+    void setVelocityScale(float value) { velocityScale = value; }
+    void setRotationScale(float value) { rotationScale = value; }
+    void setRestitution(float value) { restitution = value; }
+    void setScoreMultiplier(float value) { scoreMultiplier = value; }
+    void setPlatformFriction(float value) { platformFriction = value; }
+    // Degrees.
+    void setGameplayAngle(float degrees) { gameplayAngleDirection = degrees; }
+    void setUpForceFromGround(bool value) { upForceFromGround = value; }
+
+    fw::Vec2 gravity;
+    fw::Vec2 moveSpeed;
+    fw::Vec2 bounceForce;
+    fw::Vec2 upForce;
+    fw::Vec2 characterFriction;
+    float upForceDuration = 0.0f;
+    float upForceCounter = 0.0f;
+    float groundThreshold = 0.0f;
+    float leftLeanForce = 0.0f;
+    float rightLeanForce = 0.0f;
+    float simulationTimeScale = 0.0f;
+    float friction = 0.0f;
+    float velocityScale = 0.0f;
+    float rotationScale = 0.0f;
+    float restitution = 0.0f;
+    float platformFriction = 0.0f;
+    float scoreMultiplier = 0.0f;
+    float backDeletionThreshold = 0.0f;
+    float sidesDeletionThreshold = 0.0f;
+    float gameSpeedMin = 0.0f;
+    float gameSpeedMax = 0.0f;
+    float gameSpeedIncrease = 0.0f;
+    float unnamedValue = 0.0f;
+    bool upForceFromGround = false;
+    bool fixedRotation = false;
+    bool unnamedFlag1 = false;
+    bool unnamedFlag2 = false;
+    bool unnamedFlag3 = false;
+    // Degrees.
+    float gameplayAngleDirection = 0.0f;
+
+private:
+    int m_saveDepth = 0;
+    std::map<std::string, SavedValue> m_savedValues;
+};

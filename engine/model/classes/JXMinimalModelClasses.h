@@ -1,0 +1,400 @@
+#pragma once
+// MINIMAL MODEL CLASSES — placeholders, not finished classes.
+//
+// Every registered model class whose own issue has not been built yet lives here, so that the
+// class registry is complete and kind queries and the class tree hold: each class has its class
+// name, its direct base (a generated half is skipped where it has no identity and nothing reads
+// it), its identity, its factory with the default name, a constructor from a name and a copying
+// constructor. Only the members that already-built code reads are present, with their types and
+// defaults. The issue that builds a class moves it out of this file into its own .h/.cpp pair in
+// its subsystem's folder and replaces it in place; nothing else needs to change.
+#include "JXModel.h"
+#include "JXModelComponent.h"
+#include "JXModelCompound.h"
+#include "JXModelEntity.h"
+#include "JXModelNode.h"
+#include "JXModelObject.h"
+#include "JXModelObjectImage.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class JXAttributeAsset;
+class JXAttributeFloat;
+class JXAttributeStringList;
+
+// A class without members of its own: identity, clone, factory with its default name.
+#define JX_MINIMAL_MODEL_BODY(Class, Base, DefaultName)                                        \
+    JX_MODEL_IDENTITY(Class, Base)                                                             \
+    JX_MODEL_CLONE(Class)                                                                      \
+                                                                                               \
+public:                                                                                        \
+    static std::shared_ptr<Class> create() { return std::shared_ptr<Class>(new Class(DefaultName)); } \
+                                                                                               \
+protected:                                                                                     \
+    explicit Class(const std::string& name) : Base(name) {}                                    \
+    Class(const Class& source) : Base(source) {}
+
+#define JX_MINIMAL_MODEL(Class, Base, DefaultName)                                             \
+    class Class : public Base {                                                                \
+        JX_MINIMAL_MODEL_BODY(Class, Base, DefaultName)                                        \
+    };
+
+// A class that only carries a polygon model of its own (made by JXModelPolygon::create in both
+// constructors), returned as its collision shape.
+#define JX_MINIMAL_MODEL_WITH_POLYGON(Class, Base, DefaultName)                                \
+    class Class : public Base {                                                                \
+        JX_MODEL_IDENTITY(Class, Base)                                                         \
+        JX_MODEL_CLONE(Class)                                                                  \
+                                                                                               \
+    public:                                                                                    \
+        static std::shared_ptr<Class> create() { return std::shared_ptr<Class>(new Class(DefaultName)); } \
+        std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_polygon; } \
+                                                                                               \
+    protected:                                                                                 \
+        explicit Class(const std::string& name) : Base(name), m_polygon(JXModelPolygon::create()) {} \
+        Class(const Class& source) : Base(source), m_polygon(JXModelPolygon::create()) {}      \
+                                                                                               \
+    private:                                                                                   \
+        std::shared_ptr<JXModelPolygon> m_polygon;                                             \
+    };
+
+// ---- Resources and assets -------------------------------------------------------------------
+
+JX_MINIMAL_MODEL(JXModelSound, JXModel, "")
+JX_MINIMAL_MODEL(JXModelFont, JXModel, "Default Font")
+JX_MINIMAL_MODEL(JXModelPolygon, JXModel, "")
+JX_MINIMAL_MODEL(JXModelCircle, JXModelPolygon, "")
+JX_MINIMAL_MODEL(JXModelSdk, JXModel, "")
+JX_MINIMAL_MODEL(JXModelAsset, JXModelCompound, "")
+JX_MINIMAL_MODEL(JXModelAssetCharacter, JXModelAsset, "")
+JX_MINIMAL_MODEL(JXModelAssetObstacle, JXModelAsset, "Obstacle")
+JX_MINIMAL_MODEL(JXModelAssetPowerup, JXModelAsset, "Powerup")
+JX_MINIMAL_MODEL(JXModelLinker, JXModel, "")
+JX_MINIMAL_MODEL(JXModelAssetUnitActor, JXModelAsset, "Unit")
+JX_MINIMAL_MODEL(JXModelAssetUnitActorUi, JXModelAssetUnitActor, "")
+JX_MINIMAL_MODEL(JXModelAssetActor, JXModelAsset, "Actor")
+JX_MINIMAL_MODEL(JXModelMesh, JXModel, "")
+JX_MINIMAL_MODEL(JXModelKeyframeAnimation, JXModel, "")
+JX_MINIMAL_MODEL(JXModelSkeleton, JXModel, "")
+JX_MINIMAL_MODEL(JXModelSubScene, JXModel, "Sub Scene")
+JX_MINIMAL_MODEL(JXModelBrainEvent, JXModel, "")
+
+// ---- Placed objects -------------------------------------------------------------------------
+
+JX_MINIMAL_MODEL(JXModelObjectManipulator, JXModelObject, "")
+JX_MINIMAL_MODEL(JXModelObjectAccelerometer, JXModelObjectManipulator, "")
+JX_MINIMAL_MODEL(JXModelObjectAsset, JXModelObject, "")
+JX_MINIMAL_MODEL(JXModelObjectAssetCharacter, JXModelObjectAsset, "")
+JX_MINIMAL_MODEL(JXModelObjectAssetPowerup, JXModelObjectAsset, "")
+JX_MINIMAL_MODEL(JXModelObjectAssetUnit, JXModelObjectAsset, "")
+JX_MINIMAL_MODEL(JXModelObjectEntityProxy, JXModelObjectAsset, "")
+JX_MINIMAL_MODEL(JXModelObjectBackground, JXModelObject, "Untitled")
+
+class JXModelObjectButton : public JXModelObjectImage {
+    JX_MODEL_IDENTITY(JXModelObjectButton, JXModelObjectImage)
+    JX_MODEL_CLONE(JXModelObjectButton)
+
+public:
+    static std::shared_ptr<JXModelObjectButton> create()
+    {
+        return std::shared_ptr<JXModelObjectButton>(new JXModelObjectButton("Navigation Button"));
+    }
+
+    // "Interval": number of screen builds of the interval rule; its integer part is used.
+    float getInterval() const;
+    // Countdown := integer part of "Interval" (toward zero); the shown flag is cleared.
+    void resetInterval();
+    int getIntervalCountdown() const { return m_intervalCountdown; }
+    bool isShown() const { return m_shown; }
+
+protected:
+    explicit JXModelObjectButton(const std::string& name);
+    JXModelObjectButton(const JXModelObjectButton& source);
+
+private:
+    JXAttributeFloat* m_interval = nullptr;
+    int m_intervalCountdown = 0;
+    bool m_shown = false;
+};
+
+JX_MINIMAL_MODEL(JXModelObjectButtonCharacterUnlock, JXModelObjectButton, "Single Unlock")
+JX_MINIMAL_MODEL(JXModelObjectButtonControl, JXModelObjectButton, "Control Button")
+JX_MINIMAL_MODEL(JXModelObjectButtonUrl, JXModelObjectButton, "URL Button")
+JX_MINIMAL_MODEL(JXModelObjectButtonFacebook, JXModelObjectButtonUrl, "Facebook Button")
+
+// Generated half of the power-up button (no identity of its own).
+class JXBaseModelObjectButtonPowerup : public JXModelObjectButton {
+public:
+    // "Max Refill": ceiling of the stored count of the selected power-up.
+    float getMaxRefill() const;
+    // "Powerup Selection" read as a decimal integer (the id of the selected power-up asset); 0
+    // when the text does not begin with a number.
+    int getPowerupSelection() const;
+
+protected:
+    explicit JXBaseModelObjectButtonPowerup(const std::string& name);
+    JXBaseModelObjectButtonPowerup(const JXBaseModelObjectButtonPowerup& source);
+
+private:
+    JXAttributeStringList* m_powerupSelection = nullptr;
+    JXAttributeFloat* m_maxRefill = nullptr;
+};
+
+JX_MINIMAL_MODEL(JXModelObjectButtonPowerup, JXBaseModelObjectButtonPowerup, "Action Button")
+JX_MINIMAL_MODEL(JXModelObjectButtonPurchase, JXModelObjectButton, "Purchase Button")
+JX_MINIMAL_MODEL(JXModelObjectButtonRevokeConsent, JXModelObjectButton, "Revoke Consent Button")
+JX_MINIMAL_MODEL(JXModelObjectButtonSoundControl, JXModelObjectButton, "Audio Button")
+JX_MINIMAL_MODEL(JXModelObjectButtonSwitch, JXModelObjectButton, "Switch Button")
+JX_MINIMAL_MODEL(JXModelObjectCharacterSelector, JXModelObject, "")
+JX_MINIMAL_MODEL(JXModelObjectEventObserver, JXModelObject, "Event Observer")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectFlag, JXModelObjectAsset, "Flag")
+JX_MINIMAL_MODEL(JXModelObjectGatekeeper, JXModelObjectAsset, "Gatekeeper")
+JX_MINIMAL_MODEL(JXModelObjectGroup, JXModelObject, "My Group Layer")
+JX_MINIMAL_MODEL(JXModelObjectInstance, JXModelObject, "")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectLight, JXModelObjectAsset, "Light")
+JX_MINIMAL_MODEL(JXModelObjectLoadingBar, JXModelObject, "Loading Bar")
+JX_MINIMAL_MODEL(JXModelObjectLockButton, JXModelObjectButton, "Lock Button")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectLogic, JXModelObjectAsset, "Transform")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectMirror, JXModelObjectAsset, "Mirror")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectParticles, JXModelObjectAsset, "Particle")
+JX_MINIMAL_MODEL(JXModelObjectParticlesEmitter, JXModelObjectAsset, "")
+JX_MINIMAL_MODEL(JXModelObjectPath, JXModelObjectAsset, "Path")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectScreenJump, JXModelObjectAsset, "Menu Jump")
+JX_MINIMAL_MODEL(JXModelObjectSwipeControl, JXModelObject, "")
+JX_MINIMAL_MODEL(JXModelObjectTeleport, JXModelObjectAsset, "Portal")
+JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectTrail, JXModelObjectAsset, "Trail")
+JX_MINIMAL_MODEL(JXModelObjectUnlocker, JXModelObject, "Unlock")
+JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
+
+// ---- Level sections, screens and screen-flow nodes ------------------------------------------
+
+JX_MINIMAL_MODEL(JXModelLevelSection, JXModel, "")
+JX_MINIMAL_MODEL(JXModelScreen, JXModelCompound, "")
+JX_MINIMAL_MODEL(JXModelScreenStart, JXModelScreen, "Start")
+JX_MINIMAL_MODEL(JXModelScreenScene, JXModelScreen, "")
+JX_MINIMAL_MODEL(JXModelScene, JXModelCompound, "")
+
+// Generated half of the world and UI nodes (no identity of its own); never registered.
+class JXBaseNode : public JXModel {
+protected:
+    explicit JXBaseNode(const std::string& name) : JXModel(name) {}
+    JXBaseNode(const JXBaseNode& source) : JXModel(source) {}
+};
+
+// Shared base of the world and UI nodes; never registered. Until the screen-flow issue, the
+// constructors keep the name they are given (the final ones name an unnamed node themselves).
+class JXNode : public JXBaseNode {
+    JX_MODEL_IDENTITY(JXNode, JXBaseNode)
+    JX_MODEL_CLONE(JXNode)
+
+protected:
+    explicit JXNode(const std::string& name) : JXBaseNode(name) {}
+    JXNode(const JXNode& source) : JXBaseNode(source) {}
+};
+
+JX_MINIMAL_MODEL(JXNodeScene, JXNode, "")
+JX_MINIMAL_MODEL(JXNodeUI, JXNode, "")
+JX_MINIMAL_MODEL(JXNodeUIStart, JXNodeUI, "")
+
+class JXModelRandomNode : public JXModelNode {
+    JX_MINIMAL_MODEL_BODY(JXModelRandomNode, JXModelNode, "Random")
+
+public:
+    // Opens nothing until the screen-flow issue draws the target.
+    std::shared_ptr<JXModel> getNextModel() override { return nullptr; }
+};
+
+// ---- Components -----------------------------------------------------------------------------
+
+JX_MINIMAL_MODEL(JXModelComponentCharacterGameplaySettings, JXModelComponent, "Character Gameplay Settings")
+JX_MINIMAL_MODEL(JXModelComponentCharacterIcon, JXModelComponent, "Character Icon")
+JX_MINIMAL_MODEL(JXModelComponentDamage, JXModelComponent, "Damage")
+
+class JXModelComponentDeletionThreshold : public JXModelComponent {
+    JX_MODEL_IDENTITY(JXModelComponentDeletionThreshold, JXModelComponent)
+    JX_MODEL_CLONE(JXModelComponentDeletionThreshold)
+
+public:
+    static std::shared_ptr<JXModelComponentDeletionThreshold> create()
+    {
+        return std::shared_ptr<JXModelComponentDeletionThreshold>(
+            new JXModelComponentDeletionThreshold("Object Deletion Threshold"));
+    }
+    float getBackDeletionThreshold() const;
+    float getSidesDeletionThreshold() const;
+
+protected:
+    explicit JXModelComponentDeletionThreshold(const std::string& name);
+    JXModelComponentDeletionThreshold(const JXModelComponentDeletionThreshold& source);
+
+private:
+    JXAttributeFloat* m_backDeletionThreshold = nullptr;
+    JXAttributeFloat* m_sidesDeletionThreshold = nullptr;
+};
+
+class JXModelComponentForcedMovement : public JXModelComponent {
+    JX_MODEL_IDENTITY(JXModelComponentForcedMovement, JXModelComponent)
+    JX_MODEL_CLONE(JXModelComponentForcedMovement)
+
+public:
+    static std::shared_ptr<JXModelComponentForcedMovement> create()
+    {
+        return std::shared_ptr<JXModelComponentForcedMovement>(new JXModelComponentForcedMovement("Forced Movement"));
+    }
+    // "Froce Min" (the stored key is spelled so).
+    float getForceMin() const;
+    float getForceMax() const;
+    float getForceIncrease() const;
+
+protected:
+    explicit JXModelComponentForcedMovement(const std::string& name);
+    JXModelComponentForcedMovement(const JXModelComponentForcedMovement& source);
+
+private:
+    JXAttributeFloat* m_forceMin = nullptr;
+    JXAttributeFloat* m_forceMax = nullptr;
+    JXAttributeFloat* m_forceIncrease = nullptr;
+};
+
+class JXModelComponentHealth : public JXModelComponent {
+    JX_MODEL_IDENTITY(JXModelComponentHealth, JXModelComponent)
+    JX_MODEL_CLONE(JXModelComponentHealth)
+
+public:
+    static std::shared_ptr<JXModelComponentHealth> create()
+    {
+        return std::shared_ptr<JXModelComponentHealth>(new JXModelComponentHealth("Health"));
+    }
+    // "Lives" truncated toward zero.
+    int getLives() const;
+
+    // Run-time lives count; the end of loading sets it from getLives.
+    std::int32_t livesLeft = 1;
+
+protected:
+    explicit JXModelComponentHealth(const std::string& name);
+    JXModelComponentHealth(const JXModelComponentHealth& source);
+
+private:
+    JXAttributeFloat* m_lives = nullptr;
+};
+
+JX_MINIMAL_MODEL(JXModelComponentIsoJump, JXModelComponent, "Ghost Jump")
+JX_MINIMAL_MODEL(JXModelComponentMotor, JXModelComponent, "Motor")
+JX_MINIMAL_MODEL(JXModelComponentMove, JXModelComponent, "Advanced Move")
+JX_MINIMAL_MODEL(JXModelComponentRotationMapper, JXModelComponent, "Rotation Mapper")
+JX_MINIMAL_MODEL(JXModelComponentSlide, JXModelComponent, "Slide")
+JX_MINIMAL_MODEL(JXModelComponentSpawner, JXModelComponent, "Spawner")
+JX_MINIMAL_MODEL(JXModelComponentWakeup, JXModelComponent, "Wake Up")
+JX_MINIMAL_MODEL(JXModelComponentScore, JXModelComponent, "Score")
+JX_MINIMAL_MODEL(JXModelComponentAnimation3D, JXModelComponent, "3D Model")
+JX_MINIMAL_MODEL(JXModelComponentAnimation, JXModelComponent, "Animation")
+JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
+JX_MINIMAL_MODEL(JXModelComponentPhysics3D, JXModelComponentShape, "Physics")
+JX_MINIMAL_MODEL(JXModelComponentPhysics3DMove, JXModelComponent, "Move")
+JX_MINIMAL_MODEL(JXModelComponentMove3D, JXModelComponent, "Move")
+JX_MINIMAL_MODEL(JXModelComponentConverter, JXModelComponent, "Converter")
+JX_MINIMAL_MODEL(JXModelComponentJoystick, JXModelComponent, "Touch Move")
+JX_MINIMAL_MODEL(JXModelComponentTimer, JXModelComponent, "Timer")
+JX_MINIMAL_MODEL(JXModelComponentAnimationCurve, JXModelComponent, "Animation Curve")
+JX_MINIMAL_MODEL(JXModelComponentMath, JXModelComponent, "Math")
+JX_MINIMAL_MODEL(JXModelComponentLevelPath, JXModelComponent, "Move Path")
+JX_MINIMAL_MODEL(JXModelComponentDistance, JXModelComponent, "Distance")
+JX_MINIMAL_MODEL(JXModelComponentFollow, JXModelComponent, "Follow")
+JX_MINIMAL_MODEL(JXModelComponentTrail, JXModelComponent, "Trail")
+JX_MINIMAL_MODEL(JXModelComponentCollision, JXModelComponentShape, "If Collide")
+JX_MINIMAL_MODEL(JXModelComponentState, JXModelComponent, "State")
+JX_MINIMAL_MODEL(JXModelComponentDelay, JXModelComponent, "Delay")
+JX_MINIMAL_MODEL(JXModelComponentRemove, JXModelComponent, "Remove")
+JX_MINIMAL_MODEL(JXModelComponentAttraction, JXModelComponent, "Attraction")
+JX_MINIMAL_MODEL(JXModelComponentTouch, JXModelComponent, "Touch")
+JX_MINIMAL_MODEL(JXModelComponentLinker, JXModelComponent, "Linker")
+// TODO(script components): the declared attributes ("attributes" descriptors) are created on
+// unpack by the component-model issue; until then a script component keeps only its name.
+JX_MINIMAL_MODEL(JXModelComponentScript, JXModelComponent, "Script")
+JX_MINIMAL_MODEL(JXModelComponentLabel, JXModelComponent, "Label")
+JX_MINIMAL_MODEL(JXModelComponentEvent, JXModelComponent, "Event")
+JX_MINIMAL_MODEL(JXModelComponentSound, JXModelComponent, "Sound")
+JX_MINIMAL_MODEL(JXModelComponentKeyButton, JXModelComponent, "Keyboard Button")
+JX_MINIMAL_MODEL(JXModelComponentKeyMove, JXModelComponent, "Keyboard Move")
+
+// Generated half of the particles component; unlike the other halves it has an identity.
+class JXBaseModelComponentParticles : public JXModelComponent {
+    JX_MODEL_IDENTITY(JXBaseModelComponentParticles, JXModelComponent)
+
+protected:
+    explicit JXBaseModelComponentParticles(const std::string& name) : JXModelComponent(name) {}
+    JXBaseModelComponentParticles(const JXBaseModelComponentParticles& source) : JXModelComponent(source) {}
+};
+
+JX_MINIMAL_MODEL(JXModelComponentParticles, JXBaseModelComponentParticles, "Particles")
+JX_MINIMAL_MODEL(JXModelComponentUIButton, JXModelComponent, "UI Button")
+JX_MINIMAL_MODEL(JXModelComponentMouseButton, JXModelComponent, "Mouse Button")
+JX_MINIMAL_MODEL(JXModelComponentMouseMove, JXModelComponent, "Mouse Move")
+JX_MINIMAL_MODEL(JXModelComponentMouseScroll, JXModelComponent, "Mouse Scroll")
+JX_MINIMAL_MODEL(JXModelComponentBillboardIcon, JXModelComponent, "Billboard Icon")
+JX_MINIMAL_MODEL(JXModelComponentGroup, JXModelComponent, "")
+JX_MINIMAL_MODEL(JXModelComponentPostEffects, JXModelComponent, "Post Effects")
+JX_MINIMAL_MODEL(JXModelComponentSimpleEffects, JXModelComponent, "Simple Effects")
+JX_MINIMAL_MODEL(JXModelComponentGaussianBlurEffect, JXModelComponent, "Gaussian Blur")
+JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
+JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
+JX_MINIMAL_MODEL(JXModelComponentTriggerBrainEvent, JXModelComponent, "Trigger Brainevent")
+JX_MINIMAL_MODEL(JXModelComponentGotoEvent, JXModelComponentTriggerBrainEvent, "Goto Event")
+JX_MINIMAL_MODEL(JXModelComponentBrainEvent, JXModelComponent, "")
+JX_MINIMAL_MODEL(JXModelComponentScriptedGenerator, JXModelComponentScript, "Generator")
+JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
+JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
+JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
+
+// ---- Entities -------------------------------------------------------------------------------
+
+class JXModelEntityAsset : public JXModelEntity {
+    JX_MODEL_IDENTITY(JXModelEntityAsset, JXModelEntity)
+    JX_MODEL_CLONE(JXModelEntityAsset)
+
+public:
+    // No asset: the entity refers to nothing until setAsset.
+    static std::shared_ptr<JXModelEntityAsset> create()
+    {
+        return std::shared_ptr<JXModelEntityAsset>(new JXModelEntityAsset("", nullptr));
+    }
+
+    // The asset model that "Asset" refers to; empty when none.
+    std::shared_ptr<JXModelAsset> getAsset() const;
+    // Moves "Asset" to the model (reporting a real change). The attribute-override list arrives
+    // with the entity issue.
+    void setAsset(const std::shared_ptr<JXModelAsset>& asset);
+
+protected:
+    JXModelEntityAsset(const std::string& name, const std::shared_ptr<JXModelAsset>& asset);
+    JXModelEntityAsset(const JXModelEntityAsset& source);
+
+private:
+    JXAttributeAsset* m_asset = nullptr;
+};
+
+// Generated half of the sun, point and spot lights; unlike the other halves it has an identity.
+class JXBaseModelEntityLight : public JXModelEntity {
+    JX_MODEL_IDENTITY(JXBaseModelEntityLight, JXModelEntity)
+
+protected:
+    explicit JXBaseModelEntityLight(const std::string& name) : JXModelEntity(name) {}
+    JXBaseModelEntityLight(const JXBaseModelEntityLight& source) : JXModelEntity(source) {}
+};
+
+JX_MINIMAL_MODEL(JXModelLightSun, JXBaseModelEntityLight, "Sun")
+JX_MINIMAL_MODEL(JXModelEntityPointLight, JXBaseModelEntityLight, "Point Light")
+JX_MINIMAL_MODEL(JXModelEntitySpotLight, JXBaseModelEntityLight, "Spot Light")
+JX_MINIMAL_MODEL(JXModelCamera, JXModelEntity, "")
+JX_MINIMAL_MODEL(JXModelLevelBorder, JXModelEntity, "")
+JX_MINIMAL_MODEL(JXModelEntityLabel, JXModelEntity, "")
+JX_MINIMAL_MODEL(JXModelEntityLinker, JXModelEntity, "Linker")
+JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
+JX_MINIMAL_MODEL(JXModelEntityGround, JXModelEntity, "Ground")
+
+#undef JX_MINIMAL_MODEL
+#undef JX_MINIMAL_MODEL_WITH_POLYGON
+#undef JX_MINIMAL_MODEL_BODY

@@ -1,0 +1,35 @@
+#pragma once
+// Generated half of the image object: a sprite container placed on a screen; also the base of
+// every button.
+#include "JXModelObject.h"
+
+#include <memory>
+#include <string>
+
+class JXAttributeBool;
+class JXAttributeFloat;
+class JXAttributeSprite;
+
+class JXBaseModelObjectImage : public JXModelObject {
+public:
+    JXAttributeSprite* getImageAttribute() const { return m_image; }
+    std::shared_ptr<JXModelSpriteContainer> getImage() const;
+    float getAutohide() const;
+    bool isStickToEdge() const;
+    bool isAdditiveBlending() const;
+
+    // The container held by "Image".
+    std::shared_ptr<JXModelSpriteContainer> getDisplayModel() const override;
+    // A new object name is given to the shown container too, so that both keep one name.
+    void attributeChanged(JXBaseAttribute* attribute, int changeKind) override;
+
+protected:
+    explicit JXBaseModelObjectImage(const std::string& name);
+    JXBaseModelObjectImage(const JXBaseModelObjectImage& source);
+
+private:
+    JXAttributeSprite* m_image = nullptr;
+    JXAttributeFloat* m_autohide = nullptr;
+    JXAttributeBool* m_stickToEdge = nullptr;
+    JXAttributeBool* m_additiveBlending = nullptr;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Reference to an asset model (a kind of JXModelAsset); copies share the target.
+#include "JXBaseAttributeModel.h"
+#include "JXMinimalModelClasses.h"
+
+class JXAttributeAsset : public JXBaseAttributeModel<JXModelAsset> {
+    JX_ATTRIBUTE_IDENTITY(JXAttributeAsset)
+
+public:
+    JXAttributeAsset(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelAsset>(name, owner, kind) {}
+    JXAttributeAsset(const std::string& name, JXModel* owner, const JXAttributeAsset& source)
+        : JXBaseAttributeModel<JXModelAsset>(name, owner, source)
+    {
+    }
+};
