@@ -55,7 +55,8 @@ public:
     bool hasChanged() const { return m_changed; }
     const std::string& getLastLoadError() const { return m_lastLoadError; }
     bool isArchivePresent() const { return m_archivePresent; }
-    void setArchivePresent() { m_archivePresent = true; }
+    // Set by the entry point when "data/data.pkg" has data: archive mode instead of folder mode.
+    void setArchivePresent(bool present = true) { m_archivePresent = present; }
     std::string getDataFolder() const { return m_dataFolder; }
 
     // Class registry: class-name text to the factory of a new, empty model of exactly that class
