@@ -359,6 +359,24 @@ TEST_F(GameDataLoaderTest, FolderModeStopsAtTheFirstGap)
     EXPECT_EQ(store()->getModelCount(), 1u);
 }
 
+// Values the settings rewrite on load: a stored design size of 0 x 0 is read as 640 x 1136.
+TEST_F(GameDataLoaderTest, LoadRewritesAZeroDesignSize)
+{
+    const nlohmann::json description = {
+        {"models", {{{"class", "JXModelGeneralSettings"}, {"id", 3}, {"attributes", {{"Design Size", {0, 0}}}}}}}};
+    writeLooseDataFiles(packGame(description, root_), root_ / "data");
+    store()->setArchivePresent(false);
+    store()->openDataArchive("data/data.pkg", slot());
+    store()->clear();
+    int steps = 0;
+    while (steps < kMaxSteps && !store()->loadNextDataFileFromFolder()) {
+        ++steps;
+    }
+    const fw::Size size = JXModelGeneralSettings::getInstance()->getDesignSize();
+    EXPECT_EQ(size.width, 640.0f);
+    EXPECT_EQ(size.height, 1136.0f);
+}
+
 // Without "Keys.pack" nothing is preloaded and the key table stays as it was.
 TEST_F(GameDataLoaderTest, NoKeysPackLogsAndPreloadsNothing)
 {
