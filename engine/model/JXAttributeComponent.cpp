@@ -26,6 +26,14 @@ void JXAttributeComponent::observe(std::shared_ptr<JXModel> model)
     }
 }
 
+void JXAttributeComponent::setValue(std::shared_ptr<JXModelComponent> model, bool silent)
+{
+    JXBaseAttributeModel<JXModelComponent>::setValue(std::move(model), silent);
+    if (getValue() != m_observed) {
+        observe(getValue());
+    }
+}
+
 void JXAttributeComponent::valueChanged(int changeKind)
 {
     if (getValue() != m_observed) {

@@ -35,7 +35,7 @@ public:
     const std::shared_ptr<T>& getValue() const { return m_target; }
     // Moves the reference (leaving the old target's referencing list, joining the new one's) and
     // reports unless silent; the same model again changes nothing.
-    void setValue(std::shared_ptr<T> model, bool silent = false)
+    virtual void setValue(std::shared_ptr<T> model, bool silent = false)
     {
         if (model == m_target) {
             return;

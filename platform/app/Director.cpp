@@ -2,8 +2,12 @@
 
 #include <cassert>
 
+#include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Clock.h"
+#include "gl/GLView.h"
+#include "renderer/Renderer.h"
+#include "scene/SceneGraphHost.h"
 
 namespace fw {
 namespace {
@@ -20,6 +24,22 @@ Director* Director::getInstance() {
 Director* Director::peekInstance() { return g_director; }
 
 Director::Director() : _scheduler(std::make_unique<Scheduler>()) { resetMatrixStack(); }
+
+void Director::setOpenGLView(GLView* view) {
+    _openGLView = view;
+    if (view) {
+        _winSize = view->getWinSize();
+        SceneGraphHost::install();
+    }
+}
+
+Renderer* Director::getRenderer() const { return Renderer::getInstance(); }
+
+ActionManager* Director::getActionManager() const { return ActionManager::getInstance(); }
+
+Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVisibleSize() : _winSize; }
+
+Vec2 Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO; }
 
 Director::~Director() {
     if (_sceneHost) {

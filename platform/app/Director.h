@@ -24,7 +24,9 @@
 
 namespace fw {
 
+class ActionManager;
 class GLView;
+class Renderer;
 class Scene;
 
 enum class MATRIX_STACK_TYPE { MATRIX_STACK_MODELVIEW = 0, MATRIX_STACK_PROJECTION, MATRIX_STACK_TEXTURE };
@@ -37,7 +39,9 @@ public:
     // The Director when it exists, null after end() has taken effect.
     static Director* peekInstance();
 
-    void setOpenGLView(GLView* view) { _openGLView = view; }
+    // Non-owning. Connects the scene graph (scene host, render hook, action manager) and takes the
+    // view's window size; the view keeps it current when its frame or design size changes.
+    void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const { return _openGLView; }
     // Non-owning; must outlive the loop that uses it.
     void setFrameDriver(FrameDriver* driver) { _driver = driver; }
@@ -66,8 +70,11 @@ public:
     void setWinSize(const Size& size) { _winSize = size; }
     // The window size times the content scale (1.0), not the frame size.
     Size getWinSizeInPixels() const { return _winSize * getContentScaleFactor(); }
-    Size getVisibleSize() const { return _winSize; }
-    Vec2 getVisibleOrigin() const { return Vec2::ZERO; }
+    // From the view's resolution policy (the window size and the origin without a view).
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Renderer* getRenderer() const;
+    ActionManager* getActionManager() const;
     float getContentScaleFactor() const { return 1.0f; }
 
     float getDeltaTime() const { return _deltaTime; }

@@ -110,21 +110,6 @@ void GLView::updateDesignResolution() {
     if (_resizeCallback) _resizeCallback();
 }
 
-Size GLView::getVisibleSize() const {
-    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER) {
-        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
-    }
-    return _winSize;
-}
-
-Vec2 GLView::getVisibleOrigin() const {
-    if (_resolutionPolicy == ResolutionPolicy::NO_BORDER) {
-        const Size visible = getVisibleSize();
-        return Vec2((_winSize.width - visible.width) / 2.0f, (_winSize.height - visible.height) / 2.0f);
-    }
-    return Vec2(0.0f, 0.0f);
-}
-
 void GLView::setViewPortInPoints(float x, float y, float w, float h) {
     glViewport(static_cast<GLint>(std::lround(x * _scaleX + _viewPortRect.origin.x)),
                static_cast<GLint>(std::lround(y * _scaleY + _viewPortRect.origin.y)),

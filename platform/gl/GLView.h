@@ -61,7 +61,12 @@ public:
     // Size in pixels of the monitor the view is on (a fixed 1920 x 1080 offscreen).
     virtual Size getMonitorSize() const = 0;
     // Window icon from an image file; a missing or unreadable file leaves the default icon.
-    virtual void setIcon(const std::string& path) { (void)path; }
+    // False when there is no window or the file is not a readable image (PNG, JPEG, or an .ico
+    // holding PNG or 32-bit bitmap images).
+    virtual bool setIcon(const std::string& path) {
+        (void)path;
+        return false;
+    }
     virtual std::string getTitle() const { return _title; }
 
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
@@ -73,8 +78,16 @@ public:
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     const Rect& getViewPortRect() const { return _viewPortRect; }
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    // NO_BORDER: the frame divided by the scale, centred on the window; else the window itself.
+    Size getVisibleSize() const {
+        if (_resolutionPolicy != ResolutionPolicy::NO_BORDER) return _winSize;
+        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
+    }
+    Vec2 getVisibleOrigin() const {
+        if (_resolutionPolicy != ResolutionPolicy::NO_BORDER) return Vec2(0.0f, 0.0f);
+        const Size visible = getVisibleSize();
+        return Vec2((_winSize.width - visible.width) / 2.0f, (_winSize.height - visible.height) / 2.0f);
+    }
 
     // Sets the GL viewport to a rectangle given in design points.
     void setViewPortInPoints(float x, float y, float w, float h);

@@ -5,6 +5,10 @@
 #include <GLFW/glfw3.h>
 #include <stb_image.h>
 
+#include <vector>
+
+#include "gl/IconLoader.h"
+
 #include <cmath>
 #include <string>
 
@@ -183,16 +187,24 @@ Size GLViewImpl::getMonitorSize() const {
     return Size(static_cast<float>(mode->width), static_cast<float>(mode->height));
 }
 
-void GLViewImpl::setIcon(const std::string& path) {
-    if (!_window) return;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!pixels) return;
-    GLFWimage image{w, h, pixels};
+bool GLViewImpl::setIcon(const std::string& path) {
+    if (!_window) return false;
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    if (!IconLoader::load(path, &rgba, &w, &h)) return false;
+    GLFWimage image{w, h, rgba.data()};
     glfwSetWindowIcon(_window, 1, &image);
-    stbi_image_free(pixels);
+    return true;
 }
 
 std::string GLViewImpl::getTitle() const { return _title; }
+
+Size GLViewImpl::getWindowSize() const {
+    int w = 0, h = 0;
+    if (_window) glfwGetWindowSize(_window, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+bool GLViewImpl::isResizable() const { return _window && glfwGetWindowAttrib(_window, GLFW_RESIZABLE) == GLFW_TRUE; }
 
 }  // namespace fw

@@ -27,8 +27,11 @@ public:
     void setWindowed(int width, int height) override;
     bool isFullscreen() const override;
     Size getMonitorSize() const override;
-    void setIcon(const std::string& path) override;
+    bool setIcon(const std::string& path) override;
     std::string getTitle() const override;
+    // The window's size in screen coordinates as the window system reports it.
+    Size getWindowSize() const;
+    bool isResizable() const;
 
 private:
     GLViewImpl() = default;

@@ -4,9 +4,8 @@
 #include <stb_image_write.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 
 namespace fw {
@@ -35,14 +34,13 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const Data data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.isNull()) {
         logLine("cannot open image file: " + path);
         return false;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     _filePath = path;
-    if (!initWithImageData(bytes.data(), bytes.size())) {
+    if (!initWithImageData(data.getBytes(), static_cast<size_t>(data.getSize()))) {
         logLine("cannot decode image file: " + path);
         return false;
     }

@@ -16,7 +16,8 @@ public:
 
     Image() = default;
 
-    // False (and a log line) when the file is missing or not a readable image.
+    // Found through the FileUtils search paths. False (and a log line) when the file is missing or
+    // not a readable image.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const unsigned char* data, size_t dataLen);
     // RGBA with 8 bits per component: dataLen must be at least width x height x 4.

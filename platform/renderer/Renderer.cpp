@@ -8,6 +8,7 @@
 #include "gl/GLProgramState.h"
 #include "gl/GLStateCache.h"
 #include "renderer/CustomCommand.h"
+#include "renderer/GroupCommand.h"
 #include "renderer/QuadCommand.h"
 
 namespace fw {
@@ -31,6 +32,11 @@ Renderer::Renderer() { _queues.emplace_back(); }
 Renderer::~Renderer() {
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
+}
+
+void Renderer::addTransientCommand(std::unique_ptr<RenderCommand> command) {
+    addCommand(command.get());
+    _transientCommands.push_back(std::move(command));
 }
 
 void Renderer::releaseGLObjects() {
@@ -91,6 +97,7 @@ void Renderer::render() {
     }
     visitQueue(0);
     for (RenderQueue& queue : _queues) queue.clear();
+    _transientCommands.clear();
     // Leave GL as the custom draw code of later frames expects it.
     glDepthMask(GL_TRUE);
     GL::bindVAO(0);
@@ -136,6 +143,10 @@ void Renderer::visitQueue(int queueID) {
             }
             if (command->getType() == RenderCommand::Type::CUSTOM_COMMAND) {
                 executeCustom(command);
+                setBucketState(bucket);
+            } else if (command->getType() == RenderCommand::Type::GROUP_COMMAND) {
+                const int group = static_cast<GroupCommand*>(command)->getRenderQueueID();
+                if (group > 0 && group != queueID && group < static_cast<int>(_queues.size())) visitQueue(group);
                 setBucketState(bucket);
             }
             ++i;

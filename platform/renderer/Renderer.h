@@ -10,6 +10,7 @@
 // it is (the flag is read when the command is added, not when it runs).
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/Color.h"
@@ -31,6 +32,8 @@ public:
     // Adds to the queue of the innermost pushed group (the main queue when none).
     void addCommand(RenderCommand* command);
     void addCommand(RenderCommand* command, int renderQueueID);
+    // Adds a command the renderer owns until the end of the next render().
+    void addTransientCommand(std::unique_ptr<RenderCommand> command);
     void pushGroup(int renderQueueID);
     void popGroup();
     int createRenderQueue();
@@ -70,6 +73,7 @@ private:
 
     std::vector<RenderQueue> _queues;
     std::vector<int> _groupStack;
+    std::vector<std::unique_ptr<RenderCommand>> _transientCommands;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool _is2DOnly = false;
     size_t _drawnBatches = 0;

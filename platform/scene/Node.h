@@ -186,7 +186,7 @@ public:
     // start paused and run once it enters.
     void scheduleUpdate();
     void scheduleUpdateWithPriority(int priority);
-    void unscheduleUpdate();
+    virtual void unscheduleUpdate();
     void schedule(SEL_SCHEDULE selector);
     void schedule(SEL_SCHEDULE selector, float interval);
     void schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, float delay);

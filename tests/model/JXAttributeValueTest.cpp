@@ -347,4 +347,33 @@ TEST_F(JXAttributeValueTest, GradientStopsByPosition)
     EXPECT_THROW(gradient->pack(noZone), std::logic_error);
 }
 
+TEST_F(JXAttributeValueTest, AModelWithValueAttributesSurvivesItsAttributeMap)
+{
+    auto fill = [](JXModel* model) {
+        new JXAttributeString("Title", model);
+        new JXAttributePoint("Position", model);
+        new JXAttributeVector3D("Offset", model);
+        new JXAttributeColor("Tint", model);
+        new JXAttributeGradient("Colours", model);
+    };
+    fill(owner.get());
+    owner->getAttribute<JXAttributeString>("Title")->setValue("Start");
+    owner->getAttribute<JXAttributePoint>("Position")->setValue(fw::Vec2(1.5f, -2));
+    owner->getAttribute<JXAttributeVector3D>("Offset")->addKeyframe(fw::Vec3(1, 2, 3), 0.5f, 4);
+    owner->getAttribute<JXAttributeColor>("Tint")->setValue(fw::Color4F(255, 255, 255, 255));
+    owner->getAttribute<JXAttributeGradient>("Colours")->setStop(0.25f, fw::Color4F(0.5f, 0.5f, 0.5f, 1));
+
+    JXMessagePackMap packed = packing();
+    owner->pack(packed);
+    auto read = JXTestModel::create();
+    fill(read.get());
+    read->unpack(roundTrip(packed));
+    EXPECT_EQ(read->getId(), owner->getId());
+    EXPECT_EQ(read->getAttribute<JXAttributeString>("Title")->getValue(), "Start");
+    EXPECT_EQ(read->getAttribute<JXAttributePoint>("Position")->getValue(), fw::Vec2(1.5f, -2));
+    EXPECT_EQ(read->getAttribute<JXAttributeVector3D>("Offset")->getAnimatedValue(0.5f, 4), fw::Vec3(1, 2, 3));
+    EXPECT_EQ(read->getAttribute<JXAttributeColor>("Tint")->getValue(), fw::Color4F(255, 255, 255, 255));
+    EXPECT_EQ(read->getAttribute<JXAttributeGradient>("Colours")->getStops().size(), 1u);
+}
+
 }  // namespace

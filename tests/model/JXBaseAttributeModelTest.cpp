@@ -299,9 +299,10 @@ TEST_F(JXBaseAttributeModelTest, ComponentReferenceReportsChangesOfItsTarget)
     second->setName("second");
     EXPECT_EQ(reports("Component"), 4u);
 
-    // Clearing the reference stops the observation; so does the attribute's end.
-    reference->setValue(nullptr);
+    // Clearing the reference stops the observation, also silently; so does the attribute's end.
+    reference->setValue(nullptr, true);
     EXPECT_FALSE(second->hasConsumer(reference));
+    EXPECT_EQ(reports("Component"), 4u);
     reference->unpackConnections(connectionsWithId(static_cast<std::uint32_t>(second->getId())));
     EXPECT_TRUE(second->hasConsumer(reference));
     delete reference;
@@ -358,4 +359,34 @@ TEST_F(JXBaseAttributeModelTest, AnimationReferenceTakesLoopFromItsTarget)
     EXPECT_TRUE(store->isRegistered(*animationCopy->getValue()));
 }
 
+TEST_F(JXBaseAttributeModelTest, TheModelConnectionPassRestoresItsReferencesSilently)
+{
+    auto target = JXTestTarget::create();
+    auto component = JXTestComponent::create();
+    store->addModel(target);
+    store->addModel(component);
+    auto* reference = new JXTestTargetReference("Target", owner.get());
+    auto* componentReference = new JXAttributeComponent("Component", owner.get());
+    reference->setValue(target, true);
+    componentReference->setValue(component, true);
+
+    JXMessagePackMap connections = packing();
+    owner->packConnections(connections);
+    const JXMessagePackMap read = roundTrip(connections);
+
+    auto fresh = JXTestModel::create();
+    auto* freshReference = new JXTestTargetReference("Target", fresh.get());
+    auto* freshComponent = new JXAttributeComponent("Component", fresh.get());
+    JXRecordingConsumer freshEvents;
+    fresh->addConsumer(&freshEvents);
+    fresh->unpackConnections(read);
+    EXPECT_EQ(freshReference->getValue(), target);
+    EXPECT_EQ(freshComponent->getValue(), component);
+    EXPECT_TRUE(component->hasConsumer(freshComponent));
+    EXPECT_EQ(target->getReferencingAttributes(), (References{reference, freshReference}));
+    EXPECT_TRUE(freshEvents.events.empty());
+    fresh->removeConsumer(&freshEvents);
+}
+
 }  // namespace
+

@@ -3,9 +3,22 @@
 #include "JXAttributeAsset.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeStringList.h"
+#include "JXModelController.h"
 
 #include <cfloat>
 #include <sstream>
+
+// ---- JXModelSound, JXModelFont ----
+
+std::string JXModelSound::getPath() const
+{
+    return JXModelController::getInstance()->getDataFolder() + "/sounds/JXModelSound_ID" + std::to_string(getId()) + ".mp3";
+}
+
+std::string JXModelFont::getPath() const
+{
+    return JXModelController::getInstance()->getDataFolder() + "/fonts/JXModelFont_ID" + std::to_string(getId()) + ".fnt";
+}
 
 // ---- JXModelObjectButton ----
 

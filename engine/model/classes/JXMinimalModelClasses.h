@@ -62,8 +62,22 @@ protected:                                                                      
 
 // ---- Resources and assets -------------------------------------------------------------------
 
-JX_MINIMAL_MODEL(JXModelSound, JXModel, "")
-JX_MINIMAL_MODEL(JXModelFont, JXModel, "Default Font")
+class JXModelSound : public JXModel {
+    JX_MINIMAL_MODEL_BODY(JXModelSound, JXModel, "")
+
+public:
+    // data folder + "/sounds/JXModelSound_ID" + id + ".mp3".
+    virtual std::string getPath() const;
+};
+
+class JXModelFont : public JXModel {
+    JX_MINIMAL_MODEL_BODY(JXModelFont, JXModel, "Default Font")
+
+public:
+    // data folder + "/fonts/JXModelFont_ID" + id + ".fnt".
+    virtual std::string getPath() const;
+};
+
 JX_MINIMAL_MODEL(JXModelPolygon, JXModel, "")
 JX_MINIMAL_MODEL(JXModelCircle, JXModelPolygon, "")
 JX_MINIMAL_MODEL(JXModelSdk, JXModel, "")

@@ -58,6 +58,16 @@ std::vector<std::shared_ptr<JXModel>> JXModelController::getModelsByTypeId(std::
     return it == m_modelsByClass.end() ? std::vector<std::shared_ptr<JXModel>>() : it->second;
 }
 
+std::shared_ptr<JXModelAsset> JXModelController::getAsset(std::int32_t id) const
+{
+    return getModelKindOf<JXModelAsset>(id);
+}
+
+std::shared_ptr<JXModelFont> JXModelController::getFont(std::int32_t id) const
+{
+    return getModel<JXModelFont>(id);
+}
+
 bool JXModelController::isRegistered(const JXModel& model) const
 {
     auto it = m_modelsById.find(model.getId());

@@ -17,6 +17,8 @@
 
 class JXArchiveReader;
 class JXBaseAttribute;
+class JXModelAsset;
+class JXModelFont;
 
 class JXModelController {
 public:
@@ -106,8 +108,9 @@ public:
     template <class T> std::shared_ptr<T> getFirstModel() const;
     template <class T> std::shared_ptr<T> getModel(std::int32_t id) const { return modelCastExact<T>(getModel(id)); }
     template <class T> std::shared_ptr<T> getModelKindOf(std::int32_t id) const { return modelCast<T>(getModel(id)); }
-    // Named instances join with their classes: getAsset (id), getModelKindOf<JXModelAsset>, with the
-    // asset models; getFont (id), getModel<JXModelFont>, with the font model.
+    // An asset of any asset class; a font of exactly the font class.
+    std::shared_ptr<JXModelAsset> getAsset(std::int32_t id) const;
+    std::shared_ptr<JXModelFont> getFont(std::int32_t id) const;
 
 protected:
     JXModelController();

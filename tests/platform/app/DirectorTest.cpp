@@ -11,26 +11,26 @@
 #include "os/DebugOutput.h"
 #include "os/Steam.h"
 #include "os/WindowsStandIns.h"
-
-namespace fw {
-// The scene graph defines Scene; a stand-in is enough to watch the Director switch scenes.
-class Scene {
-public:
-    explicit Scene(std::string n) : name(std::move(n)) {}
-    std::string name;
-};
-}  // namespace fw
+#include "scene/Scene.h"
 
 using namespace fw;
 
 namespace {
 
+// A scene of the scene graph told apart by its name; the test holds one reference.
+Scene* namedScene(const std::string& name) {
+    Scene* scene = Scene::create();
+    scene->setName(name);
+    scene->retain();
+    return scene;
+}
+
 struct RecordingHost : SceneHost {
     std::vector<std::string> events;
-    void retainScene(Scene* s) override { events.push_back("retain " + s->name); }
-    void releaseScene(Scene* s) override { events.push_back("release " + s->name); }
-    void enterScene(Scene* s) override { events.push_back("enter " + s->name); }
-    void exitScene(Scene* s) override { events.push_back("exit " + s->name); }
+    void retainScene(Scene* s) override { events.push_back("retain " + s->getName()); }
+    void releaseScene(Scene* s) override { events.push_back("release " + s->getName()); }
+    void enterScene(Scene* s) override { events.push_back("enter " + s->getName()); }
+    void exitScene(Scene* s) override { events.push_back("exit " + s->getName()); }
 };
 
 struct Counted : Ref {
@@ -156,22 +156,24 @@ TEST_F(DirectorTest, SceneSwitchHappensInStepTwoOfTheNextMainLoop) {
     Director* d = Director::getInstance();
     RecordingHost host;
     d->setSceneHost(&host);
-    Scene a("A"), b("B"), c("C");
-    d->runWithScene(&a);
+    Scene* a = namedScene("A");
+    Scene* b = namedScene("B");
+    Scene* c = namedScene("C");
+    d->runWithScene(a);
     EXPECT_EQ(d->getRunningScene(), nullptr);
     std::vector<std::string> seenByUpdate;
     d->getScheduler()->schedulePerFrame(
-        [&](float) { seenByUpdate.push_back(d->getRunningScene() ? d->getRunningScene()->name : "none"); }, &host, 0,
+        [&](float) { seenByUpdate.push_back(d->getRunningScene() ? d->getRunningScene()->getName() : "none"); }, &host, 0,
         false);
     Scene* rendered = nullptr;
     d->setRenderHook([&](Scene* s) { rendered = s; });
     d->mainLoop(0.0f);
-    EXPECT_EQ(rendered, &a);
-    d->replaceScene(&b);
-    d->replaceScene(&c);  // the later request wins; B is let go
-    EXPECT_EQ(d->getRunningScene(), &a);
+    EXPECT_EQ(rendered, a);
+    d->replaceScene(b);
+    d->replaceScene(c);  // the later request wins; B is let go
+    EXPECT_EQ(d->getRunningScene(), a);
     d->mainLoop(0.0f);
-    EXPECT_EQ(rendered, &c);
+    EXPECT_EQ(rendered, c);
     EXPECT_EQ(seenByUpdate, (std::vector<std::string>{"none", "A"}));
     EXPECT_EQ(host.events, (std::vector<std::string>{"retain A", "enter A", "retain B", "retain C", "release B",
                                                        "exit A", "release A", "enter C"}));
@@ -180,6 +182,7 @@ TEST_F(DirectorTest, SceneSwitchHappensInStepTwoOfTheNextMainLoop) {
     d->mainLoop();
     EXPECT_EQ(Director::peekInstance(), nullptr);
     EXPECT_EQ(host.events, (std::vector<std::string>{"exit C", "release C"}));
+    for (Scene* scene : {a, b, c}) scene->release();
 }
 
 TEST_F(DirectorTest, SizesIntervalAndMatrixStacks) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,63 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyCase{ResolutionPolicy::FIXED_HEIGHT, Size(267, 200), Vec2(800.5f, 600), Size(267, 200), Vec2(0, 0)},
         PolicyCase{ResolutionPolicy::FIXED_WIDTH, Size(400, 300), Vec2(800, 600), Size(400, 300), Vec2(0, 0)},
         PolicyCase{ResolutionPolicy::UNKNOWN, Size(800, 600), Vec2(800, 600), Size(800, 600), Vec2(0, 0)}));
+
+// Restores an environment variable when it goes out of scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadOld_ = old != nullptr;
+        if (old) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (hadOld_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::string old_;
+    bool hadOld_ = false;
+};
+
+TEST(GLViewTest, DriverChoiceFollowsTheDisplayUnlessForced) {
+    struct Case {
+        const char* display;
+        const char* forced;
+        bool window;
+    };
+    const Case cases[] = {{nullptr, nullptr, false}, {":99", nullptr, true},        {"", nullptr, false},
+                          {":99", "offscreen", false}, {nullptr, "window", true}};
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv forced("JX_GL_DRIVER", c.forced);
+        EXPECT_EQ(GLView::windowDriverSelected(), c.window)
+            << "DISPLAY=" << (c.display ? c.display : "(unset)") << " JX_GL_DRIVER=" << (c.forced ? c.forced : "(unset)");
+    }
+}
+
+TEST(GLViewDeathTest, WithoutADisplayCreateWithRectGivesTheOffscreenDriverOfTheRectSize) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("JX_GL_DRIVER");
+            GLView* view = GLView::createWithRect("title", Rect(0, 0, 320, 200));
+            const bool ok = view && !view->getNativeWindow() && view->getFrameSize() == Size(320, 200) &&
+                            view->getTitle() == "title";
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(GLViewTest, FrameChangesRecomputeWithTheCurrentPolicy) {
     GLView* view = fwtest::offscreenView(1136, 640);

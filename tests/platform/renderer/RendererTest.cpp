@@ -8,6 +8,7 @@
 #include "gl/GLProgramState.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "renderer/CustomCommand.h"
+#include "renderer/GroupCommand.h"
 #include "renderer/Renderer.h"
 
 using namespace fw;
@@ -98,6 +99,27 @@ TEST_F(RendererTest, QueuesRunNegativeZThreeDThenZeroThenPositive) {
     renderer->set2DOnly(false);
     renderer->render();
     EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(RendererTest, GroupedCommandsRunWhereTheGroupStands) {
+    std::vector<int> order;
+    CustomCommand before, inside, after;
+    GroupCommand group;
+    before.init(-1.0f);
+    before.func = [&] { order.push_back(1); };
+    group.init(0.0f);
+    inside.init(10.0f);
+    inside.func = [&] { order.push_back(2); };
+    after.init(0.0f);
+    after.func = [&] { order.push_back(3); };
+    renderer->addCommand(&before);
+    renderer->addCommand(&group);
+    renderer->pushGroup(group.getRenderQueueID());
+    renderer->addCommand(&inside);
+    renderer->popGroup();
+    renderer->addCommand(&after);
+    renderer->render();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(RendererTest, ProgramStateAppliesStoredValuesAndCallbacksAtEveryUse) {

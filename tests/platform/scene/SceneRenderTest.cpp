@@ -6,7 +6,10 @@
 #include "base/AutoreleasePool.h"
 #include "os/DebugOutput.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "renderer/DrawPrimitives.h"
+#include "renderer/ImmediateDraw.h"
 #include "renderer/Renderer.h"
+#include "renderer/kmGL.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 #include "scene/Camera.h"
@@ -47,6 +50,25 @@ public:
     }
     int draws = 0;
     int visits = 0;
+};
+
+// Draws a red 10 x 10 square at its origin with immediate GL, in scene-graph order.
+class ImmediateNode : public Node {
+public:
+    static ImmediateNode* create() {
+        auto* node = new ImmediateNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        ImmediateDraw::queue(renderer, _globalZOrder, transform, flags, [] {
+            kmGLPushMatrix();
+            kmGLTranslatef(5, 0, 0);
+            ccDrawSolidRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 0, 0, 1));
+            kmGLPopMatrix();
+        });
+    }
 };
 
 class SceneRenderTest : public ::testing::Test {
@@ -191,6 +213,31 @@ TEST_F(SceneRenderTest, SpriteFromAtlasFrameShowsItsRegion) {
     EXPECT_TRUE(colorNear(pixelAt(view, 130, 40), kClear));
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     TextureCache::getInstance()->removeUnusedTextures();
+}
+
+TEST_F(SceneRenderTest, ImmediateDrawingRunsInSceneOrderInNodeSpace) {
+    ImmediateNode* node = ImmediateNode::create();
+    node->setPosition(60, 60);  // square from (65, 60) to (75, 70)
+    scene->addChild(node, 0);
+    scene->addChild(square(Color3B::GREEN, 75, 65, 10), 1);  // covers x 70..80 on top
+    frame();
+    EXPECT_TRUE(colorNear(pixelAt(view, 67, 65), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(view, 72, 65), kGreen));
+    EXPECT_TRUE(colorNear(pixelAt(view, 62, 65), kClear));
+}
+
+TEST_F(SceneRenderTest, DesignCornerRendersAtTheViewportCorner) {
+    // Frame 200 x 150, design 100 x 50, SHOW_ALL: scale 2, viewport (0, 25, 200, 100).
+    view->setDesignResolutionSize(100, 50, ResolutionPolicy::SHOW_ALL);
+    Scene* designed = Scene::create();
+    fwtest::runScene(designed);
+    Sprite* corner = square(Color3B::RED, 100, 50, 5);
+    corner->setAnchorPoint(Vec2(1, 1));
+    designed->addChild(corner);
+    frame();
+    EXPECT_TRUE(colorNear(pixelAt(view, 195, 120), kRed));
+    EXPECT_TRUE(colorNear(pixelAt(view, 195, 127), kClear));  // the border above the viewport
+    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::UNKNOWN);
 }
 
 TEST_F(SceneRenderTest, BadResourcesGiveNullAndALogLine) {

@@ -1,0 +1,84 @@
+// 10,000 sprites from one atlas drawn per frame into the offscreen view. Reports the frame time and
+// the GL draw calls of the last frame (sprites sharing texture, program and blending batch).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "app/Director.h"
+#include "base/AutoreleasePool.h"
+#include "gl/GLHeaders.h"
+#include "gl/GLViewEGL.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+#include "scene/SpriteFrame.h"
+#include "scene/SpriteFrameCache.h"
+
+namespace {
+
+constexpr int kSprites = 10000;
+
+void BM_TenThousandAtlasSprites(benchmark::State& state) {
+    fw::GLViewEGL* view = fw::GLViewEGL::create(1136, 640);
+    if (!view) {
+        state.SkipWithError("no EGL offscreen context");
+        return;
+    }
+    view->retain();
+    fw::Director* director = fw::Director::getInstance();
+    director->setOpenGLView(view);
+    view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::SHOW_ALL);
+
+    // A 256 x 256 atlas of 16 frames of 64 x 64, each its own shade.
+    std::vector<unsigned char> pixels(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * 256 + x) * 4)];
+            p[0] = static_cast<unsigned char>(x);
+            p[1] = static_cast<unsigned char>(y);
+            p[2] = static_cast<unsigned char>((x / 64 + y / 64) * 16);
+            p[3] = 255;
+        }
+    }
+    auto* atlas = new fw::Texture2D();
+    atlas->initWithData(pixels.data(), pixels.size(), fw::Texture2D::PixelFormat::RGBA8888, 256, 256,
+                        fw::Size(256, 256));
+    for (int i = 0; i < 16; ++i) {
+        fw::SpriteFrameCache::getInstance()->addSpriteFrame(
+            fw::SpriteFrame::createWithTexture(atlas, fw::Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)),
+            "frame" + std::to_string(i));
+    }
+    fw::Scene* scene = fw::Scene::create();
+    for (int i = 0; i < kSprites; ++i) {
+        fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName("frame" + std::to_string(i % 16));
+        sprite->setPosition(static_cast<float>((i * 37) % 1136), static_cast<float>((i * 53) % 640));
+        sprite->setRotation(static_cast<float>(i % 360));
+        sprite->setScale(0.25f + static_cast<float>(i % 4) * 0.1f);
+        scene->addChild(sprite);
+    }
+    director->runWithScene(scene);
+    director->mainLoop(0.0f);
+
+    for (auto _ : state) {
+        director->mainLoop(1.0f / 60.0f);
+        glFinish();
+    }
+    fw::Renderer* renderer = director->getRenderer();
+    state.counters["draw_calls"] = static_cast<double>(renderer->getDrawnBatches());
+    state.counters["vertices"] = static_cast<double>(renderer->getDrawnVertices());
+    state.counters["sprites"] = kSprites;
+
+    director->replaceScene(fw::Scene::create());
+    director->mainLoop(0.0f);
+    fw::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    atlas->release();
+    director->setOpenGLView(nullptr);
+    view->end();
+    view->release();
+    fw::AutoreleasePool::getInstance().clear();
+}
+
+BENCHMARK(BM_TenThousandAtlasSprites)->Unit(benchmark::kMillisecond);
+
+}  // namespace

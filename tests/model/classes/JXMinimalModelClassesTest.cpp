@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JXAttributeFloat.h"
+#include "JXAttributeInt.h"
+#include "JXAttributeStringList.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelController.h"
+
+namespace {
+
+class MinimalModelClasses : public ::testing::Test {
+protected:
+    void SetUp() override { JXModelController::getInstance()->clear(); }
+    void TearDown() override { JXModelController::getInstance()->clear(); }
+};
+
+}  // namespace
+
+TEST_F(MinimalModelClasses, ButtonIntervalCountdown)
+{
+    auto button = JXModelObjectButton::create();
+    auto* interval = button->getAttribute<JXAttributeFloat>("Interval");
+    ASSERT_NE(interval, nullptr);
+    interval->setValue(-3.0f);
+    EXPECT_FLOAT_EQ(button->getInterval(), 0.0f);
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.9f, 0}, {2.0f, 2}, {3.7f, 3}};
+    for (const auto& [value, countdown] : cases) {
+        interval->setValue(value);
+        button->resetInterval();
+        EXPECT_EQ(button->getIntervalCountdown(), countdown) << value;
+        EXPECT_FALSE(button->isShown());
+    }
+    EXPECT_EQ(button->getName(), "Navigation Button");
+    EXPECT_NE(button->getAttribute("Image"), nullptr);
+}
+
+TEST_F(MinimalModelClasses, PowerupButtonReadsItsSelectionAsAnId)
+{
+    auto button = JXModelObjectButtonPowerup::create();
+    EXPECT_FLOAT_EQ(button->getMaxRefill(), 3.0f);
+    auto* selection = button->getAttribute<JXAttributeStringList>("Powerup Selection");
+    ASSERT_NE(selection, nullptr);
+    const std::pair<const char*, int> cases[] = {{"12", 12}, {"abc", 0}, {" 7", 7}, {"", 0}, {"42x", 42}};
+    for (const auto& [text, id] : cases) {
+        selection->setValue(text);
+        EXPECT_EQ(button->getPowerupSelection(), id) << text;
+    }
+    auto copy = modelCastExact<JXModelObjectButtonPowerup>(button->clone(false, false));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getPowerupSelection(), 42);
+}
+
+TEST_F(MinimalModelClasses, ComponentValuesReadByTheScreens)
+{
+    auto forced = JXModelComponentForcedMovement::create();
+    EXPECT_FLOAT_EQ(forced->getForceMin(), 3.0f);
+    EXPECT_FLOAT_EQ(forced->getForceMax(), 10.0f);
+    EXPECT_FLOAT_EQ(forced->getForceIncrease(), 0.1f);
+    EXPECT_NE(forced->getAttribute("Froce Min"), nullptr);
+
+    auto threshold = JXModelComponentDeletionThreshold::create();
+    EXPECT_FLOAT_EQ(threshold->getBackDeletionThreshold(), 300.0f);
+    EXPECT_FLOAT_EQ(threshold->getSidesDeletionThreshold(), 550.0f);
+
+    auto health = JXModelComponentHealth::create();
+    EXPECT_EQ(health->getLives(), 1);
+    EXPECT_EQ(health->livesLeft, 1);
+    health->getAttribute<JXAttributeFloat>("Lives")->setValue(-2.9f);
+    EXPECT_EQ(health->getLives(), -2);
+}
+
+TEST_F(MinimalModelClasses, ObjectsWithAPolygonOfTheirOwn)
+{
+    auto* controller = JXModelController::getInstance();
+    for (const char* text : {"JXModelObjectFlag", "JXModelObjectLogic", "JXModelObjectMirror", "JXModelObjectParticles",
+                             "JXModelObjectScreenJump", "JXModelObjectTrail", "JXModelObjectLight"}) {
+        SCOPED_TRACE(text);
+        auto object = modelCast<JXModelObject>(controller->getFactory(text)());
+        ASSERT_TRUE(object);
+        auto polygon = object->getCollisionShape();
+        ASSERT_TRUE(polygon);
+        EXPECT_EQ(polygon->typeId(), JXModelPolygon::staticTypeId());
+        auto copy = modelCast<JXModelObject>(object->clone(false, false));
+        ASSERT_TRUE(copy->getCollisionShape());
+        EXPECT_NE(copy->getCollisionShape(), polygon);
+    }
+    auto gatekeeper = modelCast<JXModelObject>(controller->getFactory("JXModelObjectGatekeeper")());
+    EXPECT_FALSE(gatekeeper->getCollisionShape());
+    EXPECT_EQ(gatekeeper->getAttribute<JXAttributeInt>("Z Depth")->getValue(), 0);
+    EXPECT_EQ(gatekeeper->getContentSize(0.0f), fw::Size(100.0f, 100.0f));
+}
+
+TEST_F(MinimalModelClasses, EntityAssetFollowsItsAsset)
+{
+    auto asset = JXModelAssetObstacle::create();
+    auto other = JXModelAssetActor::create();
+    auto entity = JXModelEntityAsset::create();
+    entity->setAsset(asset);
+    EXPECT_EQ(entity->getAsset(), asset);
+    EXPECT_EQ(asset->getReferencingAttributes().size(), 1u);
+    entity->setAsset(other);
+    EXPECT_TRUE(asset->getReferencingAttributes().empty());
+    EXPECT_EQ(other->getReferencingAttributes().size(), 1u);
+    entity->setAsset(nullptr);
+    EXPECT_FALSE(entity->getAsset());
+    EXPECT_TRUE(other->getReferencingAttributes().empty());
+}
+
+// A sub-scene keeps the assets of its entity assets in the store while it is registered.
+TEST_F(MinimalModelClasses, SubSceneKeepsTheAssetsOfItsEntities)
+{
+    auto* controller = JXModelController::getInstance();
+    auto subScene = JXModelSubScene::create();
+    auto group = JXModelEntityLabel::create();
+    auto entity = JXModelEntityAsset::create();
+    auto asset = JXModelAssetPowerup::create();
+    entity->setAsset(asset);
+    subScene->addChild(group);
+    group->addChild(entity);
+
+    controller->addModel(subScene);
+    EXPECT_TRUE(controller->isRegistered(*entity));
+    EXPECT_TRUE(controller->isRegistered(*asset));
+    controller->removeModel(subScene);
+    EXPECT_FALSE(controller->isRegistered(*entity));
+    EXPECT_FALSE(controller->isRegistered(*asset));
+
+    // Any other class does not follow entity assets' assets.
+    auto scene = JXModelScene::create();
+    auto plain = JXModelEntityAsset::create();
+    auto unreached = JXModelAssetPowerup::create();
+    plain->setAsset(unreached);
+    scene->addChild(plain);
+    controller->addModel(scene);
+    EXPECT_TRUE(controller->isRegistered(*plain));
+    EXPECT_FALSE(controller->isRegistered(*unreached));
+}
+
+TEST_F(MinimalModelClasses, SoundAndFontPaths)
+{
+    auto sound = JXModelSound::create();
+    sound->setId(7);
+    EXPECT_EQ(sound->getPath(), "data/sounds/JXModelSound_ID7.mp3");
+    auto font = JXModelFont::create();
+    font->setId(31);
+    EXPECT_EQ(font->getPath(), "data/fonts/JXModelFont_ID31.fnt");
+}
+
+TEST_F(MinimalModelClasses, AssetAndFontLookups)
+{
+    auto* controller = JXModelController::getInstance();
+    auto character = JXModelAssetCharacter::create();
+    auto font = JXModelFont::create();
+    auto object = JXModelObjectImage::create();
+    for (const auto& model : std::vector<std::shared_ptr<JXModel>>{character, font, object}) {
+        controller->addModel(model);
+    }
+    EXPECT_EQ(controller->getAsset(character->getId()), character);
+    EXPECT_FALSE(controller->getAsset(object->getId()));
+    EXPECT_EQ(controller->getFont(font->getId()), font);
+    EXPECT_FALSE(controller->getFont(character->getId()));
+    EXPECT_FALSE(controller->getFont(-1));
+}
