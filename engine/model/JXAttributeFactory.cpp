@@ -14,10 +14,13 @@
 #include "JXAttributeFont.h"
 #include "JXAttributeGradient.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeMesh.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
+#include "JXAttributeShape.h"
 #include "JXAttributeSize.h"
+#include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
@@ -61,15 +64,15 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeDouble", &make<JXAttributeDouble>},
     {"JXAttributeFont", &make<JXAttributeFont>},
     {"JXAttributeGradient", &make<JXAttributeGradient>},
-    {"JXAttributeMesh", nullptr},                 // with the mesh model
+    {"JXAttributeMesh", &make<JXAttributeMesh>},
     {"JXAttributeObject", nullptr},               // with the object models
     {"JXAttributeObjectAsset", nullptr},          // with the object asset model
     {"JXAttributePoint", &make<JXAttributePoint>},
     {"JXAttributeRect", &make<JXAttributeRect>},
     {"JXAttributeRichText", &make<JXAttributeRichText>},
-    {"JXAttributeShape", nullptr},                // with the collision polygon model
+    {"JXAttributeShape", &make<JXAttributeShape>},
     {"JXAttributeSize", &make<JXAttributeSize>},
-    {"JXAttributeSound", nullptr},                // with the sound model
+    {"JXAttributeSound", &make<JXAttributeSound>},
     {"JXAttributeSprite", &make<JXAttributeSprite>},
     {"JXAttributeString", &make<JXAttributeString>},
     {"JXAttributeStringList", &make<JXAttributeStringList>},
