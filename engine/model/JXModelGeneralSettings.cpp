@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "JXAttributeFloat.h"
-#include "JXMinimalModelClasses.h"
+#include "JXModelAssetCharacter.h"
 #include "JXModelController.h"
 
 namespace {
@@ -18,12 +17,6 @@ JXModelGeneralSettings::SelectedCharacterSource& selectedCharacterSource()
 {
     static auto* const source = new JXModelGeneralSettings::SelectedCharacterSource();
     return *source;
-}
-
-float floatAttribute(const JXModel& model, const std::string& name)
-{
-    const JXAttributeFloat* attribute = model.getAttribute<JXAttributeFloat>(name);
-    return attribute ? attribute->getValue() : 0.0f;
 }
 } // namespace
 
@@ -68,7 +61,7 @@ float JXModelGeneralSettings::getSelectedCharacterGameOverDelay() const
         return 1.0f;
     }
     const JXModelAssetCharacter& character = *characters[static_cast<std::size_t>(index)];
-    return std::max(floatAttribute(character, "Camera Flash"), floatAttribute(character, "Game Over Delay"));
+    return std::max(character.getCameraFlash(), character.getGameOverDelay());
 }
 
 void JXModelGeneralSettings::setSelectedCharacterSource(SelectedCharacterSource source)

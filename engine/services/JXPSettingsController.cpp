@@ -7,8 +7,11 @@
 #include "JXAttributeStringList.h"
 #include "JXDebugLog.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelAssetCharacter.h"
+#include "JXModelAssetPowerup.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelScreen.h"
 #include "JXPCheckpointTable.h"
 #include "JXPLockStateTable.h"
 #include "JXPSaveText.h"
@@ -49,17 +52,6 @@ std::string purchaseMethodOf(const JXModel& character) {
 
 std::uint32_t modelIdOf(const JXModel& model) { return static_cast<std::uint32_t>(model.getId()); }
 
-// The first screen (exactly the screen class, store order) that holds the model as a direct
-// child; game screens and the start screen are not searched.
-std::shared_ptr<JXModelScreen> findParentScreen(const JXModel& model) {
-    for (const std::shared_ptr<JXModelScreen>& screen : JXModelController::getInstance()->getModels<JXModelScreen>()) {
-        for (const std::shared_ptr<JXModel>& child : screen->getChildren()) {
-            if (child.get() == &model) return screen;
-        }
-    }
-    return nullptr;
-}
-
 // Toward zero; values beyond the int range (only a damaged data file holds them) saturate.
 int truncateToInt(float value) {
     if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
@@ -95,6 +87,7 @@ bool JXPSettingsController::isDataLoaded() { return s_dataLoaded; }
 JXPSettingsController::JXPSettingsController() {
     fw::Director::getInstance()->getScheduler()->schedule(&JXPSettingsController::updateRefills, this, 1.0f, false);
     JXSoundMuteSettings::install(this);
+    JXAdsRemovedQuery::install(this);
     JXModelGeneralSettings::setSelectedCharacterSource([this] { return selectedCharacter_; });
     debugLog("settings controller create");
 }
@@ -104,6 +97,7 @@ JXPSettingsController::~JXPSettingsController() {
         director->getScheduler()->unscheduleAllForTarget(this);
     }
     JXSoundMuteSettings::install(nullptr);
+    JXAdsRemovedQuery::install(nullptr);
     JXModelGeneralSettings::setSelectedCharacterSource(nullptr);
 }
 
@@ -197,7 +191,7 @@ void JXPSettingsController::loadInventoryMap() {
     debugLog("[JXPSettingsController] - loadInventoryMap");
     JXModelController* models = JXModelController::getInstance();
     for (const std::shared_ptr<JXModelObjectButtonPowerup>& button : models->getModels<JXModelObjectButtonPowerup>()) {
-        if (!findParentScreen(*button) || !(button->getMaxRefill() > 0.0f)) continue;
+        if (!JXModelScreen::findParentScreen(button) || !(button->getMaxRefill() > 0.0f)) continue;
         const std::shared_ptr<JXModelAssetPowerup> powerup =
             models->getModel<JXModelAssetPowerup>(button->getPowerupSelection());
         if (!powerup) continue;

@@ -17,20 +17,21 @@
 #include <memory>
 #include <string>
 
+#include "JXAdsRemovedQuery.h"
 #include "JXPPowerupRefill.h"
 #include "JXSoundMuteSettings.h"
 #include "base/Ref.h"
 
 class JXModel;
 
-class JXPSettingsController : public fw::Ref, public JXSoundMuteSettings {
+class JXPSettingsController : public fw::Ref, public JXSoundMuteSettings, public JXAdsRemovedQuery {
 public:
     using Refills = std::map<std::uint32_t, JXPPowerupRefill>;
     using Inventory = std::map<std::uint32_t, int>;
     using Characters = std::map<std::uint32_t, bool>;
 
     // Created on first use: schedules the refill timer, installs itself as the sounds' mute
-    // choices and runs reset(false).
+    // choices and as the screen models' ads-removed query, and runs reset(false).
     static JXPSettingsController* getInstance();
     // Deletes the instance if there is one; the next getInstance makes a new one.
     static void destroyInstance();
@@ -72,7 +73,7 @@ public:
     // below the maximum, starts the next interval now.
     void updateRefills(float dt);
 
-    bool isAdsRemoved() const { return adsRemoved_; }
+    bool isAdsRemoved() const override { return adsRemoved_; }
     void setAdsRemoved(bool removed) { adsRemoved_ = removed; }
     bool isFullscreen() const { return fullscreen_; }
     void setFullscreen(bool fullscreen) { fullscreen_ = fullscreen; }

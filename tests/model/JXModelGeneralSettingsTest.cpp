@@ -14,7 +14,8 @@
 #include "JXAttributeUInt.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
-#include "JXMinimalModelClasses.h"
+#include "JXModelAssetActor.h"
+#include "JXModelAssetCharacter.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "model/fixtures/JXTestModels.h"
@@ -276,8 +277,8 @@ TEST_F(GeneralSettings, GameOverDelayOfTheSelectedCharacter)
     JXModelController* store = JXModelController::getInstance();
     auto character = [store](float cameraFlash, float gameOverDelay) {
         auto model = JXModelAssetCharacter::create();
-        (new JXAttributeFloat("Camera Flash", model.get()))->setValue(cameraFlash, true);
-        (new JXAttributeFloat("Game Over Delay", model.get()))->setValue(gameOverDelay, true);
+        model->getAttribute<JXAttributeFloat>("Camera Flash")->setValue(cameraFlash, true);
+        model->getAttribute<JXAttributeFloat>("Game Over Delay")->setValue(gameOverDelay, true);
         store->addModel(model);
     };
     character(2.0f, 0.5f);

@@ -14,6 +14,10 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelAssetCharacter.h"
+#include "JXModelAssetPowerup.h"
+#include "JXModelScreen.h"
+#include "JXModelScreenStart.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
@@ -110,7 +114,7 @@ protected:
     static std::shared_ptr<JXModelAssetCharacter> addCharacter(const std::string& purchaseMethod) {
         auto character = JXModelAssetCharacter::create();
         if (!purchaseMethod.empty()) {
-            (new JXAttributeStringList("Purchase Method", character.get()))->setValue(purchaseMethod, true);
+            character->getAttribute<JXAttributeStringList>("Purchase Method")->setValue(purchaseMethod, true);
         }
         JXModelController::getInstance()->addModel(character);
         return character;
@@ -492,7 +496,7 @@ TEST_F(SettingsController, ServicesReadTheSettings) {
     EXPECT_EQ(JXPScoreTable::getRecords().count(""), 1u);
 
     auto character = addCharacter("kFree");
-    (new JXAttributeFloat("Game Over Delay", character.get()))->setValue(2.5f, true);
+    character->getAttribute<JXAttributeFloat>("Game Over Delay")->setValue(2.5f, true);
     EXPECT_FLOAT_EQ(JXModelGeneralSettings::getInstance()->getSelectedCharacterGameOverDelay(), 2.5f);
     controller().setSelectedCharacter(1);
     EXPECT_FLOAT_EQ(JXModelGeneralSettings::getInstance()->getSelectedCharacterGameOverDelay(), 1.0f);
