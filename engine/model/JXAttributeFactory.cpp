@@ -5,6 +5,7 @@
 #include "JXAttributeAsset.h"
 #include "JXAttributeAvailableComponents.h"
 #include "JXAttributeBool.h"
+#include "JXAttributeBrainEvent.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeComponent.h"
 #include "JXAttributeConnectedComponents.h"
@@ -15,6 +16,7 @@
 #include "JXAttributeGradient.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeMesh.h"
+#include "JXAttributeObject.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
@@ -65,7 +67,7 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeFont", &make<JXAttributeFont>},
     {"JXAttributeGradient", &make<JXAttributeGradient>},
     {"JXAttributeMesh", &make<JXAttributeMesh>},
-    {"JXAttributeObject", nullptr},               // with the object models
+    {"JXAttributeObject", &make<JXAttributeObject>},
     {"JXAttributeObjectAsset", nullptr},          // with the object asset model
     {"JXAttributePoint", &make<JXAttributePoint>},
     {"JXAttributeRect", &make<JXAttributeRect>},
@@ -79,7 +81,7 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeVector3D", &make<JXAttributeVector3D>},
     {"JXAttributeComponent", &make<JXAttributeComponent>},
     {"JXAttribute", &make<JXAttribute>},
-    {"JXAttributeBrainEvent", nullptr},           // with the brain-event model
+    {"JXAttributeBrainEvent", &make<JXAttributeBrainEvent>},
 }};
 
 }  // namespace

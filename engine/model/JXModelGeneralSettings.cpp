@@ -1,5 +1,8 @@
 #include "JXModelGeneralSettings.h"
 
+#include <algorithm>
+
+#include "JXModelAssetCharacter.h"
 #include "JXModelController.h"
 
 namespace {
@@ -8,6 +11,12 @@ std::shared_ptr<JXModelGeneralSettings>& instanceSlot()
 {
     static auto* const slot = new std::shared_ptr<JXModelGeneralSettings>();
     return *slot;
+}
+
+JXModelGeneralSettings::SelectedCharacterSource& selectedCharacterSource()
+{
+    static auto* const source = new JXModelGeneralSettings::SelectedCharacterSource();
+    return *source;
 }
 } // namespace
 
@@ -40,4 +49,22 @@ std::shared_ptr<JXModel> JXModelGeneralSettings::clone(bool deep, bool registerC
     (void)deep;
     (void)registerCopy;
     return getInstance();
+}
+
+float JXModelGeneralSettings::getSelectedCharacterGameOverDelay() const
+{
+    const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters =
+        JXModelController::getInstance()->getModels<JXModelAssetCharacter>();
+    const SelectedCharacterSource& source = selectedCharacterSource();
+    const int index = source ? source() : 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) {
+        return 1.0f;
+    }
+    const JXModelAssetCharacter& character = *characters[static_cast<std::size_t>(index)];
+    return std::max(character.getCameraFlash(), character.getGameOverDelay());
+}
+
+void JXModelGeneralSettings::setSelectedCharacterSource(SelectedCharacterSource source)
+{
+    selectedCharacterSource() = std::move(source);
 }
