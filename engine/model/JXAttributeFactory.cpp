@@ -15,10 +15,12 @@
 #include "JXAttributeFont.h"
 #include "JXAttributeGradient.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeMesh.h"
 #include "JXAttributeObject.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
+#include "JXAttributeShape.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
@@ -64,13 +66,13 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeDouble", &make<JXAttributeDouble>},
     {"JXAttributeFont", &make<JXAttributeFont>},
     {"JXAttributeGradient", &make<JXAttributeGradient>},
-    {"JXAttributeMesh", nullptr},                 // with the mesh model
+    {"JXAttributeMesh", &make<JXAttributeMesh>},
     {"JXAttributeObject", &make<JXAttributeObject>},
     {"JXAttributeObjectAsset", nullptr},          // with the object asset model
     {"JXAttributePoint", &make<JXAttributePoint>},
     {"JXAttributeRect", &make<JXAttributeRect>},
     {"JXAttributeRichText", &make<JXAttributeRichText>},
-    {"JXAttributeShape", nullptr},                // with the collision polygon model
+    {"JXAttributeShape", &make<JXAttributeShape>},
     {"JXAttributeSize", &make<JXAttributeSize>},
     {"JXAttributeSound", &make<JXAttributeSound>},
     {"JXAttributeSprite", &make<JXAttributeSprite>},

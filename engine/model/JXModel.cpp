@@ -3,6 +3,7 @@
 #include "JXAttributeString.h"
 #include "JXDebugLog.h"
 #include "JXMessagePackMap.h"
+#include "JXModelComponent.h"
 #include "JXModelConsumer.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -333,6 +334,11 @@ bool JXModel::hasChild(const JXModel* model, bool recursive) const
         }
     }
     return false;
+}
+
+std::vector<std::shared_ptr<JXModelComponent>> JXModel::getComponents() const
+{
+    return getChildrenKindOf<JXModelComponent>();
 }
 
 std::size_t JXModel::indexOfChild(const JXModel* model) const

@@ -16,6 +16,7 @@
 
 class JXAttributeString;
 class JXBaseAttribute;
+class JXModelComponent;
 class JXModelConsumer;
 
 class JXModel : public JXMessagePackInterface, public std::enable_shared_from_this<JXModel> {
@@ -100,6 +101,8 @@ public:
     // once, so a child shared by two parents is listed once and a cycle in the child graph ends
     // the walk; this model itself is never listed.
     template <class T> std::vector<std::shared_ptr<T>> getDescendants() const;
+    // A new list of the children, in child order, that are a kind of JXModelComponent.
+    std::vector<std::shared_ptr<JXModelComponent>> getComponents() const;
 
     // Observers: not owned, each at most once.
     void addConsumer(JXModelConsumer* consumer, std::size_t index = npos);

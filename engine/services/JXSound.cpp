@@ -1,6 +1,6 @@
 #include "JXSound.h"
 
-#include "JXMinimalModelClasses.h"
+#include "JXModelSound.h"
 #include "JXSoundMuteSettings.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"

@@ -4,6 +4,7 @@
 #include "JXBaseAttributeModel.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelScreen.h"
+#include "JXModelSound.h"
 #include "JXModelController.h"
 #include "JXMuteButton.h"
 #include "JXSound.h"

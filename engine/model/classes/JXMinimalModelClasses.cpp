@@ -8,18 +8,6 @@
 #include <cfloat>
 #include <sstream>
 
-// ---- JXModelSound, JXModelFont ----
-
-std::string JXModelSound::getPath() const
-{
-    return JXModelController::getInstance()->getDataFolder() + "/sounds/JXModelSound_ID" + std::to_string(getId()) + ".mp3";
-}
-
-std::string JXModelFont::getPath() const
-{
-    return JXModelController::getInstance()->getDataFolder() + "/fonts/JXModelFont_ID" + std::to_string(getId()) + ".fnt";
-}
-
 // ---- JXModelObjectButton ----
 
 JXModelObjectButton::JXModelObjectButton(const std::string& name)

@@ -9,12 +9,15 @@
 // defaults. The issue that builds a class moves it out of this file into its own .h/.cpp pair in
 // its subsystem's folder and replaces it in place; nothing else needs to change.
 #include "JXModel.h"
+#include "JXModelAsset.h"
+#include "JXModelCircle.h"
 #include "JXModelComponent.h"
 #include "JXModelCompound.h"
 #include "JXModelEntity.h"
 #include "JXModelNode.h"
 #include "JXModelObject.h"
 #include "JXModelObjectImage.h"
+#include "JXModelPolygon.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,37 +62,6 @@ protected:                                                                      
     private:                                                                                   \
         std::shared_ptr<JXModelPolygon> m_polygon;                                             \
     };
-
-// ---- Resources and assets -------------------------------------------------------------------
-
-class JXModelSound : public JXModel {
-    JX_MINIMAL_MODEL_BODY(JXModelSound, JXModel, "")
-
-public:
-    // data folder + "/sounds/JXModelSound_ID" + id + ".mp3".
-    virtual std::string getPath() const;
-};
-
-class JXModelFont : public JXModel {
-    JX_MINIMAL_MODEL_BODY(JXModelFont, JXModel, "Default Font")
-
-public:
-    // data folder + "/fonts/JXModelFont_ID" + id + ".fnt".
-    virtual std::string getPath() const;
-};
-
-JX_MINIMAL_MODEL(JXModelPolygon, JXModel, "")
-JX_MINIMAL_MODEL(JXModelCircle, JXModelPolygon, "")
-JX_MINIMAL_MODEL(JXModelAsset, JXModelCompound, "")
-JX_MINIMAL_MODEL(JXModelAssetCharacter, JXModelAsset, "")
-JX_MINIMAL_MODEL(JXModelAssetObstacle, JXModelAsset, "Obstacle")
-JX_MINIMAL_MODEL(JXModelAssetPowerup, JXModelAsset, "Powerup")
-JX_MINIMAL_MODEL(JXModelAssetUnitActor, JXModelAsset, "Unit")
-JX_MINIMAL_MODEL(JXModelAssetUnitActorUi, JXModelAssetUnitActor, "")
-JX_MINIMAL_MODEL(JXModelAssetActor, JXModelAsset, "Actor")
-JX_MINIMAL_MODEL(JXModelMesh, JXModel, "")
-JX_MINIMAL_MODEL(JXModelKeyframeAnimation, JXModel, "")
-JX_MINIMAL_MODEL(JXModelSkeleton, JXModel, "")
 
 // ---- Placed objects -------------------------------------------------------------------------
 

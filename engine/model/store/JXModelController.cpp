@@ -2,9 +2,13 @@
 
 #include "JXAttributeAnimation.h"
 #include "JXAttributeComponent.h"
+#include "JXAttributeMesh.h"
+#include "JXAttributeShape.h"
 #include "JXAttributeSprite.h"
+#include "JXArchiveReader.h"
 #include "JXBaseAttribute.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelFont.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelSpriteContainer.h"
 
@@ -24,6 +28,10 @@ JXModelController::JXModelController()
 {
     registerModelClasses();
 }
+
+// Never runs in the player (the store lives until the process ends); the archive reader goes
+// with the store.
+JXModelController::~JXModelController() = default;
 
 JXModelController::Factory JXModelController::getFactory(const std::string& className) const
 {
@@ -160,15 +168,20 @@ std::vector<std::shared_ptr<JXModel>> subSceneAssets(const std::shared_ptr<JXMod
 }  // namespace
 
 // Registration follows, in the model's attribute order, the referred model of each animation,
-// sprite and component attribute (tested in that order, exact classes), then the assets of a
-// sub-scene's entity assets. Polygon-shape and mesh attributes join the tests with their models,
-// shape between animation and sprite, mesh between sprite and component.
+// polygon-shape, sprite, mesh and component attribute (tested in that order, exact classes), then
+// the assets of a sub-scene's entity assets.
 void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& model)
 {
     for (JXBaseAttribute* attribute : model->getAttributes()) {
         std::shared_ptr<JXModel> target = referencedModel<JXAttributeAnimation>(attribute);
         if (!target) {
+            target = referencedModel<JXAttributeShape>(attribute);
+        }
+        if (!target) {
             target = referencedModel<JXAttributeSprite>(attribute);
+        }
+        if (!target) {
+            target = referencedModel<JXAttributeMesh>(attribute);
         }
         if (!target) {
             target = referencedModel<JXAttributeComponent>(attribute);
@@ -182,13 +195,16 @@ void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& mode
     }
 }
 
-// Removal releases the referred animations and components (and polygon shapes, with their
-// attribute) even when another model still refers to them: each belongs to the one model. Sprites
-// and meshes are shared resources and stay.
+// Removal releases the referred animations, polygon shapes and components even when another model
+// still refers to them: each belongs to the one model. Sprites and meshes are shared resources and
+// stay.
 void JXModelController::removeReferencedModels(const std::shared_ptr<JXModel>& model)
 {
     for (JXBaseAttribute* attribute : model->getAttributes()) {
         std::shared_ptr<JXModel> target = referencedModel<JXAttributeAnimation>(attribute);
+        if (!target) {
+            target = referencedModel<JXAttributeShape>(attribute);
+        }
         if (!target) {
             target = referencedModel<JXAttributeComponent>(attribute);
         }
@@ -259,5 +275,5 @@ void JXModelController::clear()
     m_lastLoadError.clear();
     m_changed = false;
     m_nextId.store(0);
-    // The loader's state is reset here too once the loader exists.
+    m_loadingState.reset();
 }

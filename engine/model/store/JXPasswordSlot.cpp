@@ -1,6 +1,9 @@
 #include "JXPasswordSlot.h"
 
 #include <cstdint>
+#include <cstdlib>
+
+#include "base/Base64.h"
 
 namespace {
 
@@ -11,40 +14,13 @@ namespace {
 __attribute__((used, section(".rodata.jx_password_slot")))
 volatile const char gPasswordSlot[kPasswordSlotLength + 1] = "%%BUNDLE_LOCK_SLOT%%";
 
-int base64Value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// Base64 decode as the framework does it: characters outside the standard alphabet are skipped,
-// "=" ends the data, a trailing group of fewer than 2 characters yields nothing.
+// Base64 as the platform decodes it: characters outside the alphabet skipped, "=" ends the data.
 std::string base64Decode(std::string_view text) {
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (char ch : text) {
-        if (ch == '=') break;
-        const int v = base64Value(static_cast<unsigned char>(ch));
-        if (v < 0) continue;
-        bits = (bits << 6) | static_cast<std::uint32_t>(v);
-        if (++count == 4) {
-            out.push_back(static_cast<char>((bits >> 16) & 0xFF));
-            out.push_back(static_cast<char>((bits >> 8) & 0xFF));
-            out.push_back(static_cast<char>(bits & 0xFF));
-            bits = 0;
-            count = 0;
-        }
-    }
-    if (count == 2) {
-        out.push_back(static_cast<char>((bits >> 4) & 0xFF));
-    } else if (count == 3) {
-        out.push_back(static_cast<char>((bits >> 10) & 0xFF));
-        out.push_back(static_cast<char>((bits >> 2) & 0xFF));
-    }
+    unsigned char* bytes = nullptr;
+    const int length = fw::base64Decode(reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<unsigned int>(text.size()), &bytes);
+    std::string out(reinterpret_cast<const char*>(bytes), bytes ? static_cast<std::size_t>(length) : 0);
+    std::free(bytes);
     return out;
 }
 

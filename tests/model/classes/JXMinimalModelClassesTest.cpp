@@ -8,6 +8,12 @@
 #include "JXAttributeInt.h"
 #include "JXAttributeStringList.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelAssetActor.h"
+#include "JXModelAssetCharacter.h"
+#include "JXModelAssetObstacle.h"
+#include "JXModelAssetPowerup.h"
+#include "JXModelFont.h"
+#include "JXModelSound.h"
 #include "JXModelController.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "JXMinimalModelClasses.h"
+#include "JXModelAssetUnitActor.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelSprite.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Reference to an asset model (a kind of JXModelAsset); copies share the target.
 #include "JXBaseAttributeModel.h"
-#include "JXMinimalModelClasses.h"
+#include "JXModelAsset.h"
 
 class JXAttributeAsset : public JXBaseAttributeModel<JXModelAsset> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeAsset)

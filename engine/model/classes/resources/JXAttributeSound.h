@@ -1,7 +1,7 @@
 #pragma once
 // Reference to a sound model (a kind of JXModelSound); copies share the target.
 #include "JXBaseAttributeModel.h"
-#include "JXMinimalModelClasses.h"
+#include "JXModelSound.h"
 
 class JXAttributeSound : public JXBaseAttributeModel<JXModelSound> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeSound)

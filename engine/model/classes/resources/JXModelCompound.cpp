@@ -1,11 +1,11 @@
 #include "JXModelCompound.h"
 
 JXModelCompound::JXModelCompound(const std::string& name)
-    : JXModel(name)
+    : JXBaseModelCompound(name)
 {
 }
 
 JXModelCompound::JXModelCompound(const JXModelCompound& source)
-    : JXModel(source)
+    : JXBaseModelCompound(source)
 {
 }

@@ -2,6 +2,7 @@
 
 #include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
+#include "JXModelSkeleton.h"
 
 #include <functional>
 #include <unordered_set>

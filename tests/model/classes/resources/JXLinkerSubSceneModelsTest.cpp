@@ -6,8 +6,11 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeSubScene.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelAssetActor.h"
+#include "JXModelAssetPowerup.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelLinker.h"
+#include "JXModelSkeleton.h"
 #include "JXModelSprite.h"
 #include "JXModelSubScene.h"
 

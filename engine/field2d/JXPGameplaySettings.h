@@ -45,6 +45,7 @@ public:
     // Degrees.
     void setGameplayAngle(float degrees) { gameplayAngleDirection = degrees; }
     void setUpForceFromGround(bool value) { upForceFromGround = value; }
+    void setFixedRotation(bool value) { fixedRotation = value; }
 
     fw::Vec2 gravity;
     fw::Vec2 moveSpeed;

@@ -1,0 +1,17 @@
+#pragma once
+// A purchasable asset that the 3D scene runtime also recognises as an actor of the scene.
+#include "JXModelAsset.h"
+
+#include <memory>
+
+class JXModelAssetActor : public JXModelAsset {
+    JX_MODEL_IDENTITY(JXModelAssetActor, JXModelAsset)
+    JX_MODEL_CLONE(JXModelAssetActor)
+
+public:
+    static std::shared_ptr<JXModelAssetActor> create() { return std::shared_ptr<JXModelAssetActor>(new JXModelAssetActor("Actor")); }
+
+protected:
+    explicit JXModelAssetActor(const std::string& name);
+    JXModelAssetActor(const JXModelAssetActor& source) : JXModelAsset(source) {}
+};

@@ -1,0 +1,5 @@
+#include "JXModelMesh.h"
+
+#include "JXAttributeString.h"
+
+std::string JXModelMesh::getExtension() const { return m_extension ? m_extension->getValue() : std::string(); }
