@@ -8,9 +8,9 @@
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetPowerup.h"
-#include "JXModelSkeleton.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelLinker.h"
+#include "JXModelSkeleton.h"
 #include "JXModelSprite.h"
 #include "JXModelSubScene.h"
 

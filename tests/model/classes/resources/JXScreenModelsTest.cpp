@@ -13,6 +13,7 @@
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
+#include "JXModelSound.h"
 #include "model/fixtures/JXTestModels.h"
 
 #include <map>
