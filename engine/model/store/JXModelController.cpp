@@ -3,6 +3,7 @@
 #include "JXAttributeAnimation.h"
 #include "JXAttributeComponent.h"
 #include "JXAttributeSprite.h"
+#include "JXArchiveReader.h"
 #include "JXBaseAttribute.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelGeneralSettings.h"
@@ -24,6 +25,10 @@ JXModelController::JXModelController()
 {
     registerModelClasses();
 }
+
+// Never runs in the player (the store lives until the process ends); the archive reader goes
+// with the store.
+JXModelController::~JXModelController() = default;
 
 JXModelController::Factory JXModelController::getFactory(const std::string& className) const
 {
@@ -259,5 +264,5 @@ void JXModelController::clear()
     m_lastLoadError.clear();
     m_changed = false;
     m_nextId.store(0);
-    // The loader's state is reset here too once the loader exists.
+    m_loadingState.reset();
 }

@@ -3,6 +3,7 @@
 // from which new models take their ids. Registering a model registers everything it reaches;
 // removing one releases what no other registered model holds.
 #include "JXModel.h"
+#include "JXModelLoadingState.h"
 
 #include <atomic>
 #include <cstdint>
@@ -10,9 +11,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+class JXArchiveReader;
 class JXBaseAttribute;
 class JXModelAsset;
 class JXModelFont;
@@ -54,7 +57,8 @@ public:
     bool hasChanged() const { return m_changed; }
     const std::string& getLastLoadError() const { return m_lastLoadError; }
     bool isArchivePresent() const { return m_archivePresent; }
-    void setArchivePresent() { m_archivePresent = true; }
+    // Set by the entry point when "data/data.pkg" has data: archive mode instead of folder mode.
+    void setArchivePresent(bool present = true) { m_archivePresent = present; }
     std::string getDataFolder() const { return m_dataFolder; }
 
     // Class registry: class-name text to the factory of a new, empty model of exactly that class
@@ -67,6 +71,35 @@ public:
     std::vector<std::string> getRegisteredClassNames() const;
     // The texts in the order they were registered.
     const std::vector<std::string>& getRegistrationOrder() const { return m_registrationOrder; }
+
+    // Game-data loader (JXModelControllerLoader.cpp). Archive mode reads "data/data.pkg", folder
+    // mode loose files below the data folder. The slot is the executable's password slot text;
+    // the password is unscrambled from it for every read.
+    //
+    // Start-up stage on the main thread: opens the archive, installs the key table from
+    // "Keys.pack" and preloads the loading screen's models.
+    void openDataArchive(const std::string& archivePath, std::string_view passwordSlot);
+    // One loading step (one data file); true when loading is complete or has failed.
+    bool loadNextDataFile(std::string_view passwordSlot);
+    bool loadNextDataFileFromFolder();
+    // 0 to 100; safe to read from any thread while the loader thread runs.
+    int getLoadingProgress() const { return m_loadingState.getPercent(); }
+    void closeDataArchive();
+    bool hasDataArchive() const { return m_archiveReader != nullptr; }
+    // Result codes of the two file readers.
+    enum LoadResult : int { kLoadRead = 0, kLoadMissing = 1, kLoadFailed = 2 };
+    LoadResult loadArchiveEntry(const std::string& name, int pass, std::string_view passwordSlot);
+    LoadResult loadDataFile(const std::string& path, int pass);
+    // Unpacks every MessagePack map of one data file; pass 0 attributes, 1 connections.
+    void unpackDataFile(const unsigned char* bytes, std::size_t length, int pass);
+    const JXModelLoadingState& getLoadingState() const { return m_loadingState; }
+
+    // Set when an archive or MessagePack error ended the start-up stage or a loading step
+    // ("Unable to load data: " + the error text); the application then exits with a failure
+    // status. Survives clear (the failure belongs to the archive); reset by openDataArchive.
+    bool hasLoadFailed() const { return m_loadFailed.load(std::memory_order_acquire); }
+    // The failure's text; read it after hasLoadFailed() has returned true.
+    const std::string& getLoadFailure() const { return m_loadFailure; }
 
     // Typed queries: exact class, or class-or-subclass (KindOf). Nothing found gives an empty
     // pointer or list; every list is a snapshot.
@@ -81,7 +114,7 @@ public:
 
 protected:
     JXModelController();
-    virtual ~JXModelController() = default;
+    virtual ~JXModelController();
 
     virtual void modelAdded(const std::shared_ptr<JXModel>& model);
     virtual void modelRemoved(const std::shared_ptr<JXModel>& model);
@@ -106,6 +139,12 @@ private:
     void addReferencedModels(const std::shared_ptr<JXModel>& model);
     void removeReferencedModels(const std::shared_ptr<JXModel>& model);
 
+    // The loader's error boundary: logs the failure, records it and ends the load.
+    void failLoading(const char* what);
+    // A loading step without the boundary.
+    bool loadNextArchiveStep(std::string_view passwordSlot);
+    bool loadNextFolderStep();
+
     std::unordered_map<std::string, Factory> m_classRegistry;
     std::vector<std::string> m_registrationOrder;
     // Ordered by type id (unsigned): the order getModelsKindOf groups its result in.
@@ -117,6 +156,10 @@ private:
     std::atomic<std::int32_t> m_nextId{0};
     bool m_archivePresent = false;
     std::string m_dataFolder = "data";
+    std::unique_ptr<JXArchiveReader> m_archiveReader;
+    JXModelLoadingState m_loadingState;
+    std::atomic<bool> m_loadFailed{false};
+    std::string m_loadFailure;
 };
 
 template <class T>

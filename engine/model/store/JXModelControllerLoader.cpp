@@ -1,0 +1,303 @@
+// The game-data loader's operations of JXModelController: the start-up stage, the loading steps
+// in archive and folder mode, and the reading and unpacking of one data file.
+#include "JXModelController.h"
+
+#include "JXArchiveReader.h"
+#include "JXDebugLog.h"
+#include "JXKeyTable.h"
+#include "JXMessagePackMap.h"
+#include "JXMessagePackReader.h"
+#include "JXModelGeneralSettings.h"
+#include "JXPasswordSlot.h"
+#include "fs/FileUtils.h"
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const char* const kKeysPackName = "Keys.pack";
+const char* const kGeneralSettingsFile = "JXModelGeneralSettings.0.attributes.pack";
+// Zone chunk size for unpacking one map, in bytes.
+constexpr std::size_t kZoneChunkSize = 8192;
+
+// The files the loading screen needs, in the order they are preloaded, with their pass.
+struct PreloadFile {
+    const char* name;
+    int pass;
+};
+constexpr PreloadFile kPreloadFiles[] = {
+    {"JXModelGeneralSettings.0.attributes.pack", 0},
+    {"JXModelFont.0.attributes.pack", 0},
+    {"JXModelScreenStart.0.attributes.pack", 0},
+    {"JXModelObjectLabel.0.attributes.pack", 0},
+    {"JXModelSound.0.attributes.pack", 0},
+    {"JXModelObjectLoadingBar.0.attributes.pack", 0},
+    {"JXModelScreenStart.0.connections.pack", 1},
+};
+
+struct FreeDeleter {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
+
+}  // namespace
+
+void JXModelController::failLoading(const char* what)
+{
+    debugLog("Unable to load data: %s", what);
+    m_lastLoadError = std::string("Unable to load data: ") + what;
+    m_loadFailure = m_lastLoadError;
+    m_loadFailed.store(true, std::memory_order_release);
+}
+
+// Archive and MessagePack errors are caught here rather than ending the program: the first
+// read of the encrypted "Keys.pack" is where a wrong password shows.
+void JXModelController::openDataArchive(const std::string& archivePath, std::string_view passwordSlot)
+{
+    m_loadFailed.store(false, std::memory_order_release);
+    m_loadFailure.clear();
+    try {
+        std::unique_ptr<unsigned char[]> keys;
+        std::int32_t keysLength = 0;
+        const std::string folderPrefix = m_dataFolder + "/";
+        if (m_archivePresent) {
+            m_archiveReader.reset();
+            m_archiveReader = std::make_unique<JXArchiveReader>(
+                fw::FileUtils::getInstance()->fullPathForFilename(archivePath));
+            m_archiveReader->readEntry(kKeysPackName, keys, keysLength, descramblePassword(passwordSlot));
+        } else {
+            fw::Data data = fw::FileUtils::getInstance()->getDataFromFile(folderPrefix + kKeysPackName);
+            if (!data.isNull()) {
+                keysLength = static_cast<std::int32_t>(data.getSize());
+                keys.reset(new unsigned char[static_cast<std::size_t>(keysLength)]);
+                std::copy(data.getBytes(), data.getBytes() + keysLength, keys.get());
+            }
+        }
+        if (!keys || keysLength <= 0) {
+            debugLog("Failed to load keys");
+            return;
+        }
+
+        // Read with the table as it stands: at the first load only the built-in ids of "id",
+        // "Class Name", "value" and "User ID" resolve, which is all the "User ID" needs.
+        if (m_archivePresent) {
+            loadArchiveEntry(kGeneralSettingsFile, 0, passwordSlot);
+        } else {
+            loadDataFile(folderPrefix + kGeneralSettingsFile, 0);
+        }
+        const std::string userId = JXModelGeneralSettings::getInstance()->getUserId();
+        JXKeyTable::replace(readKeysPack(keys.get(), static_cast<std::size_t>(keysLength), userId));
+        keys.reset();
+
+        for (const PreloadFile& file : kPreloadFiles) {
+            if (m_archivePresent) {
+                loadArchiveEntry(file.name, file.pass, passwordSlot);
+            } else {
+                loadDataFile(folderPrefix + file.name, file.pass);
+            }
+        }
+    } catch (const std::exception& error) {
+        failLoading(error.what());
+    }
+}
+
+bool JXModelController::loadNextDataFile(std::string_view passwordSlot)
+{
+    if (m_loadFailed.load(std::memory_order_acquire)) {
+        return true;
+    }
+    try {
+        return loadNextArchiveStep(passwordSlot);
+    } catch (const std::exception& error) {
+        failLoading(error.what());
+        m_loadingState.phase = JXModelLoadingState::kPhaseComplete;
+        return true;
+    }
+}
+
+bool JXModelController::loadNextDataFileFromFolder()
+{
+    if (m_loadFailed.load(std::memory_order_acquire)) {
+        return true;
+    }
+    try {
+        return loadNextFolderStep();
+    } catch (const std::exception& error) {
+        failLoading(error.what());
+        m_loadingState.phase = JXModelLoadingState::kPhaseComplete;
+        return true;
+    }
+}
+
+bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
+{
+    if (!m_archiveReader) {
+        return false;
+    }
+    JXModelLoadingState& state = m_loadingState;
+    if (state.phase == JXModelLoadingState::kPhaseComplete) {
+        clear();
+    }
+    state.updatePercent(m_classRegistry.size());
+
+    // Copied: clear() (a general-settings record) never runs here, but the name is also the
+    // walk's next target below.
+    const std::string name = state.firstEntry ? state.buildFileName() : state.currentName;
+    loadArchiveEntry(name, state.phase, passwordSlot);
+    state.doneSet.insert(name);
+
+    // Reading an entry leaves the archive's cursor on it, so the walk continues after the entry
+    // just read (or after the general-settings file, read out of order at the phase's start).
+    std::string next;
+    if (state.firstEntry) {
+        state.firstEntry = false;
+        next = m_archiveReader->firstEntryName(descramblePassword(passwordSlot));
+    } else {
+        next = m_archiveReader->nextEntryName(descramblePassword(passwordSlot));
+    }
+    const char* const ending =
+        state.phase == JXModelLoadingState::kPhaseAttributes ? ".attributes." : ".connections.";
+    while (!next.empty()) {
+        if (next.find(ending) != std::string::npos && state.doneSet.count(next) == 0) {
+            state.currentName = next;
+            return false;
+        }
+        next = m_archiveReader->nextEntryName(descramblePassword(passwordSlot));
+    }
+    return state.nextPhase() == JXModelLoadingState::kPhaseComplete;
+}
+
+bool JXModelController::loadNextFolderStep()
+{
+    JXModelLoadingState& state = m_loadingState;
+    if (state.phase == JXModelLoadingState::kPhaseComplete) {
+        debugLog("CLEANING ");
+        clear();
+    }
+    state.updatePercent(m_classRegistry.size());
+
+    if (loadDataFile(m_dataFolder + "/" + state.buildFileName(), state.phase) == kLoadRead) {
+        ++state.fileIndex;
+        return false;
+    }
+    state.doneSet.insert(state.currentName);
+    for (const auto& entry : m_classRegistry) {
+        if (state.doneSet.count(entry.first) == 0) {
+            state.currentName = entry.first;
+            state.fileIndex = 0;
+            return false;
+        }
+    }
+    return state.nextPhase() == JXModelLoadingState::kPhaseComplete;
+}
+
+void JXModelController::closeDataArchive()
+{
+    m_archiveReader.reset();
+}
+
+JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::string& name, int pass,
+                                                                  std::string_view passwordSlot)
+{
+    if (!m_archiveReader) {
+        debugLog("[JXModelController] load data - fail");
+        m_lastLoadError = "No data archive";
+        return kLoadFailed;
+    }
+    debugLog("[JXModelController] load data(%d) for class from archive file: %s", pass, name.c_str());
+    std::unique_ptr<unsigned char[]> bytes;
+    std::int32_t length = 0;
+    if (!m_archiveReader->readEntry(name, bytes, length, descramblePassword(passwordSlot))) {
+        return kLoadMissing;
+    }
+    unpackDataFile(bytes.get(), static_cast<std::size_t>(length), pass);
+    return kLoadRead;
+}
+
+JXModelController::LoadResult JXModelController::loadDataFile(const std::string& path, int pass)
+{
+    fw::FileUtils* files = fw::FileUtils::getInstance();
+    if (!files->isFileExist(path)) {
+        return kLoadMissing;
+    }
+    debugLog("[JXModelController] load data(%d) for class from file: %s", pass, path.c_str());
+    ssize_t size = 0;
+    std::unique_ptr<unsigned char, FreeDeleter> bytes(files->getFileData(path, "rb", &size));
+    if (!bytes || size <= 0) {
+        debugLog("[JXModelController] load data - fail");
+        m_lastLoadError = "Unable to load data";
+        return kLoadFailed;
+    }
+    unpackDataFile(bytes.get(), static_cast<std::size_t>(size), pass);
+    return kLoadRead;
+}
+
+void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t length, int pass)
+{
+    if (!bytes || length == 0) {
+        return;
+    }
+    const char* const data = reinterpret_cast<const char*>(bytes);
+    std::size_t offset = 0;
+    while (offset < length) {
+        // One zone per map, released before the next one.
+        msgpack::zone zone(kZoneChunkSize);
+        JXMessagePackReader reader(data + offset, length - offset, zone);
+        msgpack::object object;
+        try {
+            object = reader.next();
+        } catch (const msgpack::unpack_error&) {
+            // Truncated or damaged: the maps read so far stay applied.
+            debugLog("end");
+            return;
+        }
+        if (object.is_nil()) {
+            debugLog("end");
+            return;
+        }
+        offset += reader.getOffset();
+        if (object.type != msgpack::type::MAP) {
+            throw msgpack::type_error();
+        }
+        const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
+
+        std::uint32_t id = 0;
+        if (!map.getUInt("id", id)) {
+            continue;
+        }
+        const std::int32_t modelId = static_cast<std::int32_t>(id);
+        if (pass == JXModelLoadingState::kPhaseConnections) {
+            if (const std::shared_ptr<JXModel> model = getModel(modelId)) {
+                model->unpackConnections(map);
+            }
+            continue;
+        }
+
+        const msgpack::object* classObject = map.findObject("Class Name");
+        if (!classObject) {
+            continue;
+        }
+        if (classObject->type != msgpack::type::STR && classObject->type != msgpack::type::BIN) {
+            throw msgpack::type_error();
+        }
+        const std::string className = classObject->type == msgpack::type::STR
+                                          ? std::string(classObject->via.str.ptr, classObject->via.str.size)
+                                          : std::string(classObject->via.bin.ptr, classObject->via.bin.size);
+
+        if (const std::shared_ptr<JXModel> registered = getModel(modelId)) {
+            if (registered->typeId() == JXModelGeneralSettings::staticTypeId()) {
+                JXModelGeneralSettings::destroyShared();
+            } else {
+                removeModel(registered);
+            }
+        }
+        auto factory = m_classRegistry.find(className);
+        if (factory == m_classRegistry.end()) {
+            continue;
+        }
+        const std::shared_ptr<JXModel> model = factory->second();
+        model->unpack(map);
+        addModel(model);
+    }
+}

@@ -1,0 +1,517 @@
+#include "JXArchiveWriter.h"
+#include "JXAttributeSize.h"
+#include "JXAttributeString.h"
+#include "JXAttributeUInt.h"
+#include "JXGamePacker.h"
+#include "JXKeyTable.h"
+#include "JXMessagePackMap.h"
+#include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
+#include "JXModelSpriteContainer.h"
+#include "JXModelObjectImage.h"
+#include "JXPasswordSlotPatcher.h"
+#include "fs/FileUtils.h"
+#include "os/DebugOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kPassword = "secret-pw";
+// Steps after which a load that has not reported completion is taken as hung.
+constexpr int kMaxSteps = 10000;
+
+std::string fixturePath(const char* name) { return std::string(JX_TEST_SOURCE_DIR) + "/fixtures/" + name; }
+
+// Log lines, from whichever thread writes them.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        fw::setDebugOutputSink([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines_.push_back(line);
+        });
+    }
+    ~LogCapture() { fw::setDebugOutputSink(nullptr); }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return lines_;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.clear();
+    }
+    bool contains(const std::string& prefix)
+    {
+        for (const std::string& line : lines()) {
+            if (line.rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The names of the data files read, as "pass:name".
+    std::vector<std::string> reads()
+    {
+        std::vector<std::string> result;
+        for (const std::string& line : lines()) {
+            for (const char* prefix : {"[JXModelController] load data(", }) {
+                if (line.rfind(prefix, 0) == 0) {
+                    const std::size_t colon = line.rfind(": ");
+                    result.push_back(line.substr(std::string(prefix).size(), 1) + ":" +
+                                     fs::path(line.substr(colon + 2)).filename().string());
+                }
+            }
+        }
+        return result;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class GameDataLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() /
+                ("jx_loader_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "data");
+        fw::FileUtils::getInstance()->setSearchPaths({root_.string() + "/"});
+        store()->clear();
+        JXKeyTable::replace({});
+    }
+    void TearDown() override
+    {
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        fw::FileUtils::destroyInstance();
+        fs::remove_all(root_);
+    }
+
+    static JXModelController* store() { return JXModelController::getInstance(); }
+    static std::string slot(const std::string& password = kPassword) { return encodePasswordSlot(password); }
+
+    // Archive mode start-up, as the entry point does it.
+    void open(const std::string& password = kPassword)
+    {
+        store()->setArchivePresent();
+        store()->openDataArchive("data/data.pkg", slot(password));
+    }
+    // The application's loader thread: steps until completion; the number of steps taken.
+    int runSteps(const std::string& password = kPassword)
+    {
+        int steps = 0;
+        while (steps < kMaxSteps && !store()->loadNextDataFile(slot(password))) {
+            ++steps;
+        }
+        return steps;
+    }
+
+    fs::path root_;
+};
+
+// Every map of every attribute and connection file equals the loaded model packed again.
+void expectRoundTrip(const JXPackedGame& game)
+{
+    for (const auto& [name, bytes] : game.dataFiles) {
+        const bool attributes = name.find(".attributes.") != std::string::npos;
+        std::size_t offset = 0;
+        while (offset < bytes.size()) {
+            const std::size_t start = offset;
+            msgpack::object_handle stored = msgpack::unpack(bytes.data(), bytes.size(), offset);
+            const JXMessagePackMap storedMap = JXMessagePackMap::fromObject(stored.get());
+            std::uint32_t id = 0;
+            ASSERT_TRUE(storedMap.getUInt("id", id)) << name;
+            const std::shared_ptr<JXModel> model = JXModelController::getInstance()->getModel(static_cast<int>(id));
+            ASSERT_TRUE(model) << name << " id " << id;
+            msgpack::zone zone;
+            JXMessagePackMap map(zone);
+            if (attributes) {
+                model->pack(map);
+            } else {
+                model->packConnections(map);
+            }
+            msgpack::sbuffer repacked;
+            msgpack::pack(repacked, JXMessagePackMap::toObject(map, zone));
+            EXPECT_EQ(std::string(repacked.data(), repacked.size()), bytes.substr(start, offset - start))
+                << name << " id " << id;
+        }
+    }
+}
+
+}  // namespace
+
+// The walk of a packed game: settings first, every attribute file before any connection file,
+// "Keys.pack" never unpacked, each file once, and the percent of each step from its phase and
+// the entries read before it.
+TEST_F(GameDataLoaderTest, ArchiveLoadWalksInOrderWithPercentPerPhase)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writePackedGame(game, root_, kPassword);
+    LogCapture log;
+    open();
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    // Preloaded: the loading screen's classes only.
+    EXPECT_TRUE(store()->getModel(1) && store()->getModel(30) && store()->getModel(40) && store()->getModel(41) &&
+                store()->getModel(42) && store()->getModel(43));
+    EXPECT_FALSE(store()->getModel(10));
+    EXPECT_EQ(JXModelGeneralSettings::getInstance()->getApplicationName(), "Loader Fixture");
+
+    store()->clear();
+    log.clear();
+    const std::size_t classes = store()->getRegisteredClassCount();
+    std::vector<int> percents;
+    bool done = false;
+    for (int step = 0; step < kMaxSteps && !done; ++step) {
+        done = store()->loadNextDataFile(slot());
+        percents.push_back(store()->getLoadingProgress());
+    }
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(store()->hasLoadFailed());
+
+    const std::vector<std::string> reads = log.reads();
+    std::vector<std::string> expected;
+    for (const char* ending : {".attributes.pack", ".connections.pack"}) {
+        const char* pass = ending[1] == 'a' ? "0:" : "1:";
+        expected.push_back(std::string(pass) + "JXModelGeneralSettings.0" + ending);
+        for (const auto& file : game.dataFiles) {
+            if (file.first.find(ending) != std::string::npos && file.first.rfind("JXModelGeneralSettings", 0) != 0) {
+                expected.push_back(pass + file.first);
+            }
+        }
+    }
+    EXPECT_EQ(reads, expected);
+    ASSERT_EQ(percents.size(), reads.size());
+    const std::size_t perPhase = reads.size() / 2;
+    for (std::size_t i = 0; i + 1 < percents.size(); ++i) {
+        const std::size_t phase = i / perPhase;
+        const std::size_t before = i % perPhase;
+        EXPECT_EQ(percents[i], static_cast<int>(static_cast<double>(before) / static_cast<double>(classes) * 50.0 +
+                                                static_cast<double>(phase) * 50.0))
+            << "step " << i;
+    }
+    EXPECT_EQ(percents[perPhase], 50);
+    EXPECT_EQ(percents.back(), 100);
+    expectRoundTrip(game);
+}
+
+// The application's way: the loader runs on its own thread; afterwards every model, value,
+// reference and child is what the description holds.
+TEST_F(GameDataLoaderTest, PackedGameRoundTripsThroughTheLoaderThread)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writePackedGame(game, root_, kPassword);
+    open();
+    store()->clear();
+    std::atomic<bool> loaded{false};
+    std::thread loader([this, &loaded] {
+        runSteps();
+        loaded.exchange(true);
+    });
+    int lastPercent = 0;
+    while (!loaded.load()) {
+        const int percent = store()->getLoadingProgress();
+        EXPECT_LE(percent, 100);
+        lastPercent = std::max(lastPercent, percent);
+        std::this_thread::yield();
+    }
+    loader.join();
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    EXPECT_EQ(store()->getLoadingProgress(), 100);
+
+    expectRoundTrip(game);
+    EXPECT_EQ(store()->getModelCount(), 11u);
+    auto settings = JXModelGeneralSettings::getInstance();
+    EXPECT_EQ(settings->getUserId(), "fixture-user-42");
+    EXPECT_EQ(settings->getDesignSize().width, 640.0f);
+    EXPECT_EQ(settings->getDesignSize().height, 960.0f);
+    // "Last ID" raised to the highest id; new models continue after it.
+    EXPECT_EQ(settings->getLastId(), 50u);
+    EXPECT_GT(store()->takeNextId(), 50);
+    auto container = store()->getModel<JXModelSpriteContainer>(11);
+    ASSERT_TRUE(container);
+    ASSERT_EQ(container->getChildren().size(), 2u);
+    EXPECT_EQ(container->getChildren()[0]->getId(), 10);
+    EXPECT_EQ(container->getChildren()[1]->getId(), 12);
+    auto image = store()->getModel<JXModelObjectImage>(20);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(store()->getModel(10)->getName(), "hero");
+}
+
+// Records are applied in file order: a second record of an id replaces the first; a record of
+// an unknown class removes the registered model and adds nothing; a file cut inside a map logs
+// "end" and keeps what came before.
+TEST_F(GameDataLoaderTest, RecordsReplaceRemoveAndStopAtTruncation)
+{
+    JXKeyTable::replace({{"id", 0}, {"Class Name", 1}, {"Name", 2}, {"value", 3}});
+    auto record = [](std::uint32_t id, const std::string& className, const std::string& name) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        packer.pack_map(name.empty() ? 2 : 3);
+        packer.pack(0u).pack(id).pack(1u).pack(className);
+        if (!name.empty()) {
+            packer.pack(2u).pack_map(1).pack(3u).pack(name);
+        }
+        return std::string(buffer.data(), buffer.size());
+    };
+    auto unpack = [](const std::string& bytes, int pass) {
+        store()->unpackDataFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pass);
+    };
+    LogCapture log;
+
+    unpack(record(5, "JXModelFont", "first") + record(5, "JXModelFont", "second"), 0);
+    ASSERT_TRUE(store()->getModel(5));
+    EXPECT_EQ(store()->getModel(5)->getName(), "second");
+    EXPECT_EQ(store()->getModelCount(), 1u);
+
+    unpack(record(5, "NoSuchClass", ""), 0);
+    EXPECT_FALSE(store()->getModel(5));
+    EXPECT_EQ(store()->getModelCount(), 0u);
+    EXPECT_FALSE(log.contains("end"));
+
+    const std::string second = record(7, "JXModelSound", "cut");
+    unpack(record(6, "JXModelSound", "kept") + second.substr(0, second.size() - 2), 0);
+    EXPECT_TRUE(store()->getModel(6));
+    EXPECT_FALSE(store()->getModel(7));
+    EXPECT_TRUE(log.contains("end"));
+
+    // A connection record of an unknown id changes nothing.
+    unpack(record(99, "JXModelSound", ""), 1);
+    EXPECT_EQ(store()->getModelCount(), 1u);
+}
+
+// Folder mode reads each class's files from index 0 up to the first missing one.
+TEST_F(GameDataLoaderTest, FolderModeStopsAtTheFirstGap)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writeLooseDataFiles(game, root_ / "data");
+    // Two more fonts in files 1 and 3: file 3 lies after the gap and is never read.
+    JXKeyTable::NameTable table;
+    for (std::size_t i = 0; i < game.keyNames.size(); ++i) {
+        table.emplace(game.keyNames[i], static_cast<std::int32_t>(i));
+    }
+    JXKeyTable::replace(table);
+    for (int id : {31, 33}) {
+        std::shared_ptr<JXModel> font = store()->getFactory("JXModelFont")();
+        font->setId(id);
+        msgpack::zone zone;
+        JXMessagePackMap map(zone);
+        font->pack(map);
+        msgpack::sbuffer buffer;
+        msgpack::pack(buffer, JXMessagePackMap::toObject(map, zone));
+        writeBytes(root_ / "data" / ("JXModelFont." + std::to_string(id - 30) + ".attributes.pack"),
+                   std::string(buffer.data(), buffer.size()));
+    }
+    store()->clear();
+    JXKeyTable::replace({});
+
+    LogCapture log;
+    store()->setArchivePresent(false);
+    store()->openDataArchive("data/data.pkg", slot());
+    ASSERT_FALSE(store()->hasLoadFailed());
+    EXPECT_TRUE(store()->getModel(40));
+    store()->clear();
+    int steps = 0;
+    while (steps < kMaxSteps && !store()->loadNextDataFileFromFolder()) {
+        EXPECT_LE(store()->getLoadingProgress(), 100);
+        ++steps;
+    }
+    ASSERT_LT(steps, kMaxSteps);
+    EXPECT_EQ(store()->getLoadingProgress(), 100);
+    EXPECT_TRUE(store()->getModel(30));
+    EXPECT_TRUE(store()->getModel(31));
+    EXPECT_FALSE(store()->getModel(33));
+    expectRoundTrip(game);
+
+    // A step after completion starts the whole load again from an empty store.
+    log.clear();
+    EXPECT_FALSE(store()->loadNextDataFileFromFolder());
+    EXPECT_TRUE(log.contains("CLEANING "));
+    EXPECT_EQ(store()->getModelCount(), 1u);
+}
+
+// Values the settings rewrite on load: a stored design size of 0 x 0 is read as 640 x 1136.
+TEST_F(GameDataLoaderTest, LoadRewritesAZeroDesignSize)
+{
+    const nlohmann::json description = {
+        {"models", {{{"class", "JXModelGeneralSettings"}, {"id", 3}, {"attributes", {{"Design Size", {0, 0}}}}}}}};
+    writeLooseDataFiles(packGame(description, root_), root_ / "data");
+    store()->setArchivePresent(false);
+    store()->openDataArchive("data/data.pkg", slot());
+    store()->clear();
+    int steps = 0;
+    while (steps < kMaxSteps && !store()->loadNextDataFileFromFolder()) {
+        ++steps;
+    }
+    const fw::Size size = JXModelGeneralSettings::getInstance()->getDesignSize();
+    EXPECT_EQ(size.width, 640.0f);
+    EXPECT_EQ(size.height, 1136.0f);
+}
+
+// Without "Keys.pack" nothing is preloaded and the key table stays as it was.
+TEST_F(GameDataLoaderTest, NoKeysPackLogsAndPreloadsNothing)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    {
+        JXArchiveWriter writer((root_ / "data" / "data.pkg").string(), kPassword);
+        for (const auto& [name, bytes] : game.dataFiles) {
+            writer.addEntry(name, bytes);
+        }
+        writer.close();
+    }
+    LogCapture log;
+    open();
+    EXPECT_TRUE(log.contains("Failed to load keys"));
+    EXPECT_FALSE(store()->hasLoadFailed());
+    EXPECT_EQ(store()->getModelCount(), 0u);
+    EXPECT_TRUE(JXKeyTable::getNameTable().empty());
+}
+
+// Archive and MessagePack errors end the load with "Unable to load data: ..." and a failure the
+// application can query, never an uncaught exception or a loader that never finishes.
+TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writePackedGame(game, root_, kPassword);
+    const std::string archive = readFile(root_ / "data" / "data.pkg");
+
+    // A data file whose "Class Name" is a number: a MessagePack type error on the loader thread.
+    JXPackedGame mistyped = game;
+    for (auto& [name, bytes] : mistyped.dataFiles) {
+        if (name == "JXModelSprite.0.attributes.pack") {
+            msgpack::sbuffer buffer;
+            msgpack::packer<msgpack::sbuffer> packer(buffer);
+            packer.pack_map(2).pack(42u).pack(10u).pack(33u).pack(7);
+            bytes = std::string(buffer.data(), buffer.size());
+        }
+    }
+    // An entry whose compressed bytes are damaged (the data of the last entries is overwritten).
+    std::string damagedEntry = archive;
+    const std::size_t end = damagedEntry.rfind("PK\x05\x06", std::string::npos, 4);
+    std::uint32_t directory = 0;
+    std::memcpy(&directory, damagedEntry.data() + end + 16, sizeof(directory));
+    const std::size_t lastEntry = damagedEntry.rfind("PK\x03\x04", directory, 4);
+    for (std::size_t i = lastEntry + 60; i < directory; ++i) {
+        damagedEntry[i] = static_cast<char>(i * 31);
+    }
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) {
+        byte = static_cast<char>(random());
+    }
+
+    struct Case {
+        const char* what;
+        std::string archive;
+        std::string password;
+        bool whileLoading;
+    };
+    std::vector<Case> cases = {
+        {"wrong password", archive, "not-the-one", false},
+        {"damaged archive (cut in half)", archive.substr(0, archive.size() / 2), kPassword, false},
+        {"random bytes", noise, kPassword, false},
+        {"damaged entry", damagedEntry, kPassword, true},
+    };
+    {
+        const fs::path mistypedRoot = root_ / "mistyped";
+        writePackedGame(mistyped, mistypedRoot, "");
+        cases.push_back({"mistyped MessagePack", readFile(mistypedRoot / "data" / "data.pkg"), "", true});
+    }
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        writeBytes(root_ / "data" / "data.pkg", item.archive);
+        LogCapture log;
+        open(item.password);
+        EXPECT_EQ(store()->hasLoadFailed(), !item.whileLoading);
+        store()->clear();
+        const int steps = runSteps(item.password);
+        EXPECT_LT(steps, kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+        EXPECT_TRUE(log.contains("Unable to load data: ")) << item.what;
+        EXPECT_EQ(store()->getLoadFailure().rfind("Unable to load data: ", 0), 0u);
+    }
+    // The wrong password shows on the first read, the encrypted "Keys.pack".
+    store()->closeDataArchive();
+    writeBytes(root_ / "data" / "data.pkg", archive);
+    LogCapture log;
+    open("not-the-one");
+    EXPECT_TRUE(log.contains("Unable to load data: Unable to open a file: Error P17"));
+}
+
+// Fuzz driver: random byte changes in the data files (and now and then in the archive itself);
+// every load ends, either complete or failed, and nothing crashes.
+TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    std::mt19937 random(20261214);
+    constexpr int kIterations = 150;
+    int failed = 0;
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        JXPackedGame mutated = game;
+        const int changes = 1 + static_cast<int>(random() % 8);
+        for (int change = 0; change < changes; ++change) {
+            std::string& bytes = mutated.dataFiles[random() % mutated.dataFiles.size()].second;
+            if (bytes.empty()) {
+                continue;
+            }
+            switch (random() % 3) {
+            case 0:
+                bytes[random() % bytes.size()] = static_cast<char>(random());
+                break;
+            case 1:
+                bytes.resize(random() % bytes.size());
+                break;
+            default:
+                bytes.insert(random() % bytes.size(), 1, static_cast<char>(random()));
+                break;
+            }
+        }
+        writePackedGame(mutated, root_, "");
+        if (iteration % 4 == 3) {
+            std::string archive = readFile(root_ / "data" / "data.pkg");
+            archive[random() % archive.size()] = static_cast<char>(random());
+            writeBytes(root_ / "data" / "data.pkg", archive);
+        }
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        LogCapture log;
+        open("");
+        store()->clear();
+        ASSERT_LT(runSteps(""), kMaxSteps) << "iteration " << iteration;
+        failed += store()->hasLoadFailed() ? 1 : 0;
+    }
+    RecordProperty("failed_loads", failed);
+}

@@ -1,0 +1,620 @@
+#include "JXGamePacker.h"
+
+#include "JXArchiveWriter.h"
+#include "JXAttributeString.h"
+#include "JXAttributeStringMap.h"
+#include "JXAttributeUInt.h"
+#include "JXBaseAttribute.h"
+#include "JXKeyTable.h"
+#include "JXKeysPackScramble.h"
+#include "JXMessagePackMap.h"
+#include "JXModel.h"
+#include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
+#include "JXPasswordSlot.h"
+#include "JXPasswordSlotPatcher.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* const kSettingsClass = "JXModelGeneralSettings";
+
+// Key ids that "Keys.pack" must give these names: the general settings are read before the key
+// table exists, with exactly these built-in ids.
+const std::pair<int, const char*> kFixedKeyLines[] = {{10, "value"}, {33, "Class Name"}, {42, "id"}, {50, "User ID"}};
+
+[[noreturn]] void fail(const std::string& what) { throw JXPackError(what); }
+
+std::string describe(const JXModel& model)
+{
+    return std::string("model ") + std::to_string(model.getId()) + " (" + model.className() + ")";
+}
+
+// The store and the key table are process-wide: leave both empty whatever happens.
+struct StoreReset {
+    StoreReset() { reset(); }
+    ~StoreReset() { reset(); }
+    static void reset()
+    {
+        JXKeyTable::setCollectingKeys(false);
+        JXModelController::getInstance()->clear();
+        JXKeyTable::replace({});
+    }
+};
+
+// The key names that put operations use, gathered with the key-collecting switch; the names
+// collectKeys lists are added by the caller.
+void collectPutKeys(const JXModel& model)
+{
+    msgpack::zone zone;
+    JXMessagePackMap map(zone);
+    JXKeyTable::setCollectingKeys(true);
+    try {
+        model.pack(map);
+        model.packConnections(map);
+        for (const JXBaseAttribute* attribute : model.getAttributes()) {
+            JXMessagePackMap attributeMap(zone);
+            attribute->pack(attributeMap);
+            attribute->packConnections(attributeMap);
+        }
+    } catch (...) {
+        JXKeyTable::setCollectingKeys(false);
+        throw;
+    }
+    JXKeyTable::setCollectingKeys(false);
+}
+
+// The keys one attribute writes in the given pass (0 values, 1 connections).
+std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass)
+{
+    std::set<std::string>& names = JXMessagePackMap::keyNameSet();
+    names.clear();
+    msgpack::zone zone;
+    JXMessagePackMap map(zone);
+    JXKeyTable::setCollectingKeys(true);
+    if (pass == 0) {
+        attribute.pack(map);
+    } else {
+        attribute.packConnections(map);
+    }
+    JXKeyTable::setCollectingKeys(false);
+    std::set<std::string> result;
+    result.swap(names);
+    return result;
+}
+
+// JSON to MessagePack. Objects become maps keyed by key ids (every map of the data files is),
+// except the value of a text map, whose keys are texts.
+class JsonConverter {
+public:
+    explicit JsonConverter(msgpack::zone& zone) : zone_(zone) {}
+
+    std::int32_t keyId(const std::string& name)
+    {
+        auto it = names_.find(name);
+        if (it != names_.end()) {
+            return it->second;
+        }
+        const auto id = static_cast<std::int32_t>(names_.size());
+        names_.emplace(name, id);
+        return id;
+    }
+    const JXKeyTable::NameTable& names() const { return names_; }
+
+    msgpack::object convert(const json& value, bool textKeys)
+    {
+        switch (value.type()) {
+        case json::value_t::null:
+            return msgpack::object();
+        case json::value_t::boolean:
+            return msgpack::object(value.get<bool>());
+        case json::value_t::number_integer:
+            return msgpack::object(value.get<std::int64_t>());
+        case json::value_t::number_unsigned:
+            return msgpack::object(value.get<std::uint64_t>());
+        case json::value_t::number_float:
+            return msgpack::object(value.get<double>());
+        case json::value_t::string:
+            return msgpack::object(value.get_ref<const std::string&>(), zone_);
+        case json::value_t::array: {
+            msgpack::object object;
+            object.type = msgpack::type::ARRAY;
+            object.via.array.size = static_cast<std::uint32_t>(value.size());
+            object.via.array.ptr = static_cast<msgpack::object*>(
+                zone_.allocate_align(sizeof(msgpack::object) * std::max<std::size_t>(value.size(), 1)));
+            std::size_t i = 0;
+            for (const json& element : value) {
+                object.via.array.ptr[i++] = convert(element, false);
+            }
+            return object;
+        }
+        case json::value_t::object: {
+            msgpack::object object;
+            object.type = msgpack::type::MAP;
+            object.via.map.size = static_cast<std::uint32_t>(value.size());
+            object.via.map.ptr = static_cast<msgpack::object_kv*>(
+                zone_.allocate_align(sizeof(msgpack::object_kv) * std::max<std::size_t>(value.size(), 1)));
+            std::size_t i = 0;
+            for (const auto& [name, element] : value.items()) {
+                msgpack::object_kv& pair = object.via.map.ptr[i++];
+                pair.key = textKeys ? msgpack::object(name, zone_)
+                                    : msgpack::object(static_cast<std::uint32_t>(keyId(name)));
+                pair.val = convert(element, false);
+            }
+            return object;
+        }
+        default:
+            fail("unsupported JSON value");
+        }
+    }
+
+private:
+    msgpack::zone& zone_;
+    JXKeyTable::NameTable names_;
+};
+
+// One attribute value waiting for the key table: {mainKey: value} unpacked in the given pass.
+struct PendingValue {
+    JXModel* model;
+    JXBaseAttribute* attribute;
+    int pass;
+    msgpack::object map;
+    std::int64_t referenceId;
+};
+
+std::int32_t readModelId(const json& entry, const std::string& context)
+{
+    const json* id = entry.contains("id") ? &entry["id"] : nullptr;
+    if (!id || !id->is_number_integer() || id->get<std::int64_t>() <= 0 ||
+        id->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+        fail(context + ": \"id\" must be a positive integer");
+    }
+    return static_cast<std::int32_t>(id->get<std::int64_t>());
+}
+
+std::string requireString(const json& value, const std::string& context)
+{
+    if (!value.is_string()) {
+        fail(context + " must be a text");
+    }
+    return value.get<std::string>();
+}
+
+fs::path resolveSource(const fs::path& baseFolder, const json& value, const std::string& context)
+{
+    const fs::path source = baseFolder / requireString(value, context);
+    if (!fs::is_regular_file(source)) {
+        fail(context + ": missing resource file " + source.string());
+    }
+    return source;
+}
+
+// A name below the data folder that stays inside it.
+std::string checkDataName(const std::string& name)
+{
+    const fs::path path(name);
+    if (name.empty() || path.is_absolute()) {
+        fail("file name \"" + name + "\" must be a relative path below the data folder");
+    }
+    for (const fs::path& part : path) {
+        if (part == "..") {
+            fail("file name \"" + name + "\" must stay below the data folder");
+        }
+    }
+    return name;
+}
+
+std::string textAttribute(const JXModel& model, const char* name, const char* fallback)
+{
+    const auto* attribute = dynamic_cast<const JXAttributeString*>(model.getAttribute(name));
+    return attribute && !attribute->getValue().empty() ? attribute->getValue() : std::string(fallback);
+}
+
+// The file names the player derives for a resource model; the atlas's second name is its frame
+// list.
+std::vector<std::string> resourceNames(const JXModel& model)
+{
+    const std::string id = std::to_string(model.getId());
+    const std::string cls = model.className();
+    if (cls == "JXModelSprite") {
+        return {"images/JXModelSprite_ID" + id + "." + textAttribute(model, "Format", "png")};
+    }
+    if (cls == "JXModelAtlas") {
+        return {"atlases/atlas_ID" + id + ".png", "atlases/atlas_ID" + id + ".plist"};
+    }
+    if (cls == "JXModelFont") {
+        return {"fonts/JXModelFont_ID" + id + ".fnt"};
+    }
+    if (cls == "JXModelSound") {
+        return {"sounds/JXModelSound_ID" + id + ".mp3"};
+    }
+    if (cls == "JXModelMesh") {
+        return {"meshes/JXModelMesh_ID" + id + "." + textAttribute(model, "Extension", "obj")};
+    }
+    if (cls == "JXModelKeyframeAnimation") {
+        return {"animations/JXModelKeyframeAnimation_ID" + id + ".pack_animation"};
+    }
+    if (cls == "JXModelComponentParticles") {
+        return {"effects/JXModelComponentParticles_ID" + id + ".pu"};
+    }
+    return {};
+}
+
+std::string packMaps(const std::vector<std::shared_ptr<JXModel>>& models, int pass)
+{
+    msgpack::sbuffer buffer;
+    for (const auto& model : models) {
+        msgpack::zone zone;
+        JXMessagePackMap map(zone);
+        if (pass == 0) {
+            model->pack(map);
+        } else {
+            model->packConnections(map);
+        }
+        msgpack::pack(buffer, JXMessagePackMap::toObject(map, zone));
+    }
+    return std::string(buffer.data(), buffer.size());
+}
+
+void writeFile(const fs::path& path, std::string_view bytes)
+{
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        fail("cannot write " + path.string());
+    }
+}
+
+}  // namespace
+
+JXPackedGame packGame(const json& description, const fs::path& baseFolder)
+{
+    if (!description.is_object() || !description.contains("models") || !description["models"].is_array()) {
+        fail("the description must be an object with a \"models\" array");
+    }
+    StoreReset storeReset;
+    JXModelController* store = JXModelController::getInstance();
+    JXPackedGame game;
+
+    // Models, made by the registry's factories and given the description's ids. Fresh ids start
+    // above every described id so that no model made here takes one of them.
+    const json& entries = description["models"];
+    std::int32_t highestId = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].is_object()) {
+            fail("models[" + std::to_string(i) + "] must be an object");
+        }
+        highestId = std::max(highestId, readModelId(entries[i], "models[" + std::to_string(i) + "]"));
+    }
+    store->setNextId(highestId);
+    std::vector<std::shared_ptr<JXModel>> models;
+    std::map<std::int32_t, std::size_t> entryOfId;
+    std::shared_ptr<JXModel> settings;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const json& entry = entries[i];
+        const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
+        const std::string context = "model " + std::to_string(id);
+        if (!entry.contains("class")) {
+            fail(context + ": \"class\" is missing");
+        }
+        const std::string className = requireString(entry["class"], context + ": \"class\"");
+        const JXModelController::Factory factory = store->getFactory(className);
+        if (!factory) {
+            fail(context + ": unknown class \"" + className + "\"");
+        }
+        if (!entryOfId.emplace(id, i).second) {
+            fail(context + ": the id is used twice");
+        }
+        if (className == kSettingsClass && settings) {
+            fail(context + ": a second " + kSettingsClass);
+        }
+        std::shared_ptr<JXModel> model = factory();
+        model->setId(id);
+        store->addModel(model);
+        if (className == kSettingsClass) {
+            settings = model;
+        }
+        models.push_back(std::move(model));
+    }
+    if (!settings) {
+        // The player reads the general settings first and takes the "User ID" and "Last ID" from
+        // them: a game always has them.
+        settings = JXModelGeneralSettings::getInstance();
+        settings->setId(++highestId);
+        models.insert(models.begin(), settings);
+        entryOfId.emplace(highestId, entries.size());
+    }
+
+    // Attribute values, checked by the attributes' own unpack operations once every key name
+    // they use has a key id.
+    msgpack::zone valueZone;
+    JsonConverter converter(valueZone);
+    std::vector<PendingValue> pending;
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size() || !entries[found->second].contains("attributes")) {
+            continue;
+        }
+        const json& attributes = entries[found->second]["attributes"];
+        if (!attributes.is_object()) {
+            fail(describe(*model) + ": \"attributes\" must be an object");
+        }
+        for (const auto& [name, value] : attributes.items()) {
+            JXBaseAttribute* attribute = model->getAttribute(name);
+            if (!attribute) {
+                fail(describe(*model) + ": unknown attribute \"" + name + "\"");
+            }
+            const std::set<std::string> keys = probeKeys(*attribute, 0);
+            const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
+            const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
+            const bool textMap = dynamic_cast<JXAttributeStringMap*>(attribute) != nullptr;
+            if (reference && !value.is_number_integer()) {
+                fail(describe(*model) + ": attribute \"" + name + "\": wrong value type (a model id is expected)");
+            }
+            msgpack::object map;
+            map.type = msgpack::type::MAP;
+            map.via.map.size = 1;
+            map.via.map.ptr = static_cast<msgpack::object_kv*>(valueZone.allocate_align(sizeof(msgpack::object_kv)));
+            map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(mainKey)));
+            map.via.map.ptr[0].val = converter.convert(value, textMap);
+            pending.push_back({model.get(), attribute, reference ? 1 : 0, map,
+                               reference ? value.get<std::int64_t>() : 0});
+        }
+    }
+    JXKeyTable::replace(converter.names());
+    for (const PendingValue& item : pending) {
+        const std::string context = describe(*item.model) + ": attribute \"" + item.attribute->getName() + "\"";
+        if (item.pass == 1 && !store->getModel(static_cast<std::int32_t>(item.referenceId))) {
+            fail(context + ": no model has the id " + std::to_string(item.referenceId));
+        }
+        try {
+            const JXMessagePackMap map = JXMessagePackMap::fromObject(item.map);
+            if (item.pass == 0) {
+                item.attribute->unpack(map);
+            } else {
+                item.attribute->unpackConnections(map);
+            }
+        } catch (const std::bad_cast&) {
+            fail(context + ": wrong value type");
+        }
+        if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
+            fail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
+        }
+    }
+
+    // Links from output ports and child lists, by model id.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size()) {
+            continue;
+        }
+        const json& entry = entries[found->second];
+        if (entry.contains("links")) {
+            if (!entry["links"].is_object()) {
+                fail(describe(*model) + ": \"links\" must be an object");
+            }
+            for (const auto& [name, targets] : entry["links"].items()) {
+                JXBaseAttribute* output = model->getAttribute(name);
+                if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
+                    fail(describe(*model) + ": \"" + name + "\" is not an output port");
+                }
+                if (!targets.is_array()) {
+                    fail(describe(*model) + ": links of \"" + name + "\" must be an array");
+                }
+                for (const json& target : targets) {
+                    const std::string context = describe(*model) + ": link of \"" + name + "\"";
+                    if (!target.is_object() || !target.contains("attribute")) {
+                        fail(context + " must be an object with \"model\" and \"attribute\"");
+                    }
+                    const std::int32_t targetId = readModelId(json{{"id", target.value("model", json())}}, context);
+                    const std::string inputName = requireString(target["attribute"], context + ": \"attribute\"");
+                    const std::shared_ptr<JXModel> targetModel = store->getModel(targetId);
+                    if (!targetModel) {
+                        fail(context + ": no model has the id " + std::to_string(targetId));
+                    }
+                    JXBaseAttribute* input = targetModel->getAttribute(inputName);
+                    if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
+                        fail(context + ": \"" + inputName + "\" is not an input port of " + describe(*targetModel));
+                    }
+                    output->connect(input, true);
+                }
+            }
+        }
+        if (entry.contains("children")) {
+            if (!entry["children"].is_array()) {
+                fail(describe(*model) + ": \"children\" must be an array of model ids");
+            }
+            for (const json& childId : entry["children"]) {
+                const std::int32_t id = readModelId(json{{"id", childId}}, describe(*model) + ": child");
+                const std::shared_ptr<JXModel> child = store->getModel(id);
+                if (!child) {
+                    fail(describe(*model) + ": no model has the child id " + std::to_string(id));
+                }
+                if (child == model || child->hasChild(model.get(), true)) {
+                    fail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
+                }
+                model->insertChild(child, JXModel::npos, true);
+            }
+        }
+    }
+
+    // The player's id counter continues from "Last ID": never below a loaded id.
+    if (auto* lastId = settings->getAttribute<JXAttributeUInt>("Last ID")) {
+        const auto highest = static_cast<std::uint32_t>(highestId);
+        if (lastId->getValue() < highest) {
+            lastId->setValue(highest, true);
+        }
+    }
+    game.highestId = highestId;
+
+    // Resource files.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size()) {
+            continue;
+        }
+        const json& entry = entries[found->second];
+        const std::vector<std::string> names = resourceNames(*model);
+        const char* fields[] = {"file", "plist"};
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (!entry.contains(fields[i])) {
+                continue;
+            }
+            if (i >= names.size()) {
+                fail(describe(*model) + ": \"" + fields[i] + "\" is not a resource file of this class");
+            }
+            game.resources.emplace_back(names[i], resolveSource(baseFolder, entry[fields[i]],
+                                                                describe(*model) + ": \"" + fields[i] + "\""));
+        }
+    }
+    if (description.contains("files")) {
+        if (!description["files"].is_object()) {
+            fail("\"files\" must be an object of data-folder names to source files");
+        }
+        for (const auto& [name, source] : description["files"].items()) {
+            game.resources.emplace_back(checkDataName(name), resolveSource(baseFolder, source, "file \"" + name + "\""));
+        }
+    }
+
+    // The key table: every name the models write, with the four built-in names on their lines.
+    std::set<std::string>& collected = JXMessagePackMap::keyNameSet();
+    collected.clear();
+    for (const auto& model : models) {
+        model->collectKeys();
+        collectPutKeys(*model);
+    }
+    for (const auto& fixed : kFixedKeyLines) {
+        collected.erase(fixed.second);
+    }
+    std::vector<std::string> lines;
+    auto next = collected.begin();
+    auto fixed = std::begin(kFixedKeyLines);
+    while (next != collected.end() || fixed != std::end(kFixedKeyLines)) {
+        if (fixed != std::end(kFixedKeyLines) && static_cast<int>(lines.size()) == fixed->first) {
+            lines.emplace_back((fixed++)->second);
+        } else if (next != collected.end()) {
+            if (next->find('\n') != std::string::npos) {
+                fail("key name \"" + *next + "\" holds a line feed");
+            }
+            lines.push_back(*next++);
+        } else {
+            // Filler lines up to the last built-in line; they name the empty text.
+            lines.emplace_back();
+        }
+    }
+    collected.clear();
+    JXKeyTable::NameTable table;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        table.emplace(lines[i], static_cast<std::int32_t>(i));
+    }
+    JXKeyTable::replace(table);
+    game.keyNames = lines;
+
+    std::string keys;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        keys += lines[i];
+        if (i + 1 < lines.size()) {
+            keys += '\n';
+        }
+    }
+    const std::string userId = JXModelGeneralSettings::getInstance()->getUserId();
+    const std::array<std::uint8_t, 64> scramble = deriveKeysPackTable(userId);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i] = static_cast<char>(static_cast<std::uint8_t>(keys[i]) ^ scramble[i % scramble.size()]);
+    }
+    game.keysPack = std::move(keys);
+
+    // Data files: one attribute and one connection file per class, in registration order.
+    std::map<std::string, std::vector<std::shared_ptr<JXModel>>> byClass;
+    for (const auto& model : models) {
+        byClass[model->className()].push_back(model);
+    }
+    for (const std::string& className : store->getRegistrationOrder()) {
+        auto it = byClass.find(className);
+        if (it == byClass.end()) {
+            continue;
+        }
+        game.dataFiles.emplace_back(className + ".0.attributes.pack", packMaps(it->second, 0));
+        game.dataFiles.emplace_back(className + ".0.connections.pack", packMaps(it->second, 1));
+    }
+    return game;
+}
+
+JXPackedGame packGameFile(const fs::path& descriptionPath)
+{
+    std::ifstream in(descriptionPath, std::ios::binary);
+    if (!in) {
+        fail("cannot read " + descriptionPath.string());
+    }
+    json description;
+    try {
+        description = json::parse(in);
+    } catch (const json::exception& error) {
+        fail(descriptionPath.string() + ": " + error.what());
+    }
+    return packGame(description, descriptionPath.parent_path());
+}
+
+void writePackedGame(const JXPackedGame& game, const fs::path& outFolder, const std::string& password,
+                     const fs::path& playerExe)
+{
+    if (password.size() > kMaxArchivePasswordLength) {
+        fail("the password is longer than " + std::to_string(kMaxArchivePasswordLength) + " bytes");
+    }
+    const fs::path dataFolder = outFolder / "data";
+    std::error_code error;
+    fs::create_directories(dataFolder, error);
+    if (error) {
+        fail("cannot create " + dataFolder.string() + ": " + error.message());
+    }
+    try {
+        JXArchiveWriter writer((dataFolder / "data.pkg").string(), password);
+        writer.addEntry("Keys.pack", game.keysPack);
+        for (const auto& [name, bytes] : game.dataFiles) {
+            writer.addEntry(name, bytes);
+        }
+        writer.close();
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+    }
+    for (const auto& [name, source] : game.resources) {
+        const fs::path target = dataFolder / name;
+        fs::create_directories(target.parent_path(), error);
+        if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
+            fail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
+        }
+    }
+    if (!playerExe.empty()) {
+        const fs::path target = outFolder / playerExe.filename();
+        if (!fs::is_regular_file(playerExe)) {
+            fail("missing player executable " + playerExe.string());
+        }
+        if (!fs::copy_file(playerExe, target, fs::copy_options::overwrite_existing, error)) {
+            fail("cannot copy " + playerExe.string() + " to " + target.string() + ": " + error.message());
+        }
+        try {
+            patchPasswordSlot(target.string(), password);
+        } catch (const std::exception& failure) {
+            fail(failure.what());
+        }
+    }
+}
+
+void writeLooseDataFiles(const JXPackedGame& game, const fs::path& dataFolder)
+{
+    writeFile(dataFolder / "Keys.pack", game.keysPack);
+    for (const auto& [name, bytes] : game.dataFiles) {
+        writeFile(dataFolder / name, bytes);
+    }
+}

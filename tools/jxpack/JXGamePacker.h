@@ -1,0 +1,59 @@
+#pragma once
+// The game packer: turns a game description (JSON) into the files the player reads. Models are
+// made through the player's own class registry and attributes and written with their own pack
+// operations, so the packer cannot drift from the reader.
+//
+// Description:
+//   { "models": [ { "class": "JXModelSprite", "id": 2,
+//                   "attributes": { "Format": "png", ... },      values by attribute name
+//                   "links": { "Load": [ { "model": 7, "attribute": "Load" } ] },  output ports
+//                   "children": [ 3, 4 ],
+//                   "file": "art/hero.png", "plist": "art/atlas.plist" },   resource files
+//                 ... ],
+//     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
+// An attribute value is the attribute's own value: a number, a boolean, a text, an array for
+// points, sizes, colours and rectangles, an object for a text map, or the id of the model that
+// a model-reference attribute refers to. Resource paths are taken relative to the description's
+// folder; a model's "file" is stored under the name the player derives from its class and id.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// Every bad input of the packer: one line naming what is wrong.
+class JXPackError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A packed game in memory.
+struct JXPackedGame {
+    // "Keys.pack" as stored (scrambled with the general settings' "User ID").
+    std::string keysPack;
+    // Data files by name, in the order they are stored in the archive.
+    std::vector<std::pair<std::string, std::string>> dataFiles;
+    // Resource files: name below the data folder, source file.
+    std::vector<std::pair<std::string, std::filesystem::path>> resources;
+    // The key names by key id (line index of "Keys.pack").
+    std::vector<std::string> keyNames;
+    std::int32_t highestId = 0;
+};
+
+// Packs a description. Uses the process-wide model store and key table, and leaves both empty.
+// Raises JXPackError for every bad input.
+JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::path& baseFolder);
+// Reads and packs a description file (resources relative to its folder).
+JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
+
+// Writes OUTDIR/data/data.pkg (every entry AES-256 encrypted under the password; unencrypted
+// when it is empty) and the resource files below OUTDIR/data/; when playerExe is not empty, copies
+// the executable into OUTDIR and patches its password slot. Raises JXPackError.
+void writePackedGame(const JXPackedGame& game, const std::filesystem::path& outFolder, const std::string& password,
+                     const std::filesystem::path& playerExe = {});
+// Writes "Keys.pack" and the data files as loose files into a data folder (the player's folder
+// mode).
+void writeLooseDataFiles(const JXPackedGame& game, const std::filesystem::path& dataFolder);
