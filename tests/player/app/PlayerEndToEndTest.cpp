@@ -28,7 +28,9 @@ protected:
     // Offscreen, with the saved settings below the test's own folder.
     std::map<std::string, std::string> environment() const
     {
-        return {{"JX_GL_DRIVER", "offscreen"}, {"XDG_DATA_HOME", (root_ / "xdg").string()}};
+        return {{"JX_GL_DRIVER", "offscreen"},
+                {"XDG_DATA_HOME", (root_ / "xdg").string()},
+                {"LSAN_OPTIONS", leakSuppressionOptions(root_)}};
     }
     fs::path settingsFile(const fs::path& executable) const
     {
