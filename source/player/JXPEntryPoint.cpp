@@ -98,8 +98,8 @@ int runPlayer()
     std::signal(SIGTERM, onCloseSignal);
     std::signal(SIGINT, onCloseSignal);
 
+    // The loop ends the Director (it is purged); the driver and the view outlive it here.
     int status = delegate->run();
-    director->setFrameDriver(nullptr);
     if (controller->hasLoadFailed()) {
         status = 1;
     }
