@@ -1,5 +1,9 @@
 #include "JXModelGeneralSettings.h"
 
+#include <algorithm>
+
+#include "JXAttributeFloat.h"
+#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 
 namespace {
@@ -8,6 +12,18 @@ std::shared_ptr<JXModelGeneralSettings>& instanceSlot()
 {
     static auto* const slot = new std::shared_ptr<JXModelGeneralSettings>();
     return *slot;
+}
+
+JXModelGeneralSettings::SelectedCharacterSource& selectedCharacterSource()
+{
+    static auto* const source = new JXModelGeneralSettings::SelectedCharacterSource();
+    return *source;
+}
+
+float floatAttribute(const JXModel& model, const std::string& name)
+{
+    const JXAttributeFloat* attribute = model.getAttribute<JXAttributeFloat>(name);
+    return attribute ? attribute->getValue() : 0.0f;
 }
 } // namespace
 
@@ -40,4 +56,22 @@ std::shared_ptr<JXModel> JXModelGeneralSettings::clone(bool deep, bool registerC
     (void)deep;
     (void)registerCopy;
     return getInstance();
+}
+
+float JXModelGeneralSettings::getSelectedCharacterGameOverDelay() const
+{
+    const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters =
+        JXModelController::getInstance()->getModels<JXModelAssetCharacter>();
+    const SelectedCharacterSource& source = selectedCharacterSource();
+    const int index = source ? source() : 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) {
+        return 1.0f;
+    }
+    const JXModelAssetCharacter& character = *characters[static_cast<std::size_t>(index)];
+    return std::max(floatAttribute(character, "Camera Flash"), floatAttribute(character, "Game Over Delay"));
+}
+
+void JXModelGeneralSettings::setSelectedCharacterSource(SelectedCharacterSource source)
+{
+    selectedCharacterSource() = std::move(source);
 }

@@ -2,6 +2,7 @@
 // The one game-wide settings model. Never anybody's child; its clone is the instance itself.
 #include "JXBaseModelGeneralSettings.h"
 
+#include <functional>
 #include <memory>
 
 class JXModelGeneralSettings : public JXBaseModelGeneralSettings {
@@ -18,6 +19,14 @@ public:
 
     // The instance itself, whatever the flags: the settings model is never copied.
     std::shared_ptr<JXModel> clone(bool deep, bool registerCopy) const override;
+
+    // The 2D game field's delay before game over: the larger of the selected character's
+    // "Camera Flash" and "Game Over Delay" (characters of exactly the character class, in store
+    // order); 1 when the selected index names no character.
+    float getSelectedCharacterGameOverDelay() const;
+    // The saved settings answer the selected character's index; without a source it is 0.
+    using SelectedCharacterSource = std::function<int()>;
+    static void setSelectedCharacterSource(SelectedCharacterSource source);
 
 protected:
     JXModelGeneralSettings();

@@ -4,6 +4,7 @@
 
 #include "JXDebugLog.h"
 #include "JXPAdBridge.h"
+#include "JXPSettingsController.h"
 #include "JXServices.h"
 
 JXPAdController& JXPAdController::getInstance() {
@@ -18,9 +19,7 @@ void JXPAdController::init() {
 }
 
 bool JXPAdController::adsRemoved() const {
-    // TODO(settings controller): answer JXPSettingsController::isAdsRemoved once the settings
-    // controller exists. Until then ads count as not removed.
-    return false;
+    return JXPSettingsController::getInstance()->isAdsRemoved();
 }
 
 bool JXPAdController::showBanner() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "JXDebugLog.h"
+#include "JXModelGeneralSettings.h"
 #include "JXPScoreTable.h"
 
 JXServices& JXServices::getInstance() {
@@ -80,10 +81,7 @@ void JXServices::submitScore() {
 }
 
 std::string JXServices::scoreTypeSetting() const {
-    // TODO(general settings): answer JXModelGeneralSettings' "Score Type" once the model
-    // classes are linked in. The empty text names no score type, so until then sharing and
-    // submitting compute nothing.
-    return std::string();
+    return JXModelGeneralSettings::getInstance()->getScoreType();
 }
 
 void JXServices::platformShareScore(std::int64_t value, const std::string& text) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "JXAttributeFloat.h"
 #include "JXAttributeKey.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeSprite.h"
@@ -13,6 +14,7 @@
 #include "JXAttributeUInt.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
+#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "model/fixtures/JXTestModels.h"
@@ -267,4 +269,30 @@ TEST_F(GeneralSettings, MistypedPlatformValueRaisesTheTypeErrorAndKeepsTheTexts)
     packed.object = JXMessagePackMap::toObject(map, packed.zone);
     EXPECT_THROW(settings->unpack(packed.map()), msgpack::type_error);
     EXPECT_EQ(settings->getPlatformValue("Android", "adUnit"), "old");
+}
+
+TEST_F(GeneralSettings, GameOverDelayOfTheSelectedCharacter)
+{
+    JXModelController* store = JXModelController::getInstance();
+    auto character = [store](float cameraFlash, float gameOverDelay) {
+        auto model = JXModelAssetCharacter::create();
+        (new JXAttributeFloat("Camera Flash", model.get()))->setValue(cameraFlash, true);
+        (new JXAttributeFloat("Game Over Delay", model.get()))->setValue(gameOverDelay, true);
+        store->addModel(model);
+    };
+    character(2.0f, 0.5f);
+    character(0.25f, 1.5f);
+    // Other assets do not count as characters.
+    store->addModel(JXModelAssetActor::create());
+
+    int selected = 0;
+    JXModelGeneralSettings::setSelectedCharacterSource([&selected] { return selected; });
+    const std::pair<int, float> cases[] = {{0, 2.0f}, {1, 1.5f}, {2, 1.0f}, {-1, 1.0f}};
+    for (const auto& [index, expected] : cases) {
+        selected = index;
+        EXPECT_FLOAT_EQ(JXModelGeneralSettings::getInstance()->getSelectedCharacterGameOverDelay(), expected)
+            << "index " << index;
+    }
+    JXModelGeneralSettings::setSelectedCharacterSource(nullptr);
+    EXPECT_FLOAT_EQ(JXModelGeneralSettings::getInstance()->getSelectedCharacterGameOverDelay(), 2.0f);
 }

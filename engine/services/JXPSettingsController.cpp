@@ -1,0 +1,361 @@
+#include "JXPSettingsController.h"
+
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "JXAttributeStringList.h"
+#include "JXDebugLog.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
+#include "JXPCheckpointTable.h"
+#include "JXPLockStateTable.h"
+#include "JXPSaveText.h"
+#include "JXPScoreTable.h"
+#include "JXPSettingsScriptHooks.h"
+#include "app/Director.h"
+#include "base/Clock.h"
+#include "store/UserDefault.h"
+
+namespace {
+
+JXPSettingsController* s_instance = nullptr;
+bool s_dataLoaded = false;
+
+std::string numberedKey(const char* family, int index) {
+    char key[64];
+    std::snprintf(key, sizeof(key), "%s%d", family, index);
+    return key;
+}
+
+std::string screenPlayedKey(std::string screenName) {
+    for (char& c : screenName) {
+        if (c == ' ') c = '_';
+    }
+    return "ScreenPlayed-" + screenName;
+}
+
+// The low 32 bits of both times, subtracted as signed 32-bit numbers: the saved start times and
+// the intervals are compared the way the stored data has always been compared.
+std::int32_t elapsedSeconds(std::int64_t now, std::int64_t start) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(start));
+}
+
+std::string purchaseMethodOf(const JXModel& character) {
+    const JXAttributeStringList* method = character.getAttribute<JXAttributeStringList>("Purchase Method");
+    return method ? method->getValue() : std::string();
+}
+
+std::uint32_t modelIdOf(const JXModel& model) { return static_cast<std::uint32_t>(model.getId()); }
+
+// The first screen (exactly the screen class, store order) that holds the model as a direct
+// child; game screens and the start screen are not searched.
+std::shared_ptr<JXModelScreen> findParentScreen(const JXModel& model) {
+    for (const std::shared_ptr<JXModelScreen>& screen : JXModelController::getInstance()->getModels<JXModelScreen>()) {
+        for (const std::shared_ptr<JXModel>& child : screen->getChildren()) {
+            if (child.get() == &model) return screen;
+        }
+    }
+    return nullptr;
+}
+
+// Toward zero; values beyond the int range (only a damaged data file holds them) saturate.
+int truncateToInt(float value) {
+    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+
+void logSkippedEntry(const std::string& key, const std::string& value) {
+    debugLog("[JXPSettingsController] - skipped %s = %s: too few fields", key.c_str(), value.c_str());
+}
+
+}  // namespace
+
+JXPSettingsController* JXPSettingsController::getInstance() {
+    if (!s_instance) {
+        // The constructor's reset may reach code that asks for the instance again.
+        s_instance = new JXPSettingsController();
+        s_instance->reset(false);
+    }
+    return s_instance;
+}
+
+void JXPSettingsController::destroyInstance() {
+    if (!s_instance) return;
+    JXPSettingsController* instance = s_instance;
+    s_instance = nullptr;
+    instance->release();
+}
+
+void JXPSettingsController::setDataLoaded(bool loaded) { s_dataLoaded = loaded; }
+
+bool JXPSettingsController::isDataLoaded() { return s_dataLoaded; }
+
+JXPSettingsController::JXPSettingsController() {
+    fw::Director::getInstance()->getScheduler()->schedule(&JXPSettingsController::updateRefills, this, 1.0f, false);
+    JXSoundMuteSettings::install(this);
+    JXModelGeneralSettings::setSelectedCharacterSource([this] { return selectedCharacter_; });
+    debugLog("settings controller create");
+}
+
+JXPSettingsController::~JXPSettingsController() {
+    if (fw::Director* director = fw::Director::peekInstance()) {
+        director->getScheduler()->unscheduleAllForTarget(this);
+    }
+    JXSoundMuteSettings::install(nullptr);
+    JXModelGeneralSettings::setSelectedCharacterSource(nullptr);
+}
+
+void JXPSettingsController::load() {
+    loadInventoryMap();
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    debugLog("[JXPSettingsController] - load %s", fw::UserDefault::getXMLFilePath().c_str());
+
+    JXPScoreTable::fromText(store->getStringForKey("JXP_Scores"), store->getStringForKey("QV_Version"));
+    JXPLockStateTable::fromText(store->getStringForKey("JXP_LockStates"));
+    JXPCheckpointTable::fromText(store->getStringForKey("PJX_Checkpoints"));
+
+    loadRefills();
+    loadInventory();
+    loadCharacters();
+
+    selectedCharacter_ = store->getIntegerForKey("JXP_selectedCharacter", 0);
+    adsRemoved_ = store->getBoolForKey("JXP_removeAds", false);
+    fullscreen_ = store->getBoolForKey("JXP_fullscreen", false);
+    useModelFullscreen_ = store->getBoolForKey("JXP_useModelFullscreen", true);
+    effectsMuted_ = store->getBoolForKey("JXP_muteEffectsSound", false);
+    musicMuted_ = store->getBoolForKey("JXP_muteBackgroundSound", false);
+
+    loadScriptSettings();
+    debugLog("[JXPSettingsController] - load complete");
+}
+
+void JXPSettingsController::loadRefills() {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    const int count = store->getIntegerForKey("JXP_RefillPowerup_count", 0);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = numberedKey("JXP_RefillPowerup_", i);
+        const std::string value = store->getStringForKey(key.c_str());
+        debugLog("REFILL value: %s", value.c_str());
+        const std::optional<JXPPowerupRefill> refill = JXPPowerupRefill::fromText(value);
+        if (!refill) {
+            logSkippedEntry(key, value);
+            continue;
+        }
+        refills_[refill->modelId] = *refill;
+        debugLog("REFILL %d: %u:%d:%d:%lu", i, static_cast<unsigned>(refill->modelId), refill->maximum,
+                 refill->interval, static_cast<unsigned long>(static_cast<std::uint32_t>(refill->startTime)));
+    }
+}
+
+void JXPSettingsController::loadInventory() {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    const int count = store->getIntegerForKey("JXP_Inventory_count", 0);
+    debugLog("invenotory count: %d", count);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = numberedKey("JXP_Inventory_", i);
+        const std::string value = store->getStringForKey(key.c_str());
+        debugLog("load invenotory: %s = %s", key.c_str(), value.c_str());
+        const auto entry = JXPSaveText::parseIdValue(value);
+        if (!entry) {
+            logSkippedEntry(key, value);
+            continue;
+        }
+        inventory_[entry->first] = entry->second;
+    }
+}
+
+void JXPSettingsController::loadCharacters() {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    const int count = store->getIntegerForKey("JXP_Characters_count", 0);
+    debugLog("characters count: %d", count);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = numberedKey("JXP_Character_", i);
+        const std::string value = store->getStringForKey(key.c_str());
+        debugLog("load character: %s = %s", key.c_str(), value.c_str());
+        const auto entry = JXPSaveText::parseIdValue(value);
+        if (!entry) {
+            logSkippedEntry(key, value);
+            continue;
+        }
+        characters_[entry->first] = entry->second == 1;
+    }
+}
+
+void JXPSettingsController::loadScriptSettings() {
+    const std::string json = fw::UserDefault::getInstance()->getStringForKey("SettingsJS");
+    if (json.empty()) {
+        debugLog("error Loading JS");
+        return;
+    }
+    debugLog("loading JS Settings: %s", json.c_str());
+    JXPSettingsScriptHooks::get().jsonToSettings(json);
+}
+
+void JXPSettingsController::loadInventoryMap() {
+    debugLog("[JXPSettingsController] - loadInventoryMap");
+    JXModelController* models = JXModelController::getInstance();
+    for (const std::shared_ptr<JXModelObjectButtonPowerup>& button : models->getModels<JXModelObjectButtonPowerup>()) {
+        if (!findParentScreen(*button) || !(button->getMaxRefill() > 0.0f)) continue;
+        const std::shared_ptr<JXModelAssetPowerup> powerup =
+            models->getModel<JXModelAssetPowerup>(button->getPowerupSelection());
+        if (!powerup) continue;
+        const int count = truncateToInt(button->getMaxRefill());
+        inventory_[modelIdOf(*powerup)] = count;
+        debugLog("[JXPSettingsController] - refill - %d", count);
+    }
+}
+
+void JXPSettingsController::save() {
+    if (!s_dataLoaded) {
+        debugLog("[JXPSettingsController] - save while not loaded  = reset - issue prevented");
+        return;
+    }
+    debugLog("[JXPSettingsController] - save");
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    store->setStringForKey("QV_Version", JXModelGeneralSettings::getInstance()->getQvVersion());
+    store->setStringForKey("JXP_Scores", JXPScoreTable::toText());
+    store->setStringForKey("JXP_LockStates", JXPLockStateTable::toText());
+    store->setStringForKey("PJX_Checkpoints", JXPCheckpointTable::toText());
+
+    saveNumberedEntries();
+
+    store->setIntegerForKey("JXP_selectedCharacter", selectedCharacter_);
+    store->setBoolForKey("JXP_removeAds", adsRemoved_);
+    store->setBoolForKey("JXP_fullscreen", fullscreen_);
+    store->setBoolForKey("JXP_useModelFullscreen", useModelFullscreen_);
+    store->setBoolForKey("JXP_muteEffectsSound", effectsMuted_);
+    store->setBoolForKey("JXP_muteBackgroundSound", musicMuted_);
+
+    if (const std::optional<std::string> json = JXPSettingsScriptHooks::get().settingsToJson()) {
+        debugLog("save: %s", json->c_str());
+        store->setStringForKey("SettingsJS", *json);
+    } else {
+        debugLog("save JS error");
+    }
+
+    // A failed write is reported by the store itself and leaves the previous file in place.
+    if (store->flush()) debugLog("[JXPSettingsController] - save complete");
+}
+
+void JXPSettingsController::saveNumberedEntries() {
+    // Entries of a higher index left from an earlier save stay in the store; the counts hide them.
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    int index = 0;
+    for (const auto& [id, refill] : refills_) {
+        store->setStringForKey(numberedKey("JXP_RefillPowerup_", index++).c_str(), refill.toText());
+    }
+    store->setIntegerForKey("JXP_RefillPowerup_count", index);
+
+    index = 0;
+    for (const auto& [id, count] : inventory_) {
+        store->setStringForKey(numberedKey("JXP_Inventory_", index++).c_str(), JXPSaveText::formatIdValue(id, count));
+    }
+    store->setIntegerForKey("JXP_Inventory_count", index);
+
+    index = 0;
+    for (const auto& [id, unlocked] : characters_) {
+        store->setStringForKey(numberedKey("JXP_Character_", index++).c_str(),
+                               JXPSaveText::formatIdValue(id, unlocked ? 1 : 0));
+    }
+    store->setIntegerForKey("JXP_Characters_count", index);
+}
+
+void JXPSettingsController::reset(bool deleteFile) {
+    characters_[0] = true;
+    for (const std::shared_ptr<JXModelAssetCharacter>& character :
+         JXModelController::getInstance()->getModels<JXModelAssetCharacter>()) {
+        characters_[modelIdOf(*character)] = purchaseMethodOf(*character) == "kFree";
+    }
+    selectedCharacter_ = 0;
+    refills_.clear();
+    inventory_.clear();
+    loadInventoryMap();
+    JXPSettingsScriptHooks::get().resetSettings();
+
+    if (deleteFile) {
+        fw::UserDefault::getInstance();
+        std::remove(fw::UserDefault::getXMLFilePath().c_str());
+        fw::UserDefault::purgeSharedUserDefault();
+    }
+}
+
+bool JXPSettingsController::isCharacterUnlocked(std::uint32_t characterId) {
+    const auto it = characters_.find(characterId);
+    if (it != characters_.end()) return it->second;
+    for (const std::shared_ptr<JXModelAssetCharacter>& character :
+         JXModelController::getInstance()->getModels<JXModelAssetCharacter>()) {
+        if (modelIdOf(*character) == characterId && purchaseMethodOf(*character) == "kFree") {
+            characters_[characterId] = true;
+            return true;
+        }
+    }
+    characters_[characterId] = false;
+    return false;
+}
+
+void JXPSettingsController::unlockCharacter(std::uint32_t characterId) { characters_[characterId] = true; }
+
+int JXPSettingsController::getInventoryCount(const std::shared_ptr<JXModel>& model) {
+    if (!model) return 0;
+    return inventory_[modelIdOf(*model)];
+}
+
+void JXPSettingsController::setInventoryCount(const std::shared_ptr<JXModel>& model, int count) {
+    if (!model) return;
+    inventory_[modelIdOf(*model)] = count;
+}
+
+void JXPSettingsController::startRefill(std::uint32_t powerupId, int minutes, int maximum) {
+    if (refills_.count(powerupId) != 0) return;
+    if (inventory_[powerupId] >= maximum) return;
+    JXPPowerupRefill refill;
+    refill.startTime = fw::time64();
+    refill.interval = minutes * 60;
+    refill.modelId = powerupId;
+    refill.maximum = maximum;
+    refills_[powerupId] = refill;
+}
+
+int JXPSettingsController::getRefillSecondsLeft(std::uint32_t powerupId) const {
+    const auto it = refills_.find(powerupId);
+    if (it == refills_.end()) return 0;
+    const JXPPowerupRefill& refill = it->second;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(refill.startTime) +
+                                     static_cast<std::uint32_t>(refill.interval) -
+                                     static_cast<std::uint32_t>(fw::time64()));
+}
+
+void JXPSettingsController::updateRefills(float dt) {
+    (void)dt;
+    const std::int64_t now = fw::time64();
+    std::vector<std::uint32_t> completed;
+    for (const auto& [id, refill] : refills_) {
+        if (elapsedSeconds(now, refill.startTime) >= refill.interval) {
+            ++inventory_[id];
+            completed.push_back(id);
+        }
+    }
+    for (const std::uint32_t id : completed) {
+        const JXPPowerupRefill finished = refills_[id];
+        refills_.erase(id);
+        if (inventory_[id] < finished.maximum && refills_.count(id) == 0) {
+            JXPPowerupRefill next = finished;
+            next.startTime = now;
+            next.interval = finished.interval / 60 * 60;
+            refills_[id] = next;
+        }
+    }
+}
+
+int JXPSettingsController::getScreenPlayCount(const std::string& screenName) const {
+    return fw::UserDefault::getInstance()->getIntegerForKey(screenPlayedKey(screenName).c_str(), 0);
+}
+
+void JXPSettingsController::addScreenPlay(const std::string& screenName) {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    const std::string key = screenPlayedKey(screenName);
+    store->setIntegerForKey(key.c_str(), store->getIntegerForKey(key.c_str(), 0) + 1);
+    store->flush();
+}

@@ -1,0 +1,499 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "JXAttributeFloat.h"
+#include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
+#include "JXPAdController.h"
+#include "JXPCheckpointTable.h"
+#include "JXPLockStateTable.h"
+#include "JXPScoreTable.h"
+#include "JXPSettingsController.h"
+#include "JXPSettingsScriptHooks.h"
+#include "JXServices.h"
+#include "JXSoundMuteSettings.h"
+#include "app/Director.h"
+#include "base/Clock.h"
+#include "os/DebugOutput.h"
+#include "store/UserDefault.h"
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kSecond = 1000000000;
+constexpr std::int64_t kStartTime = 1000000;  // seconds since the epoch on the fake clock
+
+struct RecordingScriptHooks final : JXPSettingsScriptHooks {
+    std::optional<std::string> settingsToJson() override { return json; }
+    void jsonToSettings(const std::string& text) override { loaded.push_back(text); }
+    void resetSettings() override { ++resets; }
+
+    std::optional<std::string> json;
+    std::vector<std::string> loaded;
+    int resets = 0;
+};
+
+// Every test gets its own $XDG_DATA_HOME, an empty model store and empty progress tables, a fake
+// wall clock, a fresh controller and the log lines.
+class SettingsController : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/jx_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root_ = pattern;
+        if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg_ = old;
+        setenv("XDG_DATA_HOME", root_.c_str(), 1);
+        fw::UserDefault::purgeSharedUserDefault();
+        fw::Clock::setFake(0, kStartTime * kSecond);
+        JXModelController::getInstance()->clear();
+        clearTables();
+        JXPSettingsController::destroyInstance();
+        JXPSettingsController::setDataLoaded(false);
+        JXPSettingsScriptHooks::install(&hooks);
+        fw::setDebugOutputSink([this](const std::string& line) { log.push_back(line); });
+    }
+
+    void TearDown() override {
+        fw::setDebugOutputSink(nullptr);
+        JXPSettingsController::destroyInstance();
+        JXPSettingsController::setDataLoaded(false);
+        JXPSettingsScriptHooks::install(nullptr);
+        clearTables();
+        JXModelController::getInstance()->clear();
+        fw::Clock::useSystem();
+        fw::UserDefault::purgeSharedUserDefault();
+        if (oldXdg_) {
+            setenv("XDG_DATA_HOME", oldXdg_->c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        stdfs::remove_all(root_);
+    }
+
+    static void clearTables() {
+        JXPScoreTable::clear();
+        JXPCheckpointTable::clear();
+        JXPLockStateTable::clear();
+    }
+
+    static JXPSettingsController& controller() { return *JXPSettingsController::getInstance(); }
+
+    // As the next run of the program sees it: a new controller reading the file from scratch.
+    static void restart() {
+        JXPSettingsController::destroyInstance();
+        fw::UserDefault::purgeSharedUserDefault();
+        clearTables();
+    }
+
+    static bool fileExists() { return stdfs::exists(fw::UserDefault::getXMLFilePath()); }
+
+    bool logged(const std::string& line) const {
+        for (const std::string& l : log) {
+            if (l == line) return true;
+        }
+        return false;
+    }
+
+    static std::shared_ptr<JXModelAssetCharacter> addCharacter(const std::string& purchaseMethod) {
+        auto character = JXModelAssetCharacter::create();
+        if (!purchaseMethod.empty()) {
+            (new JXAttributeStringList("Purchase Method", character.get()))->setValue(purchaseMethod, true);
+        }
+        JXModelController::getInstance()->addModel(character);
+        return character;
+    }
+
+    static std::shared_ptr<JXModelAssetPowerup> addPowerup() {
+        auto powerup = JXModelAssetPowerup::create();
+        JXModelController::getInstance()->addModel(powerup);
+        return powerup;
+    }
+
+    // A power-up button selecting the model, with its "Max Refill", placed on the screen (or on
+    // nothing) and registered.
+    static void addButton(const std::shared_ptr<JXModel>& screen, const std::shared_ptr<JXModel>& selection,
+                          float maxRefill) {
+        auto button = JXModelObjectButtonPowerup::create();
+        button->getAttribute<JXAttributeStringList>("Powerup Selection")->setValue(std::to_string(selection->getId()), true);
+        button->getAttribute<JXAttributeFloat>("Max Refill")->setValue(maxRefill, true);
+        if (screen) screen->addChild(button, true);
+        JXModelController::getInstance()->addModel(button);
+    }
+
+    static std::map<std::string, bool> lockStates() {
+        std::map<std::string, bool> states;
+        JXPLockStateTable::forEach([&states](const std::string& name, bool locked) { states[name] = locked; });
+        return states;
+    }
+
+    RecordingScriptHooks hooks;
+    std::vector<std::string> log;
+
+private:
+    std::string root_;
+    std::optional<std::string> oldXdg_;
+};
+
+}  // namespace
+
+TEST_F(SettingsController, CreationStateAndLoadWithoutAFile) {
+    JXPSettingsController& settings = controller();
+    const JXSoundMuteSettings* asMuteSettings = &settings;
+    EXPECT_TRUE(logged("settings controller create"));
+    EXPECT_EQ(settings.getCharacters(), (JXPSettingsController::Characters{{0u, true}}));
+    EXPECT_EQ(hooks.resets, 1);
+    EXPECT_EQ(&JXSoundMuteSettings::get(), asMuteSettings);
+    EXPECT_TRUE(fw::Director::getInstance()->getScheduler()->isScheduled(&JXPSettingsController::updateRefills,
+                                                                          &settings));
+
+    settings.load();
+    EXPECT_FALSE(settings.isAdsRemoved());
+    EXPECT_FALSE(settings.isFullscreen());
+    EXPECT_TRUE(settings.useModelFullscreen());
+    EXPECT_FALSE(settings.isEffectsMuted());
+    EXPECT_FALSE(settings.isMusicMuted());
+    EXPECT_EQ(settings.getSelectedCharacter(), 0);
+    EXPECT_EQ(settings.getLanguage(), "EN");
+    EXPECT_TRUE(logged("error Loading JS"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - load complete"));
+    EXPECT_TRUE(hooks.loaded.empty());
+
+    JXPSettingsController::destroyInstance();
+    EXPECT_NE(&JXSoundMuteSettings::get(), asMuteSettings);
+}
+
+TEST_F(SettingsController, SaveThenLoadReproducesEveryTableAndSetting) {
+    auto free = addCharacter("kFree");
+    auto bought = addCharacter("kInAppPurchase");
+    auto coin = addPowerup();
+    auto shield = addPowerup();
+    JXModelGeneralSettings::getInstance()->getAttribute<JXAttributeString>("QV Version")->setValue("2.1", true);
+
+    JXPScoreRecord& world = JXPScoreTable::getRecord("World: one;");
+    world.distance.best = 12.5f;
+    world.points.total = 40;
+    world.coins.best = 3;
+    world.points.checkpointCopy().best = 7;
+    JXPScoreTable::getRecord("").coins.total = 99;
+    JXPLockStateTable::insert("Gate", false);
+    JXPLockStateTable::insert("Vault", true);
+    JXPCheckpoint& checkpoint = JXPCheckpointTable::getCheckpoint("World");
+    checkpoint.positionX = 1.5f;
+    checkpoint.secondPointY = 2.0f;
+    checkpoint.sectionId = 42;
+
+    JXPSettingsController& settings = controller();
+    settings.setInventoryCount(coin, 5);
+    settings.startRefill(static_cast<std::uint32_t>(shield->getId()), 2, 3);
+    settings.unlockCharacter(static_cast<std::uint32_t>(bought->getId()));
+    EXPECT_TRUE(settings.isCharacterUnlocked(static_cast<std::uint32_t>(free->getId())));
+    settings.setSelectedCharacter(1);
+    settings.setAdsRemoved(true);
+    settings.setFullscreen(true);
+    settings.setUseModelFullscreen(false);
+    settings.setEffectsMuted(true);
+    settings.setMusicMuted(true);
+    hooks.json = "{\"level\":3}";
+
+    const std::string scores = JXPScoreTable::toText();
+    const auto locks = lockStates();
+    const std::string checkpoints = JXPCheckpointTable::toText();
+    const auto refills = settings.getRefills();
+    const auto inventory = settings.getInventory();
+    const auto characters = settings.getCharacters();
+    ASSERT_EQ(refills.size(), 1u);
+
+    JXPSettingsController::setDataLoaded(true);
+    settings.save();
+    EXPECT_TRUE(logged("[JXPSettingsController] - save complete"));
+    EXPECT_TRUE(logged("save: {\"level\":3}"));
+    ASSERT_TRUE(fileExists());
+
+    restart();
+    JXPSettingsController& reloaded = controller();
+    reloaded.load();
+    EXPECT_EQ(JXPScoreTable::toText(), scores);
+    EXPECT_EQ(lockStates(), locks);
+    EXPECT_EQ(JXPCheckpointTable::toText(), checkpoints);
+    EXPECT_EQ(reloaded.getRefills().size(), 1u);
+    EXPECT_EQ(reloaded.getRefills().begin()->second.toText(), refills.begin()->second.toText());
+    EXPECT_EQ(reloaded.getInventory(), inventory);
+    EXPECT_EQ(reloaded.getCharacters(), characters);
+    EXPECT_EQ(reloaded.getSelectedCharacter(), 1);
+    EXPECT_TRUE(reloaded.isAdsRemoved());
+    EXPECT_TRUE(reloaded.isFullscreen());
+    EXPECT_FALSE(reloaded.useModelFullscreen());
+    EXPECT_TRUE(JXSoundMuteSettings::get().isEffectsMuted());
+    EXPECT_TRUE(JXSoundMuteSettings::get().isMusicMuted());
+    EXPECT_EQ(hooks.loaded, std::vector<std::string>{"{\"level\":3}"});
+
+    // The keys as stored: entries by model id, the window-mode choices under their names.
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    EXPECT_EQ(store->getStringForKey("QV_Version"), "2.1");
+    EXPECT_EQ(store->getStringForKey("JXP_Inventory_0"), std::to_string(coin->getId()) + ":5");
+    EXPECT_EQ(store->getIntegerForKey("JXP_Characters_count"), 3);
+    EXPECT_EQ(store->getStringForKey("JXP_Character_2"), std::to_string(bought->getId()) + ":1");
+    EXPECT_EQ(store->getStringForKey("JXP_RefillPowerup_0"),
+              std::to_string(shield->getId()) + ":3:120:" + std::to_string(kStartTime));
+    EXPECT_TRUE(store->getBoolForKey("JXP_fullscreen", false));
+    EXPECT_FALSE(store->getBoolForKey("JXP_useModelFullscreen", true));
+}
+
+TEST_F(SettingsController, SaveBeforeTheDataIsLoadedWritesNothing) {
+    controller().setAdsRemoved(true);
+    controller().save();
+    EXPECT_TRUE(logged("[JXPSettingsController] - save while not loaded  = reset - issue prevented"));
+    EXPECT_FALSE(logged("[JXPSettingsController] - save"));
+    EXPECT_FALSE(fileExists());
+    EXPECT_FALSE(fw::UserDefault::getInstance()->getBoolForKey("JXP_removeAds", false));
+}
+
+TEST_F(SettingsController, ScriptBlockIsKeptWhenTheHookGivesNoText) {
+    JXPSettingsController::setDataLoaded(true);
+    hooks.json = "{\"a\":1}";
+    controller().save();
+    hooks.json.reset();
+    controller().save();
+    EXPECT_TRUE(logged("save JS error"));
+    EXPECT_EQ(fw::UserDefault::getInstance()->getStringForKey("SettingsJS"), "{\"a\":1}");
+}
+
+TEST_F(SettingsController, RefillsYieldOneUnitPerCompletedInterval) {
+    auto powerup = addPowerup();
+    const auto id = static_cast<std::uint32_t>(powerup->getId());
+    JXPSettingsController& settings = controller();
+
+    settings.startRefill(id, 2, 3);
+    EXPECT_EQ(settings.getRefillSecondsLeft(id), 120);
+    fw::Clock::advance(119 * kSecond);
+    settings.updateRefills(1.0f);
+    EXPECT_EQ(settings.getInventoryCount(powerup), 0);
+    EXPECT_EQ(settings.getRefillSecondsLeft(id), 1);
+
+    fw::Clock::advance(1 * kSecond);
+    settings.updateRefills(1.0f);
+    EXPECT_EQ(settings.getInventoryCount(powerup), 1);
+    EXPECT_EQ(settings.getRefillSecondsLeft(id), 120);  // the next interval starts at this tick
+
+    // Ten hours with the game closed still yield a single unit.
+    fw::Clock::advance(36000 * kSecond);
+    settings.updateRefills(1.0f);
+    settings.updateRefills(1.0f);
+    EXPECT_EQ(settings.getInventoryCount(powerup), 2);
+
+    // The last unit reaches the maximum: no further refill, and none can start.
+    fw::Clock::advance(120 * kSecond);
+    settings.updateRefills(1.0f);
+    EXPECT_EQ(settings.getInventoryCount(powerup), 3);
+    EXPECT_TRUE(settings.getRefills().empty());
+    EXPECT_EQ(settings.getRefillSecondsLeft(id), 0);
+    settings.startRefill(id, 2, 3);
+    EXPECT_TRUE(settings.getRefills().empty());
+}
+
+TEST_F(SettingsController, SavedRefillCompletesOnTheFirstTickAfterStartUp) {
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    store->setIntegerForKey("JXP_RefillPowerup_count", 1);
+    store->setStringForKey("JXP_RefillPowerup_0", "7:3:150:1000");
+    JXPSettingsController& settings = controller();
+    settings.load();
+    ASSERT_EQ(settings.getRefills().count(7u), 1u);
+    const JXPPowerupRefill loaded = settings.getRefills().at(7u);
+    EXPECT_EQ(loaded.maximum, 3);
+    EXPECT_EQ(loaded.interval, 150);
+    EXPECT_EQ(loaded.startTime, 1000);
+    EXPECT_TRUE(logged("REFILL 0: 7:3:150:1000"));
+
+    // Through the Director's scheduler: its first tick arms the 1.0 s timer, the next one fires.
+    fw::Director* director = fw::Director::getInstance();
+    director->mainLoop(0.0f);
+    director->mainLoop(1.0f);
+    EXPECT_EQ(settings.getInventory().at(7u), 1);
+    ASSERT_EQ(settings.getRefills().count(7u), 1u);
+    EXPECT_EQ(settings.getRefills().at(7u).startTime, kStartTime);
+    EXPECT_EQ(settings.getRefills().at(7u).interval, 120);  // whole minutes from now on
+}
+
+TEST_F(SettingsController, HandEditedFileLoadsWithoutCrashing) {
+    {
+        std::ofstream out(fw::UserDefault::getXMLFilePath());
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
+               "<entry key=\"JXP_RefillPowerup_count\" value=\"4\"/>\n"
+               "<entry key=\"JXP_RefillPowerup_0\" value=\"7:3\"/>\n"
+               "<entry key=\"JXP_RefillPowerup_1\" value=\"8:two:60:soon\"/>\n"
+               "<entry key=\"JXP_RefillPowerup_2\" value=\"::9::2:60:5\"/>\n"
+               "<entry key=\"JXP_Inventory_count\" value=\"lots\"/>\n"
+               "<entry key=\"JXP_Characters_count\" value=\"5\"/>\n"
+               "<entry key=\"JXP_Character_0\" value=\"12\"/>\n"
+               "<entry key=\"JXP_Character_1\" value=\"13:yes\"/>\n"
+               "<entry key=\"JXP_Character_2\" value=\"x:1\"/>\n"
+               "<entry key=\"JXP_Character_3\" value=\"14:1\"/>\n"
+               "<entry key=\"JXP_Scores\" value=\"::;;w:1 x 3;:7\"/>\n"
+               "<entry key=\"JXP_selectedCharacter\" value=\"-3\"/>\n"
+               "</userDefaultRoot>\n";
+    }
+    JXPSettingsController& settings = controller();
+    settings.load();
+
+    // Too few fields: skipped and logged (also the entry the count names but the file lacks).
+    EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_RefillPowerup_0 = 7:3: too few fields"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_RefillPowerup_3 = : too few fields"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_Character_0 = 12: too few fields"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_Character_4 = : too few fields"));
+    // Fields that are not numbers read as 0; empty fields are skipped as strtok skips them.
+    const JXPSettingsController::Refills& refills = settings.getRefills();
+    ASSERT_EQ(refills.size(), 2u);
+    EXPECT_EQ(refills.at(8u).toText(), "8:0:60:0");
+    EXPECT_EQ(refills.at(9u).toText(), "9:2:60:5");
+    EXPECT_TRUE(logged("invenotory count: 0"));
+    const JXPSettingsController::Characters& characters = settings.getCharacters();
+    EXPECT_EQ(characters.at(13u), false);
+    EXPECT_EQ(characters.at(0u), true);  // "x" reads as id 0 with the value 1
+    EXPECT_EQ(characters.at(14u), true);
+    EXPECT_EQ(settings.getSelectedCharacter(), -3);
+    EXPECT_EQ(JXPScoreTable::getRecord("w").distance.best, 1.0f);
+    EXPECT_TRUE(logged("[JXPSettingsController] - load complete"));
+}
+
+TEST_F(SettingsController, CharactersAreKeyedByModelId) {
+    addCharacter("kInAppPurchase");  // the first in store order; the index 0 is not its key
+    auto free = addCharacter("kFree");
+    auto web = addCharacter("kWebLink");
+    auto unmarked = addCharacter("");
+    const auto freeId = static_cast<std::uint32_t>(free->getId());
+    const auto webId = static_cast<std::uint32_t>(web->getId());
+
+    JXPSettingsController& settings = controller();
+    EXPECT_TRUE(settings.isCharacterUnlocked(freeId));
+    EXPECT_FALSE(settings.isCharacterUnlocked(webId));
+    EXPECT_FALSE(settings.isCharacterUnlocked(static_cast<std::uint32_t>(unmarked->getId())));
+    EXPECT_FALSE(settings.isCharacterUnlocked(9999u));
+    EXPECT_EQ(settings.getCharacters().count(9999u), 1u);  // recorded locked
+    settings.unlockCharacter(webId);
+    EXPECT_TRUE(settings.isCharacterUnlocked(webId));
+    std::vector<std::uint32_t> keys;
+    for (const auto& [id, unlocked] : settings.getCharacters()) keys.push_back(id);
+    std::vector<std::uint32_t> expected{0u, 9999u};
+    for (const auto& model : JXModelController::getInstance()->getModels<JXModelAssetCharacter>()) {
+        expected.push_back(static_cast<std::uint32_t>(model->getId()));
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(SettingsController, ResetRelocksPaidCharactersAndDeletesTheFile) {
+    auto free = addCharacter("kFree");
+    auto paid = addCharacter("kInGameCurrency");
+    auto coin = addPowerup();
+    auto screen = JXModelScreen::create();
+    JXModelController::getInstance()->addModel(screen);
+    addButton(screen, coin, 4.0f);
+
+    JXPSettingsController& settings = controller();
+    const auto paidId = static_cast<std::uint32_t>(paid->getId());
+    settings.unlockCharacter(paidId);
+    settings.setSelectedCharacter(1);
+    settings.setInventoryCount(coin, 1);
+    settings.startRefill(static_cast<std::uint32_t>(coin->getId()), 1, 4);
+    settings.setAdsRemoved(true);
+    settings.setMusicMuted(true);
+    JXPScoreTable::getRecord("w").coins.best = 5;
+    JXPSettingsController::setDataLoaded(true);
+    settings.save();
+    settings.addScreenPlay("Menu");
+    ASSERT_TRUE(fileExists());
+    const int resetsBefore = hooks.resets;
+
+    settings.reset(true);
+    EXPECT_FALSE(settings.isCharacterUnlocked(paidId));
+    EXPECT_TRUE(settings.isCharacterUnlocked(static_cast<std::uint32_t>(free->getId())));
+    EXPECT_TRUE(settings.isCharacterUnlocked(0u));
+    EXPECT_EQ(settings.getSelectedCharacter(), 0);
+    EXPECT_TRUE(settings.getRefills().empty());
+    EXPECT_EQ(settings.getInventory(), (JXPSettingsController::Inventory{{static_cast<std::uint32_t>(coin->getId()), 4}}));
+    EXPECT_EQ(hooks.resets, resetsBefore + 1);
+    EXPECT_FALSE(fileExists());
+    EXPECT_EQ(settings.getScreenPlayCount("Menu"), 0);  // the store starts empty
+    // What reset leaves alone.
+    EXPECT_TRUE(settings.isAdsRemoved());
+    EXPECT_TRUE(settings.isMusicMuted());
+    EXPECT_EQ(JXPScoreTable::getRecord("w").coins.best, 5);
+
+    settings.reset(false);  // keeps the file the next save writes
+    settings.save();
+    settings.reset(false);
+    EXPECT_TRUE(fileExists());
+}
+
+TEST_F(SettingsController, InventoryMapTakesMaxRefillOfPowerupButtonsOnScreens) {
+    auto coin = addPowerup();
+    auto shield = addPowerup();
+    auto gem = addPowerup();
+    auto character = addCharacter("kFree");
+    auto screen = JXModelScreen::create();
+    auto start = JXModelScreenStart::create();
+    JXModelController::getInstance()->addModel(screen);
+    JXModelController::getInstance()->addModel(start);
+
+    addButton(screen, coin, 3.0f);
+    addButton(screen, coin, 2.7f);       // a later button naming the same asset wins, truncated
+    addButton(nullptr, shield, 5.0f);    // on no screen
+    addButton(start, shield, 6.0f);      // the start screen is not searched
+    addButton(screen, gem, 0.0f);        // no refill ceiling
+    addButton(screen, character, 8.0f);  // not a power-up
+    addButton(screen, screen, 9.0f);
+
+    JXPSettingsController& settings = controller();
+    EXPECT_EQ(settings.getInventory(), (JXPSettingsController::Inventory{{static_cast<std::uint32_t>(coin->getId()), 2}}));
+    EXPECT_TRUE(logged("[JXPSettingsController] - refill - 2"));
+
+    // Load starts from the buttons' defaults; saved entries replace them.
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    store->setIntegerForKey("JXP_Inventory_count", 1);
+    store->setStringForKey("JXP_Inventory_0", std::to_string(coin->getId()) + ":9");
+    settings.setInventoryCount(coin, 0);
+    settings.setInventoryCount(shield, 1);
+    settings.load();
+    EXPECT_EQ(settings.getInventoryCount(coin), 9);
+    EXPECT_EQ(settings.getInventoryCount(shield), 1);  // not in the store: kept
+    EXPECT_EQ(settings.getInventoryCount(nullptr), 0);
+}
+
+TEST_F(SettingsController, ScreenPlaysCountUnderTheNameWithUnderscores) {
+    JXPSettingsController& settings = controller();
+    settings.addScreenPlay("Level 1  Boss");
+    settings.addScreenPlay("Level 1  Boss");
+    EXPECT_EQ(settings.getScreenPlayCount("Level 1  Boss"), 2);
+    restart();
+    // Written at once, before any save and whatever the data-loaded mark.
+    EXPECT_EQ(fw::UserDefault::getInstance()->getIntegerForKey("ScreenPlayed-Level_1__Boss"), 2);
+}
+
+TEST_F(SettingsController, ServicesReadTheSettings) {
+    controller().setAdsRemoved(true);
+    EXPECT_FALSE(JXPAdController::getInstance().showBanner());
+    EXPECT_TRUE(logged("[Ad Controller] Call for showBanner(), but ads have been removed"));
+
+    JXModelGeneralSettings::getInstance()->getAttribute<JXAttributeString>("Score Type")->setValue("Global Coins", true);
+    JXServices::getInstance().submitScore();
+    EXPECT_EQ(JXPScoreTable::getRecords().count(""), 1u);
+
+    auto character = addCharacter("kFree");
+    (new JXAttributeFloat("Game Over Delay", character.get()))->setValue(2.5f, true);
+    EXPECT_FLOAT_EQ(JXModelGeneralSettings::getInstance()->getSelectedCharacterGameOverDelay(), 2.5f);
+    controller().setSelectedCharacter(1);
+    EXPECT_FLOAT_EQ(JXModelGeneralSettings::getInstance()->getSelectedCharacterGameOverDelay(), 1.0f);
+}
