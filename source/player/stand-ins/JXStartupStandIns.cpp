@@ -14,8 +14,15 @@ JXScriptRuntime* JXScriptRuntime::getInstance()
     return instance;
 }
 
-JXScriptContext::JXScriptContext() = default;
-JXScriptContext::~JXScriptContext() = default;
+JXScriptContext::JXScriptContext()
+{
+    JXPSettingsScriptHooks::install(this);
+}
+
+JXScriptContext::~JXScriptContext()
+{
+    JXPSettingsScriptHooks::install(nullptr);
+}
 
 namespace {
 JXInputHandler* g_inputHandler = nullptr;

@@ -5,6 +5,7 @@
 // JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; the script
 // runtime and context exist but run nothing; there is never a 2D game field. The issues that
 // build these subsystems replace each class here by the real one and delete it from this file.
+#include "JXPSettingsScriptHooks.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -23,11 +24,12 @@ private:
     JXScriptRuntime() = default;
 };
 
-// The script context the application delegate owns; it compiles and runs nothing yet.
-class JXScriptContext {
+// The script context the application delegate owns; it compiles and runs nothing yet. While it
+// exists it answers the saved settings' script hooks (with nothing: there are no scripts).
+class JXScriptContext : public JXPSettingsScriptHooks {
 public:
     JXScriptContext();
-    ~JXScriptContext();
+    ~JXScriptContext() override;
     // Drops the cache of compiled component scripts (always empty here).
     void clear() {}
 };
