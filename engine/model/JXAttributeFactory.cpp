@@ -5,6 +5,7 @@
 #include "JXAttributeAsset.h"
 #include "JXAttributeAvailableComponents.h"
 #include "JXAttributeBool.h"
+#include "JXAttributeBrainEvent.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeComponent.h"
 #include "JXAttributeConnectedComponents.h"
@@ -14,10 +15,12 @@
 #include "JXAttributeFont.h"
 #include "JXAttributeGradient.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeObject.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
 #include "JXAttributeSize.h"
+#include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
@@ -62,21 +65,21 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeFont", &make<JXAttributeFont>},
     {"JXAttributeGradient", &make<JXAttributeGradient>},
     {"JXAttributeMesh", nullptr},                 // with the mesh model
-    {"JXAttributeObject", nullptr},               // with the object models
+    {"JXAttributeObject", &make<JXAttributeObject>},
     {"JXAttributeObjectAsset", nullptr},          // with the object asset model
     {"JXAttributePoint", &make<JXAttributePoint>},
     {"JXAttributeRect", &make<JXAttributeRect>},
     {"JXAttributeRichText", &make<JXAttributeRichText>},
     {"JXAttributeShape", nullptr},                // with the collision polygon model
     {"JXAttributeSize", &make<JXAttributeSize>},
-    {"JXAttributeSound", nullptr},                // with the sound model
+    {"JXAttributeSound", &make<JXAttributeSound>},
     {"JXAttributeSprite", &make<JXAttributeSprite>},
     {"JXAttributeString", &make<JXAttributeString>},
     {"JXAttributeStringList", &make<JXAttributeStringList>},
     {"JXAttributeVector3D", &make<JXAttributeVector3D>},
     {"JXAttributeComponent", &make<JXAttributeComponent>},
     {"JXAttribute", &make<JXAttribute>},
-    {"JXAttributeBrainEvent", nullptr},           // with the brain-event model
+    {"JXAttributeBrainEvent", &make<JXAttributeBrainEvent>},
 }};
 
 }  // namespace

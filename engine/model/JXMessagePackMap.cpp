@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "JXKeyTable.h"
 
@@ -204,6 +205,27 @@ bool JXMessagePackMap::getUIntArray(std::string_view key, std::vector<uint32_t>&
 
 bool JXMessagePackMap::getStringArray(std::string_view key, std::vector<std::string>& out) const {
     return getConverted(*this, key, out);
+}
+
+bool JXMessagePackMap::getStringList(std::string_view key, std::vector<std::string>& out) const {
+    const msgpack::object* object = findObject(key);
+    if (object == nullptr) {
+        return false;
+    }
+    const msgpack::object_array& array = asArray(*object);
+    std::vector<std::string> texts(array.size);
+    for (uint32_t i = 0; i < array.size; ++i) {
+        const msgpack::object& element = array.ptr[i];
+        if (element.type == msgpack::type::STR) {
+            texts[i].assign(element.via.str.ptr, element.via.str.size);
+        } else if (element.type == msgpack::type::BIN) {
+            texts[i].assign(element.via.bin.ptr, element.via.bin.size);
+        } else {
+            throw msgpack::type_error();
+        }
+    }
+    out = std::move(texts);
+    return true;
 }
 
 bool JXMessagePackMap::getMap(std::string_view key, JXMessagePackMap& out) const {

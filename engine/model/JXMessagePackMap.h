@@ -67,6 +67,9 @@ public:
     bool getUIntArray(std::string_view key, std::vector<uint32_t>& out) const;
     // An array of strings or byte arrays.
     bool getStringArray(std::string_view key, std::vector<std::string>& out) const;
+    // The same array read into a list of texts: every element must be a string or a byte array;
+    // out is written only when the whole array converts.
+    bool getStringList(std::string_view key, std::vector<std::string>& out) const;
     // A map whose keys are positive integers below 2^32; out receives its entries as they are.
     bool getMap(std::string_view key, JXMessagePackMap& out) const;
     bool getMapArray(std::string_view key, std::vector<JXMessagePackMap>& out) const;

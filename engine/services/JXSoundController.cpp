@@ -3,6 +3,7 @@
 #include "JXAttributeBool.h"
 #include "JXBaseAttributeModel.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelScreen.h"
 #include "JXModelController.h"
 #include "JXMuteButton.h"
 #include "JXSound.h"

@@ -274,6 +274,38 @@ TEST_F(MessagePackMap, EmptyMapConvertsToAnEmptyMapObject) {
     EXPECT_EQ(object.via.map.size, 0u);
 }
 
+// Lists of texts (the output names of random nodes): strings and byte arrays are taken, anything
+// else raises the type error and leaves the list as it was.
+TEST_F(MessagePackMap, StringListReadsTextsAndByteArrays) {
+    std::vector<std::string> list{"kept"};
+    EXPECT_FALSE(JXMessagePackMap(zone).getStringList("names", list));
+    EXPECT_FALSE(readMap("names", msgpack::object(1, zone)).getStringList("Not In The Table", list));
+    EXPECT_EQ(list, std::vector<std::string>{"kept"});
+
+    msgpack::object array;
+    array.type = msgpack::type::ARRAY;
+    msgpack::object elements[2];
+    elements[0] = msgpack::object(std::string_view("Out 4"), zone);
+    const char bytesOfText[] = {'E', 'x', 't', 'r', 'a'};
+    elements[1].type = msgpack::type::BIN;
+    elements[1].via.bin.ptr = bytesOfText;
+    elements[1].via.bin.size = sizeof bytesOfText;
+    array.via.array.ptr = elements;
+    array.via.array.size = 2;
+    ASSERT_TRUE(readMap("names", array).getStringList("names", list));
+    EXPECT_EQ(list, (std::vector<std::string>{"Out 4", "Extra"}));
+
+    ASSERT_TRUE(readMap("names", msgpack::object(std::vector<std::string>{}, zone)).getStringList("names", list));
+    EXPECT_TRUE(list.empty());
+
+    list = {"kept"};
+    EXPECT_THROW(readMap("names", msgpack::object(std::vector<int>{1, 2}, zone)).getStringList("names", list),
+                 msgpack::type_error);
+    EXPECT_THROW(readMap("names", msgpack::object(std::string_view("Out 4"), zone)).getStringList("names", list),
+                 msgpack::type_error);
+    EXPECT_EQ(list, std::vector<std::string>{"kept"});
+}
+
 TEST_F(MessagePackMap, CollectingKeysRecordsNamesAndWritesNothing) {
     JXMessagePackMap::keyNameSet().clear();
     JXKeyTable::setCollectingKeys(true);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "JXAttributeBool.h"
-#include "JXBaseAttributeModel.h"
 #include "JXModelController.h"
+#include "JXModelScreen.h"
 #include "JXMuteButton.h"
 #include "JXSoundController.h"
 #include "JXSoundScreen.h"
@@ -64,18 +64,6 @@ struct RecordingScreen final : JXSoundScreen {
     int stopMusicCalls = 0;
 };
 
-// The screen models' reference to their music, as the screen model declares it.
-class TestAttributeSound : public JXBaseAttributeModel<JXModelSound> {
-    JX_ATTRIBUTE_IDENTITY(TestAttributeSound)
-
-public:
-    TestAttributeSound(const std::string& name, JXModel* owner) : JXBaseAttributeModel<JXModelSound>(name, owner) {}
-    TestAttributeSound(const std::string& name, JXModel* owner, const TestAttributeSound& source)
-        : JXBaseAttributeModel<JXModelSound>(name, owner, source)
-    {
-    }
-};
-
 class JXSoundControllerTest : public SoundTest {
 protected:
     void TearDown() override
@@ -95,8 +83,8 @@ protected:
     {
         auto model = JXModelScreen::create();
         model->setId(JXModelController::getInstance()->takeNextId());
-        if (music) (new TestAttributeSound("Music", model.get()))->setValue(music, true);
-        (new JXAttributeBool("Loop Music", model.get()))->setValue(loop);
+        model->setMusic(music);
+        model->getAttribute<JXAttributeBool>("Loop Music")->setValue(loop);
         JXModelController::getInstance()->addModel(model);
         storeModels.push_back(model);
         return model;

@@ -80,20 +80,16 @@ public:
 
 JX_MINIMAL_MODEL(JXModelPolygon, JXModel, "")
 JX_MINIMAL_MODEL(JXModelCircle, JXModelPolygon, "")
-JX_MINIMAL_MODEL(JXModelSdk, JXModel, "")
 JX_MINIMAL_MODEL(JXModelAsset, JXModelCompound, "")
 JX_MINIMAL_MODEL(JXModelAssetCharacter, JXModelAsset, "")
 JX_MINIMAL_MODEL(JXModelAssetObstacle, JXModelAsset, "Obstacle")
 JX_MINIMAL_MODEL(JXModelAssetPowerup, JXModelAsset, "Powerup")
-JX_MINIMAL_MODEL(JXModelLinker, JXModel, "")
 JX_MINIMAL_MODEL(JXModelAssetUnitActor, JXModelAsset, "Unit")
 JX_MINIMAL_MODEL(JXModelAssetUnitActorUi, JXModelAssetUnitActor, "")
 JX_MINIMAL_MODEL(JXModelAssetActor, JXModelAsset, "Actor")
 JX_MINIMAL_MODEL(JXModelMesh, JXModel, "")
 JX_MINIMAL_MODEL(JXModelKeyframeAnimation, JXModel, "")
 JX_MINIMAL_MODEL(JXModelSkeleton, JXModel, "")
-JX_MINIMAL_MODEL(JXModelSubScene, JXModel, "Sub Scene")
-JX_MINIMAL_MODEL(JXModelBrainEvent, JXModel, "")
 
 // ---- Placed objects -------------------------------------------------------------------------
 
@@ -182,43 +178,23 @@ JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectTrail, JXModelObjectAsset, "Trail")
 JX_MINIMAL_MODEL(JXModelObjectUnlocker, JXModelObject, "Unlock")
 JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
-// ---- Level sections, screens and screen-flow nodes ------------------------------------------
+// ---- Level sections, screens and screen-flow nodes; linker, sub-scene, brain event, SDK ------
+// Built in their own files; included here so that every registered class is still reachable
+// through this header.
 
-JX_MINIMAL_MODEL(JXModelLevelSection, JXModel, "")
-JX_MINIMAL_MODEL(JXModelScreen, JXModelCompound, "")
-JX_MINIMAL_MODEL(JXModelScreenStart, JXModelScreen, "Start")
-JX_MINIMAL_MODEL(JXModelScreenScene, JXModelScreen, "")
-JX_MINIMAL_MODEL(JXModelScene, JXModelCompound, "")
-
-// Generated half of the world and UI nodes (no identity of its own); never registered.
-class JXBaseNode : public JXModel {
-protected:
-    explicit JXBaseNode(const std::string& name) : JXModel(name) {}
-    JXBaseNode(const JXBaseNode& source) : JXModel(source) {}
-};
-
-// Shared base of the world and UI nodes; never registered. Until the screen-flow issue, the
-// constructors keep the name they are given (the final ones name an unnamed node themselves).
-class JXNode : public JXBaseNode {
-    JX_MODEL_IDENTITY(JXNode, JXBaseNode)
-    JX_MODEL_CLONE(JXNode)
-
-protected:
-    explicit JXNode(const std::string& name) : JXBaseNode(name) {}
-    JXNode(const JXNode& source) : JXBaseNode(source) {}
-};
-
-JX_MINIMAL_MODEL(JXNodeScene, JXNode, "")
-JX_MINIMAL_MODEL(JXNodeUI, JXNode, "")
-JX_MINIMAL_MODEL(JXNodeUIStart, JXNodeUI, "")
-
-class JXModelRandomNode : public JXModelNode {
-    JX_MINIMAL_MODEL_BODY(JXModelRandomNode, JXModelNode, "Random")
-
-public:
-    // Opens nothing until the screen-flow issue draws the target.
-    std::shared_ptr<JXModel> getNextModel() override { return nullptr; }
-};
+#include "JXModelBrainEvent.h"
+#include "JXModelLevelSection.h"
+#include "JXModelLinker.h"
+#include "JXModelRandomNode.h"
+#include "JXModelScene.h"
+#include "JXModelScreen.h"
+#include "JXModelScreenScene.h"
+#include "JXModelScreenStart.h"
+#include "JXModelSdk.h"
+#include "JXModelSubScene.h"
+#include "JXNodeScene.h"
+#include "JXNodeUI.h"
+#include "JXNodeUIStart.h"
 
 // ---- Components -----------------------------------------------------------------------------
 

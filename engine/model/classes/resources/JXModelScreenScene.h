@@ -1,0 +1,22 @@
+#pragma once
+// A 2D game screen (see JXBaseModelScreenScene).
+#include "JXBaseModelScreenScene.h"
+
+#include <memory>
+#include <string>
+
+class JXModelScreenScene : public JXBaseModelScreenScene {
+    JX_MODEL_IDENTITY(JXModelScreenScene, JXBaseModelScreenScene)
+    JX_MODEL_CLONE(JXModelScreenScene)
+
+public:
+    static std::shared_ptr<JXModelScreenScene> create() { return std::shared_ptr<JXModelScreenScene>(new JXModelScreenScene("")); }
+
+    // The first game screen in the store whose "Key" equals the text; when none does, a new game
+    // screen with that key, added to the store.
+    static std::shared_ptr<JXModelScreenScene> findOrCreateByKey(const std::string& key);
+
+protected:
+    explicit JXModelScreenScene(const std::string& name) : JXBaseModelScreenScene(name) {}
+    JXModelScreenScene(const JXModelScreenScene& source) : JXBaseModelScreenScene(source) {}
+};

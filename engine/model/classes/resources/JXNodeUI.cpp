@@ -1,0 +1,3 @@
+#include "JXNodeUI.h"
+
+std::string JXNodeUI::makeDefaultName() { return makeNumberedName(staticTypeId(), "New UI "); }
