@@ -37,7 +37,7 @@ void JXNavigationPortMap::unpack(const JXMessagePackMap& map, JXModel& owner, st
             port->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
             port->setSeveralLinks(false);
         }
-        m_ports[static_cast<std::int32_t>(id)] = port;
+        m_ports.emplace(static_cast<std::int32_t>(id), port);
     }
 }
 

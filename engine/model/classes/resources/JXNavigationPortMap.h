@@ -23,8 +23,8 @@ public:
     void pack(JXMessagePackMap& map, const JXModel& owner) const;
     // When "navAttrs" is present: for each entry, the owner's attribute named portName(text) is
     // the port; when the owner has none, a plain output attribute of that name keeping a single
-    // link is made. A value other than a map of positive integers to texts raises
-    // msgpack::type_error.
+    // link is made; an id already mapped keeps its port. A value other than a map of positive
+    // integers to texts raises msgpack::type_error.
     void unpack(const JXMessagePackMap& map, JXModel& owner, std::string (*portName)(const std::string& text));
     // The port of the component's id; null for a null component, an id without a port, or a port
     // the owner no longer holds.
