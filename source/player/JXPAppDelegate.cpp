@@ -2,12 +2,16 @@
 
 #include "JXDebugLog.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelLevelSection.h"
+#include "JXModelScene.h"
+#include "JXModelScreenStart.h"
 #include "JXModelAtlas.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
 #include "JXPSettingsController.h"
+#include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "JXStartupStandIns.h"
 #include "app/Director.h"
@@ -204,14 +208,14 @@ void JXPAppDelegate::finishLoading()
         debugLog("Error Loading. No start screen");
         return;
     }
-    JXBaseAttribute* load = startScreen->getAttribute("Load");
-    if (load && load->getConnectionType() == 2 && !load->getLinks().empty() && load->getLinks().front()) {
-        JXModel* owner = load->getLinks().front()->getModel();
-        std::shared_ptr<JXModel> target = owner ? owner->getSelf() : nullptr;
-        if (!stack->openScreen(target)) {
-            debugLog("Error Loading. Start screen is not connected");
+    const JXBaseAttribute* load = startScreen->getAttribute("Load");
+    if (load && load->getConnectionType() == 2) {
+        if (const std::shared_ptr<JXModel> target = followFirstLink(load)) {
+            if (!stack->openScreen(target)) {
+                debugLog("Error Loading. Start screen is not connected");
+            }
+            return;
         }
-        return;
     }
     debugLog("Error Loading. Start screen is not connected");
 }

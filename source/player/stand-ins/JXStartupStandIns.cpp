@@ -2,7 +2,9 @@
 
 #include "JXDebugLog.h"
 #include "JXModelController.h"
-#include "JXMinimalModelClasses.h"
+#include "JXModelScene.h"
+#include "JXModelScreen.h"
+#include "JXModelScreenStart.h"
 #include "JXModelNode.h"
 #include "JXPAppDelegate.h"
 #include "app/Application.h"

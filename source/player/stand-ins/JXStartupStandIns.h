@@ -6,6 +6,7 @@
 // runtime and context exist but run nothing; there is never a 2D game field. The issues that
 // build these subsystems replace each class here by the real one and delete it from this file.
 #include "JXPSettingsScriptHooks.h"
+#include "JXScreenOpener.h"
 #include "scene/Layer.h"
 #include "scene/Scene.h"
 
@@ -107,7 +108,8 @@ private:
     bool m_loadingScreen = false;
 };
 
-class JXPUiScreenStack {
+// The screen opener of the models: installed for the life of the process.
+class JXPUiScreenStack : public JXScreenOpener {
 public:
     static JXPUiScreenStack* getInstance();
 
@@ -118,7 +120,7 @@ public:
     // Logs "[JXPUiScreenStack] open screen: <class> \"<name>\"" for a scene model (exact
     // JXModelScene) or a screen model (exact JXModelScreen) and returns it; a screen-flow node
     // yields its next model; anything else opens nothing and gives an empty pointer.
-    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model);
+    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override;
 
     JXPScreenUi* getCurrentUiScreen() const { return m_currentUiScreen; }
     // The model opened last; empty when none.
@@ -127,7 +129,7 @@ public:
     void clear();
 
 private:
-    JXPUiScreenStack() = default;
+    JXPUiScreenStack() { JXScreenOpener::install(this); }
 
     JXPScreenUi* m_currentUiScreen = nullptr;  // retained
     std::shared_ptr<JXModel> m_openedModel;

@@ -58,8 +58,7 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
     PlayerProcess process(player, environment());
-    const std::string firstScreen =
-        screenModelsHavePorts() ? "open screen: JXModelScreen \"Main Menu\"" : "Error Loading. Start screen is not connected";
+    const std::string firstScreen = "[JXPUiScreenStack] open screen: JXModelScreen \"Main Menu\"";
     ASSERT_TRUE(process.waitForLine(firstScreen)) << process.log();
     process.requestClose();
     EXPECT_EQ(process.waitForExit(), 0) << process.log();
@@ -76,6 +75,7 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
         at = found + 1;
     }
     EXPECT_EQ(countLines(lines, "Unable to load data"), 0);
+    EXPECT_EQ(countLines(lines, "Error Loading"), 0);
     EXPECT_EQ(countLines(lines, "save while not loaded"), 0) << "one exit save, before the store is cleared";
 
     const std::string saved = readWholeFile(settingsFile(player));
