@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <msgpack.hpp>
+
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXModelController.h"
@@ -39,7 +41,7 @@ struct BenchGame {
     {
         nlohmann::json models = nlohmann::json::array();
         models.push_back({{"class", "JXModelGeneralSettings"}, {"id", 1}, {"attributes", {{"User ID", "bench"}}}});
-        const std::string filler(700, 'x');
+        const std::string filler(1300, 'x');
         for (int i = 0; i + 3 <= kModels; i += 3) {
             const int sprite = 10 + i;
             models.push_back({{"class", "JXModelSprite"},
@@ -52,10 +54,10 @@ struct BenchGame {
             models.push_back({{"class", "JXModelSpriteContainer"},
                               {"id", sprite + 1},
                               {"children", {sprite}},
-                              {"attributes", {{"Name", "container " + filler.substr(0, 300)}, {"Animation Speed", 2.5}}}});
+                              {"attributes", {{"Name", "container " + filler.substr(0, 550)}, {"Animation Speed", 2.5}}}});
             models.push_back({{"class", "JXModelObjectImage"},
                               {"id", sprite + 2},
-                              {"attributes", {{"Name", "image " + filler.substr(0, 400)}, {"Image", sprite + 1}, {"Z Depth", i % 7}}}});
+                              {"attributes", {{"Name", "image " + filler.substr(0, 750)}, {"Image", sprite + 1}, {"Z Depth", i % 7}}}});
         }
         packed = packGame({{"models", models}}, root);
         for (const auto& file : packed.dataFiles) {
