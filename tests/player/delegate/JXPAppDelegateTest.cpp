@@ -199,3 +199,30 @@ TEST(JXPAppDelegateLoading, MissingRememberedSectionIsReported)
     EXPECT_EQ(log.count("Error Loading. Could not find the destination scene"), 1);
     EXPECT_EQ(log.count("Error Loading. No start screen"), 0);
 }
+
+// Leaving the foreground saves (once the data are loaded) and stops the animation; coming back
+// reloads the settings and restarts it.
+TEST(JXPAppDelegateLifecycle, BackgroundSavesAndStopsForegroundReloadsAndStarts)
+{
+    const fs::path home = fs::temp_directory_path() / ("jx_delegate_bg_" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    fw::UserDefault::purgeSharedUserDefault();
+
+    JXPAppDelegate& app = delegate();
+    LogCapture log;
+    JXPSettingsController::setDataLoaded(true);
+    fw::Director* director = fw::Director::getInstance();
+    director->startAnimation();
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_EQ(log.count("[JXPSettingsController] - save complete"), 1);
+    EXPECT_EQ(log.count("send game to pause"), 0) << "no 2D game field is running";
+
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_EQ(log.count("[JXPSettingsController] - load complete"), 1);
+    JXPSettingsController::setDataLoaded(false);
+    fw::UserDefault::purgeSharedUserDefault();
+    fs::remove_all(home);
+}
