@@ -8,6 +8,12 @@
 
 #include <string>
 
+namespace fw {
+class Sprite;
+class SpriteFrame;
+class Texture2D;
+}  // namespace fw
+
 class JXAttributeBool;
 class JXAttributePoint;
 class JXAttributeRect;
@@ -34,6 +40,16 @@ public:
     // logged and replaced by "png".
     virtual std::string getImagePath() const;
     virtual std::string getEffectPath() const;
+
+    // Framework objects (JXBaseModelSpriteConversions.cpp); main thread only. The frame and the
+    // sprite come from the sprite-frame cache, so only once the atlases are loaded; null without.
+    // Autoreleased sprite anchored at its centre.
+    fw::Sprite* createSprite() const;
+    fw::SpriteFrame* getSpriteFrame() const;
+    // The sprite's own image file (effects folder first, then images), loaded once into the
+    // texture cache with mipmaps, repeat wrapping and the driver's largest anisotropy; null when
+    // neither file can be read.
+    fw::Texture2D* getTexture() const;
 
 protected:
     explicit JXBaseModelSprite(const std::string& name);

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace fw {
+class Sprite;
+class SpriteFrame;
+class Texture2D;
+}  // namespace fw
+
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXModelSprite;
@@ -29,6 +35,18 @@ public:
     // "Size" / "SourceSize" of the frame shown at the time; (0, 0) without sprites.
     fw::Size getFrameSizeAt(float time) const;
     fw::Size getFrameSourceSizeAt(float time) const;
+
+    // Framework objects (JXBaseModelSpriteContainerConversions.cpp); main thread only.
+    // The container as an autoreleased sprite: the first frame, running a frame animation (tag
+    // kFrameActionTag, 30 frames per second divided by speed and "Animation Speed", repeated
+    // forever or once) when there are several frames. Null without sprites or without the first
+    // sprite's frame.
+    fw::Sprite* getSprite(float speed, bool loop) const;
+    // The frame of sprite (index modulo the number of sprites); null without sprites.
+    fw::SpriteFrame* getSpriteFrame(unsigned int index) const;
+    // The own texture of sprite number index; null when index is out of range.
+    fw::Texture2D* getTexture(unsigned int index) const;
+    static constexpr int kFrameActionTag = 76;
 
     // Never saved; (0, 0) from the named constructor, copied by the copying constructor.
     fw::Vec2 offset;

@@ -1,0 +1,342 @@
+#include "JXPAppDelegate.h"
+
+#include "JXDebugLog.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelLevelSection.h"
+#include "JXModelScene.h"
+#include "JXModelScreenStart.h"
+#include "JXModelAtlas.h"
+#include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
+#include "JXPAdController.h"
+#include "JXPAnalyticsController.h"
+#include "JXPSettingsController.h"
+#include "JXScreenOpener.h"
+#include "JXServices.h"
+#include "JXStartupStandIns.h"
+#include "app/Director.h"
+#include "audio/AudioEngine.h"
+#include "audio/SimpleAudioEngine.h"
+#include "base/Clock.h"
+#include "gl/GLView.h"
+#include "label/LabelBMFont.h"
+#include "os/WindowsStandIns.h"
+#include "scene/SpriteFrameCache.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <sys/time.h>
+#include <thread>
+
+namespace {
+
+bool g_fullscreenMode = false;
+
+constexpr float kDesignLong = 1136.0f;
+constexpr float kDesignShort = 640.0f;
+
+// Loads the font's bitmap-font file into the framework's cache by making one label of it.
+// TODO(font model): JXBaseModelFont::createLabel once the font model has its own class.
+void preloadFont(const JXModelFont& font)
+{
+    fw::LabelBMFont* label = fw::LabelBMFont::create();
+    if (label->initWithString("0", font.getPath(), 0.0f, fw::TextHAlignment::LEFT, fw::Vec2(0.0f, 0.0f))) {
+        label->setAlignment(fw::TextHAlignment::LEFT);
+        label->setAnchorPoint(fw::Vec2(0.0f, 0.5f));
+    }
+}
+
+std::shared_ptr<JXModelGeneralSettings> generalSettings()
+{
+    return JXModelGeneralSettings::getInstance();
+}
+
+}  // namespace
+
+JXPAppDelegate::JXPAppDelegate()
+{
+    JXScriptRuntime::getInstance();
+    m_dataLoaded.exchange(false);
+}
+
+JXPAppDelegate::~JXPAppDelegate()
+{
+    // The entry point normally saved before it cleared the store (see saveSettingsAtExit); a
+    // second save here would write the empty "QV_Version" of the cleared general settings.
+    if (!m_exitSaveDone) {
+        JXPSettingsController::getInstance()->save();
+    }
+    m_scriptContext.reset();
+    JXPObjectAccelerometer::destroyShared();
+    m_passwordCopy.clear();
+}
+
+void JXPAppDelegate::saveSettingsAtExit()
+{
+    if (m_exitSaveDone) {
+        return;
+    }
+    JXPSettingsController::getInstance()->save();
+    m_exitSaveDone = true;
+}
+
+void JXPAppDelegate::ensureScriptContext()
+{
+    if (!m_scriptContext) {
+        m_scriptContext = std::make_unique<JXScriptContext>();
+    }
+}
+
+bool JXPAppDelegate::applicationDidFinishLaunching()
+{
+    debugLog("[JXPAppDelegate] game loading: start");
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    ensureScriptContext();
+
+    JXInputHandler::destroyInstance();
+    JXInputHandler::getInstance();
+
+    // The new controller keeps the window choice of this run; it is loaded at the end of loading.
+    const bool useModelFullscreen = JXPSettingsController::getInstance()->useModelFullscreen();
+    const bool fullscreen = JXPSettingsController::getInstance()->isFullscreen();
+    JXPSettingsController::destroyInstance();
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    settings->setLanguage(JXServices::getInstance().getLanguage());
+    settings->setUseModelFullscreen(useModelFullscreen);
+    settings->setFullscreen(fullscreen);
+
+    applyDesignResolution();
+
+    struct timeval start {};
+    fw::gettimeofday(&start, nullptr);
+
+    JXPUiScreenStack::getInstance()->showLoadingScreen();
+    m_scriptContext->clear();
+    // The loading screen holds the preloaded models it shows; the loader thread starts from an
+    // empty store.
+    JXModelController::getInstance()->clear();
+
+    std::thread(loadDataThread, this).detach();
+
+    struct timeval end {};
+    fw::gettimeofday(&end, nullptr);
+    const float elapsed = static_cast<float>(end.tv_usec - start.tv_usec) / 1000000.0f +
+                          static_cast<float>(end.tv_sec - start.tv_sec);
+    debugLog("[JXPAppDelegate] loading time: %f", elapsed);
+    settings->setSlowDevice(elapsed > 0.4f);
+    return true;
+}
+
+void JXPAppDelegate::loadDataThread(JXPAppDelegate* delegate)
+{
+    JXModelController* controller = JXModelController::getInstance();
+    if (controller->isArchivePresent()) {
+        while (!controller->loadNextDataFile(delegate->m_passwordCopy)) {
+        }
+    } else {
+        while (!controller->loadNextDataFileFromFolder()) {
+        }
+    }
+    delegate->m_dataLoaded.exchange(true);
+}
+
+void JXPAppDelegate::finishLoading()
+{
+    if (!m_dataLoaded.load()) {
+        return;
+    }
+    m_dataLoaded.exchange(false);
+    m_passwordCopy.clear();
+    JXModelController* controller = JXModelController::getInstance();
+    controller->closeDataArchive();
+    // The loader has logged its one "Unable to load data: ..." line; the entry point turns the
+    // recorded failure into the exit status.
+    if (controller->hasLoadFailed()) {
+        fw::win::requestClose(fw::Director::getInstance()->getOpenGLView());
+        return;
+    }
+    debugLog("End loading data");
+
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    const bool useModelFullscreen = settings->useModelFullscreen();
+    const bool fullscreen = settings->isFullscreen();
+    settings->load();
+    settings->setUseModelFullscreen(useModelFullscreen);
+    settings->setFullscreen(fullscreen);
+
+    JXPAdController::getInstance().init();
+    JXPAnalyticsController::getInstance().init();
+
+    debugLog("Start Atlas loading");
+    for (const auto& atlas : controller->getModelsByTypeId(JXModelAtlas::staticTypeId())) {
+        debugLog("loading atlas");
+        char path[512];
+        std::snprintf(path, sizeof path, "%s/atlases/atlas_ID%d.plist", controller->getDataFolder().c_str(),
+                      atlas->getId());
+        debugLog("%s", path);
+        fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    }
+    for (const auto& font : controller->getModels<JXModelFont>()) {
+        preloadFont(*font);
+    }
+    for (const auto& button : controller->getModelsKindOf<JXModelObjectButton>()) {
+        button->resetInterval();
+    }
+    for (const auto& health : controller->getModels<JXModelComponentHealth>()) {
+        health->livesLeft = health->getLives();
+    }
+    JXPSettingsController::setDataLoaded(true);
+    debugLog("loading screens");
+
+    JXPUiScreenStack* stack = JXPUiScreenStack::getInstance();
+    if (JXPScreenUi* loadingScreen = stack->getCurrentUiScreen()) {
+        loadingScreen->playMusic();
+    }
+
+    const std::int32_t startSceneId = JXPScreenNavigator::getInstance()->getStartSceneId();
+    if (startSceneId != 0) {
+        if (auto section = controller->getModel<JXModelLevelSection>(startSceneId)) {
+            stack->openScreen(section->getFirstParent<JXModelScene>());
+        } else {
+            debugLog("Error Loading. Could not find the destination scene");
+        }
+        return;
+    }
+    auto startScreen = controller->getFirstModel<JXModelScreenStart>();
+    if (!startScreen) {
+        debugLog("Error Loading. No start screen");
+        return;
+    }
+    const JXBaseAttribute* load = startScreen->getAttribute("Load");
+    if (load && load->getConnectionType() == 2) {
+        if (const std::shared_ptr<JXModel> target = followFirstLink(load)) {
+            if (!stack->openScreen(target)) {
+                debugLog("Error Loading. Start screen is not connected");
+            }
+            return;
+        }
+    }
+    debugLog("Error Loading. Start screen is not connected");
+}
+
+void JXPAppDelegate::applicationDidEnterBackground()
+{
+    if (JXPScreenScene* game = JXPScreenNavigator::getInstance()->getGameScreenNode()) {
+        if (!game->isPaused()) {
+            game->skipNextInterstitial();
+        }
+        debugLog("[JXPAppDelegate] send game to pause");
+        game->pauseGame(nullptr);
+    }
+    JXPSettingsController::getInstance()->save();
+    fw::Director::getInstance()->stopAnimation();
+    fw::SimpleAudioEngine::getInstance()->pauseBackgroundMusic();
+    fw::AudioEngine::pauseAll();
+}
+
+void JXPAppDelegate::applicationWillEnterForeground()
+{
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    settings->load();
+    fw::Director::getInstance()->startAnimation();
+    if (!settings->isEffectsMuted()) {
+        fw::AudioEngine::resumeAll();
+    }
+    if (!settings->isMusicMuted()) {
+        fw::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    }
+}
+
+bool isCurrentWindowModeFullscreen() { return g_fullscreenMode; }
+
+void applyWindowMode(bool fullscreen, bool force)
+{
+    if (!force && fullscreen == g_fullscreenMode) {
+        return;
+    }
+    g_fullscreenMode = fullscreen;
+    fw::GLView* view = fw::Director::getInstance()->getOpenGLView();
+    if (!view) {
+        return;
+    }
+    const fw::Rect monitor = fw::win::monitorRectForView(view);
+    const float monitorWidth = monitor.size.width;
+    const float monitorHeight = monitor.size.height;
+    const bool landscape = generalSettings()->getOrientation() == JXBaseModelGeneralSettings::kLandscape;
+    if (fullscreen) {
+        view->setFullscreen();
+        view->setFrameSize(monitorWidth, monitorHeight);
+    } else {
+        const int width = static_cast<int>(monitorWidth * 0.5f);
+        const int height = static_cast<int>(monitorHeight * 0.5f);
+        view->setWindowed(width, height);
+        if (landscape) {
+            view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        } else {
+            view->setFrameSize(static_cast<float>(height), static_cast<float>(width));
+        }
+    }
+    view->setFrameZoomFactor(1.0f);
+    if (landscape) {
+        view->setDesignResolutionSize(kDesignLong, kDesignShort, view->getResolutionPolicy());
+    } else {
+        view->setDesignResolutionSize(kDesignShort, kDesignLong, view->getResolutionPolicy());
+    }
+}
+
+void fullscreenEventListener(const std::string& key, const std::string& value)
+{
+    if (key == "JX_Fullscreen") {
+        applyWindowMode(value == "true", false);
+    }
+}
+
+fw::ResolutionPolicy resolutionPolicyFor(int screenAdjustment, int orientation, float windowWidth, float windowHeight)
+{
+    using fw::ResolutionPolicy;
+    switch (screenAdjustment) {
+    case JXBaseModelGeneralSettings::kNoBorder:
+        return ResolutionPolicy::NO_BORDER;
+    case JXBaseModelGeneralSettings::kFixedHeight:
+        return ResolutionPolicy::FIXED_HEIGHT;
+    case JXBaseModelGeneralSettings::kFixedWidth:
+        return ResolutionPolicy::FIXED_WIDTH;
+    case JXBaseModelGeneralSettings::kFromAspectRatio:
+        if (orientation != JXBaseModelGeneralSettings::kPortrait) {
+            const float ratio = windowWidth / windowHeight;
+            return static_cast<double>(ratio) >= 1.77 ? ResolutionPolicy::FIXED_WIDTH : ResolutionPolicy::FIXED_HEIGHT;
+        } else {
+            const float ratio = windowHeight / windowWidth;
+            return static_cast<double>(ratio) >= 1.77 ? ResolutionPolicy::FIXED_HEIGHT : ResolutionPolicy::FIXED_WIDTH;
+        }
+    default:
+        // Values the editor does not offer: the whole design stays visible.
+        return ResolutionPolicy::SHOW_ALL;
+    }
+}
+
+void applyDesignResolution()
+{
+    if (JXModelController::getInstance()->getModelsByTypeId(JXModelGeneralSettings::staticTypeId()).empty()) {
+        return;
+    }
+    const auto settings = generalSettings();
+    const int orientation = settings->getOrientation();
+    const int adjustment = settings->getScreenAdjustment();
+    fw::Director* director = fw::Director::getInstance();
+    const fw::Size window = director->getWinSize();
+    debugLog("[JXPAppDelegate] device orientation: %d", orientation);
+    debugLog("[JXPAppDelegate] screen adjustment: %d", adjustment);
+    debugLog("[JXPAppDelegate] screen size: %f %f", window.width, window.height);
+    const fw::ResolutionPolicy policy = resolutionPolicyFor(adjustment, orientation, window.width, window.height);
+    fw::GLView* view = director->getOpenGLView();
+    if (!view) {
+        return;
+    }
+    if (orientation == JXBaseModelGeneralSettings::kLandscape) {
+        view->setDesignResolutionSize(kDesignLong, kDesignShort, policy);
+    } else if (orientation == JXBaseModelGeneralSettings::kPortrait) {
+        view->setDesignResolutionSize(kDesignShort, kDesignLong, policy);
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The one application object of the process. When the framework has finished launching it shows
+// the loading screen and starts the loader thread, which reads the whole game into the model store
+// and raises the data-loaded flag; the loading screen's next frame then completes the start-up on
+// the main thread (finishLoading). It also pauses and resumes the game around the background.
+#include "app/Application.h"
+#include "gl/ResolutionPolicy.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+class JXScriptContext;
+
+class JXPAppDelegate : public fw::Application {
+public:
+    JXPAppDelegate();
+    ~JXPAppDelegate() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    bool extraFeatureQuery() override { return true; }
+
+    void ensureScriptContext();
+    JXScriptContext* getScriptContext() const { return m_scriptContext.get(); }
+
+    // Completes the start-up once the loader thread has raised the flag; nothing otherwise. Runs
+    // on the main thread, once per frame of the loading screen.
+    void finishLoading();
+
+    // The 20 characters of the password slot, for the loader thread; emptied by finishLoading.
+    void setPasswordCopy(const std::string& slot) { m_passwordCopy = slot; }
+    const std::string& getPasswordCopy() const { return m_passwordCopy; }
+    bool isDataLoadedFlagRaised() const { return m_dataLoaded.load(); }
+    // The loader thread's body: loading steps without pause until one reports completion, then the
+    // data-loaded flag. Public so that tests can run it on the calling thread.
+    static void loadDataThread(JXPAppDelegate* delegate);
+
+    // The progress saved at the end of the run. The entry point calls it before it clears the
+    // model store, so that "QV_Version" still comes from the game's general settings; the
+    // destructor's save is skipped afterwards.
+    void saveSettingsAtExit();
+
+private:
+    std::string m_passwordCopy;
+    std::atomic<bool> m_dataLoaded{false};
+    std::unique_ptr<JXScriptContext> m_scriptContext;
+    bool m_exitSaveDone = false;
+};
+
+// The window mode last applied: false (windowed) at start.
+bool isCurrentWindowModeFullscreen();
+// Switches the Director's view between full screen on its monitor and a window of half the
+// monitor's size; a request for the current mode does nothing unless forced.
+void applyWindowMode(bool fullscreen, bool force);
+// The listener of the global event ("JX_Fullscreen", "true" / any other value).
+void fullscreenEventListener(const std::string& key, const std::string& value);
+// The policy that goes with "Screen Adjustment" and "Orientation" for a window of that size.
+fw::ResolutionPolicy resolutionPolicyFor(int screenAdjustment, int orientation, float windowWidth, float windowHeight);
+// Design resolution and policy from the general settings (nothing when the store has none).
+void applyDesignResolution();

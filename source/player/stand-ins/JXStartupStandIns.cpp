@@ -1,0 +1,143 @@
+#include "JXStartupStandIns.h"
+
+#include "JXDebugLog.h"
+#include "JXModelController.h"
+#include "JXModelScene.h"
+#include "JXModelScreen.h"
+#include "JXModelScreenStart.h"
+#include "JXModelNode.h"
+#include "JXPAppDelegate.h"
+#include "app/Application.h"
+#include "app/Director.h"
+
+JXScriptRuntime* JXScriptRuntime::getInstance()
+{
+    static JXScriptRuntime* instance = new JXScriptRuntime();  // lives until the process ends
+    return instance;
+}
+
+JXScriptContext::JXScriptContext()
+{
+    JXPSettingsScriptHooks::install(this);
+}
+
+JXScriptContext::~JXScriptContext()
+{
+    JXPSettingsScriptHooks::install(nullptr);
+}
+
+namespace {
+JXInputHandler* g_inputHandler = nullptr;
+}
+
+JXInputHandler* JXInputHandler::getInstance()
+{
+    if (!g_inputHandler) {
+        g_inputHandler = new JXInputHandler();
+    }
+    return g_inputHandler;
+}
+
+void JXInputHandler::destroyInstance()
+{
+    delete g_inputHandler;
+    g_inputHandler = nullptr;
+}
+
+void JXPScreenScene::pauseGame(const std::shared_ptr<JXModel>& pauseButton)
+{
+    (void)pauseButton;
+    m_paused = true;
+}
+
+JXPScreenNavigator* JXPScreenNavigator::getInstance()
+{
+    static JXPScreenNavigator* instance = new JXPScreenNavigator();  // lives until the process ends
+    return instance;
+}
+
+JXScene* JXScene::create()
+{
+    auto* scene = new JXScene();
+    scene->init();
+    scene->autorelease();
+    return scene;
+}
+
+JXPScreenUi* JXPScreenUi::create(const std::shared_ptr<JXModel>& model)
+{
+    auto* screen = new JXPScreenUi(model);
+    screen->init();
+    screen->autorelease();
+    return screen;
+}
+
+void JXPScreenUi::update(float delta)
+{
+    (void)delta;
+    if (!m_loadingScreen) {
+        return;
+    }
+    if (auto* delegate = dynamic_cast<JXPAppDelegate*>(fw::Application::getInstance())) {
+        delegate->finishLoading();
+    }
+}
+
+JXPUiScreenStack* JXPUiScreenStack::getInstance()
+{
+    static JXPUiScreenStack* instance = new JXPUiScreenStack();  // lives until the process ends
+    return instance;
+}
+
+void JXPUiScreenStack::showLoadingScreen()
+{
+    if (m_currentUiScreen) {
+        return;
+    }
+    JXPScreenUi* screen = JXPScreenUi::create(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>());
+    screen->retain();
+    m_currentUiScreen = screen;
+    screen->setLoadingScreen(true);
+    JXScene* scene = JXScene::create();
+    scene->addChild(screen);
+    screen->scheduleUpdate();
+    fw::Director* director = fw::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
+std::shared_ptr<JXModel> JXPUiScreenStack::openScreen(const std::shared_ptr<JXModel>& model)
+{
+    if (!model) {
+        return nullptr;
+    }
+    const bool scene = model->typeId() == JXModelScene::staticTypeId();
+    const bool screen = model->typeId() == JXModelScreen::staticTypeId();
+    if (scene || screen) {
+        debugLog("[JXPUiScreenStack] open screen: %s \"%s\"", model->className(), model->getName().c_str());
+        if (screen) {
+            m_screenModels.push_back(model);
+        } else {
+            m_screenModels.clear();
+        }
+        m_openedModel = model;
+        return model;
+    }
+    if (auto node = modelCast<JXModelNode>(model)) {
+        return node->getNextModel();
+    }
+    return nullptr;
+}
+
+void JXPUiScreenStack::clear()
+{
+    if (m_currentUiScreen) {
+        m_currentUiScreen->release();
+        m_currentUiScreen = nullptr;
+    }
+    m_screenModels.clear();
+    m_openedModel.reset();
+}

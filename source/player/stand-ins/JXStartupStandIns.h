@@ -1,0 +1,137 @@
+#pragma once
+// STARTUP STAND-INS — the screens and navigation, the script runtime and the 2D game field, as far
+// as start-up and shut-down use them, with the names and operations the real classes will have.
+// Each does only what start-up needs: the loading screen is an empty layer whose update calls
+// JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; the script
+// runtime and context exist but run nothing; there is never a 2D game field. The issues that
+// build these subsystems replace each class here by the real one and delete it from this file.
+#include "JXPSettingsScriptHooks.h"
+#include "JXScreenOpener.h"
+#include "scene/Layer.h"
+#include "scene/Scene.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class JXModel;
+
+// The one script runtime of the process; its creation is all that happens.
+class JXScriptRuntime {
+public:
+    static JXScriptRuntime* getInstance();
+
+private:
+    JXScriptRuntime() = default;
+};
+
+// The script context the application delegate owns; it compiles and runs nothing yet. While it
+// exists it answers the saved settings' script hooks (with nothing: there are no scripts).
+class JXScriptContext : public JXPSettingsScriptHooks {
+public:
+    JXScriptContext();
+    ~JXScriptContext() override;
+    // Drops the cache of compiled component scripts (always empty here).
+    void clear() {}
+};
+
+// The input handler; re-created at launch, it listens to nothing yet.
+class JXInputHandler {
+public:
+    static JXInputHandler* getInstance();
+    static void destroyInstance();
+
+private:
+    JXInputHandler() = default;
+};
+
+// The 2D game field; start-up never opens one.
+class JXPScreenScene {
+public:
+    bool isPaused() const { return m_paused; }
+    void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
+    void skipNextInterstitial() { m_skipNextInterstitial = true; }
+
+private:
+    bool m_paused = false;
+    bool m_skipNextInterstitial = false;
+};
+
+class JXPScreenNavigator {
+public:
+    static JXPScreenNavigator* getInstance();
+    // The running 2D game field; always none here.
+    JXPScreenScene* getGameScreenNode() const { return nullptr; }
+    // The id of the remembered level section, 0 when none.
+    std::int32_t getStartSceneId() const { return m_startSceneId; }
+    void setStartSceneId(std::int32_t id) { m_startSceneId = id; }
+
+private:
+    JXPScreenNavigator() = default;
+    std::int32_t m_startSceneId = 0;
+};
+
+class JXPObjectAccelerometer {
+public:
+    static void destroyShared() {}
+};
+
+// The root scene of the game.
+class JXScene : public fw::Scene {
+public:
+    static JXScene* create();
+
+protected:
+    JXScene() = default;
+};
+
+// A UI screen built on a screen model. The one marked as the loading screen calls
+// JXPAppDelegate::finishLoading every frame.
+class JXPScreenUi : public fw::Layer {
+public:
+    // Autoreleased; the screen keeps its model alive.
+    static JXPScreenUi* create(const std::shared_ptr<JXModel>& model);
+
+    void setLoadingScreen(bool loading) { m_loadingScreen = loading; }
+    bool isLoadingScreen() const { return m_loadingScreen; }
+    const std::shared_ptr<JXModel>& getModel() const { return m_model; }
+    // Plays the screen model's music: there is no music on the models yet.
+    virtual void playMusic() {}
+
+    void update(float delta) override;
+
+protected:
+    explicit JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_model(model) {}
+
+private:
+    std::shared_ptr<JXModel> m_model;
+    bool m_loadingScreen = false;
+};
+
+// The screen opener of the models: installed for the life of the process.
+class JXPUiScreenStack : public JXScreenOpener {
+public:
+    static JXPUiScreenStack* getInstance();
+
+    // Only when no UI screen and no game screen is current: a loading screen on the first
+    // start-screen model (an empty one when the store has none) in a new JXScene, run by the
+    // Director.
+    void showLoadingScreen();
+    // Logs "[JXPUiScreenStack] open screen: <class> \"<name>\"" for a scene model (exact
+    // JXModelScene) or a screen model (exact JXModelScreen) and returns it; a screen-flow node
+    // yields its next model; anything else opens nothing and gives an empty pointer.
+    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override;
+
+    JXPScreenUi* getCurrentUiScreen() const { return m_currentUiScreen; }
+    // The model opened last; empty when none.
+    const std::shared_ptr<JXModel>& getOpenedModel() const { return m_openedModel; }
+    // Releases the current screen (at shut-down, after the Director has let go of its scenes).
+    void clear();
+
+private:
+    JXPUiScreenStack() { JXScreenOpener::install(this); }
+
+    JXPScreenUi* m_currentUiScreen = nullptr;  // retained
+    std::shared_ptr<JXModel> m_openedModel;
+    std::vector<std::shared_ptr<JXModel>> m_screenModels;
+};

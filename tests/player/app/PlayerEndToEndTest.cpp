@@ -1,0 +1,126 @@
+// Runs the exported player as a process with the offscreen driver and reads its log.
+#include "../fixtures/PlayerGame.h"
+#include "../fixtures/PlayerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("jx_player_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    // Offscreen, with the saved settings below the test's own folder.
+    std::map<std::string, std::string> environment() const
+    {
+        return {{"JX_GL_DRIVER", "offscreen"},
+                {"XDG_DATA_HOME", (root_ / "xdg").string()},
+                {"LSAN_OPTIONS", leakSuppressionOptions(root_)}};
+    }
+    fs::path settingsFile(const fs::path& executable) const
+    {
+        return root_ / "xdg" / executable.filename() / "UserDefault.xml";
+    }
+    // A saved-settings file that a failed run must leave as it is.
+    void writeSettings(const fs::path& executable, const std::string& text) const
+    {
+        fs::create_directories(settingsFile(executable).parent_path());
+        std::ofstream(settingsFile(executable), std::ios::binary) << text;
+    }
+
+    fs::path root_;
+};
+
+const char* const kSavedSettings =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
+    "<JXP_fullscreen>false</JXP_fullscreen>\n</userDefaultRoot>\n";
+
+}  // namespace
+
+// Start-up lines in order, the first screen, and a clean exit on the close request with the
+// progress saved under the game's real "QV Version".
+TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
+    PlayerProcess process(player, environment());
+    const std::string firstScreen = "[JXPUiScreenStack] open screen: JXModelScreen \"Main Menu\"";
+    ASSERT_TRUE(process.waitForLine(firstScreen)) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+
+    const auto& lines = process.lines();
+    int at = 0;
+    for (const char* expected :
+         {"Steam initialized: 0", "[JXPAppDelegate] game loading: start", "[JXPAppDelegate] loading time: ",
+          "End loading data", "Start Atlas loading", "loading atlas", "data/atlases/atlas_ID5.plist", "loading atlas",
+          "data/atlases/atlas_ID9.plist", "loading screens", firstScreen.c_str(),
+          "[JXPSettingsController] - save complete"}) {
+        const int found = findLine(lines, expected, at);
+        ASSERT_GE(found, 0) << "missing after line " << at << ": " << expected << "\n" << process.log();
+        at = found + 1;
+    }
+    EXPECT_EQ(countLines(lines, "Unable to load data"), 0);
+    EXPECT_EQ(countLines(lines, "Error Loading"), 0);
+    EXPECT_EQ(countLines(lines, "save while not loaded"), 0) << "one exit save, before the store is cleared";
+
+    const std::string saved = readWholeFile(settingsFile(player));
+    EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
+}
+
+// A damaged archive and a wrong password: one error line, a failure status, settings untouched.
+TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "damaged", "s3cret");
+    {
+        std::string archive = readWholeFile(player.parent_path() / "data/data.pkg");
+        for (std::size_t i = archive.size() / 4; i < archive.size() / 2; ++i) {
+            archive[i] = static_cast<char>(archive[i] ^ 0x5A);
+        }
+        std::ofstream(player.parent_path() / "data/data.pkg", std::ios::binary | std::ios::trunc) << archive;
+    }
+    // The wrong password: a player patched with another password beside the first archive.
+    const fs::path wrong = exportPlayerGame(playerGameDescription(), root_ / "wrong", "s3cret");
+    const fs::path other = exportPlayerGame(playerGameDescription(), root_ / "other", "another");
+    fs::copy_file(other, wrong, fs::copy_options::overwrite_existing);
+
+    for (const fs::path& executable : {player, wrong}) {
+        SCOPED_TRACE(executable.string());
+        writeSettings(executable, kSavedSettings);
+        PlayerProcess process(executable, environment());
+        const int status = process.waitForExit(std::chrono::seconds(60));
+        EXPECT_NE(status, 0) << process.log();
+        EXPECT_NE(status, -1) << "no crash and no hang\n" << process.log();
+        EXPECT_EQ(countLines(process.lines(), "Unable to load data: "), 1) << process.log();
+        EXPECT_EQ(countLines(process.lines(), "loading screens"), 0);
+        EXPECT_EQ(readWholeFile(settingsFile(executable)), kSavedSettings);
+    }
+}
+
+// Without a data folder the loader runs in folder mode, finds no start screen and the loading
+// screen stays until the close request.
+TEST_F(PlayerEndToEndTest, MissingDataFolderKeepsTheLoadingScreen)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "bare", "s3cret");
+    fs::remove_all(player.parent_path() / "data");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("Error Loading. No start screen")) << process.log();
+    EXPECT_GE(findLine(process.lines(), "Failed to load keys"), 0);
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    EXPECT_EQ(countLines(process.lines(), "Unable to load data"), 0);
+}

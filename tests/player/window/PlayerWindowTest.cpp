@@ -1,0 +1,111 @@
+// The player in a real window: it needs an X display (scripts/test runs it under
+// xvfb-run -s "-screen 0 1280x720x24"). The window is found by its title through the X server,
+// measured, and its pixels are read back into build/tests/player_window_loading_screen.png.
+#include "../fixtures/PlayerGame.h"
+#include "../fixtures/PlayerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first window below root whose name is the title; 0 when none.
+Window findWindow(Display* display, Window root, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, root, &name) && name) {
+        const bool match = title == name;
+        XFree(name);
+        if (match) {
+            return root;
+        }
+    }
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            found = findWindow(display, children[i], title);
+        }
+        if (children) {
+            XFree(children);
+        }
+    }
+    return found;
+}
+
+fs::path buildFolder()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+}  // namespace
+
+TEST(PlayerWindow, OpensTitledHalfMonitorWindowAndShowsTheLoadingScreen)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName) {
+        GTEST_SKIP() << "no X display";
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        GTEST_SKIP() << "cannot open the X display";
+    }
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_" + std::to_string(::getpid()));
+    const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
+    PlayerProcess process(player, {{"XDG_DATA_HOME", (root / "xdg").string()},
+                                   {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    ASSERT_TRUE(process.waitForLine("loading screens")) << process.log();
+    // A few frames of the loading screen after the end of loading.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
+    ASSERT_NE(window, 0u) << "no window titled with the \"Application Name\"";
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+    EXPECT_EQ(attributes.width, screenWidth / 2);
+    EXPECT_EQ(attributes.height, screenHeight / 2);
+
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(attributes.width * attributes.height * 3));
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* out = &rgb[static_cast<std::size_t>((y * attributes.width + x) * 3)];
+            out[0] = static_cast<unsigned char>((pixel & image->red_mask) >> 16);
+            out[1] = static_cast<unsigned char>((pixel & image->green_mask) >> 8);
+            out[2] = static_cast<unsigned char>(pixel & image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    const fs::path screenshot = buildFolder() / "player_window_loading_screen.png";
+    EXPECT_TRUE(stbi_write_png(screenshot.c_str(), attributes.width, attributes.height, 3, rgb.data(),
+                               attributes.width * 3));
+    EXPECT_GT(fs::file_size(screenshot), 0u);
+    XCloseDisplay(display);
+
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    fs::remove_all(root);
+}
