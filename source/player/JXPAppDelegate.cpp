@@ -7,6 +7,7 @@
 #include "JXModelScreenStart.h"
 #include "JXModelAtlas.h"
 #include "JXModelController.h"
+#include "JXModelFont.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
