@@ -20,7 +20,6 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
 #include "gl/GLView.h"
-#include "label/LabelBMFont.h"
 #include "os/WindowsStandIns.h"
 #include "scene/SpriteFrameCache.h"
 
@@ -36,17 +35,6 @@ bool g_fullscreenMode = false;
 
 constexpr float kDesignLong = 1136.0f;
 constexpr float kDesignShort = 640.0f;
-
-// Loads the font's bitmap-font file into the framework's cache by making one label of it.
-// TODO(font model): JXBaseModelFont::createLabel once the font model has its own class.
-void preloadFont(const JXModelFont& font)
-{
-    fw::LabelBMFont* label = fw::LabelBMFont::create();
-    if (label->initWithString("0", font.getPath(), 0.0f, fw::TextHAlignment::LEFT, fw::Vec2(0.0f, 0.0f))) {
-        label->setAlignment(fw::TextHAlignment::LEFT);
-        label->setAnchorPoint(fw::Vec2(0.0f, 0.5f));
-    }
-}
 
 std::shared_ptr<JXModelGeneralSettings> generalSettings()
 {
@@ -178,8 +166,9 @@ void JXPAppDelegate::finishLoading()
         debugLog("%s", path);
         fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
     }
+    // The labels are not kept: making one loads the font's file into the framework's cache.
     for (const auto& font : controller->getModels<JXModelFont>()) {
-        preloadFont(*font);
+        font->createLabel();
     }
     for (const auto& button : controller->getModelsKindOf<JXModelObjectButton>()) {
         button->resetInterval();
