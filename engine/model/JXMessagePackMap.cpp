@@ -41,7 +41,17 @@ void JXMessagePackMap::store(std::string_view key, const msgpack::object& value)
         collectKey(key);
         return;
     }
-    entries_[JXKeyTable::getKeyId(key)] = value;
+    set(JXKeyTable::getKeyId(key), value);
+}
+
+void JXMessagePackMap::set(int32_t id, const msgpack::object& value) {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    if (it != entries_.end() && it->first == id) {
+        it->second = value;
+    } else {
+        entries_.emplace(it, id, value);
+    }
 }
 
 void JXMessagePackMap::putInt(std::string_view key, int32_t value) {
@@ -123,8 +133,9 @@ const msgpack::object* JXMessagePackMap::findObject(std::string_view key) const 
     if (id == -1) {
         return nullptr;
     }
-    auto it = entries_.find(id);
-    return it == entries_.end() ? nullptr : &it->second;
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const auto& entry, int32_t key) { return entry.first < key; });
+    return it == entries_.end() || it->first != id ? nullptr : &it->second;
 }
 
 namespace {
@@ -262,23 +273,17 @@ bool JXMessagePackMap::getAnimations(std::string_view key, JXAnimationMap& curve
 }
 
 msgpack::object JXMessagePackMap::toObject(const JXMessagePackMap& map, msgpack::zone& zone) {
-    std::vector<int32_t> ids;
-    ids.reserve(map.entries_.size());
-    for (const auto& entry : map.entries_) {
-        ids.push_back(entry.first);
-    }
-    std::sort(ids.begin(), ids.end());
-
+    const Entries& entries = map.entries_;
     msgpack::object object;
     object.type = msgpack::type::MAP;
-    object.via.map.size = static_cast<uint32_t>(ids.size());
-    object.via.map.ptr = ids.empty() ? nullptr
-        : static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * ids.size(),
+    object.via.map.size = static_cast<uint32_t>(entries.size());
+    object.via.map.ptr = entries.empty() ? nullptr
+        : static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * entries.size(),
                                                                alignof(msgpack::object_kv)));
-    for (size_t i = 0; i < ids.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         msgpack::object_kv& pair = object.via.map.ptr[i];
-        pair.key = msgpack::object(static_cast<uint32_t>(ids[i]));
-        pair.val = msgpack::object(map.entries_.at(ids[i]), zone);
+        pair.key = msgpack::object(static_cast<uint32_t>(entries[i].first));
+        pair.val = msgpack::object(entries[i].second, zone);
     }
     return object;
 }
@@ -288,12 +293,21 @@ JXMessagePackMap JXMessagePackMap::fromObject(const msgpack::object& object) {
         throw msgpack::type_error();
     }
     JXMessagePackMap map;
-    map.entries_.reserve(object.via.map.size);
+    Entries& entries = map.entries_;
+    entries.reserve(object.via.map.size);
     for (uint32_t i = 0; i < object.via.map.size; ++i) {
         const msgpack::object_kv& pair = object.via.map.ptr[i];
         const uint32_t id = pair.key.as<uint32_t>();
-        map.entries_[static_cast<int32_t>(id)] = pair.val;
+        entries.emplace_back(static_cast<int32_t>(id), pair.val);
     }
+    // Stored maps come sorted; a repeated key keeps its last value, as a put would.
+    const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byId)) {
+        std::stable_sort(entries.begin(), entries.end(), byId);
+    }
+    const auto last = std::unique(entries.rbegin(), entries.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    entries.erase(entries.begin(), last.base());
     return map;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <msgpack.hpp>
@@ -22,7 +23,9 @@
 
 class JXMessagePackMap {
 public:
-    using Entries = std::unordered_map<int32_t, msgpack::object>;
+    // Sorted by key id, one entry per id. Maps hold a handful of entries and a model's load
+    // builds one per attribute, so a flat vector beats a hash table's node per entry.
+    using Entries = std::vector<std::pair<int32_t, msgpack::object>>;
     using StringMap = std::unordered_map<std::string, std::string>;
 
     JXMessagePackMap() = default;
@@ -91,6 +94,8 @@ public:
 private:
     // Zone check, key-collecting switch and key id of every put.
     void store(std::string_view key, const msgpack::object& value);
+    // Inserts or replaces the entry under id, keeping the order.
+    void set(int32_t id, const msgpack::object& value);
 
     Entries entries_;
     msgpack::zone* zone_ = nullptr;
