@@ -11,7 +11,7 @@ namespace {
 // and the linker; volatile keeps the compiler from folding reads of the unpatched text into code,
 // which would make the patched bytes invisible to the program. Stripping removes symbols only,
 // never these bytes.
-__attribute__((used, section(".rodata.jx_password_slot")))
+__attribute__((used))
 volatile const char gPasswordSlot[kPasswordSlotLength + 1] = "%%BUNDLE_LOCK_SLOT%%";
 
 // Base64 as the platform decodes it: characters outside the alphabet skipped, "=" ends the data.
