@@ -19,11 +19,10 @@
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
+#include "base/Crt.h"
 #include "gl/GLView.h"
 #include "os/WindowsStandIns.h"
 #include "scene/SpriteFrameCache.h"
-
-#include "base/Crt.h"
 
 #include <cstdio>
 #include <optional>

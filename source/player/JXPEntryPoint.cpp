@@ -27,6 +27,8 @@ constexpr float kWindowHeight = 640.0f;
 
 // The application whose loader a close signal stops; null outside runPlayer.
 std::atomic<JXPAppDelegate*> g_signalTarget{nullptr};
+// The signal handler may only touch lock-free atomics.
+static_assert(std::atomic<JXPAppDelegate*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // SIGTERM and SIGINT close the window like the close button: the loop ends after the frame and
 // the exit save runs; a loader thread still at work stops before its next step. Only atomic
