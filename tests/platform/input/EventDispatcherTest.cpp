@@ -163,6 +163,8 @@ TEST_F(EventDispatcherTest, AllAtOnceListenersGetTheTouchesNobodySwallowed) {
     dispatcher->dispatchEvent(&event);
     auto* swallower = fixed("swallower", 1, true, true);
     dispatcher->dispatchEvent(&event);
+    event.setEventCode(Code::ENDED);  // the claims on these stack touches end here
+    dispatcher->dispatchEvent(&event);
     dispatcher->removeEventListener(swallower);
     EXPECT_EQ(counts, (std::vector<size_t>{2}));  // the second dispatch swallowed both touches
 }
