@@ -170,11 +170,11 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     listener->release();
 }
 
-void EventDispatcher::forEachTarget(Node* target, bool recursive, void (*apply)(EventListener*)) {
+void EventDispatcher::forEachTarget(Node* target, bool recursive, const std::function<void(EventListener*)>& apply) {
     if (!target) return;
     auto it = _nodeListeners.find(target);
     if (it != _nodeListeners.end()) {
-        // Copy: apply may change the node's list.
+        // Copy: apply may change (or erase) the node's list.
         const std::vector<EventListener*> listeners = it->second;
         for (EventListener* listener : listeners) apply(listener);
     }
@@ -185,16 +185,7 @@ void EventDispatcher::forEachTarget(Node* target, bool recursive, void (*apply)(
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
-    auto it = _nodeListeners.find(target);
-    if (it != _nodeListeners.end()) {
-        const std::vector<EventListener*> listeners = it->second;
-        for (EventListener* listener : listeners) removeEventListener(listener);
-    }
-    if (recursive) {
-        const std::vector<Node*> children = target->getChildren();
-        for (Node* child : children) removeEventListenersForTarget(child, true);
-    }
+    forEachTarget(target, recursive, [this](EventListener* l) { removeEventListener(l); });
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {

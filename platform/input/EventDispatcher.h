@@ -13,6 +13,7 @@
 // Scene-graph listeners are paused while their node is not running (Node::onEnter/onExit and
 // pause/resume drive this) and are removed when their node is destroyed.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -68,7 +69,8 @@ private:
     std::vector<Entry>& entriesOf(EventListener::Type type) { return _entries[static_cast<int>(type)]; }
     void addListener(EventListener* listener);
     void detachFromNode(EventListener* listener);
-    void forEachTarget(Node* target, bool recursive, void (*apply)(EventListener*));
+    // Applies to the node's listeners, then (recursive) to those of its descendants.
+    void forEachTarget(Node* target, bool recursive, const std::function<void(EventListener*)>& apply);
 
     // Sorting.
     void sortIfNeeded(EventListener::Type type);
