@@ -29,11 +29,14 @@ const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "CC_Texture0";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "CC_Texture1";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER2 = "CC_Texture2";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER3 = "CC_Texture3";
+const char* const GLProgram::UNIFORM_NAME_COLOR = "u_color";
 
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
 const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
 const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
+const char* const GLProgram::SHADER_3D_POSITION = "Shader3DPosition";
+const char* const GLProgram::SHADER_3D_POSITION_TEXTURE = "Shader3DPositionTexture";
 
 namespace {
 
@@ -180,10 +183,12 @@ void GLProgram::use() { GL::useProgram(_program); }
 
 void GLProgram::updateUniforms() {
     if (!_program) return;
+    forgetHeldValues();
     static const char* const kNames[UNIFORM_MAX] = {UNIFORM_NAME_P_MATRIX, UNIFORM_NAME_MV_MATRIX,
                                                     UNIFORM_NAME_MVP_MATRIX, UNIFORM_NAME_NORMAL_MATRIX,
                                                     UNIFORM_NAME_SAMPLER0, UNIFORM_NAME_SAMPLER1,
-                                                    UNIFORM_NAME_SAMPLER2, UNIFORM_NAME_SAMPLER3};
+                                                    UNIFORM_NAME_SAMPLER2, UNIFORM_NAME_SAMPLER3,
+                                                    UNIFORM_NAME_COLOR};
     for (int i = 0; i < UNIFORM_MAX; ++i) _builtInUniforms[i] = glGetUniformLocation(_program, kNames[i]);
 
     _uniforms.clear();
@@ -220,9 +225,44 @@ void GLProgram::setUniformsForBuiltins() {
     setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
 }
 
+bool GLProgram::heldValuesCurrent() {
+    const unsigned int generation = GL::stateGeneration();
+    if (_heldGeneration == generation) return true;
+    _heldGeneration = generation;
+    _holdsProjection = false;
+    _holdsColor = false;
+    _heldStateId = 0;
+    return false;
+}
+
+bool GLProgram::holdsValuesOf(unsigned long long stateId, unsigned long long version) const {
+    return _heldGeneration == GL::stateGeneration() && _heldStateId == stateId && _heldStateVersion == version;
+}
+
+void GLProgram::noteValuesOf(unsigned long long stateId, unsigned long long version) {
+    heldValuesCurrent();
+    _heldStateId = stateId;
+    _heldStateVersion = version;
+}
+
+void GLProgram::setUniformColor(const Vec4& color) {
+    const int location = _builtInUniforms[UNIFORM_COLOR];
+    if (location == -1) return;
+    if (heldValuesCurrent() && _holdsColor && _heldColor == color) return;
+    glUniform4f(location, color.x, color.y, color.z, color.w);
+    _holdsColor = true;
+    _heldColor = color;
+}
+
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-    setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
+    const int projectionLocation = _builtInUniforms[UNIFORM_P_MATRIX];
+    if (projectionLocation != -1 &&
+        !(heldValuesCurrent() && _holdsProjection && _heldProjection == projection)) {
+        glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, projection.m);
+        _holdsProjection = true;
+        _heldProjection = projection;
+    }
     setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
     if (_builtInUniforms[UNIFORM_MVP_MATRIX] != -1) {
         const Mat4 mvp = projection * modelView;
@@ -280,6 +320,7 @@ void GLProgram::reset() {
     if (_fragShader) glDeleteShader(_fragShader);
     if (_program) GL::deleteProgram(_program);
     _vertShader = _fragShader = _program = 0;
+    forgetHeldValues();
     for (int& location : _builtInUniforms) location = -1;
     _uniforms.clear();
 }
