@@ -141,9 +141,14 @@ private:
     unsigned int _program = 0;
     unsigned int _vertShader = 0;
     unsigned int _fragShader = 0;
-    // Values the program holds, trusted while _heldGeneration is the GL state generation.
+    friend class GLProgramState;
+
+    // Values the program holds, trusted while _heldGeneration is the GL state generation. A value
+    // set through the setters above from outside a program state's apply() makes the program
+    // forget them all.
     void forgetHeldValues() { _heldGeneration = 0; }
     bool heldValuesCurrent();
+    void noteDirectSet(int location);
 
     int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::unordered_map<std::string, Uniform> _uniforms;
@@ -154,6 +159,7 @@ private:
     Vec4 _heldColor;
     unsigned long long _heldStateId = 0;
     unsigned long long _heldStateVersion = 0;
+    bool _applyingState = false;  // GLProgramState::apply is running (its callbacks may set values)
 };
 
 }  // namespace fw

@@ -172,10 +172,12 @@ void GLProgramState::apply(const Mat4& modelView) {
 
 void GLProgramState::applyUniforms() {
     const bool held = _program->holdsValuesOf(_id, _version);
+    _program->_applyingState = true;
     for (auto& [name, value] : _values) {
         if (held && value.type != ValueType::CALLBACK && value.type != ValueType::TEXTURE) continue;
         applyValue(value);
     }
+    _program->_applyingState = false;
     _program->noteValuesOf(_id, _version);
 }
 

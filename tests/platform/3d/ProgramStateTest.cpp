@@ -75,6 +75,31 @@ TEST_F(ProgramStateTest, CallbackRunsAtEveryDrawWithTheValuesOfThatMoment) {
     EXPECT_EQ(calls, 4);
 }
 
+TEST_F(ProgramStateTest, StatesTakingTurnsOnOneProgramKeepTheirOwnValues) {
+    // Left and right quads with a state each, on the same program, drawn in turns: left, right, left.
+    quad->setScale(0.5f);
+    quad->setPosition3D(Vec3(-1.5f, 0, 0));
+    GLProgramState* other = GLProgramState::create(program);
+    Sprite3D* right = add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(1.5f, 0, 0)));
+    right->setGLProgramState(other);
+    Sprite3D* leftAgain = add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(-1.5f, 1.5f, 0)));
+    leftAgain->setGLProgramState(state);
+    const Vec3 red(1, 0, 0);
+    const Vec3 blue(0, 0, 1);
+    for (GLProgramState* s : {state, other}) s->setUniformInt("lightCount", 1);
+    state->setUniformVec3v("lightColor", 1, &red);
+    other->setUniformVec3v("lightColor", 1, &blue);
+    for (int i = 0; i < 2; ++i) {
+        frame();
+        const int y = kHeight / 2;
+        EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2 - 37, y), Color4B(255, 0, 0, 255), 0));
+        EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2 + 37, y), Color4B(0, 0, 255, 255), 0));
+        EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2 - 37, y + 37), Color4B(255, 0, 0, 255), 0));
+        other->setUniformVec3v("lightColor", 1, &red);
+        other->setUniformVec3v("lightColor", 1, &blue);
+    }
+}
+
 TEST_F(ProgramStateTest, UnknownUniformNamesAreIgnored) {
     state->setUniformInt("lightCount", 1);
     const Vec3 white(1, 1, 1);
