@@ -22,8 +22,8 @@ void MeshCommand::init(float globalZOrder, GLProgramState* programState, const R
     _modelView = transform;
 }
 
-void MeshCommand::execute() {
-    if (!_programState || !_vertexArray || _indexCount == 0) return;
+bool MeshCommand::execute() {
+    if (!_programState || !_vertexArray || _indexCount == 0) return false;
     _stateBlock.bind();
     // The mesh's texture first: a texture stored in the program state under CC_Texture0 wins.
     GL::bindTexture2DN(0, _textureId);
@@ -31,6 +31,7 @@ void MeshCommand::execute() {
     _programState->getGLProgram()->setUniformColor(_color);
     GL::bindVAO(_vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_SHORT, nullptr);
+    return true;
 }
 
 }  // namespace fw

@@ -25,7 +25,8 @@ public:
               bool is3D);
     void setColor(const Vec4& color) { _color = color; }
 
-    void execute();
+    // False when there was nothing to draw.
+    bool execute();
     unsigned int getIndexCount() const { return _indexCount; }
 
 private:

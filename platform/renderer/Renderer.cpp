@@ -198,7 +198,7 @@ void Renderer::executeCustom(RenderCommand* command) {
 
 void Renderer::executeMesh(RenderCommand* command) {
     auto* mesh = static_cast<MeshCommand*>(command);
-    mesh->execute();
+    if (!mesh->execute()) return;
     addDrawnBatches(1);
     addDrawnVertices(mesh->getIndexCount());
 }

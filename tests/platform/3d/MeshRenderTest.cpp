@@ -2,17 +2,16 @@
 // force-2D and 2D-only routing, face culling, view culling, camera masks and blend functions.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "gl/GLHeaders.h"
 #include "platform/3d/Scene3DSupport.h"
-#include "renderer/CustomCommand.h"
 #include "renderer/Material.h"
 #include "renderer/RenderState.h"
 
 using namespace fw;
 using fwtest::colorNear;
+using fwtest::CommandNode;
 using fwtest::cubeMesh;
 using fwtest::quadMesh;
 using fwtest::spriteWith;
@@ -20,31 +19,6 @@ using fwtest::spriteWith;
 namespace {
 
 const Color4B kBlack(0, 0, 0, 255);
-
-// Queues one custom command when drawn: opaque 3D, or 2D at the node's global Z.
-class CommandNode : public Node {
-public:
-    static CommandNode* create(std::function<void()> function, bool opaque3D) {
-        auto* node = new CommandNode();
-        node->init();
-        node->_function = std::move(function);
-        node->_opaque3D = opaque3D;
-        node->autorelease();
-        return node;
-    }
-    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
-        _command.init(_globalZOrder);
-        _command.set3D(_opaque3D);
-        _command.setTransparent(!_opaque3D);
-        _command.func = _function;
-        renderer->addCommand(&_command);
-    }
-
-private:
-    std::function<void()> _function;
-    bool _opaque3D = false;
-    CustomCommand _command;
-};
 
 // Visits its subtree in the renderer's 2D-only mode.
 class TwoDOnlyNode : public Node {

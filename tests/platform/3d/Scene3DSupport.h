@@ -4,6 +4,7 @@
 // tests/data/shaders (written against the shader interface of platform/README.md).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,37 @@
 #include "gl/GLProgram.h"
 #include "gl/GLProgramState.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "renderer/CustomCommand.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
 namespace fwtest {
+
+// Queues one custom command when drawn: opaque 3D, or 2D at the node's global Z.
+class CommandNode : public fw::Node {
+public:
+    static CommandNode* create(std::function<void()> function, bool opaque3D) {
+        auto* node = new CommandNode();
+        node->init();
+        node->_function = std::move(function);
+        node->_opaque3D = opaque3D;
+        node->autorelease();
+        return node;
+    }
+    void draw(fw::Renderer* renderer, const fw::Mat4&, uint32_t) override {
+        _command.init(_globalZOrder);
+        _command.set3D(_opaque3D);
+        _command.setTransparent(!_opaque3D);
+        _command.func = _function;
+        renderer->addCommand(&_command);
+    }
+
+private:
+    std::function<void()> _function;
+    bool _opaque3D = false;
+    fw::CustomCommand _command;
+};
 
 inline fw::MeshVertexAttrib floatAttrib(int location, int size) {
     fw::MeshVertexAttrib attrib;

@@ -4,44 +4,17 @@
 // buffer, viewport and matrices. The depth texture is then sampled through a shadow sampler.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
 #include "platform/3d/Scene3DSupport.h"
-#include "renderer/CustomCommand.h"
 
 using namespace fw;
 using fwtest::colorNear;
+using fwtest::CommandNode;
 
 namespace {
 
 constexpr int kMapSize = 2048;
-
-// Queues its command when drawn: opaque 3D, or 2D at global Z 1.
-class BracketNode : public Node {
-public:
-    static BracketNode* create(std::function<void()> function, bool opaque3D) {
-        auto* node = new BracketNode();
-        node->init();
-        node->_function = std::move(function);
-        node->_opaque3D = opaque3D;
-        node->autorelease();
-        return node;
-    }
-    void draw(Renderer* renderer, const Mat4&, uint32_t) override {
-        _command.init(_opaque3D ? 0.0f : 1.0f);
-        _command.set3D(_opaque3D);
-        _command.setTransparent(!_opaque3D);
-        _command.func = _function;
-        renderer->addCommand(&_command);
-    }
-
-private:
-    std::function<void()> _function;
-    bool _opaque3D = true;
-    CustomCommand _command;
-};
 
 class ShadowMapTest : public fwtest::Scene3DTest {
 protected:
@@ -131,10 +104,10 @@ TEST_F(ShadowMapTest, MeshesBetweenBeginAndEndDrawIntoTheDepthMapWithItsProjecti
     GLProgram* probe = fwtest::programFromFiles("shadow_probe.vsh", "shadow_probe.fsh");
     ASSERT_NE(probe, nullptr);
     probe->retain();
-    add(BracketNode::create([this] { onBegin(); }, true));
+    add(CommandNode::create([this] { onBegin(); }, true));
     add(fwtest::spriteWith(fwtest::cubeMesh()));
-    add(BracketNode::create([this] { onEnd(); }, true));
-    add(BracketNode::create([this, probe] { drawProbe(probe); }, false));
+    add(CommandNode::create([this] { onEnd(); }, true));
+    add(CommandNode::create([this, probe] { drawProbe(probe); }, false))->setGlobalZOrder(1.0f);
     frame();
 
     EXPECT_EQ(status, static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
@@ -157,7 +130,7 @@ TEST_F(ShadowMapTest, MeshesBetweenBeginAndEndDrawIntoTheDepthMapWithItsProjecti
 TEST_F(ShadowMapTest, RenderEndsInTheFrameBufferItBeganIn) {
     createDepthTarget();
     // Custom code that binds its frame buffer and never binds the old one again.
-    add(BracketNode::create(
+    add(CommandNode::create(
         [this] {
             if (!framebuffer) {
                 glGenFramebuffers(1, &framebuffer);
