@@ -23,6 +23,7 @@
 #include "JXModelObjectImage.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
+#include "JXModelScreenScene.h"
 #include "JXModelSprite.h"
 #include "JXModelSpriteContainer.h"
 #include "base/Crt.h"
@@ -270,6 +271,14 @@ TEST_F(PlacedObjectModels, ContentSize)
     background->getAttribute<JXAttributeSprite>("Image")->setValue(frames);
     EXPECT_EQ(background->getDisplayModel(), frames);
     EXPECT_EQ(background->getContentSize(0.0f), fw::Size(8.0f, 9.0f));
+
+    // A game screen finds its background layers among its own children, by exact class.
+    auto screen = JXModelScreenScene::create();
+    auto second = JXModelObjectBackground::create();
+    for (const std::shared_ptr<JXModel>& child : std::vector<std::shared_ptr<JXModel>>{background, image, second}) {
+        screen->addChild(child);
+    }
+    EXPECT_EQ(screen->getBackgroundObjects(), (std::vector<std::shared_ptr<JXModelObjectBackground>>{background, second}));
 }
 
 // The process-wide rand: the first draw goes to y, the second to x.
