@@ -51,7 +51,7 @@ std::string encodePasswordSlot(const std::string& password) {
     return slot;
 }
 
-void patchPasswordSlot(const std::string& exePath, const std::string& password) {
+std::string readPatchedPlayer(const std::string& exePath, const std::string& password) {
     const std::string slot = encodePasswordSlot(password);
     std::string image;
     {
@@ -63,14 +63,20 @@ void patchPasswordSlot(const std::string& exePath, const std::string& password) 
     const std::string placeholder = passwordSlotPlaceholder();
     const std::size_t at = image.find(placeholder);
     if (at == std::string::npos) {
-        throw std::runtime_error("No password slot in the player executable " + exePath);
+        throw std::runtime_error("No password slot in the player executable " + exePath +
+                                 " (not a jxplayer build, or one already exported)");
     }
     if (image.find(placeholder, at + 1) != std::string::npos) {
         throw std::runtime_error("More than one password slot in the player executable " + exePath);
     }
-    std::fstream out(exePath, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>(at));
-    out.write(slot.data(), static_cast<std::streamsize>(slot.size()));
-    out.flush();
+    image.replace(at, slot.size(), slot);
+    return image;
+}
+
+void patchPasswordSlot(const std::string& exePath, const std::string& password) {
+    const std::string image = readPatchedPlayer(exePath, password);
+    std::ofstream out(exePath, std::ios::binary | std::ios::trunc);
+    out.write(image.data(), static_cast<std::streamsize>(image.size()));
+    out.close();
     if (!out) throw std::runtime_error("Unable to write the player executable " + exePath);
 }
