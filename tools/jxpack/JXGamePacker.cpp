@@ -795,7 +795,12 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
         return {};
     }
     writeFile(playerTarget, player);
-    fs::permissions(playerTarget, fs::status(playerExe).permissions(), error);
+    // The copy is runnable by whoever may read the build it was made from.
+    const fs::perms source = fs::status(playerExe).permissions();
+    fs::perms runnable = source | fs::perms::owner_exec;
+    if ((source & fs::perms::group_read) != fs::perms::none) runnable |= fs::perms::group_exec;
+    if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
+    fs::permissions(playerTarget, runnable, error);
     if (error) {
         fail("cannot make " + playerTarget.string() + " executable: " + error.message());
     }
