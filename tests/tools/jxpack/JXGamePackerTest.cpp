@@ -263,6 +263,30 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
+// The README's example game packs as it stands.
+TEST_F(GamePackerTest, ReadmeExamplePacks)
+{
+    const std::string readme = readFile(fs::path(JX_TEST_SOURCE_DIR) / ".." / "README.md");
+    const std::size_t section = readme.find("## Making a game");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t start = readme.find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```", start + 8);
+    const json description = json::parse(readme.substr(start + 8, end - start - 8));
+    for (const json& model : description["models"]) {
+        if (model.contains("file")) {
+            writeFile(root_ / model["file"].get<std::string>(), "image");
+        }
+    }
+    for (const auto& [name, source] : description["files"].items()) {
+        writeFile(root_ / source.get<std::string>(), "script");
+    }
+    const JXPackedGame packed = packGame(description, root_);
+    EXPECT_EQ(packed.modelCount, 6u);
+    EXPECT_EQ(packed.applicationName, "Tiny Game");
+    EXPECT_EQ(packed.resources.size(), 3u);
+}
+
 // Names and sizes of every file below a folder: what a failed export must leave unchanged.
 std::map<std::string, std::string> folderContent(const fs::path& folder)
 {
