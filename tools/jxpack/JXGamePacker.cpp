@@ -198,17 +198,18 @@ void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context
     JXKeyTable::NameTable table{{"id", 0}};
     std::vector<std::pair<std::uint32_t, msgpack::object>> values{{0u, msgpack::object(model.getId())}};
     std::string described;
+    const std::set<std::string> classKeys = collectedKeys(model);
     for (const auto& [descriptionKey, dataKey] : kModelOwnKeys) {
         if (!entry.contains(descriptionKey)) {
             continue;
         }
-        if (!collectedKeys(model).count(dataKey)) {
+        if (!classKeys.count(dataKey)) {
             fail(context + ": \"" + descriptionKey + "\" is not read by this class");
         }
         const auto id = static_cast<std::uint32_t>(table.size());
         table.emplace(dataKey, static_cast<std::int32_t>(id));
         values.emplace_back(id, converter.convert(entry[descriptionKey], true));
-        described += described.empty() ? std::string("\"") + descriptionKey + "\"" : std::string(", \"") + descriptionKey + "\"";
+        described += std::string(described.empty() ? "" : ", ") + "\"" + descriptionKey + "\"";
     }
     if (values.size() == 1) {
         return;
@@ -221,11 +222,11 @@ void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context
         map.via.map.ptr[i].key = msgpack::object(values[i].first);
         map.via.map.ptr[i].val = values[i].second;
     }
+    // The packer's StoreReset empties the key table again on every way out.
     JXKeyTable::replace(table);
     try {
         model.unpack(JXMessagePackMap::fromObject(map));
     } catch (const std::bad_cast&) {
-        JXKeyTable::replace({});
         fail(context + ": " + described + ": wrong value type");
     }
     JXKeyTable::replace({});
