@@ -144,6 +144,18 @@ protected:
         return steps;
     }
 
+    // A fresh start-up on the archive as it is now: opened, then stepped to the end of the load;
+    // the number of steps taken.
+    int loadAfresh(const std::string& password)
+    {
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        open(password);
+        store()->clear();
+        return runSteps(password);
+    }
+
     fs::path root_;
 };
 
@@ -595,13 +607,8 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
         writePackedGame(withValue(item.file, item.key, item.value), root_, "");
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
         LogCapture log;
-        open("");
-        store()->clear();
-        EXPECT_LT(runSteps(""), kMaxSteps);
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
         EXPECT_TRUE(log.contains("Unable to load data: "));
         EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: std::bad_cast");
@@ -644,13 +651,8 @@ TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
                 archive[random() % archive.size()] = static_cast<char>(random());
                 writeBytes(root_ / "data" / "data.pkg", archive);
             }
-            store()->closeDataArchive();
-            store()->clear();
-            JXKeyTable::replace({});
             LogCapture log;
-            open("");
-            store()->clear();
-            ASSERT_LT(runSteps(""), kMaxSteps) << fixture << " iteration " << iteration;
+            ASSERT_LT(loadAfresh(""), kMaxSteps) << fixture << " iteration " << iteration;
             failed += store()->hasLoadFailed() ? 1 : 0;
         }
     }
