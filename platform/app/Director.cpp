@@ -6,6 +6,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Clock.h"
 #include "gl/GLView.h"
+#include "input/EventDispatcher.h"
 #include "renderer/Renderer.h"
 #include "scene/SceneGraphHost.h"
 
@@ -23,7 +24,9 @@ Director* Director::getInstance() {
 
 Director* Director::peekInstance() { return g_director; }
 
-Director::Director() : _scheduler(std::make_unique<Scheduler>()) { resetMatrixStack(); }
+Director::Director() : _scheduler(std::make_unique<Scheduler>()), _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    resetMatrixStack();
+}
 
 void Director::setOpenGLView(GLView* view) {
     _openGLView = view;

@@ -13,6 +13,7 @@
 // Scenes are only declared here; the scene graph defines Scene and installs a SceneHost that
 // retains, enters, exits and releases them.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/FrameDriver.h"
@@ -25,6 +26,7 @@
 namespace fw {
 
 class ActionManager;
+class EventDispatcher;
 class GLView;
 class Renderer;
 class Scene;
@@ -64,6 +66,8 @@ public:
     Scene* getRunningScene() const { return _runningScene; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
+    // Touches, mouse, keys and acceleration go to listeners through it (input/EventDispatcher.h).
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
 
     // Design size in points; without a view, the size set with setWinSize (1136 x 640 at start).
     const Size& getWinSize() const { return _winSize; }
@@ -105,6 +109,9 @@ private:
     std::vector<Mat4>& stack(MATRIX_STACK_TYPE type) { return _matrixStacks[static_cast<int>(type)]; }
 
     std::unique_ptr<Scheduler> _scheduler;
+    // Declared after the scheduler and destroyed before it; the scenes released by the destructor
+    // still find it (their nodes remove their listeners).
+    std::unique_ptr<EventDispatcher> _eventDispatcher;
     GLView* _openGLView = nullptr;
     FrameDriver* _driver = nullptr;
     SceneHost* _sceneHost = nullptr;
