@@ -18,6 +18,7 @@
 #include "JXModelObjectImage.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
+#include "model/fixtures/JXTestModels.h"
 #include "os/DebugOutput.h"
 
 #include <gtest/gtest.h>
@@ -509,11 +510,7 @@ TEST_F(GameDataLoaderTest, DeclaredAttributesStatesAndOverridesLoad)
     ASSERT_TRUE(script);
     EXPECT_EQ(script->getName(), "mover");
     EXPECT_EQ(script->getScript(), "function update(dt){\n    log(dt);\n}\n");
-    std::vector<std::string> names;
-    for (const JXBaseAttribute* attribute : script->getAttributes()) {
-        names.push_back(attribute->getName());
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Self", "Speed", "Hit", "Damage"}));
+    EXPECT_EQ(attributeNames(*script), (std::vector<std::string>{"Name", "Self", "Speed", "Hit", "Damage"}));
     auto* speed = script->getAttribute<JXAttributeFloat>("Speed");
     ASSERT_NE(speed, nullptr);
     EXPECT_EQ(speed->getValue(), 2.5f);

@@ -20,15 +20,6 @@ namespace {
 
 using ScriptStateModels = JXModelFileTest;
 
-std::vector<std::string> attributeNames(const JXModel& model)
-{
-    std::vector<std::string> names;
-    for (const JXBaseAttribute* attribute : model.getAttributes()) {
-        names.push_back(attribute->getName());
-    }
-    return names;
-}
-
 AttributeDescriptor declared(const std::string& name, const std::string& className, int connectionType = 0,
                              bool hasVariance = false)
 {
