@@ -58,6 +58,9 @@ GAME.json (paths relative to its folder):
   children    ids of the model's children (a model has at most one parent)
   file, plist the resource file of a sprite, atlas (and its frame list), font, sound, mesh,
               keyframe animation or particle effect, stored under the name the player expects
+  platformSpecificValues  (general settings) platform -> value name -> text
+  script, declared, states, overrides  a script component's text and declared attributes, a
+              state component's states, an entity asset's overrides (read by the model itself)
   files       other files of the data folder (scripts, shaders, ...): name in data/ -> source
 Unknown keys, classes and attributes are errors; the error line lists what is known.
 )",

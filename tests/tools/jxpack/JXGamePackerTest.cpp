@@ -249,6 +249,15 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         // Per-platform texts belong to the general settings and are texts.
         {R"([{"op":"add","path":"/models/1/platformSpecificValues","value":{}}])", "\"platformSpecificValues\" belongs to the JXModelGeneralSettings model"},
         {R"([{"op":"add","path":"/models/0/platformSpecificValues","value":{"ios":{"appId":12}}}])", "\"ios\" \"appId\" must be a text"},
+        {R"([{"op":"add","path":"/models/2/states","value":["Idle"]}])", "\"states\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"declared":{"name":"A"}}}])",
+         "model 30 (JXModelComponentScript): \"declared\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentState","id":30,"states":[1]}}])",
+         "\"states\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelEntityAsset","id":30,"overrides":[{"hasEmpty":1}]}}])",
+         "\"overrides\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"attributes":{"Speed":1}}}])",
+         "unknown attribute \"Speed\""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
