@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 
-#include "gl/GLHeaders.h"
 #include "gl/GLProgram.h"
 #include "gl/GLProgramState.h"
-#include "gl/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
+#include "scene/Camera.h"
 
 namespace fw {
 
@@ -43,7 +41,6 @@ bool MotionStreak3D::initWithFade(float fade, float minSeg, float stroke, const 
     _maxPoints = static_cast<size_t>(std::min(_fade * kPointsPerSecond, static_cast<float>(kMaxPointsLimit))) + 2;
     setTexture(texture);
     setColor(color);
-    _command.func = [this] { drawRibbon(); };
     scheduleUpdate();
     return true;
 }
@@ -93,63 +90,56 @@ void MotionStreak3D::visit(Renderer* renderer, const Mat4& parentTransform, uint
 }
 
 void MotionStreak3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (_points.size() < 2 || !_texture) return;
     (void)transform;  // the node's own transform is not applied to the ribbon
+    if (_points.size() < 2 || !_texture) return;
+    GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
+    if (!state) return;
     buildRibbon(_parentTransform);
     // Sorted among transparent commands by the head's depth.
     Vec3 headInWorld;
     _parentTransform.transformPoint(_head, &headInWorld);
     Mat4 headTransform;
     Mat4::createTranslation(headInWorld, &headTransform);
-    _command.init(_globalZOrder, headTransform, flags | FLAGS_RENDER_AS_3D);
+    _command.init(_globalZOrder, _texture->getName(), state, _blendFunc, _ribbon.data(), _ribbon.size(), headTransform,
+                  flags | FLAGS_RENDER_AS_3D);
     _command.setTransparent(!_opaque);
     renderer->addCommand(&_command);
 }
 
 void MotionStreak3D::buildRibbon(const Mat4& parentWorld) {
-    _ribbon.resize(_points.size() * 2);
+    const Camera* camera = Camera::getVisitingCamera();
+    Vec3 eye;
+    if (camera) camera->getNodeToWorldTransform().getTranslation(&eye);
     const float last = static_cast<float>(_points.size() - 1);
-    for (size_t i = 0; i < _points.size(); ++i) {
+    // Corners of every point: + side, then - side.
+    auto corner = [&](size_t i, bool plusSide) {
         const Point& point = _points[i];
-        const float u = static_cast<float>(i) / last;
+        V3F_C4B_T2F v;
+        parentWorld.transformPoint(plusSide ? point.position + point.offset : point.position - point.offset,
+                                   &v.vertices);
         const auto alpha = static_cast<uint8_t>(std::clamp(point.life, 0.0f, 1.0f) * 255.0f);
-        const Color4B color(point.color.r, point.color.g, point.color.b, alpha);
-        V3F_C4B_T2F& plus = _ribbon[i * 2];
-        V3F_C4B_T2F& minus = _ribbon[i * 2 + 1];
-        parentWorld.transformPoint(point.position + point.offset, &plus.vertices);
-        parentWorld.transformPoint(point.position - point.offset, &minus.vertices);
-        plus.colors = minus.colors = color;
-        plus.texCoords = Tex2F{u, 0.0f};
-        minus.texCoords = Tex2F{u, 1.0f};
+        v.colors = Color4B(point.color.r, point.color.g, point.color.b, alpha);
+        v.texCoords = Tex2F{static_cast<float>(i) / last, plusSide ? 0.0f : 1.0f};
+        return v;
+    };
+    _ribbon.resize(_points.size() - 1);
+    V3F_C4B_T2F plus = corner(0, true);
+    V3F_C4B_T2F minus = corner(0, false);
+    for (size_t i = 0; i + 1 < _points.size(); ++i) {
+        const V3F_C4B_T2F nextPlus = corner(i + 1, true);
+        const V3F_C4B_T2F nextMinus = corner(i + 1, false);
+        // Triangles (tl, bl, tr) and (tr, bl, br) are counter-clockwise, that is front-facing, when
+        // the normal (bl - tl) x (tr - tl) points at the camera; otherwise the sides swap.
+        const Vec3 normal = (minus.vertices - plus.vertices).cross(nextPlus.vertices - plus.vertices);
+        const bool plusOnTop = !camera || normal.dot(eye - plus.vertices) >= 0.0f;
+        V3F_C4B_T2F_Quad& quad = _ribbon[i];
+        quad.tl = plusOnTop ? plus : minus;
+        quad.bl = plusOnTop ? minus : plus;
+        quad.tr = plusOnTop ? nextPlus : nextMinus;
+        quad.br = plusOnTop ? nextMinus : nextPlus;
+        plus = nextPlus;
+        minus = nextMinus;
     }
-}
-
-void MotionStreak3D::drawRibbon() {
-    if (_ribbon.empty() || !_texture) return;
-    // The corners are in world space: the program maps them with the projection alone.
-    GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    if (!state) return;
-    state->apply(Mat4::IDENTITY);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(_opaque ? GL_TRUE : GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    if (_blendFunc == BlendFunc::DISABLE) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        GL::blendFunc(_blendFunc.src, _blendFunc.dst);
-    }
-    GL::bindTexture2D(_texture->getName());
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-    const auto* base = reinterpret_cast<const char*>(_ribbon.data());
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(V3F_C4B_T2F, vertices));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          base + offsetof(V3F_C4B_T2F, colors));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          base + offsetof(V3F_C4B_T2F, texCoords));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(_ribbon.size()));
 }
 
 }  // namespace fw

@@ -8,17 +8,21 @@
 // away from the newest point. Each point becomes two ribbon corners, point +- sweep axis x stroke
 // / 2, with the sweep axis and the node's displayed colour of the moment the point was added. The
 // texture's u runs along the ribbon (0 at the oldest point, 1 at the newest), v across it (0 on the
-// + side). The ribbon is queued as a 3D command, drawn with depth test, without face culling, with
-// its blend function (ALPHA_NON_PREMULTIPLIED at start); an opaque streak (the default) is queued
-// and written into the depth buffer as opaque geometry, a non-opaque one is sorted with the
-// transparent 3D commands and writes no depth. A zero sweep axis gives a ribbon of no width.
+// + side). A zero sweep axis gives a ribbon of no width.
+//
+// The ribbon is queued as one quad per segment in world space, each wound to face the camera
+// drawing it (so face culling left on by a mesh cannot hide it): consecutive streaks of one
+// texture and blend function are drawn together, like sprites. A streak is transparent at start:
+// sorted with the transparent 3D commands, blended with its blend function (ALPHA_NON_PREMULTIPLIED
+// at start), writing no depth. setOpaque(true) queues it with the opaque 3D commands instead: depth
+// written, no blending.
 #include <cstdint>
 #include <vector>
 
 #include "base/Color.h"
 #include "base/Vec3.h"
 #include "renderer/BlendProtocol.h"
-#include "renderer/CustomCommand.h"
+#include "renderer/QuadCommand.h"
 #include "renderer/VertexTypes.h"
 #include "scene/Node.h"
 
@@ -67,8 +71,8 @@ private:
 
     void fadePoints(float delta);
     void addHeadPoint();
+    // One world-space quad per segment, facing the visiting camera.
     void buildRibbon(const Mat4& parentWorld);
-    void drawRibbon();
 
     float _fade = 0.0f;
     float _minSeg = 0.0f;
@@ -76,14 +80,14 @@ private:
     size_t _maxPoints = 2;
     Texture2D* _texture = nullptr;  // retained
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
-    bool _opaque = true;
+    bool _opaque = false;
     Vec3 _sweepAxis;
     Vec3 _head;
     bool _headSet = false;
     std::vector<Point> _points;  // oldest first
     Mat4 _parentTransform;       // the parent's world transform of this visit
-    std::vector<V3F_C4B_T2F> _ribbon;  // world-space triangle strip of the last draw
-    CustomCommand _command;
+    std::vector<V3F_C4B_T2F_Quad> _ribbon;  // world space, as of the last draw
+    QuadCommand _command;
 };
 
 }  // namespace fw

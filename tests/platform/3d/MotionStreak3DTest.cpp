@@ -50,22 +50,29 @@ protected:
     }
 };
 
-TEST_F(MotionStreak3DTest, RibbonFollowsThePathWithTheStrokeWidth) {
-    MotionStreak3D* s = streak(10.0f, 10.0f, 20.0f);
-    sweep(s, 20.0f);
-    EXPECT_EQ(s->getPointCount(), 6u);
-    for (float x : {2.0f, 30.0f, 50.0f, 70.0f, 98.0f}) {
-        EXPECT_TRUE(lit(x, 0)) << x;
-        EXPECT_TRUE(lit(x, 7)) << x;
-        EXPECT_TRUE(lit(x, -7)) << x;
-        EXPECT_TRUE(dark(x, 14)) << x;
-        EXPECT_TRUE(dark(x, -14)) << x;
+TEST_F(MotionStreak3DTest, RibbonFollowsThePathWithTheStrokeWidthInEitherDirection) {
+    // An opaque cube drawn first leaves face culling on: the ribbon shows whichever way it runs.
+    add(fwtest::spriteWith(fwtest::cubeMesh(), Vec3(-20, 40, 0)));
+    for (float step : {20.0f, -20.0f}) {
+        MotionStreak3D* s = streak(10.0f, 10.0f, 20.0f);
+        for (int i = 0; i <= 5; ++i) {
+            s->setPosition3D(Vec3(step > 0 ? step * i : 100 + step * i, 0, 0));
+            frame();
+        }
+        EXPECT_EQ(s->getPointCount(), 6u);
+        for (float x : {2.0f, 30.0f, 50.0f, 70.0f, 98.0f}) {
+            EXPECT_TRUE(lit(x, 0)) << x << " step " << step;
+            EXPECT_TRUE(lit(x, 7)) << x << " step " << step;
+            EXPECT_TRUE(lit(x, -7)) << x << " step " << step;
+            EXPECT_TRUE(dark(x, 14)) << x << " step " << step;
+            EXPECT_TRUE(dark(x, -14)) << x << " step " << step;
+        }
+        EXPECT_TRUE(dark(-8, 0));
+        EXPECT_TRUE(dark(108, 0));
+        // The streak's own position is not applied: the ribbon is in its parent's space.
+        EXPECT_EQ(s->getPosition3D(), Vec3());
+        s->removeFromParent();
     }
-    EXPECT_TRUE(dark(-8, 0));
-    EXPECT_TRUE(dark(108, 0));
-    // The streak's own position is not applied: the ribbon is in its parent's space.
-    EXPECT_EQ(s->getPosition3D(), Vec3());
-    EXPECT_EQ(s->getHead(), Vec3(100, 0, 0));
 }
 
 TEST_F(MotionStreak3DTest, PointsComeAtTheMinimumSegment) {
