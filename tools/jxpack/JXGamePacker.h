@@ -41,6 +41,8 @@ struct JXPackedGame {
     // The key names by key id (line index of "Keys.pack").
     std::vector<std::string> keyNames;
     std::int32_t highestId = 0;
+    // The general settings' "Application Name": the exported player's default file name.
+    std::string applicationName;
 };
 
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
@@ -51,9 +53,13 @@ JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
 
 // Writes OUTDIR/data/data.pkg (every entry AES-256 encrypted under the password; unencrypted
 // when it is empty) and the resource files below OUTDIR/data/; when playerExe is not empty, copies
-// the executable into OUTDIR and patches its password slot. Raises JXPackError.
-void writePackedGame(const JXPackedGame& game, const std::filesystem::path& outFolder, const std::string& password,
-                     const std::filesystem::path& playerExe = {});
+// the executable into OUTDIR and patches its password slot. The copy is named after the game:
+// executableName, or the game's "Application Name" when that is empty, made a safe file name
+// (safeExecutableName), so that each game keeps its own saved-progress folder. Returns the copy's
+// path (empty without playerExe). Raises JXPackError.
+std::filesystem::path writePackedGame(const JXPackedGame& game, const std::filesystem::path& outFolder,
+                                      const std::string& password, const std::filesystem::path& playerExe = {},
+                                      const std::string& executableName = {});
 // Writes "Keys.pack" and the data files as loose files into a data folder (the player's folder
 // mode).
 void writeLooseDataFiles(const JXPackedGame& game, const std::filesystem::path& dataFolder);
