@@ -31,6 +31,8 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
+#include "OffscreenBench.h"
+
 namespace {
 
 constexpr int kModels = 200;
@@ -99,14 +101,6 @@ public:
     }
 };
 
-fw::MeshVertexAttrib floatAttrib(int location, int size) {
-    fw::MeshVertexAttrib attrib;
-    attrib.size = size;
-    attrib.vertexAttrib = location;
-    attrib.attribSizeBytes = size * 4;
-    return attrib;
-}
-
 // A chain of kBones bones along x, one unit apart.
 std::vector<std::unique_ptr<fw::NodeData>> chain() {
     std::vector<std::unique_ptr<fw::NodeData>> roots;
@@ -146,9 +140,9 @@ fw::Mesh* tube() {
         }
     }
     return fw::Mesh::create(vertices, 11, indices,
-                            {floatAttrib(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3),
-                             floatAttrib(fw::GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT, 4),
-                             floatAttrib(fw::GLProgram::VERTEX_ATTRIB_BLEND_INDEX, 4)});
+                            {bench::floatAttrib(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3),
+                             bench::floatAttrib(fw::GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT, 4),
+                             bench::floatAttrib(fw::GLProgram::VERTEX_ATTRIB_BLEND_INDEX, 4)});
 }
 
 // Every bone swaying about z with the given amplitude, 11 keys over one second.
@@ -174,12 +168,9 @@ struct AnimatedScene {
     long frame = 0;
 
     bool open(bool withModels, bool withStreaks) {
-        view = fw::GLViewEGL::create(1136, 640);
+        view = bench::openOffscreenView();
         if (!view) return false;
-        view->retain();
         fw::Director* director = fw::Director::getInstance();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::SHOW_ALL);
         fw::Animate3D::setTransitionTime(0.3f);
         scene = fw::Scene::create();
         fw::Camera* camera = fw::Camera::createPerspective(60.0f, 1136.0f / 640.0f, 1.0f, 1000.0f);
@@ -261,12 +252,7 @@ struct AnimatedScene {
     }
 
     void close() {
-        fw::Director* director = fw::Director::getInstance();
-        director->replaceScene(fw::Scene::create());
-        director->mainLoop(0.0f);
-        director->setOpenGLView(nullptr);
-        view->end();
-        view->release();
+        bench::closeOffscreenView(view);
         for (fw::Animation3D* animation : animations) fw::safeRelease(animation);
         fw::AutoreleasePool::getInstance().clear();
     }
