@@ -12,6 +12,7 @@
 #include "JXModel.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelObjectButton.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 
@@ -391,6 +392,14 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
         if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
             fail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
+        }
+    }
+
+    // A button's link port bears the button's name, as the editor saves it (and as the player
+    // renames it after loading): "links" name the port so.
+    for (const auto& model : models) {
+        if (auto button = modelCast<JXModelObjectButton>(model)) {
+            button->updateLinkPortName();
         }
     }
 

@@ -15,6 +15,8 @@
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
 // a model-reference attribute refers to. Resource paths are taken relative to the description's
 // folder; a model's "file" is stored under the name the player derives from its class and id.
+// A button's link port is named after the button ("Name"): its "links" are given under that
+// name (under the class's default button name when another attribute carries the button's name).
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
