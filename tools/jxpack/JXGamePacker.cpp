@@ -10,6 +10,7 @@
 #include "JXKeysPackScramble.h"
 #include "JXMessagePackMap.h"
 #include "JXModel.h"
+#include "JXModelComponentParticles.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelObjectButton.h"
@@ -393,6 +394,19 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
             fail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
         }
+    }
+
+    // A particle model's effect script: a text of its own beside the attribute sub-maps.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size() || !entries[found->second].contains("script")) {
+            continue;
+        }
+        auto particles = modelCast<JXBaseModelComponentParticles>(model);
+        if (!particles) {
+            fail(describe(*model) + ": \"script\" is not a field of this class");
+        }
+        particles->setScript(requireString(entries[found->second]["script"], describe(*model) + ": \"script\""));
     }
 
     // A button's link port bears the button's name, as the editor saves it (and as the player

@@ -8,7 +8,8 @@
 //                   "attributes": { "Format": "png", ... },      values by attribute name
 //                   "links": { "Load": [ { "model": 7, "attribute": "Load" } ] },  output ports
 //                   "children": [ 3, 4 ],
-//                   "file": "art/hero.png", "plist": "art/atlas.plist" },   resource files
+//                   "file": "art/hero.png", "plist": "art/atlas.plist",   resource files
+//                   "script": "..." },                 a particle model's effect script
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for

@@ -212,6 +212,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
+        {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "\"script\" is not a field of this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentParticles","id":31,"script":4}}])",
+         "\"script\" must be a text"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
