@@ -217,7 +217,6 @@ JX_MINIMAL_MODEL(JXModelComponentScript, JXModelComponent, "Script")
 #include "JXModelComponentSound.h"
 #include "JXModelComponentKeyButton.h"
 #include "JXModelComponentKeyMove.h"
-
 #include "JXModelComponentParticles.h"
 #include "JXModelComponentUIButton.h"
 #include "JXModelComponentMouseButton.h"
