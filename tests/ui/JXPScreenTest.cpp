@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,11 @@ struct OpeningCase {
     float dt;
     int updatesToIdle;  // the update in which state 1 begins
 };
+
+void PrintTo(const OpeningCase& c, std::ostream* os)
+{
+    *os << c.frames << " frames, dt " << c.dt;
+}
 
 class OpeningTest : public ScreenTest, public ::testing::WithParamInterface<OpeningCase> {};
 
