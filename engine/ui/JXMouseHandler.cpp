@@ -1,5 +1,6 @@
 #include "JXMouseHandler.h"
 
+#include "JXListenerRelease.h"
 #include "app/Director.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerMouse.h"
@@ -27,14 +28,4 @@ void JXMouseHandler::registerMouseListener(int priority)
     fw::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, priority);
 }
 
-void JXMouseHandler::removeMouseListener()
-{
-    if (!m_listener) {
-        return;
-    }
-    if (fw::Director* director = fw::Director::peekInstance()) {
-        director->getEventDispatcher()->removeEventListener(m_listener);
-    }
-    m_listener->release();
-    m_listener = nullptr;
-}
+void JXMouseHandler::removeMouseListener() { releaseHandlerListener(m_listener); }

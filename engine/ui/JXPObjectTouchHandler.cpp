@@ -1,5 +1,6 @@
 #include "JXPObjectTouchHandler.h"
 
+#include "JXListenerRelease.h"
 #include "app/Director.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouchOneByOne.h"
@@ -21,14 +22,4 @@ void JXPObjectTouchHandler::registerTouchListener(int priority)
     fw::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, priority);
 }
 
-void JXPObjectTouchHandler::removeTouchListener()
-{
-    if (!m_listener) {
-        return;
-    }
-    if (fw::Director* director = fw::Director::peekInstance()) {
-        director->getEventDispatcher()->removeEventListener(m_listener);
-    }
-    m_listener->release();
-    m_listener = nullptr;
-}
+void JXPObjectTouchHandler::removeTouchListener() { releaseHandlerListener(m_listener); }

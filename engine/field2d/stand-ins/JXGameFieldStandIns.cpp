@@ -314,24 +314,17 @@ void JXPInputController::keyUp(int keyCode)
     }
 }
 
-void JXPInputController::pressAction(int code, fw::Node* sender)
-{
-    if (!m_enabled) {
-        return;
-    }
-    if (code >= 1 && code <= 10) {
-        m_steps.push_back("press " + std::to_string(code));
-    }
-    runCallbacks(code, sender);
-}
+void JXPInputController::pressAction(int code, fw::Node* sender) { dispatchAction("press", code, sender); }
 
-void JXPInputController::releaseAction(int code, fw::Node* sender)
+void JXPInputController::releaseAction(int code, fw::Node* sender) { dispatchAction("release", code, sender); }
+
+void JXPInputController::dispatchAction(const char* step, int code, fw::Node* sender)
 {
     if (!m_enabled) {
         return;
     }
     if (code >= 1 && code <= 10) {
-        m_steps.push_back("release " + std::to_string(code));
+        m_steps.push_back(step + (" " + std::to_string(code)));
     }
     runCallbacks(code, sender);
 }

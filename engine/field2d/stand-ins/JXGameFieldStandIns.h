@@ -187,6 +187,8 @@ private:
 
     // The enabled buttons of the key's list on the current UI screen.
     static std::vector<JXPObjectButton*> buttonsForKey(int keyCode);
+    // step: "press" or "release"; codes 1 to 10 (characters and motors) are only recorded.
+    void dispatchAction(const char* step, int code, fw::Node* sender);
     void runCallbacks(int code, fw::Node* sender);
 
     bool m_enabled = true;
