@@ -29,19 +29,26 @@ void JXPObject::update(float dt)
         component->update(dt);
     }
 
-    // Children are updated before any is removed, so that removal does not disturb the walk;
-    // the list is copied because a child's update may add children.
+    // Children are updated before any is removed, so that removal does not disturb the walk. The
+    // walk holds a copy of the list, each child retained, because a child's update may add or
+    // remove siblings.
     std::vector<JXPObject*> toRemove;
     const std::vector<fw::Node*> children = getChildren();
     for (fw::Node* child : children) {
+        child->retain();
+    }
+    for (fw::Node* child : children) {
         child->update(dt);
         auto* object = dynamic_cast<JXPObject*>(child);
-        if (object && object->getState() == kStateRemove) {
+        if (object && object->getState() == kStateRemove && object->getParent() == this) {
             toRemove.push_back(object);
         }
     }
     for (JXPObject* object : toRemove) {
         removeChild(object, true);
+    }
+    for (fw::Node* child : children) {
+        child->release();
     }
 
     setVisible(isInView());

@@ -254,10 +254,17 @@ void JXPScreen::update(float dt)
     if (!m_model) {
         return;
     }
-    // A copy: an object's update may remove objects from the screen.
+    // A held copy: an object's update may remove objects from the screen, which would free them
+    // while the walk still holds them.
     const std::vector<fw::Node*> nodes = m_updateList;
     for (fw::Node* node : nodes) {
+        node->retain();
+    }
+    for (fw::Node* node : nodes) {
         node->update(dt);
+    }
+    for (fw::Node* node : nodes) {
+        node->release();
     }
 }
 

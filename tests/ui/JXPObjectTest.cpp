@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,9 +29,11 @@ public:
     void update(float dt) override
     {
         ++updates;
+        if (onUpdate) onUpdate();
         JXPObject::update(dt);
     }
     int updates = 0;
+    std::function<void()> onUpdate;
 
 private:
     TestObject() : JXPObject(nullptr) {}
@@ -62,6 +65,7 @@ protected:
 TEST_F(ObjectTest, AChildToBeRemovedLeavesInItsParentsUpdate)
 {
     TestObject* parent = TestObject::create();
+    parent->retain();
     TestObject* child = TestObject::create();
     TestObject* sibling = TestObject::create();
     parent->addChild(child);
@@ -75,6 +79,15 @@ TEST_F(ObjectTest, AChildToBeRemovedLeavesInItsParentsUpdate)
     EXPECT_EQ(parent->getChildrenCount(), 1u);
     EXPECT_EQ(parent->getChildren().front(), sibling);
     EXPECT_EQ(sibling->updates, 1);
+
+    // A child that takes a later sibling away during the walk.
+    TestObject* last = TestObject::create();
+    parent->addChild(last);
+    fw::AutoreleasePool::getInstance().clear();
+    sibling->onUpdate = [parent, last] { parent->removeChild(last, true); };
+    parent->update(0.0f);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+    parent->release();
 }
 
 TEST_F(ObjectTest, APendingStateIsAppliedOnceAtTheStartOfTheNextUpdate)
