@@ -436,7 +436,9 @@ int chainLength(const JXModelSkeleton& skeleton)
 // that fails the load with the file's name, never a silent end of the file.
 TEST_F(GameDataLoaderTest, DeeplyNestedDataLoadsAndTooDeepFailsTheLoad)
 {
-    constexpr int kJoints = 1000;
+    // The longest chain within the cap: joint k's map lies 3 + 2k levels deep (model map, "nodes",
+    // then a map and a "children" array per joint) and its "transform" one level below.
+    constexpr int kJoints = static_cast<int>(JXMessagePackReader::kMaxDepth - 2) / 2;
     auto skeleton = chainSkeleton(kJoints);
     skeleton->setId(7);
     auto sound = JXModelSound::create();
