@@ -31,9 +31,17 @@ msgpack::object readBack(const std::string& bytes, msgpack::zone& zone) {
     return object;
 }
 
+// One value written alone: the marker, the bits, and the same bits and type read back.
 template <class T>
-bool sameBits(T a, T b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+void expectWireForm(T value, unsigned char marker, msgpack::type::object_type type) {
+    const std::string bytes = bytesOf(msgpack::object(value));
+    ASSERT_EQ(bytes.size(), 1 + sizeof(T)) << value;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), marker) << value;
+    msgpack::zone zone;
+    const msgpack::object read = readBack(bytes, zone);
+    EXPECT_EQ(read.type, type) << value;
+    const T readValue = read.as<T>();
+    EXPECT_EQ(std::memcmp(&readValue, &value, sizeof value), 0) << value;
 }
 
 }  // namespace
@@ -44,25 +52,13 @@ TEST(MessagePackWriter, FloatsAndDoublesKeepTheirWireFormAndBits) {
     const float floats[] = {5.0f, -0.0f, 0.0f, 1.5f, -3.0f, 16777216.0f, 1e30f,
                             std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
     for (float value : floats) {
-        const std::string bytes = bytesOf(msgpack::object(value));
-        ASSERT_EQ(bytes.size(), 5u) << value;
-        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xca);
-        msgpack::zone zone;
-        const msgpack::object read = readBack(bytes, zone);
-        EXPECT_EQ(read.type, msgpack::type::FLOAT32) << value;
-        EXPECT_TRUE(sameBits(read.as<float>(), value)) << value;
+        expectWireForm(value, 0xca, msgpack::type::FLOAT32);
     }
     // 5.0f is 0x40a00000, most significant byte first.
     EXPECT_EQ(bytesOf(msgpack::object(5.0f)), std::string("\xca\x40\xa0\x00\x00", 5));
 
     for (double value : {5.0, -0.0, 0.1, -1e300, 4294967296.0}) {
-        const std::string bytes = bytesOf(msgpack::object(value));
-        ASSERT_EQ(bytes.size(), 9u) << value;
-        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xcb);
-        msgpack::zone zone;
-        const msgpack::object read = readBack(bytes, zone);
-        EXPECT_EQ(read.type, msgpack::type::FLOAT64) << value;
-        EXPECT_TRUE(sameBits(read.as<double>(), value)) << value;
+        expectWireForm(value, 0xcb, msgpack::type::FLOAT64);
     }
     EXPECT_EQ(bytesOf(msgpack::object(-0.0)), std::string("\xcb\x80\0\0\0\0\0\0\0", 9));
 }
