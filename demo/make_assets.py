@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the demo's generated resources into OUTDIR/art: a 128 x 128 atlas image holding the
-two 64 x 64 sprites of game.json (ids 3 and 4) and its frame list."""
+"""Writes the demo's resources into OUTDIR: in art/, a 128 x 128 atlas image holding the two
+64 x 64 sprites of game.json (ids 3 and 4) and its frame list; in scripts/, a copy of the demo's
+start-up scripts (demo/scripts)."""
 import os
+import shutil
 import struct
 import sys
 import zlib
@@ -53,6 +55,8 @@ def main():
                   "  <key>frames</key>\n  <dict>\n" + frames + "  </dict>\n"
                   "  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
                   "    <key>size</key><string>{128,128}</string>\n  </dict>\n</dict>\n</plist>\n")
+    scripts = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scripts")
+    shutil.copytree(scripts, os.path.join(sys.argv[1], "scripts"), dirs_exist_ok=True)
 
 
 if __name__ == "__main__":

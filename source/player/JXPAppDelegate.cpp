@@ -14,6 +14,7 @@
 #include "JXPSettingsController.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
+#include "JXScriptRuntime.h"
 #include "JXStartupStandIns.h"
 #include "app/Director.h"
 #include "audio/AudioEngine.h"

@@ -63,6 +63,9 @@ std::vector<std::shared_ptr<JXModel>> JXModelController::getModelsByTypeId(std::
 
 std::shared_ptr<JXModelAsset> JXModelController::getAsset(std::int32_t id) const
 {
+    if (id <= 0) {
+        return nullptr;
+    }
     return getModelKindOf<JXModelAsset>(id);
 }
 

@@ -108,7 +108,7 @@ public:
     template <class T> std::shared_ptr<T> getFirstModel() const;
     template <class T> std::shared_ptr<T> getModel(std::int32_t id) const { return modelCastExact<T>(getModel(id)); }
     template <class T> std::shared_ptr<T> getModelKindOf(std::int32_t id) const { return modelCast<T>(getModel(id)); }
-    // An asset of any asset class; a font of exactly the font class.
+    // An asset of any asset class (ids of 0 or below find none); a font of exactly the font class.
     std::shared_ptr<JXModelAsset> getAsset(std::int32_t id) const;
     std::shared_ptr<JXModelFont> getFont(std::int32_t id) const;
 

@@ -1,10 +1,12 @@
 #pragma once
-// STARTUP STAND-INS — the screens and navigation, the script runtime and the 2D game field, as far
+// STARTUP STAND-INS — the screens and navigation, the script context and the 2D game field, as far
 // as start-up and shut-down use them, with the names and operations the real classes will have.
 // Each does only what start-up needs: the loading screen is an empty layer whose update calls
 // JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; the script
-// runtime and context exist but run nothing; there is never a 2D game field. The issues that
-// build these subsystems replace each class here by the real one and delete it from this file.
+// context runs the start-up scripts but installs no script classes and compiles no component
+// scripts; there is never a 2D game field. The issues that build these subsystems replace each
+// class here by the real one and delete it from this file.
+#include "JXBaseScriptContext.h"
 #include "JXPSettingsScriptHooks.h"
 #include "JXScreenOpener.h"
 #include "scene/Layer.h"
@@ -16,23 +18,20 @@
 
 class JXModel;
 
-// The one script runtime of the process; its creation is all that happens.
-class JXScriptRuntime {
-public:
-    static JXScriptRuntime* getInstance();
-
-private:
-    JXScriptRuntime() = default;
-};
-
-// The script context the application delegate owns; it compiles and runs nothing yet. While it
-// exists it answers the saved settings' script hooks (with nothing: there are no scripts).
-class JXScriptContext : public JXPSettingsScriptHooks {
+// The script context the application delegate owns: the real base with the start-up scripts
+// (there are no script classes to install yet). While it exists it answers the saved settings'
+// script hooks through the global object's "SettingsToJSON", "JSONToSettings" and
+// "ResetSettings".
+class JXScriptContext : public JXBaseScriptContext, public JXPSettingsScriptHooks {
 public:
     JXScriptContext();
     ~JXScriptContext() override;
     // Drops the cache of compiled component scripts (always empty here).
     void clear() {}
+
+    std::optional<std::string> settingsToJson() override;
+    void jsonToSettings(const std::string& json) override;
+    void resetSettings() override;
 };
 
 // The input handler; re-created at launch, it listens to nothing yet.

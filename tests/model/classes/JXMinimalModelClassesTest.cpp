@@ -170,4 +170,12 @@ TEST_F(MinimalModelClasses, AssetAndFontLookups)
     EXPECT_EQ(controller->getFont(font->getId()), font);
     EXPECT_FALSE(controller->getFont(character->getId()));
     EXPECT_FALSE(controller->getFont(-1));
+
+    // Ids of 0 or below find no asset, even one registered under such an id.
+    auto zero = JXModelAssetCharacter::create();
+    zero->setId(0);
+    controller->addModel(zero);
+    ASSERT_EQ(controller->getModel(0), zero);
+    EXPECT_FALSE(controller->getAsset(0));
+    EXPECT_FALSE(controller->getAsset(-5));
 }

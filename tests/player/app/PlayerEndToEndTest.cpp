@@ -77,6 +77,7 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_EQ(countLines(lines, "Unable to load data"), 0);
     EXPECT_EQ(countLines(lines, "Error Loading"), 0);
     EXPECT_EQ(countLines(lines, "save while not loaded"), 0) << "one exit save, before the store is cleared";
+    EXPECT_EQ(countLines(lines, "constructor"), 0) << "the start-up scripts define every math constructor";
 
     const std::string saved = readWholeFile(settingsFile(player));
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;

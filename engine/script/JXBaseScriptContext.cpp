@@ -1,0 +1,229 @@
+#include "JXBaseScriptContext.h"
+
+#include "JXDebugLog.h"
+#include "JXModelAsset.h"
+#include "JXModelController.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelScene.h"
+#include "JXScriptConversion.h"
+#include "JXScriptGlobalFunctions.h"
+#include "JXScriptRuntime.h"
+#include "fs/FileUtils.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/ErrorReport.h>
+#include <js/GlobalObject.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <jsapi.h>
+
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+
+namespace {
+
+// The global object's class: the engine's global flags and default global hooks (its trace hook
+// included), no private data.
+const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+struct ConstructorName {
+    const char* property;
+    const char* notFound;
+    const char* notAConstructor;
+};
+
+// In index order (JXBaseScriptContext::ConstructorIndex).
+const ConstructorName kConstructorNames[] = {
+    {"JSVec3", "Vec3 constructor not found", "Vec3 is not a constructor"},
+    {"JSVec2", "Vec2 constructor not found", "Vec2 is not a constructor"},
+    {"JSAABB", "AABB constructor not found", "AABB is not a constructor"},
+    {"JSOBB", "OBB constructor not found", "OBB is not a constructor"},
+    {"JSRay", "Ray constructor not found", "Ray is not a constructor"},
+    {"JSRect", "Rect constructor not found", "Rect is not a constructor"},
+};
+
+// The script component model whose id is the file name a script was compiled under, or null.
+std::shared_ptr<JXModelComponentScript> scriptModelOfFile(const char* fileName)
+{
+    if (!fileName || !*fileName) {
+        return nullptr;
+    }
+    const std::string_view name(fileName);
+    std::uint32_t id = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error != std::errc() || end != name.data() + name.size()) {
+        return nullptr;
+    }
+    return JXModelController::getInstance()->getModel<JXModelComponentScript>(static_cast<std::int32_t>(id));
+}
+
+// "JS Error [asset: Hero, component: Brain, line: 7] - boom", or "E: boom" when the report
+// names no script component of an asset or a scene.
+std::string errorLine(const char* message, const JSErrorReport* report)
+{
+    const std::string text = message ? message : "";
+    const std::shared_ptr<JXModelComponentScript> script = report ? scriptModelOfFile(report->filename) : nullptr;
+    const std::shared_ptr<JXModel> parent = script ? script->getParent() : nullptr;
+    const char* kind = nullptr;
+    if (modelCast<JXModelAsset>(parent)) {
+        kind = "asset";
+    } else if (modelCastExact<JXModelScene>(parent)) {
+        kind = "scene";
+    }
+    if (!kind) {
+        return "E: " + text;
+    }
+    return "JS Error [" + std::string(kind) + ": " + parent->getName() + ", component: " + script->getName() +
+           ", line: " + std::to_string(report->lineno) + "] - " + text;
+}
+
+}  // namespace
+
+JXBaseScriptContext::JXBaseScriptContext()
+{
+    m_context = JXScriptRuntime::getInstance()->getRuntime();
+    if (!m_context) {
+        throw std::runtime_error("JXBaseScriptContext - unable to create a JS context");
+    }
+    JS::RealmOptions options;
+    JS::RootedObject global(m_context, JS_NewGlobalObject(m_context, &kGlobalClass, nullptr,
+                                                          JS::FireOnNewGlobalHook, options));
+    if (!global) {
+        JS_ClearPendingException(m_context);
+        throw std::runtime_error("JXBaseScriptContext - unable to create a JS context");
+    }
+    {
+        JSAutoRealm realm(m_context, global);
+        JS::InitRealmStandardClasses(m_context);
+    }
+    m_global = std::make_unique<JS::PersistentRootedObject>(m_context, global);
+    defineStandartFunctions();
+}
+
+JXBaseScriptContext::~JXBaseScriptContext()
+{
+    JXScriptRuntime::getInstance()->unregisterContext(this);
+    m_constructors.clear();
+    m_global.reset();
+    m_messageHook = nullptr;
+}
+
+void JXBaseScriptContext::defineStandartFunctions()
+{
+    JSAutoRealm realm(m_context, *m_global);
+    if (!defineGlobalFunctions(m_context, *m_global)) {
+        JS_ClearPendingException(m_context);
+        throw std::runtime_error(
+            "JXBaseScriptContext::defineStandartFunctions - unable to define a standard function");
+    }
+}
+
+void JXBaseScriptContext::init()
+{
+    runStartupScript("scripts/init.js", "JXBaseScriptContext - init.js error");
+    runStartupScript("scripts/Event.js", "JXBaseScriptContext - Event.js error");
+    fetchConstructors();
+    JXScriptRuntime::getInstance()->registerContext(this);
+}
+
+void JXBaseScriptContext::runStartupScript(const char* fileName, const char* failureText)
+{
+    if (!evaluate(fw::FileUtils::getInstance()->getStringFromFile(fileName))) {
+        throw std::runtime_error(failureText);
+    }
+}
+
+void JXBaseScriptContext::fetchConstructors()
+{
+    JSAutoRealm realm(m_context, *m_global);
+    for (int index = 0; index < static_cast<int>(std::size(kConstructorNames)); ++index) {
+        const ConstructorName& name = kConstructorNames[index];
+        JS::RootedValue value(m_context);
+        const bool read = JS_GetProperty(m_context, *m_global, name.property, &value);
+        // No script runs here and the context is not registered yet: the texts go straight to
+        // the runtime's error line.
+        if (!read || value.isUndefined()) {
+            JS_ClearPendingException(m_context);
+            JXScriptRuntime::errorHandler(m_context, name.notFound, nullptr);
+            return;
+        }
+        if (!value.isObject()) {
+            JXScriptRuntime::errorHandler(m_context, name.notAConstructor, nullptr);
+            return;
+        }
+        m_constructors[index] = std::make_unique<JS::PersistentRootedObject>(m_context, &value.toObject());
+    }
+}
+
+bool JXBaseScriptContext::evaluate(const std::string& source)
+{
+    JSAutoRealm realm(m_context, *m_global);
+    const std::u16string text = widenSourceText(source);
+    JS::SourceText<char16_t> sourceText;
+    if (!sourceText.init(m_context, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
+        return JXScriptRuntime::reportCallResult(m_context, false);
+    }
+    JS::CompileOptions options(m_context);
+    JS::RootedValue result(m_context);
+    return JXScriptRuntime::reportCallResult(m_context, JS::Evaluate(m_context, options, sourceText, &result));
+}
+
+bool JXBaseScriptContext::callMethodResult(JS::HandleObject object, const char* name,
+                                           const JS::HandleValueArray& arguments, JS::MutableHandleValue result,
+                                           bool quiet)
+{
+    if (!object) {
+        return false;
+    }
+    JSAutoRealm realm(m_context, object);
+    bool found = false;
+    if (!JS_HasProperty(m_context, object, name, &found)) {
+        return JXScriptRuntime::reportCallResult(m_context, false);
+    }
+    if (found) {
+        return JXScriptRuntime::reportCallResult(m_context,
+                                                 JS_CallFunctionName(m_context, object, name, arguments, result));
+    }
+    if (!quiet) {
+        const std::string line = std::string("W: [JSAPI]: method \"") + name + "\" not found";
+        debugLog("%s", line.c_str());
+        sendToMessageHook(line);
+    }
+    return false;
+}
+
+bool JXBaseScriptContext::callMethod(JS::HandleObject object, const char* name, const JS::HandleValueArray& arguments,
+                                     bool quiet)
+{
+    JS::RootedValue ignored(m_context);
+    return callMethodResult(object, name, arguments, &ignored, quiet);
+}
+
+JS::HandleObject JXBaseScriptContext::getGlobalObject() const { return *m_global; }
+
+JSObject* JXBaseScriptContext::getConstructor(int index) const
+{
+    auto it = m_constructors.find(index);
+    return it != m_constructors.end() ? it->second->get() : nullptr;
+}
+
+void JXBaseScriptContext::reportError(const char* message, JSErrorReport* report)
+{
+    const std::string line = errorLine(message, report);
+    debugLog("%s", line.c_str());
+    sendToMessageHook(line);
+}
+
+void JXBaseScriptContext::reportOutOfMemory()
+{
+    debugLog("JS Log Error: %s", "Out of Memory");
+    sendToMessageHook("E: Out of Memory");
+}
+
+void JXBaseScriptContext::sendToMessageHook(const std::string& text) const
+{
+    if (m_messageHook) {
+        m_messageHook(text);
+    }
+}

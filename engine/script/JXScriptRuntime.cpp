@@ -1,0 +1,171 @@
+#include "JXScriptRuntime.h"
+
+#include "JXBaseScriptContext.h"
+#include "JXDebugLog.h"
+#include "JXScriptConversion.h"
+
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/Initialization.h>
+#include <js/MemoryCallbacks.h>
+#include <js/Warnings.h>
+#include <jsapi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+JXScriptRuntime* JXScriptRuntime::s_instance = nullptr;
+bool JXScriptRuntime::s_engineInitialised = false;
+
+namespace {
+
+bool s_failNextCreation = false;
+int s_engineInitCount = 0;
+bool s_exitStepRegistered = false;
+
+// The engine's warnings take the same way as its errors.
+void warningReporter(JSContext* cx, JSErrorReport* report)
+{
+    const std::string message = utf8ToLatin1(report->message().c_str());
+    JXScriptRuntime::errorHandler(cx, message.c_str(), report);
+}
+
+}  // namespace
+
+JXScriptRuntime* JXScriptRuntime::getInstance()
+{
+    if (s_instance) {
+        return s_instance;
+    }
+    auto* runtime = new JXScriptRuntime();
+    if (!s_engineInitialised) {
+        JS_Init();
+        s_engineInitialised = true;
+        ++s_engineInitCount;
+    }
+    if (!runtime->createEngineContext()) {
+        delete runtime;
+        throw std::runtime_error("JXScriptRuntime - unable to create JS runtime");
+    }
+    if (!s_exitStepRegistered) {
+        // Registered inside the application object's constructor, it runs after that object's
+        // destructor, that is after the script context is gone.
+        std::atexit(shutDownAtExit);
+        s_exitStepRegistered = true;
+    }
+    s_instance = runtime;
+    return s_instance;
+}
+
+bool JXScriptRuntime::createEngineContext()
+{
+    if (s_failNextCreation) {
+        s_failNextCreation = false;
+        return false;
+    }
+    m_runtime = JS_NewContext(kHeapLimitBytes);
+    if (!m_runtime) {
+        return false;
+    }
+    JS_SetGCParameter(m_runtime, JSGC_MAX_NURSERY_BYTES, kNurseryLimitBytes);
+    if (!JS::InitSelfHostedCode(m_runtime)) {
+        return false;
+    }
+    JS_SetGlobalJitCompilerOption(m_runtime, JSJITCOMPILER_ION_ENABLE, 1);
+    JS_SetGlobalJitCompilerOption(m_runtime, JSJITCOMPILER_BASELINE_ENABLE, 1);
+    JS::SetOutOfMemoryCallback(m_runtime, outOfMemoryHandler, nullptr);
+    JS::SetWarningReporter(m_runtime, warningReporter);
+    return true;
+}
+
+JXScriptRuntime::~JXScriptRuntime()
+{
+    if (m_runtime) {
+        JS_DestroyContext(m_runtime);
+    }
+}
+
+void JXScriptRuntime::shutDownAtExit()
+{
+    delete s_instance;
+    s_instance = nullptr;
+    if (s_engineInitialised) {
+        JS_ShutDown();
+        s_engineInitialised = false;
+    }
+}
+
+void JXScriptRuntime::registerContext(JXBaseScriptContext* context)
+{
+    m_contexts.emplace(context->getJsContext(), context);
+}
+
+JXBaseScriptContext* JXScriptRuntime::findContext(JSContext* cx) const
+{
+    auto it = m_contexts.find(cx);
+    return it != m_contexts.end() ? it->second : nullptr;
+}
+
+void JXScriptRuntime::unregisterContext(JXBaseScriptContext* context)
+{
+    // All script contexts share one engine context: another context's entry must stay.
+    auto it = m_contexts.find(context->getJsContext());
+    if (it != m_contexts.end() && it->second == context) {
+        m_contexts.erase(it);
+    }
+}
+
+void JXScriptRuntime::errorHandler(JSContext* cx, const char* message, JSErrorReport* report)
+{
+    if (JXBaseScriptContext* context = s_instance ? s_instance->findContext(cx) : nullptr) {
+        context->reportError(message, report);
+        return;
+    }
+    debugLog("JXScriptRuntime::errorHandler - JS error: %s", message);
+}
+
+void JXScriptRuntime::outOfMemoryHandler(JSContext* cx, void* data)
+{
+    (void)data;
+    if (JXBaseScriptContext* context = s_instance ? s_instance->findContext(cx) : nullptr) {
+        context->reportOutOfMemory();
+        return;
+    }
+    debugLog("JXScriptRuntime::outOfMemoryHandler - JS error: out of memory");
+}
+
+bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded)
+{
+    if (succeeded || !JS_IsExceptionPending(cx)) {
+        return succeeded;
+    }
+    JS::ExceptionStack exception(cx);
+    if (!JS::StealPendingExceptionStack(cx, &exception)) {
+        JS_ClearPendingException(cx);
+        errorHandler(cx, "out of memory", nullptr);
+        return false;
+    }
+    JS::ErrorReportBuilder builder(cx);
+    if (!builder.init(cx, exception, JS::ErrorReportBuilder::WithSideEffects)) {
+        // Building the report itself failed (it allocates): the heap is exhausted.
+        JS_ClearPendingException(cx);
+        errorHandler(cx, "out of memory", nullptr);
+        return false;
+    }
+    // Building may have run script (the value's toString) and left an exception of its own.
+    JS_ClearPendingException(cx);
+    const std::string message = utf8ToLatin1(builder.report()->message().c_str());
+    errorHandler(cx, message.c_str(), builder.report());
+    return false;
+}
+
+void JXScriptRuntime::failNextCreationForTesting() { s_failNextCreation = true; }
+
+int JXScriptRuntime::getEngineInitCountForTesting() { return s_engineInitCount; }
+
+void JXScriptRuntime::destroyInstanceForTesting()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The process's one JavaScript engine (SpiderMonkey 102) and the registry from engine context to
+// script context.
+//
+// How the engine's objects map onto this player's: the "runtime" is the one JSContext of the
+// process, made here on first use; a script context (JXBaseScriptContext) is a global object
+// with its own realm on that JSContext. The engine allows one JSContext per thread, so every
+// script context shares it, and the registry, keyed by JSContext, holds one script context at a
+// time (the player has exactly one; tests make theirs one after another).
+//
+// The engine has no error reporter of its own: a failed call into script leaves its exception
+// pending. Every call from the engine into script therefore ends with reportCallResult, which
+// turns a pending exception into one log line through errorHandler and clears it. It is the
+// only place engine errors become log lines.
+//
+// Main thread only (the thread that first called getInstance).
+#include <js/TypeDecls.h>
+
+#include <map>
+
+class JXBaseScriptContext;
+class JSErrorReport;
+
+class JXScriptRuntime {
+public:
+    // Heap limit of the engine context and limit of its nursery, in bytes.
+    static constexpr unsigned kHeapLimitBytes = 16777216;
+    static constexpr unsigned kNurseryLimitBytes = 16777216;
+
+    // Created on the first call: the engine is initialised once per process, then the engine
+    // context is made. Throws std::runtime_error("JXScriptRuntime - unable to create JS runtime")
+    // when the context cannot be made; the next call tries again (without a second engine
+    // initialisation). The first success registers an exit step that destroys the engine context
+    // and shuts the engine down: a process that still holds a live context at exit crashes in the
+    // engine's static destructors.
+    static JXScriptRuntime* getInstance();
+
+    JXScriptRuntime(const JXScriptRuntime&) = delete;
+    JXScriptRuntime& operator=(const JXScriptRuntime&) = delete;
+
+    // The engine context every script context runs on; owned here.
+    JSContext* getRuntime() const { return m_runtime; }
+
+    // Adds context under its engine context; an existing entry for that engine context stays.
+    void registerContext(JXBaseScriptContext* context);
+    // The script context registered for the engine context, or null.
+    JXBaseScriptContext* findContext(JSContext* cx) const;
+    // Removes the entry of context's engine context when it is context's own.
+    void unregisterContext(JXBaseScriptContext* context);
+
+    // An engine error or warning, message in 8-bit text: to the registered context's reportError,
+    // else the line "JXScriptRuntime::errorHandler - JS error: <message>". report may be null.
+    static void errorHandler(JSContext* cx, const char* message, JSErrorReport* report);
+    // The engine's out-of-memory callback (installed with null data).
+    static void outOfMemoryHandler(JSContext* cx, void* data);
+
+    // The end of every call into script: when the call failed and an exception is pending, the
+    // exception (with its stack) becomes a report that goes to errorHandler, and is cleared.
+    // A failed call with nothing pending was stopped on purpose and is not logged. Returns
+    // succeeded.
+    static bool reportCallResult(JSContext* cx, bool succeeded);
+
+    // Test seams. The next creation behaves as if the engine could not make a context.
+    static void failNextCreationForTesting();
+    // How often the engine was initialised in this process (0 or 1).
+    static int getEngineInitCountForTesting();
+    // Destroys the instance and its engine context (no script context may be alive), so that the
+    // next getInstance creates them again; the engine stays initialised.
+    static void destroyInstanceForTesting();
+
+private:
+    JXScriptRuntime() = default;
+    ~JXScriptRuntime();
+
+    // Steps 4 to 7 of the creation: false when the engine context cannot be made.
+    bool createEngineContext();
+    // The exit step: the instance, its engine context, then the engine.
+    static void shutDownAtExit();
+
+    JSContext* m_runtime = nullptr;
+    // Not owned.
+    std::map<JSContext*, JXBaseScriptContext*> m_contexts;
+
+    static JXScriptRuntime* s_instance;
+    static bool s_engineInitialised;
+};

@@ -1,0 +1,116 @@
+// The player's script context answers the saved settings' script hooks through the game's
+// start-up scripts: "SettingsToJSON" on save, "JSONToSettings" on load, "ResetSettings" on reset.
+#include "JXModelController.h"
+#include "JXPSettingsController.h"
+#include "JXStartupStandIns.h"
+#include "fs/FileUtils.h"
+#include "os/DebugOutput.h"
+#include "store/UserDefault.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptSettingsHooks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("jx_script_settings_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scripts");
+        setenv("XDG_DATA_HOME", (root_ / "xdg").c_str(), 1);
+        fw::UserDefault::purgeSharedUserDefault();
+        fw::FileUtils::getInstance()->setSearchPaths({root_.string()});
+        JXPSettingsController::destroyInstance();
+        JXPSettingsController::setDataLoaded(true);
+        fw::setDebugOutputSink([this](const std::string& line) { log.push_back(line); });
+    }
+    void TearDown() override
+    {
+        context_.reset();
+        fw::setDebugOutputSink(nullptr);
+        JXPSettingsController::destroyInstance();
+        JXPSettingsController::setDataLoaded(false);
+        fw::UserDefault::purgeSharedUserDefault();
+        fw::FileUtils::destroyInstance();
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(root_);
+    }
+
+    // The game's init.js: the demo's constructors, then the given hooks.
+    void startScripts(const std::string& hooks)
+    {
+        std::ifstream demo(fs::path(JX_TEST_SOURCE_DIR) / "data/scripts/init.js", std::ios::binary);
+        const std::string constructors((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+        std::ofstream(root_ / "scripts/init.js", std::ios::binary) << constructors << hooks;
+        context_.reset();
+        context_ = std::make_unique<JXScriptContext>();
+    }
+    static JXPSettingsController& settings() { return *JXPSettingsController::getInstance(); }
+    static std::string saved() { return fw::UserDefault::getInstance()->getStringForKey("SettingsJS"); }
+    bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
+    std::vector<std::string> log;
+
+private:
+    fs::path root_;
+    std::unique_ptr<JXScriptContext> context_;
+};
+
+}  // namespace
+
+TEST_F(ScriptSettingsHooks, SaveStoresTheScriptsTextOnly)
+{
+    startScripts("var answer = '{\"level\":3}';\nfunction SettingsToJSON() { return answer; }\n");
+    settings().save();
+    EXPECT_EQ(saved(), "{\"level\":3}");
+    EXPECT_TRUE(logged("save: {\"level\":3}"));
+
+    // A result that is not a string leaves the stored text as it was.
+    startScripts("function SettingsToJSON() { return 42; }\n");
+    log.clear();
+    settings().save();
+    EXPECT_TRUE(logged("save JS error"));
+    EXPECT_EQ(saved(), "{\"level\":3}");
+}
+
+TEST_F(ScriptSettingsHooks, LoadHandsTheSavedTextAndResetCallsTheScript)
+{
+    startScripts("var received = null; var resets = 0;\n"
+                 "function JSONToSettings(text) { received = text; log('got', typeof text, text); }\n"
+                 "function ResetSettings() { ++resets; log('resets', resets); }\n");
+    fw::UserDefault::getInstance()->setStringForKey("SettingsJS", "{\"coins\":7}");
+    log.clear();
+    settings().load();
+    EXPECT_TRUE(logged("JS Log: got string {\"coins\":7} "));
+    settings().reset(false);
+    EXPECT_TRUE(logged("JS Log: resets 2 ")) << "the controller's creation reset first";
+}
+
+TEST_F(ScriptSettingsHooks, AGameWithoutHooksWarnsAndGoesOn)
+{
+    startScripts("");
+    fw::UserDefault::getInstance()->setStringForKey("SettingsJS", "{}");
+    log.clear();
+    settings().load();
+    settings().reset(false);
+    settings().save();
+    EXPECT_TRUE(logged("W: [JSAPI]: method \"JSONToSettings\" not found"));
+    EXPECT_TRUE(logged("W: [JSAPI]: method \"ResetSettings\" not found"));
+    EXPECT_TRUE(logged("W: [JSAPI]: method \"SettingsToJSON\" not found"));
+    EXPECT_TRUE(logged("save JS error"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - save complete"));
+}

@@ -1,0 +1,280 @@
+// The script context: error lines, calls by name, the start-up scripts and their constructors,
+// 8-bit texts and running out of memory.
+#include "fixtures/ScriptTestSupport.h"
+
+#include "JXMinimalModelClasses.h"
+#include "JXModelAssetCharacter.h"
+#include "JXModelScene.h"
+#include "JXModelScreen.h"
+
+#include <js/ValueArray.h>
+#include <js/Warnings.h>
+
+#include <stdexcept>
+
+namespace {
+
+// Script component models as component scripts are compiled: under their id.
+void addScriptModel(const std::shared_ptr<JXModel>& parent, std::int32_t id, const std::string& name)
+{
+    auto script = JXModelComponentScript::create();
+    script->setId(id);
+    script->setName(name);
+    if (parent) {
+        parent->addChild(script);
+    }
+    JXModelController::getInstance()->addModel(script);
+}
+
+std::shared_ptr<JXModel> addParent(std::shared_ptr<JXModel> parent, std::int32_t id, const std::string& name)
+{
+    parent->setId(id);
+    parent->setName(name);
+    JXModelController::getInstance()->addModel(parent);
+    return parent;
+}
+
+bool warnNative(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    JS::WarnASCII(cx, "careful");
+    return true;
+}
+
+// Fails without an exception: the engine stops the running script.
+bool stopNative(JSContext*, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return false;
+}
+
+// The name of the model whose id is the argument, as the data holds it.
+bool modelNameNative(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const auto model = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(numberOrZero(args.get(0))));
+    args.rval().setString(newScriptString(cx, model ? model->getName() : ""));
+    return true;
+}
+
+}  // namespace
+
+class JXScriptErrors : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        addScriptModel(addParent(JXModelAssetCharacter::create(), 4700, "Hero"), 4711, "Brain");
+        addScriptModel(addParent(JXModelScene::create(), 4800, "Level 1"), 4811, "Director");
+        addScriptModel(addParent(JXModelScreen::create(), 4900, "Menu"), 4911, "Buttons");
+        addScriptModel(nullptr, 4999, "Orphan");
+    }
+};
+
+TEST_F(JXScriptErrors, LinesNameTheAssetOrSceneComponentAndLine)
+{
+    defineNative("warnNative", warnNative);
+    struct Case {
+        const char* fileName;  // null: evaluate, which compiles without a file name
+        const char* source;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"4711", "\n\n\n\n\n\nthrow new Error('boom');", "JS Error [asset: Hero, component: Brain, line: 7] - boom"},
+        {"4811", "throw new Error('boom');", "JS Error [scene: Level 1, component: Director, line: 1] - boom"},
+        {"4711", "var a = 1;\nwarnNative();", "JS Error [asset: Hero, component: Brain, line: 2] - careful"},
+        {"4911", "throw new Error('boom');", "E: boom"},        // a screen is neither asset nor scene
+        {"4999", "throw new Error('boom');", "E: boom"},        // no parent
+        {"4700", "throw new Error('boom');", "E: boom"},        // not a script model
+        {"123456", "throw new Error('boom');", "E: boom"},      // no model
+        {"4711.js", "throw new Error('boom');", "E: boom"},     // not a number
+        {nullptr, "throw new Error('boom');", "E: boom"},
+        {nullptr, "throw 42;", "E: uncaught exception: 42"},
+        {nullptr, "HSVtoRGB(1);", "E: expecting 3 arguments - H, S, V"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        logLines.clear();
+        hookLines.clear();
+        const bool warning = std::string(c.line).find("careful") != std::string::npos;
+        const bool ok = c.fileName ? runNamed(c.source, c.fileName) : context().evaluate(c.source);
+        EXPECT_EQ(ok, warning);
+        EXPECT_EQ(logLines, std::vector<std::string>{c.line});
+        EXPECT_EQ(hookLines, std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(JXScriptErrors, ErrorsBeforeRegistrationTakeTheRuntimeLine)
+{
+    writeScript("init.js", "function JSVec3() {}\nthrow new Error('early');");
+    EXPECT_THROW(makeContext(), std::runtime_error);
+    EXPECT_EQ(logLines, std::vector<std::string>{"JXScriptRuntime::errorHandler - JS error: early"});
+    EXPECT_TRUE(hookLines.empty());
+    EXPECT_EQ(JXScriptRuntime::getInstance()->findContext(JXScriptRuntime::getInstance()->getRuntime()), nullptr);
+}
+
+class JXScriptCalls : public ScriptTest {};
+
+TEST_F(JXScriptCalls, CallsByName)
+{
+    defineNative("stopNative", stopNative);
+    ASSERT_TRUE(context().evaluate("function twice(x) { return 2 * x; }\n"
+                                   "function thrower() { throw new Error('thrown'); }\n"
+                                   "function stopper() { stopNative(); log('not reached'); }\n"));
+    JSContext* engine = cx();
+    JSAutoRealm realm(engine, context().getGlobalObject());
+    JS::RootedObject global(engine, context().getGlobalObject());
+    JS::RootedValue result(engine);
+    JS::RootedValueArray<1> argument(engine);
+    argument[0].setInt32(21);
+
+    EXPECT_TRUE(context().callMethodResult(global, "twice", argument, &result, false));
+    EXPECT_EQ(result.toInt32(), 42);
+
+    EXPECT_FALSE(context().callMethod(global, "update", JS::HandleValueArray::empty(), false));
+    EXPECT_EQ(logLines, std::vector<std::string>{"W: [JSAPI]: method \"update\" not found"});
+    EXPECT_EQ(hookLines, logLines);
+
+    logLines.clear();
+    hookLines.clear();
+    EXPECT_FALSE(context().callMethod(global, "update", JS::HandleValueArray::empty(), true));
+    EXPECT_FALSE(context().callMethod(nullptr, "twice", argument, false));
+    EXPECT_TRUE(logLines.empty());
+
+    EXPECT_FALSE(context().callMethod(global, "thrower", JS::HandleValueArray::empty(), false));
+    EXPECT_EQ(logLines, std::vector<std::string>{"E: thrown"});
+
+    logLines.clear();
+    EXPECT_FALSE(context().callMethod(global, "stopper", JS::HandleValueArray::empty(), false));
+    EXPECT_TRUE(logLines.empty()) << "a silent stop logs nothing";
+    EXPECT_FALSE(JS_IsExceptionPending(engine));
+    EXPECT_TRUE(context().callMethodResult(global, "twice", argument, &result, false));
+    EXPECT_EQ(result.toInt32(), 42);
+}
+
+class JXScriptStartup : public ScriptTest {};
+
+TEST_F(JXScriptStartup, ConstructorsAreFetchedInOrderUntilTheFirstFailure)
+{
+    struct Case {
+        const char* initScript;  // null: no init.js
+        int stored;              // constructors 0 .. stored-1 present, the rest absent
+        const char* line;        // null: no constructor line
+    };
+    const std::string all = "function JSVec3() {} function JSVec2() {} function JSAABB() {} function JSOBB() {}"
+                            " function JSRay() {} function JSRect() {}";
+    const Case cases[] = {
+        {"function JSVec3() {}", 1, "JXScriptRuntime::errorHandler - JS error: Vec2 constructor not found"},
+        {"function JSVec3() {} var JSVec2 = 5;", 1, "JXScriptRuntime::errorHandler - JS error: Vec2 is not a constructor"},
+        {nullptr, 0, "JXScriptRuntime::errorHandler - JS error: Vec3 constructor not found"},
+        {"function JSVec3() {} function JSVec2() {} function JSAABB() {} var JSOBB = null;", 3,
+         "JXScriptRuntime::errorHandler - JS error: OBB is not a constructor"},
+        {all.c_str(), 6, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initScript ? c.initScript : "(no init.js)");
+        logLines.clear();
+        if (c.initScript) {
+            writeScript("init.js", c.initScript);
+        } else {
+            removeScript("init.js");
+        }
+        JXBaseScriptContext& created = makeContext();
+        for (int index = 0; index < 6; ++index) {
+            EXPECT_EQ(created.getConstructor(index) != nullptr, index < c.stored) << index;
+        }
+        EXPECT_EQ(count(logLines, "constructor"), c.line ? 1 : 0);
+        if (c.line) {
+            EXPECT_TRUE(has(logLines, c.line));
+        }
+        EXPECT_EQ(JXScriptRuntime::getInstance()->findContext(created.getJsContext()), &created);
+        dropContext();
+    }
+}
+
+TEST_F(JXScriptStartup, FailingStartupScriptsThrowFromTheConstructor)
+{
+    struct Case {
+        const char* initScript;
+        const char* eventScript;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"function (", "", "JXBaseScriptContext - init.js error"},
+        {"function JSVec3() {}", "var = 1;", "JXBaseScriptContext - Event.js error"},
+        {"throw 'early';", "", "JXBaseScriptContext - init.js error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeScript("init.js", c.initScript);
+        writeScript("Event.js", c.eventScript);
+        logLines.clear();
+        try {
+            makeContext();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.what);
+        }
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_EQ(logLines[0].rfind("JXScriptRuntime::errorHandler - JS error: ", 0), 0u) << logLines[0];
+        EXPECT_EQ(count(logLines, "JS Error ["), 0);
+    }
+}
+
+TEST_F(JXScriptStartup, DemoScriptsDefineTheSixConstructorsWithTheirArgumentsAsProperties)
+{
+    context();
+    EXPECT_EQ(count(logLines, "constructor"), 0);
+    EXPECT_EQ(json("new JSVec3(1, 2, 3)"), R"({"x":1,"y":2,"z":3})");
+    EXPECT_EQ(json("new JSRect(1, 2, 3, 4)"), R"({"minX":1,"minY":2,"maxX":3,"maxY":4})");
+    EXPECT_EQ(json("new JSRay(1, 2)"), R"({"origin":1,"direction":2})");
+}
+
+class JXScriptTexts : public ScriptTest {};
+
+// Bytes from the data reach scripts one character per byte and come back unchanged.
+TEST_F(JXScriptTexts, EightBitTextsRoundTrip)
+{
+    const std::string cafe = "Caf\xC3\xA9";
+    auto model = JXModelScreen::create();
+    model->setId(77);
+    model->setName(cafe);
+    JXModelController::getInstance()->addModel(model);
+    defineNative("modelName", modelNameNative);
+
+    ASSERT_TRUE(context().evaluate("var same = modelName(77) === '" + cafe + "'; log(modelName(77));"));
+    EXPECT_EQ(json("same"), "true");
+    EXPECT_EQ(json("modelName(77).length"), "5");
+    EXPECT_TRUE(has(logLines, "JS Log: " + cafe + " "));
+    EXPECT_TRUE(has(hookLines, cafe + " "));
+}
+
+// Each test fills the heap once: after a first exhaustion the engine needs seconds to fill its
+// heap again within the same process.
+class JXScriptMemory : public ScriptTest {
+protected:
+    // Strings fill the heap fastest (their characters count towards the limit).
+    static std::string fill(const char* array) { return std::string("while (true) ") + array + ".push('x'.repeat(1 << 16) + " + array + ".length);"; }
+};
+
+TEST_F(JXScriptMemory, FillingTheHeapIsReportedAndTheContextRecovers)
+{
+    EXPECT_FALSE(context().evaluate("var big = []; " + fill("big")));
+    EXPECT_GE(count(logLines, "JS Log Error: Out of Memory"), 1);
+    EXPECT_GE(count(hookLines, "E: Out of Memory"), 1);
+    EXPECT_EQ(count(logLines, "E: uncaught exception: out of memory"), 1);
+
+    ASSERT_TRUE(context().evaluate("big = null;"));
+    JS_GC(cx());
+    EXPECT_TRUE(context().evaluate("var after = [1, 2, 3]; log(after.length);"));
+    EXPECT_TRUE(has(logLines, "JS Log: 3 "));
+}
+
+// A catch block that only drops what it held receives the exception and the script goes on.
+TEST_F(JXScriptMemory, ACatchBlockThatDropsTheArrayRecovers)
+{
+    EXPECT_TRUE(context().evaluate("var c = []; var caught = ''; try { " + fill("c") +
+                                   " } catch (e) { c = null; caught = e; } log('caught', caught);"));
+    EXPECT_GE(count(logLines, "JS Log Error: Out of Memory"), 1);
+    EXPECT_TRUE(has(logLines, "JS Log: caught out of memory ")) << ::testing::PrintToString(logLines);
+}
