@@ -5,7 +5,9 @@
 namespace fw {
 namespace {
 
-constexpr float kBig = 99999.0f;
+// An empty box spans from +1e37 to -1e37: any point of a scene (large 3D levels exceed 100,000
+// points) merged into it becomes its bound, and its size (-2e37) still is a finite float.
+constexpr float kBig = 1.0e37f;
 
 Vec3 minOf(const Vec3& a, const Vec3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
 Vec3 maxOf(const Vec3& a, const Vec3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
@@ -54,6 +56,7 @@ void AABB::updateMinMax(const Vec3* points, size_t count) {
 }
 
 void AABB::transform(const Mat4& m) {
+    if (isEmpty()) return;
     Vec3 corners[8];
     getCorners(corners);
     for (Vec3& c : corners) m.transformPoint(&c);

@@ -25,7 +25,7 @@ struct AABB {
     bool containPoint(const Vec3& p) const;
     void merge(const AABB& other);
     void updateMinMax(const Vec3* points, size_t count);
-    // Replaces the box by the bounds of its 8 transformed corners.
+    // Replaces the box by the bounds of its 8 transformed corners; an empty box stays empty.
     void transform(const Mat4& m);
 };
 

@@ -29,11 +29,14 @@ const char* const GLProgram::UNIFORM_NAME_SAMPLER0 = "CC_Texture0";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "CC_Texture1";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER2 = "CC_Texture2";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER3 = "CC_Texture3";
+const char* const GLProgram::UNIFORM_NAME_COLOR = "u_color";
 
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
 const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
 const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uColor";
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
+const char* const GLProgram::SHADER_3D_POSITION = "Shader3DPosition";
+const char* const GLProgram::SHADER_3D_POSITION_TEXTURE = "Shader3DPositionTexture";
 
 namespace {
 
@@ -180,10 +183,12 @@ void GLProgram::use() { GL::useProgram(_program); }
 
 void GLProgram::updateUniforms() {
     if (!_program) return;
+    forgetHeldValues();
     static const char* const kNames[UNIFORM_MAX] = {UNIFORM_NAME_P_MATRIX, UNIFORM_NAME_MV_MATRIX,
                                                     UNIFORM_NAME_MVP_MATRIX, UNIFORM_NAME_NORMAL_MATRIX,
                                                     UNIFORM_NAME_SAMPLER0, UNIFORM_NAME_SAMPLER1,
-                                                    UNIFORM_NAME_SAMPLER2, UNIFORM_NAME_SAMPLER3};
+                                                    UNIFORM_NAME_SAMPLER2, UNIFORM_NAME_SAMPLER3,
+                                                    UNIFORM_NAME_COLOR};
     for (int i = 0; i < UNIFORM_MAX; ++i) _builtInUniforms[i] = glGetUniformLocation(_program, kNames[i]);
 
     _uniforms.clear();
@@ -220,13 +225,60 @@ void GLProgram::setUniformsForBuiltins() {
     setUniformsForBuiltins(Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW));
 }
 
+bool GLProgram::heldValuesCurrent() {
+    const unsigned int generation = GL::stateGeneration();
+    if (_heldGeneration == generation) return true;
+    _heldGeneration = generation;
+    _holdsProjection = false;
+    _holdsColor = false;
+    _heldStateId = 0;
+    return false;
+}
+
+bool GLProgram::holdsValuesOf(unsigned long long stateId, unsigned long long version) const {
+    return _heldGeneration == GL::stateGeneration() && _heldStateId == stateId && _heldStateVersion == version;
+}
+
+void GLProgram::noteValuesOf(unsigned long long stateId, unsigned long long version) {
+    heldValuesCurrent();
+    _heldStateId = stateId;
+    _heldStateVersion = version;
+}
+
+void GLProgram::noteDirectSet(int location) {
+    if (!_applyingState) {
+        forgetHeldValues();
+        return;
+    }
+    // A callback of the state being applied: its own values are sent at every use anyway.
+    if (location == _builtInUniforms[UNIFORM_P_MATRIX]) _holdsProjection = false;
+    if (location == _builtInUniforms[UNIFORM_COLOR]) _holdsColor = false;
+}
+
+void GLProgram::setUniformColor(const Vec4& color) {
+    const int location = _builtInUniforms[UNIFORM_COLOR];
+    if (location == -1) return;
+    if (heldValuesCurrent() && _holdsColor && _heldColor == color) return;
+    glUniform4f(location, color.x, color.y, color.z, color.w);
+    _holdsColor = true;
+    _heldColor = color;
+}
+
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
     const Mat4& projection = Director::getInstance()->getMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
-    setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
-    setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
+    const int projectionLocation = _builtInUniforms[UNIFORM_P_MATRIX];
+    if (projectionLocation != -1 &&
+        !(heldValuesCurrent() && _holdsProjection && _heldProjection == projection)) {
+        glUniformMatrix4fv(projectionLocation, 1, GL_FALSE, projection.m);
+        _holdsProjection = true;
+        _heldProjection = projection;
+    }
+    if (_builtInUniforms[UNIFORM_MV_MATRIX] != -1) {
+        glUniformMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], 1, GL_FALSE, modelView.m);
+    }
     if (_builtInUniforms[UNIFORM_MVP_MATRIX] != -1) {
         const Mat4 mvp = projection * modelView;
-        setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], mvp.m, 1);
+        glUniformMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], 1, GL_FALSE, mvp.m);
     }
     if (_builtInUniforms[UNIFORM_NORMAL_MATRIX] != -1) {
         // Normal matrix: inverse transpose of the model-view's upper 3x3.
@@ -234,45 +286,69 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
         normal.transpose();
         const float m3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
                              normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
-        setUniformLocationWithMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], m3, 1);
+        glUniformMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], 1, GL_FALSE, m3);
     }
 }
 
 void GLProgram::setUniformLocationWith1i(int location, int i1) {
-    if (location != -1) glUniform1i(location, i1);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform1i(location, i1);
 }
 void GLProgram::setUniformLocationWith2i(int location, int i1, int i2) {
-    if (location != -1) glUniform2i(location, i1, i2);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform2i(location, i1, i2);
 }
 void GLProgram::setUniformLocationWith1f(int location, float f1) {
-    if (location != -1) glUniform1f(location, f1);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform1f(location, f1);
 }
 void GLProgram::setUniformLocationWith2f(int location, float f1, float f2) {
-    if (location != -1) glUniform2f(location, f1, f2);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform2f(location, f1, f2);
 }
 void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3) {
-    if (location != -1) glUniform3f(location, f1, f2, f3);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform3f(location, f1, f2, f3);
 }
 void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4) {
-    if (location != -1) glUniform4f(location, f1, f2, f3, f4);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform4f(location, f1, f2, f3, f4);
 }
 void GLProgram::setUniformLocationWith1fv(int location, const float* floats, unsigned int n) {
-    if (location != -1) glUniform1fv(location, static_cast<GLsizei>(n), floats);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform1fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWith2fv(int location, const float* floats, unsigned int n) {
-    if (location != -1) glUniform2fv(location, static_cast<GLsizei>(n), floats);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform2fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWith3fv(int location, const float* floats, unsigned int n) {
-    if (location != -1) glUniform3fv(location, static_cast<GLsizei>(n), floats);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform3fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWith4fv(int location, const float* floats, unsigned int n) {
-    if (location != -1) glUniform4fv(location, static_cast<GLsizei>(n), floats);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniform4fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWithMatrix3fv(int location, const float* matrixArray, unsigned int n) {
-    if (location != -1) glUniformMatrix3fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniformMatrix3fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
 }
 void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrixArray, unsigned int n) {
-    if (location != -1) glUniformMatrix4fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
+    if (location == -1) return;
+    noteDirectSet(location);
+    glUniformMatrix4fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
 }
 
 void GLProgram::reset() {
@@ -280,6 +356,7 @@ void GLProgram::reset() {
     if (_fragShader) glDeleteShader(_fragShader);
     if (_program) GL::deleteProgram(_program);
     _vertShader = _fragShader = _program = 0;
+    forgetHeldValues();
     for (int& location : _builtInUniforms) location = -1;
     _uniforms.clear();
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/Mat4.h"
+#include "base/Vec4.h"
 #include "base/Ref.h"
 
 namespace fw {
@@ -45,6 +46,7 @@ public:
         UNIFORM_SAMPLER1,
         UNIFORM_SAMPLER2,
         UNIFORM_SAMPLER3,
+        UNIFORM_COLOR,  // "u_color": not declared by the prelude; mesh commands set it when present
         UNIFORM_MAX,
     };
 
@@ -68,12 +70,16 @@ public:
     static const char* const UNIFORM_NAME_SAMPLER1;
     static const char* const UNIFORM_NAME_SAMPLER2;
     static const char* const UNIFORM_NAME_SAMPLER3;
+    static const char* const UNIFORM_NAME_COLOR;          // "u_color"
 
     // Names of the built-in programs in GLProgramCache.
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;  // sprites: texture x vertex colour
     static const char* const SHADER_NAME_POSITION_COLOR;          // vertex colour only
     static const char* const SHADER_NAME_POSITION_U_COLOR;        // immediate drawing: u_color
     static const char* const SHADER_NAME_POSITION_TEXTURE_U_COLOR;  // texture x u_color
+    // Unlit 3D meshes: u_color, and texture 0 at a_texCoord times u_color.
+    static const char* const SHADER_3D_POSITION;          // "Shader3DPosition"
+    static const char* const SHADER_3D_POSITION_TEXTURE;  // "Shader3DPositionTexture"
 
     // Autoreleased linked program with its uniforms found, or null (info log logged) on failure.
     static GLProgram* createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
@@ -93,9 +99,12 @@ public:
     void use();
     // Finds the built-in uniforms and the active uniforms; assigns samplers 0..3 to units 0..3.
     void updateUniforms();
-    // Built-ins from the current matrix stacks (PROJECTION top, MODELVIEW top).
+    // Built-ins from the current matrix stacks (PROJECTION top, MODELVIEW top). The projection is
+    // not sent again while the program already holds it (within one GL state generation).
     void setUniformsForBuiltins();
     void setUniformsForBuiltins(const Mat4& modelView);
+    // "u_color", when the program has it; not sent again while the program already holds it.
+    void setUniformColor(const Vec4& color);
 
     // Location -1 is a silent no-op for every setter.
     void setUniformLocationWith1i(int location, int i1);
@@ -119,6 +128,11 @@ public:
     // Drops the GL objects; the program must be initialised again before use.
     void reset();
 
+    // Which program state's stored values the program holds: GLProgramState::apply sends them only
+    // when another state (or another version of it) was applied last in this GL state generation.
+    bool holdsValuesOf(unsigned long long stateId, unsigned long long version) const;
+    void noteValuesOf(unsigned long long stateId, unsigned long long version);
+
 private:
     GLProgram() = default;
     bool compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
@@ -127,8 +141,25 @@ private:
     unsigned int _program = 0;
     unsigned int _vertShader = 0;
     unsigned int _fragShader = 0;
-    int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    friend class GLProgramState;
+
+    // Values the program holds, trusted while _heldGeneration is the GL state generation. A value
+    // set through the setters above from outside a program state's apply() makes the program
+    // forget them all.
+    void forgetHeldValues() { _heldGeneration = 0; }
+    bool heldValuesCurrent();
+    void noteDirectSet(int location);
+
+    int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::unordered_map<std::string, Uniform> _uniforms;
+    unsigned int _heldGeneration = 0;
+    bool _holdsProjection = false;
+    Mat4 _heldProjection;
+    bool _holdsColor = false;
+    Vec4 _heldColor;
+    unsigned long long _heldStateId = 0;
+    unsigned long long _heldStateVersion = 0;
+    bool _applyingState = false;  // GLProgramState::apply is running (its callbacks may set values)
 };
 
 }  // namespace fw

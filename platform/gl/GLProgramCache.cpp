@@ -1,6 +1,7 @@
 #include "gl/GLProgramCache.h"
 
 #include <cassert>
+#include <utility>
 
 #include "gl/ccShaders.h"
 
@@ -59,6 +60,15 @@ void GLProgramCache::loadDefaultGLPrograms() {
     };
     for (const Builtin& b : builtins) {
         if (GLProgram* program = GLProgram::createWithByteArrays(b.vert, b.frag)) addGLProgram(program, b.name);
+    }
+    // The unlit 3D programs draw exactly as the u_color programs (the mesh command sets u_color and
+    // binds the mesh's texture on unit 0): one program object under both names.
+    const std::pair<const char*, const char*> aliases[] = {
+        {GLProgram::SHADER_3D_POSITION, GLProgram::SHADER_NAME_POSITION_U_COLOR},
+        {GLProgram::SHADER_3D_POSITION_TEXTURE, GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR},
+    };
+    for (const auto& [alias, name] : aliases) {
+        if (GLProgram* program = getGLProgram(name)) addGLProgram(program, alias);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "gl/GLProgramState.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "gl/GLHeaders.h"
@@ -11,7 +12,9 @@ namespace fw {
 
 GLProgramState* GLProgramState::create(GLProgram* program) {
     if (!program) return nullptr;
+    static unsigned long long nextId = 1;
     auto* state = new GLProgramState();
+    state->_id = nextId++;
     state->_program = program;
     program->retain();
     state->autorelease();
@@ -65,9 +68,13 @@ GLProgramState* GLProgramState::clone() const {
 
 GLProgramState::UniformValue* GLProgramState::slot(const std::string& name) {
     auto it = _values.find(name);
-    if (it != _values.end()) return &it->second;
+    if (it != _values.end()) {
+        ++_version;
+        return &it->second;
+    }
     const Uniform* uniform = _program->getUniform(name);
     if (!uniform || uniform->location < 0) return nullptr;
+    ++_version;
     UniformValue& value = _values[name];
     value.uniform = *uniform;
     return &value;
@@ -82,6 +89,8 @@ void GLProgramState::setUniformInt(const std::string& name, int v) {
 
 void GLProgramState::setFloats(const std::string& name, unsigned int components, size_t count, const float* values) {
     if (UniformValue* value = slot(name)) {
+        // More elements than the shader's array holds would make GL refuse the whole upload.
+        if (value->uniform.size > 0) count = std::min(count, static_cast<size_t>(value->uniform.size));
         value->type = ValueType::FLOATS;
         value->components = components;
         value->floats.assign(values, values + components * count);
@@ -162,7 +171,14 @@ void GLProgramState::apply(const Mat4& modelView) {
 }
 
 void GLProgramState::applyUniforms() {
-    for (auto& [name, value] : _values) applyValue(value);
+    const bool held = _program->holdsValuesOf(_id, _version);
+    _program->_applyingState = true;
+    for (auto& [name, value] : _values) {
+        if (held && value.type != ValueType::CALLBACK && value.type != ValueType::TEXTURE) continue;
+        applyValue(value);
+    }
+    _program->_applyingState = false;
+    _program->noteValuesOf(_id, _version);
 }
 
 void GLProgramState::applyValue(UniformValue& value) {

@@ -2,7 +2,9 @@
 // A program plus the uniform values to set whenever it is used. Values are stored and applied at
 // every use (after the built-ins), so values survive other code using the same program in between.
 // Callbacks run at each use with the program and the uniform. Names the program does not have are
-// accepted and ignored.
+// accepted and ignored. Array setters store at most as many elements as the shader's array has.
+// When the program already holds this state's values (it was the last state applied to it and
+// nothing changed since), apply() sends only the callbacks and the texture bindings again.
 #include <functional>
 #include <map>
 #include <string>
@@ -81,6 +83,9 @@ private:
     GLProgram* _program = nullptr;  // retained
     std::map<std::string, UniformValue> _values;
     unsigned int _nextTextureUnit = 1;
+    // Process-unique identity and a count of value changes, for GLProgram::holdsValuesOf.
+    unsigned long long _id = 0;
+    unsigned long long _version = 0;
 };
 
 }  // namespace fw

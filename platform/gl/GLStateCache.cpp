@@ -25,6 +25,7 @@ struct StateCache {
 };
 
 StateCache g_state;
+unsigned int g_generation = 1;
 
 void activeTexture(unsigned int unit) {
     if (g_state.activeUnit != unit) {
@@ -35,7 +36,12 @@ void activeTexture(unsigned int unit) {
 
 }  // namespace
 
-void invalidateStateCache() { g_state = StateCache(); }
+void invalidateStateCache() {
+    g_state = StateCache();
+    ++g_generation;
+}
+
+unsigned int stateGeneration() { return g_generation; }
 
 void useProgram(unsigned int program) {
     if (g_state.program != program) {
@@ -101,6 +107,11 @@ void bindVAO(unsigned int vaoId) {
         g_state.vao = vaoId;
         glBindVertexArray(vaoId);
     }
+}
+
+void deleteVAO(unsigned int vaoId) {
+    if (g_state.vao == vaoId) g_state.vao = kUnknown;
+    glDeleteVertexArrays(1, &vaoId);
 }
 
 }  // namespace fw::GL

@@ -15,6 +15,9 @@ enum : uint32_t {
 
 // Forgets every cached binding; the next call of each setter reaches GL.
 void invalidateStateCache();
+// Changes with every invalidateStateCache(): values cached elsewhere (uniforms a program already
+// holds) are trusted only within one generation.
+unsigned int stateGeneration();
 void useProgram(unsigned int program);
 void deleteProgram(unsigned int program);
 void bindTexture2D(unsigned int textureId);
@@ -25,5 +28,7 @@ void blendFunc(unsigned int sfactor, unsigned int dfactor);
 // Enables exactly the position (0), colour (1) and texture-coordinate (2) arrays named by flags.
 void enableVertexAttribs(uint32_t flags);
 void bindVAO(unsigned int vaoId);
+// Deletes the vertex array object and forgets it as the bound one.
+void deleteVAO(unsigned int vaoId);
 
 }  // namespace fw::GL

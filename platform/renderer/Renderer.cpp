@@ -9,7 +9,9 @@
 #include "gl/GLStateCache.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GroupCommand.h"
+#include "renderer/MeshCommand.h"
 #include "renderer/QuadCommand.h"
+#include "renderer/RenderState.h"
 
 namespace fw {
 
@@ -88,6 +90,11 @@ void Renderer::clear() {
 }
 
 void Renderer::render() {
+    // Custom code may bind frame buffers of its own (a shadow map); whatever it leaves bound, the
+    // frame ends in the frame buffer it began in (the window's, or the offscreen view's own).
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    RenderState::StateBlock::readDefaultStateFromGL();
     for (RenderQueue& queue : _queues) {
         auto byZ = [](const RenderCommand* a, const RenderCommand* b) { return a->getGlobalOrder() < b->getGlobalOrder(); };
         std::stable_sort(queue.buckets[GLOBALZ_NEG].begin(), queue.buckets[GLOBALZ_NEG].end(), byZ);
@@ -99,7 +106,13 @@ void Renderer::render() {
     for (RenderQueue& queue : _queues) queue.clear();
     _transientCommands.clear();
     // Leave GL as the custom draw code of later frames expects it.
+    GLint framebufferNow = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferNow);
+    if (framebufferNow != framebuffer) glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    RenderState::StateBlock::_defaultState->setDepthWrite(true);
+    RenderState::StateBlock::_defaultState->setCullFace(false);
     GL::bindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -108,22 +121,29 @@ void Renderer::render() {
 void Renderer::setBucketState(Bucket bucket) {
     // The cached blend state no longer matches what is set below.
     GL::invalidateStateCache();
-    switch (bucket) {
-        case OPAQUE_3D:
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-            break;
-        case TRANSPARENT_3D:
-            glEnable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            break;
-        default:
-            glDisable(GL_DEPTH_TEST);
-            glDepthMask(GL_FALSE);
-            glEnable(GL_BLEND);
-            break;
+    RenderState::StateBlock& assumed = *RenderState::StateBlock::_defaultState;
+    const bool depthTest = bucket == OPAQUE_3D || bucket == TRANSPARENT_3D;
+    const bool depthWrite = bucket == OPAQUE_3D;
+    const bool blend = bucket != OPAQUE_3D;
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    if (blend) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    assumed.setDepthTest(depthTest);
+    assumed.setDepthWrite(depthWrite);
+    assumed.setBlend(blend);
+    // 2D quads are drawn whatever their winding (a mirrored sprite); in the 3D queues culling is
+    // left to the meshes' render states and to custom code.
+    if (!depthTest) {
+        glDisable(GL_CULL_FACE);
+        assumed.setCullFace(false);
     }
 }
 
@@ -134,9 +154,21 @@ void Renderer::visitQueue(int queueID) {
         const std::vector<RenderCommand*> commands = _queues[static_cast<size_t>(queueID)].buckets[bucket];
         if (commands.empty()) continue;
         setBucketState(bucket);
+        // A mesh binds its own render state; the commands after it get the queue's state back.
+        bool meshStateBound = false;
         size_t i = 0;
         while (i < commands.size()) {
             RenderCommand* command = commands[i];
+            if (command->getType() == RenderCommand::Type::MESH_COMMAND) {
+                executeMesh(command);
+                meshStateBound = true;
+                ++i;
+                continue;
+            }
+            if (meshStateBound) {
+                setBucketState(bucket);
+                meshStateBound = false;
+            }
             if (command->getType() == RenderCommand::Type::QUAD_COMMAND) {
                 i = drawQuadRun(commands, i);
                 continue;
@@ -161,6 +193,14 @@ void Renderer::executeCustom(RenderCommand* command) {
     glActiveTexture(GL_TEXTURE0);
     static_cast<CustomCommand*>(command)->execute();
     GL::invalidateStateCache();
+    RenderState::StateBlock::readDefaultStateFromGL();
+}
+
+void Renderer::executeMesh(RenderCommand* command) {
+    auto* mesh = static_cast<MeshCommand*>(command);
+    if (!mesh->execute()) return;
+    addDrawnBatches(1);
+    addDrawnVertices(mesh->getIndexCount());
 }
 
 size_t Renderer::drawQuadRun(const std::vector<RenderCommand*>& commands, size_t index) {

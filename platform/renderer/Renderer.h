@@ -3,8 +3,10 @@
 //
 // Queue order of a pass: global Z < 0 (stable by Z), opaque 3D (submission order), transparent 3D
 // (far first, stable), global Z == 0 (submission order), global Z > 0 (stable by Z). 2D queues run
-// with depth test and write off and blending on; opaque 3D with depth test and write on and blending
-// off; transparent 3D with depth test on, write off, blending on.
+// with depth test and write off, blending on and no face culling; opaque 3D with depth test and
+// write on and blending off; transparent 3D with depth test on, write off, blending on. A mesh
+// command binds its material's render state over that; the commands after it get the queue's state
+// back. render() ends in the frame buffer that was bound when it began.
 //
 // While 2D-only is set, addCommand puts every command into the global-Z queue of its Z whatever
 // it is (the flag is read when the command is added, not when it runs).
@@ -70,6 +72,7 @@ private:
     // Draws the run of quad commands starting at index; returns the index after the run.
     size_t drawQuadRun(const std::vector<RenderCommand*>& commands, size_t index);
     void executeCustom(RenderCommand* command);
+    void executeMesh(RenderCommand* command);
 
     std::vector<RenderQueue> _queues;
     std::vector<int> _groupStack;

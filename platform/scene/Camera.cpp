@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/Director.h"
-#include "base/Frustum.h"
 #include "gl/GLHeaders.h"
 #include "scene/Scene.h"
 
@@ -47,8 +46,23 @@ bool Camera::initDefault() {
     return true;
 }
 
+void Camera::setVisitingCamera(Camera* camera) {
+    if (_visitingCamera) _visitingCamera->_passMatricesTaken = false;
+    _visitingCamera = camera;
+    if (!camera) return;
+    camera->_passView = camera->getViewMatrix();
+    camera->_passFrustum.initFrustum(camera->_projection * camera->_passView);
+    camera->_passMatricesTaken = true;
+}
+
+void Camera::setProjectionMatrix(const Mat4& projection) {
+    _projection = projection;
+    _passMatricesTaken = false;
+}
+
 bool Camera::initPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
     _type = Type::PERSPECTIVE;
+    _passMatricesTaken = false;
     Mat4::createPerspective(fieldOfView, aspectRatio, nearPlane, farPlane, &_projection);
     return true;
 }
@@ -59,6 +73,7 @@ bool Camera::initOrthographic(float zoomX, float zoomY, float nearPlane, float f
 
 bool Camera::initOrthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
     _type = Type::ORTHOGRAPHIC;
+    _passMatricesTaken = false;
     Mat4::createOrthographicOffCenter(left, right, bottom, top, nearPlane, farPlane, &_projection);
     return true;
 }
@@ -96,7 +111,7 @@ Vec3 Camera::unprojectGL(const Vec3& src) const {
 }
 
 float Camera::getDepthInView(const Mat4& transform) const {
-    const Mat4 view = getViewMatrix();
+    const Mat4 view = passMatricesCurrent() ? _passView : getViewMatrix();
     Vec3 p(transform.m[12], transform.m[13], transform.m[14]);
     view.transformPoint(&p);
     return -p.z;
@@ -104,8 +119,13 @@ float Camera::getDepthInView(const Mat4& transform) const {
 
 bool Camera::isVisibleInFrustum(const AABB* aabb) const {
     if (!aabb) return true;
+    if (passMatricesCurrent()) return !_passFrustum.isOutOfFrustum(*aabb);
     const Frustum frustum(getViewProjectionMatrix());
     return !frustum.isOutOfFrustum(*aabb);
+}
+
+Camera::~Camera() {
+    if (_visitingCamera == this) _visitingCamera = nullptr;
 }
 
 void Camera::onEnter() {

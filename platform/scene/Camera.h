@@ -3,6 +3,7 @@
 // registers with its Scene when it enters and leaves when it exits; the Scene renders one pass per
 // visible camera in ascending depth (ties in registration order).
 #include "base/AABB.h"
+#include "base/Frustum.h"
 #include "base/Mat4.h"
 #include "base/Rect.h"
 #include "base/Vec2.h"
@@ -30,7 +31,7 @@ public:
 
     Type getType() const { return _type; }
     const Mat4& getProjectionMatrix() const { return _projection; }
-    void setProjectionMatrix(const Mat4& projection) { _projection = projection; }
+    void setProjectionMatrix(const Mat4& projection);
     Mat4 getViewMatrix() const;
     Mat4 getViewProjectionMatrix() const;
     CameraFlag getCameraFlag() const { return _cameraFlag; }
@@ -44,15 +45,19 @@ public:
     Vec3 unprojectGL(const Vec3& src) const;
     // Distance in front of the camera of the transform's translation.
     float getDepthInView(const Mat4& transform) const;
-    // False only when the box lies wholly outside one frustum plane.
+    // False only when the box lies wholly outside one frustum plane (a box of no size is a point).
     bool isVisibleInFrustum(const AABB* aabb) const;
 
+    ~Camera() override;
     void onEnter() override;
     void onExit() override;
 
-    // The camera whose pass is being visited and rendered; null outside a pass.
+    // The camera whose pass is being visited and rendered; null outside a pass. Setting it takes the
+    // camera's view, view-projection and frustum as they are then: the depth and view tests of the
+    // pass use them (as the pass's projection does), so moving the camera during its own pass
+    // changes nothing before the next one.
     static Camera* getVisitingCamera() { return _visitingCamera; }
-    static void setVisitingCamera(Camera* camera) { _visitingCamera = camera; }
+    static void setVisitingCamera(Camera* camera);
     // Frame pixels the passes draw into (the view's viewport rectangle).
     static const Rect& getDefaultViewport() { return _defaultViewport; }
     static void setDefaultViewport(const Rect& viewport) { _defaultViewport = viewport; }
@@ -62,8 +67,14 @@ public:
 protected:
     Camera() = default;
 
+    // The pass's matrices when this camera is the visiting one and nothing changed its projection.
+    bool passMatricesCurrent() const { return _passMatricesTaken && this == _visitingCamera; }
+
     Type _type = Type::PERSPECTIVE;
     Mat4 _projection;
+    bool _passMatricesTaken = false;
+    Mat4 _passView;
+    Frustum _passFrustum;
     CameraFlag _cameraFlag = CameraFlag::DEFAULT;
     int _depth = 0;
 

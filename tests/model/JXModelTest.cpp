@@ -306,7 +306,7 @@ TEST_F(JXModelTest, CloneRegistersOnlyCopiesOfRegisteredModels)
     EXPECT_EQ(settings->clone(false, false), settings);
 }
 
-TEST_F(JXModelTest, CopyRebindsAttributeMembersByNameAndClass)
+TEST_F(JXModelTest, CopyRebindsTheNodePortByName)
 {
     auto node = JXTestNode::create();
     ASSERT_NE(node->getLoad(), nullptr);
@@ -317,14 +317,14 @@ TEST_F(JXModelTest, CopyRebindsAttributeMembersByNameAndClass)
     EXPECT_NE(copy->getLoad(), node->getLoad());
     EXPECT_EQ(copy->getLoad()->getModel(), copy.get());
 
-    // "Load" replaced by an attribute of another class: the copy's member stays null.
+    // A node's "Load" is found again by name alone: an attribute of another class still binds.
     JXBaseAttribute* load = node->getAttribute("Load");
     node->removeAttribute(load);
     delete load;
     new JXAttributeString("Load", node.get());
-    auto orphan = std::static_pointer_cast<JXTestNode>(node->clone(false, false));
-    EXPECT_EQ(orphan->getLoad(), nullptr);
-    EXPECT_NE(orphan->getAttribute<JXAttributeString>("Load"), nullptr);
+    auto other = std::static_pointer_cast<JXTestNode>(node->clone(false, false));
+    EXPECT_EQ(other->getLoad(), other->getAttribute<JXAttributeString>("Load"));
+    EXPECT_NE(other->getLoad(), nullptr);
 }
 
 class EntityObserver : public JXBaseModelConsumer<JXModelEntity> {

@@ -114,24 +114,6 @@ float JXModelComponentForcedMovement::getForceMin() const { return m_forceMin ? 
 float JXModelComponentForcedMovement::getForceMax() const { return m_forceMax ? m_forceMax->getValue() : 0.0f; }
 float JXModelComponentForcedMovement::getForceIncrease() const { return m_forceIncrease ? m_forceIncrease->getValue() : 0.0f; }
 
-// ---- JXModelComponentHealth ----
-
-JXModelComponentHealth::JXModelComponentHealth(const std::string& name)
-    : JXModelComponent(name)
-{
-    m_lives = new JXAttributeFloat("Lives", this);
-    m_lives->setValue(1.0f, true);
-}
-
-// A copy starts with one life left, whatever the source has used up.
-JXModelComponentHealth::JXModelComponentHealth(const JXModelComponentHealth& source)
-    : JXModelComponent(source)
-    , m_lives(getAttribute<JXAttributeFloat>("Lives"))
-{
-}
-
-int JXModelComponentHealth::getLives() const { return m_lives ? static_cast<int>(m_lives->getValue()) : 0; }
-
 // ---- JXModelEntityAsset ----
 
 JXModelEntityAsset::JXModelEntityAsset(const std::string& name, const std::shared_ptr<JXModelAsset>& asset)

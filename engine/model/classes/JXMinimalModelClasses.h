@@ -9,6 +9,7 @@
 // defaults. The issue that builds a class moves it out of this file into its own .h/.cpp pair in
 // its subsystem's folder and replaces it in place; nothing else needs to change.
 #include "JXModel.h"
+#include "JXBaseModelEntityLight.h"
 #include "JXModelAsset.h"
 #include "JXModelCircle.h"
 #include "JXModelComponent.h"
@@ -170,6 +171,8 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
 // ---- Components -----------------------------------------------------------------------------
 
+#include "JXModelComponentHealth.h"
+
 JX_MINIMAL_MODEL(JXModelComponentCharacterGameplaySettings, JXModelComponent, "Character Gameplay Settings")
 JX_MINIMAL_MODEL(JXModelComponentCharacterIcon, JXModelComponent, "Character Icon")
 JX_MINIMAL_MODEL(JXModelComponentDamage, JXModelComponent, "Damage")
@@ -218,29 +221,6 @@ private:
     JXAttributeFloat* m_forceMin = nullptr;
     JXAttributeFloat* m_forceMax = nullptr;
     JXAttributeFloat* m_forceIncrease = nullptr;
-};
-
-class JXModelComponentHealth : public JXModelComponent {
-    JX_MODEL_IDENTITY(JXModelComponentHealth, JXModelComponent)
-    JX_MODEL_CLONE(JXModelComponentHealth)
-
-public:
-    static std::shared_ptr<JXModelComponentHealth> create()
-    {
-        return std::shared_ptr<JXModelComponentHealth>(new JXModelComponentHealth("Health"));
-    }
-    // "Lives" truncated toward zero.
-    int getLives() const;
-
-    // Run-time lives count; the end of loading sets it from getLives.
-    std::int32_t livesLeft = 1;
-
-protected:
-    explicit JXModelComponentHealth(const std::string& name);
-    JXModelComponentHealth(const JXModelComponentHealth& source);
-
-private:
-    JXAttributeFloat* m_lives = nullptr;
 };
 
 JX_MINIMAL_MODEL(JXModelComponentIsoJump, JXModelComponent, "Ghost Jump")
@@ -313,6 +293,10 @@ JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 
 // ---- Entities -------------------------------------------------------------------------------
 
+#include "JXModelCamera.h"
+#include "JXModelLevelBorder.h"
+#include "JXModelLightSun.h"
+
 class JXModelEntityAsset : public JXModelEntity {
     JX_MODEL_IDENTITY(JXModelEntityAsset, JXModelEntity)
     JX_MODEL_CLONE(JXModelEntityAsset)
@@ -338,20 +322,8 @@ private:
     JXAttributeAsset* m_asset = nullptr;
 };
 
-// Generated half of the sun, point and spot lights; unlike the other halves it has an identity.
-class JXBaseModelEntityLight : public JXModelEntity {
-    JX_MODEL_IDENTITY(JXBaseModelEntityLight, JXModelEntity)
-
-protected:
-    explicit JXBaseModelEntityLight(const std::string& name) : JXModelEntity(name) {}
-    JXBaseModelEntityLight(const JXBaseModelEntityLight& source) : JXModelEntity(source) {}
-};
-
-JX_MINIMAL_MODEL(JXModelLightSun, JXBaseModelEntityLight, "Sun")
 JX_MINIMAL_MODEL(JXModelEntityPointLight, JXBaseModelEntityLight, "Point Light")
 JX_MINIMAL_MODEL(JXModelEntitySpotLight, JXBaseModelEntityLight, "Spot Light")
-JX_MINIMAL_MODEL(JXModelCamera, JXModelEntity, "")
-JX_MINIMAL_MODEL(JXModelLevelBorder, JXModelEntity, "")
 JX_MINIMAL_MODEL(JXModelEntityLabel, JXModelEntity, "")
 JX_MINIMAL_MODEL(JXModelEntityLinker, JXModelEntity, "Linker")
 JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")

@@ -5,30 +5,13 @@
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 #include "JXMessagePackMap.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
 
-#include <algorithm>
 #include <cfloat>
-
-namespace {
-
-// A range set after the default: the minimum first, then the maximum, each clamping the value and
-// the variable value into it (silently: the model is being built).
-template <class T, class Attribute>
-void narrowRange(Attribute* attribute, T min, T max)
-{
-    attribute->setRange(min, attribute->getMax());
-    attribute->setValue(attribute->getValue(), true);
-    attribute->setVariableValue(std::max(attribute->getVariableValue(), min));
-    attribute->setRange(min, max);
-    attribute->setValue(attribute->getValue(), true);
-    attribute->setVariableValue(std::min(attribute->getVariableValue(), max));
-}
-
-}  // namespace
 
 std::string JXBaseModelScene::navigationPortName(const std::string& text)
 {
@@ -71,9 +54,9 @@ JXBaseModelScene::JXBaseModelScene(const std::string& name)
     m_scenesRandomized = new JXAttributeBool("Scenes Randomized", this);
     m_scenesRandomized->setValue(true, true);
 
-    narrowRange(m_timeWarp, 0.1f, 10.0f);
-    narrowRange(m_subSteps, 0, 20);
-    narrowRange(m_fogStartDistance, 0.0f, FLT_MAX);
+    narrowRange(*m_timeWarp, 0.1f, 10.0f);
+    narrowRange(*m_subSteps, 0, 20);
+    narrowRange(*m_fogStartDistance, 0.0f, FLT_MAX);
 }
 
 JXBaseModelScene::JXBaseModelScene(const JXBaseModelScene& source)

@@ -11,6 +11,6 @@ JXModelNode::JXModelNode(const std::string& name)
 
 JXModelNode::JXModelNode(const JXModelNode& source)
     : JXModelCompound(source)
-    , m_load(getAttribute<JXAttribute>("Load"))
+    , m_load(getAttribute("Load"))
 {
 }

@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-class JXAttribute;
-
 class JXModelNode : public JXModelCompound {
     JX_MODEL_IDENTITY(JXModelNode, JXModelCompound)
 
@@ -15,12 +13,13 @@ public:
     virtual std::shared_ptr<JXModel> getNextModel() = 0;
 
     // The input port "Load" (several links allowed); null in a copy whose source lost it.
-    JXAttribute* getLoad() const { return m_load; }
+    JXBaseAttribute* getLoad() const { return m_load; }
 
 protected:
     explicit JXModelNode(const std::string& name);
+    // "Load" is found again by name alone, whatever its class.
     JXModelNode(const JXModelNode& source);
 
 private:
-    JXAttribute* m_load = nullptr;
+    JXBaseAttribute* m_load = nullptr;
 };

@@ -1,0 +1,32 @@
+#include "JXModelComponentHealth.h"
+
+#include "JXAttributeAnimation.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeSound.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentHealth>;
+
+constinit const Row JXModelComponentHealth::kAttributes[] = {
+    Row::of<&JXModelComponentHealth::m_takingDamageAnimation>("Taking Damage Anim."),
+    Row::of<&JXModelComponentHealth::m_takingDamageSound>("Taking Damage Sound"),
+    Row::of<&JXModelComponentHealth::m_deathDelay>("Death Delay"),
+    Row::of<&JXModelComponentHealth::m_health>("Health", 1.0f),
+    Row::of<&JXModelComponentHealth::m_lives>("Lives", 1.0f),
+};
+
+JXModelComponentHealth::JXModelComponentHealth(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentHealth::JXModelComponentHealth(const JXModelComponentHealth& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+int JXModelComponentHealth::getHealth() const { return truncateTowardZero(attributeValue(m_health)); }
+int JXModelComponentHealth::getLives() const { return truncateTowardZero(attributeValue(m_lives)); }
+float JXModelComponentHealth::getDeathDelay() const { return attributeValue(m_deathDelay); }

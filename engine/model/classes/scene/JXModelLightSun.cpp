@@ -1,0 +1,33 @@
+#include "JXModelLightSun.h"
+
+#include "JXAttributeColor.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
+
+namespace {
+
+using Row = JXAttributeRow<JXModelLightSun>;
+
+constexpr const char* kLightColor = "Light Color";
+
+}  // namespace
+
+constinit const Row JXModelLightSun::kAttributes[] = {
+    Row::of<&JXModelLightSun::m_ambientColor>("Ambient Color"),
+    Row::of<&JXModelLightSun::m_shadowDistance>("Shadow Distance", 2500.0f),
+    Row::of<&JXModelLightSun::m_shadowIntensity>("Shadow Intensity", 0.65f, 0.0f, 3.0f),
+};
+
+JXModelLightSun::JXModelLightSun(const std::string& name)
+    : JXBaseModelEntityLight(name)
+{
+    createAttributes(*this, kAttributes);
+    getColorAttribute()->setName(kLightColor);
+}
+
+JXModelLightSun::JXModelLightSun(const JXModelLightSun& source)
+    : JXBaseModelEntityLight(source)
+{
+    bindAttributes(*this, kAttributes);
+    setColorAttribute(getAttribute<JXAttributeColor>(kLightColor));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The directional sun light of a 3D scene: light colour (kept under "Light Color"), intensity,
+// ambient colour and the range and darkness of its shadows. Its runtime reads the attributes by
+// name.
+#include "JXBaseModelEntityLight.h"
+
+#include <memory>
+#include <string>
+
+class JXAttributeColor;
+class JXAttributeFloat;
+template <class Model> class JXAttributeRow;
+
+class JXModelLightSun : public JXBaseModelEntityLight {
+    JX_MODEL_IDENTITY(JXModelLightSun, JXBaseModelEntityLight)
+    JX_MODEL_CLONE(JXModelLightSun)
+
+public:
+    static std::shared_ptr<JXModelLightSun> create() { return std::shared_ptr<JXModelLightSun>(new JXModelLightSun("Sun")); }
+
+protected:
+    // After the light's attributes come the sun's; then "Color" becomes "Light Color".
+    explicit JXModelLightSun(const std::string& name);
+    // The light's colour member is bound to "Light Color".
+    JXModelLightSun(const JXModelLightSun& source);
+
+private:
+    static const JXAttributeRow<JXModelLightSun> kAttributes[];
+
+    JXAttributeColor* m_ambientColor = nullptr;
+    JXAttributeFloat* m_shadowDistance = nullptr;
+    JXAttributeFloat* m_shadowIntensity = nullptr;
+};

@@ -1,0 +1,37 @@
+#include "renderer/MeshCommand.h"
+
+#include "gl/GLHeaders.h"
+#include "gl/GLProgramState.h"
+#include "gl/GLStateCache.h"
+#include "scene/Camera.h"
+
+namespace fw {
+
+void MeshCommand::init(float globalZOrder, GLProgramState* programState, const RenderState::StateBlock& stateBlock,
+                       unsigned int textureId, unsigned int vertexArray, unsigned int indexCount,
+                       const Mat4& transform, bool is3D) {
+    _globalOrder = globalZOrder;
+    set3D(is3D);
+    const Camera* camera = Camera::getVisitingCamera();
+    _depth = is3D && camera ? camera->getDepthInView(transform) : 0.0f;
+    _programState = programState;
+    _stateBlock = stateBlock;
+    _textureId = textureId;
+    _vertexArray = vertexArray;
+    _indexCount = indexCount;
+    _modelView = transform;
+}
+
+bool MeshCommand::execute() {
+    if (!_programState || !_vertexArray || _indexCount == 0) return false;
+    _stateBlock.bind();
+    // The mesh's texture first: a texture stored in the program state under CC_Texture0 wins.
+    GL::bindTexture2DN(0, _textureId);
+    _programState->apply(_modelView);
+    _programState->getGLProgram()->setUniformColor(_color);
+    GL::bindVAO(_vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_SHORT, nullptr);
+    return true;
+}
+
+}  // namespace fw

@@ -1,0 +1,42 @@
+#pragma once
+// Draws one indexed triangle list of a mesh. Initialised during the visit; when it executes it binds
+// its render state, applies its program state with the node's world matrix as model-view (the
+// projection is the Director's PROJECTION top at that moment), sets "u_color", binds the mesh's
+// texture on unit 0 and draws from the mesh's vertex array object.
+#include <cstdint>
+
+#include "base/Mat4.h"
+#include "base/Vec4.h"
+#include "renderer/RenderCommand.h"
+#include "renderer/RenderState.h"
+
+namespace fw {
+
+class GLProgramState;
+
+class MeshCommand : public RenderCommand {
+public:
+    MeshCommand() { _type = Type::MESH_COMMAND; }
+
+    // programState must outlive the frame (the mesh's material holds it). A 3D command is queued
+    // by its depth in the visiting camera's view, a 2D one by globalZOrder.
+    void init(float globalZOrder, GLProgramState* programState, const RenderState::StateBlock& stateBlock,
+              unsigned int textureId, unsigned int vertexArray, unsigned int indexCount, const Mat4& transform,
+              bool is3D);
+    void setColor(const Vec4& color) { _color = color; }
+
+    // False when there was nothing to draw.
+    bool execute();
+    unsigned int getIndexCount() const { return _indexCount; }
+
+private:
+    GLProgramState* _programState = nullptr;
+    RenderState::StateBlock _stateBlock;
+    unsigned int _textureId = 0;
+    unsigned int _vertexArray = 0;
+    unsigned int _indexCount = 0;
+    Mat4 _modelView;
+    Vec4 _color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+}  // namespace fw
