@@ -6,6 +6,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Clock.h"
 #include "gl/GLView.h"
+#include "input/EventDispatcher.h"
 #include "renderer/Renderer.h"
 #include "scene/SceneGraphHost.h"
 
@@ -23,7 +24,9 @@ Director* Director::getInstance() {
 
 Director* Director::peekInstance() { return g_director; }
 
-Director::Director() : _scheduler(std::make_unique<Scheduler>()) { resetMatrixStack(); }
+Director::Director() : _scheduler(std::make_unique<Scheduler>()), _eventDispatcher(std::make_unique<EventDispatcher>()) {
+    resetMatrixStack();
+}
 
 void Director::setOpenGLView(GLView* view) {
     _openGLView = view;
@@ -113,8 +116,11 @@ void Director::mainLoop(float dt) {
     }
     if (_animating) {
         _deltaTime = dt;
-        _scheduler->update(dt);
+        // A switch asked for during the last frame (from an update, an action or an event) takes
+        // effect before anything of this one: the old scene has had its last update and drawing,
+        // the new one gets its first update after its onEnter.
         if (_nextScene) setNextScene();
+        _scheduler->update(dt);
         if (_renderHook) _renderHook(_runningScene);
         if (_driver) _driver->swapBuffers();
         ++_totalFrames;

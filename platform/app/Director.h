@@ -2,17 +2,19 @@
 // The one Director: owns the scheduler, holds the running scene and runs the frame.
 //
 // mainLoop(), once per frame:
-//  1. the scheduler's update with dt (skipped while the animation is stopped);
-//  2. a scene switch queued by runWithScene/replaceScene since the last frame;
+//  1. a scene switch queued by runWithScene/replaceScene since the last frame's step 1;
+//  2. the scheduler's update with dt;
 //  3. the render hook with the running scene (graphics installs it);
 //  4. swapBuffers on the frame driver;
-//  5. the autorelease pool is drained (always, even while the animation is stopped).
+//  5. the autorelease pool is drained.
+// Steps 1 to 4 are skipped while the animation is stopped; step 5 always runs.
 // dt is the time since the previous frame on the frame driver's clock: 0 on the first frame and
 // on the first frame after startAnimation, never clamped.
 //
 // Scenes are only declared here; the scene graph defines Scene and installs a SceneHost that
 // retains, enters, exits and releases them.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/FrameDriver.h"
@@ -25,6 +27,7 @@
 namespace fw {
 
 class ActionManager;
+class EventDispatcher;
 class GLView;
 class Renderer;
 class Scene;
@@ -58,12 +61,15 @@ public:
     void stopAnimation();
     bool isAnimating() const { return _animating; }
 
-    // Both take effect in step 2 of the next frame; the old scene is exited and released there.
+    // Both take effect at the start (step 1) of the next frame, also when asked for during a
+    // frame's updates; the old scene is exited and released there.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }
 
     Scheduler* getScheduler() const { return _scheduler.get(); }
+    // Touches, mouse, keys and acceleration go to listeners through it (input/EventDispatcher.h).
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
 
     // Design size in points; without a view, the size set with setWinSize (1136 x 640 at start).
     const Size& getWinSize() const { return _winSize; }
@@ -105,6 +111,9 @@ private:
     std::vector<Mat4>& stack(MATRIX_STACK_TYPE type) { return _matrixStacks[static_cast<int>(type)]; }
 
     std::unique_ptr<Scheduler> _scheduler;
+    // Declared after the scheduler and destroyed before it; the scenes released by the destructor
+    // still find it (their nodes remove their listeners).
+    std::unique_ptr<EventDispatcher> _eventDispatcher;
     GLView* _openGLView = nullptr;
     FrameDriver* _driver = nullptr;
     SceneHost* _sceneHost = nullptr;

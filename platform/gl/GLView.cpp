@@ -15,6 +15,7 @@
 #include "gl/GLProgramCache.h"
 #include "gl/GLProgramState.h"
 #include "gl/GLStateCache.h"
+#include "input/DesktopInput.h"
 #include "label/BMFontConfiguration.h"
 #include "os/DebugOutput.h"
 #include "renderer/Renderer.h"
@@ -27,6 +28,8 @@ namespace fw {
 namespace {
 GLContextAttrs g_contextAttrs;
 }
+
+GLView::GLView() = default;
 
 GLView::~GLView() = default;
 
@@ -131,6 +134,26 @@ void GLView::releaseContextResources() {
 void GLView::notifyMinimized(bool minimized) {
     if (_minimizeCallback) _minimizeCallback(minimized);
 }
+
+DesktopInput& GLView::input() {
+    if (!_input) _input = std::make_unique<DesktopInput>(*this);
+    return *_input;
+}
+
+void GLView::handleMouseMove(double x, double y) { input().cursorMoved(x, y); }
+
+void GLView::handleMouseButton(int button, int action) { input().mouseButton(button, action); }
+
+void GLView::handleMouseScroll(double xOffset, double yOffset) { input().scrolled(xOffset, yOffset); }
+
+void GLView::handleKey(int key, int action) { input().key(key, action); }
+
+void GLView::handleIconify(bool iconified) {
+    if (iconified) input().cancelTouch();
+    notifyMinimized(iconified);
+}
+
+void GLView::handleClose() { input().cancelTouch(); }
 
 std::vector<uint8_t> GLView::readPixels(const Rect& rect) {
     const int w = static_cast<int>(rect.size.width);

@@ -8,6 +8,7 @@
 // the frame (its origin is negative when the design overflows the frame, as with NO_BORDER).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@
 struct GLFWwindow;
 
 namespace fw {
+
+class DesktopInput;
 
 class GLView : public Ref {
 public:
@@ -108,8 +111,24 @@ public:
     // Called after every recomputation of the design maths (frame or design change).
     void setResizeCallback(std::function<void()> callback) { _resizeCallback = std::move(callback); }
 
+    // Input as the window system reports it, in GLFW's numbers: positions in frame pixels from
+    // the top-left, GLFW mouse buttons, keys and actions (press, release, repeat). Turned into
+    // touches (the left button is touch 0), mouse and key events and dispatched at once through
+    // the Director's event dispatcher (see input/DesktopInput.h). The window driver's callbacks
+    // call these; tests call them to click a pixel of an offscreen frame as a user clicks a window.
+    void handleMouseMove(double x, double y);
+    // At the position of the last mouse move.
+    void handleMouseButton(int button, int action);
+    void handleMouseScroll(double xOffset, double yOffset);
+    void handleKey(int key, int action);
+    // Minimising cancels a touch in progress, then calls the minimise callback; restoring only
+    // calls it.
+    void handleIconify(bool iconified);
+    // The window is closing: a touch in progress is cancelled.
+    void handleClose();
+
 protected:
-    GLView() = default;
+    GLView();
     // Drops every cached GL object (programs, textures, frames, renderer buffers) while the
     // context is still current; drivers call it when they end.
     static void releaseContextResources();
@@ -129,6 +148,11 @@ protected:
     bool _closeRequested = false;
     std::function<void(bool)> _minimizeCallback;
     std::function<void()> _resizeCallback;
+
+private:
+    DesktopInput& input();
+
+    std::unique_ptr<DesktopInput> _input;  // made on first input
 };
 
 }  // namespace fw

@@ -96,8 +96,9 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     }
     glfwSetWindowUserPointer(_window, this);
     glfwSetWindowIconifyCallback(_window, [](GLFWwindow* w, int iconified) {
-        if (GLViewImpl* view = viewOf(w)) view->notifyMinimized(iconified == GLFW_TRUE);
+        if (GLViewImpl* view = viewOf(w)) view->handleIconify(iconified == GLFW_TRUE);
     });
+    installInputCallbacks();
     glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int fw, int fh) {
         if (GLViewImpl* view = viewOf(w)) view->onFramebufferResized(fw, fh);
     });
@@ -106,6 +107,26 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     GLView::setFrameSize(static_cast<float>(fbWidth) / frameZoomFactor, static_cast<float>(fbHeight) / frameZoomFactor);
     glViewport(0, 0, fbWidth, fbHeight);
     return true;
+}
+
+// GLFW reports the cursor in window coordinates; on X11 the framebuffer has the window's size,
+// so frame pixels are those divided by the zoom factor.
+void GLViewImpl::installInputCallbacks() {
+    glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double x, double y) {
+        if (GLViewImpl* view = viewOf(w)) view->handleMouseMove(x / view->_frameZoomFactor, y / view->_frameZoomFactor);
+    });
+    glfwSetMouseButtonCallback(_window, [](GLFWwindow* w, int button, int action, int) {
+        if (GLViewImpl* view = viewOf(w)) view->handleMouseButton(button, action);
+    });
+    glfwSetScrollCallback(_window, [](GLFWwindow* w, double xOffset, double yOffset) {
+        if (GLViewImpl* view = viewOf(w)) view->handleMouseScroll(xOffset, yOffset);
+    });
+    glfwSetKeyCallback(_window, [](GLFWwindow* w, int key, int, int action, int) {
+        if (GLViewImpl* view = viewOf(w)) view->handleKey(key, action);
+    });
+    glfwSetWindowCloseCallback(_window, [](GLFWwindow* w) {
+        if (GLViewImpl* view = viewOf(w)) view->handleClose();
+    });
 }
 
 void GLViewImpl::end() {

@@ -1,7 +1,8 @@
 #pragma once
 // The window driver: a GLFW window with a compatibility-profile context, entry points loaded by
 // GLEW. Needs an X display. Minimising and restoring the window are reported through the
-// minimise callback (the application's background and foreground); focus changes are not.
+// minimise callback (the application's background and foreground); focus changes are not. Mouse,
+// wheel and keys become touch, mouse and key events inside pollEvents (GLView's input entry).
 #include "gl/GLView.h"
 
 namespace fw {
@@ -37,6 +38,8 @@ private:
     GLViewImpl() = default;
     bool initWithRect(const std::string& title, const Rect& rect, float frameZoomFactor, bool resizable);
     void onFramebufferResized(int width, int height);
+    // Mouse, wheel, keys and close go to GLView's input entry points.
+    void installInputCallbacks();
 
     GLFWwindow* _window = nullptr;
     bool _changingMode = false;

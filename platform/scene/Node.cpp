@@ -7,6 +7,7 @@
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "app/Director.h"
+#include "input/EventDispatcher.h"
 #include "scene/Camera.h"
 #include "renderer/Renderer.h"
 #include "scene/Scene.h"
@@ -73,7 +74,10 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
-    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleAllForTarget(this);
+    if (Director* director = Director::peekInstance()) {
+        director->getScheduler()->unscheduleAllForTarget(this);
+        director->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -109,6 +113,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = g_globalOrderOfArrival++;
     child->setParent(this);
+    EventDispatcher::sceneGraphChanged();
     // A child still at the default mask takes the parent's, so subtrees built later stay
     // visible to the same cameras.
     if (child->_cameraMask == 1 && _cameraMask != 1) child->setCameraMask(_cameraMask, true);
@@ -135,6 +140,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->setParent(nullptr);
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+    EventDispatcher::sceneGraphChanged();
     child->release();
 }
 
@@ -158,7 +164,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 void Node::reorderChild(Node* child, int localZOrder) {
     if (!child) return;
     child->_orderOfArrival = g_globalOrderOfArrival++;
+    _reorderChildDirty = true;
     child->setLocalZOrder(localZOrder);
+    EventDispatcher::sceneGraphChanged();
 }
 
 void Node::sortAllChildren() {
@@ -174,6 +182,13 @@ void Node::setLocalZOrder(int localZOrder) {
     if (_localZOrder == localZOrder) return;
     _localZOrder = localZOrder;
     if (_parent) _parent->_reorderChildDirty = true;
+    EventDispatcher::sceneGraphChanged();
+}
+
+void Node::setGlobalZOrder(float globalZOrder) {
+    if (_globalZOrder == globalZOrder) return;
+    _globalZOrder = globalZOrder;
+    EventDispatcher::sceneGraphChanged();
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -441,13 +456,19 @@ void Node::cleanup() {
 
 void Node::pause() {
     if (_actionManager) _actionManager->pauseTarget(this);
-    Director::getInstance()->getScheduler()->pauseTarget(this);
+    Director* director = Director::getInstance();
+    director->getScheduler()->pauseTarget(this);
+    director->getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
     if (_actionManager) _actionManager->resumeTarget(this);
-    Director::getInstance()->getScheduler()->resumeTarget(this);
+    Director* director = Director::getInstance();
+    director->getScheduler()->resumeTarget(this);
+    director->getEventDispatcher()->resumeEventListenersForTarget(this);
 }
+
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 // Scheduling ---------------------------------------------------------------------------------
 

@@ -30,6 +30,7 @@ namespace fw {
 
 class Action;
 class ActionManager;
+class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -154,7 +155,7 @@ public:
     int getLocalZOrder() const { return _localZOrder; }
     void setZOrder(int localZOrder) { setLocalZOrder(localZOrder); }
     int getZOrder() const { return _localZOrder; }
-    virtual void setGlobalZOrder(float globalZOrder) { _globalZOrder = globalZOrder; }
+    virtual void setGlobalZOrder(float globalZOrder);
     float getGlobalZOrder() const { return _globalZOrder; }
     virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
     unsigned short getCameraMask() const { return _cameraMask; }
@@ -178,9 +179,11 @@ public:
     // visit(the Director's renderer, MODELVIEW top, FLAGS_TRANSFORM_DIRTY).
     virtual void visit();
     virtual void draw(Renderer* renderer, const Mat4& transform, uint32_t flags);
-    // Actions and timers of this node only.
+    // Actions, timers and scene-graph event listeners of this node only.
     virtual void pause();
     virtual void resume();
+    // The Director's.
+    EventDispatcher* getEventDispatcher() const;
 
     // Scheduling on the Director's scheduler. Timers and updates of a node that is not running
     // start paused and run once it enters.

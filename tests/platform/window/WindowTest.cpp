@@ -1,3 +1,5 @@
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include "gl/IconLoader.h"
 #include "os/WindowsStandIns.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "platform/fixtures/InputRecorder.h"
 
 using namespace fw;
 
@@ -118,6 +121,62 @@ TEST_F(WindowTest, IconFromIcoFile) {
               (std::vector<unsigned char>{0, 0, 255, 255, 255, 255, 255, 128}));
     EXPECT_TRUE(win::setWindowIcon(view, dir.file("icon.ico")));
     EXPECT_FALSE(win::setWindowIcon(view, dir.file("missing.ico")));
+}
+
+TEST_F(WindowTest, InputCallbacksGiveTheEventsOfTheEntryPoint) {
+    Director::getInstance()->setOpenGLView(view);
+    view->setDesignResolutionSize(1136, 640, ResolutionPolicy::FIXED_HEIGHT);
+    GLFWwindow* window = view->getNativeWindow();
+    // The callbacks the view installed, read back by swapping them out and in again.
+    const GLFWcursorposfun cursor = glfwSetCursorPosCallback(window, nullptr);
+    glfwSetCursorPosCallback(window, cursor);
+    const GLFWmousebuttonfun button = glfwSetMouseButtonCallback(window, nullptr);
+    glfwSetMouseButtonCallback(window, button);
+    const GLFWscrollfun scroll = glfwSetScrollCallback(window, nullptr);
+    glfwSetScrollCallback(window, scroll);
+    const GLFWkeyfun key = glfwSetKeyCallback(window, nullptr);
+    glfwSetKeyCallback(window, key);
+    const GLFWwindowiconifyfun iconify = glfwSetWindowIconifyCallback(window, nullptr);
+    glfwSetWindowIconifyCallback(window, iconify);
+    ASSERT_TRUE(cursor && button && scroll && key && iconify);
+
+    fwtest::InputRecorder recorder;
+    // A click with a drag, a wheel step, a key press with auto-repeat, and a touch cut short by
+    // minimising, as GLFW reports them...
+    cursor(window, 100, 40);
+    button(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    cursor(window, 130, 80);
+    button(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    scroll(window, 0, 1);
+    key(window, GLFW_KEY_A, 38, GLFW_PRESS, GLFW_MOD_SHIFT);
+    key(window, GLFW_KEY_A, 38, GLFW_REPEAT, GLFW_MOD_SHIFT);
+    key(window, GLFW_KEY_A, 38, GLFW_RELEASE, GLFW_MOD_SHIFT);
+    button(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    iconify(window, GLFW_TRUE);
+    iconify(window, GLFW_FALSE);
+    button(window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    const std::vector<std::string> viaWindow = recorder.take();
+    // ...and the same through the view's entry point.
+    view->handleMouseMove(100, 40);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    view->handleMouseMove(130, 80);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    view->handleMouseScroll(0, 1);
+    view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_A, GLFW_REPEAT);
+    view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    view->handleIconify(true);
+    view->handleIconify(false);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    EXPECT_EQ(viaWindow, recorder.take());
+    EXPECT_EQ(viaWindow, (std::vector<std::string>{
+                             "mouse move -1 100.0,600.0", "touch began 100.0,600.0", "mouse down 0 100.0,600.0",
+                             "touch moved 130.0,560.0", "mouse move -1 130.0,560.0", "touch ended 130.0,560.0",
+                             "mouse up 0 130.0,560.0", "mouse scroll 0.0,-1.0", "key pressed 124",
+                             "key released 124", "touch began 130.0,560.0", "mouse down 0 130.0,560.0",
+                             "touch cancelled 130.0,560.0", "mouse up 0 130.0,560.0"}));
+    Director::getInstance()->setOpenGLView(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#include "input/EventListenerKeyboard.h"
+
+namespace fw {
+
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    auto* listener = new EventListenerKeyboard();
+    listener->autorelease();
+    return listener;
+}
+
+}  // namespace fw
