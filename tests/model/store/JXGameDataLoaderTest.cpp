@@ -748,7 +748,8 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
         EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
         EXPECT_TRUE(log.contains("Unable to load data: "));
-        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: std::bad_cast");
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + std::string(item.file) +
+                                                 ".0.attributes.pack: a value of the wrong MessagePack type");
     }
 }
 
