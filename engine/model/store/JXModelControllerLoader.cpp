@@ -39,10 +39,6 @@ constexpr PreloadFile kPreloadFiles[] = {
     {"JXModelScreenStart.0.connections.pack", 1},
 };
 
-struct FreeDeleter {
-    void operator()(unsigned char* bytes) const { std::free(bytes); }
-};
-
 // The text of an error raised while data are read: msgpack's type error says only
 // "std::bad_cast".
 std::string dataErrorText(const std::exception& error)
@@ -50,6 +46,21 @@ std::string dataErrorText(const std::exception& error)
     return dynamic_cast<const msgpack::type_error*>(&error) ? "a value of the wrong MessagePack type"
                                                             : error.what();
 }
+
+// Runs the unpacking of one data file and names the file in any error it raises.
+template <class Unpack>
+void unpackNamingFile(const std::string& name, Unpack&& unpack)
+{
+    try {
+        unpack();
+    } catch (const std::exception& error) {
+        throw std::runtime_error(name + ": " + dataErrorText(error));
+    }
+}
+
+struct FreeDeleter {
+    void operator()(unsigned char* bytes) const { std::free(bytes); }
+};
 
 // The attribute whose sub-map makes a model's unpack fail, found by reading each sub-map again on
 // its own; empty when no single attribute fails (a key of the class itself). Runs only once a
@@ -261,7 +272,7 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
     if (!m_archiveReader->readEntry(name, bytes, length, descramblePassword(passwordSlot))) {
         return kLoadMissing;
     }
-    unpackDataFile(bytes.get(), static_cast<std::size_t>(length), pass);
+    unpackNamingFile(name, [&] { unpackDataFile(bytes.get(), static_cast<std::size_t>(length), pass); });
     return kLoadRead;
 }
 
@@ -279,7 +290,7 @@ JXModelController::LoadResult JXModelController::loadDataFile(const std::string&
         m_lastLoadError = "Unable to load data";
         return kLoadFailed;
     }
-    unpackDataFile(bytes.get(), static_cast<std::size_t>(size), pass);
+    unpackNamingFile(path, [&] { unpackDataFile(bytes.get(), static_cast<std::size_t>(size), pass); });
     return kLoadRead;
 }
 
@@ -297,6 +308,10 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         msgpack::object object;
         try {
             object = reader.next();
+        } catch (const msgpack::depth_size_overflow&) {
+            // A complete object may follow: this is damaged data, not the end of the file.
+            throw std::runtime_error("an object nested deeper than " +
+                                     std::to_string(JXMessagePackReader::kMaxDepth) + " levels");
         } catch (const msgpack::unpack_error&) {
             // Truncated or damaged: the maps read so far stay applied.
             debugLog("end");
