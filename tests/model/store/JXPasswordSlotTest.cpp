@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -19,9 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In one read: the files are whole test executables, too big for a stream iterator under the
+// sanitizers.
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 std::size_t countOccurrences(const std::string& haystack, const std::string& needle) {
