@@ -133,8 +133,9 @@ public:
             object.via.array.ptr = static_cast<msgpack::object*>(
                 zone_.allocate_align(sizeof(msgpack::object) * std::max<std::size_t>(value.size(), 1)));
             std::size_t i = 0;
+            // The elements of a list of records keep text keys too.
             for (const json& element : value) {
-                object.via.array.ptr[i++] = convert(element, false);
+                object.via.array.ptr[i++] = convert(element, textKeys);
             }
             return object;
         }
@@ -171,6 +172,67 @@ struct PendingValue {
     msgpack::object map;
     std::int64_t referenceId;
 };
+
+// Description keys that a model's own unpack reads, with the data key each one fills: the text
+// of a script component, the descriptors of its declared attributes, the states of a state
+// component and the overrides of an entity asset.
+const std::pair<const char*, const char*> kModelOwnKeys[] = {
+    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"}};
+
+// The key names the model's collectKeys lists.
+std::set<std::string> collectedKeys(const JXModel& model)
+{
+    std::set<std::string>& names = JXMessagePackMap::keyNameSet();
+    names.clear();
+    model.collectKeys();
+    std::set<std::string> result;
+    result.swap(names);
+    return result;
+}
+
+// Hands the description's own keys of a model to the model's unpack, under a key table of just
+// those names, so that declared attributes, states and overrides exist (and are checked by the
+// model itself) before the attribute values and links are applied.
+void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context)
+{
+    msgpack::zone zone;
+    JsonConverter converter(zone);
+    JXKeyTable::NameTable table{{"id", 0}};
+    std::vector<std::pair<std::uint32_t, msgpack::object>> values{{0u, msgpack::object(model.getId())}};
+    std::string described;
+    const std::set<std::string> classKeys = collectedKeys(model);
+    for (const auto& [descriptionKey, dataKey] : kModelOwnKeys) {
+        if (!entry.contains(descriptionKey)) {
+            continue;
+        }
+        if (!classKeys.count(dataKey)) {
+            fail(context + ": \"" + descriptionKey + "\" is not read by this class");
+        }
+        const auto id = static_cast<std::uint32_t>(table.size());
+        table.emplace(dataKey, static_cast<std::int32_t>(id));
+        values.emplace_back(id, converter.convert(entry[descriptionKey], true));
+        described += std::string(described.empty() ? "" : ", ") + "\"" + descriptionKey + "\"";
+    }
+    if (values.size() == 1) {
+        return;
+    }
+    msgpack::object map;
+    map.type = msgpack::type::MAP;
+    map.via.map.size = static_cast<std::uint32_t>(values.size());
+    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        map.via.map.ptr[i].key = msgpack::object(values[i].first);
+        map.via.map.ptr[i].val = values[i].second;
+    }
+    // The packer's StoreReset empties the key table again on every way out.
+    JXKeyTable::replace(table);
+    try {
+        model.unpack(JXMessagePackMap::fromObject(map));
+    } catch (const std::bad_cast&) {
+        fail(context + ": " + described + ": wrong value type");
+    }
+    JXKeyTable::replace({});
+}
 
 std::int32_t readModelId(const json& entry, const std::string& context)
 {
@@ -336,6 +398,14 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         settings->setId(++highestId);
         models.insert(models.begin(), settings);
         entryOfId.emplace(highestId, entries.size());
+    }
+
+    // Declared attributes, states and overrides first: the values and links below may name them.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second < entries.size()) {
+            unpackOwnKeys(*model, entries[found->second], describe(*model));
+        }
     }
 
     // Attribute values, checked by the attributes' own unpack operations once every key name

@@ -212,6 +212,15 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
+        {R"([{"op":"add","path":"/models/2/states","value":["Idle"]}])", "\"states\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"declared":{"name":"A"}}}])",
+         "model 30 (JXModelComponentScript): \"declared\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentState","id":30,"states":[1]}}])",
+         "\"states\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelEntityAsset","id":30,"overrides":[{"hasEmpty":1}]}}])",
+         "\"overrides\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"attributes":{"Speed":1}}}])",
+         "unknown attribute \"Speed\""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
