@@ -23,3 +23,11 @@ check_linker_flag(CXX -fuse-ld=lld JX_HAVE_LLD)
 if(JX_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+
+# The sanitizer build links its executables at a fixed address (no PIE). Their sanitizer
+# metadata otherwise needs over a million relocations at every start, about a second of each
+# test process (CTest starts one per test case); linked at a fixed address, none are left. The
+# optimised build, whose player is the one shipped, stays position-independent.
+if(JX_SANITIZE)
+  add_link_options(-no-pie)
+endif()
