@@ -6,12 +6,48 @@
 // its class here by the real one (in its own files) and deletes it from this file.
 #include "JXComponent.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class JXModelComponentScript;
 
+// The base of the minimal kinds: records what reaches it, so that tests of the compound and of
+// the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
+// "onOwnerStateChange", "onOwnerActivate", and for signals the kind, the receiving port's name
+// and the value ("bool Enabled true", "float Speed 2.5", "string Text a", "vec2 P 1 2",
+// "vec3 P 1 2 3", "component P", "entity P").
+class JXRecordingComponent : public JXComponent {
+public:
+    void update(float dt) override;
+    void onOwnerStateChange() override;
+    void onOwnerActivate() override;
+    void init() override;
+    void start() override;
+    void setActive(bool active) override;
+    void onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value) override;
+    void onFloatSignal(JXComponent* sender, JXBaseAttribute* port, float value) override;
+    void onVec2Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec2 value) override;
+    void onVec3Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec3 value) override;
+    void onStringSignal(JXComponent* sender, JXBaseAttribute* port, const std::string& value) override;
+    void onComponentSignal(JXComponent* sender, JXBaseAttribute* port, JXComponent* value) override;
+    void onEntitySignal(JXComponent* sender, JXBaseAttribute* port, JXEntityCc* value) override;
+
+    const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
+    // Runs inside every signal this component receives, after the recording (tests that answer
+    // a signal by sending another).
+    void setSignalHook(std::function<void(JXBaseAttribute* port)> hook) { m_signalHook = std::move(hook); }
+
+private:
+    void recordSignal(JXBaseAttribute* port, const std::string& kindAndValue);
+
+    std::vector<std::string> m_calls;
+    std::function<void(JXBaseAttribute* port)> m_signalHook;
+};
+
 #define JX_MINIMAL_COMPONENT(Name) \
-    class Name : public JXComponent {};
+    class Name : public JXRecordingComponent {};
 
 JX_MINIMAL_COMPONENT(JXComponentMotor)
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
@@ -60,7 +96,7 @@ JX_MINIMAL_COMPONENT(JXComponentSceneGraphicsSettings)
 #undef JX_MINIMAL_COMPONENT
 
 // Moves its owner while it is moving.
-class JXComponentMove : public JXComponent {
+class JXComponentMove : public JXRecordingComponent {
 public:
     // Starts or stops moving; keepCurrentVelocity keeps the owner's velocity at the switch.
     void setMoving(bool moving, bool keepCurrentVelocity);
