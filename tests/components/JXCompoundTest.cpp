@@ -171,4 +171,46 @@ TEST(CompoundTest, CreateComponentMakesAStartedActiveComponentOutsideTheModels)
     entity->release();
 }
 
+TEST(CompoundTest, ConnectedComponentsPairEachLinkWithTheFirstOtherComponentOfItsModel)
+{
+    AssetFixture fixture;
+    auto selfLinked = portModel("S");
+    port(selfLinked, "POut")->connect(port(selfLinked, "PIn"));
+    port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
+    port(fixture.a, "POut")->connect(port(selfLinked, "PIn"));
+    fixture.asset->addChild(selfLinked);
+    JXEntityAssetCc* entity = fixture.entity(fixture.b);  // B twice: the asset's and the entity's
+
+    JXComponent* a = entity->getComponentByName("A");
+    const auto connected = a->getConnectedComponents("POut");
+    ASSERT_EQ(connected.size(), 2u);
+    EXPECT_EQ(connected[0].first, entity->getComponentByName("B"));
+    EXPECT_EQ(connected[0].second, port(fixture.b, "PIn"));
+    EXPECT_EQ(connected[1].first, entity->getComponentByName("S"));
+    EXPECT_TRUE(entity->getComponentByName("S")->getConnectedComponents("POut").empty());
+    EXPECT_TRUE(a->getConnectedComponents("No Such Port").empty());
+    entity->release();
+}
+
+TEST(CompoundTest, SceneComponentsKnowTheScreenAndEntityComponentsTheirEntity)
+{
+    auto sceneModel = JXModelScene::create();
+    sceneModel->addChild(portModel("Rule"));
+    JXScreenScene3D* screen = JXScreenScene3D::create(sceneModel);
+    auto entityModel = JXModelEntityAsset::create();
+    entityModel->addChild(portModel("Own"));
+    JXEntityAssetCc* entity = JXEntityAssetCc::create(entityModel, screen);
+
+    JXComponent* rule = screen->getComponentByName("Rule");
+    JXComponent* own = entity->getComponentByName("Own");
+    ASSERT_TRUE(rule && own);
+    EXPECT_EQ(rule->getScene(), screen);
+    EXPECT_EQ(rule->getEntity(), nullptr);
+    EXPECT_EQ(own->getScene(), nullptr);
+    EXPECT_EQ(own->getEntity(), entity);
+    EXPECT_EQ(entity->JXCompound::getScene(), screen);  // fw::Node has a getScene of its own
+    entity->release();
+    screen->release();
+}
+
 } // namespace
