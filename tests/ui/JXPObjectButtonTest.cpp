@@ -370,7 +370,6 @@ TEST_F(ButtonTest, OneTapHidesAnIntervalButtonAndHiddenWinsOverSetVisible)
     interval->getAttribute<JXAttributeFloat>("Interval")->setValue(2.0f, true);
     interval->resetInterval();
     auto hidden = makeButton(2, 0);
-    uitest::setBool(*hidden, "Hidden", true);
     model->addChild(interval, true);
     model->addChild(hidden, true);
     KindScreen* screen = open(model);
@@ -385,6 +384,9 @@ TEST_F(ButtonTest, OneTapHidesAnIntervalButtonAndHiddenWinsOverSetVisible)
     frames(2);
     EXPECT_FALSE(widget(*screen, interval)->isVisible()) << "for the rest of this screen's life";
 
+    // The screen builds no object of a model hidden from the start; this one hides later.
+    ASSERT_NE(widget(*screen, hidden), nullptr);
+    uitest::setBool(*hidden, "Hidden", true);
     widget(*screen, hidden)->setVisible(true);
     frames(1);
     EXPECT_FALSE(widget(*screen, hidden)->isVisible());
