@@ -13,6 +13,7 @@
 #include "input/EventAcceleration.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerAcceleration.h"
+#include "platform/fixtures/FreshDirector.h"
 #include "scene/Node.h"
 
 using namespace fw;
@@ -23,11 +24,7 @@ namespace {
 class AccelerationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Director::peekInstance()) {
-            Director::getInstance()->end();
-            Director::getInstance()->mainLoop();
-        }
-        AutoreleasePool::getInstance().clear();
+        fwtest::freshDirector();
         dispatcher = Director::getInstance()->getEventDispatcher();
     }
     void TearDown() override {
