@@ -8,13 +8,19 @@
 namespace {
 
 std::vector<std::string>* s_sharedLog = nullptr;
+bool s_recordingEnabled = true;
 
 } // namespace
 
 void JXRecordingComponent::setSharedLog(std::vector<std::string>* log) { s_sharedLog = log; }
 
+void JXRecordingComponent::setRecordingEnabled(bool enabled) { s_recordingEnabled = enabled; }
+
 void JXRecordingComponent::record(const std::string& call)
 {
+    if (!s_recordingEnabled) {
+        return;
+    }
     m_calls.push_back(call);
     if (s_sharedLog) {
         s_sharedLog->push_back((getModel() ? getModel()->getName() : std::string("?")) + " " + call);
@@ -39,10 +45,12 @@ void JXRecordingComponent::setActive(bool active)
 
 void JXRecordingComponent::recordSignal(JXBaseAttribute* port, const std::string& kindAndValue)
 {
-    const std::size_t space = kindAndValue.find(' ');
-    const std::string kind = kindAndValue.substr(0, space);
-    const std::string value = space == std::string::npos ? std::string() : kindAndValue.substr(space);
-    record(kind + " " + (port ? port->getName() : std::string("?")) + value);
+    if (s_recordingEnabled) {
+        const std::size_t space = kindAndValue.find(' ');
+        const std::string kind = kindAndValue.substr(0, space);
+        const std::string value = space == std::string::npos ? std::string() : kindAndValue.substr(space);
+        record(kind + " " + (port ? port->getName() : std::string("?")) + value);
+    }
     if (m_signalHook) {
         m_signalHook(port);
     }

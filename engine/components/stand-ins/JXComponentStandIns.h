@@ -39,6 +39,9 @@ public:
     // While set, every call any recording component records is also appended here as
     // "<model name> <call>" (tests of the order across components); null stops it.
     static void setSharedLog(std::vector<std::string>* log);
+    // Switches the recording of every recording component off and on (benchmarks measure the
+    // runtime around the components, not the recording); on at start.
+    static void setRecordingEnabled(bool enabled);
 
 private:
     void record(const std::string& call);
