@@ -172,6 +172,19 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 // ---- Components -----------------------------------------------------------------------------
 
 #include "JXModelComponentHealth.h"
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentAttraction.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentCollision.h"
+#include "JXModelComponentDistance.h"
+#include "JXModelComponentFollow.h"
+#include "JXModelComponentLevelPath.h"
+#include "JXModelComponentMove3D.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentPhysics3DMove.h"
+#include "JXModelComponentShape.h"
+#include "JXModelComponentTrail.h"
 
 JX_MINIMAL_MODEL(JXModelComponentCharacterGameplaySettings, JXModelComponent, "Character Gameplay Settings")
 JX_MINIMAL_MODEL(JXModelComponentCharacterIcon, JXModelComponent, "Character Icon")
@@ -231,26 +244,14 @@ JX_MINIMAL_MODEL(JXModelComponentSlide, JXModelComponent, "Slide")
 JX_MINIMAL_MODEL(JXModelComponentSpawner, JXModelComponent, "Spawner")
 JX_MINIMAL_MODEL(JXModelComponentWakeup, JXModelComponent, "Wake Up")
 JX_MINIMAL_MODEL(JXModelComponentScore, JXModelComponent, "Score")
-JX_MINIMAL_MODEL(JXModelComponentAnimation3D, JXModelComponent, "3D Model")
-JX_MINIMAL_MODEL(JXModelComponentAnimation, JXModelComponent, "Animation")
-JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3D, JXModelComponentShape, "Physics")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3DMove, JXModelComponent, "Move")
-JX_MINIMAL_MODEL(JXModelComponentMove3D, JXModelComponent, "Move")
 JX_MINIMAL_MODEL(JXModelComponentConverter, JXModelComponent, "Converter")
 JX_MINIMAL_MODEL(JXModelComponentJoystick, JXModelComponent, "Touch Move")
 JX_MINIMAL_MODEL(JXModelComponentTimer, JXModelComponent, "Timer")
 JX_MINIMAL_MODEL(JXModelComponentAnimationCurve, JXModelComponent, "Animation Curve")
 JX_MINIMAL_MODEL(JXModelComponentMath, JXModelComponent, "Math")
-JX_MINIMAL_MODEL(JXModelComponentLevelPath, JXModelComponent, "Move Path")
-JX_MINIMAL_MODEL(JXModelComponentDistance, JXModelComponent, "Distance")
-JX_MINIMAL_MODEL(JXModelComponentFollow, JXModelComponent, "Follow")
-JX_MINIMAL_MODEL(JXModelComponentTrail, JXModelComponent, "Trail")
-JX_MINIMAL_MODEL(JXModelComponentCollision, JXModelComponentShape, "If Collide")
 JX_MINIMAL_MODEL(JXModelComponentState, JXModelComponent, "State")
 JX_MINIMAL_MODEL(JXModelComponentDelay, JXModelComponent, "Delay")
 JX_MINIMAL_MODEL(JXModelComponentRemove, JXModelComponent, "Remove")
-JX_MINIMAL_MODEL(JXModelComponentAttraction, JXModelComponent, "Attraction")
 JX_MINIMAL_MODEL(JXModelComponentTouch, JXModelComponent, "Touch")
 JX_MINIMAL_MODEL(JXModelComponentLinker, JXModelComponent, "Linker")
 // TODO(script components): the declared attributes ("attributes" descriptors) are created on
@@ -285,7 +286,6 @@ JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
 JX_MINIMAL_MODEL(JXModelComponentTriggerBrainEvent, JXModelComponent, "Trigger Brainevent")
 JX_MINIMAL_MODEL(JXModelComponentGotoEvent, JXModelComponentTriggerBrainEvent, "Goto Event")
-JX_MINIMAL_MODEL(JXModelComponentBrainEvent, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentScriptedGenerator, JXModelComponentScript, "Generator")
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
