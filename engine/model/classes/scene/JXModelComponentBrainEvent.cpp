@@ -87,6 +87,10 @@ bool JXModelComponentBrainEvent::isSelfInterruptible() const { return attributeV
 void JXModelComponentBrainEvent::collectKeys() const
 {
     JXModelComponent::collectKeys();
+    // The key of the link sub-map this component writes itself.
+    if (!portStandsHere()) {
+        JXMessagePackMap::collectKey(m_eventPort->getName());
+    }
     if (const std::shared_ptr<JXModelBrainEvent> event = getEvent()) {
         JXMessagePackMap::collectKey(event->getName());
         JXMessagePackMap::collectKey("event");

@@ -34,7 +34,8 @@ public:
 
     ~JXModelComponentBrainEvent() override;
 
-    // JXModel's keys, then the event model's name and "event" while the port refers to one.
+    // JXModel's keys, the port's name while another model's list holds the port, then the event
+    // model's name and "event" while the port refers to one.
     void collectKeys() const override;
     // JXModel's sub-maps, then "event" = the id of the event model the port refers to.
     void pack(JXMessagePackMap& map) const override;
