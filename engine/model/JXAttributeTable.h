@@ -78,12 +78,8 @@ using JXAttributeValueType = decltype(jxattributetable::valueProbe(static_cast<c
 template <class T>
 void narrowRange(JXBaseAttributeFundamental<T>& attribute, T min, T max)
 {
-    attribute.setRange(min, attribute.getMax());
-    attribute.setValue(attribute.getValue(), true);
-    attribute.setVariableValue(std::max(attribute.getVariableValue(), min));
-    attribute.setRange(min, max);
-    attribute.setValue(attribute.getValue(), true);
-    attribute.setVariableValue(std::min(attribute.getVariableValue(), max));
+    attribute.setMin(min, true);
+    attribute.setMax(max, true);
 }
 
 template <class Model>

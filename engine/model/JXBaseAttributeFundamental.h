@@ -147,6 +147,18 @@ public:
         m_min = min;
         m_max = max;
     }
+    // Store one bound, then clamp value and variable value into the new range; a value that
+    // moved is reported unless silent. A bound past the other one is the caller's error.
+    void setMin(T min, bool silent = false)
+    {
+        m_min = min;
+        applyRange(silent);
+    }
+    void setMax(T max, bool silent = false)
+    {
+        m_max = max;
+        applyRange(silent);
+    }
 
     void setEmpty(bool empty) { m_isEmpty = empty; }
     void setCanBeEmpty(bool allowed, bool silent = false)
@@ -180,6 +192,21 @@ public:
     }
 
 private:
+    static T clampedTo(T value, T min, T max) { return value < min ? min : (value > max ? max : value); }
+
+    void applyRange(bool silent)
+    {
+        const T value = clampedTo(m_value, m_min, m_max);
+        m_variableValue = clampedTo(m_variableValue, m_min, m_max);
+        if (value == m_value) {
+            return;
+        }
+        m_value = value;
+        if (!silent) {
+            valueChanged(kChangeValue);
+        }
+    }
+
     bool hasCurve() const
     {
         for (const auto& entry : m_curves) {

@@ -116,8 +116,11 @@ void Director::mainLoop(float dt) {
     }
     if (_animating) {
         _deltaTime = dt;
-        _scheduler->update(dt);
+        // A switch asked for during the last frame (from an update, an action or an event) takes
+        // effect before anything of this one: the old scene has had its last update and drawing,
+        // the new one gets its first update after its onEnter.
         if (_nextScene) setNextScene();
+        _scheduler->update(dt);
         if (_renderHook) _renderHook(_runningScene);
         if (_driver) _driver->swapBuffers();
         ++_totalFrames;

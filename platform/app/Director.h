@@ -2,11 +2,12 @@
 // The one Director: owns the scheduler, holds the running scene and runs the frame.
 //
 // mainLoop(), once per frame:
-//  1. the scheduler's update with dt (skipped while the animation is stopped);
-//  2. a scene switch queued by runWithScene/replaceScene since the last frame;
+//  1. a scene switch queued by runWithScene/replaceScene since the last frame's step 1;
+//  2. the scheduler's update with dt;
 //  3. the render hook with the running scene (graphics installs it);
 //  4. swapBuffers on the frame driver;
-//  5. the autorelease pool is drained (always, even while the animation is stopped).
+//  5. the autorelease pool is drained.
+// Steps 1 to 4 are skipped while the animation is stopped; step 5 always runs.
 // dt is the time since the previous frame on the frame driver's clock: 0 on the first frame and
 // on the first frame after startAnimation, never clamped.
 //
@@ -60,7 +61,8 @@ public:
     void stopAnimation();
     bool isAnimating() const { return _animating; }
 
-    // Both take effect in step 2 of the next frame; the old scene is exited and released there.
+    // Both take effect at the start (step 1) of the next frame, also when asked for during a
+    // frame's updates; the old scene is exited and released there.
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return _runningScene; }

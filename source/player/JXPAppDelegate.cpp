@@ -20,19 +20,21 @@
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
+#include "base/Crt.h"
 #include "gl/GLView.h"
 #include "os/WindowsStandIns.h"
 #include "scene/SpriteFrameCache.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <optional>
 #include <sys/time.h>
-#include <thread>
 
 namespace {
 
 bool g_fullscreenMode = false;
+// A "JX_Fullscreen" request that arrived while the loader thread still wrote the general
+// settings; the end of loading applies it.
+std::optional<bool> g_pendingFullscreen;
 
 constexpr float kDesignLong = 1136.0f;
 constexpr float kDesignShort = 640.0f;
@@ -52,6 +54,7 @@ JXPAppDelegate::JXPAppDelegate()
 
 JXPAppDelegate::~JXPAppDelegate()
 {
+    stopLoader();
     // The entry point normally saved before it cleared the store (see saveSettingsAtExit); a
     // second save here would write the empty "QV_Version" of the cleared general settings.
     if (!m_exitSaveDone) {
@@ -81,7 +84,8 @@ void JXPAppDelegate::ensureScriptContext()
 bool JXPAppDelegate::applicationDidFinishLaunching()
 {
     debugLog("[JXPAppDelegate] game loading: start");
-    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    // The one process-wide generator every rand() user draws from (noise tables, variances).
+    fw::srand(static_cast<unsigned int>(fw::time64()));
     ensureScriptContext();
 
     JXInputHandler::destroyInstance();
@@ -107,7 +111,10 @@ bool JXPAppDelegate::applicationDidFinishLaunching()
     // empty store.
     JXModelController::getInstance()->clear();
 
-    std::thread(loadDataThread, this).detach();
+    // A stop requested before this point (a close signal during start-up) stays in force: the
+    // loader then ends before its first step.
+    joinLoader();
+    m_loader = std::thread(loadDataThread, this);
 
     struct timeval end {};
     fw::gettimeofday(&end, nullptr);
@@ -120,15 +127,41 @@ bool JXPAppDelegate::applicationDidFinishLaunching()
 
 void JXPAppDelegate::loadDataThread(JXPAppDelegate* delegate)
 {
+    if (!delegate->runLoadingSteps()) {
+        debugLog("[JXPAppDelegate] loading stopped");
+        return;
+    }
+    // Nothing is touched after this: once the main thread has taken the flag, everything the
+    // loader wrote is visible to it.
+    delegate->m_dataLoaded.exchange(true);
+}
+
+bool JXPAppDelegate::runLoadingSteps()
+{
     JXModelController* controller = JXModelController::getInstance();
-    if (controller->isArchivePresent()) {
-        while (!controller->loadNextDataFile(delegate->m_passwordCopy)) {
-        }
-    } else {
-        while (!controller->loadNextDataFileFromFolder()) {
+    const bool archive = controller->isArchivePresent();
+    while (!m_loaderStopRequested.load()) {
+        const bool complete =
+            archive ? controller->loadNextDataFile(m_passwordCopy) : controller->loadNextDataFileFromFolder();
+        if (complete) {
+            return true;
         }
     }
-    delegate->m_dataLoaded.exchange(true);
+    return false;
+}
+
+void JXPAppDelegate::stopLoader()
+{
+    requestLoaderStop();
+    joinLoader();
+    m_loaderStopRequested.store(false);
+}
+
+void JXPAppDelegate::joinLoader()
+{
+    if (m_loader.joinable()) {
+        m_loader.join();
+    }
 }
 
 void JXPAppDelegate::finishLoading()
@@ -137,6 +170,8 @@ void JXPAppDelegate::finishLoading()
         return;
     }
     m_dataLoaded.exchange(false);
+    // The loader has raised the flag as its last act: this join returns at once.
+    joinLoader();
     m_passwordCopy.clear();
     JXModelController* controller = JXModelController::getInstance();
     controller->closeDataArchive();
@@ -178,6 +213,10 @@ void JXPAppDelegate::finishLoading()
         health->livesLeft = health->getLives();
     }
     JXPSettingsController::setDataLoaded(true);
+    if (g_pendingFullscreen) {
+        applyWindowMode(*g_pendingFullscreen, false);
+        g_pendingFullscreen.reset();
+    }
     debugLog("loading screens");
 
     JXPUiScreenStack* stack = JXPUiScreenStack::getInstance();
@@ -229,7 +268,11 @@ void JXPAppDelegate::applicationDidEnterBackground()
 void JXPAppDelegate::applicationWillEnterForeground()
 {
     JXPSettingsController* settings = JXPSettingsController::getInstance();
-    settings->load();
+    // The reload walks the store (the power-up buttons' inventory defaults): not while the loader
+    // thread writes it. The end of loading reloads anyway.
+    if (JXPSettingsController::isDataLoaded()) {
+        settings->load();
+    }
     fw::Director::getInstance()->startAnimation();
     if (!settings->isEffectsMuted()) {
         fw::AudioEngine::resumeAll();
@@ -278,9 +321,16 @@ void applyWindowMode(bool fullscreen, bool force)
 
 void fullscreenEventListener(const std::string& key, const std::string& value)
 {
-    if (key == "JX_Fullscreen") {
-        applyWindowMode(value == "true", false);
+    if (key != "JX_Fullscreen") {
+        return;
     }
+    // Switching reads the general settings' orientation, which the loader thread may be writing
+    // until the end of loading: keep the request for then.
+    if (!JXPSettingsController::isDataLoaded()) {
+        g_pendingFullscreen = value == "true";
+        return;
+    }
+    applyWindowMode(value == "true", false);
 }
 
 fw::ResolutionPolicy resolutionPolicyFor(int screenAdjustment, int orientation, float windowWidth, float windowHeight)

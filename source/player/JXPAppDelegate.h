@@ -9,6 +9,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 
 class JXScriptContext;
 
@@ -34,8 +35,18 @@ public:
     const std::string& getPasswordCopy() const { return m_passwordCopy; }
     bool isDataLoadedFlagRaised() const { return m_dataLoaded.load(); }
     // The loader thread's body: loading steps without pause until one reports completion, then the
-    // data-loaded flag. Public so that tests can run it on the calling thread.
+    // data-loaded flag. A stop request ends it before its next step, without the flag. Public so
+    // that tests can run it on the calling thread.
     static void loadDataThread(JXPAppDelegate* delegate);
+
+    // Asks the loader thread to stop before its next step. Only stores an atomic flag, so a
+    // signal handler may call it; a request made before the launch stops the loader before its
+    // first step.
+    void requestLoaderStop() noexcept { m_loaderStopRequested.store(true); }
+    // Requests the stop and waits for the loader thread, that is for the loading step under way
+    // at most; afterwards the main thread may use the store freely. Then clears the request.
+    // Nothing to wait for when no loader thread runs.
+    void stopLoader();
 
     // The progress saved at the end of the run. The entry point calls it before it clears the
     // model store, so that "QV_Version" still comes from the game's general settings; the
@@ -43,8 +54,16 @@ public:
     void saveSettingsAtExit();
 
 private:
+    // Loading steps until completion or a stop request; true when loading completed.
+    bool runLoadingSteps();
+    void joinLoader();
+
     std::string m_passwordCopy;
     std::atomic<bool> m_dataLoaded{false};
+    std::atomic<bool> m_loaderStopRequested{false};
+    // Joined by finishLoading (after the flag) or by stopLoader (at exit), never detached: the
+    // loader reads the password copy and writes the store, which must outlive it.
+    std::thread m_loader;
     std::unique_ptr<JXScriptContext> m_scriptContext;
     bool m_exitSaveDone = false;
 };

@@ -16,6 +16,7 @@
 #include "os/Steam.h"
 #include "os/WindowsStandIns.h"
 
+#include <atomic>
 #include <csignal>
 #include <string>
 
@@ -24,11 +25,48 @@ namespace {
 constexpr float kWindowWidth = 1136.0f;
 constexpr float kWindowHeight = 640.0f;
 
+// The application whose loader a close signal stops; null outside runPlayer.
+std::atomic<JXPAppDelegate*> g_signalTarget{nullptr};
+// The signal handler may only touch lock-free atomics.
+static_assert(std::atomic<JXPAppDelegate*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
 // SIGTERM and SIGINT close the window like the close button: the loop ends after the frame and
-// the exit save runs. Only an atomic flag is touched here.
+// the exit save runs; a loader thread still at work stops before its next step. Only atomic
+// flags are touched here.
 extern "C" void onCloseSignal(int)
 {
     fw::win::requestClose(nullptr);
+    if (JXPAppDelegate* delegate = g_signalTarget.load()) {
+        delegate->requestLoaderStop();
+    }
+}
+
+// Installed at the first line of start-up, so that a close asked for during start-up ends the
+// run right after the launch, before the loader's first step. The handlers stay installed (they
+// then only end a loop that no longer runs); the target is dropped before the application object
+// goes away.
+class CloseSignalScope {
+public:
+    explicit CloseSignalScope(JXPAppDelegate* delegate)
+    {
+        g_signalTarget.store(delegate);
+        std::signal(SIGTERM, onCloseSignal);
+        std::signal(SIGINT, onCloseSignal);
+    }
+    ~CloseSignalScope() { g_signalTarget.store(nullptr); }
+    CloseSignalScope(const CloseSignalScope&) = delete;
+    CloseSignalScope& operator=(const CloseSignalScope&) = delete;
+};
+
+// Shut-down after the loop, in this order: the loader thread has stopped (it may still be inside
+// a loading step when the window closed during loading), the progress is saved while the game's
+// models still exist, and only then are the screens and the store emptied.
+void shutDown(JXPAppDelegate* delegate)
+{
+    delegate->stopLoader();
+    delegate->saveSettingsAtExit();
+    JXPUiScreenStack::getInstance()->clear();
+    JXModelController::getInstance()->clear();
 }
 
 }  // namespace
@@ -40,6 +78,7 @@ int runPlayer()
         debugLog("[JXPAppDelegate] no application object");
         return 1;
     }
+    const CloseSignalScope closeSignals(delegate);
     JXModelController* controller = JXModelController::getInstance();
     controller->clear();
 
@@ -95,16 +134,11 @@ int runPlayer()
     JXServices::getInstance().setExitHandler([] { fw::win::requestClose(fw::Director::getInstance()->getOpenGLView()); });
     fw::win::setWindowIcon(view, fw::FileUtils::getExecutableDirectory() + "icon.ico");
 
-    std::signal(SIGTERM, onCloseSignal);
-    std::signal(SIGINT, onCloseSignal);
-
     // The loop ends the Director (it is purged); the driver and the view outlive it here.
     int status = delegate->run();
+    shutDown(delegate);
     if (controller->hasLoadFailed()) {
         status = 1;
     }
-    delegate->saveSettingsAtExit();
-    JXPUiScreenStack::getInstance()->clear();
-    controller->clear();
     return status;
 }

@@ -2,14 +2,11 @@
 #include "JXPAppDelegate.h"
 #include "JXPEntryPoint.h"
 
-namespace {
-
-// The one application object, made during static initialisation and destroyed at process exit.
-JXPAppDelegate g_application;
-
-}  // namespace
-
 int main()
 {
+    // The one application object. It lives in main, not in a static, so that it is destroyed
+    // before main returns on every path, early failure or normal end: its destructor saves and
+    // deletes the script context while the other process-wide objects still exist.
+    JXPAppDelegate application;
     return runPlayer();
 }

@@ -74,6 +74,22 @@ TEST_F(AttributeFundamental, SettersClampAndReportARealChangeOnce)
     EXPECT_EQ(log.events, (std::vector<std::string>{"attr:Speed:0", "attr:Speed:0", "attr:Speed:0"}));
 }
 
+// A new bound pulls value and variable value into the range; only a moved value is reported.
+TEST_F(AttributeFundamental, BoundSettersClampValueAndVariance)
+{
+    model->speed->setValue(-4.0f, true);
+    model->speed->setVariableValue(8.0f);
+    model->speed->setMin(-2.0f);
+    EXPECT_EQ(model->speed->getValue(), -2.0f);
+    model->speed->setMax(6.0f);
+    EXPECT_EQ(model->speed->getVariableValue(), 6.0f);
+    model->speed->setMin(-1.0f, true);
+    EXPECT_EQ(model->speed->getValue(), -1.0f);
+    EXPECT_EQ(model->speed->getMin(), -1.0f);
+    EXPECT_EQ(model->speed->getMax(), 6.0f);
+    EXPECT_EQ(log.events, std::vector<std::string>{"attr:Speed:0"});
+}
+
 TEST_F(AttributeFundamental, UnpackNeitherClampsNorReports)
 {
     model->speed->unpack(valueMap(msgpack::object(50.0f)));

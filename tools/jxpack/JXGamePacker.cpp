@@ -5,12 +5,14 @@
 #include "JXAttributeStringMap.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseAttribute.h"
+#include "JXExecutableName.h"
 #include "JXKeyTable.h"
 #include "JXKeysPackScramble.h"
 #include "JXMessagePackMap.h"
 #include "JXModel.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelObjectButton.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 
@@ -393,6 +395,14 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
 
+    // A button's link port bears the button's name, as the editor saves it (and as the player
+    // renames it after loading): "links" name the port so.
+    for (const auto& model : models) {
+        if (auto button = modelCast<JXModelObjectButton>(model)) {
+            button->updateLinkPortName();
+        }
+    }
+
     // Links from output ports and child lists, by model id.
     for (const auto& model : models) {
         auto found = entryOfId.find(model->getId());
@@ -529,6 +539,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
     const std::string userId = JXModelGeneralSettings::getInstance()->getUserId();
+    game.applicationName = JXModelGeneralSettings::getInstance()->getApplicationName();
     const std::array<std::uint8_t, 64> scramble = deriveKeysPackTable(userId);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i] = static_cast<char>(static_cast<std::uint8_t>(keys[i]) ^ scramble[i % scramble.size()]);
@@ -566,8 +577,8 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
     return packGame(description, descriptionPath.parent_path());
 }
 
-void writePackedGame(const JXPackedGame& game, const fs::path& outFolder, const std::string& password,
-                     const fs::path& playerExe)
+fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, const std::string& password,
+                         const fs::path& playerExe, const std::string& executableName)
 {
     if (password.size() > kMaxArchivePasswordLength) {
         fail("the password is longer than " + std::to_string(kMaxArchivePasswordLength) + " bytes");
@@ -595,20 +606,23 @@ void writePackedGame(const JXPackedGame& game, const fs::path& outFolder, const 
             fail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
         }
     }
-    if (!playerExe.empty()) {
-        const fs::path target = outFolder / playerExe.filename();
-        if (!fs::is_regular_file(playerExe)) {
-            fail("missing player executable " + playerExe.string());
-        }
-        if (!fs::copy_file(playerExe, target, fs::copy_options::overwrite_existing, error)) {
-            fail("cannot copy " + playerExe.string() + " to " + target.string() + ": " + error.message());
-        }
-        try {
-            patchPasswordSlot(target.string(), password);
-        } catch (const std::exception& failure) {
-            fail(failure.what());
-        }
+    if (playerExe.empty()) {
+        return {};
     }
+    const fs::path target =
+        outFolder / safeExecutableName(executableName.empty() ? game.applicationName : executableName);
+    if (!fs::is_regular_file(playerExe)) {
+        fail("missing player executable " + playerExe.string());
+    }
+    if (!fs::copy_file(playerExe, target, fs::copy_options::overwrite_existing, error)) {
+        fail("cannot copy " + playerExe.string() + " to " + target.string() + ": " + error.message());
+    }
+    try {
+        patchPasswordSlot(target.string(), password);
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+    }
+    return target;
 }
 
 void writeLooseDataFiles(const JXPackedGame& game, const fs::path& dataFolder)

@@ -15,6 +15,8 @@
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
 // a model-reference attribute refers to. Resource paths are taken relative to the description's
 // folder; a model's "file" is stored under the name the player derives from its class and id.
+// A button's link port is named after the button ("Name"): its "links" are given under that
+// name (under the class's default button name when another attribute carries the button's name).
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -41,6 +43,8 @@ struct JXPackedGame {
     // The key names by key id (line index of "Keys.pack").
     std::vector<std::string> keyNames;
     std::int32_t highestId = 0;
+    // The general settings' "Application Name": the exported player's default file name.
+    std::string applicationName;
 };
 
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
@@ -51,9 +55,13 @@ JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
 
 // Writes OUTDIR/data/data.pkg (every entry AES-256 encrypted under the password; unencrypted
 // when it is empty) and the resource files below OUTDIR/data/; when playerExe is not empty, copies
-// the executable into OUTDIR and patches its password slot. Raises JXPackError.
-void writePackedGame(const JXPackedGame& game, const std::filesystem::path& outFolder, const std::string& password,
-                     const std::filesystem::path& playerExe = {});
+// the executable into OUTDIR and patches its password slot. The copy is named after the game:
+// executableName, or the game's "Application Name" when that is empty, made a safe file name
+// (safeExecutableName), so that each game keeps its own saved-progress folder. Returns the copy's
+// path (empty without playerExe). Raises JXPackError.
+std::filesystem::path writePackedGame(const JXPackedGame& game, const std::filesystem::path& outFolder,
+                                      const std::string& password, const std::filesystem::path& playerExe = {},
+                                      const std::string& executableName = {});
 // Writes "Keys.pack" and the data files as loose files into a data folder (the player's folder
 // mode).
 void writeLooseDataFiles(const JXPackedGame& game, const std::filesystem::path& dataFolder);

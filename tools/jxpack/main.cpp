@@ -1,6 +1,7 @@
-// jxpack GAME.json OUTDIR [--password P] [--player EXE]: packs a game description into the files
-// the player reads (OUTDIR/data/data.pkg and the resource files below OUTDIR/data/), and copies
-// the player beside them with its password slot patched.
+// jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME]: packs a game description
+// into the files the player reads (OUTDIR/data/data.pkg and the resource files below OUTDIR/data/),
+// and copies the player beside them with its password slot patched, named NAME or else after the
+// game's "Application Name" (as a safe file name).
 #include "JXGamePacker.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE]\n");
+    std::fprintf(stderr, "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME]\n");
     return 2;
 }
 
@@ -23,13 +24,15 @@ int main(int argc, char** argv)
     std::vector<std::string> positional;
     std::string password;
     std::string player;
+    std::string name;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--password" || argument == "--player") {
+        if (argument == "--password" || argument == "--player" || argument == "--name") {
             if (i + 1 >= argc) {
                 return usage();
             }
-            (argument == "--password" ? password : player) = argv[++i];
+            std::string& value = argument == "--password" ? password : argument == "--player" ? player : name;
+            value = argv[++i];
         } else if (argument.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -41,7 +44,7 @@ int main(int argc, char** argv)
     }
     try {
         const JXPackedGame game = packGameFile(positional[0]);
-        writePackedGame(game, positional[1], password, player);
+        writePackedGame(game, positional[1], password, player, name);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "jxpack: %s\n", error.what());
         return 1;

@@ -2,64 +2,7 @@
 
 #include "JXAttributeAsset.h"
 #include "JXAttributeFloat.h"
-#include "JXAttributeStringList.h"
 #include "JXModelController.h"
-
-#include <cfloat>
-#include <sstream>
-
-// ---- JXModelObjectButton ----
-
-JXModelObjectButton::JXModelObjectButton(const std::string& name)
-    : JXModelObjectImage(name)
-{
-    m_interval = new JXAttributeFloat("Interval", this);
-    m_interval->setRange(0.0f, FLT_MAX);
-}
-
-JXModelObjectButton::JXModelObjectButton(const JXModelObjectButton& source)
-    : JXModelObjectImage(source)
-    , m_interval(getAttribute<JXAttributeFloat>("Interval"))
-{
-}
-
-float JXModelObjectButton::getInterval() const { return m_interval ? m_interval->getValue() : 0.0f; }
-
-void JXModelObjectButton::resetInterval()
-{
-    m_intervalCountdown = static_cast<int>(getInterval());
-    m_shown = false;
-}
-
-// ---- JXBaseModelObjectButtonPowerup ----
-
-JXBaseModelObjectButtonPowerup::JXBaseModelObjectButtonPowerup(const std::string& name)
-    : JXModelObjectButton(name)
-{
-    m_powerupSelection = new JXAttributeStringList("Powerup Selection", this);
-    m_maxRefill = new JXAttributeFloat("Max Refill", this);
-    m_maxRefill->setValue(3.0f, true);
-}
-
-JXBaseModelObjectButtonPowerup::JXBaseModelObjectButtonPowerup(const JXBaseModelObjectButtonPowerup& source)
-    : JXModelObjectButton(source)
-    , m_powerupSelection(getAttribute<JXAttributeStringList>("Powerup Selection"))
-    , m_maxRefill(getAttribute<JXAttributeFloat>("Max Refill"))
-{
-}
-
-float JXBaseModelObjectButtonPowerup::getMaxRefill() const { return m_maxRefill ? m_maxRefill->getValue() : 0.0f; }
-
-int JXBaseModelObjectButtonPowerup::getPowerupSelection() const
-{
-    if (!m_powerupSelection) {
-        return 0;
-    }
-    std::istringstream stream(m_powerupSelection->getValue());
-    int id = 0;
-    stream >> id;
-    return stream.fail() ? 0 : id;
-}
 
 // ---- JXModelComponentDeletionThreshold ----
 

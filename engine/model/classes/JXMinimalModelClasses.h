@@ -17,6 +17,7 @@
 #include "JXModelEntity.h"
 #include "JXModelNode.h"
 #include "JXModelObject.h"
+#include "JXModelObjectAsset.h"
 #include "JXModelObjectImage.h"
 #include "JXModelPolygon.h"
 
@@ -26,7 +27,6 @@
 
 class JXAttributeAsset;
 class JXAttributeFloat;
-class JXAttributeStringList;
 
 // A class without members of its own: identity, clone, factory with its default name.
 #define JX_MINIMAL_MODEL_BODY(Class, Base, DefaultName)                                        \
@@ -65,71 +65,29 @@ protected:                                                                      
     };
 
 // ---- Placed objects -------------------------------------------------------------------------
+// Built in their own files (objects/); included here so that every registered class is still
+// reachable through this header.
 
-JX_MINIMAL_MODEL(JXModelObjectManipulator, JXModelObject, "")
-JX_MINIMAL_MODEL(JXModelObjectAccelerometer, JXModelObjectManipulator, "")
-JX_MINIMAL_MODEL(JXModelObjectAsset, JXModelObject, "")
+#include "JXModelObjectAccelerometer.h"
+#include "JXModelObjectBackground.h"
+#include "JXModelObjectButton.h"
+#include "JXModelObjectButtonCharacterUnlock.h"
+#include "JXModelObjectButtonControl.h"
+#include "JXModelObjectButtonFacebook.h"
+#include "JXModelObjectButtonPowerup.h"
+#include "JXModelObjectButtonPurchase.h"
+#include "JXModelObjectButtonRevokeConsent.h"
+#include "JXModelObjectButtonSoundControl.h"
+#include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectButtonUrl.h"
+#include "JXModelObjectLockButton.h"
+#include "JXModelObjectLogic.h"
+#include "JXModelObjectManipulator.h"
+
 JX_MINIMAL_MODEL(JXModelObjectAssetCharacter, JXModelObjectAsset, "")
 JX_MINIMAL_MODEL(JXModelObjectAssetPowerup, JXModelObjectAsset, "")
 JX_MINIMAL_MODEL(JXModelObjectAssetUnit, JXModelObjectAsset, "")
 JX_MINIMAL_MODEL(JXModelObjectEntityProxy, JXModelObjectAsset, "")
-JX_MINIMAL_MODEL(JXModelObjectBackground, JXModelObject, "Untitled")
-
-class JXModelObjectButton : public JXModelObjectImage {
-    JX_MODEL_IDENTITY(JXModelObjectButton, JXModelObjectImage)
-    JX_MODEL_CLONE(JXModelObjectButton)
-
-public:
-    static std::shared_ptr<JXModelObjectButton> create()
-    {
-        return std::shared_ptr<JXModelObjectButton>(new JXModelObjectButton("Navigation Button"));
-    }
-
-    // "Interval": number of screen builds of the interval rule; its integer part is used.
-    float getInterval() const;
-    // Countdown := integer part of "Interval" (toward zero); the shown flag is cleared.
-    void resetInterval();
-    int getIntervalCountdown() const { return m_intervalCountdown; }
-    bool isShown() const { return m_shown; }
-
-protected:
-    explicit JXModelObjectButton(const std::string& name);
-    JXModelObjectButton(const JXModelObjectButton& source);
-
-private:
-    JXAttributeFloat* m_interval = nullptr;
-    int m_intervalCountdown = 0;
-    bool m_shown = false;
-};
-
-JX_MINIMAL_MODEL(JXModelObjectButtonCharacterUnlock, JXModelObjectButton, "Single Unlock")
-JX_MINIMAL_MODEL(JXModelObjectButtonControl, JXModelObjectButton, "Control Button")
-JX_MINIMAL_MODEL(JXModelObjectButtonUrl, JXModelObjectButton, "URL Button")
-JX_MINIMAL_MODEL(JXModelObjectButtonFacebook, JXModelObjectButtonUrl, "Facebook Button")
-
-// Generated half of the power-up button (no identity of its own).
-class JXBaseModelObjectButtonPowerup : public JXModelObjectButton {
-public:
-    // "Max Refill": ceiling of the stored count of the selected power-up.
-    float getMaxRefill() const;
-    // "Powerup Selection" read as a decimal integer (the id of the selected power-up asset); 0
-    // when the text does not begin with a number.
-    int getPowerupSelection() const;
-
-protected:
-    explicit JXBaseModelObjectButtonPowerup(const std::string& name);
-    JXBaseModelObjectButtonPowerup(const JXBaseModelObjectButtonPowerup& source);
-
-private:
-    JXAttributeStringList* m_powerupSelection = nullptr;
-    JXAttributeFloat* m_maxRefill = nullptr;
-};
-
-JX_MINIMAL_MODEL(JXModelObjectButtonPowerup, JXBaseModelObjectButtonPowerup, "Action Button")
-JX_MINIMAL_MODEL(JXModelObjectButtonPurchase, JXModelObjectButton, "Purchase Button")
-JX_MINIMAL_MODEL(JXModelObjectButtonRevokeConsent, JXModelObjectButton, "Revoke Consent Button")
-JX_MINIMAL_MODEL(JXModelObjectButtonSoundControl, JXModelObjectButton, "Audio Button")
-JX_MINIMAL_MODEL(JXModelObjectButtonSwitch, JXModelObjectButton, "Switch Button")
 JX_MINIMAL_MODEL(JXModelObjectCharacterSelector, JXModelObject, "")
 JX_MINIMAL_MODEL(JXModelObjectEventObserver, JXModelObject, "Event Observer")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectFlag, JXModelObjectAsset, "Flag")
@@ -138,8 +96,6 @@ JX_MINIMAL_MODEL(JXModelObjectGroup, JXModelObject, "My Group Layer")
 JX_MINIMAL_MODEL(JXModelObjectInstance, JXModelObject, "")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectLight, JXModelObjectAsset, "Light")
 JX_MINIMAL_MODEL(JXModelObjectLoadingBar, JXModelObject, "Loading Bar")
-JX_MINIMAL_MODEL(JXModelObjectLockButton, JXModelObjectButton, "Lock Button")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectLogic, JXModelObjectAsset, "Transform")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectMirror, JXModelObjectAsset, "Mirror")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectParticles, JXModelObjectAsset, "Particle")
 JX_MINIMAL_MODEL(JXModelObjectParticlesEmitter, JXModelObjectAsset, "")

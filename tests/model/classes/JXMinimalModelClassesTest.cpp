@@ -6,7 +6,6 @@
 
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
-#include "JXAttributeStringList.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetCharacter.h"
@@ -25,40 +24,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(MinimalModelClasses, ButtonIntervalCountdown)
-{
-    auto button = JXModelObjectButton::create();
-    auto* interval = button->getAttribute<JXAttributeFloat>("Interval");
-    ASSERT_NE(interval, nullptr);
-    interval->setValue(-3.0f);
-    EXPECT_FLOAT_EQ(button->getInterval(), 0.0f);
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.9f, 0}, {2.0f, 2}, {3.7f, 3}};
-    for (const auto& [value, countdown] : cases) {
-        interval->setValue(value);
-        button->resetInterval();
-        EXPECT_EQ(button->getIntervalCountdown(), countdown) << value;
-        EXPECT_FALSE(button->isShown());
-    }
-    EXPECT_EQ(button->getName(), "Navigation Button");
-    EXPECT_NE(button->getAttribute("Image"), nullptr);
-}
-
-TEST_F(MinimalModelClasses, PowerupButtonReadsItsSelectionAsAnId)
-{
-    auto button = JXModelObjectButtonPowerup::create();
-    EXPECT_FLOAT_EQ(button->getMaxRefill(), 3.0f);
-    auto* selection = button->getAttribute<JXAttributeStringList>("Powerup Selection");
-    ASSERT_NE(selection, nullptr);
-    const std::pair<const char*, int> cases[] = {{"12", 12}, {"abc", 0}, {" 7", 7}, {"", 0}, {"42x", 42}};
-    for (const auto& [text, id] : cases) {
-        selection->setValue(text);
-        EXPECT_EQ(button->getPowerupSelection(), id) << text;
-    }
-    auto copy = modelCastExact<JXModelObjectButtonPowerup>(button->clone(false, false));
-    ASSERT_TRUE(copy);
-    EXPECT_EQ(copy->getPowerupSelection(), 42);
-}
 
 TEST_F(MinimalModelClasses, ComponentValuesReadByTheScreens)
 {

@@ -152,7 +152,9 @@ TEST_F(DirectorTest, AutoreleasedObjectsDieAtTheEndOfTheFrameUnlessRetained) {
     d->getScheduler()->unscheduleAllForTarget(&deaths);
 }
 
-TEST_F(DirectorTest, SceneSwitchHappensInStepTwoOfTheNextMainLoop) {
+// A switch asked for from an update takes effect at the start of the next frame: the old scene
+// is drawn once more, and the updates of the next frame already see the new one.
+TEST_F(DirectorTest, SceneSwitchTakesEffectAtTheStartOfTheNextFrame) {
     Director* d = Director::getInstance();
     RecordingHost host;
     d->setSceneHost(&host);
@@ -162,21 +164,24 @@ TEST_F(DirectorTest, SceneSwitchHappensInStepTwoOfTheNextMainLoop) {
     d->runWithScene(a);
     EXPECT_EQ(d->getRunningScene(), nullptr);
     std::vector<std::string> seenByUpdate;
+    int frame = 0;
     d->getScheduler()->schedulePerFrame(
-        [&](float) { seenByUpdate.push_back(d->getRunningScene() ? d->getRunningScene()->getName() : "none"); }, &host, 0,
-        false);
-    Scene* rendered = nullptr;
-    d->setRenderHook([&](Scene* s) { rendered = s; });
-    d->mainLoop(0.0f);
-    EXPECT_EQ(rendered, a);
-    d->replaceScene(b);
-    d->replaceScene(c);  // the later request wins; B is let go
-    EXPECT_EQ(d->getRunningScene(), a);
-    d->mainLoop(0.0f);
-    EXPECT_EQ(rendered, c);
-    EXPECT_EQ(seenByUpdate, (std::vector<std::string>{"none", "A"}));
+        [&](float) {
+            seenByUpdate.push_back(d->getRunningScene() ? d->getRunningScene()->getName() : "none");
+            if (++frame == 2) {
+                d->replaceScene(b);
+                d->replaceScene(c);  // the later request wins; B is let go
+                host.events.push_back("asked");
+            }
+        },
+        &host, 0, false);
+    std::vector<std::string> rendered;
+    d->setRenderHook([&](Scene* s) { rendered.push_back(s ? s->getName() : "none"); });
+    for (int i = 0; i < 3; ++i) d->mainLoop(0.0f);
+    EXPECT_EQ(seenByUpdate, (std::vector<std::string>{"A", "A", "C"}));
+    EXPECT_EQ(rendered, (std::vector<std::string>{"A", "A", "C"}));
     EXPECT_EQ(host.events, (std::vector<std::string>{"retain A", "enter A", "retain B", "retain C", "release B",
-                                                       "exit A", "release A", "enter C"}));
+                                                       "asked", "exit A", "release A", "enter C"}));
     host.events.clear();
     d->end();
     d->mainLoop();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -77,13 +78,16 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_EQ(countLines(lines, "Unable to load data"), 0);
     EXPECT_EQ(countLines(lines, "Error Loading"), 0);
     EXPECT_EQ(countLines(lines, "save while not loaded"), 0) << "one exit save, before the store is cleared";
+    EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
     EXPECT_EQ(countLines(lines, "constructor"), 0) << "the start-up scripts define every math constructor";
 
     const std::string saved = readWholeFile(settingsFile(player));
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
 }
 
-// A damaged archive and a wrong password: one error line, a failure status, settings untouched.
+// A damaged archive, a file that is no archive at all and a wrong password: one error line, a
+// failure status, settings untouched, and an orderly exit (no sanitizer report in the
+// sanitizer build: the early return tears down in the same order as a normal end).
 TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "damaged", "s3cret");
@@ -94,12 +98,14 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         }
         std::ofstream(player.parent_path() / "data/data.pkg", std::ios::binary | std::ios::trunc) << archive;
     }
+    const fs::path notZip = exportPlayerGame(playerGameDescription(), root_ / "notzip", "s3cret");
+    std::ofstream(notZip.parent_path() / "data/data.pkg", std::ios::binary | std::ios::trunc) << "x\n";
     // The wrong password: a player patched with another password beside the first archive.
     const fs::path wrong = exportPlayerGame(playerGameDescription(), root_ / "wrong", "s3cret");
     const fs::path other = exportPlayerGame(playerGameDescription(), root_ / "other", "another");
     fs::copy_file(other, wrong, fs::copy_options::overwrite_existing);
 
-    for (const fs::path& executable : {player, wrong}) {
+    for (const fs::path& executable : {player, notZip, wrong}) {
         SCOPED_TRACE(executable.string());
         writeSettings(executable, kSavedSettings);
         PlayerProcess process(executable, environment());
@@ -108,6 +114,7 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         EXPECT_NE(status, -1) << "no crash and no hang\n" << process.log();
         EXPECT_EQ(countLines(process.lines(), "Unable to load data: "), 1) << process.log();
         EXPECT_EQ(countLines(process.lines(), "loading screens"), 0);
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
         EXPECT_EQ(readWholeFile(settingsFile(executable)), kSavedSettings);
     }
 }
@@ -124,4 +131,89 @@ TEST_F(PlayerEndToEndTest, MissingDataFolderKeepsTheLoadingScreen)
     process.requestClose();
     EXPECT_EQ(process.waitForExit(), 0) << process.log();
     EXPECT_EQ(countLines(process.lines(), "Unable to load data"), 0);
+    EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+}
+
+// The close request at three moments of loading a large game: during start-up (before the
+// loader's first step), in the middle of the first pass and during the last step. Each run exits
+// with 0 and nothing of the loader comes after the exit save; a run that closed before the end of
+// loading has saved nothing.
+TEST_F(PlayerEndToEndTest, ClosingWhileLoadingStopsTheLoaderAndExitsCleanly)
+{
+    const fs::path player = exportPlayerGame(largePlayerGameDescription(1500), root_ / "large", "s3cret");
+    struct Moment {
+        const char* name;
+        // The close request follows the first line with this text after the line `after`.
+        const char* after;
+        const char* closeOn;
+        bool stopsBeforeTheFirstStep;
+    };
+    const Moment moments[] = {
+        {"start-up", "", "Steam initialized: 0", true},
+        {"mid-load", "[JXPAppDelegate] game loading: start",
+         "load data(0) for class from archive file: JXModelSpriteContainer.0.attributes.pack", false},
+        {"last step", "[JXPAppDelegate] game loading: start",
+         "load data(1) for class from archive file: JXModelScreenStart.0.connections.pack", false},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment());
+        ASSERT_TRUE(process.waitForLine(moment.after)) << process.log();
+        const auto after = static_cast<std::size_t>(findLine(process.lines(), moment.after));
+        ASSERT_TRUE(process.waitForLine(moment.closeOn, std::chrono::seconds(60), after + 1)) << process.log();
+        process.requestClose();
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        const auto& lines = process.lines();
+        EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+
+        const int launch = findLine(lines, "[JXPAppDelegate] game loading: start");
+        const bool finished = findLine(lines, "loading screens") >= 0;
+        int loaderLast = -1;
+        for (int i = std::max(launch, 0); i < static_cast<int>(lines.size()); ++i) {
+            const std::string& line = lines[static_cast<std::size_t>(i)];
+            if (line.find("[JXModelController] load data") != std::string::npos ||
+                line.find("[JXPAppDelegate] loading stopped") != std::string::npos) {
+                loaderLast = i;
+            }
+        }
+        const int exitSave = findLine(lines, finished ? "[JXPSettingsController] - save complete"
+                                                      : "[JXPSettingsController] - save while not loaded");
+        ASSERT_GE(exitSave, 0) << process.log();
+        EXPECT_LT(loaderLast, exitSave) << process.log();
+        if (moment.stopsBeforeTheFirstStep) {
+            EXPECT_GE(findLine(lines, "[JXPAppDelegate] loading stopped", launch), 0) << process.log();
+            EXPECT_EQ(findLine(lines, "[JXModelController] load data", launch), -1) << process.log();
+        }
+        if (!finished) {
+            EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+        } else {
+            EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+        }
+    }
+}
+
+// Two games exported on one machine are two executables named after the games, each with its
+// own saved-progress folder: running one does not touch the other's file.
+TEST_F(PlayerEndToEndTest, TwoGamesKeepSeparateSavedProgress)
+{
+    nlohmann::json second = playerGameDescription();
+    second["models"][0]["attributes"]["Application Name"] = "Second Game";
+    second["models"][0]["attributes"]["QV Version"] = "qv-8";
+    const fs::path first = exportPlayerGame(playerGameDescription(), root_ / "first", "s3cret");
+    const fs::path other = exportPlayerGame(second, root_ / "second", "s3cret");
+    EXPECT_EQ(first.filename(), "Player_Fixture");
+    EXPECT_EQ(other.filename(), "Second_Game");
+
+    for (const fs::path& executable : {first, other}) {
+        SCOPED_TRACE(executable.string());
+        PlayerProcess process(executable, environment());
+        ASSERT_TRUE(process.waitForLine("[JXPUiScreenStack] open screen:")) << process.log();
+        process.requestClose();
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    }
+    EXPECT_NE(readWholeFile(settingsFile(first)).find("qv-7"), std::string::npos);
+    EXPECT_EQ(readWholeFile(settingsFile(first)).find("qv-8"), std::string::npos);
+    EXPECT_NE(readWholeFile(settingsFile(other)).find("qv-8"), std::string::npos);
+    EXPECT_EQ(readWholeFile(settingsFile(other)).find("qv-7"), std::string::npos);
 }

@@ -1,20 +1,27 @@
 // The application delegate in the test process: resolution policies, window modes and the
 // full-screen event on the offscreen view, the end of loading, and the save refusal.
+#include "../fixtures/PlayerGame.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPAppDelegate.h"
 #include "JXPSettingsController.h"
 #include "JXServices.h"
+#include "JXPasswordSlotPatcher.h"
 #include "JXStartupStandIns.h"
+#include "base/Clock.h"
+#include "base/Crt.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -30,11 +37,16 @@ JXPAppDelegate& delegate()
     return *instance;
 }
 
+// The debug output of every thread; `onLine` runs on the thread that logs, before the line is
+// recorded.
 class LogCapture {
 public:
-    LogCapture()
+    explicit LogCapture(std::function<void(const std::string&)> onLine = {}) : m_onLine(std::move(onLine))
     {
         fw::setDebugOutputSink([this](const std::string& line) {
+            if (m_onLine) {
+                m_onLine(line);
+            }
             std::lock_guard<std::mutex> lock(m_mutex);
             m_lines.push_back(line);
         });
@@ -54,10 +66,73 @@ public:
         return n;
     }
 
+    // Index of the first line with the text; -1 when none.
+    int find(const std::string& text)
+    {
+        const std::vector<std::string> all = lines();
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i].find(text) != std::string::npos) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
 private:
+    std::function<void(const std::string&)> m_onLine;
     std::mutex m_mutex;
     std::vector<std::string> m_lines;
 };
+
+// The large test game packed into a folder of its own, its store emptied again; ready for a
+// launch in archive mode (the store opened and the password copy given as the entry point does).
+class PackedLargeGame {
+public:
+    PackedLargeGame()
+        : m_folder(fs::temp_directory_path() / ("jx_delegate_game_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        writePackedGame(packGame(largePlayerGameDescription(300), m_folder), m_folder, kPassword);
+    }
+    ~PackedLargeGame() { fs::remove_all(m_folder); }
+
+    void open(JXPAppDelegate& app) const
+    {
+        JXModelController* controller = JXModelController::getInstance();
+        controller->clear();
+        controller->setArchivePresent(true);
+        const std::string slot = encodePasswordSlot(kPassword);
+        controller->openDataArchive((m_folder / "data/data.pkg").string(), slot);
+        app.setPasswordCopy(slot);
+    }
+
+private:
+    static constexpr const char* kPassword = "s3cret";
+    fs::path m_folder;
+};
+
+// Waits until the loader thread has ended by itself: the data-loaded flag or its stop line.
+bool waitForLoaderEnd(JXPAppDelegate& app, LogCapture& log)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (app.isDataLoadedFlagRaised() || log.count("[JXPAppDelegate] loading stopped") > 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Back to folder mode with an empty store, the saves refused, windowed.
+void resetAfterLaunch()
+{
+    JXPSettingsController::setDataLoaded(false);
+    JXModelController::getInstance()->clear();
+    JXModelController::getInstance()->setArchivePresent(false);
+    applyWindowMode(false, true);
+}
 
 void setOrientation(GS::Orientation orientation)
 {
@@ -115,6 +190,7 @@ TEST(JXPAppDelegateWindow, HalfMonitorWindowAndFullscreenEvent)
 
     setOrientation(GS::kLandscape);
     applyWindowMode(false, true);
+    JXPSettingsController::setDataLoaded(true);  // the listener switches at once after loading
     JXServices::getInstance().addGlobalEventListener(fullscreenEventListener);
     JXServices::getInstance().sendGlobalEvent("JX_Fullscreen", "true");
     EXPECT_TRUE(isCurrentWindowModeFullscreen());
@@ -128,6 +204,7 @@ TEST(JXPAppDelegateWindow, HalfMonitorWindowAndFullscreenEvent)
     EXPECT_FALSE(view->isFullscreen());
     EXPECT_EQ(view->getFrameSize().width, 960.0f);
     EXPECT_EQ(view->getFrameSize().height, 540.0f);
+    JXPSettingsController::setDataLoaded(false);
 
     // The design resolution follows the settings' policy at the window's size (clearing the store
     // drops the general settings).
@@ -223,6 +300,126 @@ TEST(JXPAppDelegateLifecycle, BackgroundSavesAndStopsForegroundReloadsAndStarts)
     EXPECT_TRUE(director->isAnimating());
     EXPECT_EQ(log.count("[JXPSettingsController] - load complete"), 1);
     JXPSettingsController::setDataLoaded(false);
+    fw::UserDefault::purgeSharedUserDefault();
+    fs::remove_all(home);
+}
+
+// The launch seeds the one generator of rand() with the time in seconds; a stop asked for before
+// the launch (a close signal during start-up) ends the loader before its first step, without the
+// data-loaded flag.
+TEST(JXPAppDelegateLoading, LaunchSeedsTheGeneratorAndAnEarlierStopEndsTheLoaderBeforeItsFirstStep)
+{
+    if (!fwtest::offscreenView(1136, 640)) {
+        GTEST_SKIP() << "no EGL";
+    }
+    JXPAppDelegate& app = delegate();
+    LogCapture log;
+    constexpr std::int64_t kSeconds = 1700000000;
+    fw::Clock::setFake(0, kSeconds * 1000000000LL);
+    app.requestLoaderStop();
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    app.stopLoader();
+    fw::Clock::useSystem();
+    const std::vector<int> drawn = {fw::rand(), fw::rand(), fw::rand()};
+    fw::srand(static_cast<unsigned int>(kSeconds));
+    const std::vector<int> expected = {fw::rand(), fw::rand(), fw::rand()};
+    EXPECT_EQ(drawn, expected);
+
+    EXPECT_EQ(log.count("[JXPAppDelegate] loading stopped"), 1);
+    EXPECT_EQ(log.count("load data("), 0);
+    EXPECT_FALSE(app.isDataLoadedFlagRaised());
+    resetAfterLaunch();
+}
+
+// A stop asked for while a step runs ends the loader after that step: in the middle of loading
+// without the flag, so that nothing is left to finish; during the last step the load completes.
+// Either way the save at exit is refused until the end of loading has run on the main thread.
+TEST(JXPAppDelegateLoading, StopDuringLoadingEndsTheLoaderAfterTheStepUnderWay)
+{
+    if (!fwtest::offscreenView(1136, 640)) {
+        GTEST_SKIP() << "no EGL";
+    }
+    const PackedLargeGame game;
+    JXPAppDelegate& app = delegate();
+    struct Moment {
+        const char* stepLine;
+        bool completes;
+    };
+    const Moment moments[] = {
+        {"load data(0) for class from archive file: JXModelSpriteContainer.0.attributes.pack", false},
+        {"load data(1) for class from archive file: JXModelScreenStart.0.connections.pack", true},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.stepLine);
+        game.open(app);  // its preload reads the start screen's connections before the capture
+        LogCapture log([&](const std::string& line) {
+            if (line.find(moment.stepLine) != std::string::npos) {
+                app.requestLoaderStop();
+            }
+        });
+        ASSERT_TRUE(app.applicationDidFinishLaunching());
+        ASSERT_TRUE(waitForLoaderEnd(app, log));
+        app.stopLoader();
+
+        int lastStep = -1;
+        const std::vector<std::string> lines = log.lines();
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find("load data(") != std::string::npos) {
+                lastStep = static_cast<int>(i);
+            }
+        }
+        EXPECT_EQ(lastStep, log.find(moment.stepLine)) << "no step after the one under way";
+        EXPECT_EQ(app.isDataLoadedFlagRaised(), moment.completes);
+        EXPECT_EQ(log.count("[JXPAppDelegate] loading stopped"), moment.completes ? 0 : 1);
+        JXPSettingsController::getInstance()->save();
+        EXPECT_EQ(log.count("save while not loaded"), 1);
+        if (moment.completes) {
+            app.finishLoading();
+            EXPECT_EQ(log.count("[JXPUiScreenStack] open screen: JXModelScreen \"Main Menu\""), 1);
+        }
+        resetAfterLaunch();
+    }
+}
+
+// Leaving and re-entering the foreground and the full-screen event while the loader thread runs:
+// nothing walks the store or reads the general settings before the end of loading, which then
+// reloads the settings and applies the window mode asked for.
+TEST(JXPAppDelegateLifecycle, BackgroundAndForegroundDuringLoadingLeaveTheStoreToTheLoader)
+{
+    fw::GLView* view = fwtest::offscreenView(1136, 640);
+    if (!view) {
+        GTEST_SKIP() << "no EGL";
+    }
+    const fs::path home = fs::temp_directory_path() / ("jx_delegate_fg_" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    fw::UserDefault::purgeSharedUserDefault();
+    const PackedLargeGame game;
+    JXPAppDelegate& app = delegate();
+    game.open(app);
+    LogCapture log;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    // The launch's new settings controller has walked the store before the loader started.
+    const int inventoryWalks = log.count("[JXPSettingsController] - loadInventoryMap");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        fullscreenEventListener("JX_Fullscreen", "true");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (!app.isDataLoadedFlagRaised() && std::chrono::steady_clock::now() < deadline);
+    ASSERT_TRUE(app.isDataLoadedFlagRaised());
+    EXPECT_EQ(log.count("[JXPSettingsController] - loadInventoryMap"), inventoryWalks);
+    EXPECT_EQ(log.count("[JXPSettingsController] - load complete"), 0);
+    EXPECT_FALSE(isCurrentWindowModeFullscreen());
+    EXPECT_FALSE(view->isFullscreen());
+    EXPECT_TRUE(fw::Director::getInstance()->isAnimating());
+
+    app.finishLoading();
+    EXPECT_EQ(log.count("[JXPSettingsController] - load complete"), 1);
+    EXPECT_TRUE(isCurrentWindowModeFullscreen());
+    EXPECT_TRUE(view->isFullscreen());
+    resetAfterLaunch();
     fw::UserDefault::purgeSharedUserDefault();
     fs::remove_all(home);
 }

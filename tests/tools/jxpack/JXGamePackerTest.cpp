@@ -1,4 +1,5 @@
 #include "JXArchiveReader.h"
+#include "JXExecutableName.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
@@ -123,7 +124,8 @@ TEST_F(GamePackerTest, WritesArchiveResourcesAndPatchedPlayer)
     for (const std::string password : {"", "pw-15-bytes-max"}) {
         SCOPED_TRACE(password);
         const fs::path out = root_ / ("out" + std::to_string(password.size()));
-        writePackedGame(packed, out, password, player);
+        // Without a name the copy takes the game's "Application Name", here the default.
+        EXPECT_EQ(writePackedGame(packed, out, password, player), out / "Untitled");
         JXArchiveReader reader((out / "data/data.pkg").string());
         std::unique_ptr<unsigned char[]> data;
         std::int32_t length = 0;
@@ -140,9 +142,47 @@ TEST_F(GamePackerTest, WritesArchiveResourcesAndPatchedPlayer)
         EXPECT_EQ(readFile(out / "data/atlases/atlas_ID7.png"), "atlas image");
         EXPECT_EQ(readFile(out / "data/atlases/atlas_ID7.plist"), "atlas frames");
         EXPECT_EQ(readFile(out / "data/scripts/init.js"), "var JSVec3;");
-        EXPECT_EQ(readFile(out / "player"), "header" + encodePasswordSlot(password) + "trailer");
+        EXPECT_EQ(readFile(out / "Untitled"), "header" + encodePasswordSlot(password) + "trailer");
     }
     EXPECT_THROW(writePackedGame(packed, root_ / "long", "sixteen-bytes-pw"), JXPackError);
+}
+
+// The exported player is named after the game, as a file name that stays inside the export folder
+// and cannot pass for an option or a hidden file.
+TEST_F(GamePackerTest, ExecutableNameIsTheGamesNameMadeSafe)
+{
+    const std::string longName(70, 'a');
+    const std::string accents = "Caf\xc3\xa9";  // "Café"
+    const std::pair<std::string, std::string> cases[] = {
+        {"Player Fixture", "Player_Fixture"},
+        {"Space-Run_2.1", "Space-Run_2.1"},
+        {"../../etc/passwd", "_.._etc_passwd"},
+        {"-rf", "rf"},
+        {".hidden", "hidden"},
+        {"a/b\\c\tZ", "a_b_c_Z"},
+        {accents, accents},
+        {"", "jxplayer"},
+        {"..", "jxplayer"},
+        {"/// ", "jxplayer"},
+        {longName, std::string(64, 'a')},
+        // Cut before a character of two bytes that would straddle the limit.
+        {std::string(63, 'b') + "\xc3\xa9", std::string(63, 'b')},
+    };
+    for (const auto& [name, expected] : cases) {
+        EXPECT_EQ(safeExecutableName(name), expected) << name;
+    }
+
+    writeSources();
+    json description = game();
+    description["models"][0]["attributes"]["Application Name"] = "Star Pilot: Remix";
+    const JXPackedGame packed = packGame(description, root_);
+    EXPECT_EQ(packed.applicationName, "Star Pilot: Remix");
+    const fs::path player = root_ / "player";
+    writeFile(player, "header" + passwordSlotPlaceholder() + "trailer");
+    EXPECT_EQ(writePackedGame(packed, root_ / "named", "", player), root_ / "named" / "Star_Pilot__Remix");
+    EXPECT_EQ(writePackedGame(packed, root_ / "given", "", player, "../Other Game"), root_ / "given" / "_Other_Game");
+    EXPECT_TRUE(fs::is_regular_file(root_ / "given" / "_Other_Game"));
+    EXPECT_FALSE(fs::exists(root_ / "Other Game"));
 }
 
 // Every bad description is one clear error, and the store is left empty.
@@ -205,6 +245,11 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --password pw"), 0);
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/data.pkg"));
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/images/JXModelSprite_ID5.jpg"));
+    writeFile(root_ / "player", "header" + passwordSlotPlaceholder() + "trailer");
+    EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "named").string() + " --player " +
+                  (root_ / "player").string() + " --name 'My Game'"),
+              0);
+    EXPECT_TRUE(fs::is_regular_file(root_ / "named/My_Game"));
 
     EXPECT_EQ(run((root_ / "bad.json").string() + " " + (root_ / "out2").string()), 1);
     const std::string error = readFile(root_ / "stderr.txt");
@@ -214,5 +259,6 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(run((root_ / "missing.json").string() + " " + (root_ / "out3").string()), 1);
     EXPECT_EQ(run((root_ / "game.json").string()), 2);
     EXPECT_EQ(run((root_ / "game.json").string() + " out --password"), 2);
+    EXPECT_EQ(run((root_ / "game.json").string() + " out --name"), 2);
 }
 #endif

@@ -1,22 +1,127 @@
 #include "JXBaseModelObject.h"
 
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
-#include "JXMinimalModelClasses.h"
+#include "JXAttributePoint.h"
+#include "JXModelGeneralSettings.h"
 #include "JXModelSpriteContainer.h"
+#include "app/Director.h"
 
 JXBaseModelObject::JXBaseModelObject(const std::string& name)
     : JXModelCompound(name)
 {
+    m_position = new JXAttributePoint("Position", this);
+    m_rotation = new JXAttributeFloat("Rotation", this);
+    m_scale = new JXAttributePoint("Scale", this);
+    m_opacity = new JXAttributeFloat("Opacity", this);
     m_zDepth = new JXAttributeInt("Z Depth", this);
+    m_hidden = new JXAttributeBool("Hidden", this);
+    m_scale->setValue(fw::Vec2(1.0f, 1.0f), true);
+    m_opacity->setValue(1.0f, true);
 }
 
 JXBaseModelObject::JXBaseModelObject(const JXBaseModelObject& source)
     : JXModelCompound(source)
+    , m_position(getAttribute<JXAttributePoint>("Position"))
+    , m_rotation(getAttribute<JXAttributeFloat>("Rotation"))
+    , m_scale(getAttribute<JXAttributePoint>("Scale"))
+    , m_opacity(getAttribute<JXAttributeFloat>("Opacity"))
     , m_zDepth(getAttribute<JXAttributeInt>("Z Depth"))
+    , m_hidden(getAttribute<JXAttributeBool>("Hidden"))
 {
 }
 
+fw::Vec2 JXBaseModelObject::getPosition(float time, int state) const
+{
+    const fw::Vec2 value = m_position ? m_position->getValue() : fw::Vec2();
+    return value + getPositionAnimationOffset(time, state);
+}
+
+fw::Vec2 JXBaseModelObject::getPositionAnimationOffset(float time, int state) const
+{
+    return m_position ? m_position->getAnimatedValue(time, state) : fw::Vec2();
+}
+
+float JXBaseModelObject::getRotation(float time, int state) const
+{
+    const float value = m_rotation ? m_rotation->getValue() : 0.0f;
+    return value + getRotationAnimationOffset(time, state);
+}
+
+float JXBaseModelObject::getRotationAnimationOffset(float time, int state) const
+{
+    return m_rotation ? m_rotation->getAnimatedValue(time, state) : 0.0f;
+}
+
+fw::Vec2 JXBaseModelObject::getScale(float time, int state) const
+{
+    const fw::Vec2 value = m_scale ? m_scale->getValue() : fw::Vec2(1.0f, 1.0f);
+    return value + getScaleAnimationOffset(time, state);
+}
+
+fw::Vec2 JXBaseModelObject::getScaleAnimationOffset(float time, int state) const
+{
+    return m_scale ? m_scale->getAnimatedValue(time, state) : fw::Vec2();
+}
+
+float JXBaseModelObject::getOpacity(float time, int state) const
+{
+    return m_opacity ? m_opacity->getValue() + m_opacity->getAnimatedValue(time, state) : 1.0f;
+}
+
+fw::Vec2 JXBaseModelObject::getPositionVariance() const { return m_position ? m_position->getVariableValue() : fw::Vec2(); }
+
+fw::Vec2 JXBaseModelObject::getRandomizedPosition() const
+{
+    return m_position ? m_position->getRandomizedValue() : fw::Vec2();
+}
+
+float JXBaseModelObject::getRandomizedRotation() const { return m_rotation ? m_rotation->getRandomizedValue() : 0.0f; }
+
+namespace {
+
+// One axis of the anchoring: p on a design extent of `design` shown in a visible extent of
+// `visible`. The thresholds are compared in double precision, as the editor places objects.
+float anchorAxis(float p, float design, float visible)
+{
+    const float offset = static_cast<float>((design - visible) * 0.5);
+    if (p > design * 0.7) {
+        return offset + visible - (design - p);
+    }
+    if (p < design * 0.3) {
+        return p + offset;
+    }
+    return p;
+}
+
+}  // namespace
+
+fw::Vec2 JXBaseModelObject::getAnchoredPosition(float time, int state) const
+{
+    const fw::Vec2 p = getPosition(time, state);
+    const fw::Size visible = fw::Director::getInstance()->getVisibleSize();
+    const fw::Size design = JXModelGeneralSettings::getInstance()->getDesignSize();
+    return fw::Vec2(anchorAxis(p.x, design.width, visible.width), anchorAxis(p.y, design.height, visible.height));
+}
+
+bool JXBaseModelObject::isHidden() const { return m_hidden && m_hidden->getValue(); }
+
 int JXBaseModelObject::getZDepth() const { return m_zDepth ? m_zDepth->getValue() : 0; }
+
+void JXBaseModelObject::setPosition(const fw::Vec2& position)
+{
+    if (m_position) {
+        m_position->setValue(position);
+    }
+}
+
+void JXBaseModelObject::setScale(const fw::Vec2& scale)
+{
+    if (m_scale) {
+        m_scale->setValue(scale);
+    }
+}
 
 void JXBaseModelObject::setZDepth(int depth)
 {

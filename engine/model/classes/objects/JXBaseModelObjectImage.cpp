@@ -33,6 +33,20 @@ float JXBaseModelObjectImage::getAutohide() const { return m_autohide ? m_autohi
 bool JXBaseModelObjectImage::isStickToEdge() const { return m_stickToEdge && m_stickToEdge->getValue(); }
 bool JXBaseModelObjectImage::isAdditiveBlending() const { return m_additiveBlending && m_additiveBlending->getValue(); }
 
+void JXBaseModelObjectImage::setImage(const std::shared_ptr<JXModelSpriteContainer>& image)
+{
+    if (m_image) {
+        m_image->setValue(image);
+    }
+}
+
+void JXBaseModelObjectImage::setStickToEdge(bool stickToEdge)
+{
+    if (m_stickToEdge) {
+        m_stickToEdge->setValue(stickToEdge);
+    }
+}
+
 std::shared_ptr<JXModelSpriteContainer> JXBaseModelObjectImage::getDisplayModel() const { return getImage(); }
 
 void JXBaseModelObjectImage::attributeChanged(JXBaseAttribute* attribute, int changeKind)

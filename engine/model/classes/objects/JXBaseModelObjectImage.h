@@ -17,6 +17,10 @@ public:
     float getAutohide() const;
     bool isStickToEdge() const;
     bool isAdditiveBlending() const;
+    // Not silent: the container is stored and reported.
+    void setImage(const std::shared_ptr<JXModelSpriteContainer>& image);
+    // A different value is stored and reported with change kind 0.
+    void setStickToEdge(bool stickToEdge);
 
     // The container held by "Image".
     std::shared_ptr<JXModelSpriteContainer> getDisplayModel() const override;
@@ -26,6 +30,9 @@ public:
 protected:
     explicit JXBaseModelObjectImage(const std::string& name);
     JXBaseModelObjectImage(const JXBaseModelObjectImage& source);
+
+    // For kinds that rename "Image": their copies bind it again under the new name.
+    void bindImage(JXAttributeSprite* image) { m_image = image; }
 
 private:
     JXAttributeSprite* m_image = nullptr;

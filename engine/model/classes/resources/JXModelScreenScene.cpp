@@ -2,6 +2,7 @@
 
 #include "JXAttributeString.h"
 #include "JXModelController.h"
+#include "JXModelObjectBackground.h"
 
 std::shared_ptr<JXModelScreenScene> JXModelScreenScene::findOrCreateByKey(const std::string& key)
 {
@@ -17,4 +18,9 @@ std::shared_ptr<JXModelScreenScene> JXModelScreenScene::findOrCreateByKey(const 
     }
     store->addModel(screen);
     return screen;
+}
+
+std::vector<std::shared_ptr<JXModelObjectBackground>> JXModelScreenScene::getBackgroundObjects() const
+{
+    return getChildren<JXModelObjectBackground>();
 }

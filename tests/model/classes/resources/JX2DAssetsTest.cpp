@@ -27,15 +27,6 @@ namespace {
 
 class Assets2D : public JXResourceModelTest {
 protected:
-    static std::vector<std::string> attributeNames(const JXModel& model)
-    {
-        std::vector<std::string> names;
-        for (const JXBaseAttribute* attribute : model.getAttributes()) {
-            names.push_back(attribute->getName());
-        }
-        return names;
-    }
-
     static std::shared_ptr<JXModelSpriteContainer> container(const fw::Size& frameSize)
     {
         auto model = JXModelSpriteContainer::create();

@@ -1,4 +1,5 @@
 #include "JXModelFileFixture.h"
+#include "model/fixtures/JXTestModels.h"
 
 #include "JXAttribute.h"
 #include "JXModelRandomNode.h"
@@ -41,15 +42,6 @@ protected:
     {
         JXScreenOpener::install(nullptr);
         JXModelFileTest::TearDown();
-    }
-
-    static std::vector<std::string> attributeNames(const JXModel& model)
-    {
-        std::vector<std::string> names;
-        for (const JXBaseAttribute* attribute : model.getAttributes()) {
-            names.push_back(attribute->getName());
-        }
-        return names;
     }
 
     static void link(const std::shared_ptr<JXModel>& from, const char* output, const std::shared_ptr<JXModel>& to)

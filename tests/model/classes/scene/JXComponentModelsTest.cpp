@@ -24,15 +24,6 @@ namespace {
 
 using ComponentModels = JXModelFileTest;
 
-std::vector<std::string> attributeNames(const JXModel& model)
-{
-    std::vector<std::string> names;
-    for (const JXBaseAttribute* attribute : model.getAttributes()) {
-        names.push_back(attribute->getName());
-    }
-    return names;
-}
-
 // A class straight under the component base, without an identity of its own.
 class BareComponent : public JXBaseModelComponent {
 public:

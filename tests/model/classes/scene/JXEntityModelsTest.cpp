@@ -61,15 +61,6 @@ protected:
     }
 };
 
-std::vector<std::string> attributeNames(const JXModel& model)
-{
-    std::vector<std::string> names;
-    for (const JXBaseAttribute* attribute : model.getAttributes()) {
-        names.push_back(attribute->getName());
-    }
-    return names;
-}
-
 const std::vector<std::string> kEntityNames = {"Name",   "Position", "Rotation", "Scale",   "Hidden",
                                                "Locked", "Duration", "Looped",   "Global Z"};
 

@@ -1,0 +1,27 @@
+#pragma once
+// A button that opens a Facebook page: its address is named "Facebook URL", beside the page's
+// "Facebook ID".
+#include "JXModelObjectButtonUrl.h"
+
+#include <memory>
+#include <string>
+
+class JXModelObjectButtonFacebook : public JXModelObjectButtonUrl {
+    JX_MODEL_IDENTITY(JXModelObjectButtonFacebook, JXModelObjectButtonUrl)
+    JX_MODEL_CLONE(JXModelObjectButtonFacebook)
+
+public:
+    static std::shared_ptr<JXModelObjectButtonFacebook> create()
+    {
+        return std::shared_ptr<JXModelObjectButtonFacebook>(new JXModelObjectButtonFacebook("Facebook Button"));
+    }
+
+    const std::string& getFacebookId() const;
+
+protected:
+    explicit JXModelObjectButtonFacebook(const std::string& name);
+    JXModelObjectButtonFacebook(const JXModelObjectButtonFacebook& source);
+
+private:
+    JXAttributeString* m_facebookId = nullptr;
+};

@@ -1,0 +1,244 @@
+// Every placed-object class of this folder through pack, unpack and clone: each attribute is given
+// a value other than its default, and the class's own getters must read the same values back from
+// the unpacked model and from copies. A getter whose member a constructor left unbound reads the
+// default and shows up as a difference.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "JXAttributeAsset.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeInt.h"
+#include "JXAttributePoint.h"
+#include "JXAttributeSound.h"
+#include "JXAttributeSprite.h"
+#include "JXAttributeString.h"
+#include "JXModelAssetObstacle.h"
+#include "JXModelObjectAccelerometer.h"
+#include "JXModelObjectBackground.h"
+#include "JXModelObjectButtonCharacterUnlock.h"
+#include "JXModelObjectButtonControl.h"
+#include "JXModelObjectButtonFacebook.h"
+#include "JXModelObjectButtonPowerup.h"
+#include "JXModelObjectButtonPurchase.h"
+#include "JXModelObjectButtonRevokeConsent.h"
+#include "JXModelObjectButtonSoundControl.h"
+#include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectLockButton.h"
+#include "JXModelObjectLogic.h"
+#include "JXModelSound.h"
+#include "JXModelSpriteContainer.h"
+#include "model/classes/objects/fixtures/JXObjectModelTest.h"
+
+namespace {
+
+// The getters of each level of the class tree, written into one text.
+class Reading {
+public:
+    template <class T>
+    Reading& operator<<(const T& value)
+    {
+        out_ << value << '|';
+        return *this;
+    }
+    Reading& operator<<(const fw::Vec2& value) { return *this << value.x << value.y; }
+    template <class M>
+    Reading& operator<<(const std::shared_ptr<M>& model)
+    {
+        return *this << (model ? model->getId() : 0);
+    }
+    std::string text() const { return out_.str(); }
+
+private:
+    std::ostringstream out_;
+};
+
+void readObject(Reading& r, const JXModelObject& o)
+{
+    r << o.getName() << o.getPosition(0, 0) << o.getRotation(0, 0) << o.getScale(0, 0) << o.getOpacity(0, 0)
+      << o.getZDepth() << o.isHidden() << o.getPositionVariance();
+}
+
+void readImage(Reading& r, const JXModelObjectImage& o)
+{
+    readObject(r, o);
+    r << o.getImage() << o.getAutohide() << o.isStickToEdge() << o.isAdditiveBlending();
+}
+
+void readButton(Reading& r, const JXModelObjectButton& o)
+{
+    readImage(r, o);
+    r << o.getImageSelected() << o.getAction() << o.getInterval() << o.isHideForInterval() << o.getBackTo()
+      << o.getBackToWorld() << o.getClickSound() << o.getReleaseSound() << o.isBlockTouch() << o.getKeyboardKey()
+      << o.isTouchEmulationActive(0, 0) << (o.getLinkPort() ? o.getLinkPort()->getName() : "no port");
+}
+
+template <class T>
+std::function<std::string(const JXModel&)> reader(std::function<void(Reading&, const T&)> read)
+{
+    return [read](const JXModel& model) {
+        const T* typed = dynamic_cast<const T*>(&model);
+        if (!typed) {
+            return std::string("wrong class");
+        }
+        Reading r;
+        read(r, *typed);
+        return r.text();
+    };
+}
+
+struct ClassCase {
+    const char* className;
+    std::function<std::string(const JXModel&)> read;
+};
+
+const ClassCase kClasses[] = {
+    {"JXModelObject", reader<JXModelObject>(readObject)},
+    {"JXModelObjectImage", reader<JXModelObjectImage>(readImage)},
+    {"JXModelObjectBackground", reader<JXModelObjectBackground>([](Reading& r, const JXModelObjectBackground& o) {
+         readObject(r, o);
+         r << o.getImage() << o.getSpeed() << o.getTilingOffset() << o.isFixedRotation() << o.getDisplayModel();
+     })},
+    {"JXModelObjectButton", reader<JXModelObjectButton>(readButton)},
+    {"JXModelObjectButtonControl", reader<JXModelObjectButton>(readButton)},
+    {"JXModelObjectButtonRevokeConsent", reader<JXModelObjectButton>(readButton)},
+    {"JXModelObjectButtonSwitch", reader<JXModelObjectButton>(readButton)},
+    {"JXModelObjectButtonSoundControl", reader<JXModelObjectButton>(readButton)},
+    {"JXModelObjectButtonUrl", reader<JXModelObjectButtonUrl>([](Reading& r, const JXModelObjectButtonUrl& o) {
+         readButton(r, o);
+         r << o.getUrl();
+     })},
+    {"JXModelObjectButtonFacebook",
+     reader<JXModelObjectButtonFacebook>([](Reading& r, const JXModelObjectButtonFacebook& o) {
+         readButton(r, o);
+         r << o.getUrl() << o.getFacebookId();
+     })},
+    {"JXModelObjectButtonCharacterUnlock",
+     reader<JXModelObjectButtonCharacterUnlock>([](Reading& r, const JXModelObjectButtonCharacterUnlock& o) {
+         readButton(r, o);
+         r << o.getCharacter() << o.isShowWhenSelected();
+     })},
+    {"JXModelObjectButtonPowerup",
+     reader<JXModelObjectButtonPowerup>([](Reading& r, const JXModelObjectButtonPowerup& o) {
+         readButton(r, o);
+         r << o.getPowerupSelection() << o.isForceActionOnPress() << o.getLayering() << o.getVisibilityThreshold()
+           << o.getLabelOffset() << o.getLabelScale() << o.getLabelVerticalSpacing() << o.isUnlimitedUse()
+           << o.getMaxRefill() << o.getRefillTimeout() << o.isRefillAtStart();
+     })},
+    {"JXModelObjectButtonPurchase",
+     reader<JXModelObjectButtonPurchase>([](Reading& r, const JXModelObjectButtonPurchase& o) {
+         readButton(r, o);
+         r << o.getPowerupSelection() << o.getType() << o.getVisibilityThreshold() << o.isBuyAndUse()
+           << o.getQuantity() << o.getPurchaseCompleteSound() << o.getPurchaseMethod() << o.getPrice()
+           << o.getOneTimePurchase() << o.getStoreIdentifier();
+     })},
+    {"JXModelObjectLockButton", reader<JXModelObjectLockButton>([](Reading& r, const JXModelObjectLockButton& o) {
+         readButton(r, o);
+         r << o.getLockedImage() << o.getLockedImageSelected() << o.getUnlock() << o.getPrice()
+           << o.getStoreIdentifier() << o.getDestination() << o.getWorld() << o.getSceneId() << o.isAutoFollow()
+           << o.isAutoLock();
+     })},
+    {"JXModelObjectAsset", reader<JXModelObjectAsset>([](Reading& r, const JXModelObjectAsset& o) {
+         readObject(r, o);
+         r << o.getAsset();
+     })},
+    {"JXModelObjectLogic", reader<JXModelObjectLogic>([](Reading& r, const JXModelObjectLogic& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getPositionModifier() << o.getRotationModifier() << o.getScaleModifier()
+           << o.getLinearVelocityModifier() << o.getAngularVelocityModifier() << o.getAffectedAssetId()
+           << o.getAffectOperation() << o.hasPositionModifierX() << o.hasPositionModifierY()
+           << o.hasRotationModifier() << o.hasScaleModifierX() << o.hasScaleModifierY()
+           << o.hasLinearVelocityModifierX() << o.hasLinearVelocityModifierY() << o.hasAngularVelocityModifier()
+           << (o.getCollisionShape() != nullptr);
+     })},
+    {"JXModelObjectManipulator", reader<JXModelObjectManipulator>([](Reading& r, const JXModelObjectManipulator& o) {
+         readObject(r, o);
+         r << o.getSensitivity() << o.getControlStyle();
+     })},
+    {"JXModelObjectAccelerometer",
+     reader<JXModelObjectAccelerometer>([](Reading& r, const JXModelObjectAccelerometer& o) {
+         readObject(r, o);
+         r << o.getSensitivity() << o.getControlStyle() << o.getControlType() << o.getActiveAxes();
+     })},
+};
+
+class ObjectModelRoundTrip : public JXObjectModelTest {
+protected:
+    // Gives every attribute but "Name" a value of its own: numbers from its position, texts that
+    // begin with a number (they are read as ids), and a new registered model per reference.
+    void fill(JXModel& model)
+    {
+        int index = 1;
+        for (JXBaseAttribute* attribute : model.getAttributes()) {
+            const float number = static_cast<float>(index++) + 0.5f;
+            if (attribute->getName() == "Name") {
+                continue;
+            }
+            if (auto* value = dynamic_cast<JXAttributeFloat*>(attribute)) {
+                value->setValue(value->getMax() < number ? value->getMax() : number);
+                value->setVariableValue(number / 4.0f);
+                value->setEmpty(false);
+            } else if (auto* flag = dynamic_cast<JXAttributeBool*>(attribute)) {
+                flag->setValue(!flag->getValue());
+            } else if (auto* integer = dynamic_cast<JXAttributeInt*>(attribute)) {
+                integer->setValue(index * 3);
+            } else if (auto* point = dynamic_cast<JXAttributePoint*>(attribute)) {
+                point->setValue(fw::Vec2(number, -number));
+                setVariance(*point, fw::Vec2(1.0f, 2.0f));
+                point->setEmpty(false);
+            } else if (auto* text = dynamic_cast<JXAttributeString*>(attribute)) {
+                text->setValue(std::to_string(index * 7) + " " + attribute->getName());
+            } else if (auto* sprite = dynamic_cast<JXAttributeSprite*>(attribute)) {
+                sprite->setValue(registered(JXModelSpriteContainer::create()));
+            } else if (auto* sound = dynamic_cast<JXAttributeSound*>(attribute)) {
+                sound->setValue(registered(JXModelSound::create()));
+            } else if (auto* asset = dynamic_cast<JXAttributeAsset*>(attribute)) {
+                asset->setValue(registered(JXModelAssetObstacle::create()));
+            }
+        }
+    }
+
+    template <class M>
+    std::shared_ptr<M> registered(std::shared_ptr<M> model)
+    {
+        store()->addModel(model);
+        return model;
+    }
+
+    static JXModelController* store() { return JXModelController::getInstance(); }
+};
+
+}  // namespace
+
+TEST_F(ObjectModelRoundTrip, PackUnpackAndCloneKeepEveryMember)
+{
+    for (const ClassCase& c : kClasses) {
+        SCOPED_TRACE(c.className);
+        const JXModelController::Factory factory = store()->getFactory(c.className);
+        ASSERT_TRUE(factory);
+        std::shared_ptr<JXModel> source = factory();
+        const std::string defaults = c.read(*source);
+        installKeys({source.get()});
+        fill(*source);
+        const std::string expected = c.read(*source);
+        ASSERT_NE(expected, defaults) << "the values must differ from the defaults";
+
+        std::shared_ptr<JXModel> loaded = factory();
+        loaded->unpack(packed(*source));
+        loaded->unpackConnections(packed(*source, true));
+        EXPECT_EQ(c.read(*loaded), expected) << "unpacked";
+
+        for (const auto& original : {source, loaded}) {
+            const std::shared_ptr<JXModel> copy = original->clone(true, false);
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->typeId(), source->typeId());
+            EXPECT_EQ(c.read(*copy), expected) << "copy";
+            EXPECT_EQ(c.read(*copy->clone(false, false)), expected) << "copy of a copy";
+        }
+    }
+}
