@@ -9,6 +9,7 @@
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelConsumer.h"
 #include "JXModelSound.h"
+#include "model/fixtures/JXTestModels.h"
 
 #include <algorithm>
 #include <memory>
@@ -50,15 +51,6 @@ protected:
         return loaded;
     }
 };
-
-std::vector<std::string> attributeNames(const JXModel& model)
-{
-    std::vector<std::string> names;
-    for (const JXBaseAttribute* attribute : model.getAttributes()) {
-        names.push_back(attribute->getName());
-    }
-    return names;
-}
 
 std::vector<std::string> namesAfter(const JXModel& model, const std::string& last)
 {
