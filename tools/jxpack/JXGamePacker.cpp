@@ -10,6 +10,7 @@
 #include "JXKeysPackScramble.h"
 #include "JXMessagePackMap.h"
 #include "JXModel.h"
+#include "JXModelComponentBrainEvent.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelObjectButton.h"
@@ -180,6 +181,32 @@ std::int32_t readModelId(const json& entry, const std::string& context)
         fail(context + ": \"id\" must be a positive integer");
     }
     return static_cast<std::int32_t>(id->get<std::int64_t>());
+}
+
+// A brain-event component as the player's load leaves it: its own unpack gives its port (and the
+// event model it signals, from "event") the component's name, so that "links" name the port so.
+void unpackBrainEvent(JXModelComponentBrainEvent& component, const json& entry, const std::string& context)
+{
+    std::int32_t eventId = 0;
+    if (entry.contains("event")) {
+        eventId = readModelId(json{{"id", entry["event"]}}, context + ": \"event\"");
+        if (!JXModelController::getInstance()->getModel(eventId)) {
+            fail(context + ": \"event\": no model has the id " + std::to_string(eventId));
+        }
+    }
+    msgpack::zone zone;
+    JXMessagePackMap map(zone);
+    // The packer's StoreReset empties the key table again on every way out.
+    JXKeyTable::replace({{"id", 0}, {"event", 1}});
+    map.putUInt("id", static_cast<std::uint32_t>(component.getId()));
+    if (eventId != 0) {
+        map.putUInt("event", static_cast<std::uint32_t>(eventId));
+    }
+    component.unpack(map);
+    JXKeyTable::replace({});
+    if (eventId != 0 && !component.getEvent()) {
+        fail(context + ": \"event\": model " + std::to_string(eventId) + " is not a brain-event model");
+    }
 }
 
 std::string requireString(const json& value, const std::string& context)
@@ -403,7 +430,22 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
 
-    // Links from output ports and child lists, by model id.
+    // Brain-event components: "event", and the component's name on its port and event model.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size()) {
+            continue;
+        }
+        if (auto component = modelCast<JXModelComponentBrainEvent>(model)) {
+            unpackBrainEvent(*component, entries[found->second], describe(*model));
+        } else if (entries[found->second].contains("event")) {
+            fail(describe(*model) + ": \"event\" is not read by this class");
+        }
+    }
+
+    // Links from output ports, by model id; then the child lists. Every link is made while each
+    // brain-event port still stands in its own component's list: a physics model takes its
+    // brain-event children's ports into its own list when they are added.
     for (const auto& model : models) {
         auto found = entryOfId.find(model->getId());
         if (found->second >= entries.size()) {
@@ -441,6 +483,13 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
                 }
             }
         }
+    }
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size()) {
+            continue;
+        }
+        const json& entry = entries[found->second];
         if (entry.contains("children")) {
             if (!entry["children"].is_array()) {
                 fail(describe(*model) + ": \"children\" must be an array of model ids");

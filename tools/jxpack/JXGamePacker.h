@@ -8,7 +8,8 @@
 //                   "attributes": { "Format": "png", ... },      values by attribute name
 //                   "links": { "Load": [ { "model": 7, "attribute": "Load" } ] },  output ports
 //                   "children": [ 3, 4 ],
-//                   "file": "art/hero.png", "plist": "art/atlas.plist" },   resource files
+//                   "file": "art/hero.png", "plist": "art/atlas.plist",   resource files
+//                   "event": 9 },            the brain-event model a brain-event component signals
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for
@@ -17,6 +18,8 @@
 // folder; a model's "file" is stored under the name the player derives from its class and id.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
+// A brain-event component's port bears the component's name, as does the event model it signals:
+// its "links" are given on the component under that name, also when it is a physics model's child.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>

@@ -212,6 +212,13 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
+        {R"([{"op":"add","path":"/models/3/event","value":5}])", "\"event\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":5}}])",
+         "model 30 (JXModelComponentBrainEvent): \"event\": model 5 is not a brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":77}}])",
+         "\"event\": no model has the id 77"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":"jump"}}])",
+         "\"event\": \"id\" must be a positive integer"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
