@@ -5,6 +5,7 @@
 #include "JXModelController.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelScene.h"
+#include "JXScriptClass.h"
 #include "JXScriptConversion.h"
 #include "JXScriptGlobalFunctions.h"
 #include "JXScriptRuntime.h"
@@ -22,6 +23,8 @@
 #include <stdexcept>
 
 namespace {
+
+JXBaseScriptContext* s_applicationContext = nullptr;
 
 // The global object's class: the engine's global flags and default global hooks (its trace hook
 // included), no private data.
@@ -103,7 +106,11 @@ JXBaseScriptContext::JXBaseScriptContext()
 
 JXBaseScriptContext::~JXBaseScriptContext()
 {
+    if (s_applicationContext == this) {
+        s_applicationContext = nullptr;
+    }
     JXScriptRuntime::getInstance()->unregisterContext(this);
+    JXScriptClass::releasePrototypes(*m_global);
     m_constructors.clear();
     m_global.reset();
     m_messageHook = nullptr;
@@ -199,6 +206,10 @@ bool JXBaseScriptContext::callMethod(JS::HandleObject object, const char* name, 
     JS::RootedValue ignored(m_context);
     return callMethodResult(object, name, arguments, &ignored, quiet);
 }
+
+JXBaseScriptContext* JXBaseScriptContext::getApplicationContext() { return s_applicationContext; }
+
+void JXBaseScriptContext::setApplicationContext(JXBaseScriptContext* context) { s_applicationContext = context; }
 
 JS::HandleObject JXBaseScriptContext::getGlobalObject() const { return *m_global; }
 

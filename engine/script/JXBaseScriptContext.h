@@ -73,6 +73,11 @@ public:
     void reportError(const char* message, JSErrorReport* report);
     void reportOutOfMemory();
 
+    // The application's one script context, which every JXJsObject takes at construction: the
+    // application object sets it, tests set their own. A context being destroyed clears it.
+    static JXBaseScriptContext* getApplicationContext();
+    static void setApplicationContext(JXBaseScriptContext* context);
+
     void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
     // Passes text to the message hook when one is set.
     void sendToMessageHook(const std::string& text) const;

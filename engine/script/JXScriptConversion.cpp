@@ -1,9 +1,14 @@
 #include "JXScriptConversion.h"
 
 #include "JXBaseScriptContext.h"
+#include "JXScriptClass.h"
+#include "JXScriptMat4.h"
+#include "JXScriptQuaternion.h"
 #include "JXScriptRuntime.h"
 
+#include <js/CallAndConstruct.h>
 #include <js/CharacterEncoding.h>
+#include <js/Object.h>
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
@@ -21,51 +26,45 @@ JS::Value numberToScript(double value)
     return JS::DoubleValue(value);
 }
 
-int truncateToInt(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    if (value <= static_cast<double>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    return static_cast<int>(value);
-}
-
 double numberOrZero(const JS::Value& value) { return value.isNumber() ? value.toNumber() : 0.0; }
 
-JSObject* createJsColor3B(JSContext* cx, const fw::Color3B& color)
+namespace {
+
+constexpr unsigned kColorAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+bool defineChannel(JSContext* cx, JS::HandleObject object, const char* name, std::uint8_t value)
+{
+    return JS_DefineProperty(cx, object, name, static_cast<int32_t>(value), kColorAttributes);
+}
+
+// {r, g, b}, or null when one of them cannot be defined; then "a" when alpha is given, its
+// failure ignored.
+JSObject* createColorObject(JSContext* cx, std::uint8_t r, std::uint8_t g, std::uint8_t b, const std::uint8_t* alpha)
 {
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
-    if (!object) {
+    if (!object || !defineChannel(cx, object, "r", r) || !defineChannel(cx, object, "g", g) ||
+        !defineChannel(cx, object, "b", b)) {
         JS_ClearPendingException(cx);
         return nullptr;
     }
-    const unsigned attributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-    if (!JS_DefineProperty(cx, object, "r", static_cast<int32_t>(color.r), attributes) ||
-        !JS_DefineProperty(cx, object, "g", static_cast<int32_t>(color.g), attributes) ||
-        !JS_DefineProperty(cx, object, "b", static_cast<int32_t>(color.b), attributes)) {
+    if (alpha && !defineChannel(cx, object, "a", *alpha)) {
         JS_ClearPendingException(cx);
-        return nullptr;
     }
     return object;
 }
 
-JSObject* createJsVec3(JSContext* cx, const fw::Vec3& value, const JXEmptyAxes& empty)
+JXBaseScriptContext* registeredContext(JSContext* cx) { return JXScriptRuntime::getInstance()->findContext(cx); }
+
+// new constructor(arguments) with the start-up scripts' constructor under index; null without
+// it. A failing constructor is reported.
+JSObject* constructValue(JSContext* cx, int index, const JS::HandleValueArray& arguments)
 {
-    JXBaseScriptContext* context = JXScriptRuntime::getInstance()->findContext(cx);
-    JSObject* constructor = context ? context->getConstructor(JXBaseScriptContext::kConstructorVec3) : nullptr;
+    JXBaseScriptContext* context = registeredContext(cx);
+    JSObject* constructor = context ? context->getConstructor(index) : nullptr;
     if (!constructor) {
         return nullptr;
     }
     JS::RootedValue function(cx, JS::ObjectValue(*constructor));
-    JS::RootedValueArray<3> arguments(cx);
-    arguments[0].set(empty.x ? JS::NullValue() : numberToScript(value.x));
-    arguments[1].set(empty.y ? JS::NullValue() : numberToScript(value.y));
-    arguments[2].set(empty.z ? JS::NullValue() : numberToScript(value.z));
     JS::RootedObject object(cx);
     if (!JXScriptRuntime::reportCallResult(cx, JS::Construct(cx, function, arguments, &object))) {
         return nullptr;
@@ -73,35 +72,197 @@ JSObject* createJsVec3(JSContext* cx, const fw::Vec3& value, const JXEmptyAxes& 
     return object;
 }
 
-namespace {
-
-// One vector component as toVec3 reads it.
-float componentOf(const JS::Value& value)
+// new constructor(JSVec3 of each vector...), a vector that cannot be made passing null.
+template <std::size_t N>
+JSObject* constructFromVectors(JSContext* cx, int index, const fw::Vec3* const (&vectors)[N])
 {
-    if (value.isNumber()) {
-        return static_cast<float>(value.toNumber());
+    JS::RootedValueArray<N> arguments(cx);
+    for (std::size_t i = 0; i < N; ++i) {
+        arguments[i].setObjectOrNull(createJsVec3(cx, *vectors[i]));
     }
-    if (value.isBoolean()) {
-        return value.toBoolean() ? 1.0f : 0.0f;
-    }
-    return 0.0f;
+    return constructValue(cx, index, arguments);
 }
 
-}  // namespace
+JS::Value axisValue(float value, bool empty) { return empty ? JS::NullValue() : numberToScript(value); }
 
-bool toVec3(JSContext* cx, JS::HandleValue value, fw::Vec3& out)
+// A new object of scriptClass owning a heap copy of value; null without a registered context or
+// the class's prototype.
+template <class Value>
+JSObject* createOwningObject(JSContext* cx, const JXScriptClass& scriptClass, const Value& value)
+{
+    if (!registeredContext(cx)) {
+        return nullptr;
+    }
+    JSObject* object = scriptClass.newObject(cx);
+    if (object) {
+        JS::SetReservedSlot(object, 0, JS::PrivateValue(new Value(value)));
+    }
+    return object;
+}
+
+// One vector or quaternion component: a number as it is, a boolean as 0 or 1, anything else 0.
+double componentOf(const JS::Value& value)
+{
+    if (value.isNumber()) {
+        return value.toNumber();
+    }
+    if (value.isBoolean()) {
+        return value.toBoolean() ? 1.0 : 0.0;
+    }
+    return 0.0;
+}
+
+// The components named in names, read in order; false when a read fails (reported).
+template <std::size_t N>
+bool readComponents(JSContext* cx, JS::HandleObject object, const char* const (&names)[N], double (&out)[N])
+{
+    JS::RootedValue value(cx);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!JXScriptRuntime::reportCallResult(cx, JS_GetProperty(cx, object, names[i], &value))) {
+            return false;
+        }
+        out[i] = componentOf(value);
+    }
+    return true;
+}
+
+template <std::size_t N>
+bool readVector(JSContext* cx, JS::HandleValue value, const char* const (&names)[N], double (&out)[N])
 {
     if (!value.isObject()) {
         return false;
     }
     JS::RootedObject object(cx, &value.toObject());
-    JS::RootedValue x(cx), y(cx), z(cx);
-    const bool read = JS_GetProperty(cx, object, "x", &x) && JS_GetProperty(cx, object, "y", &y) &&
-                      JS_GetProperty(cx, object, "z", &z);
-    if (!JXScriptRuntime::reportCallResult(cx, read)) {
+    return readComponents(cx, object, names, out);
+}
+
+constexpr const char* kXy[] = {"x", "y"};
+constexpr const char* kXyz[] = {"x", "y", "z"};
+constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
+
+bool reportConversionError(JSContext* cx, const char* text)
+{
+    JS_ClearPendingException(cx);
+    JS_ReportErrorASCII(cx, "%s", text);
+    return false;
+}
+
+}  // namespace
+
+JSObject* createJsColor3B(JSContext* cx, const fw::Color3B& color)
+{
+    return createColorObject(cx, color.r, color.g, color.b, nullptr);
+}
+
+JSObject* createJsColor4B(JSContext* cx, const fw::Color4B& color)
+{
+    return createColorObject(cx, color.r, color.g, color.b, &color.a);
+}
+
+JSObject* createJsVec3(JSContext* cx, const fw::Vec3& value, const JXEmptyAxes& empty)
+{
+    JS::RootedValueArray<3> arguments(cx);
+    arguments[0].set(axisValue(value.x, empty.x));
+    arguments[1].set(axisValue(value.y, empty.y));
+    arguments[2].set(axisValue(value.z, empty.z));
+    return constructValue(cx, JXBaseScriptContext::kConstructorVec3, arguments);
+}
+
+JSObject* createJsVec2(JSContext* cx, const fw::Vec2& value, const JXEmptyAxes& empty)
+{
+    JS::RootedValueArray<2> arguments(cx);
+    arguments[0].set(axisValue(value.x, empty.x));
+    arguments[1].set(axisValue(value.y, empty.y));
+    return constructValue(cx, JXBaseScriptContext::kConstructorVec2, arguments);
+}
+
+JSObject* createJsAabb(JSContext* cx, const fw::AABB& box)
+{
+    return constructFromVectors(cx, JXBaseScriptContext::kConstructorAabb, {&box._min, &box._max});
+}
+
+JSObject* createJsObb(JSContext* cx, const fw::OBB& box)
+{
+    return constructFromVectors(cx, JXBaseScriptContext::kConstructorObb,
+                                {&box._center, &box._xAxis, &box._yAxis, &box._zAxis, &box._extents});
+}
+
+JSObject* createJsRay(JSContext* cx, const fw::Ray& ray)
+{
+    return constructFromVectors(cx, JXBaseScriptContext::kConstructorRay, {&ray._origin, &ray._direction});
+}
+
+JSObject* createJsRect(JSContext* cx, const fw::Rect& rect)
+{
+    JS::RootedValueArray<4> arguments(cx);
+    arguments[0].set(numberToScript(rect.getMinX()));
+    arguments[1].set(numberToScript(rect.getMinY()));
+    arguments[2].set(numberToScript(rect.getMaxX()));
+    arguments[3].set(numberToScript(rect.getMaxY()));
+    return constructValue(cx, JXBaseScriptContext::kConstructorRect, arguments);
+}
+
+JSObject* createJsMat4(JSContext* cx, const fw::Mat4& matrix)
+{
+    return createOwningObject(cx, mat4ScriptClass(), matrix);
+}
+
+JSObject* createJsQuaternion(JSContext* cx, const fw::Quaternion& rotation)
+{
+    return createOwningObject(cx, quaternionScriptClass(), rotation);
+}
+
+bool toVec3(JSContext* cx, JS::HandleValue value, fw::Vec3& out)
+{
+    double xyz[3];
+    if (!readVector(cx, value, kXyz, xyz)) {
         return false;
     }
-    out = fw::Vec3(componentOf(x), componentOf(y), componentOf(z));
+    out = fw::Vec3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
+    return true;
+}
+
+bool toVec2(JSContext* cx, JS::HandleValue value, fw::Vec2& out)
+{
+    double xy[2];
+    if (!readVector(cx, value, kXy, xy)) {
+        return false;
+    }
+    out = fw::Vec2(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+    return true;
+}
+
+bool toMat4(JSContext* cx, JS::HandleValue value, fw::Mat4& out)
+{
+    JS::RootedObject object(cx, value.isObject() ? &value.toObject() : nullptr);
+    const fw::Mat4* matrix = object && JS_InstanceOf(cx, object, mat4ScriptClass().getJsClass(), nullptr)
+                                 ? JS::GetMaybePtrFromReservedSlot<fw::Mat4>(object, 0)
+                                 : nullptr;
+    if (!matrix) {
+        return reportConversionError(cx, "input is not Mat4");
+    }
+    out = *matrix;
+    return true;
+}
+
+bool toQuaternion(JSContext* cx, JS::HandleValue value, fw::Quaternion& out)
+{
+    constexpr const char* kError = "[Quaternion] Error parsing arguments";
+    JS::RootedObject object(cx);
+    if (!JS_ValueToObject(cx, value, &object) || !object) {
+        return reportConversionError(cx, kError);
+    }
+    double xyzw[4];
+    if (!readComponents(cx, object, kXyzw, xyzw)) {
+        return reportConversionError(cx, kError);
+    }
+    for (double component : xyzw) {
+        if (std::isnan(component)) {
+            return reportConversionError(cx, kError);
+        }
+    }
+    out.set(static_cast<float>(xyzw[0]), static_cast<float>(xyzw[1]), static_cast<float>(xyzw[2]),
+            static_cast<float>(xyzw[3]));
     return true;
 }
 

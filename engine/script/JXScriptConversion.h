@@ -6,15 +6,28 @@
 // read back as bytes, so any byte sequence from the game data comes back unchanged and compares
 // equal with the same bytes written as a literal in a script.
 //
-// Vectors become objects of the constructors the start-up scripts define ("JSVec3"...), fetched
-// from the script context registered for the engine context; colours become plain objects.
-// Numbers follow numberToScript. Every creating conversion returns a new, unrooted object (root
-// it at once) or null when it cannot be made; it never leaves an exception pending.
+// Vectors, boxes, rays and rectangles become objects of the constructors the start-up scripts
+// define ("JSVec3"...), fetched from the script context registered for the engine context;
+// matrices and quaternions objects of the script classes "Mat4" and "Quaternion" owning a heap
+// copy; colours plain objects. Numbers follow numberToScript. Every creating conversion returns
+// a new, unrooted object (root it at once) or null when it cannot be made: no script context is
+// registered (the start-up scripts run before the registration), the constructor or class is
+// missing, or the engine fails. It never leaves an exception pending.
+#include "base/AABB.h"
 #include "base/Color.h"
+#include "base/Mat4.h"
+#include "base/OBB.h"
+#include "base/Quaternion.h"
+#include "base/Ray.h"
+#include "base/Rect.h"
+#include "base/Vec2.h"
 #include "base/Vec3.h"
 
 #include <js/TypeDecls.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -29,24 +42,64 @@ struct JXEmptyAxes {
 // else (fractions, NaN, infinities, huge values) as a floating value.
 JS::Value numberToScript(double value);
 
-// (int)value as scripts may pass it: NaN gives 0, values beyond the int range saturate. Natives
-// use it wherever the engine truncates a script number to an integer.
-int truncateToInt(double value);
+// (Int)value as scripts may pass it: NaN gives 0, values beyond Int's range saturate (the plain
+// conversion is undefined for them). Natives use it wherever the engine truncates a script
+// number to an integer.
+template <typename Int>
+Int truncateTo(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<Int>::max())) {
+        return std::numeric_limits<Int>::max();
+    }
+    if (value <= static_cast<double>(std::numeric_limits<Int>::min())) {
+        return std::numeric_limits<Int>::min();
+    }
+    return static_cast<Int>(value);
+}
+inline int truncateToInt(double value) { return truncateTo<int>(value); }
+// The low 8 bits of the truncated int (opacities, colour channels): 300 gives 44.
+inline std::uint8_t truncateToLowByte(double value) { return static_cast<std::uint8_t>(truncateToInt(value) & 0xFF); }
 
 // A script number as a double; any other kind of value reads as 0.
 double numberOrZero(const JS::Value& value);
 
 // {r, g, b} with integer channels 0..255, enumerable and permanent.
 JSObject* createJsColor3B(JSContext* cx, const fw::Color3B& color);
-// new JSVec3(x, y, z); an axis flagged empty passes null. Null without a registered script
-// context or its "JSVec3" constructor, or when the constructor fails (its error is reported).
+// {r, g, b, a} the same way; only a failure of "r", "g" or "b" gives null.
+JSObject* createJsColor4B(JSContext* cx, const fw::Color4B& color);
+// new JSVec3(x, y, z); an axis flagged empty passes null. A failing constructor is reported.
 JSObject* createJsVec3(JSContext* cx, const fw::Vec3& value, const JXEmptyAxes& empty = {});
+// new JSVec2(x, y), the same way.
+JSObject* createJsVec2(JSContext* cx, const fw::Vec2& value, const JXEmptyAxes& empty = {});
+// new JSAABB(min, max), each corner a JSVec3 (null in its place when it cannot be made).
+JSObject* createJsAabb(JSContext* cx, const fw::AABB& box);
+// new JSOBB(center, x axis, y axis, z axis, extents), five JSVec3 values made the same way.
+JSObject* createJsObb(JSContext* cx, const fw::OBB& box);
+// new JSRay(origin, direction), two JSVec3 values.
+JSObject* createJsRay(JSContext* cx, const fw::Ray& ray);
+// new JSRect(min x, min y, max x, max y).
+JSObject* createJsRect(JSContext* cx, const fw::Rect& rect);
+// A new "Mat4" / "Quaternion" object owning a heap copy of the value.
+JSObject* createJsMat4(JSContext* cx, const fw::Mat4& matrix);
+JSObject* createJsQuaternion(JSContext* cx, const fw::Quaternion& rotation);
 
 // The properties "x", "y", "z" of an object, each an integer or floating value, a boolean as 0
-// or 1, anything else (missing, null, texts, objects) as 0. Fails without a message for a value
-// that is not an object or a property read that fails (a throwing getter is reported); out is
-// written only on success.
+// or 1, anything else (missing, null, texts, objects) as 0; no conversion code of the script
+// runs. Fails without a message for a value that is not an object or a property read that
+// fails (a throwing getter is reported); out is written only on success.
 bool toVec3(JSContext* cx, JS::Handle<JS::Value> value, fw::Vec3& out);
+// "x" and "y" the same way.
+bool toVec2(JSContext* cx, JS::Handle<JS::Value> value, fw::Vec2& out);
+// The matrix of a "Mat4" object; anything else (another object, an object without a matrix
+// such as the prototype) reports "input is not Mat4" and fails.
+bool toMat4(JSContext* cx, JS::Handle<JS::Value> value, fw::Mat4& out);
+// "x", "y", "z", "w" of the value made an object (JS_ValueToObject), each read as toVec3 does
+// (missing reads 0), not normalised. A value that cannot be made an object, a failing read or a
+// NaN component reports "[Quaternion] Error parsing arguments" and fails.
+bool toQuaternion(JSContext* cx, JS::Handle<JS::Value> value, fw::Quaternion& out);
 
 // A new script string holding the bytes; null when the engine cannot make it.
 JSString* newScriptString(JSContext* cx, std::string_view bytes);

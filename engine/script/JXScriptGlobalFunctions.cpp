@@ -91,7 +91,7 @@ bool bezierPointNative(JSContext* cx, unsigned argc, JS::Value* vp)
 
 std::uint8_t channelByte(float channel)
 {
-    return static_cast<std::uint8_t>(truncateToInt(static_cast<double>(channel * 255.0f)) & 0xFF);
+    return truncateToLowByte(static_cast<double>(channel * 255.0f));
 }
 
 }  // namespace

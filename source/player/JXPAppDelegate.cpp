@@ -78,6 +78,7 @@ void JXPAppDelegate::ensureScriptContext()
 {
     if (!m_scriptContext) {
         m_scriptContext = std::make_unique<JXScriptContext>();
+        JXBaseScriptContext::setApplicationContext(m_scriptContext.get());
     }
 }
 

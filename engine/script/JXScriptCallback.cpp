@@ -1,0 +1,47 @@
+#include "JXScriptCallback.h"
+
+#include "JXScriptRuntime.h"
+
+#include <js/CallAndConstruct.h>
+#include <js/GlobalObject.h>
+#include <js/Realm.h>
+#include <jsapi.h>
+
+JXScriptCallback::JXScriptCallback(JSContext* cx, JS::HandleValue callback, Lifetime lifetime)
+    : m_cx(cx),
+      m_lifetime(lifetime),
+      // Natives run in their own realm: the current global is the native's.
+      m_global(std::make_unique<JS::PersistentRootedObject>(cx, JS::CurrentGlobalOrNull(cx))),
+      m_callback(std::make_unique<JS::PersistentRootedValue>(cx, callback))
+{
+}
+
+JXScriptCallback::~JXScriptCallback() = default;
+
+void JXScriptCallback::release()
+{
+    m_global.reset();
+    m_callback.reset();
+}
+
+void JXScriptCallback::call(const ArgumentMaker& makeArguments)
+{
+    if (!m_global || !m_global->get()) {
+        return;
+    }
+    JSContext* cx = m_cx;
+    JS::RootedObject global(cx, m_global->get());
+    JS::RootedValue callback(cx, m_callback->get());
+    if (m_lifetime == Lifetime::kOneShot) {
+        release();
+    }
+    // From here on this object may be destroyed by what the callback does.
+    JSAutoRealm realm(cx, global);
+    JS::RootedValueVector arguments(cx);
+    if (makeArguments && !makeArguments(cx, arguments)) {
+        JXScriptRuntime::reportCallResult(cx, false);
+        return;
+    }
+    JS::RootedValue ignored(cx);
+    JXScriptRuntime::reportCallResult(cx, JS_CallFunctionValue(cx, global, callback, arguments, &ignored));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Natives that several script classes share.
+#include "JXNativeCall.h"
+
+#include <string>
+
+// "name" of the component classes: the "Name" of the component's model. Component is the
+// engine's component base (getModel gives a pointer-like to a model, null when it has none);
+// every wrapper class may carry it, and its engine object must be a Component. "expecting 0
+// arguments" comes before "null reference" (no engine object, or a component without model).
+template <class Component>
+bool scriptComponentName(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    Component* component = call.anyEngineObject<Component>();
+    const auto model = component ? component->getModel() : nullptr;
+    if (!model) {
+        return call.fail("null reference");
+    }
+    const std::string name = model->getName();
+    return call.returnText(name);
+}
+
+// "isRemoved": true when the receiver has no engine object (it is gone, or the receiver is not
+// a wrapper at all); never "null reference".
+bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp);
