@@ -1,16 +1,35 @@
 #include "JXArchiveWriter.h"
+#include "JXAttributeBrainEvent.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeMesh.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeString.h"
 #include "JXAttributeUInt.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
+#include "JXModelAnimation.h"
+#include "JXModelBrainEvent.h"
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentAttraction.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentCollision.h"
+#include "JXModelComponentDistance.h"
+#include "JXModelComponentFollow.h"
+#include "JXModelComponentLevelPath.h"
+#include "JXModelComponentMove3D.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentPhysics3DMove.h"
+#include "JXModelComponentTrail.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelMesh.h"
 #include "JXModelSpriteContainer.h"
 #include "JXModelObjectImage.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
+#include "model/fixtures/JXTestModels.h"
 #include "os/DebugOutput.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +284,81 @@ TEST_F(GameDataLoaderTest, PackedGameRoundTripsThroughTheLoaderThread)
     auto image = store()->getModel<JXModelObjectImage>(20);
     ASSERT_TRUE(image);
     EXPECT_EQ(store()->getModel(10)->getName(), "hero");
+}
+
+// The mesh, animation, brain-event, shape, physics, move, collision, attraction, level-path,
+// distance, follow and trail components, packed by jxpack and loaded through the archive: each
+// reads its values through its members, the physics model ends with its brain-event children's
+// ports after its own attributes, each event model bears its component's name, the links come
+// back once, and every model packs again to the bytes it was loaded from.
+TEST_F(GameDataLoaderTest, MeshPhysicsAndMotionComponentsLoad)
+{
+    const JXPackedGame game = packGameFile(fixturePath("component_game.json"));
+    writePackedGame(game, root_, kPassword);
+    open();
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    store()->clear();
+    ASSERT_LT(runSteps(), kMaxSteps);
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    expectRoundTrip(game);
+
+    auto mesh = store()->getModel<JXModelComponentAnimation3D>(10);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getColor(), fw::Color4F(10.0f, 20.0f, 30.0f, 255.0f));
+    EXPECT_EQ(mesh->getMaterial(), "kDefault");
+    EXPECT_EQ(mesh->getPosition(), fw::Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(mesh->getRotation(), fw::Vec3(0.0f, 90.0f, 0.0f));
+    EXPECT_EQ(mesh->getScale(), fw::Vec3(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(mesh->getAttribute<JXAttributeMesh>("Mesh")->getValue(), store()->getModel(3));
+    EXPECT_FLOAT_EQ(mesh->getAttribute<JXAttributeFloat>("Alpha Test Threshold")->getValue(), 0.25f);
+
+    auto animation = store()->getModel<JXModelComponentAnimation>(11);
+    auto trail = store()->getModel<JXModelComponentTrail>(21);
+    ASSERT_TRUE(animation && trail);
+    EXPECT_EQ(animation->getAnimation(), store()->getModel(4));
+    EXPECT_EQ(animation->getDepthOrder(), -3);
+    EXPECT_EQ(animation->getBillboardMode(), JXModelComponentAnimation::kBillboardPlane);
+    EXPECT_TRUE(animation->getAttribute("End")->isLinkedWith(trail->getAttribute("Enabled")));
+    EXPECT_EQ(trail->getPosition(), fw::Vec3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(trail->getColor(), fw::Color4F(1.0f, 2.0f, 3.0f, 4.0f));
+
+    auto physics = store()->getModel<JXModelComponentPhysics3D>(12);
+    auto jump = store()->getModel<JXModelComponentBrainEvent>(13);
+    auto fall = store()->getModel<JXModelComponentBrainEvent>(14);
+    ASSERT_TRUE(physics && jump && fall);
+    EXPECT_EQ(physics->getObjectType(), JXModelComponentPhysics3D::kDynamic);
+    EXPECT_EQ(physics->getScale(), fw::Vec3(3.0f, 3.0f, 3.0f));
+    const std::vector<std::string> names = attributeNames(*physics);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+              (std::vector<std::string>{"Friction Cutoff", "Jump", "Fall"}));
+    EXPECT_EQ(physics->getAttribute("Jump"), jump->getEventPort());
+    EXPECT_EQ(physics->getBrainEventComponent("Fall"), fall);
+    EXPECT_FLOAT_EQ(jump->getPriority(), 2.0f);
+    EXPECT_TRUE(jump->isSelfInterruptible());
+    for (const auto& [component, eventId] : {std::pair{jump, 5}, std::pair{fall, 6}}) {
+        EXPECT_EQ(component->getEvent(), store()->getModel(eventId));
+        EXPECT_EQ(store()->getModel(eventId)->getName(), component->getName());
+    }
+    EXPECT_EQ(jump->getEventPort()->getLinks(), std::vector<JXBaseAttribute*>{animation->getAttribute("Enabled")});
+
+    auto shape = store()->getModel<JXModelComponentShape>(15);
+    auto push = store()->getModel<JXModelComponentPhysics3DMove>(16);
+    auto move = store()->getModel<JXModelComponentMove3D>(17);
+    auto collision = store()->getModel<JXModelComponentCollision>(18);
+    auto attraction = store()->getModel<JXModelComponentAttraction>(19);
+    auto path = store()->getModel<JXModelComponentLevelPath>(20);
+    auto distance = store()->getModel<JXModelComponentDistance>(22);
+    auto follow = store()->getModel<JXModelComponentFollow>(23);
+    ASSERT_TRUE(shape && push && move && collision && attraction && path && distance && follow);
+    EXPECT_EQ(shape->getScale(), fw::Vec3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(push->getLinearVelocity(), fw::Vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_FLOAT_EQ(move->getAttribute<JXAttributeFloat>("Force")->getValue(), 20.0f);
+    EXPECT_TRUE(modelCast<JXModelComponentShape>(std::shared_ptr<JXModel>(collision)));
+    EXPECT_TRUE(collision->getAttribute("Collide")->isLinkedWith(attraction->getAttribute("Enabled")));
+    EXPECT_FLOAT_EQ(attraction->getAttribute<JXAttributeFloat>("Magnitude")->getValue(), 2.0f);
+    EXPECT_TRUE(path->getAttribute("Position Out")->isLinkedWith(move->getAttribute("Position")));
+    EXPECT_TRUE(distance->getAttribute("Reached")->isLinkedWith(push->getAttribute("Enabled")));
+    EXPECT_EQ(follow->getModelToCopy(), "3D Model");
 }
 
 // Records are applied in file order: a second record of an id replaces the first; a record of
