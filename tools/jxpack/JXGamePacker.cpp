@@ -134,8 +134,9 @@ public:
             object.via.array.ptr = static_cast<msgpack::object*>(
                 zone_.allocate_align(sizeof(msgpack::object) * std::max<std::size_t>(value.size(), 1)));
             std::size_t i = 0;
+            // The elements of a list of records keep text keys too.
             for (const json& element : value) {
-                object.via.array.ptr[i++] = convert(element, false);
+                object.via.array.ptr[i++] = convert(element, textKeys);
             }
             return object;
         }
@@ -173,6 +174,78 @@ struct PendingValue {
     std::int64_t referenceId;
 };
 
+// Description keys that a model's own unpack reads, with the data key each one fills: the text
+// of a script component, the descriptors of its declared attributes, the states of a state
+// component and the overrides of an entity asset.
+const std::pair<const char*, const char*> kModelOwnKeys[] = {
+    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"}};
+
+// The key names the model's collectKeys lists.
+std::set<std::string> collectedKeys(const JXModel& model)
+{
+    std::set<std::string>& names = JXMessagePackMap::keyNameSet();
+    names.clear();
+    model.collectKeys();
+    std::set<std::string> result;
+    result.swap(names);
+    return result;
+}
+
+// Runs the model's unpack on a map of its id and the given values by data key, under a key table
+// of just those names, so that the model reads and checks them itself. The values live in the
+// caller's zone; "described" names them in the error of a value of the wrong type.
+void unpackKeys(JXModel& model, const std::vector<std::pair<std::string, msgpack::object>>& values,
+                const std::string& context, const std::string& described)
+{
+    msgpack::zone zone;
+    JXKeyTable::NameTable table{{"id", 0}};
+    msgpack::object map;
+    map.type = msgpack::type::MAP;
+    map.via.map.size = static_cast<std::uint32_t>(values.size() + 1);
+    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * (values.size() + 1)));
+    map.via.map.ptr[0].key = msgpack::object(0u);
+    map.via.map.ptr[0].val = msgpack::object(model.getId());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto id = static_cast<std::uint32_t>(i + 1);
+        table.emplace(values[i].first, static_cast<std::int32_t>(id));
+        map.via.map.ptr[id].key = msgpack::object(id);
+        map.via.map.ptr[id].val = values[i].second;
+    }
+    // The packer's StoreReset empties the key table again on every way out.
+    JXKeyTable::replace(table);
+    try {
+        model.unpack(JXMessagePackMap::fromObject(map));
+    } catch (const std::bad_cast&) {
+        fail(context + ": " + described + ": wrong value type");
+    }
+    JXKeyTable::replace({});
+}
+
+// Hands the description's own keys of a model to the model's unpack, so that declared
+// attributes, states and overrides exist (and are checked by the model itself) before the
+// attribute values and links are applied.
+void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context)
+{
+    msgpack::zone zone;
+    JsonConverter converter(zone);
+    std::vector<std::pair<std::string, msgpack::object>> values;
+    std::string described;
+    const std::set<std::string> classKeys = collectedKeys(model);
+    for (const auto& [descriptionKey, dataKey] : kModelOwnKeys) {
+        if (!entry.contains(descriptionKey)) {
+            continue;
+        }
+        if (!classKeys.count(dataKey)) {
+            fail(context + ": \"" + descriptionKey + "\" is not read by this class");
+        }
+        values.emplace_back(dataKey, converter.convert(entry[descriptionKey], true));
+        described += std::string(described.empty() ? "" : ", ") + "\"" + descriptionKey + "\"";
+    }
+    if (!values.empty()) {
+        unpackKeys(model, values, context, described);
+    }
+}
+
 std::int32_t readModelId(const json& entry, const std::string& context)
 {
     const json* id = entry.contains("id") ? &entry["id"] : nullptr;
@@ -187,25 +260,15 @@ std::int32_t readModelId(const json& entry, const std::string& context)
 // event model it signals, from "event") the component's name, so that "links" name the port so.
 void unpackBrainEvent(JXModelComponentBrainEvent& component, const json& entry, const std::string& context)
 {
-    std::int32_t eventId = 0;
-    if (entry.contains("event")) {
-        eventId = readModelId(json{{"id", entry["event"]}}, context + ": \"event\"");
-        if (!JXModelController::getInstance()->getModel(eventId)) {
-            fail(context + ": \"event\": no model has the id " + std::to_string(eventId));
-        }
-    }
     msgpack::zone zone;
-    JXMessagePackMap map(zone);
-    // The packer's StoreReset empties the key table again on every way out.
-    JXKeyTable::replace({{"id", 0}, {"event", 1}});
-    map.putUInt("id", static_cast<std::uint32_t>(component.getId()));
-    if (eventId != 0) {
-        map.putUInt("event", static_cast<std::uint32_t>(eventId));
+    JsonConverter converter(zone);
+    std::vector<std::pair<std::string, msgpack::object>> values;
+    if (entry.contains("event")) {
+        values.emplace_back("event", converter.convert(entry["event"], false));
     }
-    component.unpack(map);
-    JXKeyTable::replace({});
-    if (eventId != 0 && !component.getEvent()) {
-        fail(context + ": \"event\": model " + std::to_string(eventId) + " is not a brain-event model");
+    unpackKeys(component, values, context, "\"event\"");
+    if (!values.empty() && !component.getEvent()) {
+        fail(context + ": \"event\": " + entry["event"].dump() + " is the id of no brain-event model");
     }
 }
 
@@ -363,6 +426,14 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         settings->setId(++highestId);
         models.insert(models.begin(), settings);
         entryOfId.emplace(highestId, entries.size());
+    }
+
+    // Declared attributes, states and overrides first: the values and links below may name them.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second < entries.size()) {
+            unpackOwnKeys(*model, entries[found->second], describe(*model));
+        }
     }
 
     // Attribute values, checked by the attributes' own unpack operations once every key name

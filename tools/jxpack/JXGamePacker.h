@@ -9,13 +9,21 @@
 //                   "links": { "Load": [ { "model": 7, "attribute": "Load" } ] },  output ports
 //                   "children": [ 3, 4 ],
 //                   "file": "art/hero.png", "plist": "art/atlas.plist",   resource files
+//                   "script": "function init(){}",                 a script component's text
+//                   "declared": [ { "name": "Speed", "className": "JXAttributeFloat" } ],
+//                                  its declared attributes (descriptor records, text keys)
+//                   "states": [ "Idle", "Run" ],                    a state component's states
+//                   "overrides": [ { "name": "Speed", "className": "JXAttributeFloat" } ],
+//                                  an entity asset's override records
 //                   "event": 9 },            the brain-event model a brain-event component signals
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
-// a model-reference attribute refers to. Resource paths are taken relative to the description's
-// folder; a model's "file" is stored under the name the player derives from its class and id.
+// a model-reference attribute refers to. "script", "declared", "states" and "overrides" go through
+// the model's own unpack before the values, so values and links may name what they declare.
+// Resource paths are taken relative to the description's folder; a model's "file" is stored under
+// the name the player derives from its class and id.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
 // A brain-event component's port bears the component's name, as does the event model it signals:

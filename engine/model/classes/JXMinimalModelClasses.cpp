@@ -1,6 +1,5 @@
 #include "JXMinimalModelClasses.h"
 
-#include "JXAttributeAsset.h"
 #include "JXAttributeFloat.h"
 #include "JXModelController.h"
 
@@ -56,32 +55,3 @@ JXModelComponentForcedMovement::JXModelComponentForcedMovement(const JXModelComp
 float JXModelComponentForcedMovement::getForceMin() const { return m_forceMin ? m_forceMin->getValue() : 0.0f; }
 float JXModelComponentForcedMovement::getForceMax() const { return m_forceMax ? m_forceMax->getValue() : 0.0f; }
 float JXModelComponentForcedMovement::getForceIncrease() const { return m_forceIncrease ? m_forceIncrease->getValue() : 0.0f; }
-
-// ---- JXModelEntityAsset ----
-
-JXModelEntityAsset::JXModelEntityAsset(const std::string& name, const std::shared_ptr<JXModelAsset>& asset)
-    : JXModelEntity(name)
-{
-    m_asset = new JXAttributeAsset("Asset", this);
-    if (asset) {
-        m_asset->setValue(asset, true);
-    }
-}
-
-JXModelEntityAsset::JXModelEntityAsset(const JXModelEntityAsset& source)
-    : JXModelEntity(source)
-    , m_asset(getAttribute<JXAttributeAsset>("Asset"))
-{
-}
-
-std::shared_ptr<JXModelAsset> JXModelEntityAsset::getAsset() const
-{
-    return m_asset ? m_asset->getValue() : nullptr;
-}
-
-void JXModelEntityAsset::setAsset(const std::shared_ptr<JXModelAsset>& asset)
-{
-    if (m_asset) {
-        m_asset->setValue(asset);
-    }
-}

@@ -25,7 +25,6 @@
 #include <memory>
 #include <string>
 
-class JXAttributeAsset;
 class JXAttributeFloat;
 
 // A class without members of its own: identity, clone, factory with its default name.
@@ -127,19 +126,24 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
 // ---- Components -----------------------------------------------------------------------------
 
-#include "JXModelComponentHealth.h"
 #include "JXModelComponentAnimation.h"
 #include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentAttraction.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentCollision.h"
+#include "JXModelComponentDelay.h"
 #include "JXModelComponentDistance.h"
 #include "JXModelComponentFollow.h"
+#include "JXModelComponentHealth.h"
 #include "JXModelComponentLevelPath.h"
 #include "JXModelComponentMove3D.h"
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelComponentPhysics3DMove.h"
+#include "JXModelComponentRemove.h"
+#include "JXModelComponentScript.h"
+#include "JXModelComponentScriptedGenerator.h"
 #include "JXModelComponentShape.h"
+#include "JXModelComponentState.h"
 #include "JXModelComponentTrail.h"
 
 JX_MINIMAL_MODEL(JXModelComponentCharacterGameplaySettings, JXModelComponent, "Character Gameplay Settings")
@@ -205,14 +209,8 @@ JX_MINIMAL_MODEL(JXModelComponentJoystick, JXModelComponent, "Touch Move")
 JX_MINIMAL_MODEL(JXModelComponentTimer, JXModelComponent, "Timer")
 JX_MINIMAL_MODEL(JXModelComponentAnimationCurve, JXModelComponent, "Animation Curve")
 JX_MINIMAL_MODEL(JXModelComponentMath, JXModelComponent, "Math")
-JX_MINIMAL_MODEL(JXModelComponentState, JXModelComponent, "State")
-JX_MINIMAL_MODEL(JXModelComponentDelay, JXModelComponent, "Delay")
-JX_MINIMAL_MODEL(JXModelComponentRemove, JXModelComponent, "Remove")
 JX_MINIMAL_MODEL(JXModelComponentTouch, JXModelComponent, "Touch")
 JX_MINIMAL_MODEL(JXModelComponentLinker, JXModelComponent, "Linker")
-// TODO(script components): the declared attributes ("attributes" descriptors) are created on
-// unpack by the component-model issue; until then a script component keeps only its name.
-JX_MINIMAL_MODEL(JXModelComponentScript, JXModelComponent, "Script")
 JX_MINIMAL_MODEL(JXModelComponentLabel, JXModelComponent, "Label")
 JX_MINIMAL_MODEL(JXModelComponentEvent, JXModelComponent, "Event")
 JX_MINIMAL_MODEL(JXModelComponentSound, JXModelComponent, "Sound")
@@ -242,7 +240,6 @@ JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
 JX_MINIMAL_MODEL(JXModelComponentTriggerBrainEvent, JXModelComponent, "Trigger Brainevent")
 JX_MINIMAL_MODEL(JXModelComponentGotoEvent, JXModelComponentTriggerBrainEvent, "Goto Event")
-JX_MINIMAL_MODEL(JXModelComponentScriptedGenerator, JXModelComponentScript, "Generator")
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
@@ -250,33 +247,9 @@ JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 // ---- Entities -------------------------------------------------------------------------------
 
 #include "JXModelCamera.h"
+#include "JXModelEntityAsset.h"
 #include "JXModelLevelBorder.h"
 #include "JXModelLightSun.h"
-
-class JXModelEntityAsset : public JXModelEntity {
-    JX_MODEL_IDENTITY(JXModelEntityAsset, JXModelEntity)
-    JX_MODEL_CLONE(JXModelEntityAsset)
-
-public:
-    // No asset: the entity refers to nothing until setAsset.
-    static std::shared_ptr<JXModelEntityAsset> create()
-    {
-        return std::shared_ptr<JXModelEntityAsset>(new JXModelEntityAsset("", nullptr));
-    }
-
-    // The asset model that "Asset" refers to; empty when none.
-    std::shared_ptr<JXModelAsset> getAsset() const;
-    // Moves "Asset" to the model (reporting a real change). The attribute-override list arrives
-    // with the entity issue.
-    void setAsset(const std::shared_ptr<JXModelAsset>& asset);
-
-protected:
-    JXModelEntityAsset(const std::string& name, const std::shared_ptr<JXModelAsset>& asset);
-    JXModelEntityAsset(const JXModelEntityAsset& source);
-
-private:
-    JXAttributeAsset* m_asset = nullptr;
-};
 
 JX_MINIMAL_MODEL(JXModelEntityPointLight, JXBaseModelEntityLight, "Point Light")
 JX_MINIMAL_MODEL(JXModelEntitySpotLight, JXBaseModelEntityLight, "Spot Light")

@@ -1,4 +1,5 @@
 #include "JXArchiveWriter.h"
+#include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeMesh.h"
@@ -15,14 +16,19 @@
 #include "JXModelComponentAttraction.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentCollision.h"
+#include "JXModelComponentDelay.h"
 #include "JXModelComponentDistance.h"
 #include "JXModelComponentFollow.h"
 #include "JXModelComponentLevelPath.h"
 #include "JXModelComponentMove3D.h"
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelComponentPhysics3DMove.h"
+#include "JXModelComponentRemove.h"
+#include "JXModelComponentScriptedGenerator.h"
+#include "JXModelComponentState.h"
 #include "JXModelComponentTrail.h"
 #include "JXModelController.h"
+#include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelMesh.h"
 #include "JXModelSpriteContainer.h"
@@ -36,6 +42,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -155,6 +162,18 @@ protected:
         return steps;
     }
 
+    // A fresh start-up on the archive as it is now: opened, then stepped to the end of the load;
+    // the number of steps taken.
+    int loadAfresh(const std::string& password)
+    {
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        open(password);
+        store()->clear();
+        return runSteps(password);
+    }
+
     fs::path root_;
 };
 
@@ -185,6 +204,47 @@ void expectRoundTrip(const JXPackedGame& game)
                 << name << " id " << id;
         }
     }
+}
+
+
+using Packer = msgpack::packer<msgpack::sbuffer>;
+
+// The line of the key name in the game's key table.
+std::uint32_t keyIdOf(const JXPackedGame& game, const std::string& key)
+{
+    return static_cast<std::uint32_t>(std::find(game.keyNames.begin(), game.keyNames.end(), key) - game.keyNames.begin());
+}
+
+// The game with the value under key in the first map of the data file replaced.
+JXPackedGame withValue(const JXPackedGame& game, const std::string& file, const std::string& key,
+                       const std::function<void(Packer&)>& value)
+{
+    JXPackedGame changed = game;
+    const std::uint32_t keyId = keyIdOf(game, key);
+    for (auto& [name, bytes] : changed.dataFiles) {
+        if (name != file) {
+            continue;
+        }
+        std::size_t offset = 0;
+        const msgpack::object_handle first = msgpack::unpack(bytes.data(), bytes.size(), offset);
+        const msgpack::object_map& map = first.get().via.map;
+        msgpack::sbuffer buffer;
+        Packer packer(buffer);
+        packer.pack_map(map.size);
+        bool replaced = false;
+        for (std::uint32_t i = 0; i < map.size; ++i) {
+            packer.pack(map.ptr[i].key);
+            if (map.ptr[i].key.as<std::uint32_t>() == keyId) {
+                value(packer);
+                replaced = true;
+            } else {
+                packer.pack(map.ptr[i].val);
+            }
+        }
+        EXPECT_TRUE(replaced) << file << " " << key;
+        bytes = std::string(buffer.data(), buffer.size()) + bytes.substr(offset);
+    }
+    return changed;
 }
 
 }  // namespace
@@ -564,48 +624,167 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
     EXPECT_TRUE(log.contains("Unable to load data: Unable to open a file: Error P17"));
 }
 
+// Script components with declared attributes, the scripted generator, states, delay and remove
+// nodes and an entity asset with overrides, packed by jxpack and loaded through the archive:
+// declared attributes and overrides are made before their values are read, the ports get their
+// links back, and every model packs again to the bytes it was loaded from.
+TEST_F(GameDataLoaderTest, DeclaredAttributesStatesAndOverridesLoad)
+{
+    const JXPackedGame game = packGameFile(fixturePath("declared_game.json"));
+    writePackedGame(game, root_, kPassword);
+    open();
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    store()->clear();
+    ASSERT_LT(runSteps(), kMaxSteps);
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    expectRoundTrip(game);
+
+    auto script = store()->getModel<JXModelComponentScript>(10);
+    ASSERT_TRUE(script);
+    EXPECT_EQ(script->getName(), "mover");
+    EXPECT_EQ(script->getScript(), "function update(dt){\n    log(dt);\n}\n");
+    EXPECT_EQ(attributeNames(*script), (std::vector<std::string>{"Name", "Self", "Speed", "Hit", "Damage"}));
+    auto* speed = script->getAttribute<JXAttributeFloat>("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->getValue(), 2.5f);
+    EXPECT_EQ(speed->getKind(), 1);
+    EXPECT_TRUE(speed->canBeEmpty());
+
+    auto generator = store()->getModel<JXModelComponentScriptedGenerator>(11);
+    ASSERT_TRUE(generator);
+    EXPECT_EQ(generator->getScript(), JXModelComponentScriptedGenerator::kDefaultScript);
+    EXPECT_EQ(store()->getModelsKindOf<JXModelComponentScript>().size(), 2u);
+
+    auto state = store()->getModel<JXModelComponentState>(20);
+    ASSERT_TRUE(state);
+    ASSERT_EQ(state->getStates().size(), 3u);
+    EXPECT_EQ(state->getStates()[1].input->getName(), "State2");
+    EXPECT_TRUE(script->getAttribute("Hit")->isLinkedWith(state->getStates()[0].input));
+    EXPECT_TRUE(state->getStates()[0].output->isLinkedWith(script->getAttribute("Damage")));
+
+    auto delay = store()->getModel<JXModelComponentDelay>(21);
+    auto remove = store()->getModel<JXModelComponentRemove>(22);
+    ASSERT_TRUE(delay && remove);
+    EXPECT_FLOAT_EQ(delay->getDelay(), 1.25f);
+    EXPECT_TRUE(delay->getOut()->isLinkedWith(remove->getEnabled()));
+
+    auto entity = store()->getModel<JXModelEntityAsset>(40);
+    ASSERT_TRUE(entity);
+    EXPECT_EQ(entity->getAsset(), store()->getModel(30));
+    ASSERT_EQ(entity->getOverrides().size(), 2u);
+    EXPECT_EQ(entity->getOverrides()[0], entity->getAttribute("Speed"));
+    EXPECT_EQ(entity->getAttribute<JXAttributeFloat>("Speed")->getValue(), 4.0f);
+    EXPECT_EQ(entity->getAttribute<JXAttributeString>("Label")->getValue(), "heavy");
+    EXPECT_EQ(entity->getPosition(), fw::Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(entity->getComponents().size(), 5u);
+}
+
+// A declaration list, a state list or an override list of the wrong shape in the data ends the
+// load with "Unable to load data: ...", never with an uncaught exception.
+TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
+{
+    const JXPackedGame game = packGameFile(fixturePath("declared_game.json"));
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* key;
+        std::function<void(Packer&)> value;
+    };
+    const Case cases[] = {
+        {"declarations not an array", "JXModelComponentScript", "attributes", [](Packer& p) { p.pack(5); }},
+        {"declaration not a map", "JXModelComponentScript", "attributes", [](Packer& p) { p.pack_array(1).pack(7); }},
+        {"declaration field mistyped", "JXModelComponentScript", "attributes",
+         [](Packer& p) { p.pack_array(1).pack_map(1).pack("hasVariance").pack("yes"); }},
+        {"script text a number", "JXModelComponentScript", "script", [](Packer& p) { p.pack(3); }},
+        {"generator text a map", "JXModelComponentScriptedGenerator", "script", [](Packer& p) { p.pack_map(0); }},
+        {"states not an array", "JXModelComponentState", "states", [](Packer& p) { p.pack("Idle"); }},
+        {"state name a number", "JXModelComponentState", "states", [](Packer& p) { p.pack_array(1).pack(1); }},
+        {"overrides not an array", "JXModelEntityAsset", "overrides", [](Packer& p) { p.pack_map(0); }},
+        {"override boolean mistyped", "JXModelEntityAsset", "overrides",
+         [](Packer& p) { p.pack_array(1).pack_map(1).pack("hasEmpty").pack(1); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        writePackedGame(withValue(game, std::string(item.file) + ".0.attributes.pack", item.key, item.value), root_, "");
+        LogCapture log;
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+        EXPECT_TRUE(log.contains("Unable to load data: "));
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: std::bad_cast");
+    }
+}
+
+// An "event" or a brain-event port's link sub-map of the wrong type ends the load with "Unable to
+// load data: ...", never with an uncaught exception.
+TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
+{
+    const JXPackedGame game = packGameFile(fixturePath("component_game.json"));
+    const std::uint32_t connectedModels = keyIdOf(game, "connectedModels");
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* key;
+        std::function<void(Packer&)> value;
+    };
+    const Case cases[] = {
+        {"event a text", "JXModelComponentBrainEvent.0.attributes.pack", "event", [](Packer& p) { p.pack("five"); }},
+        {"event negative", "JXModelComponentBrainEvent.0.attributes.pack", "event", [](Packer& p) { p.pack(-5); }},
+        {"port links not a map", "JXModelComponentBrainEvent.0.connections.pack", "Jump", [](Packer& p) { p.pack(3); }},
+        {"port link ids mistyped", "JXModelComponentBrainEvent.0.connections.pack", "Jump",
+         [connectedModels](Packer& p) { p.pack_map(1).pack(connectedModels).pack("eleven"); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        writePackedGame(withValue(game, item.file, item.key, item.value), root_, "");
+        LogCapture log;
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: std::bad_cast");
+    }
+}
+
 // Fuzz driver: random byte changes in the data files (and now and then in the archive itself);
 // every load ends, either complete or failed, and nothing crashes.
 TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
 {
-    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    // Seeds: the loader's game, one of declared attributes, states and overrides, and one of the
+    // mesh, physics, brain-event and motion components.
+    const std::pair<const char*, int> seeds[] = {
+        {"loader_game.json", 150}, {"declared_game.json", 100}, {"component_game.json", 100}};
     std::mt19937 random(20261214);
-    constexpr int kIterations = 150;
     int failed = 0;
-    for (int iteration = 0; iteration < kIterations; ++iteration) {
-        JXPackedGame mutated = game;
-        const int changes = 1 + static_cast<int>(random() % 8);
-        for (int change = 0; change < changes; ++change) {
-            std::string& bytes = mutated.dataFiles[random() % mutated.dataFiles.size()].second;
-            if (bytes.empty()) {
-                continue;
+    for (const auto& [fixture, iterations] : seeds) {
+        const JXPackedGame game = packGameFile(fixturePath(fixture));
+        for (int iteration = 0; iteration < iterations; ++iteration) {
+            JXPackedGame mutated = game;
+            const int changes = 1 + static_cast<int>(random() % 8);
+            for (int change = 0; change < changes; ++change) {
+                std::string& bytes = mutated.dataFiles[random() % mutated.dataFiles.size()].second;
+                if (bytes.empty()) {
+                    continue;
+                }
+                switch (random() % 3) {
+                case 0:
+                    bytes[random() % bytes.size()] = static_cast<char>(random());
+                    break;
+                case 1:
+                    bytes.resize(random() % bytes.size());
+                    break;
+                default:
+                    bytes.insert(random() % bytes.size(), 1, static_cast<char>(random()));
+                    break;
+                }
             }
-            switch (random() % 3) {
-            case 0:
-                bytes[random() % bytes.size()] = static_cast<char>(random());
-                break;
-            case 1:
-                bytes.resize(random() % bytes.size());
-                break;
-            default:
-                bytes.insert(random() % bytes.size(), 1, static_cast<char>(random()));
-                break;
+            writePackedGame(mutated, root_, "");
+            if (iteration % 4 == 3) {
+                std::string archive = readFile(root_ / "data" / "data.pkg");
+                archive[random() % archive.size()] = static_cast<char>(random());
+                writeBytes(root_ / "data" / "data.pkg", archive);
             }
+            LogCapture log;
+            ASSERT_LT(loadAfresh(""), kMaxSteps) << fixture << " iteration " << iteration;
+            failed += store()->hasLoadFailed() ? 1 : 0;
         }
-        writePackedGame(mutated, root_, "");
-        if (iteration % 4 == 3) {
-            std::string archive = readFile(root_ / "data" / "data.pkg");
-            archive[random() % archive.size()] = static_cast<char>(random());
-            writeBytes(root_ / "data" / "data.pkg", archive);
-        }
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
-        LogCapture log;
-        open("");
-        store()->clear();
-        ASSERT_LT(runSteps(""), kMaxSteps) << "iteration " << iteration;
-        failed += store()->hasLoadFailed() ? 1 : 0;
     }
     RecordProperty("failed_loads", failed);
 }

@@ -1,0 +1,22 @@
+#include "JXModelComponentRemove.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentRemove>;
+
+constinit const Row JXModelComponentRemove::kAttributes[] = {
+    Row::of<&JXModelComponentRemove::m_enabled>("Enabled").input(),
+};
+
+JXModelComponentRemove::JXModelComponentRemove(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentRemove::JXModelComponentRemove(const JXModelComponentRemove& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
