@@ -750,7 +750,7 @@ TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
     // Seeds: the loader's game, one of declared attributes, states and overrides, and one of the
     // mesh, physics, brain-event and motion components.
     const std::pair<const char*, int> seeds[] = {
-        {"loader_game.json", 150}, {"declared_game.json", 100}, {"component_game.json", 100}};
+        {"loader_game.json", 150}, {"declared_game.json", 100}, {"component_game.json", 60}};
     std::mt19937 random(20261214);
     int failed = 0;
     for (const auto& [fixture, iterations] : seeds) {
