@@ -204,42 +204,32 @@ JX_MINIMAL_MODEL(JXModelComponentSlide, JXModelComponent, "Slide")
 JX_MINIMAL_MODEL(JXModelComponentSpawner, JXModelComponent, "Spawner")
 JX_MINIMAL_MODEL(JXModelComponentWakeup, JXModelComponent, "Wake Up")
 JX_MINIMAL_MODEL(JXModelComponentScore, JXModelComponent, "Score")
-JX_MINIMAL_MODEL(JXModelComponentConverter, JXModelComponent, "Converter")
-JX_MINIMAL_MODEL(JXModelComponentJoystick, JXModelComponent, "Touch Move")
-JX_MINIMAL_MODEL(JXModelComponentTimer, JXModelComponent, "Timer")
-JX_MINIMAL_MODEL(JXModelComponentAnimationCurve, JXModelComponent, "Animation Curve")
-JX_MINIMAL_MODEL(JXModelComponentMath, JXModelComponent, "Math")
-JX_MINIMAL_MODEL(JXModelComponentTouch, JXModelComponent, "Touch")
-JX_MINIMAL_MODEL(JXModelComponentLinker, JXModelComponent, "Linker")
-JX_MINIMAL_MODEL(JXModelComponentLabel, JXModelComponent, "Label")
-JX_MINIMAL_MODEL(JXModelComponentEvent, JXModelComponent, "Event")
-JX_MINIMAL_MODEL(JXModelComponentSound, JXModelComponent, "Sound")
-JX_MINIMAL_MODEL(JXModelComponentKeyButton, JXModelComponent, "Keyboard Button")
-JX_MINIMAL_MODEL(JXModelComponentKeyMove, JXModelComponent, "Keyboard Move")
-
-// Generated half of the particles component; unlike the other halves it has an identity.
-class JXBaseModelComponentParticles : public JXModelComponent {
-    JX_MODEL_IDENTITY(JXBaseModelComponentParticles, JXModelComponent)
-
-protected:
-    explicit JXBaseModelComponentParticles(const std::string& name) : JXModelComponent(name) {}
-    JXBaseModelComponentParticles(const JXBaseModelComponentParticles& source) : JXModelComponent(source) {}
-};
-
-JX_MINIMAL_MODEL(JXModelComponentParticles, JXBaseModelComponentParticles, "Particles")
-JX_MINIMAL_MODEL(JXModelComponentUIButton, JXModelComponent, "UI Button")
-JX_MINIMAL_MODEL(JXModelComponentMouseButton, JXModelComponent, "Mouse Button")
-JX_MINIMAL_MODEL(JXModelComponentMouseMove, JXModelComponent, "Mouse Move")
-JX_MINIMAL_MODEL(JXModelComponentMouseScroll, JXModelComponent, "Mouse Scroll")
-JX_MINIMAL_MODEL(JXModelComponentBillboardIcon, JXModelComponent, "Billboard Icon")
-JX_MINIMAL_MODEL(JXModelComponentGroup, JXModelComponent, "")
+#include "JXModelComponentConverter.h"
+#include "JXModelComponentJoystick.h"
+#include "JXModelComponentTimer.h"
+#include "JXModelComponentAnimationCurve.h"
+#include "JXModelComponentMath.h"
+#include "JXModelComponentTouch.h"
+#include "JXModelComponentLinker.h"
+#include "JXModelComponentLabel.h"
+#include "JXModelComponentEvent.h"
+#include "JXModelComponentSound.h"
+#include "JXModelComponentKeyButton.h"
+#include "JXModelComponentKeyMove.h"
+#include "JXModelComponentParticles.h"
+#include "JXModelComponentUIButton.h"
+#include "JXModelComponentMouseButton.h"
+#include "JXModelComponentMouseMove.h"
+#include "JXModelComponentMouseScroll.h"
+#include "JXModelComponentBillboardIcon.h"
+#include "JXModelComponentGroup.h"
 JX_MINIMAL_MODEL(JXModelComponentPostEffects, JXModelComponent, "Post Effects")
 JX_MINIMAL_MODEL(JXModelComponentSimpleEffects, JXModelComponent, "Simple Effects")
 JX_MINIMAL_MODEL(JXModelComponentGaussianBlurEffect, JXModelComponent, "Gaussian Blur")
 JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
-JX_MINIMAL_MODEL(JXModelComponentTriggerBrainEvent, JXModelComponent, "Trigger Brainevent")
-JX_MINIMAL_MODEL(JXModelComponentGotoEvent, JXModelComponentTriggerBrainEvent, "Goto Event")
+#include "JXModelComponentTriggerBrainEvent.h"
+#include "JXModelComponentGotoEvent.h"
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
