@@ -855,8 +855,8 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
     }
 }
 
-// An "event" or a brain-event port's link sub-map of the wrong type ends the load with "Unable to
-// load data: ...", never with an uncaught exception.
+// An "event" or a brain-event port's link sub-map of the wrong type ends the load with one line
+// naming the file, never with an uncaught exception.
 TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
 {
     const JXPackedGame game = packGameFile(fixturePath("component_game.json"));
@@ -880,7 +880,8 @@ TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
         LogCapture log;
         EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
-        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: std::bad_cast");
+        EXPECT_EQ(store()->getLoadFailure(), std::string("Unable to load data: ") + item.file +
+                                                 ": a value of the wrong MessagePack type");
     }
 }
 
