@@ -126,6 +126,8 @@ void writeBytes(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void expectRoundTrip(const JXPackedGame& game);
+
 class GameDataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -177,6 +179,20 @@ protected:
         open(password);
         store()->clear();
         return runSteps(password);
+    }
+
+    // A fixture game packed by jxpack, written as the archive and loaded to the end; every model
+    // must pack again to the bytes it was loaded from.
+    void loadFixtureGame(const char* fixture)
+    {
+        const JXPackedGame game = packGameFile(fixturePath(fixture));
+        writePackedGame(game, root_, kPassword);
+        open();
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        store()->clear();
+        ASSERT_LT(runSteps(), kMaxSteps);
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        expectRoundTrip(game);
     }
 
     fs::path root_;
@@ -358,14 +374,7 @@ TEST_F(GameDataLoaderTest, PackedGameRoundTripsThroughTheLoaderThread)
 // back once, and every model packs again to the bytes it was loaded from.
 TEST_F(GameDataLoaderTest, MeshPhysicsAndMotionComponentsLoad)
 {
-    const JXPackedGame game = packGameFile(fixturePath("component_game.json"));
-    writePackedGame(game, root_, kPassword);
-    open();
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    store()->clear();
-    ASSERT_LT(runSteps(), kMaxSteps);
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    expectRoundTrip(game);
+    ASSERT_NO_FATAL_FAILURE(loadFixtureGame("component_game.json"));
 
     auto mesh = store()->getModel<JXModelComponentAnimation3D>(10);
     ASSERT_TRUE(mesh);
@@ -770,14 +779,7 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
 // links back, and every model packs again to the bytes it was loaded from.
 TEST_F(GameDataLoaderTest, DeclaredAttributesStatesAndOverridesLoad)
 {
-    const JXPackedGame game = packGameFile(fixturePath("declared_game.json"));
-    writePackedGame(game, root_, kPassword);
-    open();
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    store()->clear();
-    ASSERT_LT(runSteps(), kMaxSteps);
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    expectRoundTrip(game);
+    ASSERT_NO_FATAL_FAILURE(loadFixtureGame("declared_game.json"));
 
     auto script = store()->getModel<JXModelComponentScript>(10);
     ASSERT_TRUE(script);
