@@ -922,7 +922,7 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
 }
 
 // An "event" or a brain-event port's link sub-map of the wrong type ends the load with one line
-// naming the file, never with an uncaught exception.
+// naming the file and the model, never with an uncaught exception.
 TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
 {
     const JXPackedGame game = packGameFile(fixturePath("component_game.json"));
@@ -947,7 +947,8 @@ TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
         EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
         EXPECT_EQ(store()->getLoadFailure(), std::string("Unable to load data: ") + item.file +
-                                                 ": a value of the wrong MessagePack type");
+                                                 ": model 13 (JXModelComponentBrainEvent): a value of the wrong "
+                                                 "MessagePack type");
     }
 }
 
