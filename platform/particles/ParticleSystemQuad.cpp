@@ -66,7 +66,10 @@ void ParticleSystemQuad::setTexture(Texture2D* texture) {
 
 void ParticleSystemQuad::setTotalParticles(int total) {
     _totalParticles = std::max(0, total);
-    _particles.reserve(static_cast<size_t>(_totalParticles));
+    // The total comes from game data: room for a huge one is not taken up front (it could not be
+    // had); the list grows with the particles actually alive.
+    constexpr int kReservedAtMost = 10000;
+    _particles.reserve(static_cast<size_t>(std::min(_totalParticles, kReservedAtMost)));
     if (static_cast<int>(_particles.size()) > _totalParticles) _particles.resize(static_cast<size_t>(_totalParticles));
 }
 

@@ -219,6 +219,16 @@ TEST_F(ParticleSystemTest, GettersReturnWhatTheSettersStored) {
     EXPECT_EQ(s->getPositionType(), ParticleSystemQuad::PositionType::GROUPED);
     s->setBlendAdditive(false);
     EXPECT_FALSE(s->isBlendAdditive());
+
+    // Totals from game data: a negative one is refused, a huge one costs nothing until particles live.
+    EXPECT_FALSE(s->initWithTotalParticles(-1));
+    EXPECT_TRUE(s->initWithTotalParticles(2000000000));
+    EXPECT_EQ(s->getTotalParticles(), 2000000000);
+    s->setTexture(texture);
+    s->setEmissionRate(100.0f);
+    s->setLife(1.0f);
+    s->update(0.105f);
+    EXPECT_EQ(s->getParticleCount(), 10);
 }
 
 }  // namespace
