@@ -9,6 +9,11 @@ class JXModelObject : public JXBaseModelObject {
 public:
     static std::shared_ptr<JXModelObject> create() { return std::shared_ptr<JXModelObject>(new JXModelObject("Untitled")); }
 
+    // True when the object carries a spawner component: a unit asset object while it holds one
+    // as its spawner link, an instance when the model it refers to does; false for every other
+    // placed object.
+    virtual bool hasSpawnerComponent() const { return false; }
+
 protected:
     explicit JXModelObject(const std::string& name) : JXBaseModelObject(name) {}
     JXModelObject(const JXModelObject& source) : JXBaseModelObject(source) {}
