@@ -18,24 +18,18 @@
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
+#include "OffscreenBench.h"
+
 namespace {
 
 constexpr int kCubes = 2000;
-
-fw::MeshVertexAttrib floatAttrib(int location, int size) {
-    fw::MeshVertexAttrib attrib;
-    attrib.size = size;
-    attrib.vertexAttrib = location;
-    attrib.attribSizeBytes = size * 4;
-    return attrib;
-}
 
 // A unit cube of 8 corners, positions only.
 fw::Mesh* cube() {
     const std::vector<float> corners = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1};
     const std::vector<unsigned short> indices = {0, 1, 2, 0, 2, 3, 1, 5, 6, 1, 6, 2, 5, 4, 7, 5, 7, 6,
                                                  4, 0, 3, 4, 3, 7, 3, 2, 6, 3, 6, 7, 4, 5, 1, 4, 1, 0};
-    return fw::Mesh::create(corners, 3, indices, {floatAttrib(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3)});
+    return fw::Mesh::create(corners, 3, indices, {bench::floatAttrib(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3)});
 }
 
 struct CubeScene {
@@ -45,12 +39,9 @@ struct CubeScene {
     std::vector<fw::Sprite3D*> cubes;
 
     bool open() {
-        view = fw::GLViewEGL::create(1136, 640);
+        view = bench::openOffscreenView();
         if (!view) return false;
-        view->retain();
         fw::Director* director = fw::Director::getInstance();
-        director->setOpenGLView(view);
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::SHOW_ALL);
         scene = fw::Scene::create();
         camera = fw::Camera::createPerspective(60.0f, 1136.0f / 640.0f, 1.0f, 1000.0f);
         camera->setCameraFlag(fw::CameraFlag::USER1);
@@ -76,13 +67,7 @@ struct CubeScene {
     }
 
     void close() {
-        fw::Director* director = fw::Director::getInstance();
-        director->replaceScene(fw::Scene::create());
-        director->mainLoop(0.0f);
-        director->setOpenGLView(nullptr);
-        view->end();
-        view->release();
-        fw::AutoreleasePool::getInstance().clear();
+        bench::closeOffscreenView(view);
     }
 };
 

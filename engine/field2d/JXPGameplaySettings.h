@@ -18,6 +18,8 @@ public:
     // of a power-up effect can restore them.
     void saveValues();
     int getSaveDepth() const { return m_saveDepth; }
+    // Forgets every saveValues nesting level (the kept values stay until the next outermost save).
+    void resetSaveNesting() { m_saveDepth = 0; }
     // The settings kept by the outermost saveValues, by name.
     using SavedValue = std::variant<fw::Vec2, float, bool>;
     const std::map<std::string, SavedValue>& getSavedValues() const { return m_savedValues; }
@@ -42,6 +44,13 @@ public:
     void setRestitution(float value) { restitution = value; }
     void setScoreMultiplier(float value) { scoreMultiplier = value; }
     void setPlatformFriction(float value) { platformFriction = value; }
+    // Margins (scene points) beyond the visible area behind and beside it, within which objects
+    // still count as in view.
+    float getDeletionThresholdBack() const { return backDeletionThreshold; }
+    float getDeletionThresholdSides() const { return sidesDeletionThreshold; }
+    // Offset of the visible area from the game layer's origin: always none on this platform.
+    fw::Vec2 getVisibleAreaOffset() const { return fw::Vec2(0.0f, 0.0f); }
+
     // Degrees.
     void setGameplayAngle(float degrees) { gameplayAngleDirection = degrees; }
     void setUpForceFromGround(bool value) { upForceFromGround = value; }

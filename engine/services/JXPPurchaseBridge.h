@@ -23,6 +23,8 @@ public:
     // Stores the completion; calls the handler (when target and handler are set) with the
     // product id, then the completion when it is not empty.
     void purchase(const std::string& productId, std::function<void()> completion);
+    // Asks the store to restore earlier purchases: there is no store here, so nothing happens.
+    void restorePurchases() {}
 
 private:
     JXPPurchaseBridge() = default;

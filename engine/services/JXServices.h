@@ -61,6 +61,8 @@ public:
 
     void openUrl(const std::string& url) { (void)url; }
     void requestReview() {}
+    // Shows the platform's game services (leaderboards, achievements): none on this platform.
+    void showGameServices() {}
     bool isCustomActionAvailable(const std::string& actionName) const {
         (void)actionName;
         return true;

@@ -50,9 +50,9 @@ void JXSoundController::setupButtons()
     const bool effectsMuted = settings.isEffectsMuted();
     const bool musicMuted = settings.isMusicMuted();
 
-    m_muteAllButtons = m_screen->getButtonsWithAction("kMuteAllSound");
-    m_muteEffectsButtons = m_screen->getButtonsWithAction("kMuteSoundEffects");
-    m_muteMusicButtons = m_screen->getButtonsWithAction("kMuteBackgroundMusic");
+    m_muteAllButtons = m_screen->getMuteButtonsWithAction("kMuteAllSound");
+    m_muteEffectsButtons = m_screen->getMuteButtonsWithAction("kMuteSoundEffects");
+    m_muteMusicButtons = m_screen->getMuteButtonsWithAction("kMuteBackgroundMusic");
 
     for (JXMuteButton* button : m_muteAllButtons) {
         button->setPressedCallback([this](JXMuteButton* pressed) { onMuteAll(pressed); });

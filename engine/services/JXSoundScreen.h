@@ -10,7 +10,7 @@ public:
     virtual ~JXSoundScreen() = default;
 
     // Every button in the screen's menus whose button model's "Action" equals the text, possibly none.
-    virtual std::vector<JXMuteButton*> getButtonsWithAction(const std::string& action) = 0;
+    virtual std::vector<JXMuteButton*> getMuteButtonsWithAction(const std::string& action) = 0;
     // Plays the screen's own music on the music channel, looping as the screen model says.
     virtual void playMusic() = 0;
     // Stops the music channel, keeping the track's data.

@@ -1,6 +1,7 @@
 #include "3d/Mesh.h"
 
 #include "3d/MeshIndexData.h"
+#include "3d/MeshSkin.h"
 #include "3d/MeshVertexData.h"
 #include "os/DebugOutput.h"
 #include "renderer/Material.h"
@@ -42,6 +43,7 @@ Mesh* Mesh::create(const std::string& name, MeshIndexData* indexData) {
 }
 
 Mesh::~Mesh() {
+    safeRelease(_skin);
     safeRelease(_texture);
     safeRelease(_material);
     safeRelease(_indexData);
@@ -52,6 +54,12 @@ void Mesh::setTexture(Texture2D* texture) {
     safeRetain(texture);
     safeRelease(_texture);
     _texture = texture;
+}
+
+void Mesh::setSkin(MeshSkin* skin) {
+    safeRetain(skin);
+    safeRelease(_skin);
+    _skin = skin;
 }
 
 void Mesh::setMaterial(Material* material) {
@@ -91,6 +99,11 @@ void Mesh::draw(Renderer* renderer, float globalZOrder, const Mat4& transform, u
                       _indexData->getVertexArray(), _indexData->getIndexCount(), transform, !_force2D);
     _meshCommand.setTransparent(_isTransparent);
     _meshCommand.setColor(color);
+    if (_skin) {
+        _meshCommand.setMatrixPalette(_skin->getMatrixPalette());
+    } else {
+        _meshCommand.clearMatrixPalette();
+    }
     renderer->addCommand(&_meshCommand);
 }
 

@@ -23,6 +23,7 @@ namespace fw {
 class GLProgramState;
 class Material;
 class MeshIndexData;
+class MeshSkin;
 class MeshVertexData;
 class Renderer;
 class Texture2D;
@@ -56,6 +57,9 @@ public:
     // DISABLE switches blending off in the material's render state, anything else on.
     void setBlendFunc(const BlendFunc& blendFunc);
     const BlendFunc& getBlendFunc() const { return _blend; }
+    // Retained; null draws the mesh unskinned. The palette is taken from the skin at every draw.
+    void setSkin(MeshSkin* skin);
+    MeshSkin* getSkin() const { return _skin; }
     void setForce2DQueue(bool force2D) { _force2D = force2D; }
     bool isForce2DQueue() const { return _force2D; }
 
@@ -75,6 +79,7 @@ private:
     MeshVertexData* _vertexData = nullptr;  // retained
     Material* _material = nullptr;          // retained
     Texture2D* _texture = nullptr;          // retained
+    MeshSkin* _skin = nullptr;              // retained
     BlendFunc _blend = BlendFunc::DISABLE;
     bool _isTransparent = false;
     bool _force2D = false;

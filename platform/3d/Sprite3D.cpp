@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "3d/AttachNode.h"
 #include "3d/Bundle3D.h"
 #include "3d/Mesh.h"
 #include "3d/MeshIndexData.h"
 #include "3d/MeshVertexData.h"
+#include "3d/Skeleton3D.h"
 #include "3d/Sprite3DCache.h"
 #include "gl/GLProgramCache.h"
 #include "gl/GLProgramState.h"
@@ -38,8 +40,11 @@ bool isObjPath(const std::string& path) {
 
 // A material over the unlit default program for the mesh's attributes.
 void giveDefaultMaterial(Mesh* mesh) {
-    const char* name = mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD) ? GLProgram::SHADER_3D_POSITION_TEXTURE
-                                                                                  : GLProgram::SHADER_3D_POSITION;
+    const bool textured = mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    const bool skinned = mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_BLEND_WEIGHT) &&
+                         mesh->hasVertexAttrib(GLProgram::VERTEX_ATTRIB_BLEND_INDEX);
+    const char* name = skinned ? (textured ? GLProgram::SHADER_3D_SKINPOSITION_TEXTURE : GLProgram::SHADER_3D_SKINPOSITION)
+                               : (textured ? GLProgram::SHADER_3D_POSITION_TEXTURE : GLProgram::SHADER_3D_POSITION);
     GLProgramState* state = GLProgramState::create(GLProgramCache::getInstance()->getGLProgram(name));
     if (Material* material = Material::createWithGLStateProgram(state)) mesh->setMaterial(material);
 }
@@ -56,7 +61,11 @@ Sprite3D* Sprite3D::create(const std::string& modelPath) {
 
 bool Sprite3D::init() { return Node::init(); }
 
-Sprite3D::~Sprite3D() { releaseMeshes(); }
+Sprite3D::~Sprite3D() {
+    for (auto& [name, node] : _attachments) node->release();
+    releaseMeshes();
+    safeRelease(_skeleton);
+}
 
 void Sprite3D::releaseMeshes() {
     for (Mesh* mesh : _meshes) mesh->release();
@@ -241,16 +250,52 @@ AABB Sprite3D::getAABBRecursively() const {
     return box;
 }
 
+void Sprite3D::setSkeleton(Skeleton3D* skeleton) {
+    if (skeleton == _skeleton) return;
+    safeRetain(skeleton);
+    safeRelease(_skeleton);
+    _skeleton = skeleton;
+}
+
+AttachNode* Sprite3D::getAttachNode(const std::string& boneName) {
+    auto it = _attachments.find(boneName);
+    if (it != _attachments.end()) return it->second;
+    AttachNode* node = AttachNode::create(_skeleton ? _skeleton->getBoneByName(boneName) : nullptr);
+    if (!node) return nullptr;
+    addChild(node);
+    node->retain();
+    _attachments.emplace(boneName, node);
+    return node;
+}
+
+void Sprite3D::removeAllAttachNode() {
+    for (auto& [name, node] : _attachments) {
+        if (node->getParent() == this) removeChild(node);
+        node->release();
+    }
+    _attachments.clear();
+}
+
+void Sprite3D::updateSkeleton() {
+    if (_skeleton) _skeleton->updateBoneMatrix();
+}
+
 void Sprite3D::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    updateSkeleton();
     if (const Camera* camera = Camera::getVisitingCamera()) {
         AABB box = getLocalAABB();
         box.transform(transform);
         if (!camera->isVisibleInFrustum(&box)) return;
     }
-    drawMeshes(renderer, transform, flags);
+    queueMeshes(renderer, transform, flags);
 }
 
 void Sprite3D::drawMeshes(Renderer* renderer, const Mat4& transform, uint32_t flags) {
+    updateSkeleton();
+    queueMeshes(renderer, transform, flags);
+}
+
+void Sprite3D::queueMeshes(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     const Color3B& rgb = getDisplayedColor();
     const Vec4 color(rgb.r / 255.0f, rgb.g / 255.0f, rgb.b / 255.0f, getDisplayedOpacity() / 255.0f);
     for (Mesh* mesh : _meshes) {

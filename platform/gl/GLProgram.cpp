@@ -1,5 +1,6 @@
 #include "gl/GLProgram.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "gl/GLHeaders.h"
@@ -30,6 +31,7 @@ const char* const GLProgram::UNIFORM_NAME_SAMPLER1 = "CC_Texture1";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER2 = "CC_Texture2";
 const char* const GLProgram::UNIFORM_NAME_SAMPLER3 = "CC_Texture3";
 const char* const GLProgram::UNIFORM_NAME_COLOR = "u_color";
+const char* const GLProgram::UNIFORM_NAME_MATRIX_PALETTE = "u_matrixPalette";
 
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR = "ShaderPositionTextureColor";
 const char* const GLProgram::SHADER_NAME_POSITION_COLOR = "ShaderPositionColor";
@@ -37,6 +39,8 @@ const char* const GLProgram::SHADER_NAME_POSITION_U_COLOR = "ShaderPosition_uCol
 const char* const GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR = "ShaderPositionTexture_uColor";
 const char* const GLProgram::SHADER_3D_POSITION = "Shader3DPosition";
 const char* const GLProgram::SHADER_3D_POSITION_TEXTURE = "Shader3DPositionTexture";
+const char* const GLProgram::SHADER_3D_SKINPOSITION = "Shader3DSkinPosition";
+const char* const GLProgram::SHADER_3D_SKINPOSITION_TEXTURE = "Shader3DSkinPositionTexture";
 
 namespace {
 
@@ -188,7 +192,7 @@ void GLProgram::updateUniforms() {
                                                     UNIFORM_NAME_MVP_MATRIX, UNIFORM_NAME_NORMAL_MATRIX,
                                                     UNIFORM_NAME_SAMPLER0, UNIFORM_NAME_SAMPLER1,
                                                     UNIFORM_NAME_SAMPLER2, UNIFORM_NAME_SAMPLER3,
-                                                    UNIFORM_NAME_COLOR};
+                                                    UNIFORM_NAME_COLOR, UNIFORM_NAME_MATRIX_PALETTE};
     for (int i = 0; i < UNIFORM_MAX; ++i) _builtInUniforms[i] = glGetUniformLocation(_program, kNames[i]);
 
     _uniforms.clear();
@@ -211,6 +215,10 @@ void GLProgram::updateUniforms() {
         uniform.location = glGetUniformLocation(_program, uniform.name.c_str());
         _uniforms[uniform.name] = uniform;
     }
+    // The palette is sent as vec4 rows; a program declaring it otherwise does not get it.
+    const Uniform* palette = getUniform(UNIFORM_NAME_MATRIX_PALETTE);
+    _paletteRows = palette && palette->type == GL_FLOAT_VEC4 ? palette->size : 0;
+    if (_paletteRows == 0) _builtInUniforms[UNIFORM_MATRIX_PALETTE] = -1;
 
     GL::useProgram(_program);
     for (int unit = 0; unit < 4; ++unit) setUniformLocationWith1i(_builtInUniforms[UNIFORM_SAMPLER0 + unit], unit);
@@ -262,6 +270,21 @@ void GLProgram::setUniformColor(const Vec4& color) {
     glUniform4f(location, color.x, color.y, color.z, color.w);
     _holdsColor = true;
     _heldColor = color;
+}
+
+void GLProgram::setUniformMatrixPalette(const Vec4* rows, unsigned int count) {
+    const int location = _builtInUniforms[UNIFORM_MATRIX_PALETTE];
+    if (location == -1) return;
+    const auto capacity = static_cast<unsigned int>(_paletteRows);
+    if (count > 0) {
+        glUniform4fv(location, static_cast<GLsizei>(std::min(count, capacity)), &rows[0].x);
+        return;
+    }
+    static std::vector<Vec4> identity;
+    while (identity.size() < capacity) {
+        identity.insert(identity.end(), {Vec4(1, 0, 0, 0), Vec4(0, 1, 0, 0), Vec4(0, 0, 1, 0)});
+    }
+    glUniform4fv(location, static_cast<GLsizei>(capacity), &identity[0].x);
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {

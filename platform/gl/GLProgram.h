@@ -47,6 +47,7 @@ public:
         UNIFORM_SAMPLER2,
         UNIFORM_SAMPLER3,
         UNIFORM_COLOR,  // "u_color": not declared by the prelude; mesh commands set it when present
+        UNIFORM_MATRIX_PALETTE,  // "u_matrixPalette": not declared by the prelude; set by mesh commands
         UNIFORM_MAX,
     };
 
@@ -71,6 +72,7 @@ public:
     static const char* const UNIFORM_NAME_SAMPLER2;
     static const char* const UNIFORM_NAME_SAMPLER3;
     static const char* const UNIFORM_NAME_COLOR;          // "u_color"
+    static const char* const UNIFORM_NAME_MATRIX_PALETTE;  // "u_matrixPalette"
 
     // Names of the built-in programs in GLProgramCache.
     static const char* const SHADER_NAME_POSITION_TEXTURE_COLOR;  // sprites: texture x vertex colour
@@ -80,6 +82,9 @@ public:
     // Unlit 3D meshes: u_color, and texture 0 at a_texCoord times u_color.
     static const char* const SHADER_3D_POSITION;          // "Shader3DPosition"
     static const char* const SHADER_3D_POSITION_TEXTURE;  // "Shader3DPositionTexture"
+    // Their skinned variants (a_blendWeight, a_blendIndex and u_matrixPalette), compiled on first use.
+    static const char* const SHADER_3D_SKINPOSITION;          // "Shader3DSkinPosition"
+    static const char* const SHADER_3D_SKINPOSITION_TEXTURE;  // "Shader3DSkinPositionTexture"
 
     // Autoreleased linked program with its uniforms found, or null (info log logged) on failure.
     static GLProgram* createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
@@ -105,6 +110,9 @@ public:
     void setUniformsForBuiltins(const Mat4& modelView);
     // "u_color", when the program has it; not sent again while the program already holds it.
     void setUniformColor(const Vec4& color);
+    // "u_matrixPalette", when the program has it: the rows given (at most as many as the shader's
+    // array holds), or identity rows over the whole array when count is 0 (an unskinned mesh).
+    void setUniformMatrixPalette(const Vec4* rows, unsigned int count);
 
     // Location -1 is a silent no-op for every setter.
     void setUniformLocationWith1i(int location, int i1);
@@ -150,13 +158,14 @@ private:
     bool heldValuesCurrent();
     void noteDirectSet(int location);
 
-    int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::unordered_map<std::string, Uniform> _uniforms;
     unsigned int _heldGeneration = 0;
     bool _holdsProjection = false;
     Mat4 _heldProjection;
     bool _holdsColor = false;
     Vec4 _heldColor;
+    int _paletteRows = 0;  // length of the u_matrixPalette array
     unsigned long long _heldStateId = 0;
     unsigned long long _heldStateVersion = 0;
     bool _applyingState = false;  // GLProgramState::apply is running (its callbacks may set values)

@@ -30,7 +30,19 @@ GLProgramCache::~GLProgramCache() {
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& name) const {
     auto it = _programs.find(name);
-    return it == _programs.end() ? nullptr : it->second;
+    return it == _programs.end() ? loadSkinnedProgram(name) : it->second;
+}
+
+GLProgram* GLProgramCache::loadSkinnedProgram(const std::string& name) const {
+    const bool textured = name == GLProgram::SHADER_3D_SKINPOSITION_TEXTURE;
+    if (!textured && name != GLProgram::SHADER_3D_SKINPOSITION) return nullptr;
+    GLProgram* program = textured ? GLProgram::createWithByteArrays(ccSkinPosition_vert, ccPositionTexture_uColor_frag,
+                                                                    "", "USE_TEXTURE")
+                                  : GLProgram::createWithByteArrays(ccSkinPosition_vert, ccPosition_uColor_frag);
+    if (!program) return nullptr;
+    program->retain();
+    _programs.emplace(name, program);
+    return program;
 }
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {

@@ -100,4 +100,43 @@ void main()
 }
 )";
 
+// Skinned meshes: up to four bones per vertex, a_blendIndex giving palette bones and a_blendWeight
+// their weights; three rows of u_matrixPalette per bone. USE_TEXTURE adds texture coordinates.
+const char* const ccSkinPosition_vert = R"(
+attribute vec3 a_position;
+attribute vec4 a_blendWeight;
+attribute vec4 a_blendIndex;
+#ifdef USE_TEXTURE
+attribute vec2 a_texCoord;
+varying mediump vec2 v_texCoord;
+#endif
+const int SKINNING_JOINT_COUNT = 60;
+uniform vec4 u_matrixPalette[SKINNING_JOINT_COUNT * 3];
+uniform vec4 u_color;
+varying lowp vec4 v_fragmentColor;
+void addBone(float weight, float bone, inout vec4 r0, inout vec4 r1, inout vec4 r2)
+{
+    int i = int(bone) * 3;
+    r0 += u_matrixPalette[i] * weight;
+    r1 += u_matrixPalette[i + 1] * weight;
+    r2 += u_matrixPalette[i + 2] * weight;
+}
+void main()
+{
+    vec4 r0 = vec4(0.0);
+    vec4 r1 = vec4(0.0);
+    vec4 r2 = vec4(0.0);
+    addBone(a_blendWeight.x, a_blendIndex.x, r0, r1, r2);
+    addBone(a_blendWeight.y, a_blendIndex.y, r0, r1, r2);
+    addBone(a_blendWeight.z, a_blendIndex.z, r0, r1, r2);
+    addBone(a_blendWeight.w, a_blendIndex.w, r0, r1, r2);
+    vec4 p = vec4(a_position, 1.0);
+    gl_Position = CC_MVPMatrix * vec4(dot(r0, p), dot(r1, p), dot(r2, p), 1.0);
+    v_fragmentColor = u_color;
+#ifdef USE_TEXTURE
+    v_texCoord = a_texCoord;
+#endif
+}
+)";
+
 }  // namespace fw

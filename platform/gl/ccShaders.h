@@ -14,5 +14,6 @@ extern const char* const ccPosition_uColor_vert;
 extern const char* const ccPosition_uColor_frag;
 extern const char* const ccPositionTexture_uColor_vert;
 extern const char* const ccPositionTexture_uColor_frag;
+extern const char* const ccSkinPosition_vert;
 
 }  // namespace fw

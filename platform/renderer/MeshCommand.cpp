@@ -1,6 +1,7 @@
 #include "renderer/MeshCommand.h"
 
 #include "gl/GLHeaders.h"
+#include "gl/GLProgram.h"
 #include "gl/GLProgramState.h"
 #include "gl/GLStateCache.h"
 #include "scene/Camera.h"
@@ -28,7 +29,9 @@ bool MeshCommand::execute() {
     // The mesh's texture first: a texture stored in the program state under CC_Texture0 wins.
     GL::bindTexture2DN(0, _textureId);
     _programState->apply(_modelView);
-    _programState->getGLProgram()->setUniformColor(_color);
+    GLProgram* program = _programState->getGLProgram();
+    program->setUniformColor(_color);
+    program->setUniformMatrixPalette(_matrixPalette.data(), static_cast<unsigned int>(_matrixPalette.size()));
     GL::bindVAO(_vertexArray);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(_indexCount), GL_UNSIGNED_SHORT, nullptr);
     return true;

@@ -2,8 +2,10 @@
 // Draws one indexed triangle list of a mesh. Initialised during the visit; when it executes it binds
 // its render state, applies its program state with the node's world matrix as model-view (the
 // projection is the Director's PROJECTION top at that moment), sets "u_color", binds the mesh's
-// texture on unit 0 and draws from the mesh's vertex array object.
+// texture on unit 0, sends the skin's matrix palette ("u_matrixPalette"; identity rows for a mesh
+// without skin) and draws from the mesh's vertex array object.
 #include <cstdint>
+#include <vector>
 
 #include "base/Mat4.h"
 #include "base/Vec4.h"
@@ -24,6 +26,9 @@ public:
               unsigned int textureId, unsigned int vertexArray, unsigned int indexCount, const Mat4& transform,
               bool is3D);
     void setColor(const Vec4& color) { _color = color; }
+    // Rows of the skin's palette as of the draw (copied); an empty list for a mesh without skin.
+    void setMatrixPalette(const std::vector<Vec4>& rows) { _matrixPalette = rows; }
+    void clearMatrixPalette() { _matrixPalette.clear(); }
 
     // False when there was nothing to draw.
     bool execute();
@@ -37,6 +42,7 @@ private:
     unsigned int _indexCount = 0;
     Mat4 _modelView;
     Vec4 _color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<Vec4> _matrixPalette;
 };
 
 }  // namespace fw

@@ -507,7 +507,10 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    visitWithTransform(renderer, processParentFlags(parentTransform, parentFlags));
+}
+
+void Node::visitWithTransform(Renderer* renderer, uint32_t flags) {
     Director* stack = Director::getInstance();
     stack->pushMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
     stack->loadMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, _modelViewTransform);

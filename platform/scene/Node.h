@@ -211,6 +211,9 @@ protected:
     Node();
     // World transform for this visit: parent x node-to-parent.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // The rest of visit() once the world transform of this visit is in _modelViewTransform: the
+    // MODELVIEW push, the children below 0, the node's own draw, the other children, the pop.
+    void visitWithTransform(Renderer* renderer, uint32_t flags);
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     // Refreshes drawing data after a colour or opacity change (sprites rebuild vertex colours).

@@ -1,6 +1,7 @@
 #include "JXPAppDelegate.h"
 
 #include "JXDebugLog.h"
+#include "JXInputHandler.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelLevelSection.h"
 #include "JXModelScene.h"

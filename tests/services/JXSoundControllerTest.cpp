@@ -33,7 +33,7 @@ struct RecordingButton final : JXMuteButton {
 
 // A screen whose music is a looping delete-when-finished sound of its own model, as screens play it.
 struct RecordingScreen final : JXSoundScreen {
-    std::vector<JXMuteButton*> getButtonsWithAction(const std::string& action) override
+    std::vector<JXMuteButton*> getMuteButtonsWithAction(const std::string& action) override
     {
         std::vector<JXMuteButton*> result;
         for (auto& button : buttons[action]) result.push_back(&button);

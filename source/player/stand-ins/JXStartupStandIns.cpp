@@ -1,6 +1,7 @@
 #include "JXStartupStandIns.h"
 
 #include "JXDebugLog.h"
+#include "JXBaseModelScreen.h"
 #include "JXModelController.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
@@ -58,30 +59,6 @@ void JXScriptContext::resetSettings()
     callMethod(getGlobalObject(), "ResetSettings", JS::HandleValueArray::empty(), false);
 }
 
-namespace {
-JXInputHandler* g_inputHandler = nullptr;
-}
-
-JXInputHandler* JXInputHandler::getInstance()
-{
-    if (!g_inputHandler) {
-        g_inputHandler = new JXInputHandler();
-    }
-    return g_inputHandler;
-}
-
-void JXInputHandler::destroyInstance()
-{
-    delete g_inputHandler;
-    g_inputHandler = nullptr;
-}
-
-void JXPScreenScene::pauseGame(const std::shared_ptr<JXModel>& pauseButton)
-{
-    (void)pauseButton;
-    m_paused = true;
-}
-
 JXPScreenNavigator* JXPScreenNavigator::getInstance()
 {
     static JXPScreenNavigator* instance = new JXPScreenNavigator();  // lives until the process ends
@@ -96,6 +73,11 @@ JXScene* JXScene::create()
     return scene;
 }
 
+JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_openedModel(model)
+{
+    setModel(modelCast<JXBaseModelScreen>(model));
+}
+
 JXPScreenUi* JXPScreenUi::create(const std::shared_ptr<JXModel>& model)
 {
     auto* screen = new JXPScreenUi(model);
@@ -106,7 +88,7 @@ JXPScreenUi* JXPScreenUi::create(const std::shared_ptr<JXModel>& model)
 
 void JXPScreenUi::update(float delta)
 {
-    (void)delta;
+    JXPScreen::update(delta);
     if (!m_loadingScreen) {
         return;
     }

@@ -7,9 +7,11 @@
 // scripts; there is never a 2D game field. The issues that build these subsystems replace each
 // class here by the real one and delete it from this file.
 #include "JXBaseScriptContext.h"
+#include "JXGameFieldStandIns.h"
+#include "JXPScreen.h"
 #include "JXPSettingsScriptHooks.h"
 #include "JXScreenOpener.h"
-#include "scene/Layer.h"
+#include "JXScreenStackAccess.h"
 #include "scene/Scene.h"
 
 #include <cstdint>
@@ -34,28 +36,6 @@ public:
     void resetSettings() override;
 };
 
-// The input handler; re-created at launch, it listens to nothing yet.
-class JXInputHandler {
-public:
-    static JXInputHandler* getInstance();
-    static void destroyInstance();
-
-private:
-    JXInputHandler() = default;
-};
-
-// The 2D game field; start-up never opens one.
-class JXPScreenScene {
-public:
-    bool isPaused() const { return m_paused; }
-    void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
-    void skipNextInterstitial() { m_skipNextInterstitial = true; }
-
-private:
-    bool m_paused = false;
-    bool m_skipNextInterstitial = false;
-};
-
 class JXPScreenNavigator {
 public:
     static JXPScreenNavigator* getInstance();
@@ -70,11 +50,6 @@ private:
     std::int32_t m_startSceneId = 0;
 };
 
-class JXPObjectAccelerometer {
-public:
-    static void destroyShared() {}
-};
-
 // The root scene of the game.
 class JXScene : public fw::Scene {
 public:
@@ -84,31 +59,30 @@ protected:
     JXScene() = default;
 };
 
-// A UI screen built on a screen model. The one marked as the loading screen calls
-// JXPAppDelegate::finishLoading every frame.
-class JXPScreenUi : public fw::Layer {
+// A UI screen built on a screen model: a screen layer without objects yet. The one marked as the
+// loading screen calls JXPAppDelegate::finishLoading every frame.
+class JXPScreenUi : public JXPScreen {
 public:
     // Autoreleased; the screen keeps its model alive.
     static JXPScreenUi* create(const std::shared_ptr<JXModel>& model);
 
     void setLoadingScreen(bool loading) { m_loadingScreen = loading; }
     bool isLoadingScreen() const { return m_loadingScreen; }
-    const std::shared_ptr<JXModel>& getModel() const { return m_model; }
-    // Plays the screen model's music: there is no music on the models yet.
-    virtual void playMusic() {}
+    const std::shared_ptr<JXModel>& getOpenedModel() const { return m_openedModel; }
 
     void update(float delta) override;
 
 protected:
-    explicit JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_model(model) {}
+    explicit JXPScreenUi(const std::shared_ptr<JXModel>& model);
 
 private:
-    std::shared_ptr<JXModel> m_model;
+    std::shared_ptr<JXModel> m_openedModel;
     bool m_loadingScreen = false;
 };
 
-// The screen opener of the models: installed for the life of the process.
-class JXPUiScreenStack : public JXScreenOpener {
+// The screen opener of the models and the stack the screens ask for the current UI screen:
+// installed as both for the life of the process.
+class JXPUiScreenStack : public JXScreenOpener, public JXScreenStackAccess {
 public:
     static JXPUiScreenStack* getInstance();
 
@@ -121,14 +95,18 @@ public:
     // yields its next model; anything else opens nothing and gives an empty pointer.
     std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override;
 
-    JXPScreenUi* getCurrentUiScreen() const { return m_currentUiScreen; }
+    JXPScreenUi* getCurrentUiScreen() const override { return m_currentUiScreen; }
     // The model opened last; empty when none.
     const std::shared_ptr<JXModel>& getOpenedModel() const { return m_openedModel; }
     // Releases the current screen (at shut-down, after the Director has let go of its scenes).
     void clear();
 
 private:
-    JXPUiScreenStack() { JXScreenOpener::install(this); }
+    JXPUiScreenStack()
+    {
+        JXScreenOpener::install(this);
+        JXScreenStackAccess::install(this);
+    }
 
     JXPScreenUi* m_currentUiScreen = nullptr;  // retained
     std::shared_ptr<JXModel> m_openedModel;

@@ -19,6 +19,7 @@
 #include "platform/fixtures/GLTestSupport.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
@@ -96,6 +97,16 @@ inline fw::Sprite3D* spriteWith(fw::Mesh* mesh, const fw::Vec3& position = fw::V
     sprite->addMesh(mesh);
     sprite->setPosition3D(position);
     return sprite;
+}
+
+// An autoreleased texture of size x size pixels of one colour.
+inline fw::Texture2D* solidTexture(const fw::Color4B& color, int size = 4) {
+    std::vector<fw::Color4B> pixels(static_cast<size_t>(size * size), color);
+    auto* texture = new fw::Texture2D();
+    texture->initWithData(pixels.data(), pixels.size() * 4, fw::Texture2D::PixelFormat::RGBA8888, size, size,
+                          fw::Size(static_cast<float>(size), static_cast<float>(size)), true);
+    texture->autorelease();
+    return texture;
 }
 
 inline std::string shaderText(const std::string& name) {

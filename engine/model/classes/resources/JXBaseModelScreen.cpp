@@ -112,6 +112,7 @@ int JXBaseModelScreen::getInterstitialAdFrequency() const
 int JXBaseModelScreen::getOpenAnimationFrames() const { return m_openAnimationFrames ? m_openAnimationFrames->getValue() : 0; }
 int JXBaseModelScreen::getIdleAnimationFrames() const { return m_idleAnimationFrames ? m_idleAnimationFrames->getValue() : 0; }
 int JXBaseModelScreen::getCloseAnimationFrames() const { return m_closeAnimationFrames ? m_closeAnimationFrames->getValue() : 0; }
+bool JXBaseModelScreen::isIdleAnimationLoop() const { return m_idleAnimationLoop && m_idleAnimationLoop->getValue(); }
 
 void JXBaseModelScreen::setMusic(const std::shared_ptr<JXModelSound>& sound)
 {

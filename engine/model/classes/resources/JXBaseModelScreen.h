@@ -40,6 +40,8 @@ public:
     int getOpenAnimationFrames() const;
     int getIdleAnimationFrames() const;
     int getCloseAnimationFrames() const;
+    // Whether the idle animation restarts each time its frames have played.
+    bool isIdleAnimationLoop() const;
 
     // Moves "Music" to the sound model and reports, unless it already refers to it.
     void setMusic(const std::shared_ptr<JXModelSound>& sound);

@@ -1,0 +1,59 @@
+#include "JXPScreenWidgetFactory.h"
+
+#include "JXMinimalModelClasses.h"
+#include "JXPObjectButton.h"
+
+namespace {
+JXPScreenWidgetFactory* g_installedFactory = nullptr;
+}  // namespace
+
+JXPScreenWidgetFactory& JXPScreenWidgetFactory::get()
+{
+    static JXPScreenWidgetFactory defaultFactory;
+    return g_installedFactory ? *g_installedFactory : defaultFactory;
+}
+
+void JXPScreenWidgetFactory::install(JXPScreenWidgetFactory* factory) { g_installedFactory = factory; }
+
+fw::Node* JXPScreenWidgetFactory::createImage(const std::shared_ptr<JXModelObjectImage>&) { return nullptr; }
+
+fw::Node* JXPScreenWidgetFactory::createJoystick(const std::shared_ptr<JXModelObjectManipulator>&) { return nullptr; }
+
+fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXModelObjectEventObserver>&)
+{
+    return nullptr;
+}
+
+fw::Node* JXPScreenWidgetFactory::createCharacterSelector(const std::shared_ptr<JXModelObjectCharacterSelector>&)
+{
+    return nullptr;
+}
+
+fw::Node* JXPScreenWidgetFactory::createText(const std::shared_ptr<JXModelObjectLabel>&) { return nullptr; }
+
+fw::Node* JXPScreenWidgetFactory::createLoadingBar(const std::shared_ptr<JXModelObjectLoadingBar>&) { return nullptr; }
+
+fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXModelObjectSwipeControl>&)
+{
+    return nullptr;
+}
+
+fw::Node* JXPScreenWidgetFactory::createEntityProxy(const std::shared_ptr<JXModelObjectEntityProxy>&)
+{
+    return nullptr;
+}
+
+JXPObjectButton* JXPScreenWidgetFactory::createButton(const std::shared_ptr<JXModelObjectButton>& model, fw::Ref* screen)
+{
+    return JXPObjectButton::createFromModel(model, screen);
+}
+
+void JXPScreenWidgetFactory::unlockCharacters(const std::shared_ptr<JXModelObjectUnlocker>&) {}
+
+void JXPScreenWidgetFactory::unlockButtons(const std::shared_ptr<JXModelObjectUnlocker>&) {}
+
+void JXPScreenWidgetFactory::startEntity(fw::Node*) {}
+
+void JXPScreenWidgetFactory::setWidgetAnimationState(const std::shared_ptr<JXModelObject>&, fw::Node*, int) {}
+
+void JXPScreenWidgetFactory::restartImage(fw::Node*) {}

@@ -1,0 +1,14 @@
+#include "JXScreenStackAccess.h"
+
+namespace {
+JXScreenStackAccess* g_installedStack = nullptr;
+}  // namespace
+
+void JXScreenStackAccess::install(JXScreenStackAccess* stack) { g_installedStack = stack; }
+
+JXScreenStackAccess* JXScreenStackAccess::getInstalled() { return g_installedStack; }
+
+JXPScreen* JXScreenStackAccess::currentUiScreen()
+{
+    return g_installedStack ? g_installedStack->getCurrentUiScreen() : nullptr;
+}

@@ -1,0 +1,153 @@
+// The input controller as the screens use it: keys pressing the buttons registered under them on
+// the current UI screen, and action callbacks.
+#include <gtest/gtest.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <memory>
+#include <vector>
+
+#include "JXComponentStandIns.h"
+#include "JXGameFieldStandIns.h"
+#include "ui/fixtures/ScreenTestSupport.h"
+
+namespace {
+
+using uitest::makeButton;
+using uitest::makeScreenModel;
+using uitest::TestScreen;
+
+constexpr int kQtKeyA = 0x41;
+
+class InputControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view = fwtest::offscreenView(1136, 640);
+        if (!view) GTEST_SKIP() << "no EGL offscreen context";
+        scene = fw::Scene::create();
+        fwtest::runScene(scene);
+        controller = JXPInputController::getInstance();
+        controller->setEnabled(true);
+    }
+    void TearDown() override { JXPInputController::destroyInstance(); }
+
+    // A screen with one button under the A key whose presses are counted.
+    TestScreen* screenWithKeyButton(JXPObjectButton** button)
+    {
+        auto model = makeScreenModel();
+        auto buttonModel = makeButton(1, 0, "", kQtKeyA);
+        model->addChild(buttonModel, true);
+        TestScreen* screen = TestScreen::create(model);
+        screen->createObjects("", true);
+        screen->init();
+        scene->addChild(screen);
+        *button = dynamic_cast<JXPObjectButton*>(screen->getObject(buttonModel));
+        return screen;
+    }
+    void key(int glfwKey)
+    {
+        view->handleKey(glfwKey, GLFW_PRESS);
+        pressedAfterDown = button && button->isSelected();
+        view->handleKey(glfwKey, GLFW_RELEASE);
+    }
+
+    fw::GLView* view = nullptr;
+    fw::Scene* scene = nullptr;
+    JXPInputController* controller = nullptr;
+    uitest::RecordingStack stack;
+    JXPObjectButton* button = nullptr;
+    bool pressedAfterDown = false;
+};
+
+TEST_F(InputControllerTest, AKeyPressesItsButtonOnlyOnTheCurrentScreenWhileEnabled)
+{
+    TestScreen* screen = screenWithKeyButton(&button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(JXPInputController::countKeyButtons(kQtKeyA), 1u);
+
+    stack.current = nullptr;  // not the current UI screen
+    key(GLFW_KEY_A);
+    EXPECT_FALSE(pressedAfterDown);
+    EXPECT_TRUE(screen->actions.empty());
+
+    stack.current = screen;
+    controller->setEnabled(false);
+    key(GLFW_KEY_A);
+    EXPECT_TRUE(screen->actions.empty());
+
+    controller->setEnabled(true);
+    key(GLFW_KEY_B);
+    EXPECT_TRUE(screen->actions.empty());
+    key(GLFW_KEY_A);
+    EXPECT_TRUE(pressedAfterDown);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(screen->actions.size(), 1u);
+
+    JXPInputController::unregisterKeyButton(kQtKeyA, button);
+    key(GLFW_KEY_A);
+    EXPECT_EQ(screen->actions.size(), 1u);
+}
+
+TEST_F(InputControllerTest, AButtonLeavesTheKeyListWithItsLife)
+{
+    screenWithKeyButton(&button);
+    EXPECT_EQ(JXPInputController::countKeyButtons(kQtKeyA), 1u);
+    scene->removeAllChildren();
+    button = nullptr;
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(JXPInputController::countKeyButtons(kQtKeyA), 0u);
+}
+
+TEST_F(InputControllerTest, KeyTableMapsFrameworkKeysToQtKeys)
+{
+    struct Case {
+        int framework;
+        int qt;
+    };
+    const Case cases[] = {{124, 0x41}, {149, 0x5A}, {76, 0x30}, {59, 0x20}, {164, 0x01000005}, {47, 0x01000030},
+                          {58, 0x0100003B}, {18, 0x01000055}, {12, -1}, {35, -1}};
+    for (const Case& c : cases) EXPECT_EQ(JXPInputController::toQtKey(c.framework), c.qt) << c.framework;
+}
+
+TEST_F(InputControllerTest, ActionCallbacksRunOnNotifyAndFollowTheirFilterOnPresses)
+{
+    JXComponent component;
+    int unfiltered = 0;
+    int filtered = 0;
+    controller->addActionCallback(11, &component, [&unfiltered](fw::Node*) { ++unfiltered; }, 0);
+    controller->addActionCallback(11, &component, [&filtered](fw::Node*) { ++filtered; }, 7);
+    controller->addActionCallback(11, nullptr, [&filtered](fw::Node*) { filtered += 100; }, 0);
+
+    controller->notifyAction(nullptr, 11, 0);
+    EXPECT_EQ(unfiltered, 1);
+    EXPECT_EQ(filtered, 1);
+    controller->notifyAction(nullptr, 11, 3);
+    EXPECT_EQ(unfiltered, 2);
+    EXPECT_EQ(filtered, 1);
+
+    JXPObjectButton* other = JXPObjectButton::createFromModel(makeButton(8, 0), nullptr);
+    JXPObjectButton* seven = JXPObjectButton::createFromModel(makeButton(7, 0), nullptr);
+    controller->pressAction(11, other);
+    EXPECT_EQ(unfiltered, 3);
+    EXPECT_EQ(filtered, 1);
+    controller->pressAction(11, seven);
+    controller->releaseAction(11, nullptr);
+    EXPECT_EQ(unfiltered, 5);
+    EXPECT_EQ(filtered, 3);
+
+    controller->setEnabled(false);
+    controller->pressAction(11, nullptr);
+    controller->notifyAction(nullptr, 11, 0);  // notifications ignore the switch
+    EXPECT_EQ(unfiltered, 6);
+    EXPECT_EQ(filtered, 4);
+
+    // The first entry of the component goes.
+    controller->removeActionCallbacks(&component);
+    controller->notifyAction(nullptr, 11, 0);
+    EXPECT_EQ(unfiltered, 6);
+    EXPECT_EQ(filtered, 5);
+}
+
+}  // namespace
