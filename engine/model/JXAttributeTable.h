@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -252,6 +253,17 @@ inline int truncateTowardZero(float value)
         return std::numeric_limits<int>::max();
     }
     return static_cast<int>(value);
+}
+
+// The decimal number a text begins with (leading blanks and a sign accepted), read the way a
+// standard input stream reads an int: 0 when the text does not begin with a number, the int's
+// limit when the number is beyond it. Ids of other models are kept as such texts ("Font").
+inline int leadingDecimal(const std::string& text)
+{
+    std::istringstream stream(text);
+    int value = 0;
+    stream >> value;
+    return value;
 }
 
 // ---- Migrations of enumerated texts ----

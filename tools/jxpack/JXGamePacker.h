@@ -10,6 +10,7 @@
 //                   "children": [ 3, 4 ],
 //                   "file": "art/hero.png", "plist": "art/atlas.plist",   resource files
 //                   "script": "function init(){}",                 a script component's text
+//                                  or a particle model's effect script
 //                   "declared": [ { "name": "Speed", "className": "JXAttributeFloat" } ],
 //                                  its declared attributes (descriptor records, text keys)
 //                   "states": [ "Idle", "Run" ],                    a state component's states

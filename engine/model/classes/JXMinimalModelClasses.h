@@ -151,48 +151,38 @@ JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
 JX_MINIMAL_MODEL(JXModelComponentPhysics3D, JXModelComponentShape, "Physics")
 JX_MINIMAL_MODEL(JXModelComponentPhysics3DMove, JXModelComponent, "Move")
 JX_MINIMAL_MODEL(JXModelComponentMove3D, JXModelComponent, "Move")
-JX_MINIMAL_MODEL(JXModelComponentConverter, JXModelComponent, "Converter")
-JX_MINIMAL_MODEL(JXModelComponentJoystick, JXModelComponent, "Touch Move")
-JX_MINIMAL_MODEL(JXModelComponentTimer, JXModelComponent, "Timer")
-JX_MINIMAL_MODEL(JXModelComponentAnimationCurve, JXModelComponent, "Animation Curve")
-JX_MINIMAL_MODEL(JXModelComponentMath, JXModelComponent, "Math")
+#include "JXModelComponentConverter.h"
+#include "JXModelComponentJoystick.h"
+#include "JXModelComponentTimer.h"
+#include "JXModelComponentAnimationCurve.h"
+#include "JXModelComponentMath.h"
 JX_MINIMAL_MODEL(JXModelComponentLevelPath, JXModelComponent, "Move Path")
 JX_MINIMAL_MODEL(JXModelComponentDistance, JXModelComponent, "Distance")
 JX_MINIMAL_MODEL(JXModelComponentFollow, JXModelComponent, "Follow")
 JX_MINIMAL_MODEL(JXModelComponentTrail, JXModelComponent, "Trail")
 JX_MINIMAL_MODEL(JXModelComponentCollision, JXModelComponentShape, "If Collide")
 JX_MINIMAL_MODEL(JXModelComponentAttraction, JXModelComponent, "Attraction")
-JX_MINIMAL_MODEL(JXModelComponentTouch, JXModelComponent, "Touch")
-JX_MINIMAL_MODEL(JXModelComponentLinker, JXModelComponent, "Linker")
-JX_MINIMAL_MODEL(JXModelComponentLabel, JXModelComponent, "Label")
-JX_MINIMAL_MODEL(JXModelComponentEvent, JXModelComponent, "Event")
-JX_MINIMAL_MODEL(JXModelComponentSound, JXModelComponent, "Sound")
-JX_MINIMAL_MODEL(JXModelComponentKeyButton, JXModelComponent, "Keyboard Button")
-JX_MINIMAL_MODEL(JXModelComponentKeyMove, JXModelComponent, "Keyboard Move")
-
-// Generated half of the particles component; unlike the other halves it has an identity.
-class JXBaseModelComponentParticles : public JXModelComponent {
-    JX_MODEL_IDENTITY(JXBaseModelComponentParticles, JXModelComponent)
-
-protected:
-    explicit JXBaseModelComponentParticles(const std::string& name) : JXModelComponent(name) {}
-    JXBaseModelComponentParticles(const JXBaseModelComponentParticles& source) : JXModelComponent(source) {}
-};
-
-JX_MINIMAL_MODEL(JXModelComponentParticles, JXBaseModelComponentParticles, "Particles")
-JX_MINIMAL_MODEL(JXModelComponentUIButton, JXModelComponent, "UI Button")
-JX_MINIMAL_MODEL(JXModelComponentMouseButton, JXModelComponent, "Mouse Button")
-JX_MINIMAL_MODEL(JXModelComponentMouseMove, JXModelComponent, "Mouse Move")
-JX_MINIMAL_MODEL(JXModelComponentMouseScroll, JXModelComponent, "Mouse Scroll")
-JX_MINIMAL_MODEL(JXModelComponentBillboardIcon, JXModelComponent, "Billboard Icon")
-JX_MINIMAL_MODEL(JXModelComponentGroup, JXModelComponent, "")
+#include "JXModelComponentTouch.h"
+#include "JXModelComponentLinker.h"
+#include "JXModelComponentLabel.h"
+#include "JXModelComponentEvent.h"
+#include "JXModelComponentSound.h"
+#include "JXModelComponentKeyButton.h"
+#include "JXModelComponentKeyMove.h"
+#include "JXModelComponentParticles.h"
+#include "JXModelComponentUIButton.h"
+#include "JXModelComponentMouseButton.h"
+#include "JXModelComponentMouseMove.h"
+#include "JXModelComponentMouseScroll.h"
+#include "JXModelComponentBillboardIcon.h"
+#include "JXModelComponentGroup.h"
 JX_MINIMAL_MODEL(JXModelComponentPostEffects, JXModelComponent, "Post Effects")
 JX_MINIMAL_MODEL(JXModelComponentSimpleEffects, JXModelComponent, "Simple Effects")
 JX_MINIMAL_MODEL(JXModelComponentGaussianBlurEffect, JXModelComponent, "Gaussian Blur")
 JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
-JX_MINIMAL_MODEL(JXModelComponentTriggerBrainEvent, JXModelComponent, "Trigger Brainevent")
-JX_MINIMAL_MODEL(JXModelComponentGotoEvent, JXModelComponentTriggerBrainEvent, "Goto Event")
+#include "JXModelComponentTriggerBrainEvent.h"
+#include "JXModelComponentGotoEvent.h"
 JX_MINIMAL_MODEL(JXModelComponentBrainEvent, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")

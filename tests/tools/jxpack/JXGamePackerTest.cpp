@@ -221,6 +221,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "\"overrides\": wrong value type"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"attributes":{"Speed":1}}}])",
          "unknown attribute \"Speed\""},
+        {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "\"script\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentParticles","id":31,"script":4}}])",
+         "model 31 (JXModelComponentParticles): \"script\": wrong value type"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);

@@ -1,4 +1,5 @@
 #include "JXAttributeAnimation.h"
+#include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeSound.h"
@@ -21,6 +22,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <msgpack.hpp>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -82,7 +86,35 @@ json describeGame()
                     {"Texture", 12}}}},
                  {{"class", "JXModelEntityPointLight"}, {"id", 55}, {"attributes", {{"Intensity", 3}}}},
                  {{"class", "JXModelRandomNode"}, {"id", 60}},
+                 {{"class", "JXModelComponentParticles"},
+                  {"id", 70},
+                  {"attributes", {{"Scale", 2}, {"Preset", "fire"}}},
+                  {"script", "system fire { }"}},
+                 {{"class", "JXModelComponentJoystick"}, {"id", 71}, {"attributes", {{"Offest", {3, 4}}}}},
+                 {{"class", "JXModelComponentKeyButton"}, {"id", 72}, {"attributes", {{"Button", 0x01000012}}}},
+                 {{"class", "JXModelComponentTimer"},
+                  {"id", 73},
+                  {"links", {{"Timeout", json::array({{{"model", 74}, {"attribute", "Menu Jump"}}})}}}},
+                 {{"class", "JXModelComponentEvent"},
+                  {"id", 74},
+                  {"attributes", {{"Name", "to menu"}, {"Pause Current World", false}}}},
              })}};
+}
+
+// Runs the loader over the packed game until it ends; false when it did not end.
+bool loadAll(JXModelController* store, const char* password)
+{
+    store->setArchivePresent();
+    store->openDataArchive("data/data.pkg", encodePasswordSlot(password));
+    if (store->hasLoadFailed()) {
+        return true;
+    }
+    store->clear();
+    int steps = 0;
+    while (steps < 1000 && !store->loadNextDataFile(encodePasswordSlot(password))) {
+        ++steps;
+    }
+    return steps < 1000;
 }
 
 class SceneModelsLoad : public ::testing::Test {
@@ -115,16 +147,11 @@ protected:
 // is bound to the loaded values and the migrations have run.
 TEST_F(SceneModelsLoad, PackedSceneModelsLoadWithMigrations)
 {
-    writePackedGame(packGame(describeGame(), root_), root_, kPassword);
-    store()->setArchivePresent();
-    store()->openDataArchive("data/data.pkg", encodePasswordSlot(kPassword));
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    store()->clear();
-    int steps = 0;
-    while (steps < 1000 && !store()->loadNextDataFile(encodePasswordSlot(kPassword))) {
-        ++steps;
-    }
-    ASSERT_LT(steps, 1000);
+    const JXPackedGame game = packGame(describeGame(), root_);
+    // The navigation key of the linked event is in the key table.
+    EXPECT_NE(std::find(game.keyNames.begin(), game.keyNames.end(), "jx-nav_to menu"), game.keyNames.end());
+    writePackedGame(game, root_, kPassword);
+    ASSERT_TRUE(loadAll(store(), kPassword));
     ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
 
     auto health = store()->getModel<JXModelComponentHealth>(20);
@@ -180,4 +207,54 @@ TEST_F(SceneModelsLoad, PackedSceneModelsLoadWithMigrations)
     ASSERT_TRUE(light);
     EXPECT_FLOAT_EQ(light->getIntensity(), 3.0f);
     EXPECT_EQ(light->getColor(), fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f));
+
+    auto particles = store()->getModel<JXModelComponentParticles>(70);
+    ASSERT_TRUE(particles);
+    EXPECT_EQ(particles->getScript(), "system fire { }");
+    EXPECT_FLOAT_EQ(particles->getAttribute<JXAttributeFloat>("Scale")->getValue(), 2.0f);
+    EXPECT_EQ(particles->getEffectFilePath(), "data/effects/JXModelComponentParticles_ID70.pu");
+    auto joystick = store()->getModel<JXModelComponentJoystick>(71);
+    ASSERT_TRUE(joystick);
+    EXPECT_EQ(joystick->getOffset(), fw::Vec2(3.0f, 4.0f));
+    auto keyButton = store()->getModel<JXModelComponentKeyButton>(72);
+    ASSERT_TRUE(keyButton);
+    EXPECT_EQ(keyButton->getButton(), 0x01000012);
+    auto event = store()->getModel<JXModelComponentEvent>(74);
+    ASSERT_TRUE(event);
+    EXPECT_FALSE(event->getAttribute<JXAttributeBool>("Pause Current World")->getValue());
+    EXPECT_TRUE(store()->getModel(73)->getAttribute("Timeout")->isLinkedWith(event->getAttribute("Menu Jump")));
+}
+
+// A particle model whose "script" holds a number ends the load with the loader's error line.
+TEST_F(SceneModelsLoad, MistypedParticleScriptEndsTheLoadCleanly)
+{
+    JXPackedGame game = packGame(describeGame(), root_);
+    const auto keyLine = std::find(game.keyNames.begin(), game.keyNames.end(), "script");
+    ASSERT_NE(keyLine, game.keyNames.end());
+    const auto scriptKey = static_cast<std::int64_t>(keyLine - game.keyNames.begin());
+    bool replaced = false;
+    for (auto& [name, bytes] : game.dataFiles) {
+        if (name != "JXModelComponentParticles.0.attributes.pack") {
+            continue;
+        }
+        msgpack::sbuffer buffer;
+        std::size_t offset = 0;
+        while (offset < bytes.size()) {
+            msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size(), offset);
+            msgpack::object map = handle.get();
+            for (std::uint32_t i = 0; i < map.via.map.size; ++i) {
+                if (map.via.map.ptr[i].key.as<std::int64_t>() == scriptKey) {
+                    map.via.map.ptr[i].val = msgpack::object(5);
+                    replaced = true;
+                }
+            }
+            msgpack::pack(buffer, map);
+        }
+        bytes.assign(buffer.data(), buffer.size());
+    }
+    ASSERT_TRUE(replaced);
+    writePackedGame(game, root_, kPassword);
+    ASSERT_TRUE(loadAll(store(), kPassword));
+    EXPECT_TRUE(store()->hasLoadFailed());
+    EXPECT_EQ(store()->getLoadFailure().rfind("Unable to load data: ", 0), 0u) << store()->getLoadFailure();
 }

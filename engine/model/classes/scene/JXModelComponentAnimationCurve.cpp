@@ -1,0 +1,36 @@
+#include "JXModelComponentAnimationCurve.h"
+
+#include "JXAttribute.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeInt.h"
+#include "JXAttributeTable.h"
+#include "JXAttributeVector3D.h"
+
+using Row = JXAttributeRow<JXModelComponentAnimationCurve>;
+
+constinit const Row JXModelComponentAnimationCurve::kAttributes[] = {
+    Row::of<&JXModelComponentAnimationCurve::m_out>("Out").output(),
+    Row::of<&JXModelComponentAnimationCurve::m_out3D>("3D").output(),
+    Row::of<&JXModelComponentAnimationCurve::m_duration>("Duration", 100),
+    Row::of<&JXModelComponentAnimationCurve::m_play>("Play").input(),
+    Row::of<&JXModelComponentAnimationCurve::m_looped>("Looped"),
+    Row::of<&JXModelComponentAnimationCurve::m_output>("Output").output(),
+};
+
+JXModelComponentAnimationCurve::JXModelComponentAnimationCurve(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentAnimationCurve::JXModelComponentAnimationCurve(const JXModelComponentAnimationCurve& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+float JXModelComponentAnimationCurve::getDurationSeconds() const
+{
+    return static_cast<float>(static_cast<double>(attributeValue(m_duration)) * 0.03333333333333333);
+}

@@ -1,0 +1,27 @@
+#include "JXModelComponentBillboardIcon.h"
+
+#include "JXAttributePoint.h"
+#include "JXAttributeSprite.h"
+#include "JXAttributeTable.h"
+#include "JXAttributeVector3D.h"
+
+using Row = JXAttributeRow<JXModelComponentBillboardIcon>;
+
+constinit const Row JXModelComponentBillboardIcon::kAttributes[] = {
+    Row::of<&JXModelComponentBillboardIcon::m_texture>("Texture"),
+    Row::of<&JXModelComponentBillboardIcon::m_position>("Position"),
+    Row::of<&JXModelComponentBillboardIcon::m_scale>("Scale", fw::Vec2(1.0f, 1.0f)),
+};
+
+JXModelComponentBillboardIcon::JXModelComponentBillboardIcon(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+    m_texture->setExcludedFromAtlasState(true);
+}
+
+JXModelComponentBillboardIcon::JXModelComponentBillboardIcon(const JXModelComponentBillboardIcon& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}

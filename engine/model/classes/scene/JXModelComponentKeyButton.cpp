@@ -1,0 +1,27 @@
+#include "JXModelComponentKeyButton.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeKey.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentKeyButton>;
+
+constinit const Row JXModelComponentKeyButton::kAttributes[] = {
+    Row::of<&JXModelComponentKeyButton::m_pressed>("Pressed").output(),
+    Row::of<&JXModelComponentKeyButton::m_released>("Released").output(),
+    Row::of<&JXModelComponentKeyButton::m_button>("Button"),
+};
+
+JXModelComponentKeyButton::JXModelComponentKeyButton(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentKeyButton::JXModelComponentKeyButton(const JXModelComponentKeyButton& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+std::int32_t JXModelComponentKeyButton::getButton() const { return attributeValue(m_button); }

@@ -1,0 +1,27 @@
+#include "JXModelComponentKeyMove.h"
+
+#include "JXAttributeFloat.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentKeyMove>;
+
+constinit const Row JXModelComponentKeyMove::kAttributes[] = {
+    Row::of<&JXModelComponentKeyMove::m_x>("X").output(),
+    Row::of<&JXModelComponentKeyMove::m_y>("Y").output(),
+    Row::of<&JXModelComponentKeyMove::m_keyType>("Key Type"),
+};
+
+JXModelComponentKeyMove::JXModelComponentKeyMove(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentKeyMove::JXModelComponentKeyMove(const JXModelComponentKeyMove& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+std::string JXModelComponentKeyMove::getKeyType() const { return attributeValue(m_keyType); }

@@ -1,0 +1,66 @@
+#include "JXModelComponentLabel.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeInt.h"
+#include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
+#include "JXAttributeVector3D.h"
+#include "JXModelController.h"
+#include "JXModelFont.h"
+
+using Row = JXAttributeRow<JXModelComponentLabel>;
+
+constinit const Row JXModelComponentLabel::kAttributes[] = {
+    Row::of<&JXModelComponentLabel::m_enabled>("Enabled").input(),
+    Row::of<&JXModelComponentLabel::m_position>("Position"),
+    Row::of<&JXModelComponentLabel::m_rotation>("Rotation"),
+    Row::of<&JXModelComponentLabel::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    Row::of<&JXModelComponentLabel::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    Row::of<&JXModelComponentLabel::m_horizontalAlignment>("Horizontal Alignment"),
+    Row::of<&JXModelComponentLabel::m_verticalAlignment>("Vertical Alignment"),
+    Row::of<&JXModelComponentLabel::m_text>("Text"),
+    Row::of<&JXModelComponentLabel::m_font>("Font"),
+    Row::of<&JXModelComponentLabel::m_3DMode>("3D Mode", true),
+    Row::of<&JXModelComponentLabel::m_billboardMode>("Billboard Mode"),
+    Row::of<&JXModelComponentLabel::m_2Sided>("2 Sided"),
+    Row::of<&JXModelComponentLabel::m_depthOrder>("Depth Order"),
+};
+
+JXModelComponentLabel::JXModelComponentLabel(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentLabel::JXModelComponentLabel(const JXModelComponentLabel& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+std::shared_ptr<JXModelFont> JXModelComponentLabel::getFont() const
+{
+    return JXModelController::getInstance()->getFont(leadingDecimal(attributeValue(m_font)));
+}
+
+int JXModelComponentLabel::getBillboardMode() const
+{
+    const std::string mode = attributeValue(m_billboardMode);
+    if (mode == "kPoint") {
+        return kBillboardPoint;
+    }
+    if (mode == "kPlane") {
+        return kBillboardPlane;
+    }
+    return kBillboardNone;
+}
+
+fw::Color4F JXModelComponentLabel::getColor() const { return attributeValue(m_color); }
+int JXModelComponentLabel::getDepthOrder() const { return attributeValue(m_depthOrder); }
+std::string JXModelComponentLabel::getHorizontalAlignment() const { return attributeValue(m_horizontalAlignment); }
+std::string JXModelComponentLabel::getVerticalAlignment() const { return attributeValue(m_verticalAlignment); }
+fw::Vec3 JXModelComponentLabel::getPosition() const { return attributeValue(m_position); }
+fw::Vec3 JXModelComponentLabel::getRotation() const { return attributeValue(m_rotation); }
+fw::Vec3 JXModelComponentLabel::getScale() const { return attributeValue(m_scale); }

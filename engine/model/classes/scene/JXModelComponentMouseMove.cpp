@@ -1,0 +1,22 @@
+#include "JXModelComponentMouseMove.h"
+
+#include "JXAttributePoint.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentMouseMove>;
+
+constinit const Row JXModelComponentMouseMove::kAttributes[] = {
+    Row::of<&JXModelComponentMouseMove::m_position>("Position").output(),
+};
+
+JXModelComponentMouseMove::JXModelComponentMouseMove(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentMouseMove::JXModelComponentMouseMove(const JXModelComponentMouseMove& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
