@@ -144,7 +144,6 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 #include "JXModelComponentState.h"
 #include "JXModelComponentWakeup.h"
 
-
 JX_MINIMAL_MODEL(JXModelComponentAnimation3D, JXModelComponent, "3D Model")
 JX_MINIMAL_MODEL(JXModelComponentAnimation, JXModelComponent, "Animation")
 JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
