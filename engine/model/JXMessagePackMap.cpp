@@ -107,14 +107,14 @@ void JXMessagePackMap::putStringArray(std::string_view key, const std::vector<st
 }
 
 void JXMessagePackMap::putMap(std::string_view key, const JXMessagePackMap& value) {
-    store(key, toObject(value, getZone()));
+    store(key, nestedObject(value, getZone()));
 }
 
 void JXMessagePackMap::putMapArray(std::string_view key, const std::vector<JXMessagePackMap>& values) {
     msgpack::zone& zone = getZone();
     msgpack::object array = makeArray(zone, values.size());
     for (size_t i = 0; i < values.size(); ++i) {
-        array.via.array.ptr[i] = toObject(values[i], zone);
+        array.via.array.ptr[i] = nestedObject(values[i], zone);
     }
     store(key, array);
 }
@@ -272,7 +272,18 @@ bool JXMessagePackMap::getAnimations(std::string_view key, JXAnimationMap& curve
     return true;
 }
 
+msgpack::object JXMessagePackMap::nestedObject(const JXMessagePackMap& map, msgpack::zone& zone) {
+    if (map.zone_ != &zone) {
+        return toObject(map, zone);
+    }
+    return mapObject(map, zone, false);
+}
+
 msgpack::object JXMessagePackMap::toObject(const JXMessagePackMap& map, msgpack::zone& zone) {
+    return mapObject(map, zone, true);
+}
+
+msgpack::object JXMessagePackMap::mapObject(const JXMessagePackMap& map, msgpack::zone& zone, bool copyValues) {
     const Entries& entries = map.entries_;
     msgpack::object object;
     object.type = msgpack::type::MAP;
@@ -283,7 +294,7 @@ msgpack::object JXMessagePackMap::toObject(const JXMessagePackMap& map, msgpack:
     for (size_t i = 0; i < entries.size(); ++i) {
         msgpack::object_kv& pair = object.via.map.ptr[i];
         pair.key = msgpack::object(static_cast<uint32_t>(entries[i].first));
-        pair.val = msgpack::object(entries[i].second, zone);
+        pair.val = copyValues ? msgpack::object(entries[i].second, zone) : entries[i].second;
     }
     return object;
 }

@@ -92,6 +92,12 @@ public:
     static void collectKey(std::string_view key);
 
 private:
+    // The map object of a nested map. A map packed into the same zone needs no copy of its
+    // values, which already live there: nested records (a skeleton's joints) would otherwise be
+    // copied once per level above them.
+    static msgpack::object nestedObject(const JXMessagePackMap& map, msgpack::zone& zone);
+    static msgpack::object mapObject(const JXMessagePackMap& map, msgpack::zone& zone, bool copyValues);
+
     // Zone check, key-collecting switch and key id of every put.
     void store(std::string_view key, const msgpack::object& value);
     // Inserts or replaces the entry under id, keeping the order.

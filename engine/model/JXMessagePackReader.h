@@ -11,9 +11,10 @@
 
 class JXMessagePackReader {
 public:
-    // Deep enough for a model map with keyframe curves (model, attribute, "animations", element,
-    // "animation", "points", pair) with room to spare.
-    static constexpr size_t kMaxDepth = 16;
+    // Far deeper than real data nest: a skeleton nests two levels per joint, so a chain of about
+    // 2,000 joints fits. The cap bounds the parser's stack and the recursion of the readers of
+    // nested records against hostile input; deeper input raises msgpack::depth_size_overflow.
+    static constexpr size_t kMaxDepth = 4096;
 
     // Neither the buffer nor the zone is owned; both must outlive the objects read.
     JXMessagePackReader(const char* data, size_t size, msgpack::zone& zone);

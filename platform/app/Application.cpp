@@ -37,11 +37,14 @@ int Application::run() {
     }
     if (!applicationDidFinishLaunching()) return 1;
 
-    int64_t lastFrame = driver->nowNs();
+    // The first frame is drawn at once; the pacing starts from it.
+    bool firstFrame = true;
+    int64_t lastFrame = 0;
     while (!driver->shouldClose() && !win::isCloseRequested()) {
         const int64_t interval = static_cast<int64_t>(static_cast<double>(director->getAnimationInterval()) * 1e9 + 0.5);
         const int64_t now = driver->nowNs();
-        if (now - lastFrame >= interval) {
+        if (firstFrame || now - lastFrame >= interval) {
+            firstFrame = false;
             lastFrame = now;
             director->mainLoop();
             driver->pollEvents();

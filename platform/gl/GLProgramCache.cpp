@@ -1,21 +1,48 @@
 #include "gl/GLProgramCache.h"
 
 #include <cassert>
-#include <utility>
 
 #include "gl/ccShaders.h"
 
 namespace fw {
 
 namespace {
+
 GLProgramCache* g_instance = nullptr;
-}
+
+struct BuiltinProgram {
+    const char* name;
+    const char* vert;
+    const char* frag;
+    const char* defines;
+};
+
+// Every built-in program, compiled the first time its name is asked for: a loading screen needs
+// one or two of them, and each compile costs several milliseconds on a software rasteriser.
+const BuiltinProgram kBuiltins[] = {
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, ccPositionTextureColor_noMVP_vert, ccPositionTextureColor_frag, ""},
+    {GLProgram::SHADER_NAME_POSITION_COLOR, ccPositionColor_vert, ccPositionColor_frag, ""},
+    {GLProgram::SHADER_NAME_POSITION_U_COLOR, ccPosition_uColor_vert, ccPosition_uColor_frag, ""},
+    {GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR, ccPositionTexture_uColor_vert, ccPositionTexture_uColor_frag, ""},
+    {GLProgram::SHADER_3D_SKINPOSITION, ccSkinPosition_vert, ccPosition_uColor_frag, ""},
+    {GLProgram::SHADER_3D_SKINPOSITION_TEXTURE, ccSkinPosition_vert, ccPositionTexture_uColor_frag, "USE_TEXTURE"},
+};
+
+// The unlit 3D programs draw exactly as the u_color programs (the mesh command sets u_color and
+// binds the mesh's texture on unit 0): one program object under both names.
+struct ProgramAlias {
+    const char* alias;
+    const char* name;
+};
+const ProgramAlias kAliases[] = {
+    {GLProgram::SHADER_3D_POSITION, GLProgram::SHADER_NAME_POSITION_U_COLOR},
+    {GLProgram::SHADER_3D_POSITION_TEXTURE, GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR},
+};
+
+}  // namespace
 
 GLProgramCache* GLProgramCache::getInstance() {
-    if (!g_instance) {
-        g_instance = new GLProgramCache();
-        g_instance->loadDefaultGLPrograms();
-    }
+    if (!g_instance) g_instance = new GLProgramCache();
     return g_instance;
 }
 
@@ -30,15 +57,17 @@ GLProgramCache::~GLProgramCache() {
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& name) const {
     auto it = _programs.find(name);
-    return it == _programs.end() ? loadSkinnedProgram(name) : it->second;
+    return it == _programs.end() ? loadBuiltinProgram(name) : it->second;
 }
 
-GLProgram* GLProgramCache::loadSkinnedProgram(const std::string& name) const {
-    const bool textured = name == GLProgram::SHADER_3D_SKINPOSITION_TEXTURE;
-    if (!textured && name != GLProgram::SHADER_3D_SKINPOSITION) return nullptr;
-    GLProgram* program = textured ? GLProgram::createWithByteArrays(ccSkinPosition_vert, ccPositionTexture_uColor_frag,
-                                                                    "", "USE_TEXTURE")
-                                  : GLProgram::createWithByteArrays(ccSkinPosition_vert, ccPosition_uColor_frag);
+GLProgram* GLProgramCache::loadBuiltinProgram(const std::string& name) const {
+    GLProgram* program = nullptr;
+    for (const ProgramAlias& alias : kAliases) {
+        if (name == alias.alias) program = getGLProgram(alias.name);
+    }
+    for (const BuiltinProgram& builtin : kBuiltins) {
+        if (name == builtin.name) program = GLProgram::createWithByteArrays(builtin.vert, builtin.frag, "", builtin.defines);
+    }
     if (!program) return nullptr;
     program->retain();
     _programs.emplace(name, program);
@@ -59,29 +88,8 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
-    struct Builtin {
-        const char* name;
-        const char* vert;
-        const char* frag;
-    };
-    const Builtin builtins[] = {
-        {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, ccPositionTextureColor_noMVP_vert, ccPositionTextureColor_frag},
-        {GLProgram::SHADER_NAME_POSITION_COLOR, ccPositionColor_vert, ccPositionColor_frag},
-        {GLProgram::SHADER_NAME_POSITION_U_COLOR, ccPosition_uColor_vert, ccPosition_uColor_frag},
-        {GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR, ccPositionTexture_uColor_vert, ccPositionTexture_uColor_frag},
-    };
-    for (const Builtin& b : builtins) {
-        if (GLProgram* program = GLProgram::createWithByteArrays(b.vert, b.frag)) addGLProgram(program, b.name);
-    }
-    // The unlit 3D programs draw exactly as the u_color programs (the mesh command sets u_color and
-    // binds the mesh's texture on unit 0): one program object under both names.
-    const std::pair<const char*, const char*> aliases[] = {
-        {GLProgram::SHADER_3D_POSITION, GLProgram::SHADER_NAME_POSITION_U_COLOR},
-        {GLProgram::SHADER_3D_POSITION_TEXTURE, GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR},
-    };
-    for (const auto& [alias, name] : aliases) {
-        if (GLProgram* program = getGLProgram(name)) addGLProgram(program, alias);
-    }
+    for (const BuiltinProgram& builtin : kBuiltins) getGLProgram(builtin.name);
+    for (const ProgramAlias& alias : kAliases) getGLProgram(alias.alias);
 }
 
 }  // namespace fw

@@ -1,7 +1,7 @@
 #pragma once
-// Programs by name. The built-in programs are compiled on first use of the cache, which needs a
-// current GL context (the skinned 3D programs only when first asked for); purgeSharedGLProgramCache
-// drops every program (for example before the context is destroyed).
+// Programs by name. Each built-in program is compiled the first time its name is asked for, which
+// needs a current GL context; destroyInstance drops every program (for example before the context
+// is destroyed).
 #include <string>
 #include <unordered_map>
 
@@ -14,17 +14,20 @@ public:
     static GLProgramCache* getInstance();
     static void destroyInstance();
 
-    // Null when no program has that name (a skinned 3D built-in is compiled on first request).
+    // Null when no program has that name (a built-in is compiled on its first request; null too
+    // when it fails to compile, with the info log logged).
     GLProgram* getGLProgram(const std::string& name) const;
     // Retains the program; replaces (and releases) one stored under the same name.
     void addGLProgram(GLProgram* program, const std::string& name);
+    // Compiles every built-in program not compiled yet.
     void loadDefaultGLPrograms();
 
 private:
     GLProgramCache() = default;
     ~GLProgramCache();
-    // The skinned built-in of that name, compiled and stored; null for other names.
-    GLProgram* loadSkinnedProgram(const std::string& name) const;
+    // The built-in of that name (or the program an alias stands for), compiled and stored; null
+    // for other names.
+    GLProgram* loadBuiltinProgram(const std::string& name) const;
 
     mutable std::unordered_map<std::string, GLProgram*> _programs;
 };

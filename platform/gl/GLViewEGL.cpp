@@ -91,29 +91,62 @@ bool GLViewEGL::initContext(int width, int height) {
     }
     _display = display;
     _context = context;
-    glGenFramebuffers(1, &_framebuffer);
-    glGenRenderbuffers(1, &_colorBuffer);
-    glGenRenderbuffers(1, &_depthStencilBuffer);
-    resizeFramebuffer(width, height);
+    createFramebuffer(width, height);
     _frameSize = Size(static_cast<float>(width), static_cast<float>(height));
     updateDesignResolution();
     return true;
 }
 
-void GLViewEGL::resizeFramebuffer(int width, int height) {
-    if (!_context) return;
+void GLViewEGL::createFramebuffer(int width, int height) {
+    glGenFramebuffers(1, &_framebuffer);
+    glGenRenderbuffers(1, &_colorBuffer);
+    glGenRenderbuffers(1, &_depthStencilBuffer);
+    // Attached without storage (binding a renderbuffer once makes it an object that can be
+    // attached); they keep their attachments when storage comes.
     glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorBuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depthStencilBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        logLine("offscreen framebuffer incomplete at " + std::to_string(width) + " x " + std::to_string(height));
-    }
+    resizeFramebuffer(width, height);
+}
+
+void GLViewEGL::resizeFramebuffer(int width, int height) {
+    if (!_context) return;
+    _targetWidth = width;
+    _targetHeight = height;
+    // Before the framebuffer is first handed out, a size change only records the size: start-up
+    // sets the window mode (a new frame size) before the first frame, and the storage is then
+    // allocated once, at the final size. Afterwards the storage follows at once, so that drawing
+    // into the still-bound framebuffer lands in storage of the new size.
+    if (_storageWidth > 0) allocateStorage();
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, width, height);
+}
+
+void GLViewEGL::allocateStorage() const {
+    if (_storageWidth == _targetWidth && _storageHeight == _targetHeight) return;
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _targetWidth, _targetHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, _targetWidth, _targetHeight);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    _storageWidth = _targetWidth;
+    _storageHeight = _targetHeight;
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        logLine("offscreen framebuffer incomplete at " + std::to_string(_targetWidth) + " x " +
+                std::to_string(_targetHeight));
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+}
+
+unsigned int GLViewEGL::getDefaultFramebuffer() const {
+    if (_context) allocateStorage();
+    return _framebuffer;
 }
 
 void GLViewEGL::end() {
@@ -125,6 +158,7 @@ void GLViewEGL::end() {
     glDeleteRenderbuffers(1, &_colorBuffer);
     glDeleteRenderbuffers(1, &_depthStencilBuffer);
     _framebuffer = _colorBuffer = _depthStencilBuffer = 0;
+    _storageWidth = _storageHeight = 0;
     eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(display, static_cast<EGLContext>(_context));
     eglTerminate(display);

@@ -2,7 +2,9 @@
 // The offscreen driver: an OpenGL compatibility context from EGL on Mesa's surfaceless platform
 // (no display server) that renders into a framebuffer object of the frame size. The FBO plays the
 // role of the window's default framebuffer: it follows setFrameSize, setWindowed and
-// setFullscreen, so resolution policies behave exactly as in a window.
+// setFullscreen, so resolution policies behave exactly as in a window. Its storage is allocated
+// when the framebuffer is first handed out (getDefaultFramebuffer, bindDefaultFramebuffer, pixel
+// reads), at the frame size of that moment; from then on it follows every size change at once.
 #include "gl/GLView.h"
 
 namespace fw {
@@ -24,18 +26,27 @@ public:
     void setWindowed(int width, int height) override;
     bool isFullscreen() const override { return _fullscreen; }
     Size getMonitorSize() const override;
-    unsigned int getDefaultFramebuffer() const override { return _framebuffer; }
+    // Allocates the storage first when it does not have the frame size yet.
+    unsigned int getDefaultFramebuffer() const override;
 
 private:
     GLViewEGL() = default;
     bool initContext(int width, int height);
+    void createFramebuffer(int width, int height);
     void resizeFramebuffer(int width, int height);
+    // Gives the renderbuffers storage of the target size unless they have it already.
+    void allocateStorage() const;
 
     void* _display = nullptr;  // EGLDisplay
     void* _context = nullptr;  // EGLContext
     unsigned int _framebuffer = 0;
     unsigned int _colorBuffer = 0;
     unsigned int _depthStencilBuffer = 0;
+    int _targetWidth = 0;  // the frame size in pixels the storage must have
+    int _targetHeight = 0;
+    // Size of the renderbuffers' storage, 0 x 0 until first allocated (see getDefaultFramebuffer).
+    mutable int _storageWidth = 0;
+    mutable int _storageHeight = 0;
     bool _fullscreen = false;
 };
 

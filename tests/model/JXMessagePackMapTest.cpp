@@ -9,6 +9,7 @@
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
+#include "JXMessagePackWriter.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
     // Packs the map to bytes and reads it back, as a data file would deliver it.
     JXMessagePackMap roundTrip(const JXMessagePackMap& map) {
         msgpack::sbuffer buffer;
-        msgpack::pack(buffer, JXMessagePackMap::toObject(map, zone));
+        JXMessagePackWriter(buffer).write(JXMessagePackMap::toObject(map, zone));
         bytes.assign(buffer.data(), buffer.data() + buffer.size());
         JXMessagePackReader reader(bytes.data(), bytes.size(), readZone);
         JXMessagePackMap result = JXMessagePackMap::fromObject(reader.next());

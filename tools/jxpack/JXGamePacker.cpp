@@ -9,6 +9,7 @@
 #include "JXKeyTable.h"
 #include "JXKeysPackScramble.h"
 #include "JXMessagePackMap.h"
+#include "JXMessagePackWriter.h"
 #include "JXModel.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -315,6 +316,7 @@ std::vector<std::string> resourceNames(const JXModel& model)
 std::string packMaps(const std::vector<std::shared_ptr<JXModel>>& models, int pass)
 {
     msgpack::sbuffer buffer;
+    JXMessagePackWriter writer(buffer);
     for (const auto& model : models) {
         msgpack::zone zone;
         JXMessagePackMap map(zone);
@@ -323,7 +325,7 @@ std::string packMaps(const std::vector<std::shared_ptr<JXModel>>& models, int pa
         } else {
             model->packConnections(map);
         }
-        msgpack::pack(buffer, JXMessagePackMap::toObject(map, zone));
+        writer.write(JXMessagePackMap::toObject(map, zone));
     }
     return std::string(buffer.data(), buffer.size());
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "JXPasswordSlot.h"
@@ -35,6 +34,20 @@ std::string base64Encode(const std::string& bytes) {
     return out;
 }
 
+// The whole file in one read: a player with debug information is tens of megabytes, too many
+// to take a byte at a time through a stream iterator.
+std::string readExecutable(const std::string& exePath) {
+    std::ifstream in(exePath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) throw std::runtime_error("Unable to read the player executable " + exePath);
+    std::string image(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(image.data(), size)) {
+        throw std::runtime_error("Unable to read the player executable " + exePath);
+    }
+    return image;
+}
+
 }  // namespace
 
 std::string encodePasswordSlot(const std::string& password) {
@@ -53,13 +66,7 @@ std::string encodePasswordSlot(const std::string& password) {
 
 void patchPasswordSlot(const std::string& exePath, const std::string& password) {
     const std::string slot = encodePasswordSlot(password);
-    std::string image;
-    {
-        std::ifstream in(exePath, std::ios::binary);
-        if (!in) throw std::runtime_error("Unable to read the player executable " + exePath);
-        image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) throw std::runtime_error("Unable to read the player executable " + exePath);
-    }
+    const std::string image = readExecutable(exePath);
     const std::string placeholder = passwordSlotPlaceholder();
     const std::size_t at = image.find(placeholder);
     if (at == std::string::npos) {

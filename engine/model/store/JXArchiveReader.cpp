@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,16 +28,17 @@ constexpr int kWrongPassword = -106;
 // Longest entry name a locate accepts.
 constexpr std::size_t kMaxEntryNameLength = 255;
 
-// libzip error code -> minizip result code. In an AES entry a failed authentication code
-// (reported by libzip as a CRC error) means the 2-byte password check passed by chance with a
-// wrong password, or the data were altered: it is raised as the wrong password.
-int minizipResultOf(int zipError, bool aesEntry) {
+// libzip error code -> minizip result code. A CRC error (in an AES entry: a failed
+// authentication code) is a damaged entry, never a wrong password: a wrong password shows at
+// open time, except for the one in 65,536 that passes the 2-byte password check, whose garbage
+// cannot be told apart from altered data.
+int minizipResultOf(int zipError) {
     switch (zipError) {
     case ZIP_ER_OK: return kOk;
     case ZIP_ER_NOENT: return kEndOfList;
     case ZIP_ER_WRONGPASSWD:
     case ZIP_ER_NOPASSWD: return kWrongPassword;
-    case ZIP_ER_CRC: return aesEntry ? kWrongPassword : kCrcError;
+    case ZIP_ER_CRC: return kCrcError;
     case ZIP_ER_NOZIP:
     case ZIP_ER_INCONS:
     case ZIP_ER_EOF:
@@ -61,6 +63,7 @@ int minizipResultOf(int zipError, bool aesEntry) {
     switch (result) {
     case kWrongPassword: throw std::runtime_error(prefix + " Error P17");
     case kBadZipFile:
+    case kCrcError:
     case Z_BUF_ERROR:
     case Z_MEM_ERROR:
     case Z_DATA_ERROR:
@@ -73,10 +76,13 @@ int minizipResultOf(int zipError, bool aesEntry) {
     }
 }
 
-[[noreturn]] void raiseZipError(zip_error_t* error, bool aesEntry, const std::string& prefix) {
-    const int systemError =
-        zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
-    raiseResult(minizipResultOf(zip_error_code_zip(error), aesEntry), prefix, systemError);
+// The error number behind a libzip error; 0 when it has none.
+int systemErrorOf(zip_error_t* error) {
+    return zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+}
+
+[[noreturn]] void raiseZipError(zip_error_t* error, const std::string& prefix) {
+    raiseResult(minizipResultOf(zip_error_code_zip(error)), prefix, systemErrorOf(error));
 }
 
 bool isAes(const zip_stat_t& stat) {
@@ -87,27 +93,51 @@ bool isAes(const zip_stat_t& stat) {
 
 }  // namespace
 
-// One open entry. libzip 1.7.3 fails the last read of AES entries that carry no CRC (as 7-Zip
-// and WinZip write them), so AES entries are read raw (libzip still decrypts them and checks
-// their authentication code) and inflated here; every other entry is left to libzip.
+// One open entry. libzip 1.7.3 fails the last read of AES entries that carry no CRC (AE-2, as
+// 7-Zip and WinZip write them), because it checks the data against that CRC of 0. AES entries
+// are therefore read raw through a zip source (libzip still decrypts them and checks their
+// authentication code): deflated ones are inflated here, stored ones taken as they are. Every
+// other entry is left to libzip.
+//
+// A stored entry read raw still passes libzip's CRC layer. Its data have all been delivered and
+// authenticated when that layer reports the mismatch; readStored tells this apart from a failed
+// authentication (reported with the same error code) by the CRC the layer then reports.
 struct JXArchiveReader::Entry {
-    zip_file_t* file = nullptr;
+    zip_file_t* file = nullptr;      // entries that are not AES-encrypted
+    zip_source_t* source = nullptr;  // AES entries
     bool aes = false;
     bool inflating = false;
     bool inputEnded = false;
     bool streamEnded = false;
     z_stream stream{};
     std::vector<unsigned char> input;
+    // Stored AES entries: the directory's CRC and size, and the CRC and size of what was read.
+    zip_stat_t directory{};
+    uLong crc = 0;
+    std::uint64_t delivered = 0;
 
     ~Entry() {
         if (inflating) inflateEnd(&stream);
         if (file != nullptr) zip_fclose(file);
+        if (source != nullptr) {
+            zip_source_close(source);
+            zip_source_free(source);
+        }
+    }
+
+    zip_error_t* error() { return source != nullptr ? zip_source_error(source) : zip_file_get_error(file); }
+
+    // Up to capacity bytes from libzip; 0 at the end. Raises on error.
+    std::size_t readRaw(unsigned char* out, std::size_t capacity) {
+        const zip_int64_t n = source != nullptr ? zip_source_read(source, out, capacity)
+                                                : zip_fread(file, out, capacity);
+        if (n < 0) raiseZipError(error(), "Unable to read the file:");
+        return static_cast<std::size_t>(n);
     }
 
     // Raw bytes from libzip into input; false at the end of the entry. Raises on error.
     bool fill() {
-        const zip_int64_t n = zip_fread(file, input.data(), input.size());
-        if (n < 0) raiseZipError(zip_file_get_error(file), aes, "Unable to read the file:");
+        const std::size_t n = readRaw(input.data(), input.size());
         stream.next_in = input.data();
         stream.avail_in = static_cast<uInt>(n);
         return n > 0;
@@ -115,11 +145,37 @@ struct JXArchiveReader::Entry {
 
     // Up to capacity bytes of the entry's content; 0 at its end. Raises on error.
     std::size_t read(unsigned char* out, std::size_t capacity) {
-        if (!inflating) {
-            const zip_int64_t n = zip_fread(file, out, capacity);
-            if (n < 0) raiseZipError(zip_file_get_error(file), aes, "Unable to read the file:");
+        if (inflating) return inflateSome(out, capacity);
+        if (source != nullptr) return readStored(out, capacity);
+        return readRaw(out, capacity);
+    }
+
+    std::size_t readStored(unsigned char* out, std::size_t capacity) {
+        const zip_int64_t n = zip_source_read(source, out, capacity);
+        if (n > 0) {
+            crc = crc32(crc, out, static_cast<uInt>(n));
+            delivered += static_cast<std::uint64_t>(n);
             return static_cast<std::size_t>(n);
         }
+        if (n < 0 && !isCrcZeroMismatch()) raiseZipError(error(), "Unable to read the file:");
+        return 0;
+    }
+
+    // True when the error that ended a stored entry is only libzip's check against the CRC of 0
+    // of an AE-2 entry: every byte arrived and the CRC layer completed, which it does only after
+    // the authentication code matched (it then reports the CRC it computed, otherwise the
+    // directory's).
+    bool isCrcZeroMismatch() {
+        if (zip_error_code_zip(error()) != ZIP_ER_CRC) return false;
+        if ((directory.valid & ZIP_STAT_CRC) == 0 || directory.crc != 0 || crc == 0) return false;
+        if ((directory.valid & ZIP_STAT_SIZE) == 0 || directory.size != delivered) return false;
+        zip_stat_t after;
+        zip_stat_init(&after);
+        if (zip_source_stat(source, &after) != 0) return false;
+        return (after.valid & ZIP_STAT_CRC) != 0 && after.crc == crc;
+    }
+
+    std::size_t inflateSome(unsigned char* out, std::size_t capacity) {
         stream.next_out = out;
         stream.avail_out = static_cast<uInt>(capacity);
         while (stream.avail_out == capacity && !streamEnded) {
@@ -128,9 +184,9 @@ struct JXArchiveReader::Entry {
             if (result == Z_STREAM_END) {
                 streamEnded = true;
             } else if (result == Z_BUF_ERROR && inputEnded && stream.avail_in == 0) {
-                failInflate(Z_DATA_ERROR);  // the deflate stream stops short
+                raiseResult(Z_DATA_ERROR, "Unable to read the file:");  // the stream stops short
             } else if (result != Z_OK && result != Z_BUF_ERROR) {
-                failInflate(result == Z_NEED_DICT ? Z_DATA_ERROR : result);
+                raiseResult(result == Z_NEED_DICT ? Z_DATA_ERROR : result, "Unable to read the file:");
             }
         }
         const std::size_t produced = capacity - stream.avail_out;
@@ -140,15 +196,21 @@ struct JXArchiveReader::Entry {
         }
         return produced;
     }
-
-    // Garbage from a wrong password that passed the 2-byte check fails to inflate before its
-    // authentication code is read: read on to the end so that the code decides between a wrong
-    // password and a damaged stream.
-    [[noreturn]] void failInflate(int zlibResult) {
-        while (!inputEnded) inputEnded = !fill();
-        raiseResult(zlibResult, "Unable to read the file:");
-    }
 };
+
+namespace {
+
+// The raw (decrypted, not inflated) data of an AES entry. zip_source_zip takes the password
+// from the archive's default password, which is set only for this call.
+zip_source_t* openAesSource(zip* archive, zip_uint64_t index, const std::string& password) {
+    zip_set_default_password(archive, password.empty() ? nullptr : password.c_str());
+    // Start 0 and length 0 ask for the entry's compressed data.
+    zip_source_t* source = zip_source_zip(archive, archive, index, ZIP_FL_COMPRESSED, 0, 0);
+    zip_set_default_password(archive, nullptr);
+    return source;
+}
+
+}  // namespace
 
 JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
     int error = ZIP_ER_OK;
@@ -187,25 +249,38 @@ void JXArchiveReader::openCurrentEntry(const std::string& password) {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive_, index, 0, &stat) != 0) {
-        raiseZipError(zip_get_error(archive_), false, prefix);
+        raiseZipError(zip_get_error(archive_), prefix);
     }
     auto entry = std::make_unique<Entry>();
     entry->aes = isAes(stat);
-    if (entry->aes) {
-        const bool known = (stat.valid & ZIP_STAT_COMP_METHOD) != 0;
-        if (!known || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {
-            raiseResult(kBadZipFile, prefix);
-        }
-        if (stat.comp_method == ZIP_CM_DEFLATE) {
-            if (inflateInit2(&entry->stream, -MAX_WBITS) != Z_OK) raiseResult(Z_MEM_ERROR, prefix);
-            entry->inflating = true;
-            entry->input.resize(kReadChunkSize);
-        }
+    if (!entry->aes) {
+        entry->file = zip_fopen_index_encrypted(archive_, index, 0,
+                                                password.empty() ? nullptr : password.c_str());
+        if (entry->file == nullptr) raiseZipError(zip_get_error(archive_), prefix);
+        entry_ = std::move(entry);
+        return;
     }
-    const zip_flags_t flags = entry->aes ? ZIP_FL_COMPRESSED : 0;
-    entry->file = zip_fopen_index_encrypted(archive_, index, flags,
-                                            password.empty() ? nullptr : password.c_str());
-    if (entry->file == nullptr) raiseZipError(zip_get_error(archive_), entry->aes, prefix);
+    const bool known = (stat.valid & ZIP_STAT_COMP_METHOD) != 0;
+    if (!known || (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)) {
+        raiseResult(kBadZipFile, prefix);
+    }
+    if (stat.comp_method == ZIP_CM_DEFLATE) {
+        if (inflateInit2(&entry->stream, -MAX_WBITS) != Z_OK) raiseResult(Z_MEM_ERROR, prefix);
+        entry->inflating = true;
+        entry->input.resize(kReadChunkSize);
+    }
+    entry->directory = stat;
+    entry->crc = crc32(0, nullptr, 0);
+    entry->source = openAesSource(archive_, index, password);
+    if (entry->source == nullptr) raiseZipError(zip_get_error(archive_), prefix);
+    if (zip_source_open(entry->source) != 0) {
+        // Freed here: the entry's destructor closes only sources that were opened.
+        zip_source_t* source = std::exchange(entry->source, nullptr);
+        const int result = minizipResultOf(zip_error_code_zip(zip_source_error(source)));
+        const int systemError = systemErrorOf(zip_source_error(source));
+        zip_source_free(source);
+        raiseResult(result, prefix, systemError);
+    }
     entry_ = std::move(entry);
 }
 
@@ -215,7 +290,7 @@ bool JXArchiveReader::locateEntry(const std::string& name, const std::string& pa
     if (name.size() > kMaxEntryNameLength) raiseResult(kParameterError, "Unable to locate the file:");
     const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
     if (index < 0) {
-        const int result = minizipResultOf(zip_error_code_zip(zip_get_error(archive_)), false);
+        const int result = minizipResultOf(zip_error_code_zip(zip_get_error(archive_)));
         zip_error_clear(archive_);
         if (result == kEndOfList) return false;
         raiseResult(result, "Unable to locate the file:");

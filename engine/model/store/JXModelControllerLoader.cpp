@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -36,6 +38,20 @@ constexpr PreloadFile kPreloadFiles[] = {
     {"JXModelObjectLoadingBar.0.attributes.pack", 0},
     {"JXModelScreenStart.0.connections.pack", 1},
 };
+
+// Runs the unpacking of one data file and names the file in any error it raises: msgpack's own
+// texts ("std::bad_cast") do not say where the damaged data are.
+template <class Unpack>
+void unpackNamingFile(const std::string& name, Unpack&& unpack)
+{
+    try {
+        unpack();
+    } catch (const msgpack::type_error&) {
+        throw std::runtime_error(name + ": a value of the wrong MessagePack type");
+    } catch (const std::exception& error) {
+        throw std::runtime_error(name + ": " + error.what());
+    }
+}
 
 struct FreeDeleter {
     void operator()(unsigned char* bytes) const { std::free(bytes); }
@@ -211,7 +227,7 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
     if (!m_archiveReader->readEntry(name, bytes, length, descramblePassword(passwordSlot))) {
         return kLoadMissing;
     }
-    unpackDataFile(bytes.get(), static_cast<std::size_t>(length), pass);
+    unpackNamingFile(name, [&] { unpackDataFile(bytes.get(), static_cast<std::size_t>(length), pass); });
     return kLoadRead;
 }
 
@@ -229,7 +245,7 @@ JXModelController::LoadResult JXModelController::loadDataFile(const std::string&
         m_lastLoadError = "Unable to load data";
         return kLoadFailed;
     }
-    unpackDataFile(bytes.get(), static_cast<std::size_t>(size), pass);
+    unpackNamingFile(path, [&] { unpackDataFile(bytes.get(), static_cast<std::size_t>(size), pass); });
     return kLoadRead;
 }
 
@@ -247,6 +263,10 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         msgpack::object object;
         try {
             object = reader.next();
+        } catch (const msgpack::depth_size_overflow&) {
+            // A complete object may follow: this is damaged data, not the end of the file.
+            throw std::runtime_error("an object nested deeper than " +
+                                     std::to_string(JXMessagePackReader::kMaxDepth) + " levels");
         } catch (const msgpack::unpack_error&) {
             // Truncated or damaged: the maps read so far stay applied.
             debugLog("end");

@@ -254,9 +254,9 @@ std::size_t firstEntryDataOffset(const std::string& archive) {
 
 }  // namespace
 
-TEST(ArchiveReader, AlteredEncryptedDataRaisesErrorP17AtReadTime) {
-    // What a wrong password that passes the 2-byte check delivers is indistinguishable from
-    // altered data: both fail the authentication code.
+TEST(ArchiveReader, AlteredEncryptedDataIsADamagedEntry) {
+    // The authentication code fails: a damaged entry, not a wrong password (a wrong password
+    // fails the password check when the entry opens).
     TempDir dir;
     JXArchiveWriter writer(dir.file("one.pkg"), "pw");
     writer.addEntry("big.pack", largeContent());
@@ -269,7 +269,7 @@ TEST(ArchiveReader, AlteredEncryptedDataRaisesErrorP17AtReadTime) {
     JXArchiveReader reader(dir.file("one.pkg"));
     std::string text;
     EXPECT_EQ(raisedText([&] { readText(reader, "big.pack", "pw", text); }),
-              "Unable to read the file: Error P17");
+              "Unable to read the file: Bad archive");
 }
 
 TEST(ArchiveReader, DamagedArchivesRaiseButNeverCrash) {
@@ -299,22 +299,108 @@ TEST(ArchiveReader, DamagedArchivesRaiseButNeverCrash) {
     }
 }
 
-TEST(ArchiveReader, ReadsAesEntriesWrittenBy7Zip) {
-    if (std::system("command -v 7z >/dev/null 2>&1") != 0) GTEST_SKIP() << "7z is not installed";
-    TempDir dir;
-    const std::string big = largeContent();
-    writeFile(dir.file("Big.0.attributes.pack"), big);
-    writeFile(dir.file("Keys.pack"), "value\nid\n");
-    const std::string command = "cd '" + dir.file("") + "' && 7z a -tzip -p'pw' -mem=AES256 " +
-                                "data.pkg Keys.pack Big.0.attributes.pack >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+namespace {
 
-    JXArchiveReader reader(dir.file("data.pkg"));
+bool has7z() { return std::system("command -v 7z >/dev/null 2>&1") == 0; }
+
+// Entry sizes from empty to well past one read chunk, around the 20 bytes where a stored AES
+// entry first carries data beyond its header.
+constexpr std::size_t kEntrySizes[] = {0, 1, 19, 20, 21, 1000, JXArchiveReader::kReadChunkSize,
+                                       JXArchiveReader::kReadChunkSize + 1, 70000};
+
+// Compressible text, so that 7-Zip deflates it unless told to store it.
+std::string textContent(std::size_t size) {
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i) bytes.push_back(static_cast<char>('a' + (i / 7) % 26));
+    return bytes;
+}
+
+std::string entryName(std::size_t size) { return "E" + std::to_string(size) + ".0.attributes.pack"; }
+
+// Writes one file per entry size with 7-Zip and returns the archive's path.
+std::string writeWith7z(const TempDir& dir, const std::string& options) {
+    std::string names;
+    for (std::size_t size : kEntrySizes) {
+        writeFile(dir.file(entryName(size)), textContent(size));
+        names += " " + entryName(size);
+    }
+    const std::string command =
+        "cd '" + dir.file("") + "' && 7z a -tzip " + options + " data.pkg" + names + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return dir.file("data.pkg");
+}
+
+struct SevenZipCase {
+    const char* what;
+    const char* options;
+    const char* password;
+};
+
+}  // namespace
+
+// Archives of another tool: AES-128 and AES-256 (AE-2 with a CRC of 0), stored and deflated,
+// and a plain archive read byte for byte, twice each, with every size.
+class ArchiveFrom7Zip : public ::testing::TestWithParam<SevenZipCase> {};
+
+TEST_P(ArchiveFrom7Zip, ReadsEveryEntryByteForByte) {
+    if (!has7z()) GTEST_SKIP() << "7z is not installed";
+    const SevenZipCase& item = GetParam();
+    TempDir dir;
+    JXArchiveReader reader(writeWith7z(dir, item.options));
+    for (std::size_t size : kEntrySizes) {
+        for (int time = 0; time < 2; ++time) {
+            std::string text;
+            ASSERT_TRUE(readText(reader, entryName(size), item.password, text)) << size;
+            EXPECT_EQ(text, textContent(size)) << "size " << size << " read " << time + 1;
+        }
+    }
+    // The walk opens every entry on its way.
+    std::size_t walked = 0;
+    for (std::string name = reader.firstEntryName(item.password); !name.empty();
+         name = reader.nextEntryName(item.password)) {
+        ++walked;
+    }
+    EXPECT_EQ(walked, std::size(kEntrySizes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ArchiveFrom7Zip,
+    ::testing::Values(SevenZipCase{"Aes256Stored", "-p'pw' -mem=AES256 -mx0", "pw"},
+                      SevenZipCase{"Aes256Deflated", "-p'pw' -mem=AES256 -mx5", "pw"},
+                      SevenZipCase{"Aes128Stored", "-p'pw' -mem=AES128 -mx0", "pw"},
+                      SevenZipCase{"Aes128Deflated", "-p'pw' -mem=AES128 -mx5", "pw"},
+                      SevenZipCase{"Plain", "-mx5", ""}),
+    [](const ::testing::TestParamInfo<SevenZipCase>& info) { return std::string(info.param.what); });
+
+// A wrong password is the wrong password, and altered bytes of a stored AES entry are a damaged
+// entry, whatever the CRC of 0 makes libzip report.
+TEST(ArchiveReader, StoredAesEntriesOf7ZipRejectWrongPasswordsAndAlteredBytes) {
+    if (!has7z()) GTEST_SKIP() << "7z is not installed";
+    TempDir dir;
+    const std::string path = writeWith7z(dir, "-p'pw' -mem=AES256 -mx0");
+    const std::string big = entryName(70000);
+    {
+        JXArchiveReader reader(path);
+        std::string text;
+        EXPECT_EQ(raisedText([&] { readText(reader, big, "wrong", text); }),
+                  "Unable to open a file: Error P17");
+        ASSERT_TRUE(readText(reader, big, "pw", text));
+        EXPECT_EQ(text, textContent(70000));
+    }
+    std::string archive = readFile(path);
+    std::size_t at = archive.find("PK\x03\x04", 0);
+    // The local header of the big entry, then a byte in the middle of its encrypted data.
+    while (at != std::string::npos && archive.compare(at + 30, big.size(), big) != 0) {
+        at = archive.find("PK\x03\x04", at + 4);
+    }
+    ASSERT_NE(at, std::string::npos);
+    archive[firstEntryDataOffset(archive.substr(at)) + at + 18 + 35000] ^= 0x20;
+    writeFile(path, archive);
+    JXArchiveReader reader(path);
     std::string text;
-    ASSERT_TRUE(readText(reader, "Big.0.attributes.pack", "pw", text));
-    EXPECT_EQ(text, big);
-    ASSERT_TRUE(readText(reader, "Keys.pack", "pw", text));
-    EXPECT_EQ(text, "value\nid\n");
-    EXPECT_EQ(raisedText([&] { readText(reader, "Keys.pack", "wrong", text); }),
-              "Unable to open a file: Error P17");
+    EXPECT_EQ(raisedText([&] { readText(reader, big, "pw", text); }),
+              "Unable to read the file: Bad archive");
+    // The other entries are untouched.
+    ASSERT_TRUE(readText(reader, entryName(1000), "pw", text));
+    EXPECT_EQ(text, textContent(1000));
 }

@@ -7,6 +7,8 @@
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
+#include "JXMessagePackReader.h"
+#include "JXMessagePackWriter.h"
 #include "JXModelComponentDelay.h"
 #include "JXModelComponentRemove.h"
 #include "JXModelComponentScriptedGenerator.h"
@@ -14,6 +16,8 @@
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelSkeleton.h"
+#include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXModelObjectImage.h"
 #include "JXPasswordSlotPatcher.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <filesystem>
@@ -182,7 +187,7 @@ void expectRoundTrip(const JXPackedGame& game)
                 model->packConnections(map);
             }
             msgpack::sbuffer repacked;
-            msgpack::pack(repacked, JXMessagePackMap::toObject(map, zone));
+            JXMessagePackWriter(repacked).write(JXMessagePackMap::toObject(map, zone));
             EXPECT_EQ(std::string(repacked.data(), repacked.size()), bytes.substr(start, offset - start))
                 << name << " id " << id;
         }
@@ -378,6 +383,141 @@ TEST_F(GameDataLoaderTest, FolderModeStopsAtTheFirstGap)
     EXPECT_FALSE(store()->loadNextDataFileFromFolder());
     EXPECT_TRUE(log.contains("CLEANING "));
     EXPECT_EQ(store()->getModelCount(), 1u);
+}
+
+// Files the packer writes keep float attributes in the float 32 form, whole numbers and the sign
+// of zero included, and the loader reads them back as they were.
+TEST_F(GameDataLoaderTest, PackerAndLoaderKeepTheFloatWireForm)
+{
+    const nlohmann::json description = {
+        {"models",
+         {{{"class", "JXModelGeneralSettings"}, {"id", 1}},
+          {{"class", "JXModelSpriteContainer"}, {"id", 2}, {"attributes", {{"Animation Speed", 5}}}},
+          {{"class", "JXModelObjectImage"}, {"id", 3}, {"attributes", {{"Autohide", -0.0}}}}}}};
+    const JXPackedGame game = packGame(description, root_);
+    const auto file = [&game](const std::string& name) {
+        for (const auto& [fileName, bytes] : game.dataFiles) {
+            if (fileName == name) {
+                return bytes;
+            }
+        }
+        return std::string();
+    };
+    EXPECT_NE(file("JXModelSpriteContainer.0.attributes.pack").find(std::string("\xca\x40\xa0\x00\x00", 5)),
+              std::string::npos);
+    EXPECT_NE(file("JXModelObjectImage.0.attributes.pack").find(std::string("\xca\x80\x00\x00\x00", 5)),
+              std::string::npos);
+
+    writePackedGame(game, root_, kPassword);
+    open();
+    store()->clear();
+    runSteps();
+    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    auto container = store()->getModel<JXModelSpriteContainer>(2);
+    auto image = store()->getModel<JXModelObjectImage>(3);
+    ASSERT_TRUE(container && image);
+    EXPECT_EQ(container->getAnimationSpeed(), 5.0f);
+    EXPECT_EQ(image->getAutohide(), 0.0f);
+    EXPECT_TRUE(std::signbit(image->getAutohide()));
+    expectRoundTrip(game);
+}
+
+namespace {
+
+// A skeleton whose joints form one chain of the given length.
+std::shared_ptr<JXModelSkeleton> chainSkeleton(int joints)
+{
+    auto skeleton = JXModelSkeleton::create();
+    auto root = std::make_unique<fw::NodeData>();
+    fw::NodeData* last = root.get();
+    last->id = "joint0";
+    for (int i = 1; i < joints; ++i) {
+        last->children.push_back(std::make_unique<fw::NodeData>());
+        last = last->children.back().get();
+        last->id = "joint" + std::to_string(i);
+    }
+    skeleton->getNodes().push_back(std::move(root));
+    return skeleton;
+}
+
+int chainLength(const JXModelSkeleton& skeleton)
+{
+    int length = 0;
+    for (const fw::NodeData* node = skeleton.getNodes().empty() ? nullptr : skeleton.getNodes()[0].get(); node;
+         node = node->children.empty() ? nullptr : node->children[0].get()) {
+        ++length;
+    }
+    return length;
+}
+
+}  // namespace
+
+// Real data nest deep (two levels per joint of a skeleton): a long joint chain loads, and so does
+// the model after it in the same file. An object deeper than the reader's cap is damaged data
+// that fails the load with the file's name, never a silent end of the file.
+TEST_F(GameDataLoaderTest, DeeplyNestedDataLoadsAndTooDeepFailsTheLoad)
+{
+    // The longest chain within the cap: joint k's map lies 3 + 2k levels deep (model map, "nodes",
+    // then a map and a "children" array per joint) and its "transform" one level below.
+    constexpr int kJoints = static_cast<int>(JXMessagePackReader::kMaxDepth - 2) / 2;
+    auto skeleton = chainSkeleton(kJoints);
+    skeleton->setId(7);
+    auto sound = JXModelSound::create();
+    sound->setId(8);
+    std::set<std::string>& names = JXMessagePackMap::keyNameSet();
+    names.clear();
+    skeleton->collectKeys();
+    sound->collectKeys();
+    JXKeyTable::NameTable table;
+    for (const std::string& name : names) {
+        table.emplace(name, static_cast<std::int32_t>(table.size()));
+    }
+    names.clear();
+    JXKeyTable::replace(table);
+    msgpack::sbuffer buffer;
+    for (const JXModel* model : {static_cast<const JXModel*>(skeleton.get()), static_cast<const JXModel*>(sound.get())}) {
+        msgpack::zone zone;
+        JXMessagePackMap map(zone);
+        model->pack(map);
+        JXMessagePackWriter(buffer).write(JXMessagePackMap::toObject(map, zone));
+    }
+    const std::string skeletonFile(buffer.data(), buffer.size());
+    // Past the cap: arrays of one element nested one level deeper than allowed, then a valid map.
+    const std::string tooDeep = std::string(JXMessagePackReader::kMaxDepth + 1, '\x91') + '\xc0';
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool fails;
+    };
+    const Case cases[] = {{"long joint chain", skeletonFile, false}, {"past the cap", tooDeep + skeletonFile, true}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        writeBytes(root_ / "data" / "JXModelSkeleton.0.attributes.pack", item.bytes);
+        LogCapture log;
+        store()->setArchivePresent(false);
+        store()->openDataArchive("data/data.pkg", slot());  // no "Keys.pack": the table stays
+        store()->clear();
+        int steps = 0;
+        while (steps < kMaxSteps && !store()->loadNextDataFileFromFolder()) {
+            ++steps;
+        }
+        ASSERT_LT(steps, kMaxSteps);
+        EXPECT_FALSE(log.contains("end"));
+        EXPECT_EQ(store()->hasLoadFailed(), item.fails);
+        if (item.fails) {
+            EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: data/JXModelSkeleton.0.attributes.pack: "
+                                                 "an object nested deeper than " +
+                                                     std::to_string(JXMessagePackReader::kMaxDepth) + " levels");
+            EXPECT_TRUE(log.contains(store()->getLoadFailure()));
+            EXPECT_FALSE(store()->getModel(7));
+        } else {
+            auto loaded = store()->getModel<JXModelSkeleton>(7);
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(chainLength(*loaded), kJoints);
+            EXPECT_TRUE(store()->getModel<JXModelSound>(8));
+        }
+    }
 }
 
 // Values the settings rewrite on load: a stored design size of 0 x 0 is read as 640 x 1136.
@@ -608,7 +748,8 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
         EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
         EXPECT_TRUE(log.contains("Unable to load data: "));
-        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: std::bad_cast");
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + std::string(item.file) +
+                                                 ".0.attributes.pack: a value of the wrong MessagePack type");
     }
 }
 

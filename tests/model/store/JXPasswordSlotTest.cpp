@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -19,9 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Sized to the file and filled in one read: the files are whole test executables (a hundred MB
+// in the sanitizer build), which a growing buffer would copy again and again.
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes(fs::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 std::size_t countOccurrences(const std::string& haystack, const std::string& needle) {

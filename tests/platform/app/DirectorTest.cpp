@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,18 @@ TEST_F(DirectorTest, HeadlessRunFiresTheOneSecondTimerByTheTimerRules) {
     // then every 61 frames: frames 62, 123, ..., 550.
     EXPECT_EQ(app.timerFires, 9);
     EXPECT_EQ(Director::peekInstance(), nullptr);  // purged at the end of run
+}
+
+TEST_F(DirectorTest, TheFirstFrameRunsAtOnceAndTheNextOnesAnIntervalApart) {
+    TestApp app;
+    HeadlessDriver driver(3);
+    Director::getInstance()->setFrameDriver(&driver);
+    std::vector<int64_t> frameTimes;
+    app.perFrame = [&](int) { frameTimes.push_back(driver.nowNs()); };
+    EXPECT_EQ(app.run(), 0);
+    // The interval of 1/60 s as a float, in whole nanoseconds.
+    const auto interval = static_cast<int64_t>(static_cast<double>(1.0f / 60.0f) * 1e9 + 0.5);
+    EXPECT_EQ(frameTimes, (std::vector<int64_t>{0, interval, 2 * interval}));
 }
 
 TEST_F(DirectorTest, FailedLaunchReturnsOneAndCloseRequestEndsTheLoop) {

@@ -7,6 +7,7 @@
 
 #include "app/Director.h"
 #include "gl/GLProgram.h"
+#include "gl/GLProgramCache.h"
 #include "os/DebugOutput.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "renderer/Image.h"
@@ -127,6 +128,60 @@ TEST(GLViewTest, FrameChangesRecomputeWithTheCurrentPolicy) {
     EXPECT_EQ(view->getFrameSize(), Size(1024, 768));
     // The offscreen framebuffer follows the frame.
     EXPECT_EQ(view->readPixels(Rect(0, 0, 1024, 768)).size(), 1024u * 768u * 4u);
+}
+
+// Width of the storage of the colour renderbuffer attached to the bound framebuffer (0: none yet).
+int boundColorStorageWidth() {
+    GLint buffer = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &buffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(buffer));
+    GLint width = -1;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    return width;
+}
+
+// Start-up makes the view at 1136 x 640 and then switches to a 960 x 540 window before the first
+// frame: the framebuffer gets storage once, at 960 x 540, when it is first handed out; later size
+// changes reach the storage at once.
+TEST(GLViewDeathTest, OffscreenStorageComesAtFirstUseInTheFrameSizeOfThen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GLViewEGL* view = GLViewEGL::create(1136, 640);
+            if (!view) std::exit(0);  // no EGL here: nothing to check
+            view->setWindowed(960, 540);
+            view->setFrameSize(960, 540);
+            // A size change leaves the view's framebuffer bound, as the creation did.
+            const int beforeUse = boundColorStorageWidth();
+            (void)view->getDefaultFramebuffer();
+            const int atFirstUse = boundColorStorageWidth();
+            view->setFrameSize(320, 200);
+            const int afterResize = boundColorStorageWidth();
+            const bool pixelsFollow = view->readPixels(Rect(0, 0, 320, 200)).size() == 320u * 200u * 4u;
+            std::exit(beforeUse == 0 && atFirstUse == 960 && afterResize == 320 && pixelsFollow ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(GLProgramCacheTest, EveryBuiltinCompilesOnRequestAndThe3DNamesShareTheUColorPrograms) {
+    if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    for (const char* name :
+         {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_COLOR,
+          GLProgram::SHADER_NAME_POSITION_U_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR,
+          GLProgram::SHADER_3D_POSITION, GLProgram::SHADER_3D_POSITION_TEXTURE, GLProgram::SHADER_3D_SKINPOSITION,
+          GLProgram::SHADER_3D_SKINPOSITION_TEXTURE}) {
+        GLProgram* program = cache->getGLProgram(name);
+        ASSERT_NE(program, nullptr) << name;
+        EXPECT_EQ(cache->getGLProgram(name), program) << name << " is compiled once";
+    }
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_3D_POSITION),
+              cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR));
+    EXPECT_EQ(cache->getGLProgram(GLProgram::SHADER_3D_POSITION_TEXTURE),
+              cache->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR));
+    EXPECT_EQ(cache->getGLProgram("NoSuchProgram"), nullptr);
 }
 
 TEST(GLViewTest, ScreenshotWritesTheFrameTopRowFirst) {

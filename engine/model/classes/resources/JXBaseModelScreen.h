@@ -4,6 +4,7 @@
 // navigation-port map ("navAttrs": model id of an event component placed in the screen to an
 // output port of the screen's own) and the banner and interstitial visit counters.
 #include "JXModelCompound.h"
+#include "JXModelObject.h"
 #include "JXNavigationPortMap.h"
 
 #include <memory>
@@ -18,7 +19,6 @@ class JXAttributeSound;
 class JXAttributeString;
 class JXAttributeStringList;
 class JXBaseAttribute;
-class JXModelObject;
 class JXModelSound;
 
 class JXBaseModelScreen : public JXModelCompound {
@@ -57,6 +57,10 @@ public:
     virtual bool containsModel(const JXModel* model) const;
     // The placed objects among the children, in the order they were added (a copy).
     virtual std::vector<std::shared_ptr<JXModelObject>> getObjects() const;
+    // The objects of exactly class T among getObjects (on a 2D game screen also those of its
+    // level sections), in that order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> getObjects() const;
 
     void childAdded(const std::shared_ptr<JXModel>& child) override;
     void childRemoved(const std::shared_ptr<JXModel>& child) override;
@@ -97,3 +101,15 @@ private:
     JXNavigationPortMap m_navigationPorts;
     std::vector<std::shared_ptr<JXModelObject>> m_objects;
 };
+
+template <class T>
+std::vector<std::shared_ptr<T>> JXBaseModelScreen::getObjects() const
+{
+    std::vector<std::shared_ptr<T>> result;
+    for (const std::shared_ptr<JXModelObject>& object : getObjects()) {
+        if (object && object->typeId() == T::staticTypeId()) {
+            result.push_back(std::static_pointer_cast<T>(object));
+        }
+    }
+    return result;
+}

@@ -60,6 +60,8 @@ public:
     bool containsModel(const JXModel* model) const override;
     // The screen's objects, then each level section's, sections in list order.
     std::vector<std::shared_ptr<JXModelObject>> getObjects() const override;
+    // The typed getObjects<T>, which the override above would hide.
+    using JXModelScreen::getObjects;
 
     void childAdded(const std::shared_ptr<JXModel>& child) override;
     void childRemoved(const std::shared_ptr<JXModel>& child) override;

@@ -5,6 +5,7 @@
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
+#include "JXMessagePackWriter.h"
 #include "JXModel.h"
 #include "JXModelController.h"
 
@@ -68,7 +69,7 @@ protected:
     JXMessagePackMap roundTrip(const JXMessagePackMap& map)
     {
         msgpack::sbuffer buffer;
-        msgpack::pack(buffer, JXMessagePackMap::toObject(map, zone));
+        JXMessagePackWriter(buffer).write(JXMessagePackMap::toObject(map, zone));
         std::vector<char>& bytes = buffers.emplace_back(buffer.data(), buffer.data() + buffer.size());
         JXMessagePackReader reader(bytes.data(), bytes.size(), readZone);
         return JXMessagePackMap::fromObject(reader.next());

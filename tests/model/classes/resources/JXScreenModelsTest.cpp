@@ -341,6 +341,43 @@ TEST_F(ScreenModels, GameScreenSectionsObjectsAndContainment)
     EXPECT_FALSE(screen->containsModel(coin.get()));
 }
 
+// The typed object list keeps the objects of exactly the class asked for, in the order of the
+// object list, level sections' objects included; no placed object has a spawner component yet.
+TEST_F(ScreenModels, TypedObjectListsAreExactAndInOrder)
+{
+    auto screen = JXModelScreenScene::create();
+    auto section = JXModelLevelSection::create();
+    auto hud = JXModelObjectImage::create();
+    auto title = JXModelObjectLabel::create();
+    auto button = JXModelObjectButton::create();
+    auto rock = JXModelObjectImage::create();
+    section->addChild(rock);
+    section->addChild(button);
+    screen->addChild(section);
+    screen->addChild(hud);
+    screen->addChild(title);
+    EXPECT_EQ(screen->getObjects<JXModelObjectImage>(), (std::vector<std::shared_ptr<JXModelObjectImage>>{hud, rock}));
+    EXPECT_EQ(screen->getObjects<JXModelObjectButton>(), (std::vector<std::shared_ptr<JXModelObjectButton>>{button}));
+    EXPECT_TRUE(screen->getObjects<JXModelObject>().empty());
+    EXPECT_TRUE(screen->getObjects<JXModelObjectBackground>().empty());
+
+    // Through the base class, the screen's own list decides.
+    const JXModelScreen& base = *screen;
+    EXPECT_EQ(base.getObjects<JXModelObjectLabel>(), (std::vector<std::shared_ptr<JXModelObjectLabel>>{title}));
+    auto plain = JXModelScreen::create();
+    plain->addChild(button);
+    plain->addChild(hud);
+    EXPECT_EQ(plain->getObjects<JXModelObjectImage>(), (std::vector<std::shared_ptr<JXModelObjectImage>>{hud}));
+
+    for (const auto& object : screen->getObjects()) {
+        EXPECT_FALSE(object->hasSpawnerComponent()) << object->className();
+    }
+    for (const auto& object : {std::shared_ptr<JXModelObject>(JXModelObjectAssetUnit::create()),
+                               std::shared_ptr<JXModelObject>(JXModelObjectInstance::create())}) {
+        EXPECT_FALSE(object->hasSpawnerComponent()) << object->className();
+    }
+}
+
 // Object groups of later sections share the initial section's character objects of equal
 // "Z Depth" after a deep copy.
 TEST_F(ScreenModels, DeepCopySharesTheInitialSectionsCharacters)
