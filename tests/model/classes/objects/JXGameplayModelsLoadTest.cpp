@@ -1,7 +1,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeShape.h"
-#include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelAssetPowerup.h"
@@ -16,8 +15,8 @@
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelPolygon.h"
-#include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
+#include "model/fixtures/JXPackedGameLoading.h"
 
 #include <gtest/gtest.h>
 
@@ -90,23 +89,6 @@ protected:
 
     static JXModelController* store() { return JXModelController::getInstance(); }
 
-    // Packs the description with jxpack's writers into an encrypted archive and runs the loader
-    // over it to the end.
-    void packAndLoad(const json& description)
-    {
-        writePackedGame(packGame(description, root_), root_, kPassword);
-        store()->setArchivePresent();
-        store()->openDataArchive("data/data.pkg", encodePasswordSlot(kPassword));
-        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-        store()->clear();
-        bool done = false;
-        for (int step = 0; step < 1000 && !done; ++step) {
-            done = store()->loadNextDataFile(encodePasswordSlot(kPassword));
-        }
-        ASSERT_TRUE(done);
-        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    }
-
     fs::path root_;
 };
 
@@ -117,7 +99,7 @@ protected:
 // children; the asset objects answer from their loaded assets.
 TEST_F(GameplayModelsLoad, PackedGameplayModelsLoad)
 {
-    ASSERT_NO_FATAL_FAILURE(packAndLoad(describeGame()));
+    ASSERT_NO_FATAL_FAILURE(packAndLoadGame(describeGame(), root_, kPassword));
 
     auto polygon = store()->getModel<JXModelPolygon>(57);
     ASSERT_TRUE(polygon);
