@@ -124,43 +124,44 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
 // ---- Components -----------------------------------------------------------------------------
 
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentAttraction.h"
+#include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentCharacterGameplaySettings.h"
 #include "JXModelComponentCharacterIcon.h"
+#include "JXModelComponentCollision.h"
 #include "JXModelComponentDamage.h"
 #include "JXModelComponentDelay.h"
 #include "JXModelComponentDeletionThreshold.h"
+#include "JXModelComponentDistance.h"
+#include "JXModelComponentFollow.h"
 #include "JXModelComponentForcedMovement.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelComponentIsoJump.h"
+#include "JXModelComponentLevelPath.h"
 #include "JXModelComponentMotor.h"
 #include "JXModelComponentMove.h"
+#include "JXModelComponentMove3D.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentPhysics3DMove.h"
 #include "JXModelComponentRemove.h"
 #include "JXModelComponentRotationMapper.h"
 #include "JXModelComponentScore.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentScriptedGenerator.h"
+#include "JXModelComponentShape.h"
 #include "JXModelComponentSlide.h"
 #include "JXModelComponentSpawner.h"
 #include "JXModelComponentState.h"
+#include "JXModelComponentTrail.h"
 #include "JXModelComponentWakeup.h"
 
-JX_MINIMAL_MODEL(JXModelComponentAnimation3D, JXModelComponent, "3D Model")
-JX_MINIMAL_MODEL(JXModelComponentAnimation, JXModelComponent, "Animation")
-JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3D, JXModelComponentShape, "Physics")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3DMove, JXModelComponent, "Move")
-JX_MINIMAL_MODEL(JXModelComponentMove3D, JXModelComponent, "Move")
 #include "JXModelComponentConverter.h"
 #include "JXModelComponentJoystick.h"
 #include "JXModelComponentTimer.h"
 #include "JXModelComponentAnimationCurve.h"
 #include "JXModelComponentMath.h"
-JX_MINIMAL_MODEL(JXModelComponentLevelPath, JXModelComponent, "Move Path")
-JX_MINIMAL_MODEL(JXModelComponentDistance, JXModelComponent, "Distance")
-JX_MINIMAL_MODEL(JXModelComponentFollow, JXModelComponent, "Follow")
-JX_MINIMAL_MODEL(JXModelComponentTrail, JXModelComponent, "Trail")
-JX_MINIMAL_MODEL(JXModelComponentCollision, JXModelComponentShape, "If Collide")
-JX_MINIMAL_MODEL(JXModelComponentAttraction, JXModelComponent, "Attraction")
 #include "JXModelComponentTouch.h"
 #include "JXModelComponentLinker.h"
 #include "JXModelComponentLabel.h"
@@ -182,7 +183,6 @@ JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
-JX_MINIMAL_MODEL(JXModelComponentBrainEvent, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")

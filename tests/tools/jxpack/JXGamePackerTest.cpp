@@ -261,6 +261,13 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "\"script\" is not read by this class"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentParticles","id":31,"script":4}}])",
          "model 31 (JXModelComponentParticles): \"script\": wrong value type"},
+        {R"([{"op":"add","path":"/models/3/event","value":5}])", "\"event\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":5}}])",
+         "model 30 (JXModelComponentBrainEvent): \"event\": 5 is the id of no brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":77}}])",
+         "\"event\": 77 is the id of no brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":"jump"}}])",
+         "\"event\": wrong value type"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
@@ -387,6 +394,8 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     writeFile(root_ / "export" / "file", "x");
     options.replace = true;
     EXPECT_THROW(exportGame(packed, root_ / "export" / "file", options), JXPackError);
+    // A folder that cannot be written (here: below a file) fails before anything is written.
+    EXPECT_THROW(exportGame(packed, root_ / "export" / "file" / "out", options), JXPackError);
     EXPECT_EQ(readFile(root_ / "export" / "file"), "x");
     try {
         exportGame(packed, root_, options);
