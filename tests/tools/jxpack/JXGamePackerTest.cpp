@@ -387,6 +387,8 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     writeFile(root_ / "export" / "file", "x");
     options.replace = true;
     EXPECT_THROW(exportGame(packed, root_ / "export" / "file", options), JXPackError);
+    // A folder that cannot be written (here: below a file) fails before anything is written.
+    EXPECT_THROW(exportGame(packed, root_ / "export" / "file" / "out", options), JXPackError);
     EXPECT_EQ(readFile(root_ / "export" / "file"), "x");
     try {
         exportGame(packed, root_, options);
