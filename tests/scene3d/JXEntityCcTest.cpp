@@ -3,6 +3,7 @@
 #include "JXEntityCc.h"
 #include "JXMath.h"
 #include "JXModelEntityAsset.h"
+#include "base/AutoreleasePool.h"
 #include "scene/Camera.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +15,15 @@
 
 namespace {
 
-// Releases the node at the end of the test (nodes start with one reference).
+// Releases the node at the end of the test (nodes start with one reference), then drains the
+// autorelease pool, which no frame drains here.
 struct NodeHolder {
     fw::Node* node;
-    ~NodeHolder() { node->release(); }
+    ~NodeHolder()
+    {
+        node->release();
+        fw::AutoreleasePool::getInstance().clear();
+    }
 };
 
 std::shared_ptr<JXModelEntityAsset> looped(int duration)
@@ -130,6 +136,8 @@ TEST(EntityNode, AttributeChangesSnapToBaseUntilNextUpdate)
 TEST(EntityNode, FrustumTestUsesTheOriginOnly)
 {
     fw::Camera* camera = fw::Camera::createPerspective(60.0f, 1.0f, 1.0f, 1000.0f);
+    camera->retain();
+    NodeHolder cameraHolder{camera};
     auto model = JXModelEntityAsset::create();
     model->setScale(fw::Vec3(100.0f, 100.0f, 100.0f));
     auto* entity = new JXEntityCc(model, nullptr);

@@ -3,6 +3,7 @@
 #include "JXScene.h"
 #include "JXSceneStandIns.h"
 #include "app/Director.h"
+#include "base/AutoreleasePool.h"
 #include "scene/Camera.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ struct RunningScene {
     {
         scene->onExit();
         scene->release();
+        fw::AutoreleasePool::getInstance().clear();
         director->setWinSize(savedSize);
     }
     fw::Camera* addCamera(fw::CameraFlag flag)
