@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class JXModelComponentScript;
-
 // The base of the minimal kinds: records what reaches it, so that tests of the compound and of
 // the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
 // "onOwnerStateChange", "onOwnerActivate", and for signals the kind, the receiving port's name
@@ -38,8 +36,15 @@ public:
     // Runs inside every signal this component receives, after the recording (tests that answer
     // a signal by sending another).
     void setSignalHook(std::function<void(JXBaseAttribute* port)> hook) { m_signalHook = std::move(hook); }
+    // While set, every call any recording component records is also appended here as
+    // "<model name> <call>" (tests of the order across components); null stops it.
+    static void setSharedLog(std::vector<std::string>* log);
+    // Switches the recording of every recording component off and on (benchmarks measure the
+    // runtime around the components, not the recording); on at start.
+    static void setRecordingEnabled(bool enabled);
 
 private:
+    void record(const std::string& call);
     void recordSignal(JXBaseAttribute* port, const std::string& kindAndValue);
 
     std::vector<std::string> m_calls;
@@ -105,8 +110,3 @@ public:
 private:
     bool m_moving = false;
 };
-
-// The component of a script component model: the script component and its script context's
-// creation come with this next step; until then no script component is made.
-class JXComponentScript : public JXComponent {};
-JXComponentScript* createComponentScript(const std::shared_ptr<JXModelComponentScript>& model);

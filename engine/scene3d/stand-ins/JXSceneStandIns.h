@@ -6,6 +6,7 @@
 // Each does only what the components rely on. The issues that build the 3D scene runtime
 // replace each class here by the real one and delete it from this file.
 #include "JXCompound.h"
+#include "JXJsObject.h"
 #include "scene/Node.h"
 
 #include <memory>
@@ -15,8 +16,9 @@ class JXModelEntityAsset;
 class JXModelScene;
 class JXScreenScene3D;
 
-// The node of every 3D entity.
-class JXEntityCc : public fw::Node {
+// The node of every 3D entity; scripts see it through its wrapper (none made yet: the "Entity"
+// class is not installed).
+class JXEntityCc : public fw::Node, public JXJsObject {
 public:
     // The entity's model (an entity-asset model for an asset entity).
     virtual std::shared_ptr<JXModel> getModel() const { return m_model; }
