@@ -419,14 +419,14 @@ void readPlatformValues(const json* entry, JXModel& settings)
 }
 
 // A sprite's "Format" or a mesh's "Extension" becomes the extension of its file name: the player
-// takes only plain letters and digits (anything else could leave the data folder), and falls
+// takes only plain letters, digits and underscores (anything else could leave the data folder), and falls
 // back to its default for an empty one.
 std::string fileExtension(const JXModel& model, const char* attributeName, const char* fallback)
 {
     const std::string extension = textAttribute(model, attributeName, fallback);
     if (!isSafeFileExtension(extension)) {
         fail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
-             "\" is not a file extension of plain letters and digits");
+             "\" is not a file extension of plain letters, digits and underscores");
     }
     return extension;
 }
@@ -579,7 +579,9 @@ DescribedModels makeModels(const json& entries)
         // The player reads the general settings first and takes the "User ID" and "Last ID" from
         // them: a game always has them.
         described.settings = JXModelGeneralSettings::getInstance();
-        described.settings->setId(++described.highestId);
+        // Above the ids the described models took for models they made themselves.
+        described.highestId = JXModelController::getInstance()->takeNextId();
+        described.settings->setId(described.highestId);
         described.models.insert(described.models.begin(), described.settings);
         described.entryOfId.emplace(described.highestId, entries.size());
     }
@@ -790,6 +792,22 @@ void linkModels(const DescribedModels& described)
     }
 }
 
+// Models that the described ones made for themselves and still refer to (the own collision
+// polygon of a jump or a move) are packed too, so that no packed reference names a model the game
+// lacks. They took fresh ids above every described id.
+void addSelfMadeModels(DescribedModels& described)
+{
+    JXModelController* store = JXModelController::getInstance();
+    for (std::int32_t id = 1; id <= store->getNextId(); ++id) {
+        const std::shared_ptr<JXModel> made = store->getModel(id);
+        if (made && !described.entryOfId.count(id) && !made->getReferencingAttributes().empty()) {
+            described.entryOfId.emplace(id, described.entries.size());
+            described.models.push_back(made);
+            described.highestId = std::max(described.highestId, id);
+        }
+    }
+}
+
 // The player's id counter continues from "Last ID": never below a loaded id.
 void raiseLastId(JXModel& settings, std::int32_t highestId)
 {
@@ -928,13 +946,14 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
 {
     checkDescription(description);
     StoreReset storeReset;
-    const DescribedModels described = makeModels(description["models"]);
+    DescribedModels described = makeModels(description["models"]);
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
     readPlatformValues(described.entryOf(*described.settings), *described.settings);
     nameButtonPorts(described.models);
     unpackBrainEvents(described);
     linkModels(described);
+    addSelfMadeModels(described);
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;
