@@ -389,3 +389,55 @@ TEST_F(ComponentScriptTest, ScriptValuesReachTheTypedInputOfTheirKind)
 }
 
 }  // namespace
+
+// The compiled script is cached per model until clear; a script that does not compile is tried
+// again for every component; errors name the model's scene and the script's own line.
+TEST_F(ComponentScriptTest, CompilationIsCachedUntilClearAndErrorsNameTheScriptsLine)
+{
+    auto scene = JXModelScene::create();
+    scene->setId(900);
+    scene->setName("Level 1");
+    auto thrower = scriptModel("Director", "var a = 1;\nvar b = 2;\nthrow new Error('boom');");
+    thrower->setId(4711);
+    scene->addChild(thrower);
+    JXModelController::getInstance()->addModel(scene);
+    JXModelController::getInstance()->addModel(thrower);
+    EXPECT_EQ(make(thrower), nullptr);
+    EXPECT_TRUE(has(logLines, "JS Error [scene: Level 1, component: Director, line: 3] - boom"));
+    EXPECT_TRUE(has(logLines, "[JSAPI] ComponentScript execution error"));
+    EXPECT_EQ(playerContext().getCompileCount(), 1);
+
+    auto broken = scriptModel("Broken", "var = ;");
+    logLines.clear();
+    EXPECT_EQ(make(broken), nullptr);
+    EXPECT_EQ(make(broken), nullptr);
+    EXPECT_EQ(count(logLines, "[JSAPI] ComponentScript compiling error"), 2);
+    EXPECT_EQ(count(logLines, "missing variable name"), 2);  // the engine's own error
+
+    auto good = scriptModel("Good", "");
+    make(good)->release();
+    make(good)->release();
+    EXPECT_EQ(playerContext().getCompileCount(), 2);
+    playerContext().clear();
+    make(good)->release();
+    EXPECT_EQ(playerContext().getCompileCount(), 3);
+}
+
+// Game scripts that do odd things with the class: none crashes, none leaks (sanitizer build).
+TEST_F(ComponentScriptTest, OrphanComponentsGoWithTheFrameAndAReplacedClassMakesNoComponent)
+{
+    ASSERT_TRUE(context().evaluate("var orphans = []; for (var i = 0; i < 1000; ++i) orphans.push(new ComponentScript());"));
+    JXComponentScript* kept = make(scriptModel("Kept", "var mine = 7; component.mine = function () { return mine; };"));
+    ASSERT_NE(kept, nullptr);
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(number("orphans.length"), 1000);
+    EXPECT_NE(kept->getJsObject(), nullptr);
+    JS::RootedObject keptObject(cx(), kept->getJsObject());
+    JS::RootedValue result(cx());
+    EXPECT_TRUE(context().callMethodResult(keptObject, "mine", JS::HandleValueArray::empty(), &result, false));
+    EXPECT_EQ(result.isNumber() ? result.toNumber() : 0, 7);
+    kept->release();
+
+    ASSERT_TRUE(context().evaluate("ComponentScript = function () { this.fake = true; };"));
+    EXPECT_EQ(make(scriptModel("Fooled", "")), nullptr);
+}
