@@ -119,7 +119,10 @@ TEST(CompoundTest, OfTwoPhysicsComponentsOnlyTheLastStarts)
 TEST(CompoundTest, AnOutputReachesItsLinkedInputsInLinkOrderInsideItsOwnCompoundOnly)
 {
     AssetFixture fixture;
+    auto noRuntime = portModel<JXModelComponentGroup>("G");  // a kind without a runtime component
+    fixture.asset->addChild(noRuntime);
     port(fixture.a, "POut")->connect(port(fixture.c, "PIn"));
+    port(fixture.a, "POut")->connect(port(noRuntime, "PIn"));
     port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
     JXEntityAssetCc* first = fixture.entity();
     JXEntityAssetCc* second = fixture.entity();

@@ -60,7 +60,6 @@ JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
 JX_MINIMAL_COMPONENT(JXComponentHealth)
 JX_MINIMAL_COMPONENT(JXComponentAnimation3D)
-JX_MINIMAL_COMPONENT(JXComponentPhysics3D)
 JX_MINIMAL_COMPONENT(JXComponentPhysics3DMove)
 JX_MINIMAL_COMPONENT(JXComponentMove3D)
 JX_MINIMAL_COMPONENT(JXComponentAnimationCurve)
@@ -74,7 +73,6 @@ JX_MINIMAL_COMPONENT(JXComponentTouch)
 JX_MINIMAL_COMPONENT(JXComponentKeyButton)
 JX_MINIMAL_COMPONENT(JXComponentKeyMove)
 JX_MINIMAL_COMPONENT(JXComponentLabel)
-JX_MINIMAL_COMPONENT(JXComponentCollision)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
 JX_MINIMAL_COMPONENT(JXComponentAnimation)
 JX_MINIMAL_COMPONENT(JXComponentLinker)
@@ -110,3 +108,6 @@ public:
 private:
     bool m_moving = false;
 };
+
+// The 3D physics and collision components live with the other 3D physics stand-ins.
+#include "JXPhysicsStandIns.h"

@@ -17,14 +17,6 @@ JXPScreenNavigator* JXPScreenNavigator::getInstance()
     return instance;
 }
 
-JXScene* JXScene::create()
-{
-    auto* scene = new JXScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
-}
-
 JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_openedModel(model)
 {
     setModel(modelCast<JXBaseModelScreen>(model));
@@ -66,6 +58,7 @@ void JXPUiScreenStack::showLoadingScreen()
     screen->setLoadingScreen(true);
     JXScene* scene = JXScene::create();
     scene->addChild(screen);
+    scene->scheduleUpdate();
     screen->scheduleUpdate();
     fw::Director* director = fw::Director::getInstance();
     if (director->getRunningScene()) {

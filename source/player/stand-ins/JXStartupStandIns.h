@@ -8,6 +8,7 @@
 #include "JXGameFieldStandIns.h"
 #include "JXPScreen.h"
 #include "JXScreenOpener.h"
+#include "JXScene.h"
 #include "JXScreenStackAccess.h"
 #include "scene/Scene.h"
 
@@ -29,15 +30,6 @@ public:
 private:
     JXPScreenNavigator() = default;
     std::int32_t m_startSceneId = 0;
-};
-
-// The root scene of the game.
-class JXScene : public fw::Scene {
-public:
-    static JXScene* create();
-
-protected:
-    JXScene() = default;
 };
 
 // A UI screen built on a screen model: a screen layer without objects yet. The one marked as the
