@@ -420,14 +420,14 @@ void readPlatformValues(const json& entries, const std::map<std::int32_t, std::s
 }
 
 // A sprite's "Format" or a mesh's "Extension" becomes the extension of its file name: the player
-// takes only plain letters and digits (anything else could leave the data folder), and falls
+// takes only plain letters, digits and underscores (anything else could leave the data folder), and falls
 // back to its default for an empty one.
 std::string fileExtension(const JXModel& model, const char* attributeName, const char* fallback)
 {
     const std::string extension = textAttribute(model, attributeName, fallback);
     if (!isSafeFileExtension(extension)) {
         fail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
-             "\" is not a file extension of plain letters and digits");
+             "\" is not a file extension of plain letters, digits and underscores");
     }
     return extension;
 }
