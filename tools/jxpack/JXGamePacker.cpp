@@ -551,7 +551,9 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         // The player reads the general settings first and takes the "User ID" and "Last ID" from
         // them: a game always has them.
         settings = JXModelGeneralSettings::getInstance();
-        settings->setId(++highestId);
+        // Above the ids the described models took for models they made themselves.
+        highestId = store->takeNextId();
+        settings->setId(highestId);
         models.insert(models.begin(), settings);
         entryOfId.emplace(highestId, entries.size());
     }
@@ -724,6 +726,18 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
                 }
                 model->insertChild(child, JXModel::npos, true);
             }
+        }
+    }
+
+    // Models that the described ones made for themselves and still refer to (the own collision
+    // polygon of a jump or a move) are packed too, so that no packed reference names a model the
+    // game lacks. They took fresh ids above every described id.
+    for (std::int32_t id = 1; id <= store->getNextId(); ++id) {
+        const std::shared_ptr<JXModel> made = store->getModel(id);
+        if (made && !entryOfId.count(id) && !made->getReferencingAttributes().empty()) {
+            entryOfId.emplace(id, entries.size());
+            models.push_back(made);
+            highestId = std::max(highestId, id);
         }
     }
 
