@@ -6,7 +6,9 @@
 #include "JXMath.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
+#include "JXModelAssetUnitActor.h"
 #include "JXModelCamera.h"
+#include "JXModelController.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
@@ -373,4 +375,36 @@ TEST_F(Screen3D, TeardownWithPendingRecordsAssetEntitiesAndLinkers)
     EXPECT_TRUE(a->getLinkedEntities().empty());
     a->release();
     b->release();
+}
+
+// "create" finds unit-actor assets before actor assets by name; an unknown name makes nothing.
+TEST_F(Screen3D, CreateEntityByAssetName)
+{
+    open();
+    JXModelController* store = JXModelController::getInstance();
+    auto actor = JXModelAssetActor::create();
+    actor->setName("Hero");
+    auto unit = JXModelAssetUnitActor::create();
+    unit->setName("Hero");
+    store->addModel(actor);
+    store->addModel(unit);
+    JXEntityCc* entity = screen->createEntity("Hero", nullptr, false);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(modelCast<JXModelEntityAsset>(entity->getModel())->getAsset(), unit);
+    EXPECT_EQ(entity->getParent(), screen);
+    EXPECT_EQ(screen->createEntity("Nobody", nullptr, false), nullptr);
+    store->removeModel(actor);
+    store->removeModel(unit);
+}
+
+// The entity children of a camera model hang under the camera entity's framework camera.
+TEST_F(Screen3D, CameraChildrenHangUnderTheCameraNode)
+{
+    auto camera = add<JXModelCamera>(scene);
+    auto child = assetEntity(camera);
+    open();
+    auto* childEntity = JXScreenScene3D::findPendingEntity(child, screen->getPendingParenting());
+    ASSERT_NE(childEntity, nullptr);
+    screen->attachPendingEntityNow(childEntity);
+    EXPECT_EQ(childEntity->getParent(), screen->getMainCamera()->getCamera());
 }
