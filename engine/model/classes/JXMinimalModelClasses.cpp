@@ -2,6 +2,19 @@
 
 #include "JXAttributeFloat.h"
 #include "JXModelController.h"
+#include "JXModelEntityAsset.h"
+
+// ---- JXModelObjectEntityProxy ----
+
+std::shared_ptr<JXModelEntityAsset> JXModelObjectEntityProxy::getEntityAsset() const
+{
+    for (const std::shared_ptr<JXModel>& child : getChildren()) {
+        if (auto entity = modelCastExact<JXModelEntityAsset>(child)) {
+            return entity;
+        }
+    }
+    return nullptr;
+}
 
 // ---- JXModelComponentDeletionThreshold ----
 

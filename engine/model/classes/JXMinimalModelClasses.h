@@ -86,7 +86,14 @@ protected:                                                                      
 JX_MINIMAL_MODEL(JXModelObjectAssetCharacter, JXModelObjectAsset, "")
 JX_MINIMAL_MODEL(JXModelObjectAssetPowerup, JXModelObjectAsset, "")
 JX_MINIMAL_MODEL(JXModelObjectAssetUnit, JXModelObjectAsset, "")
-JX_MINIMAL_MODEL(JXModelObjectEntityProxy, JXModelObjectAsset, "")
+class JXModelEntityAsset;
+class JXModelObjectEntityProxy : public JXModelObjectAsset {
+    JX_MINIMAL_MODEL_BODY(JXModelObjectEntityProxy, JXModelObjectAsset, "")
+
+public:
+    // The entity it places: its first child of exact class JXModelEntityAsset; empty without one.
+    std::shared_ptr<JXModelEntityAsset> getEntityAsset() const;
+};
 JX_MINIMAL_MODEL(JXModelObjectCharacterSelector, JXModelObject, "")
 JX_MINIMAL_MODEL(JXModelObjectEventObserver, JXModelObject, "Event Observer")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectFlag, JXModelObjectAsset, "Flag")

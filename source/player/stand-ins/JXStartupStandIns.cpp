@@ -7,9 +7,8 @@
 #include "JXModelScreen.h"
 #include "JXModelScreenStart.h"
 #include "JXModelNode.h"
-#include "JXPAppDelegate.h"
+#include "JXSceneStandIns.h"
 #include "JXScriptConversion.h"
-#include "app/Application.h"
 #include "app/Director.h"
 
 #include <js/ValueArray.h>
@@ -65,38 +64,6 @@ JXPScreenNavigator* JXPScreenNavigator::getInstance()
     return instance;
 }
 
-JXScene* JXScene::create()
-{
-    auto* scene = new JXScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
-}
-
-JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_openedModel(model)
-{
-    setModel(modelCast<JXBaseModelScreen>(model));
-}
-
-JXPScreenUi* JXPScreenUi::create(const std::shared_ptr<JXModel>& model)
-{
-    auto* screen = new JXPScreenUi(model);
-    screen->init();
-    screen->autorelease();
-    return screen;
-}
-
-void JXPScreenUi::update(float delta)
-{
-    JXPScreen::update(delta);
-    if (!m_loadingScreen) {
-        return;
-    }
-    if (auto* delegate = dynamic_cast<JXPAppDelegate*>(fw::Application::getInstance())) {
-        delegate->finishLoading();
-    }
-}
-
 JXPUiScreenStack* JXPUiScreenStack::getInstance()
 {
     static JXPUiScreenStack* instance = new JXPUiScreenStack();  // lives until the process ends
@@ -108,13 +75,17 @@ void JXPUiScreenStack::showLoadingScreen()
     if (m_currentUiScreen) {
         return;
     }
-    JXPScreenUi* screen = JXPScreenUi::create(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>());
+    auto* screen = new JXPScreenUi(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>());
+    screen->autorelease();
     screen->retain();
     m_currentUiScreen = screen;
+    screen->init();
     screen->setLoadingScreen(true);
     JXScene* scene = JXScene::create();
-    scene->addChild(screen);
-    screen->scheduleUpdate();
+    scene->scheduleUpdate();
+    scene->addChild(screen->getUiCamera());
+    scene->addChild(screen, 0, 0);
+    screen->setGlobalZOrder(1.0f);
     fw::Director* director = fw::Director::getInstance();
     if (director->getRunningScene()) {
         director->replaceScene(scene);
