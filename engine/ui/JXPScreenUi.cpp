@@ -381,7 +381,8 @@ JXEntityAssetCc* JXPScreenUi::createAssetEntity(const std::string& assetName, fw
     proxy->setAsset(asset);
     proxy->addChild(entityAsset);
 
-    JXEntityAssetCc* entity = JXEntityAssetCc::create(proxy, nullptr);
+    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(proxy, nullptr);
+    entity->autorelease();
     entity->setCameraMask(getCameraMask(), true);
     entity->updateEntity(0.0f);
     entity->startComponents();

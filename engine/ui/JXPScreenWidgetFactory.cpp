@@ -42,7 +42,8 @@ fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXMod
 
 fw::Node* JXPScreenWidgetFactory::createEntityProxy(const std::shared_ptr<JXModelObjectEntityProxy>& model)
 {
-    JXEntityAssetCc* entity = JXEntityAssetCc::create(model, nullptr);
+    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(model, nullptr);
+    entity->autorelease();
     entity->setCameraMask(JXPScreenUi::kUiCameraMask, true);
     return entity;
 }

@@ -180,6 +180,13 @@ protected:
         stack.current = screen;
         return screen;
     }
+    // A 3D screen released with the test's frames.
+    static JXScreenScene3D* make3dScreen()
+    {
+        JXScreenScene3D* screen = JXScreenScene3D::create(JXModelScene::create());
+        screen->autorelease();
+        return screen;
+    }
     static JXPObjectButton* widget(const JXPScreen& screen, const std::shared_ptr<JXModelObjectButton>& model)
     {
         return dynamic_cast<JXPObjectButton*>(screen.getObject(model));
@@ -286,7 +293,7 @@ TEST_F(UiScreenTest, PauseClosesAndOverA3DScreenPausesItAndFollowsTheLink)
     for (const bool with3d : {false, true}) {
         SCOPED_TRACE(with3d);
         stack.opened.clear();
-        JXScreenScene3D* scene3d = JXScreenScene3D::create(JXModelScene::create());
+        JXScreenScene3D* scene3d = make3dScreen();
         stack.scene3d = with3d ? scene3d : nullptr;
         auto model = makeScreenModel(0, 2);
         auto pause = makeButton(1, 0, "kPauseButton");
@@ -321,7 +328,7 @@ TEST_F(UiScreenTest, OpenAfterCloseSetsThe3DPauseByRunModeOnlyForAScreenModel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runMode);
-        JXScreenScene3D* scene3d = JXScreenScene3D::create(JXModelScene::create());
+        JXScreenScene3D* scene3d = make3dScreen();
         scene3d->setPause(c.pausedBefore);
         stack.scene3d = scene3d;
         stack.opened.clear();
@@ -332,7 +339,7 @@ TEST_F(UiScreenTest, OpenAfterCloseSetsThe3DPauseByRunModeOnlyForAScreenModel)
         EXPECT_EQ(scene3d->isPaused(), c.pausedAfter);
     }
     // While closing the call is ignored.
-    JXScreenScene3D* scene3d = JXScreenScene3D::create(JXModelScene::create());
+    JXScreenScene3D* scene3d = make3dScreen();
     stack.scene3d = scene3d;
     stack.opened.clear();
     MusicScreen* screen = open(makeScreenModel(0, 2));
@@ -555,7 +562,6 @@ TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheF
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->getParent(), screen->getObjectLayer());
     EXPECT_EQ(entity->getCameraMask(), JXPScreenUi::kUiCameraMask);
-    EXPECT_TRUE(entity->areComponentsStarted());
     ASSERT_NE(entity->getEntityAsset(), nullptr);
     EXPECT_EQ(entity->getProxyModel()->getName(), "Bot");
     EXPECT_EQ(screen->findObjectsByName("Bot"), std::vector<fw::Node*>{entity});

@@ -16,30 +16,33 @@ JXEntityCc::JXEntityCc(std::shared_ptr<JXModel> model, JXScreenScene3D* screen)
 
 // ---- JXEntityAssetCc ----
 
-JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelObjectEntityProxy>& proxy, JXScreenScene3D* screen)
-    : JXEntityCc(proxy ? proxy->getEntityAsset() : nullptr, screen), m_proxy(proxy)
+JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
+                                 std::shared_ptr<JXModelObjectEntityProxy> proxy)
+    : JXEntityCc(model, screen), JXCompound(model), m_proxy(std::move(proxy))
 {
+    buildComponents();
 }
 
-JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
-                                         JXScreenScene3D* screen)
+JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)
 {
-    auto* entity = new JXEntityAssetCc(proxy, screen);
+    return new JXEntityAssetCc(model, screen);
+}
+
+JXEntityAssetCc* JXEntityAssetCc::createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
+                                                 JXScreenScene3D* screen)
+{
+    auto* entity = new JXEntityAssetCc(proxy ? proxy->getEntityAsset() : nullptr, screen, proxy);
     entity->init();
-    entity->autorelease();
     return entity;
-}
-
-std::shared_ptr<JXModelEntityAsset> JXEntityAssetCc::getEntityAsset() const
-{
-    return modelCastExact<JXModelEntityAsset>(getModel());
 }
 
 void JXEntityAssetCc::updateEntity(float dt)
 {
-    (void)dt;
-    m_componentsInitialised = true;
-    ++m_updateCount;
+    if (m_updateCount++ == 0) {
+        initComponents();
+    } else {
+        updateComponents(dt);
+    }
 }
 
 // ---- JXEntityCameraCc ----
@@ -93,13 +96,14 @@ JXScene* JXScene::create()
 
 // ---- JXScreenScene3D ----
 
-JXScreenScene3D::JXScreenScene3D(std::shared_ptr<JXModelScene> model) : m_model(std::move(model)) {}
+JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model) : JXCompound(model)
+{
+    buildComponents();
+}
 
 JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& model)
 {
-    auto* screen = new JXScreenScene3D(model);
-    screen->autorelease();
-    return screen;
+    return new JXScreenScene3D(model);
 }
 
 bool JXScreenScene3D::init()
@@ -108,13 +112,10 @@ bool JXScreenScene3D::init()
         return false;
     }
     if (JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled()) {
-        navigator->startWorld(m_model ? m_model->getName() : std::string());
+        navigator->startWorld(getModel() ? getModel()->getName() : std::string());
     }
     return true;
 }
-
-// There is no game time to pause yet: only the flag.
-void JXScreenScene3D::setPause(bool paused) { m_paused = paused; }
 
 void JXScreenScene3D::showUiScreen(JXPScreenUi* screen)
 {

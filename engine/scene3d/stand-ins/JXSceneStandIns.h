@@ -1,10 +1,14 @@
 #pragma once
-// 3D SCENE STAND-INS — what the screens need of the 3D scene runtime before that runtime exists,
-// with the names and operations the real classes will have: the entity node, the asset entity
-// placed by an entity proxy, the camera and sun entities a UI screen owns, the root scene and the
-// 3D game screen. Each does only what its callers rely on and records what tests need to see;
-// nothing here draws a mesh or runs a component. The issues that build the 3D scene runtime
-// replace each class here by the real one and delete it from this file.
+// 3D SCENE STAND-INS — what the component runtime and the screens need of the 3D scene runtime
+// before that runtime exists, with the names and operations the real classes will have: the
+// entity node, the asset entity (a node that is a compound built from its entity-asset model,
+// also made for an entity proxy of a UI screen), the camera and sun entities a UI screen owns,
+// the root scene and the 3D game screen (a node that is a compound built from its scene model,
+// with its pause, restart and game-over flags and the UI screen it shows). Each does only what
+// its callers rely on and records what tests need to see; nothing here draws a mesh. The issues
+// that build the 3D scene runtime replace each class here by the real one and delete it from
+// this file.
+#include "JXCompound.h"
 #include "scene/Node.h"
 #include "scene/Scene.h"
 
@@ -27,7 +31,7 @@ class Camera;
 // The node of every 3D entity.
 class JXEntityCc : public fw::Node {
 public:
-    // The entity's model.
+    // The entity's model (an entity-asset model for an asset entity).
     virtual std::shared_ptr<JXModel> getModel() const { return m_model; }
     // The 3D screen the entity was made for (not owned); null for an entity of a UI screen.
     JXScreenScene3D* getScreen() const { return m_screen; }
@@ -40,37 +44,38 @@ private:
     JXScreenScene3D* m_screen;
 };
 
-// The entity an entity proxy places: its model is the proxy's first entity-asset child.
-class JXEntityAssetCc : public JXEntityCc {
+// An entity placing one asset: its compound holds the asset's components, then its own.
+class JXEntityAssetCc : public JXEntityCc, public JXCompound {
 public:
-    // Autoreleased.
-    static JXEntityAssetCc* create(const std::shared_ptr<JXModelObjectEntityProxy>& proxy, JXScreenScene3D* screen);
+    // A new node holding one reference, as the framework's create functions give.
+    static JXEntityAssetCc* create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen);
+    // The entity an entity proxy places: its model is the proxy's first entity-asset child. A
+    // new node holding one reference.
+    static JXEntityAssetCc* createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
+                                           JXScreenScene3D* screen);
 
+    using JXEntityCc::getModel;
+    // The proxy it was made for; empty for an entity of a 3D scene.
     const std::shared_ptr<JXModelObjectEntityProxy>& getProxyModel() const { return m_proxy; }
-    std::shared_ptr<JXModelEntityAsset> getEntityAsset() const;
 
-    // The per-frame entity hook: the first call initialises the components.
+    // The per-frame entity hook: the first call initialises the components, later calls update
+    // them.
     virtual void updateEntity(float dt);
     void update(float dt) override { updateEntity(dt); }
-    void startComponents() { m_componentsStarted = true; }
-    // Set when the entity is removed; its screen then takes the node away.
+    // Set when the entity is removed; a UI screen then takes the node away.
     bool isRemoved() const { return m_removed; }
     void setRemoved(bool removed) { m_removed = removed; }
     // The screen's animation state, under which the proxy's keyframed transform replays.
     void setAnimationState(int state) { m_animationState = state; }
     int getAnimationState() const { return m_animationState; }
-
-    bool areComponentsInitialised() const { return m_componentsInitialised; }
-    bool areComponentsStarted() const { return m_componentsStarted; }
     // Calls of the per-frame hook so far.
     int getUpdateCount() const { return m_updateCount; }
 
 private:
-    JXEntityAssetCc(const std::shared_ptr<JXModelObjectEntityProxy>& proxy, JXScreenScene3D* screen);
+    JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
+                    std::shared_ptr<JXModelObjectEntityProxy> proxy = nullptr);
 
     std::shared_ptr<JXModelObjectEntityProxy> m_proxy;
-    bool m_componentsInitialised = false;
-    bool m_componentsStarted = false;
     bool m_removed = false;
     int m_animationState = 0;
     int m_updateCount = 0;
@@ -116,21 +121,20 @@ protected:
     JXScene() = default;
 };
 
-// The 3D game screen of a scene model: its pause and restart flags and the UI screen it shows.
-class JXScreenScene3D : public fw::Node {
+// The 3D game screen: its compound holds the scene model's components.
+class JXScreenScene3D : public fw::Node, public JXCompound {
 public:
     // The UI screen's tag in the 3D screen.
     static constexpr int kUiScreenTag = 666;
 
-    // Autoreleased, not initialised.
+    // A new node holding one reference, not initialised.
     static JXScreenScene3D* create(const std::shared_ptr<JXModelScene>& model);
 
     // Tells the installed navigator that the scene model's world has started.
     bool init() override;
-    const std::shared_ptr<JXModelScene>& getModel() const { return m_model; }
 
-    // Stores the flag when it changes and pauses or resumes the game time.
-    void setPause(bool paused);
+    // Stores the flag; there is no game time to pause yet.
+    void setPause(bool paused) { m_paused = paused; }
     bool isPaused() const { return m_paused; }
     // The next update opens the scene model again.
     void scheduleRestart() { m_restartScheduled = true; }
@@ -143,9 +147,8 @@ public:
     void showUiScreen(JXPScreenUi* screen);
 
 private:
-    explicit JXScreenScene3D(std::shared_ptr<JXModelScene> model);
+    explicit JXScreenScene3D(const std::shared_ptr<JXModelScene>& model);
 
-    std::shared_ptr<JXModelScene> m_model;
     fw::Node* m_uiCamera = nullptr;  // the shown UI screen's camera entity, a child
     bool m_paused = false;
     bool m_restartScheduled = false;
