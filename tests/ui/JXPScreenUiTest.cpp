@@ -199,16 +199,7 @@ protected:
     // A one-frame sprite container of a 40 x 40 picture in one colour.
     std::shared_ptr<JXModelSpriteContainer> picture(const fw::Color4B& colour)
     {
-        const std::string file = dir.file("picture" + std::to_string(nextId) + ".png");
-        EXPECT_TRUE(fwtest::writePng(file, 40, 40, [&](int, int) { return colour; }));
-        fw::Texture2D* texture = fw::TextureCache::getInstance()->addImage(file);
-        auto container = JXModelSpriteContainer::create();
-        auto sprite = JXModelSprite::create();
-        sprite->setId(nextId++);
-        container->addChild(sprite, true);
-        fw::SpriteFrameCache::getInstance()->addSpriteFrame(
-            fw::SpriteFrame::createWithTexture(texture, fw::Rect(0, 0, 40, 40)), sprite->getFrameName());
-        return container;
+        return uitest::makePicture(dir, nextId++, colour);
     }
 
     fw::GLView* view = nullptr;
