@@ -140,6 +140,8 @@ protected:
     }
     void TearDown() override
     {
+        stack.scene3d = nullptr;
+        for (JXScreenScene3D* screen : screens3d) screen->release();
         if (!view) return;
         fw::setDebugOutputSink(nullptr);
         view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
@@ -180,12 +182,11 @@ protected:
         stack.current = screen;
         return screen;
     }
-    // A 3D screen released with the test's frames.
-    static JXScreenScene3D* make3dScreen()
+    // A 3D screen the test holds until its end.
+    JXScreenScene3D* make3dScreen()
     {
-        JXScreenScene3D* screen = JXScreenScene3D::create(JXModelScene::create());
-        screen->autorelease();
-        return screen;
+        screens3d.push_back(JXScreenScene3D::create(JXModelScene::create()));
+        return screens3d.back();
     }
     static JXPObjectButton* widget(const JXPScreen& screen, const std::shared_ptr<JXModelObjectButton>& model)
     {
@@ -206,6 +207,7 @@ protected:
     fw::Scene* scene = nullptr;
     uitest::RecordingFactory factory;
     RecordingStack stack;
+    std::vector<JXScreenScene3D*> screens3d;  // one reference each
     fwtest::TempDir dir;
     std::string oldXdg;
     std::vector<std::string> log;
