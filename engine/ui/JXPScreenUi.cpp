@@ -164,6 +164,9 @@ void JXPScreenUi::placeDummySprite()
     fw::Sprite* dummy = fw::Sprite::createWithTexture(createDummyTexture());
     dummy->setPosition3D(fw::Vec3(window.width * 0.5f, window.height * 0.5f, -10.0f));
     dummy->setOpacity(0);
+    // At opacity 0 it shows nothing; it is kept out of the draw so that an empty loading screen
+    // makes no GL draw at all.
+    dummy->setVisible(false);
     dummy->setCameraMask(kUiCameraMask, true);
     addChild(dummy);
 }
