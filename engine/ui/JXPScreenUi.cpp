@@ -28,6 +28,7 @@
 #include "app/Director.h"
 #include "gl/GLView.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 
 #include <algorithm>
@@ -139,6 +140,8 @@ void JXPScreenUi::createUiCamera()
     m_uiCamera = JXEntityCameraCc::create(model, nullptr);
     m_uiCamera->retain();
     fw::Camera* camera = m_uiCamera->getCamera();
+    camera->setPosition3D(fw::Vec3(0, 0, 0));
+    camera->setRotation3D(fw::Vec3(0, 0, 0));
     camera->initOrthographic(-offsetX, window.width - offsetX, -offsetY, window.height - offsetY, -1000.0f, 1000.0f);
     camera->setCameraFlag(fw::CameraFlag::USER2);
     camera->setDepth(100);
@@ -154,7 +157,6 @@ void JXPScreenUi::createUiSun()
     m_uiSun = JXEntityLightSunCc::create(model, nullptr);
     m_uiSun->setLightFlag(2);
     addChild(m_uiSun);
-    m_uiSun->getLightNode()->update(0.0f);
 }
 
 // An invisible sprite at depth -10 in the middle of the window.

@@ -564,7 +564,7 @@ TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheF
     frames(1);
     EXPECT_EQ(entity->getUpdateCount(), created + 1);
     entity->retain();
-    entity->setRemoved(true);
+    entity->remove();
     frames(1);
     EXPECT_EQ(entity->getParent(), nullptr);
     EXPECT_TRUE(screen->findObjectsByName("Bot").empty());

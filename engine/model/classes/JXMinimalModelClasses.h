@@ -133,12 +133,25 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
 // ---- Components -----------------------------------------------------------------------------
 
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentAttraction.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentCollision.h"
 #include "JXModelComponentDelay.h"
+#include "JXModelComponentDistance.h"
+#include "JXModelComponentFollow.h"
 #include "JXModelComponentHealth.h"
+#include "JXModelComponentLevelPath.h"
+#include "JXModelComponentMove3D.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentPhysics3DMove.h"
 #include "JXModelComponentRemove.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentScriptedGenerator.h"
+#include "JXModelComponentShape.h"
 #include "JXModelComponentState.h"
+#include "JXModelComponentTrail.h"
 
 JX_MINIMAL_MODEL(JXModelComponentCharacterGameplaySettings, JXModelComponent, "Character Gameplay Settings")
 JX_MINIMAL_MODEL(JXModelComponentCharacterIcon, JXModelComponent, "Character Icon")
@@ -198,23 +211,11 @@ JX_MINIMAL_MODEL(JXModelComponentSlide, JXModelComponent, "Slide")
 JX_MINIMAL_MODEL(JXModelComponentSpawner, JXModelComponent, "Spawner")
 JX_MINIMAL_MODEL(JXModelComponentWakeup, JXModelComponent, "Wake Up")
 JX_MINIMAL_MODEL(JXModelComponentScore, JXModelComponent, "Score")
-JX_MINIMAL_MODEL(JXModelComponentAnimation3D, JXModelComponent, "3D Model")
-JX_MINIMAL_MODEL(JXModelComponentAnimation, JXModelComponent, "Animation")
-JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3D, JXModelComponentShape, "Physics")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3DMove, JXModelComponent, "Move")
-JX_MINIMAL_MODEL(JXModelComponentMove3D, JXModelComponent, "Move")
 #include "JXModelComponentConverter.h"
 #include "JXModelComponentJoystick.h"
 #include "JXModelComponentTimer.h"
 #include "JXModelComponentAnimationCurve.h"
 #include "JXModelComponentMath.h"
-JX_MINIMAL_MODEL(JXModelComponentLevelPath, JXModelComponent, "Move Path")
-JX_MINIMAL_MODEL(JXModelComponentDistance, JXModelComponent, "Distance")
-JX_MINIMAL_MODEL(JXModelComponentFollow, JXModelComponent, "Follow")
-JX_MINIMAL_MODEL(JXModelComponentTrail, JXModelComponent, "Trail")
-JX_MINIMAL_MODEL(JXModelComponentCollision, JXModelComponentShape, "If Collide")
-JX_MINIMAL_MODEL(JXModelComponentAttraction, JXModelComponent, "Attraction")
 #include "JXModelComponentTouch.h"
 #include "JXModelComponentLinker.h"
 #include "JXModelComponentLabel.h"
@@ -236,7 +237,6 @@ JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
-JX_MINIMAL_MODEL(JXModelComponentBrainEvent, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")

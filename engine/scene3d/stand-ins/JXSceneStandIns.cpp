@@ -7,14 +7,8 @@
 #include "JXModelScene.h"
 #include "JXPScreenUi.h"
 #include "JXScreenNavigatorAccess.h"
+#include "app/Director.h"
 #include "scene/Camera.h"
-
-JXEntityCc::JXEntityCc(std::shared_ptr<JXModel> model, JXScreenScene3D* screen)
-    : m_model(std::move(model)), m_screen(screen)
-{
-}
-
-// ---- JXEntityAssetCc ----
 
 JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
                                  std::shared_ptr<JXModelObjectEntityProxy> proxy)
@@ -31,70 +25,81 @@ JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelEntityAsse
 JXEntityAssetCc* JXEntityAssetCc::createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
                                                  JXScreenScene3D* screen)
 {
-    auto* entity = new JXEntityAssetCc(proxy ? proxy->getEntityAsset() : nullptr, screen, proxy);
-    entity->init();
-    return entity;
+    return new JXEntityAssetCc(proxy ? proxy->getEntityAsset() : nullptr, screen, proxy);
+}
+
+void JXEntityAssetCc::initComponentsOnce()
+{
+    if (!m_componentsInitialised) {
+        m_componentsInitialised = true;
+        initComponents();
+    }
 }
 
 void JXEntityAssetCc::updateEntity(float dt)
 {
-    if (m_updateCount++ == 0) {
-        initComponents();
-    } else {
+    ++m_updateCount;
+    if (m_componentsInitialised) {
         updateComponents(dt);
+    } else {
+        initComponentsOnce();
     }
 }
 
-// ---- JXEntityCameraCc ----
+void JXEntityAssetCc::update(float dt)
+{
+    JXEntityCc::update(dt);
+    updateEntity(dt);
+}
 
 JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
     : JXEntityCc(model, screen)
 {
+    fw::Node* inner = fw::Node::create();
+    addChild(inner);
+    m_camera = fw::Camera::create();
+    m_camera->retain();
+    m_camera->setCameraFlag(fw::CameraFlag::USER1);
+    inner->addChild(m_camera);
+    rebuildProjection();
+    m_projectionRebuilds = 0;
 }
+
+JXEntityCameraCc::~JXEntityCameraCc() { m_camera->release(); }
 
 JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
 {
     auto* entity = new JXEntityCameraCc(model, screen);
-    entity->init();
-    // The framework's default camera stands back from the window's centre: this one takes the
-    // model's place and orientation.
-    entity->m_camera = fw::Camera::create();
-    entity->m_camera->setPosition3D(model ? model->getPosition() : fw::Vec3());
-    entity->m_camera->setRotation3D(model ? model->getRotation() : fw::Vec3());
-    entity->addChild(entity->m_camera);
     entity->autorelease();
     return entity;
 }
 
-// ---- JXEntityLightSunCc ----
+void JXEntityCameraCc::rebuildProjection()
+{
+    const fw::Size pixels = fw::Director::getInstance()->getWinSizeInPixels();
+    const float aspect = pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
+    m_camera->initPerspective(60.0f, aspect, 1.0f, 1000.0f);
+    ++m_projectionRebuilds;
+}
 
 JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
     : JXEntityCc(model, screen)
 {
+    m_shadowCamera = fw::Camera::createOrthographic(1.0f, 1.0f, 0.0f, 1.0f);
+    m_shadowCamera->retain();
+    m_shadowCamera->setCameraFlag(fw::CameraFlag::USER3);
+    m_shadowCamera->setVisible(false);
+    addChild(m_shadowCamera);
 }
 
-JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLightSun>& model,
-                                               JXScreenScene3D* screen)
+JXEntityLightSunCc::~JXEntityLightSunCc() { m_shadowCamera->release(); }
+
+JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
 {
     auto* entity = new JXEntityLightSunCc(model, screen);
-    entity->init();
-    entity->m_light = fw::Node::create();
-    entity->addChild(entity->m_light);
     entity->autorelease();
     return entity;
 }
-
-// ---- JXScene ----
-
-JXScene* JXScene::create()
-{
-    auto* scene = new JXScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
-}
-
-// ---- JXScreenScene3D ----
 
 JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model) : JXCompound(model)
 {

@@ -1,21 +1,22 @@
 #pragma once
-// 3D SCENE STAND-INS — what the component runtime and the screens need of the 3D scene runtime
-// before that runtime exists, with the names and operations the real classes will have: the
-// entity node, the asset entity (a node that is a compound built from its entity-asset model,
-// also made for an entity proxy of a UI screen), the camera and sun entities a UI screen owns,
-// the root scene and the 3D game screen (a node that is a compound built from its scene model,
-// with its pause, restart and game-over flags and the UI screen it shows). Each does only what
-// its callers rely on and records what tests need to see; nothing here draws a mesh. The issues
-// that build the 3D scene runtime replace each class here by the real one and delete it from
-// this file.
+// 3D SCENE STAND-INS — the entity nodes and the 3D game screen that later issues build, with the
+// names and operations the real classes will have. Each is a JXEntityCc subclass built from
+// (model, screen) that does only what its callers rely on now: the asset entity is a compound
+// built from its entity-asset model that keeps the physics world it is given (also made for the
+// entity proxy of a UI screen, keeping the proxy and the screen's animation state); the camera holds a
+// framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
+// holds its invisible orthographic shadow camera (flag USER3); the level path places holder
+// nodes nowhere; the lights, ground and label do nothing of their own. The 3D game screen is a
+// compound of its scene model with its paused, restart and game-over flags and the UI screen it
+// shows. The issues that build these classes replace
+// each here by the real one and delete it from this file.
 #include "JXCompound.h"
+#include "JXEntityCc.h"
 #include "scene/Node.h"
-#include "scene/Scene.h"
 
 #include <memory>
-#include <string>
 
-class JXModel;
+class JXDiscreteDynamicsWorld;
 class JXModelCamera;
 class JXModelEntityAsset;
 class JXModelLightSun;
@@ -26,45 +27,32 @@ class JXScreenScene3D;
 
 namespace fw {
 class Camera;
-}  // namespace fw
-
-// The node of every 3D entity.
-class JXEntityCc : public fw::Node {
-public:
-    // The entity's model (an entity-asset model for an asset entity).
-    virtual std::shared_ptr<JXModel> getModel() const { return m_model; }
-    // The 3D screen the entity was made for (not owned); null for an entity of a UI screen.
-    JXScreenScene3D* getScreen() const { return m_screen; }
-
-protected:
-    JXEntityCc(std::shared_ptr<JXModel> model, JXScreenScene3D* screen);
-
-private:
-    std::shared_ptr<JXModel> m_model;
-    JXScreenScene3D* m_screen;
-};
+}
 
 // An entity placing one asset: its compound holds the asset's components, then its own.
 class JXEntityAssetCc : public JXEntityCc, public JXCompound {
 public:
     // A new node holding one reference, as the framework's create functions give.
     static JXEntityAssetCc* create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen);
+
+    using JXEntityCc::getModel;
+
+    // Not owned; the screen clears it before the world dies.
+    void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_physicsWorld = world; }
+    JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
+    void onAddedToScene() override { initComponentsOnce(); }
+
     // The entity an entity proxy places: its model is the proxy's first entity-asset child. A
     // new node holding one reference.
     static JXEntityAssetCc* createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
                                            JXScreenScene3D* screen);
-
-    using JXEntityCc::getModel;
     // The proxy it was made for; empty for an entity of a 3D scene.
     const std::shared_ptr<JXModelObjectEntityProxy>& getProxyModel() const { return m_proxy; }
-
     // The per-frame entity hook: the first call initialises the components, later calls update
     // them.
     virtual void updateEntity(float dt);
-    void update(float dt) override { updateEntity(dt); }
-    // Set when the entity is removed; a UI screen then takes the node away.
-    bool isRemoved() const { return m_removed; }
-    void setRemoved(bool removed) { m_removed = removed; }
+    // Keyframe replay, then the per-frame entity hook.
+    void update(float dt) override;
     // The screen's animation state, under which the proxy's keyframed transform replays.
     void setAnimationState(int state) { m_animationState = state; }
     int getAnimationState() const { return m_animationState; }
@@ -74,51 +62,77 @@ public:
 private:
     JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
                     std::shared_ptr<JXModelObjectEntityProxy> proxy = nullptr);
+    void initComponentsOnce();
 
+    JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;
     std::shared_ptr<JXModelObjectEntityProxy> m_proxy;
-    bool m_removed = false;
+    bool m_componentsInitialised = false;
     int m_animationState = 0;
     int m_updateCount = 0;
 };
 
-// A camera entity: a node holding the framework camera that its owner configures.
+// A camera entity: the entity node, an inner node, and the framework camera below it.
 class JXEntityCameraCc : public JXEntityCc {
 public:
+    JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+    ~JXEntityCameraCc() override;
     // Autoreleased.
     static JXEntityCameraCc* create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+
     fw::Camera* getCamera() const { return m_camera; }
+    // A perspective projection of 60 degrees over the window's pixels.
+    void rebuildProjection();
+    int getProjectionRebuilds() const { return m_projectionRebuilds; }
 
 private:
-    JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
-
-    fw::Camera* m_camera = nullptr;  // a child
+    fw::Camera* m_camera = nullptr;  // retained, and a child of the inner node
+    int m_projectionRebuilds = 0;
 };
 
-// A sun entity: a node with a directional light node.
+// The sun: owns the shadow camera, orthographic (1, 1, 0, 1), flag USER3, invisible.
 class JXEntityLightSunCc : public JXEntityCc {
 public:
+    JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
+    ~JXEntityLightSunCc() override;
     // Autoreleased.
     static JXEntityLightSunCc* create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
-    fw::Node* getLightNode() const { return m_light; }
-    // The light node's flag: the cameras whose mask holds it are lit by it.
+
+    fw::Camera* getShadowCamera() const { return m_shadowCamera; }
+    // The light's flag: the cameras whose mask holds it are lit by it.
     void setLightFlag(int flag) { m_lightFlag = flag; }
     int getLightFlag() const { return m_lightFlag; }
 
 private:
-    JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
-
-    fw::Node* m_light = nullptr;  // a child
+    fw::Camera* m_shadowCamera = nullptr;  // retained, and a child
     int m_lightFlag = 0;
 };
 
-// The root scene of the game.
-class JXScene : public fw::Scene {
+class JXEntityPointLightCc : public JXEntityCc {
 public:
-    // Initialised, autoreleased; the caller schedules its update.
-    static JXScene* create();
+    using JXEntityCc::JXEntityCc;
+};
 
-protected:
-    JXScene() = default;
+class JXEntitySpotLightCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+class JXEntityGroundCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+class JXEntityLabelCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+// The level path entity: places the holder node of a child at a path parameter.
+class JXEntityLevelPathCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+    // Without sectors the holder keeps its default transform.
+    void placeChild(fw::Node* holder, float pathParameter) { (void)holder, (void)pathParameter; }
 };
 
 // The 3D game screen: its compound holds the scene model's components.

@@ -16,6 +16,8 @@
 
 JXScriptContext::JXScriptContext()
 {
+    // The classes exist before the start-up scripts run.
+    m_componentScripts = std::make_unique<JXComponentScriptCompiler>(*this);
     init();
     JXPSettingsScriptHooks::install(this);
 }
@@ -26,6 +28,8 @@ JXScriptContext::~JXScriptContext()
         JXPSettingsScriptHooks::install(nullptr);
     }
 }
+
+void JXScriptContext::clear() { m_componentScripts->clear(); }
 
 std::optional<std::string> JXScriptContext::settingsToJson()
 {

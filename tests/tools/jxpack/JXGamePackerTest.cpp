@@ -261,6 +261,13 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "\"script\" is not read by this class"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentParticles","id":31,"script":4}}])",
          "model 31 (JXModelComponentParticles): \"script\": wrong value type"},
+        {R"([{"op":"add","path":"/models/3/event","value":5}])", "\"event\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":5}}])",
+         "model 30 (JXModelComponentBrainEvent): \"event\": 5 is the id of no brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":77}}])",
+         "\"event\": 77 is the id of no brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":"jump"}}])",
+         "\"event\": wrong value type"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
