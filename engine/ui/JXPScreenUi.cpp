@@ -530,27 +530,26 @@ void JXPScreenUi::onCustomButton(fw::Ref* sender)
 void JXPScreenUi::onFullscreenButton(fw::Ref* sender)
 {
     (void)sender;
-    if (m_fullscreenButton) {
-        m_fullscreenButton->setVisible(false);
-    }
-    if (m_windowedButton) {
-        m_windowedButton->setVisible(true);
-    }
-    JXPSettingsController::getInstance()->setFullscreen(true);
-    JXServices::getInstance().sendFullscreenEvent(true);
+    switchWindowMode(true);
 }
 
 void JXPScreenUi::onWindowedButton(fw::Ref* sender)
 {
     (void)sender;
+    switchWindowMode(false);
+}
+
+// Shows the button of the other mode, stores the choice and asks the shell to switch.
+void JXPScreenUi::switchWindowMode(bool fullscreen)
+{
     if (m_fullscreenButton) {
-        m_fullscreenButton->setVisible(true);
+        m_fullscreenButton->setVisible(!fullscreen);
     }
     if (m_windowedButton) {
-        m_windowedButton->setVisible(false);
+        m_windowedButton->setVisible(fullscreen);
     }
-    JXPSettingsController::getInstance()->setFullscreen(false);
-    JXServices::getInstance().sendFullscreenEvent(false);
+    JXPSettingsController::getInstance()->setFullscreen(fullscreen);
+    JXServices::getInstance().sendFullscreenEvent(fullscreen);
 }
 
 // ---- Character unlock ----

@@ -97,6 +97,7 @@ private:
     void setCustomButton();
     void bindActionButtons();
     void setWindowModeButtons();
+    void switchWindowMode(bool fullscreen);
     void removeRemovedEntities();
     // The positions of the locked characters whose "Price" the coins reach, in list order.
     std::vector<int> unlockCandidates() const;
