@@ -14,6 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXModelLightSun.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
 #include "JXPCheckpointTable.h"
 #include "JXPLockStateTable.h"
@@ -21,6 +22,7 @@
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"
 #include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
@@ -352,9 +354,9 @@ void JXPScreenUi::openAfterClose(const std::shared_ptr<JXModel>& target, int run
             return;
         }
         if (runMode == kRunModePause) {
-            scene->setPause(true);
+            scene->setPaused(true);
         } else if (runMode == kRunModeResume) {
-            scene->setPause(false);
+            scene->setPaused(false);
         }
     });
 }
@@ -420,7 +422,7 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
         if (!scene) {
             return;
         }
-        scene->setPause(true);
+        scene->setPaused(true);
         performButtonAction(model);
     });
 }
@@ -433,7 +435,7 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
     }
     closeWithAnimation([this] {
         if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
-            scene->scheduleRestart();
+            scene->setRestartRequested(true);
         }
         const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
         JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;

@@ -1,6 +1,7 @@
 #include "JXPScreenWidgetFactory.h"
 
 #include "JXMinimalModelClasses.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
 #include "JXPScreenUi.h"
 #include "JXSceneStandIns.h"

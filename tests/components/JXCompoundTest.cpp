@@ -133,10 +133,10 @@ TEST(CompoundTest, AnOutputReachesItsLinkedInputsInLinkOrderInsideItsOwnCompound
     EXPECT_EQ(calls(first->getComponentByName("B")), std::vector<std::string>{"bool PIn true"});
     EXPECT_TRUE(calls(second->getComponentByName("B")).empty());
 
-    fixture.screen->setPause(true);
+    fixture.screen->setPaused(true);
     first->emitSignalFloat(senderA, port(fixture.a, "POut"), 2.5f);
     EXPECT_EQ(calls(first->getComponentByName("B")).size(), 1u);
-    fixture.screen->setPause(false);
+    fixture.screen->setPaused(false);
 
     first->removeComponent(first->getComponentByName("B"));
     first->emitSignalFloat(senderA, port(fixture.a, "POut"), 2.5f);

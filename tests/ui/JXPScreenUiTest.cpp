@@ -34,6 +34,7 @@
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
 #include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "fs/FileUtils.h"
@@ -322,7 +323,7 @@ TEST_F(UiScreenTest, OpenAfterCloseSetsThe3DPauseByRunModeOnlyForAScreenModel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runMode);
         JXScreenScene3D* scene3d = make3dScreen();
-        scene3d->setPause(c.pausedBefore);
+        scene3d->setPaused(c.pausedBefore);
         stack.scene3d = scene3d;
         stack.opened.clear();
         MusicScreen* screen = open(makeScreenModel(0, 2));

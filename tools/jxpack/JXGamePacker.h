@@ -26,6 +26,8 @@
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
 // a model-reference attribute refers to. "script", "declared", "states" and "overrides" go through
 // the model's own unpack before the values, so values and links may name what they declare.
+// A model that a described model makes for itself and refers to (the own collision polygon of a
+// jump or a move) is packed too, under an id above the described ones.
 // Resource paths are taken relative to the description's folder; a model's "file" is stored under
 // the name the player derives from its class and id.
 // A button's link port is named after the button ("Name"): its "links" are given under that

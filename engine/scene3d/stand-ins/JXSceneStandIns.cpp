@@ -4,9 +4,8 @@
 #include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelLightSun.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
-#include "JXPScreenUi.h"
-#include "JXScreenNavigatorAccess.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 
@@ -101,41 +100,11 @@ JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLigh
     return entity;
 }
 
-JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model) : JXCompound(model)
+JXScenePath* JXScenePath::create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections)
 {
-    buildComponents();
-}
-
-JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& model)
-{
-    return new JXScreenScene3D(model);
-}
-
-bool JXScreenScene3D::init()
-{
-    if (!fw::Node::init()) {
-        return false;
-    }
-    if (JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled()) {
-        navigator->startWorld(getModel() ? getModel()->getName() : std::string());
-    }
-    return true;
-}
-
-void JXScreenScene3D::showUiScreen(JXPScreenUi* screen)
-{
-    removeChildByTag(kUiScreenTag);
-    if (m_uiCamera) {
-        m_uiCamera->removeFromParent();
-        m_uiCamera = nullptr;
-    }
-    if (!screen) {
-        return;
-    }
-    screen->setGlobalZOrder(1.0f);
-    if (JXEntityCameraCc* camera = screen->getUiCamera()) {
-        addChild(camera);
-        m_uiCamera = camera;
-    }
-    addChild(screen, 0, kUiScreenTag);
+    (void)sections;
+    auto* path = new JXScenePath(screen);
+    path->init();
+    path->autorelease();
+    return path;
 }

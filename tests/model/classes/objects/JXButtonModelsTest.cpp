@@ -15,7 +15,6 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
-#include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXModelController.h"
 #include "JXModelObjectButtonFacebook.h"
@@ -26,10 +25,11 @@
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelRandomNode.h"
-#include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
 #include "JXModelPolygon.h"
 #include "model/classes/objects/fixtures/JXObjectModelTest.h"
+#include "model/fixtures/JXPackedGameFolder.h"
+#include "model/fixtures/JXPackedGameLoading.h"
 
 namespace fs = std::filesystem;
 
@@ -187,38 +187,16 @@ class ButtonGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("jx_buttons_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fw::FileUtils::getInstance()->setSearchPaths({root_.string() + "/"});
+        root_ = makePackedGameFolder("jx_buttons_");
         fw::setDebugOutputSink([this](const std::string& line) { logLines_.push_back(line); });
-        store()->clear();
     }
     void TearDown() override
     {
         fw::setDebugOutputSink(nullptr);
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
-        fw::FileUtils::destroyInstance();
-        fs::remove_all(root_);
+        removePackedGameFolder(root_);
     }
 
     static JXModelController* store() { return JXModelController::getInstance(); }
-
-    void packAndLoad(const nlohmann::json& description)
-    {
-        writePackedGame(packGame(description, root_), root_, kPassword);
-        store()->setArchivePresent();
-        store()->openDataArchive("data/data.pkg", encodePasswordSlot(kPassword));
-        store()->clear();
-        bool done = false;
-        for (int step = 0; step < 1000 && !done; ++step) {
-            done = store()->loadNextDataFile(encodePasswordSlot(kPassword));
-        }
-        ASSERT_TRUE(done);
-        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    }
 
     // The model the button's first link leads to (what a tap opens).
     static std::shared_ptr<JXModel> linkTarget(const JXModelObjectButton& button)
@@ -264,7 +242,7 @@ TEST_F(ButtonGame, LinkPortsLoadUnderTheButtonsNames)
            {"links", {{"Navigation Button", {{{"model", 31}, {"attribute", "Load"}}}}}}},
           {{"class", "JXModelRandomNode"}, {"id", 30}},
           {{"class", "JXModelRandomNode"}, {"id", 31}}}}};
-    packAndLoad(description);
+    ASSERT_NO_FATAL_FAILURE(packAndLoadGame(description, root_, kPassword));
 
     auto play = store()->getModel<JXModelObjectButton>(20);
     ASSERT_TRUE(play);
