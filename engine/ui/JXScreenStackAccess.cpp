@@ -12,3 +12,8 @@ JXPScreen* JXScreenStackAccess::currentUiScreen()
 {
     return g_installedStack ? g_installedStack->getCurrentUiScreen() : nullptr;
 }
+
+JXScreenScene3D* JXScreenStackAccess::current3DScreen()
+{
+    return g_installedStack ? g_installedStack->getCurrent3DScreen() : nullptr;
+}
