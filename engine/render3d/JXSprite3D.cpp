@@ -26,7 +26,7 @@ namespace {
 // The running 3D screen is drawing its shadow map.
 bool inShadowPass()
 {
-    const JXScreenScene3D* screen = JXScreenStackAccess::current3DScreen();
+    const JXScreenScene3D* screen = JXScreenStackAccess::currentGameScreen3D();
     const JXBaseRenderPass* pass = screen ? screen->getCurrentPass() : nullptr;
     return pass && pass->typeId() == JXShadowmapPass::staticTypeId();
 }

@@ -13,7 +13,7 @@ JXPScreen* JXScreenStackAccess::currentUiScreen()
     return g_installedStack ? g_installedStack->getCurrentUiScreen() : nullptr;
 }
 
-JXScreenScene3D* JXScreenStackAccess::current3DScreen()
+JXScreenScene3D* JXScreenStackAccess::currentGameScreen3D()
 {
-    return g_installedStack ? g_installedStack->getCurrent3DScreen() : nullptr;
+    return g_installedStack ? g_installedStack->getGameScreen3D() : nullptr;
 }
