@@ -196,11 +196,12 @@ protected:
         glGetUniformiv(state->getGLProgram()->getProgram(), state->getGLProgram()->getUniformLocation(name), &value);
         return value;
     }
+    // The first component of a float or vector uniform.
     float heldFloat(const char* name) const
     {
-        float value = -1;
-        glGetUniformfv(state->getGLProgram()->getProgram(), state->getGLProgram()->getUniformLocation(name), &value);
-        return value;
+        float value[4] = {-1, -1, -1, -1};
+        glGetUniformfv(state->getGLProgram()->getProgram(), state->getGLProgram()->getUniformLocation(name), value);
+        return value[0];
     }
 
     JXEntityLightCc* lights[2] = {};
