@@ -12,38 +12,33 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
-#include "JXKeyTable.h"
-#include "JXMessagePackMap.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelComponentCharacterGameplaySettings.h"
 #include "JXModelComponentDeletionThreshold.h"
 #include "JXModelComponentForcedMovement.h"
-#include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelScreenScene.h"
 #include "JXPGameplaySettings.h"
 #include "base/__Dictionary.h"
-#include "os/DebugOutput.h"
+#include "model/fixtures/JXPackedMapTest.h"
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-class GameplaySettings : public ::testing::Test {
+// A fresh store, a key table and the debug lines of each test.
+class GameplaySettings : public JXPackedMapTest {
 protected:
-    void SetUp() override
+    // A float attribute as the data file delivers it: unpacked as stored, where setValue would
+    // clamp an infinity.
+    void loadFloat(JXModel& model, const char* name, float value)
     {
-        JXModelController::getInstance()->clear();
-        fw::setDebugOutputSink([this](const std::string& line) { lines.push_back(line); });
+        installKeyTable({"value"});
+        JXMessagePackMap map = packing();
+        map.putFloat("value", value);
+        model.getAttribute<JXAttributeFloat>(name)->unpack(map);
     }
-    void TearDown() override
-    {
-        fw::setDebugOutputSink(nullptr);
-        JXModelController::getInstance()->clear();
-    }
-
-    std::vector<std::string> lines;
 };
 
 void setFloat(JXModel& model, const char* name, float value) { model.getAttribute<JXAttributeFloat>(name)->setValue(value); }
@@ -52,17 +47,6 @@ void setPoint(JXModel& model, const char* name, fw::Vec2 value)
     model.getAttribute<JXAttributePoint>(name)->setValue(value);
 }
 void setBool(JXModel& model, const char* name, bool value) { model.getAttribute<JXAttributeBool>(name)->setValue(value); }
-
-// A float attribute as the data file delivers it: unpacked as stored, where setValue would clamp.
-void loadFloat(JXModel& model, const char* name, float value)
-{
-    JXKeyTable::replace({{"value", 0}});
-    msgpack::zone zone;
-    JXMessagePackMap map(zone);
-    map.putFloat("value", value);
-    model.getAttribute<JXAttributeFloat>(name)->unpack(map);
-    JXKeyTable::replace({});
-}
 
 }  // namespace
 
@@ -305,7 +289,7 @@ TEST_F(GameplaySettings, ValuesThatAreNotFiniteKeepTheCurrentValue)
         "[JXPGameplaySettings] Gravity is not a finite number; the value stays",
         "[JXPGameplaySettings] Time Warp is not a finite number; the value stays",
         "[JXPGameplaySettings] Max Speed is not a finite number; the value stays"};
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(logLines, expected);
 
     // The power-up application goes through the setters.
     JXPGameplaySettings* shared = JXPGameplaySettings::getInstance();
@@ -318,5 +302,5 @@ TEST_F(GameplaySettings, ValuesThatAreNotFiniteKeepTheCurrentValue)
     EXPECT_FLOAT_EQ(shared->getSimulationTimeScale(), 1.0f);
     EXPECT_TRUE(std::isfinite(shared->getGravity().x));
     shared->restoreValues();
-    EXPECT_EQ(lines.size(), 5u);
+    EXPECT_EQ(logLines.size(), 5u);
 }
