@@ -13,7 +13,7 @@ JXPScreen* JXScreenStackAccess::currentUiScreen()
     return g_installedStack ? g_installedStack->getCurrentUiScreen() : nullptr;
 }
 
-JXScreenScene3D* JXScreenStackAccess::currentScene3D()
+JXScreenScene3D* JXScreenStackAccess::currentGameScreen3D()
 {
-    return g_installedStack ? g_installedStack->getCurrentScene3D() : nullptr;
+    return g_installedStack ? g_installedStack->getGameScreen3D() : nullptr;
 }
