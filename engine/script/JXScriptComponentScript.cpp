@@ -283,7 +283,7 @@ bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
         screen = component->getScene();
     }
     if (!screen) {
-        screen = JXScreenStackAccess::currentScene3D();
+        screen = JXScreenStackAccess::currentGameScreen3D();
     }
     return call.returnWrapper(screen);
 }
