@@ -441,3 +441,22 @@ TEST_F(ComponentScriptTest, OrphanComponentsGoWithTheFrameAndAReplacedClassMakes
     ASSERT_TRUE(context().evaluate("ComponentScript = function () { this.fake = true; };"));
     EXPECT_EQ(make(scriptModel("Fooled", "")), nullptr);
 }
+
+// Hooks that fail are logged at every call and hold up no other component: one that is not a
+// function, one that throws.
+TEST_F(ComponentScriptTest, FailingHooksAreLoggedEveryStepAndOthersKeepUpdating)
+{
+    JXEntityAssetCc* owner = entity({scriptModel("NotAFunction", "component.update = 5;"),
+                                     scriptModel("Thrower", "function update() { throw new Error('boom'); }"),
+                                     scriptModel("Counter", "function update() { calls.push('tick'); }")});
+    owner->initComponents();
+    owner->startComponents();
+    logLines.clear();
+    for (int i = 0; i < 3; ++i) {
+        owner->updateComponents(kStep);
+    }
+    EXPECT_EQ(count(logLines, "not a function"), 3);
+    EXPECT_EQ(count(logLines, "boom"), 3);
+    EXPECT_EQ(json("calls"), R"(["tick","tick","tick"])");
+    release(owner);
+}
