@@ -17,19 +17,16 @@
 #include "JXSceneStandIns.h"
 #include "JXScriptContext.h"
 #include "base/AutoreleasePool.h"
-#include "fs/FileUtils.h"
+#include "ScriptBenchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <js/GCAPI.h>
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 namespace {
 
@@ -41,30 +38,6 @@ const char* const kScript = R"(
 var travelled = 0;
 function update(dt) { travelled = travelled * 0.5 + dt * component.attribute("Speed"); }
 )";
-
-// The start-up scripts the conversions need, in a temporary folder.
-class ScriptFolder {
-public:
-    ScriptFolder()
-        : m_folder(std::filesystem::temp_directory_path() / ("jx_bench_scripts_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_folder / "scripts");
-        std::ofstream(m_folder / "scripts" / "init.js")
-            << "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }\n"
-               "function JSVec2(x, y) { this.x = x; this.y = y; }\n"
-               "function JSAABB(min, max) {} function JSOBB() {} function JSRay() {} function JSRect() {}\n";
-        std::ofstream(m_folder / "scripts" / "Event.js") << "\n";
-        fw::FileUtils::getInstance()->setSearchPaths({m_folder.string()});
-    }
-    ~ScriptFolder()
-    {
-        fw::FileUtils::destroyInstance();
-        std::filesystem::remove_all(m_folder);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 // The player's script context, a 3D screen and the entities, set up and started.
 class ScriptFrame {
@@ -123,7 +96,7 @@ private:
 
 void BM_ComponentUpdatesOfOneStep(benchmark::State& state)
 {
-    ScriptFolder folder;
+    bench::ScriptFolder folder("scripts");
     ScriptFrame frame;
     for (auto _ : state) {
         for (JXEntityAssetCc* entity : frame.entities()) {
@@ -135,7 +108,7 @@ void BM_ComponentUpdatesOfOneStep(benchmark::State& state)
 
 void BM_DirectUpdateCalls(benchmark::State& state)
 {
-    ScriptFolder folder;
+    bench::ScriptFolder folder("scripts");
     ScriptFrame frame;
     JSContext* cx = frame.context().getJsContext();
     JSAutoRealm realm(cx, frame.context().getGlobalObject());

@@ -2,6 +2,7 @@
 // arguments, touches through the view's input entry point, and signals in and out. Also the
 // base component's dispatch of script values.
 #include "platform/fixtures/GLTestSupport.h"
+#include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
 #define GLFW_INCLUDE_NONE
@@ -85,20 +86,11 @@ protected:
     {
         return dynamic_cast<JXComponentScript*>(createRuntimeComponent(model));
     }
-    // An asset entity placing an asset of the given component models.
+    // An asset entity placing an asset of the given component models, on a screen of its own.
     JXEntityAssetCc* entity(std::initializer_list<std::shared_ptr<JXModelComponent>> components)
     {
-        auto asset = JXModelAsset::create();
-        for (const auto& component : components) {
-            asset->addChild(component);
-        }
-        auto model = JXModelEntityAsset::create();
-        model->setAsset(asset);
         screen = JXScreenScene3D::create(JXModelScene::create());
-        JXEntityAssetCc* made = JXEntityAssetCc::create(model, screen);
-        // The frame that made it ends: the entity's reference is the only one on its components.
-        fw::AutoreleasePool::getInstance().clear();
-        return made;
+        return makeAssetEntity(components, screen);
     }
     void release(JXEntityAssetCc* entity)
     {

@@ -2,6 +2,7 @@
 // as scripts read them (random draws included), its ports, its entity and scene, touch input, the
 // argument checks of every function, and the objects of components that are gone or that a
 // script made itself.
+#include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
 #include "JXAttributeBool.h"
@@ -88,16 +89,8 @@ protected:
     // An asset entity of the component models on the test's 3D screen.
     JXEntityAssetCc* entity(std::initializer_list<std::shared_ptr<JXModelComponent>> components)
     {
-        auto asset = JXModelAsset::create();
-        for (const auto& component : components) {
-            asset->addChild(component);
-        }
-        auto model = JXModelEntityAsset::create();
-        model->setAsset(asset);
-        JXEntityAssetCc* made = JXEntityAssetCc::create(model, screen());
-        fw::AutoreleasePool::getInstance().clear();
-        entities_.push_back(made);
-        return made;
+        entities_.push_back(makeAssetEntity(components, screen()));
+        return entities_.back();
     }
     JXScreenScene3D* screen()
     {
