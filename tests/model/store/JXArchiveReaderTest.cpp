@@ -272,6 +272,48 @@ TEST(ArchiveReader, AlteredEncryptedDataIsADamagedEntry) {
               "Unable to read the file: Bad archive");
 }
 
+namespace {
+
+// Writes a 32-bit little-endian value into the archive at an offset.
+void putU32(std::string& archive, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) archive[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+// readEntry allocates the entry's buffer at the size the directory states: a size that lies, in
+// either direction or beyond all reason, still yields the entry's true bytes or a read error.
+TEST(ArchiveReader, MisstatedEntrySizesReadTrueBytesOrRaise) {
+    TempDir dir;
+    const std::string content = largeContent();
+    const auto size = static_cast<std::uint32_t>(content.size());
+    const std::uint32_t statedSizes[] = {0, 1, size - 1, size + 1, size * 4, 0x7FFFFFFFu, 0xFFFFFFF0u};
+    for (const std::string password : {"", "pw"}) {
+        JXArchiveWriter writer(dir.file("one.pkg"), password);
+        writer.addEntry("big.pack", content);
+        writer.close();
+        const std::string original = readFile(dir.file("one.pkg"));
+        const std::size_t central = original.rfind(std::string("PK\x01\x02", 4));
+        ASSERT_NE(central, std::string::npos);
+        for (const std::uint32_t stated : statedSizes) {
+            std::string archive = original;
+            putU32(archive, 22, stated);            // local header
+            putU32(archive, central + 24, stated);  // central directory
+            writeFile(dir.file("lying.pkg"), archive);
+            try {
+                JXArchiveReader reader(dir.file("lying.pkg"));
+                std::string text;
+                for (int time = 0; time < 2; ++time) {
+                    ASSERT_TRUE(readText(reader, "big.pack", password, text));
+                    EXPECT_EQ(text, content) << "stated " << stated << ", password '" << password << "'";
+                }
+            } catch (const std::exception& error) {
+                EXPECT_EQ(std::string(error.what()).rfind("Unable to ", 0), 0u) << error.what();
+            }
+        }
+    }
+}
+
 TEST(ArchiveReader, DamagedArchivesRaiseButNeverCrash) {
     TempDir dir;
     for (const std::string password : {"", "pw"}) {
