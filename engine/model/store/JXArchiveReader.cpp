@@ -330,30 +330,53 @@ bool JXArchiveReader::locateEntry(const std::string& name, const std::string& pa
     return true;
 }
 
-std::string JXArchiveReader::firstEntryName(const std::string& password) {
-    if (entryCount_ <= 0) raiseResult(kBadZipFile, "Unable to locate the first file:");
-    cursor_ = 0;
-    std::string name = getCurrentEntryName();
-    if (!name.empty() && name.back() == '/') return nextEntryName(password);
+bool JXArchiveReader::moveToFileEntry(std::int64_t index, std::string& name) {
+    // Folder entries are skipped in a loop: an archive of many folders must not deepen the stack.
+    for (; index >= 0 && index < entryCount_; ++index) {
+        cursor_ = index;
+        name = getCurrentEntryName();
+        if (name.empty() || name.back() != '/') return true;
+    }
+    cursor_ = -1;
+    name.clear();
+    return false;
+}
+
+std::int64_t JXArchiveReader::indexAfterCursor() const {
+    return cursor_ < 0 ? entryCount_ : cursor_ + 1;
+}
+
+void JXArchiveReader::openWalkEntry(const std::string& name, const std::string& password) {
     openCurrentEntry(password);
     currentEntryName_ = name;
+}
+
+std::string JXArchiveReader::firstEntryName(const std::string& password) {
+    if (entryCount_ <= 0) raiseResult(kBadZipFile, "Unable to locate the first file:");
+    std::string name;
+    if (moveToFileEntry(0, name)) openWalkEntry(name, password);
     return name;
 }
 
 std::string JXArchiveReader::nextEntryName(const std::string& password) {
-    // Folder entries are skipped in a loop: an archive of many folders must not deepen the stack.
-    for (;;) {
-        if (cursor_ < 0 || cursor_ + 1 >= entryCount_) {
-            cursor_ = -1;
-            return {};
-        }
-        ++cursor_;
-        std::string name = getCurrentEntryName();
-        if (!name.empty() && name.back() == '/') continue;
-        openCurrentEntry(password);
-        currentEntryName_ = name;
-        return name;
-    }
+    std::string name;
+    if (moveToFileEntry(indexAfterCursor(), name)) openWalkEntry(name, password);
+    return name;
+}
+
+std::string JXArchiveReader::firstEntryNameUnopened() {
+    if (entryCount_ <= 0) raiseResult(kBadZipFile, "Unable to locate the first file:");
+    closeEntry();
+    std::string name;
+    moveToFileEntry(0, name);
+    return name;
+}
+
+std::string JXArchiveReader::nextEntryNameUnopened() {
+    closeEntry();
+    std::string name;
+    moveToFileEntry(indexAfterCursor(), name);
+    return name;
 }
 
 bool JXArchiveReader::readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,

@@ -39,6 +39,12 @@ public:
     std::string firstEntryName(const std::string& password);
     // The empty text after the last file entry.
     std::string nextEntryName(const std::string& password);
+    // The same walk without opening anything: it reads only the archive's central directory and
+    // closes the entry that was open, and readEntry opens an entry when it reads it. Opening an
+    // AES entry derives its key (about a millisecond), so a walk that passes over entries it
+    // does not read should not open them. Errors of an entry show when it is read.
+    std::string firstEntryNameUnopened();
+    std::string nextEntryNameUnopened();
     // Reads the whole entry into one buffer of the size the archive's directory states (when that
     // size is plausible for the entry's stored size), inflating or copying straight into it; the
     // caller owns data. False, with no data and length 0, when there is no such entry. On a
@@ -62,6 +68,13 @@ private:
     static constexpr std::uint64_t kMaxTrustedEntrySize = std::uint64_t{256} << 20;
 
     void closeEntry();
+    // Moves the cursor to the first file entry from index on (folder entries, whose names end in
+    // "/", are passed over) and gives its name; false, with the cursor past the end, when there
+    // is none.
+    bool moveToFileEntry(std::int64_t index, std::string& name);
+    // Where the walk continues: after the cursor, or past the end once it has ended.
+    std::int64_t indexAfterCursor() const;
+    void openWalkEntry(const std::string& name, const std::string& password);
     // The directory's uncompressed size when it is plausible, else 0.
     std::size_t trustedSize(const struct zip_stat& stat) const;
     // Reads the open entry to its end into the buffer and closes it.

@@ -165,12 +165,13 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
 
     // Reading an entry leaves the archive's cursor on it, so the walk continues after the entry
     // just read (or after the general-settings file, read out of order at the phase's start).
+    // The walk opens nothing: the entry it settles on is opened when the next step reads it.
     std::string next;
     if (state.firstEntry) {
         state.firstEntry = false;
-        next = m_archiveReader->firstEntryName(descramblePassword(passwordSlot));
+        next = m_archiveReader->firstEntryNameUnopened();
     } else {
-        next = m_archiveReader->nextEntryName(descramblePassword(passwordSlot));
+        next = m_archiveReader->nextEntryNameUnopened();
     }
     const char* const ending =
         state.phase == JXModelLoadingState::kPhaseAttributes ? ".attributes." : ".connections.";
@@ -179,7 +180,7 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
             state.currentName = next;
             return false;
         }
-        next = m_archiveReader->nextEntryName(descramblePassword(passwordSlot));
+        next = m_archiveReader->nextEntryNameUnopened();
     }
     return state.nextPhase() == JXModelLoadingState::kPhaseComplete;
 }

@@ -182,6 +182,54 @@ TEST(ArchiveReader, LocateAndReadMoveTheCursorAFailedLocateDoesNot) {
     EXPECT_EQ(reader.getCurrentEntryName(), entries[2].first);
 }
 
+// The walk that opens nothing gives the same names and keeps the same cursor; an entry's errors
+// (here a wrong password) show only when it is read.
+TEST(ArchiveReader, UnopenedWalkMatchesTheOpeningWalk) {
+    TempDir dir;
+    const std::string path = dir.file("walk.pkg");
+    {
+        JXArchiveWriter writer(path, "pw");
+        writer.addFolder("sub");
+        writer.addEntry("sub/inner.pack", "inner");
+        writer.addEntry("top.pack", "top");
+        writer.addFolder("empty/");
+        writer.addEntry("last.pack", "last");
+        writer.close();
+    }
+    JXArchiveReader reader(path);
+    std::vector<std::string> opened;
+    for (std::string name = reader.firstEntryName("pw"); !name.empty(); name = reader.nextEntryName("pw")) {
+        opened.push_back(name);
+    }
+    std::vector<std::string> unopened;
+    for (std::string name = reader.firstEntryNameUnopened(); !name.empty(); name = reader.nextEntryNameUnopened()) {
+        unopened.push_back(name);
+    }
+    EXPECT_EQ(unopened, opened);
+    EXPECT_EQ(unopened, (std::vector<std::string>{"sub/inner.pack", "top.pack", "last.pack"}));
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "");
+
+    // A wrong password passes the walk; the read raises.
+    EXPECT_EQ(reader.firstEntryNameUnopened(), "sub/inner.pack");
+    std::string text;
+    EXPECT_EQ(raisedText([&] { readText(reader, "sub/inner.pack", "wrong", text); }),
+              "Unable to open a file: Error P17");
+    // The read leaves the cursor on the entry read, so the walk continues after it.
+    ASSERT_TRUE(readText(reader, "top.pack", "pw", text));
+    EXPECT_EQ(text, "top");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "last.pack");
+    // An entry the opening walk left open is closed by the walk that opens nothing.
+    EXPECT_EQ(reader.firstEntryName("pw"), "sub/inner.pack");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "top.pack");
+    ASSERT_TRUE(readText(reader, "sub/inner.pack", "pw", text));
+    EXPECT_EQ(text, "inner");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "top.pack");
+
+    writeFile(dir.file("empty.pkg"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    JXArchiveReader empty(dir.file("empty.pkg"));
+    EXPECT_EQ(raisedText([&] { empty.firstEntryNameUnopened(); }), "Unable to locate the first file: Bad archive");
+}
+
 TEST(ArchiveReader, WrongOrMissingPasswordRaisesErrorP17) {
     TempDir dir;
     JXArchiveReader reader(writeSample(dir, "secret"));
