@@ -4,6 +4,7 @@
 
 #include "JXArchiveReader.h"
 #include "JXDebugLog.h"
+#include "JXKeyNames.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
@@ -284,7 +285,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
 
         std::uint32_t id = 0;
-        if (!map.getUInt("id", id)) {
+        if (!map.getUInt(jxkeys::kId, id)) {
             continue;
         }
         const std::int32_t modelId = static_cast<std::int32_t>(id);
@@ -295,7 +296,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             continue;
         }
 
-        const msgpack::object* classObject = map.findObject("Class Name");
+        const msgpack::object* classObject = map.findObject(jxkeys::kClassName);
         if (!classObject) {
             continue;
         }
