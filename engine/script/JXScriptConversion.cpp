@@ -140,6 +140,28 @@ constexpr const char* kXy[] = {"x", "y"};
 constexpr const char* kXyz[] = {"x", "y", "z"};
 constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
 
+// Every named member must be a number; a failing read is cleared.
+template <std::size_t N>
+bool readNumbers(JSContext* cx, JS::HandleValue value, const char* const (&names)[N], double (&out)[N])
+{
+    if (!value.isObject()) {
+        return false;
+    }
+    JS::RootedObject object(cx, &value.toObject());
+    JS::RootedValue member(cx);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!JS_GetProperty(cx, object, names[i], &member)) {
+            JS_ClearPendingException(cx);
+            return false;
+        }
+        if (!member.isNumber()) {
+            return false;
+        }
+        out[i] = member.toNumber();
+    }
+    return true;
+}
+
 bool reportConversionError(JSContext* cx, const char* text)
 {
     JS_ClearPendingException(cx);
@@ -229,6 +251,26 @@ bool toVec2(JSContext* cx, JS::HandleValue value, fw::Vec2& out)
         return false;
     }
     out = fw::Vec2(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+    return true;
+}
+
+bool readJsVec2(JSContext* cx, JS::HandleValue value, fw::Vec2& out)
+{
+    double xy[2];
+    if (!readNumbers(cx, value, kXy, xy)) {
+        return false;
+    }
+    out = fw::Vec2(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
+    return true;
+}
+
+bool readJsVec3(JSContext* cx, JS::HandleValue value, fw::Vec3& out)
+{
+    double xyz[3];
+    if (!readNumbers(cx, value, kXyz, xyz)) {
+        return false;
+    }
+    out = fw::Vec3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));
     return true;
 }
 

@@ -93,6 +93,11 @@ JSObject* createJsQuaternion(JSContext* cx, const fw::Quaternion& rotation);
 bool toVec3(JSContext* cx, JS::Handle<JS::Value> value, fw::Vec3& out);
 // "x" and "y" the same way.
 bool toVec2(JSContext* cx, JS::Handle<JS::Value> value, fw::Vec2& out);
+// The stricter reading of signal values: "x", "y" (readJsVec2) or "x", "y", "z" (readJsVec3)
+// must each be a script number. False, with nothing left pending, for a value that is not an
+// object, a member of another kind or a read that fails; out is written only on success.
+bool readJsVec2(JSContext* cx, JS::Handle<JS::Value> value, fw::Vec2& out);
+bool readJsVec3(JSContext* cx, JS::Handle<JS::Value> value, fw::Vec3& out);
 // The matrix of a "Mat4" object; anything else (another object, an object without a matrix
 // such as the prototype) reports "input is not Mat4" and fails.
 bool toMat4(JSContext* cx, JS::Handle<JS::Value> value, fw::Mat4& out);

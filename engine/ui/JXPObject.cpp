@@ -57,7 +57,7 @@ void JXPObject::update(float dt)
 void JXPObject::activate()
 {
     for (const auto& component : m_components) {
-        component->activate();
+        component->onOwnerActivate();
     }
 }
 

@@ -1,25 +1,91 @@
 #include "JXPObjectButton.h"
 
 #include "JXGameFieldStandIns.h"
+#include "JXGraphicsUtils.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectButtonPowerup.h"
+#include "JXModelObjectButtonPurchase.h"
+#include "JXPScreen.h"
+#include "JXModelSound.h"
+#include "JXModelSpriteContainer.h"
 #include "JXObjectModelHolder.h"
+#include "JXSound.h"
+#include "actions/FadeTo.h"
+
+#include <algorithm>
 
 namespace {
 
-// The touch area of a button until its images are made from the model: an invisible
-// 100 x 100 node.
-fw::Node* createPlainTouchArea()
+constexpr float kAutohideFadeSeconds = 2.0f;
+constexpr float kSelectedImageSpeed = 0.2f;
+const fw::Color3B kPressedTint(128, 128, 128);
+const fw::Color3B kDisabledTint(60, 60, 60);
+
+// Plays the sound once as a button effect (kind 0) that deletes itself when it ends.
+void playButtonSound(const std::shared_ptr<JXModelSound>& model)
 {
-    fw::Node* area = fw::Node::create();
-    area->setContentSize(fw::Size(100.0f, 100.0f));
-    return area;
+    if (!model) {
+        return;
+    }
+    auto* sound = new JXSound(model, 0);
+    sound->setDeleteWhenFinished(true);
+    sound->play(false, false);
+    // A muted effect, or one the audio engine could not start, never reports an end, so it would
+    // never delete itself.
+    if (sound->getState() != JXSound::kStatePlaying || sound->getEngineId() == -1) {
+        delete sound;
+    }
+}
+
+fw::Sprite* tinted(fw::Sprite* sprite, const fw::Color3B& tint)
+{
+    if (sprite) {
+        sprite->setColor(tint);
+    }
+    return sprite;
+}
+
+// The power-up and purchase buttons call their screen's handler from the start; the screen sets
+// the callbacks of the other kinds itself. The kinds are told apart by exact class.
+void installKindHandler(JXPObjectButton& button, const JXModelObjectButton& model, fw::Ref* screen)
+{
+    auto* target = dynamic_cast<JXPScreen*>(screen);
+    if (!target) {
+        return;
+    }
+    if (model.typeId() == JXModelObjectButtonPowerup::staticTypeId()) {
+        button.setTarget(target, menu_selector(JXPScreen::onPowerupButton));
+    } else if (model.typeId() == JXModelObjectButtonPurchase::staticTypeId()) {
+        button.setTarget(target, menu_selector(JXPScreen::onPurchaseButton));
+    }
 }
 
 }  // namespace
 
+JXPObjectButton::Images JXPObjectButton::makeImages(const JXModelObjectButton& model)
+{
+    Images images;
+    const std::shared_ptr<JXModelSpriteContainer> image = model.getDisplayModel();
+    // A container without frames, or whose picture is missing, makes no sprite (it logs why):
+    // the button then counts as one without an image.
+    if (image) {
+        images.normal = image->getSprite(1.0f, true);
+    }
+    if (!images.normal) {
+        images.normal = createSolidColorSprite(fw::Size(100.0f, 100.0f), fw::Color4B(0, 0, 0, 0));
+        return images;
+    }
+    if (const std::shared_ptr<JXModelSpriteContainer> selected = model.getImageSelected()) {
+        images.selected = selected->getSprite(kSelectedImageSpeed, true);
+    } else {
+        images.selected = tinted(image->getSprite(1.0f, true), kPressedTint);
+    }
+    images.disabled = tinted(image->getSprite(1.0f, true), kDisabledTint);
+    return images;
+}
+
 JXPObjectButton* JXPObjectButton::createFromModel(const std::shared_ptr<JXModelObjectButton>& model, fw::Ref* screen)
 {
-    (void)screen;
     if (!model) {
         return nullptr;
     }
@@ -27,9 +93,11 @@ JXPObjectButton* JXPObjectButton::createFromModel(const std::shared_ptr<JXModelO
     if (!model->isShownThisTime()) {
         return nullptr;
     }
+    const Images images = makeImages(*model);
     auto* button = new JXPObjectButton();
-    button->initWithNormalSprite(createPlainTouchArea(), nullptr, nullptr, fw::ccMenuCallback());
+    button->initWithNormalSprite(images.normal, images.selected, images.disabled, fw::ccMenuCallback());
     button->autorelease();
+    installKindHandler(*button, *model, screen);
     button->setModel(model);
     button->setPosition(model->isStickToEdge() ? model->getAnchoredPosition(0.0f, 0) : model->getPosition(0.0f, 0));
     button->setRotation(model->getRotation(0.0f, 0));
@@ -53,6 +121,9 @@ JXPObjectButton::~JXPObjectButton()
     if (m_model && m_model->getKeyboardKey() != -1) {
         JXPInputController::unregisterKeyButton(m_model->getKeyboardKey(), this);
     }
+    if (m_pendingFade) {
+        m_pendingFade->release();
+    }
     destroyJsObject();
 }
 
@@ -62,7 +133,86 @@ void JXPObjectButton::update(float dt)
         return;
     }
     m_elapsedTime += dt;
+    startAutohide();
+    finishAutohide();
+    applyModelTransform();
+    applyModelOpacity();
+    emulateTouch();
     fw::MenuItemSprite::setVisible(m_wantedVisible && !m_model->isHidden());
+}
+
+void JXPObjectButton::startAutohide()
+{
+    if (m_autohideDelay <= 0.0f || !isVisible() || m_autohidden || m_elapsedTime < m_autohideDelay) {
+        return;
+    }
+    fw::Action* lastFade = nullptr;
+    for (fw::Node* child : getChildren()) {
+        lastFade = child->runAction(fw::FadeOut::create(kAutohideFadeSeconds));
+    }
+    if (lastFade) {
+        lastFade->retain();
+        m_pendingFade = lastFade;
+    }
+    m_autohidden = true;
+}
+
+void JXPObjectButton::finishAutohide()
+{
+    if (!m_pendingFade || !m_pendingFade->isDone() || !isEnabled()) {
+        return;
+    }
+    fw::MenuItemSprite::setEnabled(false);
+    m_pendingFade->release();
+    m_pendingFade = nullptr;
+}
+
+void JXPObjectButton::applyModelTransform()
+{
+    const fw::Vec2 position = m_model->isStickToEdge() ? m_model->getAnchoredPosition(m_elapsedTime, m_animationState)
+                                                       : m_model->getPosition(m_elapsedTime, m_animationState);
+    if (position != m_appliedPosition) {
+        setPosition(position);
+        m_appliedPosition = position;
+    }
+    const float rotation = m_model->getRotation(m_elapsedTime, m_animationState);
+    if (rotation != m_appliedRotation) {
+        setRotation(rotation);
+        m_appliedRotation = rotation;
+    }
+    const fw::Vec2 scale = m_model->getScale(m_elapsedTime, m_animationState);
+    if (scale != m_appliedScale) {
+        setScaleX(scale.x);
+        setScaleY(scale.y);
+        m_appliedScale = scale;
+    }
+}
+
+void JXPObjectButton::applyModelOpacity()
+{
+    // Once the autohide fade began, it owns the children's opacity.
+    if (m_autohidden) {
+        return;
+    }
+    const float opacity = std::clamp(m_model->getOpacity(m_elapsedTime, m_animationState), 0.0f, 1.0f);
+    const auto byte = static_cast<uint8_t>(opacity * 255.0f);
+    for (fw::Node* child : getChildren()) {
+        if (auto* sprite = dynamic_cast<fw::Sprite*>(child)) {
+            sprite->setOpacity(byte);
+        }
+    }
+}
+
+void JXPObjectButton::emulateTouch()
+{
+    const bool pressed = m_model->isTouchEmulationActive(m_elapsedTime, m_animationState);
+    if (pressed && !m_emulatedPress && isEnabled()) {
+        selected();
+    } else if (!pressed && m_emulatedPress && isEnabled()) {
+        unselected();
+        activate();
+    }
+    m_emulatedPress = pressed;
 }
 
 void JXPObjectButton::setVisible(bool visible) { m_wantedVisible = visible; }
@@ -73,6 +223,9 @@ void JXPObjectButton::selected()
         return;
     }
     fw::MenuItemSprite::selected();
+    if (m_model) {
+        playButtonSound(m_model->getClickSound());
+    }
     if (m_pressHandler) {
         m_pressHandler(this);
     }
@@ -87,6 +240,29 @@ void JXPObjectButton::unselected()
     if (m_releaseHandler) {
         m_releaseHandler(this);
     }
+}
+
+void JXPObjectButton::activate()
+{
+    // The script handler may drop the last reference to this button (it can remove it).
+    retain();
+    if (m_model && isEnabled()) {
+        playButtonSound(m_model->getReleaseSound());
+    }
+    if (m_model && m_model->getInterval() != 0.0f) {
+        m_model->markShown();
+        setVisible(false);
+    }
+    if (m_scriptHandler) {
+        m_scriptHandler->call();
+    }
+    fw::MenuItemSprite::activate();
+    release();
+}
+
+void JXPObjectButton::setScriptHandler(std::unique_ptr<JXButtonScriptHandler> handler)
+{
+    m_scriptHandler = std::move(handler);
 }
 
 void JXPObjectButton::setModel(const std::shared_ptr<JXModelObjectButton>& model)

@@ -8,8 +8,10 @@
 // walking a screen's menus gets from an item to its model. A button whose model has a
 // "Keyboard Key" is registered with the input controller under that key while it lives.
 //
-// This is the button's core: its looks from the model's images, sounds, script handler, autohide,
-// touch emulation and keyframed transform come with the full button widget. Main thread only.
+// Every frame the button replays its model's keyframed transform and opacity for the screen's
+// animation state, fades out after its autohide delay (and is disabled when the fade is done), and
+// presses itself while its model's "Touch Emulation" curve says so. Main thread only.
+#include "JXButtonScriptHandler.h"
 #include "JXJsObject.h"
 #include "JXMuteButton.h"
 #include "menu/MenuItemSprite.h"
@@ -35,6 +37,9 @@ public:
     void setVisible(bool visible) override;
     void selected() override;
     void unselected() override;
+    // Release sound (enabled only), interval hide, script handler, then the menu callback
+    // (enabled only). The middle two run on a disabled button too: direct calls reach them.
+    void activate() override;
 
     // The four operations the button kinds extend, in this order.
     // Keeps the model, attaches it as the user object and registers its keyboard key.
@@ -52,6 +57,9 @@ public:
     // Both handlers become calls of target's member with the button as sender: press after
     // selected, release after unselected.
     void setPressHandlers(fw::Ref* target, fw::SEL_MenuHandler press, fw::SEL_MenuHandler release);
+    // Replaces the script's "onClick"; null removes it.
+    void setScriptHandler(std::unique_ptr<JXButtonScriptHandler> handler);
+    bool hasScriptHandler() const { return m_scriptHandler != nullptr; }
     // Keyboard presses through the input controller: only while enabled.
     void keyPress();
     void keyRelease();
@@ -62,12 +70,40 @@ public:
 protected:
     JXPObjectButton() = default;
 
+    // The looks of step three of the factory: the model's image, its pressed look ("Image
+    // Selected", else the image tinted 128) and its disabled look (tinted 60); without an image an
+    // invisible 100 x 100 area and no other look. Autoreleased nodes; absent looks are null.
+    struct Images {
+        fw::Node* normal = nullptr;
+        fw::Node* selected = nullptr;
+        fw::Node* disabled = nullptr;
+    };
+    static Images makeImages(const JXModelObjectButton& model);
+
+    // The model's position (anchored with "Stick To Edge"), rotation and scale at (time, state),
+    // each given to the node only when it differs from the value last applied.
+    void applyModelTransform();
+
 private:
+    // The steps of update, in their order.
+    void startAutohide();
+    void finishAutohide();
+    void applyModelOpacity();
+    void emulateTouch();
+
     Handler m_pressHandler;
     Handler m_releaseHandler;
     float m_autohideDelay = 0.0f;
     float m_elapsedTime = 0.0f;
+    bool m_autohidden = false;
     int m_animationState = 0;
     std::shared_ptr<JXModelObjectButton> m_model;
+    bool m_emulatedPress = false;
     bool m_wantedVisible = true;
+    std::unique_ptr<JXButtonScriptHandler> m_scriptHandler;
+    fw::Vec2 m_appliedPosition;
+    float m_appliedRotation = 0.0f;
+    fw::Vec2 m_appliedScale;
+    // The autohide fade of the last child, retained until it is done.
+    fw::Action* m_pendingFade = nullptr;
 };

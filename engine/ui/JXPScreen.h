@@ -116,8 +116,9 @@ public:
     void hideAds();
 
     void onRestorePurchasesButton(fw::Ref* sender);
-    void onPowerupButton(fw::Ref* sender);
-    void onPurchaseButton(fw::Ref* sender);
+    // The menu callbacks the button factory installs on power-up and purchase buttons.
+    virtual void onPowerupButton(fw::Ref* sender);
+    virtual void onPurchaseButton(fw::Ref* sender);
 
     const std::shared_ptr<JXBaseModelScreen>& getModel() const { return m_model; }
     void setModel(std::shared_ptr<JXBaseModelScreen> model) { m_model = std::move(model); }

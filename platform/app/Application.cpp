@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "app/Director.h"
+#include "input/EventAcceleration.h"
 #include "os/DebugOutput.h"
 #include "os/WindowsStandIns.h"
 
@@ -48,6 +49,7 @@ int Application::run() {
             lastFrame = now;
             director->mainLoop();
             driver->pollEvents();
+            dispatchQueuedAccelerations();
         } else {
             driver->sleepNs(interval - (now - lastFrame));
         }

@@ -5,7 +5,9 @@
 // run(): applicationDidFinishLaunching once (false: return 1); then, until the frame driver or a
 // close request says stop: the first frame at once, then whenever an animation interval has
 // passed on the driver's clock since the last one, one Director::mainLoop followed by the
-// driver's event poll; otherwise sleep the rest of the interval. Afterwards Director::end and one last mainLoop that purges the Director; returns 0.
+// driver's event poll and the queued acceleration readings (input/EventAcceleration.h); otherwise
+// sleep the rest of the interval. Afterwards Director::end and one last mainLoop that purges the
+// Director; returns 0.
 // The window driver calls applicationDidEnterBackground / applicationWillEnterForeground when
 // the window is iconified / restored.
 #include <string>

@@ -90,6 +90,10 @@ public:
     static GLProgram* createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
                                            const std::string& compileTimeHeaders = "",
                                            const std::string& compileTimeDefines = "");
+    // A program without GL objects, holding one reference; initWithByteArrays, link and
+    // updateUniforms make it usable (the step-by-step form of createWithByteArrays, for callers that
+    // bind attribute names of their own before linking).
+    GLProgram() = default;
     ~GLProgram() override;
 
     // Compiles both shaders into a new program object (not yet linked). False on a compile error.
@@ -142,7 +146,6 @@ public:
     void noteValuesOf(unsigned long long stateId, unsigned long long version);
 
 private:
-    GLProgram() = default;
     bool compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
                        const std::string& defines);
 

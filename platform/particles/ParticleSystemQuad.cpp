@@ -66,7 +66,10 @@ void ParticleSystemQuad::setTexture(Texture2D* texture) {
 
 void ParticleSystemQuad::setTotalParticles(int total) {
     _totalParticles = std::max(0, total);
-    _particles.reserve(static_cast<size_t>(_totalParticles));
+    // The total comes from game data: room for a huge one is not taken up front (it could not be
+    // had); the list grows with the particles actually alive.
+    constexpr int kReservedAtMost = 10000;
+    _particles.reserve(static_cast<size_t>(std::min(_totalParticles, kReservedAtMost)));
     if (static_cast<int>(_particles.size()) > _totalParticles) _particles.resize(static_cast<size_t>(_totalParticles));
 }
 
@@ -190,7 +193,12 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
     if (!_texture || !_programState || _particles.empty()) return;
     const Vec2 origin = emitterOrigin();
     const bool premultiply = _texture->hasPremultipliedAlpha();
-    _quads.resize(_particles.size());
+    // Drawn once more before the queued draw ran (a capture into a render texture): the queued
+    // command keeps its quads and this draw gets a copy of its own.
+    const bool drawnAgain = renderer->isQueued(&_quadCommand);
+    std::vector<V3F_C4B_T2F_Quad> again;
+    std::vector<V3F_C4B_T2F_Quad>& quads = drawnAgain ? again : _quads;
+    quads.resize(_particles.size());
     for (size_t i = 0; i < _particles.size(); ++i) {
         const Particle& p = _particles[i];
         // Particle positions are relative to the origin they were emitted from; express them in
@@ -213,11 +221,17 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
         const Color4B color(static_cast<uint8_t>(clamp01(p.color.r) * m * 255.0f),
                             static_cast<uint8_t>(clamp01(p.color.g) * m * 255.0f),
                             static_cast<uint8_t>(clamp01(p.color.b) * m * 255.0f), static_cast<uint8_t>(a * 255.0f));
-        V3F_C4B_T2F_Quad& q = _quads[i];
+        V3F_C4B_T2F_Quad& q = quads[i];
         q.bl = {corner(-half, -half), color, {0.0f, 1.0f}};
         q.br = {corner(half, -half), color, {1.0f, 1.0f}};
         q.tl = {corner(-half, half), color, {0.0f, 0.0f}};
         q.tr = {corner(half, half), color, {1.0f, 0.0f}};
+    }
+    if (drawnAgain) {
+        renderer->addTransientCommand(QuadCommand::createWithCopy(_globalZOrder, _texture->getName(), _programState,
+                                                                  _blendFunc, quads.data(), quads.size(), transform,
+                                                                  flags));
+        return;
     }
     _quadCommand.init(_globalZOrder, _texture->getName(), _programState, _blendFunc, _quads.data(), _quads.size(),
                       transform, flags);

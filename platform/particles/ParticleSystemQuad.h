@@ -32,38 +32,75 @@ public:
     bool initWithTotalParticles(int numberOfParticles);
     ~ParticleSystemQuad() override;
 
+    // Each setter has its getter, which returns what was stored.
     void setEmitterMode(Mode mode) { _mode = mode; }
+    Mode getEmitterMode() const { return _mode; }
+    // Seconds of emission; DURATION_INFINITY (-1) emits until stopped.
     void setDuration(float duration) { _duration = duration; }
+    float getDuration() const { return _duration; }
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return _texture; }
+    // A smaller total drops the live particles beyond it.
     void setTotalParticles(int total);
     int getTotalParticles() const { return _totalParticles; }
+    // Particles per second; 0 stops new particles while the live ones run out their life.
     void setEmissionRate(float rate) { _emissionRate = rate; }
+    float getEmissionRate() const { return _emissionRate; }
+    // Additive: BlendFunc::ADDITIVE; otherwise the texture's alpha decides the blend function.
     void setBlendAdditive(bool additive);
+    bool isBlendAdditive() const { return _additive; }
     void setPosVar(const Vec2& v) { _posVar = v; }
+    const Vec2& getPosVar() const { return _posVar; }
     void setStartSize(float v) { _startSize = v; }
+    float getStartSize() const { return _startSize; }
     void setStartSizeVar(float v) { _startSizeVar = v; }
+    float getStartSizeVar() const { return _startSizeVar; }
+    // START_SIZE_EQUAL_TO_END_SIZE (-1, the initial value) keeps every particle at its start size.
     void setEndSize(float v) { _endSize = v; }
+    float getEndSize() const { return _endSize; }
     void setEndSizeVar(float v) { _endSizeVar = v; }
+    float getEndSizeVar() const { return _endSizeVar; }
+    // Degrees, clockwise.
     void setStartSpin(float v) { _startSpin = v; }
+    float getStartSpin() const { return _startSpin; }
     void setStartSpinVar(float v) { _startSpinVar = v; }
+    float getStartSpinVar() const { return _startSpinVar; }
     void setEndSpin(float v) { _endSpin = v; }
+    float getEndSpin() const { return _endSpin; }
     void setEndSpinVar(float v) { _endSpinVar = v; }
+    float getEndSpinVar() const { return _endSpinVar; }
+    // Points per second squared.
     void setGravity(const Vec2& g) { _gravity = g; }
+    const Vec2& getGravity() const { return _gravity; }
     void setRadialAccel(float v) { _radialAccel = v; }
+    float getRadialAccel() const { return _radialAccel; }
     void setRadialAccelVar(float v) { _radialAccelVar = v; }
+    float getRadialAccelVar() const { return _radialAccelVar; }
+    // Points per second.
     void setSpeed(float v) { _speed = v; }
+    float getSpeed() const { return _speed; }
     void setSpeedVar(float v) { _speedVar = v; }
+    float getSpeedVar() const { return _speedVar; }
     // Degrees, counter-clockwise from +x.
     void setAngle(float v) { _angle = v; }
+    float getAngle() const { return _angle; }
     void setAngleVar(float v) { _angleVar = v; }
+    float getAngleVar() const { return _angleVar; }
+    // Seconds.
     void setLife(float v) { _life = v; }
+    float getLife() const { return _life; }
     void setLifeVar(float v) { _lifeVar = v; }
+    float getLifeVar() const { return _lifeVar; }
     void setStartColor(const Color4F& c) { _startColor = c; }
+    const Color4F& getStartColor() const { return _startColor; }
     void setStartColorVar(const Color4F& c) { _startColorVar = c; }
+    const Color4F& getStartColorVar() const { return _startColorVar; }
     void setEndColor(const Color4F& c) { _endColor = c; }
+    const Color4F& getEndColor() const { return _endColor; }
     void setEndColorVar(const Color4F& c) { _endColorVar = c; }
+    const Color4F& getEndColorVar() const { return _endColorVar; }
     void setPositionType(PositionType type) { _positionType = type; }
+    PositionType getPositionType() const { return _positionType; }
     void setBlendFunc(const BlendFunc& blend) { _blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return _blendFunc; }
 

@@ -20,4 +20,15 @@ void QuadCommand::init(float globalZOrder, unsigned int textureId, GLProgramStat
     _materialID = id;
 }
 
+std::unique_ptr<QuadCommand> QuadCommand::createWithCopy(float globalZOrder, unsigned int textureId,
+                                                         GLProgramState* programState, const BlendFunc& blendFunc,
+                                                         const V3F_C4B_T2F_Quad* quads, size_t quadCount,
+                                                         const Mat4& transform, uint32_t flags) {
+    auto command = std::make_unique<QuadCommand>();
+    command->_ownQuads.assign(quads, quads + quadCount);
+    command->init(globalZOrder, textureId, programState, blendFunc, command->_ownQuads.data(), quadCount, transform,
+                  flags);
+    return command;
+}
+
 }  // namespace fw

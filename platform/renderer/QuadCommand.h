@@ -3,6 +3,8 @@
 // texture, program state and blend function are drawn by the renderer in one draw call.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "renderer/BlendFunc.h"
 #include "renderer/RenderCommand.h"
@@ -19,6 +21,12 @@ public:
     // quads must stay valid until the renderer has executed the command.
     void init(float globalZOrder, unsigned int textureId, GLProgramState* programState, const BlendFunc& blendFunc,
               const V3F_C4B_T2F_Quad* quads, size_t quadCount, const Mat4& transform, uint32_t flags);
+    // A command holding its own copy of the quads, for Renderer::addTransientCommand: the later
+    // draws of a node drawn more than once in a frame (Renderer::isQueued).
+    static std::unique_ptr<QuadCommand> createWithCopy(float globalZOrder, unsigned int textureId,
+                                                       GLProgramState* programState, const BlendFunc& blendFunc,
+                                                       const V3F_C4B_T2F_Quad* quads, size_t quadCount,
+                                                       const Mat4& transform, uint32_t flags);
 
     unsigned int getTextureId() const { return _textureId; }
     GLProgramState* getGLProgramState() const { return _programState; }
@@ -35,6 +43,7 @@ private:
     const V3F_C4B_T2F_Quad* _quads = nullptr;
     size_t _quadCount = 0;
     uint64_t _materialID = 0;
+    std::vector<V3F_C4B_T2F_Quad> _ownQuads;  // createWithCopy only
 };
 
 }  // namespace fw

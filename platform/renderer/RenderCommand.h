@@ -27,12 +27,14 @@ public:
 
 protected:
     RenderCommand() = default;
+    friend class Renderer;
 
     Type _type = Type::UNKNOWN_COMMAND;
     float _globalOrder = 0.0f;
     float _depth = 0.0f;
     bool _isTransparent = true;
     bool _is3D = false;
+    uint64_t _queuedForRender = 0;  // Renderer::isQueued
 };
 
 }  // namespace fw

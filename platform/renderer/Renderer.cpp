@@ -79,6 +79,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
         bucket = z < 0.0f ? GLOBALZ_NEG : (z > 0.0f ? GLOBALZ_POS : GLOBALZ_ZERO);
     }
     queue.buckets[bucket].push_back(command);
+    command->_queuedForRender = _renderCount;
 }
 
 void Renderer::clear() {
@@ -105,6 +106,7 @@ void Renderer::render() {
     visitQueue(0);
     for (RenderQueue& queue : _queues) queue.clear();
     _transientCommands.clear();
+    ++_renderCount;
     // Leave GL as the custom draw code of later frames expects it.
     GLint framebufferNow = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferNow);
@@ -187,10 +189,15 @@ void Renderer::visitQueue(int queueID) {
 }
 
 void Renderer::executeCustom(RenderCommand* command) {
+    // Custom code starts from known bindings and a known blend function (the premultiplied one of
+    // sprites; whether blending is on stays as the queue set it), whatever ran before it. The
+    // cache is forgotten first so that the state helpers custom code calls reach GL.
+    GL::invalidateStateCache();
     GL::bindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     static_cast<CustomCommand*>(command)->execute();
     GL::invalidateStateCache();
     RenderState::StateBlock::readDefaultStateFromGL();

@@ -36,6 +36,10 @@ public:
     void addCommand(RenderCommand* command, int renderQueueID);
     // Adds a command the renderer owns until the end of the next render().
     void addTransientCommand(std::unique_ptr<RenderCommand> command);
+    // True while the command waits in a queue for the next render(). A node visited again before
+    // that (a capture into a render texture visits the same nodes once more in the frame) must
+    // leave the queued command and its data alone and queue a transient one for the new draw.
+    bool isQueued(const RenderCommand* command) const { return command->_queuedForRender == _renderCount; }
     void pushGroup(int renderQueueID);
     void popGroup();
     int createRenderQueue();
@@ -81,6 +85,7 @@ private:
     bool _is2DOnly = false;
     size_t _drawnBatches = 0;
     size_t _drawnVertices = 0;
+    uint64_t _renderCount = 1;  // renders so far + 1: the render that queued commands wait for
 
     std::vector<V3F_C4B_T2F_Quad> _quadBuffer;
     std::vector<uint32_t> _indices;

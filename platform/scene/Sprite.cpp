@@ -208,10 +208,14 @@ void Sprite::updateColor() {
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (!_texture || !_programState) return;
-    _worldQuad = _quad;
-    for (V3F_C4B_T2F* v : {&_worldQuad.tl, &_worldQuad.bl, &_worldQuad.tr, &_worldQuad.br}) {
-        transform.transformPoint(&v->vertices);
+    V3F_C4B_T2F_Quad world = _quad;
+    for (V3F_C4B_T2F* v : {&world.tl, &world.bl, &world.tr, &world.br}) transform.transformPoint(&v->vertices);
+    if (renderer->isQueued(&_quadCommand)) {
+        renderer->addTransientCommand(QuadCommand::createWithCopy(_globalZOrder, _texture->getName(), _programState,
+                                                                  _blendFunc, &world, 1, transform, flags));
+        return;
     }
+    _worldQuad = world;
     _quadCommand.init(_globalZOrder, _texture->getName(), _programState, _blendFunc, &_worldQuad, 1, transform, flags);
     renderer->addCommand(&_quadCommand);
 }

@@ -39,8 +39,24 @@ private:
     TestObject() : JXPObject(nullptr) {}
 };
 
+// A component that records the owner's calls: "update", "onOwnerStateChange", "setActive true".
+class RecordingComponent : public JXComponent {
+public:
+    void update(float) override { m_calls.push_back("update"); }
+    void onOwnerStateChange() override { m_calls.push_back("onOwnerStateChange"); }
+    void setActive(bool active) override
+    {
+        JXComponent::setActive(active);
+        m_calls.push_back(active ? "setActive true" : "setActive false");
+    }
+    const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
+
+private:
+    std::vector<std::string> m_calls;
+};
+
 // The components' recorded calls other than their updates.
-std::vector<std::string> notices(const JXComponent& component)
+std::vector<std::string> notices(const RecordingComponent& component)
 {
     std::vector<std::string> calls;
     for (const std::string& call : component.getRecordedCalls()) {
@@ -93,10 +109,10 @@ TEST_F(ObjectTest, AChildToBeRemovedLeavesInItsParentsUpdate)
 TEST_F(ObjectTest, APendingStateIsAppliedOnceAtTheStartOfTheNextUpdate)
 {
     TestObject* object = TestObject::create();
-    auto first = std::make_unique<JXComponent>();
-    auto second = std::make_unique<JXComponent>();
-    JXComponent* a = first.get();
-    JXComponent* b = second.get();
+    auto first = std::make_unique<RecordingComponent>();
+    auto second = std::make_unique<RecordingComponent>();
+    RecordingComponent* a = first.get();
+    RecordingComponent* b = second.get();
     object->addComponent(std::move(first));
     object->addComponent(std::move(second));
 
@@ -142,19 +158,21 @@ TEST_F(ObjectTest, ViewTestFollowsTheGameLayerAndTheLastTaggedChild)
 TEST_F(ObjectTest, CopyingComponentStatesStopsAtTheShorterList)
 {
     TestObject* source = TestObject::create();
-    auto active = std::make_unique<JXComponent>();
+    auto active = std::make_unique<RecordingComponent>();
     active->setActive(true);
     source->addComponent(std::move(active));
 
     TestObject* target = TestObject::create();
     target->addComponent(std::make_unique<JXComponentMove>());
-    target->addComponent(std::make_unique<JXComponent>());
+    auto plain = std::make_unique<RecordingComponent>();
+    const RecordingComponent* untouched = plain.get();
+    target->addComponent(std::move(plain));
     target->addComponent(std::make_unique<JXComponentHealth>());
     target->copyComponentStates(*source);
 
     const std::vector<JXComponent*> components = target->getComponents();
-    EXPECT_EQ(components[0]->getRecordedCalls(), std::vector<std::string>{"setMoving true"});
-    EXPECT_TRUE(components[1]->getRecordedCalls().empty());
+    EXPECT_TRUE(static_cast<JXComponentMove*>(components[0])->isMoving());
+    EXPECT_TRUE(untouched->getRecordedCalls().empty());
     EXPECT_EQ(target->getHealthComponent(), components[2]);
     EXPECT_EQ(source->getHealthComponent(), nullptr);
 }

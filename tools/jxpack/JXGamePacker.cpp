@@ -1,6 +1,7 @@
 #include "JXGamePacker.h"
 
 #include "JXArchiveWriter.h"
+#include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
 #include "JXAttributeUInt.h"
@@ -13,15 +14,18 @@
 #include "JXModel.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -39,6 +43,31 @@ const std::pair<int, const char*> kFixedKeyLines[] = {{10, "value"}, {33, "Class
 std::string describe(const JXModel& model)
 {
     return std::string("model ") + std::to_string(model.getId()) + " (" + model.className() + ")";
+}
+
+// "a", "b", "c" as one text, for error lines that list what is known.
+std::string quotedList(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    }
+    return list;
+}
+
+const std::vector<std::string> kDescriptionKeys = {"models", "files"};
+const std::vector<std::string> kModelEntryKeys = {"class",    "id",       "attributes", "links",
+                                                  "children", "file",     "plist",      "platformSpecificValues",
+                                                  "script",   "declared", "states",     "overrides"};
+
+// A misspelt key ("attribute" for "attributes") would otherwise be dropped without a word.
+void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context)
+{
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            fail(context + ": unknown key \"" + key + "\" (known keys: " + quotedList(known) + ")");
+        }
+    }
 }
 
 // The store and the key table are process-wide: leave both empty whatever happens.
@@ -165,6 +194,39 @@ private:
     JXKeyTable::NameTable names_;
 };
 
+std::vector<std::string> attributeNames(const JXModel& model)
+{
+    std::vector<std::string> names;
+    for (const JXBaseAttribute* attribute : model.getAttributes()) {
+        names.push_back(attribute->getName());
+    }
+    return names;
+}
+
+// Numbers that the data files would store as infinity: every number of a value must be finite,
+// and, except in a double attribute (float 64 on the wire), within the range of a float 32.
+void checkNumbersFit(const JXBaseAttribute& attribute, const json& value, const std::string& context)
+{
+    if (value.is_structured()) {
+        for (const json& element : value) {
+            checkNumbersFit(attribute, element, context);
+        }
+        return;
+    }
+    if (!value.is_number_float()) {
+        return;
+    }
+    const double number = value.get<double>();
+    const bool isDouble = dynamic_cast<const JXAttributeDouble*>(&attribute) != nullptr;
+    const double limit = isDouble ? std::numeric_limits<double>::max() : std::numeric_limits<float>::max();
+    if (!std::isfinite(number) || std::fabs(number) > limit) {
+        std::ostringstream text;
+        text << context << ": " << number << " does not fit a " << (isDouble ? "float 64" : "float 32")
+             << " (largest " << limit << ")";
+        fail(text.str());
+    }
+}
+
 // One attribute value waiting for the key table: {mainKey: value} unpacked in the given pass.
 struct PendingValue {
     JXModel* model;
@@ -262,7 +324,7 @@ fs::path resolveSource(const fs::path& baseFolder, const json& value, const std:
     return source;
 }
 
-// A name below the data folder that stays inside it.
+// A file name below the data folder that stays inside it, in its plain form ("./a//b" is "a/b").
 std::string checkDataName(const std::string& name)
 {
     const fs::path path(name);
@@ -274,13 +336,71 @@ std::string checkDataName(const std::string& name)
             fail("file name \"" + name + "\" must stay below the data folder");
         }
     }
-    return name;
+    const fs::path normal = path.lexically_normal();
+    if (!normal.has_filename() || normal == ".") {
+        fail("file name \"" + name + "\" must name a file");
+    }
+    return normal.generic_string();
 }
+
+// Every file of the data folder comes from one place: the archive, one model or one "files"
+// entry. A second writer of a name would silently replace the first one's file.
+class DataNames {
+public:
+    DataNames() { origins_.emplace(kArchiveName, "the game's archive"); }
+    void add(const std::string& name, const std::string& origin)
+    {
+        const auto [found, added] = origins_.emplace(name, origin);
+        if (!added) {
+            fail(origin + ": file \"" + name + "\" is already written by " + found->second);
+        }
+    }
+
+private:
+    static constexpr const char* kArchiveName = "data.pkg";
+    std::map<std::string, std::string> origins_;
+};
 
 std::string textAttribute(const JXModel& model, const char* name, const char* fallback)
 {
     const auto* attribute = dynamic_cast<const JXAttributeString*>(model.getAttribute(name));
     return attribute && !attribute->getValue().empty() ? attribute->getValue() : std::string(fallback);
+}
+
+// The general settings' per-platform texts: { "platform": { "value name": "text", ... }, ... }.
+void readPlatformValues(const json& entries, const std::map<std::int32_t, std::size_t>& entryOfId, JXModel& settings)
+{
+    const std::size_t index = entryOfId.at(settings.getId());
+    if (index >= entries.size() || !entries[index].contains("platformSpecificValues")) {
+        return;
+    }
+    const std::string context = describe(settings) + ": \"platformSpecificValues\"";
+    const json& platforms = entries[index]["platformSpecificValues"];
+    if (!platforms.is_object()) {
+        fail(context + " must be an object of platforms, each an object of texts");
+    }
+    auto& target = static_cast<JXModelGeneralSettings&>(settings);
+    for (const auto& [platform, values] : platforms.items()) {
+        if (!values.is_object()) {
+            fail(context + ": platform \"" + platform + "\" must be an object of texts");
+        }
+        for (const auto& [name, text] : values.items()) {
+            target.setPlatformValue(platform, name, requireString(text, context + ": \"" + platform + "\" \"" + name + "\""));
+        }
+    }
+}
+
+// A sprite's "Format" or a mesh's "Extension" becomes the extension of its file name: the player
+// takes only plain letters and digits (anything else could leave the data folder), and falls
+// back to its default for an empty one.
+std::string fileExtension(const JXModel& model, const char* attributeName, const char* fallback)
+{
+    const std::string extension = textAttribute(model, attributeName, fallback);
+    if (!isSafeFileExtension(extension)) {
+        fail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
+             "\" is not a file extension of plain letters and digits");
+    }
+    return extension;
 }
 
 // The file names the player derives for a resource model; the atlas's second name is its frame
@@ -290,7 +410,7 @@ std::vector<std::string> resourceNames(const JXModel& model)
     const std::string id = std::to_string(model.getId());
     const std::string cls = model.className();
     if (cls == "JXModelSprite") {
-        return {"images/JXModelSprite_ID" + id + "." + textAttribute(model, "Format", "png")};
+        return {"images/JXModelSprite_ID" + id + "." + fileExtension(model, "Format", "png")};
     }
     if (cls == "JXModelAtlas") {
         return {"atlases/atlas_ID" + id + ".png", "atlases/atlas_ID" + id + ".plist"};
@@ -302,7 +422,7 @@ std::vector<std::string> resourceNames(const JXModel& model)
         return {"sounds/JXModelSound_ID" + id + ".mp3"};
     }
     if (cls == "JXModelMesh") {
-        return {"meshes/JXModelMesh_ID" + id + "." + textAttribute(model, "Extension", "obj")};
+        return {"meshes/JXModelMesh_ID" + id + "." + fileExtension(model, "Extension", "obj")};
     }
     if (cls == "JXModelKeyframeAnimation") {
         return {"animations/JXModelKeyframeAnimation_ID" + id + ".pack_animation"};
@@ -349,6 +469,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     if (!description.is_object() || !description.contains("models") || !description["models"].is_array()) {
         fail("the description must be an object with a \"models\" array");
     }
+    checkKnownKeys(description, kDescriptionKeys, "the description");
     StoreReset storeReset;
     JXModelController* store = JXModelController::getInstance();
     JXPackedGame game;
@@ -371,6 +492,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         const json& entry = entries[i];
         const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
         const std::string context = "model " + std::to_string(id);
+        checkKnownKeys(entry, kModelEntryKeys, context);
         if (!entry.contains("class")) {
             fail(context + ": \"class\" is missing");
         }
@@ -384,6 +506,9 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
         if (className == kSettingsClass && settings) {
             fail(context + ": a second " + kSettingsClass);
+        }
+        if (className != kSettingsClass && entry.contains("platformSpecificValues")) {
+            fail(context + ": \"platformSpecificValues\" belongs to the " + kSettingsClass + " model");
         }
         std::shared_ptr<JXModel> model = factory();
         model->setId(id);
@@ -427,8 +552,10 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         for (const auto& [name, value] : attributes.items()) {
             JXBaseAttribute* attribute = model->getAttribute(name);
             if (!attribute) {
-                fail(describe(*model) + ": unknown attribute \"" + name + "\"");
+                fail(describe(*model) + ": unknown attribute \"" + name + "\"; the class has " +
+                     quotedList(attributeNames(*model)));
             }
+            checkNumbersFit(*attribute, value, describe(*model) + ": attribute \"" + name + "\"");
             const std::set<std::string> keys = probeKeys(*attribute, 0);
             const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
             const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
@@ -467,6 +594,8 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
 
+    readPlatformValues(entries, entryOfId, *settings);
+
     // A button's link port bears the button's name, as the editor saves it (and as the player
     // renames it after loading): "links" name the port so.
     for (const auto& model : models) {
@@ -475,7 +604,11 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
 
-    // Links from output ports and child lists, by model id.
+    // Links from output ports and child lists, by model id. A model has one owner: the player
+    // takes a child's first parent as its owner, so a second one would be silently ignored. The
+    // one sharing the model classes make is the atlas's: it lists the sprites packed into it,
+    // which are also the frames of their container.
+    std::map<std::pair<std::int32_t, bool>, std::int32_t> parentOf;
     for (const auto& model : models) {
         auto found = entryOfId.find(model->getId());
         if (found->second >= entries.size()) {
@@ -526,6 +659,18 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
                 if (child == model || child->hasChild(model.get(), true)) {
                     fail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
                 }
+                if (child == settings) {
+                    fail(describe(*model) + ": the " + kSettingsClass + " model cannot be a child");
+                }
+                const bool atlas = model->className() == std::string("JXModelAtlas");
+                const auto [parent, first] = parentOf.emplace(std::make_pair(id, atlas), model->getId());
+                if (!first) {
+                    fail(parent->second == model->getId()
+                             ? describe(*model) + ": child " + std::to_string(id) + " is listed twice"
+                             : describe(*child) + " is a child of both model " + std::to_string(parent->second) +
+                                   " and model " + std::to_string(model->getId()) +
+                                   " (only an atlas may share a child with another parent)");
+                }
                 model->insertChild(child, JXModel::npos, true);
             }
         }
@@ -539,8 +684,11 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
     game.highestId = highestId;
+    game.modelCount = models.size();
+    game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();
 
     // Resource files.
+    DataNames dataNames;
     for (const auto& model : models) {
         auto found = entryOfId.find(model->getId());
         if (found->second >= entries.size()) {
@@ -556,8 +704,9 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
             if (i >= names.size()) {
                 fail(describe(*model) + ": \"" + fields[i] + "\" is not a resource file of this class");
             }
-            game.resources.emplace_back(names[i], resolveSource(baseFolder, entry[fields[i]],
-                                                                describe(*model) + ": \"" + fields[i] + "\""));
+            const std::string context = describe(*model) + ": \"" + fields[i] + "\"";
+            dataNames.add(names[i], context);
+            game.resources.emplace_back(names[i], resolveSource(baseFolder, entry[fields[i]], context));
         }
     }
     if (description.contains("files")) {
@@ -565,7 +714,10 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
             fail("\"files\" must be an object of data-folder names to source files");
         }
         for (const auto& [name, source] : description["files"].items()) {
-            game.resources.emplace_back(checkDataName(name), resolveSource(baseFolder, source, "file \"" + name + "\""));
+            const std::string context = "\"files\" entry \"" + name + "\"";
+            const std::string dataName = checkDataName(name);
+            dataNames.add(dataName, context);
+            game.resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
         }
     }
 
@@ -649,12 +801,46 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
     return packGame(description, descriptionPath.parent_path());
 }
 
+void checkArchivePassword(const std::string& password)
+{
+    if (password.size() > kMaxArchivePasswordLength) {
+        fail("the password is longer than the " + std::to_string(kMaxArchivePasswordLength) +
+             " characters (bytes) the player's password slot holds");
+    }
+}
+
+namespace {
+
+fs::path exportedPlayerPath(const JXPackedGame& game, const fs::path& outFolder, const std::string& executableName)
+{
+    const std::string name = safeExecutableName(executableName.empty() ? game.applicationName : executableName);
+    if (name == "data") {
+        fail("the player cannot be named \"data\", the name of the data folder beside it: give another with --name");
+    }
+    return outFolder / name;
+}
+
+}  // namespace
+
 fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, const std::string& password,
                          const fs::path& playerExe, const std::string& executableName)
 {
-    if (password.size() > kMaxArchivePasswordLength) {
-        fail("the password is longer than " + std::to_string(kMaxArchivePasswordLength) + " bytes");
+    checkArchivePassword(password);
+    // The player is read and checked before anything is written: a bad one leaves no half export.
+    std::string player;
+    fs::path playerTarget;
+    if (!playerExe.empty()) {
+        if (!fs::is_regular_file(playerExe)) {
+            fail("missing player executable " + playerExe.string() + " (it must be a file)");
+        }
+        playerTarget = exportedPlayerPath(game, outFolder, executableName);
+        try {
+            player = readPatchedPlayer(playerExe.string(), password);
+        } catch (const std::exception& failure) {
+            fail(failure.what());
+        }
     }
+
     const fs::path dataFolder = outFolder / "data";
     std::error_code error;
     fs::create_directories(dataFolder, error);
@@ -681,20 +867,17 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
     if (playerExe.empty()) {
         return {};
     }
-    const fs::path target =
-        outFolder / safeExecutableName(executableName.empty() ? game.applicationName : executableName);
-    if (!fs::is_regular_file(playerExe)) {
-        fail("missing player executable " + playerExe.string());
+    writeFile(playerTarget, player);
+    // The copy is runnable by whoever may read the build it was made from.
+    const fs::perms source = fs::status(playerExe).permissions();
+    fs::perms runnable = source | fs::perms::owner_exec;
+    if ((source & fs::perms::group_read) != fs::perms::none) runnable |= fs::perms::group_exec;
+    if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
+    fs::permissions(playerTarget, runnable, error);
+    if (error) {
+        fail("cannot make " + playerTarget.string() + " executable: " + error.message());
     }
-    if (!fs::copy_file(playerExe, target, fs::copy_options::overwrite_existing, error)) {
-        fail("cannot copy " + playerExe.string() + " to " + target.string() + ": " + error.message());
-    }
-    try {
-        patchPasswordSlot(target.string(), password);
-    } catch (const std::exception& failure) {
-        fail(failure.what());
-    }
-    return target;
+    return playerTarget;
 }
 
 void writeLooseDataFiles(const JXPackedGame& game, const fs::path& dataFolder)

@@ -18,6 +18,9 @@
 //                                  an entity asset's override records
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
+// The general settings' entry may also carry "platformSpecificValues": { "platform": { "value
+// name": "text", ... }, ... }. Every key of the description must be one of these: a misspelt key
+// is an error, never dropped.
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
 // a model-reference attribute refers to. "script", "declared", "states" and "overrides" go through
@@ -52,6 +55,10 @@ struct JXPackedGame {
     // The key names by key id (line index of "Keys.pack").
     std::vector<std::string> keyNames;
     std::int32_t highestId = 0;
+    // Models written to the data files, the general settings included.
+    std::size_t modelCount = 0;
+    // The folder the resource files were taken from (the description's folder).
+    std::filesystem::path sourceFolder;
     // The general settings' "Application Name": the exported player's default file name.
     std::string applicationName;
 };
@@ -62,12 +69,17 @@ JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::
 // Reads and packs a description file (resources relative to its folder).
 JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
 
-// Writes OUTDIR/data/data.pkg (every entry AES-256 encrypted under the password; unencrypted
+// Raises JXPackError, naming the limit, for a password longer than the player's slot holds.
+void checkArchivePassword(const std::string& password);
+
+// Writes into a folder, beside whatever it already holds: OUTDIR/data/data.pkg (every entry AES-256 encrypted under the password; unencrypted
 // when it is empty) and the resource files below OUTDIR/data/; when playerExe is not empty, copies
 // the executable into OUTDIR and patches its password slot. The copy is named after the game:
 // executableName, or the game's "Application Name" when that is empty, made a safe file name
-// (safeExecutableName), so that each game keeps its own saved-progress folder. Returns the copy's
-// path (empty without playerExe). Raises JXPackError.
+// (safeExecutableName), so that each game keeps its own saved-progress folder. The executable is
+// checked (a file with one password slot) before anything is written. Returns the copy's path
+// (empty without playerExe). Raises JXPackError. Used by tests to write an export beside their
+// fixtures; the jxpack tool writes through exportGame (JXGameExport.h), which never merges.
 std::filesystem::path writePackedGame(const JXPackedGame& game, const std::filesystem::path& outFolder,
                                       const std::string& password, const std::filesystem::path& playerExe = {},
                                       const std::string& executableName = {});

@@ -48,6 +48,20 @@ std::string readExecutable(const std::string& exePath) {
     return image;
 }
 
+// Where the one password slot of a player image starts; refuses an image with none or several.
+std::size_t findPasswordSlot(const std::string& image, const std::string& exePath) {
+    const std::string placeholder = passwordSlotPlaceholder();
+    const std::size_t at = image.find(placeholder);
+    if (at == std::string::npos) {
+        throw std::runtime_error("No password slot in the player executable " + exePath +
+                                 " (not a jxplayer build, or one already exported)");
+    }
+    if (image.find(placeholder, at + 1) != std::string::npos) {
+        throw std::runtime_error("More than one password slot in the player executable " + exePath);
+    }
+    return at;
+}
+
 }  // namespace
 
 std::string encodePasswordSlot(const std::string& password) {
@@ -64,17 +78,17 @@ std::string encodePasswordSlot(const std::string& password) {
     return slot;
 }
 
+std::string readPatchedPlayer(const std::string& exePath, const std::string& password) {
+    const std::string slot = encodePasswordSlot(password);
+    std::string image = readExecutable(exePath);
+    image.replace(findPasswordSlot(image, exePath), slot.size(), slot);
+    return image;
+}
+
+// Only the slot's bytes are rewritten: the rest of the executable stays as it is on disk.
 void patchPasswordSlot(const std::string& exePath, const std::string& password) {
     const std::string slot = encodePasswordSlot(password);
-    const std::string image = readExecutable(exePath);
-    const std::string placeholder = passwordSlotPlaceholder();
-    const std::size_t at = image.find(placeholder);
-    if (at == std::string::npos) {
-        throw std::runtime_error("No password slot in the player executable " + exePath);
-    }
-    if (image.find(placeholder, at + 1) != std::string::npos) {
-        throw std::runtime_error("More than one password slot in the player executable " + exePath);
-    }
+    const std::size_t at = findPasswordSlot(readExecutable(exePath), exePath);
     std::fstream out(exePath, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(static_cast<std::streamoff>(at));
     out.write(slot.data(), static_cast<std::streamsize>(slot.size()));

@@ -1,7 +1,5 @@
-// jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME]: packs a game description
-// into the files the player reads (OUTDIR/data/data.pkg and the resource files below OUTDIR/data/),
-// and copies the player beside them with its password slot patched, named NAME or else after the
-// game's "Application Name" (as a safe file name).
+// jxpack: packs a game description into an export the player reads (see printHelp).
+#include "JXGameExport.h"
 #include "JXGamePacker.h"
 
 #include <cstdio>
@@ -11,10 +9,63 @@
 
 namespace {
 
+const char* const kUsage = "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME] [--force]\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME]\n");
+    std::fputs(kUsage, stderr);
+    std::fputs("       jxpack --help   for the options and the description format\n", stderr);
     return 2;
+}
+
+int printHelp()
+{
+    std::fputs(kUsage, stdout);
+    std::fputs(R"(
+Packs the game described by GAME.json into OUTDIR: OUTDIR/data/data.pkg (the data files and
+"Keys.pack"), the resource files below OUTDIR/data/, and a copy of the player beside them.
+
+Options:
+  --password P   encrypt every archive entry (AES-256) under P, at most 15 characters, and
+                 write P into the copied player's password slot; without it nothing is encrypted
+  --player EXE   copy the player build EXE into OUTDIR with its password slot patched
+  --name NAME    the copy's file name (default: the game's "Application Name"), made a safe name;
+                 each game keeps its saved progress under its own name
+  --force        replace an OUTDIR that is not empty, whole (it must not hold the game's sources)
+  --help         this text
+
+The export is built in a folder beside OUTDIR and moved into place at the end: a failure leaves
+OUTDIR as it was. OUTDIR must be new or empty unless --force is given.
+
+GAME.json (paths relative to its folder):
+  { "models": [
+      { "class": "JXModelGeneralSettings", "id": 1,
+        "attributes": { "Application Name": "My Game", "User ID": "any text" },
+        "platformSpecificValues": { "steam": { "appId": "480" } } },
+      { "class": "JXModelSprite", "id": 2, "attributes": { "Format": "png" },
+        "file": "art/hero.png" },
+      { "class": "JXModelSpriteContainer", "id": 3, "children": [2] },
+      { "class": "JXModelScreenStart", "id": 4,
+        "links": { "Load": [ { "model": 5, "attribute": "Load" } ] } },
+      ... ],
+    "files": { "scripts/init.js": "src/init.js" } }
+  class       a model class of the player (its registered name)
+  id          a positive integer, unique; the player continues numbering above the highest
+  attributes  values by attribute name: number, true/false, text, [x, y] for points and sizes,
+              [r, g, b, a] (0-255) for colours, [x, y, w, h] for rectangles, an object of texts
+              for a text map, or the id of the model a model-reference attribute refers to
+  links       output port name -> list of { "model": id, "attribute": input port name }
+  children    ids of the model's children (a model has at most one parent)
+  file, plist the resource file of a sprite, atlas (and its frame list), font, sound, mesh,
+              keyframe animation or particle effect, stored under the name the player expects
+  platformSpecificValues  (general settings) platform -> value name -> text
+  script, declared, states, overrides  a script component's text and declared attributes, a
+              state component's states, an entity asset's overrides (read by the model itself)
+  files       other files of the data folder (scripts, shaders, ...): name in data/ -> source
+Unknown keys, classes and attributes are errors; the error line lists what is known.
+)",
+               stdout);
+    return 0;
 }
 
 }  // namespace
@@ -22,17 +73,26 @@ int usage()
 int main(int argc, char** argv)
 {
     std::vector<std::string> positional;
-    std::string password;
-    std::string player;
-    std::string name;
+    JXExportOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--password" || argument == "--player" || argument == "--name") {
+        if (argument == "--help" || argument == "-h") {
+            return printHelp();
+        }
+        if (argument == "--force") {
+            options.replace = true;
+        } else if (argument == "--password" || argument == "--player" || argument == "--name") {
             if (i + 1 >= argc) {
                 return usage();
             }
-            std::string& value = argument == "--password" ? password : argument == "--player" ? player : name;
-            value = argv[++i];
+            const std::string value = argv[++i];
+            if (argument == "--password") {
+                options.password = value;
+            } else if (argument == "--player") {
+                options.playerExe = value;
+            } else {
+                options.executableName = value;
+            }
         } else if (argument.rfind("--", 0) == 0) {
             return usage();
         } else {
@@ -43,8 +103,10 @@ int main(int argc, char** argv)
         return usage();
     }
     try {
+        checkArchivePassword(options.password);
         const JXPackedGame game = packGameFile(positional[0]);
-        writePackedGame(game, positional[1], password, player, name);
+        const JXExportResult result = exportGame(game, positional[1], options);
+        std::printf("jxpack: %s\n", describeExport(game, result, !options.password.empty()).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "jxpack: %s\n", error.what());
         return 1;

@@ -1,45 +1,102 @@
 #pragma once
-// BEHAVIOUR COMPONENT STAND-INS — what the screens and the 2D runtime objects call of the
-// behaviour component runtime before that runtime exists, with the names and operations the real
-// classes will have. Each does only what those callers rely on, and records the calls it gets so
-// that tests can see them. The issue that builds the component runtime replaces each class here
-// by the real one and deletes it from this file.
+// MINIMAL COMPONENT KINDS — the runtime classes of the component factory whose behaviour later
+// issues build. Each is a JXComponent of that name with no behaviour of its own (the move
+// component keeps the moving switch the 2D objects already call), so the factory, the compound
+// and the screens can make, hold and find every kind now. The issue that builds a kind replaces
+// its class here by the real one (in its own files) and deletes it from this file.
+#include "JXComponent.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-// A runtime component owned by a 2D object or a compound.
-class JXComponent {
+class JXModelComponentScript;
+
+// The base of the minimal kinds: records what reaches it, so that tests of the compound and of
+// the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
+// "onOwnerStateChange", "onOwnerActivate", and for signals the kind, the receiving port's name
+// and the value ("bool Enabled true", "float Speed 2.5", "string Text a", "vec2 P 1 2",
+// "vec3 P 1 2 3", "component P", "entity P").
+class JXRecordingComponent : public JXComponent {
 public:
-    JXComponent() = default;
-    virtual ~JXComponent() = default;
+    void update(float dt) override;
+    void onOwnerStateChange() override;
+    void onOwnerActivate() override;
+    void init() override;
+    void start() override;
+    void setActive(bool active) override;
+    void onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value) override;
+    void onFloatSignal(JXComponent* sender, JXBaseAttribute* port, float value) override;
+    void onVec2Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec2 value) override;
+    void onVec3Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec3 value) override;
+    void onStringSignal(JXComponent* sender, JXBaseAttribute* port, const std::string& value) override;
+    void onComponentSignal(JXComponent* sender, JXBaseAttribute* port, JXComponent* value) override;
+    void onEntitySignal(JXComponent* sender, JXBaseAttribute* port, JXEntityCc* value) override;
 
-    JXComponent(const JXComponent&) = delete;
-    JXComponent& operator=(const JXComponent&) = delete;
-
-    virtual void update(float dt);
-    // The activation hook: empty in the base (the rotation mapper overrides it).
-    virtual void activate();
-    virtual void start();
-    // The owner's state changed; components read the new state from their owner.
-    virtual void onOwnerStateChange();
-    virtual void setActive(bool active);
-    virtual bool isActive() const { return m_active; }
-
-    // Every call received, in order: "update", "activate", "start", "onOwnerStateChange",
-    // "setActive true" / "setActive false", "setMoving true" / "setMoving false".
     const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
-
-protected:
-    void record(std::string call) { m_calls.push_back(std::move(call)); }
+    // Runs inside every signal this component receives, after the recording (tests that answer
+    // a signal by sending another).
+    void setSignalHook(std::function<void(JXBaseAttribute* port)> hook) { m_signalHook = std::move(hook); }
 
 private:
-    bool m_active = false;
+    void recordSignal(JXBaseAttribute* port, const std::string& kindAndValue);
+
     std::vector<std::string> m_calls;
+    std::function<void(JXBaseAttribute* port)> m_signalHook;
 };
 
+#define JX_MINIMAL_COMPONENT(Name) \
+    class Name : public JXRecordingComponent {};
+
+JX_MINIMAL_COMPONENT(JXComponentMotor)
+JX_MINIMAL_COMPONENT(JXComponentIsoJump)
+JX_MINIMAL_COMPONENT(JXComponentSlide)
+JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
+JX_MINIMAL_COMPONENT(JXComponentHealth)
+JX_MINIMAL_COMPONENT(JXComponentAnimation3D)
+JX_MINIMAL_COMPONENT(JXComponentPhysics3D)
+JX_MINIMAL_COMPONENT(JXComponentPhysics3DMove)
+JX_MINIMAL_COMPONENT(JXComponentMove3D)
+JX_MINIMAL_COMPONENT(JXComponentAnimationCurve)
+JX_MINIMAL_COMPONENT(JXComponentMath)
+JX_MINIMAL_COMPONENT(JXComponentLevelPath)
+JX_MINIMAL_COMPONENT(JXComponentDistance)
+JX_MINIMAL_COMPONENT(JXComponentFollow)
+JX_MINIMAL_COMPONENT(JXComponentTrail)
+JX_MINIMAL_COMPONENT(JXComponentSpawner)
+JX_MINIMAL_COMPONENT(JXComponentTouch)
+JX_MINIMAL_COMPONENT(JXComponentKeyButton)
+JX_MINIMAL_COMPONENT(JXComponentKeyMove)
+JX_MINIMAL_COMPONENT(JXComponentLabel)
+JX_MINIMAL_COMPONENT(JXComponentCollision)
+JX_MINIMAL_COMPONENT(JXComponentParticles)
+JX_MINIMAL_COMPONENT(JXComponentAnimation)
+JX_MINIMAL_COMPONENT(JXComponentLinker)
+JX_MINIMAL_COMPONENT(JXComponentState)
+JX_MINIMAL_COMPONENT(JXComponentDelay)
+JX_MINIMAL_COMPONENT(JXComponentEvent)
+JX_MINIMAL_COMPONENT(JXComponentRemove)
+JX_MINIMAL_COMPONENT(JXComponentAttraction)
+JX_MINIMAL_COMPONENT(JXComponentSound)
+JX_MINIMAL_COMPONENT(JXComponentJoystick)
+JX_MINIMAL_COMPONENT(JXComponentConverter)
+JX_MINIMAL_COMPONENT(JXComponentTimer)
+JX_MINIMAL_COMPONENT(JXComponentUIButton)
+JX_MINIMAL_COMPONENT(JXComponentMouseButton)
+JX_MINIMAL_COMPONENT(JXComponentMouseMove)
+JX_MINIMAL_COMPONENT(JXComponentMouseScroll)
+JX_MINIMAL_COMPONENT(JXComponentPostEffects)
+JX_MINIMAL_COMPONENT(JXComponentSubScene)
+JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
+JX_MINIMAL_COMPONENT(JXComponentTriggerBrainEvent)
+JX_MINIMAL_COMPONENT(JXComponentGotoEvent)
+JX_MINIMAL_COMPONENT(JXComponentSceneGraphicsSettings)
+
+#undef JX_MINIMAL_COMPONENT
+
 // Moves its owner while it is moving.
-class JXComponentMove : public JXComponent {
+class JXComponentMove : public JXRecordingComponent {
 public:
     // Starts or stops moving; keepCurrentVelocity keeps the owner's velocity at the switch.
     void setMoving(bool moving, bool keepCurrentVelocity);
@@ -49,18 +106,7 @@ private:
     bool m_moving = false;
 };
 
-// The health of its owner; looked up by class.
-class JXComponentHealth : public JXComponent {};
-
-// The components of one owner.
-class JXCompound {
-public:
-    // Owns the component.
-    void addComponent(std::unique_ptr<JXComponent> component);
-    const std::vector<std::unique_ptr<JXComponent>>& getComponents() const { return m_components; }
-    // Calls start on every component, in order.
-    void startComponents();
-
-private:
-    std::vector<std::unique_ptr<JXComponent>> m_components;
-};
+// The component of a script component model: the script component and its script context's
+// creation come with this issue's next step; until then no script component is made.
+class JXComponentScript : public JXComponent {};
+JXComponentScript* createComponentScript(const std::shared_ptr<JXModelComponentScript>& model);

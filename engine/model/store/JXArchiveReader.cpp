@@ -76,6 +76,19 @@ int minizipResultOf(int zipError) {
     }
 }
 
+// An archive that libzip refuses for its content (not a zip, multi-disk, inconsistent) leaves
+// errno meaningless ("Success"): the error keeps the system-error type, with EINVAL as its code,
+// and libzip's own text.
+class ArchiveContentError : public std::system_error {
+public:
+    ArchiveContentError(const std::string& prefix, const std::string& text)
+        : std::system_error(EINVAL, std::generic_category(), prefix), text_(prefix + ": " + text) {}
+    const char* what() const noexcept override { return text_.c_str(); }
+
+private:
+    std::string text_;
+};
+
 // The error number behind a libzip error; 0 when it has none.
 int systemErrorOf(zip_error_t* error) {
     return zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
@@ -242,10 +255,18 @@ JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
     int error = ZIP_ER_OK;
     archive_ = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
-        // A file that is there but is no zip archive leaves no error number of its own.
-        const bool notAnArchive = error == ZIP_ER_NOZIP || error == ZIP_ER_INCONS;
-        const int systemError = notAnArchive ? EINVAL : errno;
-        throw std::system_error(systemError, std::generic_category(), "Unable to open the archive");
+        // Takes errno at once for the failures of the file itself (missing, unreadable).
+        zip_error_t detail;
+        zip_error_init_with_code(&detail, error);
+        const int systemError = error == ZIP_ER_NOENT                             ? ENOENT
+                                : zip_error_system_type(&detail) == ZIP_ET_SYS ? zip_error_code_system(&detail)
+                                                                                : 0;
+        const std::string text = zip_error_strerror(&detail);
+        zip_error_fini(&detail);
+        if (systemError != 0) {
+            throw std::system_error(systemError, std::generic_category(), "Unable to open the archive");
+        }
+        throw ArchiveContentError("Unable to open the archive", text);
     }
     entryCount_ = zip_get_num_entries(archive_, 0);
     std::error_code unknown;

@@ -40,23 +40,68 @@ constexpr PreloadFile kPreloadFiles[] = {
     {"JXModelScreenStart.0.connections.pack", 1},
 };
 
-// Runs the unpacking of one data file and names the file in any error it raises: msgpack's own
-// texts ("std::bad_cast") do not say where the damaged data are.
+// The text of an error raised while data are read: msgpack's type error says only
+// "std::bad_cast".
+std::string dataErrorText(const std::exception& error)
+{
+    return dynamic_cast<const msgpack::type_error*>(&error) ? "a value of the wrong MessagePack type"
+                                                            : error.what();
+}
+
+// Runs the unpacking of one data file and names the file in any error it raises.
 template <class Unpack>
 void unpackNamingFile(const std::string& name, Unpack&& unpack)
 {
     try {
         unpack();
-    } catch (const msgpack::type_error&) {
-        throw std::runtime_error(name + ": a value of the wrong MessagePack type");
     } catch (const std::exception& error) {
-        throw std::runtime_error(name + ": " + error.what());
+        throw std::runtime_error(name + ": " + dataErrorText(error));
     }
 }
 
 struct FreeDeleter {
     void operator()(unsigned char* bytes) const { std::free(bytes); }
 };
+
+// The attribute whose sub-map makes a model's unpack fail, found by reading each sub-map again on
+// its own; empty when no single attribute fails (a key of the class itself). Runs only once a
+// load has failed, so reading values into the model a second time does no harm.
+std::string findFailingAttribute(const JXModel& model, const JXMessagePackMap& map, int pass)
+{
+    for (JXBaseAttribute* attribute : model.getAttributes()) {
+        try {
+            JXMessagePackMap attributeMap;
+            if (!map.getMap(attribute->getName(), attributeMap)) {
+                continue;
+            }
+            if (pass == JXModelLoadingState::kPhaseConnections) {
+                attribute->unpackConnections(attributeMap);
+            } else {
+                attribute->unpack(attributeMap);
+            }
+        } catch (const std::exception&) {
+            return attribute->getName();
+        }
+    }
+    return {};
+}
+
+// Runs a model's unpack and names the model, and the attribute where one is at fault, in any
+// error it raises.
+template <class Unpack>
+void unpackNamingModel(const JXModel& model, std::int32_t id, const JXMessagePackMap& map, int pass, Unpack&& unpack)
+{
+    try {
+        unpack();
+    } catch (const std::exception& error) {
+        std::string where = "model " + std::to_string(id) + " (" + model.className() + ")";
+        const std::string attribute = findFailingAttribute(model, map, pass);
+        if (!attribute.empty()) {
+            where += ", attribute \"" + attribute + "\"";
+        }
+        throw std::runtime_error(where + ": " + dataErrorText(error));
+    }
+}
 
 }  // namespace
 
@@ -280,7 +325,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         }
         offset += reader.getOffset();
         if (object.type != msgpack::type::MAP) {
-            throw msgpack::type_error();
+            throw std::runtime_error("a record that is not a map");
         }
         const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
 
@@ -291,7 +336,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         const std::int32_t modelId = static_cast<std::int32_t>(id);
         if (pass == JXModelLoadingState::kPhaseConnections) {
             if (const std::shared_ptr<JXModel> model = getModel(modelId)) {
-                model->unpackConnections(map);
+                unpackNamingModel(*model, modelId, map, pass, [&] { model->unpackConnections(map); });
             }
             continue;
         }
@@ -301,7 +346,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             continue;
         }
         if (classObject->type != msgpack::type::STR && classObject->type != msgpack::type::BIN) {
-            throw msgpack::type_error();
+            throw std::runtime_error("model " + std::to_string(modelId) + ": \"Class Name\" is not a text");
         }
         const std::string className = classObject->type == msgpack::type::STR
                                           ? std::string(classObject->via.str.ptr, classObject->via.str.size)
@@ -319,7 +364,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             continue;
         }
         const std::shared_ptr<JXModel> model = factory->second();
-        model->unpack(map);
+        unpackNamingModel(*model, modelId, map, pass, [&] { model->unpack(map); });
         addModel(model);
     }
 }

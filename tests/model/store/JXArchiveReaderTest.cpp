@@ -262,17 +262,32 @@ TEST(ArchiveReader, UnreadableFilesRaiseTheOpenError) {
     writeFile(dir.file("noise.pkg"), noise);
     const std::string archive = readFile(writeSample(dir, "pw"));
     writeFile(dir.file("cut.pkg"), archive.substr(0, archive.size() - 30));
+    // The end record claims a second disk (its "number of this disk" field).
+    std::string multiDisk = archive;
+    const std::size_t endRecord = multiDisk.rfind(std::string("PK\x05\x06", 4));
+    ASSERT_NE(endRecord, std::string::npos);
+    multiDisk[endRecord + 4] = 1;
+    writeFile(dir.file("multidisk.pkg"), multiDisk);
 
-    for (const std::string name : {"noise.pkg", "cut.pkg", "absent.pkg"}) {
+    // The archive library's own text where errno says nothing ("Success").
+    const std::pair<const char*, const char*> cases[] = {
+        {"noise.pkg", "Unable to open the archive: Not a zip archive"},
+        {"cut.pkg", nullptr},
+        {"multidisk.pkg", "Unable to open the archive: Multi-disk zip archives not supported"},
+        {"absent.pkg", "Unable to open the archive: No such file or directory"},
+    };
+    for (const auto& [name, text] : cases) {
         try {
             JXArchiveReader reader(dir.file(name));
             ADD_FAILURE() << name << " opened";
         } catch (const std::system_error& error) {
             EXPECT_EQ(std::string(error.what()).rfind("Unable to open the archive: ", 0), 0u)
                 << error.what();
-            if (name == "absent.pkg") {
-                EXPECT_EQ(error.code().value(), ENOENT);
+            EXPECT_EQ(std::string(error.what()).find("Success"), std::string::npos) << error.what();
+            if (text != nullptr) {
+                EXPECT_STREQ(error.what(), text);
             }
+            EXPECT_EQ(error.code().value(), std::string(name) == "absent.pkg" ? ENOENT : EINVAL) << name;
         }
     }
 }

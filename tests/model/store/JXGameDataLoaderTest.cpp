@@ -631,6 +631,65 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
     EXPECT_TRUE(log.contains("Unable to load data: Unable to open a file: Error P17"));
 }
 
+// The failure line names what failed: the data file, the model and, where one is at fault, the
+// attribute; msgpack's bare "std::bad_cast" is put into words.
+TEST_F(GameDataLoaderTest, DataErrorsNameModelAndAttribute)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    auto key = [&game](const char* name) {
+        const auto found = std::find(game.keyNames.begin(), game.keyNames.end(), name);
+        EXPECT_NE(found, game.keyNames.end()) << name;
+        return static_cast<std::uint32_t>(found - game.keyNames.begin());
+    };
+    auto record = [](auto&& fill) {
+        msgpack::sbuffer buffer;
+        msgpack::packer<msgpack::sbuffer> packer(buffer);
+        fill(packer);
+        return std::string(buffer.data(), buffer.size());
+    };
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"JXModelSprite.0.attributes.pack", record([&](auto& packer) {
+             packer.pack_map(3).pack(key("id")).pack(10u).pack(key("Class Name")).pack("JXModelSprite");
+             packer.pack(key("Size")).pack_map(1).pack(key("value")).pack("big");
+         }),
+         "model 10 (JXModelSprite), attribute \"Size\": a value of the wrong MessagePack type"},
+        {"JXModelSprite.0.attributes.pack", record([&](auto& packer) {
+             packer.pack_map(2).pack(key("id")).pack(10u).pack(key("Class Name")).pack(7);
+         }),
+         "model 10: \"Class Name\" is not a text"},
+        {"JXModelSpriteContainer.0.connections.pack", record([&](auto& packer) {
+             packer.pack_map(2).pack(key("id")).pack(11u).pack(key("children")).pack("ten");
+         }),
+         "model 11 (JXModelSpriteContainer): a value of the wrong MessagePack type"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.message);
+        JXPackedGame damaged = game;
+        for (auto& [name, bytes] : damaged.dataFiles) {
+            if (name == item.file) {
+                bytes = item.bytes;
+            }
+        }
+        fs::remove_all(root_ / "data");
+        writePackedGame(damaged, root_, "");
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        LogCapture log;
+        open("");
+        runSteps("");
+        ASSERT_TRUE(store()->hasLoadFailed());
+        const std::string failure = store()->getLoadFailure();
+        EXPECT_EQ(failure, std::string("Unable to load data: ") + item.file + ": " + item.message);
+        EXPECT_TRUE(log.contains(failure.substr(0, 200))) << failure;
+    }
+}
+
 // Script components with declared attributes, the scripted generator, states, delay and remove
 // nodes and an entity asset with overrides, packed by jxpack and loaded through the archive:
 // declared attributes and overrides are made before their values are read, the ports get their
@@ -748,8 +807,13 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
         EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
         EXPECT_TRUE(log.contains("Unable to load data: "));
-        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + std::string(item.file) +
-                                                 ".0.attributes.pack: a value of the wrong MessagePack type");
+        // The line names the file and the model, and puts msgpack's bare "std::bad_cast" into words.
+        const std::string failure = store()->getLoadFailure();
+        EXPECT_EQ(failure.rfind("Unable to load data: " + std::string(item.file) + ".0.attributes.pack: model ", 0), 0u)
+            << failure;
+        EXPECT_NE(failure.find(std::string(" (") + item.file + "): a value of the wrong MessagePack type"),
+                  std::string::npos)
+            << failure;
     }
 }
 

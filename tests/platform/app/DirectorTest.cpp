@@ -7,11 +7,11 @@
 #include "app/Application.h"
 #include "app/Director.h"
 #include "app/HeadlessDriver.h"
-#include "base/AutoreleasePool.h"
 #include "base/Ref.h"
 #include "os/DebugOutput.h"
 #include "os/Steam.h"
 #include "os/WindowsStandIns.h"
+#include "platform/fixtures/FreshDirector.h"
 #include "scene/Scene.h"
 
 using namespace fw;
@@ -67,13 +67,7 @@ public:
 
 class DirectorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (Director::peekInstance()) {
-            Director::getInstance()->end();
-            Director::getInstance()->mainLoop();
-        }
-        AutoreleasePool::getInstance().clear();
-    }
+    void SetUp() override { fwtest::freshDirector(); }
 };
 
 }  // namespace

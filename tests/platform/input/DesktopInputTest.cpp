@@ -181,14 +181,29 @@ TEST_F(DesktopInputTest, KeysMapToTheFrameworkCodesAndRepeatIsDropped) {
         int glfwKey;
         int code;
     };
+    // Every key the game field's key translation table names that a keyboard produces, plus the
+    // keypad and modifier keys.
     const KeyCase cases[] = {
-        {GLFW_KEY_SPACE, 59},       {GLFW_KEY_APOSTROPHE, 67},   {GLFW_KEY_0, 76},           {GLFW_KEY_9, 85},
-        {GLFW_KEY_A, 124},          {GLFW_KEY_Z, 149},           {GLFW_KEY_ESCAPE, 6},       {GLFW_KEY_ENTER, 164},
-        {GLFW_KEY_KP_ENTER, 35},    {GLFW_KEY_LEFT, 26},         {GLFW_KEY_RIGHT, 27},       {GLFW_KEY_UP, 28},
-        {GLFW_KEY_DOWN, 29},        {GLFW_KEY_PAGE_UP, 22},      {GLFW_KEY_PAGE_DOWN, 25},   {GLFW_KEY_F1, 47},
-        {GLFW_KEY_F12, 58},         {GLFW_KEY_LEFT_SHIFT, 12},   {GLFW_KEY_RIGHT_SHIFT, 13}, {GLFW_KEY_LEFT_CONTROL, 14},
-        {GLFW_KEY_RIGHT_CONTROL, 15}, {GLFW_KEY_LEFT_ALT, 16},   {GLFW_KEY_RIGHT_ALT, 17},   {GLFW_KEY_KP_5, 81},
-        {GLFW_KEY_MINUS, 73},       {GLFW_KEY_GRAVE_ACCENT, 123}, {GLFW_KEY_BACKSPACE, 7},   {GLFW_KEY_TAB, 8},
+        {GLFW_KEY_SPACE, 59},         {GLFW_KEY_APOSTROPHE, 67},    {GLFW_KEY_COMMA, 72},
+        {GLFW_KEY_MINUS, 73},         {GLFW_KEY_PERIOD, 74},        {GLFW_KEY_SLASH, 75},
+        {GLFW_KEY_0, 76},             {GLFW_KEY_5, 81},             {GLFW_KEY_9, 85},
+        {GLFW_KEY_KP_0, 76},          {GLFW_KEY_KP_5, 81},          {GLFW_KEY_KP_9, 85},
+        {GLFW_KEY_SEMICOLON, 87},     {GLFW_KEY_EQUAL, 89},         {GLFW_KEY_KP_EQUAL, 89},
+        {GLFW_KEY_LEFT_BRACKET, 119}, {GLFW_KEY_BACKSLASH, 120},    {GLFW_KEY_RIGHT_BRACKET, 121},
+        {GLFW_KEY_GRAVE_ACCENT, 123}, {GLFW_KEY_A, 124},            {GLFW_KEY_M, 136},
+        {GLFW_KEY_Z, 149},            {GLFW_KEY_ESCAPE, 6},         {GLFW_KEY_ENTER, 164},
+        {GLFW_KEY_TAB, 8},            {GLFW_KEY_BACKSPACE, 7},      {GLFW_KEY_INSERT, 20},
+        {GLFW_KEY_DELETE, 23},        {GLFW_KEY_LEFT, 26},          {GLFW_KEY_RIGHT, 27},
+        {GLFW_KEY_UP, 28},            {GLFW_KEY_DOWN, 29},          {GLFW_KEY_PAGE_UP, 22},
+        {GLFW_KEY_PAGE_DOWN, 25},     {GLFW_KEY_HOME, 21},          {GLFW_KEY_END, 24},
+        {GLFW_KEY_CAPS_LOCK, 11},     {GLFW_KEY_SCROLL_LOCK, 2},    {GLFW_KEY_NUM_LOCK, 30},
+        {GLFW_KEY_PRINT_SCREEN, 3},   {GLFW_KEY_PAUSE, 1},          {GLFW_KEY_F1, 47},
+        {GLFW_KEY_F6, 52},            {GLFW_KEY_F12, 58},           {GLFW_KEY_MENU, 18},
+        {GLFW_KEY_KP_DECIMAL, 74},    {GLFW_KEY_KP_DIVIDE, 34},     {GLFW_KEY_KP_MULTIPLY, 33},
+        {GLFW_KEY_KP_SUBTRACT, 32},   {GLFW_KEY_KP_ADD, 31},        {GLFW_KEY_KP_ENTER, 35},
+        {GLFW_KEY_LEFT_SHIFT, 12},    {GLFW_KEY_RIGHT_SHIFT, 13},   {GLFW_KEY_LEFT_CONTROL, 14},
+        {GLFW_KEY_RIGHT_CONTROL, 15}, {GLFW_KEY_LEFT_ALT, 16},      {GLFW_KEY_RIGHT_ALT, 17},
+        {GLFW_KEY_LEFT_SUPER, 19},
     };
     fwtest::InputRecorder recorder;
     for (const KeyCase& c : cases) {
@@ -199,11 +214,16 @@ TEST_F(DesktopInputTest, KeysMapToTheFrameworkCodesAndRepeatIsDropped) {
                                                              "key released " + std::to_string(c.code)}))
             << "GLFW key " << c.glfwKey;
     }
-    // Letters stay lower-case codes under Shift and Caps Lock (GLFW reports the key, not the text).
+    // Letters stay lower-case codes and digits stay digits under Shift and Caps Lock (GLFW reports
+    // the key, not the text): no shifted code (plus, colon, underscore, braces) is ever delivered.
     view->handleKey(GLFW_KEY_CAPS_LOCK, GLFW_PRESS);
     view->handleKey(GLFW_KEY_LEFT_SHIFT, GLFW_PRESS);
     view->handleKey(GLFW_KEY_Q, GLFW_PRESS);
-    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key pressed 11", "key pressed 12", "key pressed 140"}));
+    view->handleKey(GLFW_KEY_1, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_1, GLFW_RELEASE);
+    view->handleKey(GLFW_KEY_MINUS, GLFW_PRESS);
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key pressed 11", "key pressed 12", "key pressed 140",
+                                                         "key pressed 77", "key released 77", "key pressed 73"}));
     // Keys outside the table, and GLFW's unknown key, are not delivered.
     for (int key : {GLFW_KEY_UNKNOWN, GLFW_KEY_F13, GLFW_KEY_WORLD_1, 100000}) {
         view->handleKey(key, GLFW_PRESS);

@@ -291,6 +291,7 @@ TEST_F(EventDispatcherTest, MouseKeyboardAndAccelerationReachEveryListenerUntilS
     EventKeyboard released(EventKeyboard::KeyCode::KEY_A, false);
     dispatcher->dispatchEvent(&released);
     injectAcceleration(0.5, -0.25, 1.0, 2.0);
+    dispatchQueuedAccelerations();
     EXPECT_EQ(seen, (std::vector<std::string>{"down 1", "down 2", "down 1", "released 124 1", "released 124 2",
                                               "tilt 5 1", "tilt 5 2"}));
 

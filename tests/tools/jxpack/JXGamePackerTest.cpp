@@ -1,9 +1,11 @@
 #include "JXArchiveReader.h"
 #include "JXExecutableName.h"
+#include "JXGameExport.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelController.h"
+#include "JXModelGeneralSettings.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -46,7 +49,7 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     // A small game: settings, a sprite with its image, a container holding it, an image object
-    // referring to the container, and an atlas with its two files.
+    // referring to the container, and an atlas with its two files that also lists the sprite.
     json game() const
     {
         return json::parse(R"({
@@ -57,11 +60,13 @@ protected:
               "attributes": { "Format": "jpg", "Size": [8, 4] } },
             { "class": "JXModelSpriteContainer", "id": 6, "children": [5] },
             { "class": "JXModelObjectImage", "id": 9, "attributes": { "Image": 6, "Z Depth": -2 } },
-            { "class": "JXModelAtlas", "id": 7, "file": "art/atlas.png", "plist": "art/atlas.plist" }
+            { "class": "JXModelAtlas", "id": 7, "file": "art/atlas.png", "plist": "art/atlas.plist",
+              "children": [5] }
           ],
           "files": { "scripts/init.js": "src/init.js" }
         })");
     }
+    void writePlayer(const fs::path& path) const { writeFile(path, "header" + passwordSlotPlaceholder() + "trailer"); }
     void writeSources() const
     {
         writeFile(root_ / "art/hero.png", "hero image");
@@ -80,7 +85,9 @@ protected:
 TEST_F(GamePackerTest, KeysPackAndLastId)
 {
     writeSources();
-    const JXPackedGame packed = packGame(game(), root_);
+    json description = game();
+    description["models"][0]["platformSpecificValues"] = {{"steam", {{"appId", "480"}}}, {"web", json::object()}};
+    const JXPackedGame packed = packGame(description, root_);
     ASSERT_GT(packed.keyNames.size(), 50u);
     EXPECT_EQ(packed.keyNames[10], "value");
     EXPECT_EQ(packed.keyNames[33], "Class Name");
@@ -109,6 +116,14 @@ TEST_F(GamePackerTest, KeysPackAndLastId)
     std::uint32_t value = 0;
     EXPECT_TRUE(lastId.getUInt("value", value));
     EXPECT_EQ(value, 9u);
+
+    // The per-platform texts, as the player reads them back.
+    {
+        const auto settings = JXModelGeneralSettings::getInstance();
+        settings->unpack(JXMessagePackMap::fromObject(handle.get()));
+        EXPECT_EQ(settings->getPlatformValue("steam", "appId"), "480");
+        JXModelController::getInstance()->clear();
+    }
     JXKeyTable::replace({});
 }
 
@@ -212,6 +227,28 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
+        // File extensions go into file names: only plain letters and digits.
+        {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"p.ng"}])", "attribute \"Format\": \"p.ng\" is not a file extension"},
+        {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"/../../../../escaped"}])", "model 5 (JXModelSprite): attribute \"Format\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"o bj"}}}])", "model 40 (JXModelMesh): attribute \"Extension\""},
+        // Misspelt keys are named, never dropped.
+        {R"([{"op":"move","from":"/models/3/attributes","path":"/models/3/attribute"}])", "model 9: unknown key \"attribute\" (known keys: \"class\""},
+        {R"([{"op":"add","path":"/file","value":{}}])", "the description: unknown key \"file\""},
+        {R"([{"op":"add","path":"/models/1/attributes/Colour","value":1}])", "the class has \"Name\", \"Size\""},
+        // Floats that a float 32 cannot hold.
+        {R"([{"op":"replace","path":"/models/1/attributes/Size","value":[1e39,4]}])", "attribute \"Size\": 1e+39 does not fit a float 32"},
+        {R"([{"op":"add","path":"/models/2/attributes","value":{"Animation Speed":-4e38}}])", "attribute \"Animation Speed\": -4e+38 does not fit a float 32"},
+        // One owner per model; an atlas may list its sprites beside their container.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":41,"children":[5]}}])", "model 5 (JXModelSprite) is a child of both model 6 and model 41"},
+        {R"([{"op":"replace","path":"/models/2/children","value":[5,5]}])", "child 5 is listed twice"},
+        {R"([{"op":"replace","path":"/models/2/children","value":[5,2]}])", "JXModelGeneralSettings model cannot be a child"},
+        // Data-folder files with one writer each.
+        {R"([{"op":"add","path":"/files/data.pkg","value":"src/init.js"}])", "file \"data.pkg\" is already written by the game's archive"},
+        {R"([{"op":"add","path":"/files/.~1images~1JXModelSprite_ID5.jpg","value":"src/init.js"}])", "is already written by model 5 (JXModelSprite): \"file\""},
+        {R"([{"op":"add","path":"/files/scripts~1","value":"src/init.js"}])", "must name a file"},
+        // Per-platform texts belong to the general settings and are texts.
+        {R"([{"op":"add","path":"/models/1/platformSpecificValues","value":{}}])", "\"platformSpecificValues\" belongs to the JXModelGeneralSettings model"},
+        {R"([{"op":"add","path":"/models/0/platformSpecificValues","value":{"ios":{"appId":12}}}])", "\"ios\" \"appId\" must be a text"},
         {R"([{"op":"add","path":"/models/2/states","value":["Idle"]}])", "\"states\" is not read by this class"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"declared":{"name":"A"}}}])",
          "model 30 (JXModelComponentScript): \"declared\": wrong value type"},
@@ -238,9 +275,144 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
+// The README's example game packs as it stands.
+TEST_F(GamePackerTest, ReadmeExamplePacks)
+{
+    const std::string readme = readFile(fs::path(JX_TEST_SOURCE_DIR) / ".." / "README.md");
+    const std::size_t section = readme.find("## Making a game");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t start = readme.find("```json\n", section);
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("```", start + 8);
+    const json description = json::parse(readme.substr(start + 8, end - start - 8));
+    for (const json& model : description["models"]) {
+        if (model.contains("file")) {
+            writeFile(root_ / model["file"].get<std::string>(), "image");
+        }
+    }
+    for (const auto& [name, source] : description["files"].items()) {
+        writeFile(root_ / source.get<std::string>(), "script");
+    }
+    const JXPackedGame packed = packGame(description, root_);
+    EXPECT_EQ(packed.modelCount, 6u);
+    EXPECT_EQ(packed.applicationName, "Tiny Game");
+    EXPECT_EQ(packed.resources.size(), 3u);
+}
+
+// Names and sizes of every file below a folder: what a failed export must leave unchanged.
+std::map<std::string, std::string> folderContent(const fs::path& folder)
+{
+    std::map<std::string, std::string> content;
+    if (fs::exists(folder)) {
+        for (const auto& item : fs::recursive_directory_iterator(folder)) {
+            content[fs::relative(item.path(), folder).string()] = item.is_regular_file() ? readFile(item.path()) : "/";
+        }
+    }
+    return content;
+}
+
+// The staging folders beside an export ("." + name + ".jxpack-...").
+std::size_t hiddenFoldersBeside(const fs::path& folder)
+{
+    std::size_t count = 0;
+    for (const auto& item : fs::directory_iterator(folder.parent_path())) {
+        count += item.path().filename().string().rfind("." + folder.filename().string() + ".jxpack-", 0) == 0;
+    }
+    return count;
+}
+
+// The export is written whole or not at all: every failure leaves an earlier export as it was and
+// nothing beside it, and the next good export succeeds. A full folder is replaced only with the
+// replace option, and never when it holds the game's sources.
+TEST_F(GamePackerTest, ExportIsWholeOrNothing)
+{
+    writeSources();
+    const JXPackedGame packed = packGame(game(), root_);
+    writePlayer(root_ / "player");
+    const fs::path out = root_ / "export" / "out";
+    JXExportOptions options;
+    options.password = "pw";
+    options.playerExe = root_ / "player";
+    const JXExportResult first = exportGame(packed, out.string() + "/", options);
+    EXPECT_EQ(first.folder, out);
+    EXPECT_EQ(first.player, out / "Untitled");
+    EXPECT_EQ(first.archiveBytes, fs::file_size(out / "data/data.pkg"));
+    EXPECT_NE(fs::status(out / "Untitled").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(describeExport(packed, first, true),
+              "packed 5 models and 4 resource files into " + out.string() + " (data/data.pkg " +
+                  std::to_string(first.archiveBytes) + " bytes, encrypted with AES-256), player: Untitled");
+    const auto exported = folderContent(out);
+
+    writePlayer(root_ / "noslot-player");
+    writeFile(root_ / "noslot-player", "no slot here");
+    fs::create_directories(root_ / "folder-player");
+    JXPackedGame missingResource = packed;
+    missingResource.resources.emplace_back("sounds/gone.mp3", root_ / "gone.mp3");
+    JXPackedGame namedData = packed;
+    namedData.applicationName = "data";
+    struct Case {
+        const char* what;
+        const JXPackedGame& game;
+        std::string password;
+        fs::path player;
+        bool replace;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"full folder", packed, "pw", root_ / "player", false, "is not empty: give a new folder, or --force"},
+        {"long password", packed, "sixteen-bytes-pw", root_ / "player", true, "longer than the 15 characters"},
+        {"missing player", packed, "pw", root_ / "absent", true, "missing player executable"},
+        {"player folder", packed, "pw", root_ / "folder-player", true, "missing player executable"},
+        {"player without slot", packed, "pw", root_ / "noslot-player", true, "No password slot"},
+        {"missing resource", missingResource, "pw", root_ / "player", true, "cannot copy"},
+        {"player named data", namedData, "pw", root_ / "player", true, "cannot be named \"data\""},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        JXExportOptions bad;
+        bad.password = item.password;
+        bad.playerExe = item.player;
+        bad.replace = item.replace;
+        try {
+            exportGame(item.game, out, bad);
+            ADD_FAILURE() << "no error";
+        } catch (const JXPackError& error) {
+            EXPECT_NE(std::string(error.what()).find(item.message), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(folderContent(out), exported);
+        EXPECT_EQ(hiddenFoldersBeside(out), 0u);
+    }
+
+    // A file in the way, a folder holding the sources: refused even with replace.
+    writeFile(root_ / "export" / "file", "x");
+    options.replace = true;
+    EXPECT_THROW(exportGame(packed, root_ / "export" / "file", options), JXPackError);
+    // A folder that cannot be written (here: below a file) fails before anything is written.
+    EXPECT_THROW(exportGame(packed, root_ / "export" / "file" / "out", options), JXPackError);
+    EXPECT_EQ(readFile(root_ / "export" / "file"), "x");
+    try {
+        exportGame(packed, root_, options);
+        ADD_FAILURE() << "replaced the sources";
+    } catch (const JXPackError& error) {
+        EXPECT_NE(std::string(error.what()).find("holds the game's sources"), std::string::npos) << error.what();
+    }
+    EXPECT_TRUE(fs::is_regular_file(root_ / "art/hero.png"));
+
+    // Replacing drops the old files; an empty folder is simply filled.
+    writeFile(out / "stale.txt", "old");
+    options.password.clear();
+    exportGame(packed, out, options);
+    EXPECT_FALSE(fs::exists(out / "stale.txt"));
+    EXPECT_EQ(readFile(out / "data/images/JXModelSprite_ID5.jpg"), "hero image");
+    EXPECT_EQ(hiddenFoldersBeside(out), 0u);
+    fs::create_directories(root_ / "export" / "empty");
+    options.replace = false;
+    EXPECT_EQ(exportGame(packed, root_ / "export" / "empty", options).player, root_ / "export" / "empty" / "Untitled");
+}
+
 #ifdef JX_PACK_EXECUTABLE
-// The command line: 0 and the game on success, one "jxpack: " line and status 1 for bad input,
-// the usage line and status 2 for bad arguments.
+// The command line: 0, the game and one summary line on success; one "jxpack: " line, status 1
+// and no output folder for bad input; the usage line and status 2 for bad arguments; --help.
 TEST_F(GamePackerTest, CommandLineExitStatus)
 {
     writeSources();
@@ -250,12 +422,26 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     writeFile(root_ / "bad.json", bad.dump());
     auto run = [this](const std::string& arguments) {
         const std::string command = std::string(JX_PACK_EXECUTABLE) + " " + arguments + " 2>" +
-                                    (root_ / "stderr.txt").string();
+                                    (root_ / "stderr.txt").string() + " >" + (root_ / "stdout.txt").string();
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
+    EXPECT_EQ(run((root_ / "bad.json").string() + " " + (root_ / "out").string()), 1);
+    EXPECT_FALSE(fs::exists(root_ / "out"));
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --password pw"), 0);
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/data.pkg"));
+    const std::string summary = readFile(root_ / "stdout.txt");
+    EXPECT_EQ(summary.rfind("jxpack: packed 5 models and 4 resource files into " + (root_ / "out").string(), 0), 0u)
+        << summary;
+    EXPECT_NE(summary.find("encrypted with AES-256), player: none"), std::string::npos) << summary;
+    EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);
+    // A second pack into the same folder is refused; --force replaces it.
+    EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string()), 1);
+    EXPECT_NE(readFile(root_ / "stderr.txt").find("--force"), std::string::npos);
+    EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --force"), 0);
+    EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "long").string() + " --password 0123456789abcdef"), 1);
+    EXPECT_NE(readFile(root_ / "stderr.txt").find("15 characters"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "long"));
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/images/JXModelSprite_ID5.jpg"));
     writeFile(root_ / "player", "header" + passwordSlotPlaceholder() + "trailer");
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "named").string() + " --player " +
@@ -272,5 +458,12 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(run((root_ / "game.json").string()), 2);
     EXPECT_EQ(run((root_ / "game.json").string() + " out --password"), 2);
     EXPECT_EQ(run((root_ / "game.json").string() + " out --name"), 2);
+
+    EXPECT_EQ(run("--help"), 0);
+    const std::string help = readFile(root_ / "stdout.txt");
+    for (const char* word : {"usage: jxpack GAME.json OUTDIR", "--password", "--player", "--name", "--force",
+                             "\"models\"", "\"attributes\"", "\"links\"", "\"children\"", "\"files\""}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
 }
 #endif

@@ -1,0 +1,58 @@
+#include "JXComponentFactory.h"
+
+#include "JXComponent.h"
+#include "JXComponentKinds.h"
+#include "JXModelComponentScript.h"
+#include "JXComponentStandIns.h"
+#include "JXMinimalModelClasses.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace {
+
+using Maker = JXComponent* (*)(const std::shared_ptr<JXModelComponent>& model);
+
+template <class Component>
+JXComponent* makeComponent(const std::shared_ptr<JXModelComponent>&)
+{
+    return new Component();
+}
+
+JXComponent* makeScriptComponent(const std::shared_ptr<JXModelComponent>& model)
+{
+    return createComponentScript(std::static_pointer_cast<JXModelComponentScript>(model));
+}
+
+// Exact model class -> the maker of its runtime kind.
+const std::unordered_map<std::uint32_t, Maker>& makers()
+{
+    static const std::unordered_map<std::uint32_t, Maker> table = [] {
+        std::unordered_map<std::uint32_t, Maker> entries;
+#define JX_COMPONENT_MAKER(Model, Runtime) \
+    entries.emplace(JXModelComponent##Model::staticTypeId(), &makeComponent<JXComponent##Runtime>);
+        JX_CONSTRUCTED_COMPONENT_KINDS(JX_COMPONENT_MAKER)
+#undef JX_COMPONENT_MAKER
+        entries.emplace(JXModelComponentScript::staticTypeId(), &makeScriptComponent);
+        return entries;
+    }();
+    return table;
+}
+
+} // namespace
+
+JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model)
+{
+    if (!model) {
+        return nullptr;
+    }
+    auto maker = makers().find(model->typeId());
+    if (maker == makers().end()) {
+        return nullptr;
+    }
+    JXComponent* component = maker->second(model);
+    if (component) {
+        component->initWithModel(model);
+    }
+    return component;
+}

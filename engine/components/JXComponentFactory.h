@@ -1,0 +1,13 @@
+#pragma once
+// The one place where the class of a component model decides the class of its running
+// component.
+#include <memory>
+
+class JXComponent;
+class JXModelComponent;
+
+// A new component for the model's exact class (a subclass of a listed model class does not
+// match), with initWithModel already called; the caller owns it. Null, without a log line, for
+// a model class without a runtime kind and for a script component whose script gave no
+// component (the script context reports why).
+JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model);

@@ -1,0 +1,49 @@
+#pragma once
+// The runtime kinds of the component factory, as (model class suffix, runtime class suffix)
+// pairs: JXModelComponent<first> runs as JXComponent<second>. The script kind, made by the
+// script context instead of a constructor, is not in this list; with it the kinds are 45.
+#define JX_CONSTRUCTED_COMPONENT_KINDS(X)                                                          \
+    X(Motor, Motor)                                                                                \
+    X(IsoJump, IsoJump)                                                                            \
+    X(Slide, Slide)                                                                                \
+    X(Move, Move)                                                                                  \
+    X(RotationMapper, RotationMapper)                                                              \
+    X(Health, Health)                                                                              \
+    X(Animation3D, Animation3D)                                                                    \
+    X(Physics3D, Physics3D)                                                                        \
+    X(Physics3DMove, Physics3DMove)                                                                \
+    X(Move3D, Move3D)                                                                              \
+    X(AnimationCurve, AnimationCurve)                                                              \
+    X(Math, Math)                                                                                  \
+    X(LevelPath, LevelPath)                                                                        \
+    X(Distance, Distance)                                                                          \
+    X(Follow, Follow)                                                                              \
+    X(Trail, Trail)                                                                                \
+    X(Spawner, Spawner)                                                                            \
+    X(Touch, Touch)                                                                                \
+    X(KeyButton, KeyButton)                                                                        \
+    X(KeyMove, KeyMove)                                                                            \
+    X(Label, Label)                                                                                \
+    X(Collision, Collision)                                                                        \
+    X(Particles, Particles)                                                                        \
+    X(Animation, Animation)                                                                        \
+    X(Linker, Linker)                                                                              \
+    X(State, State)                                                                                \
+    X(Delay, Delay)                                                                                \
+    X(Event, Event)                                                                                \
+    X(Remove, Remove)                                                                              \
+    X(Attraction, Attraction)                                                                      \
+    X(Sound, Sound)                                                                                \
+    X(Joystick, Joystick)                                                                          \
+    X(Converter, Converter)                                                                        \
+    X(Timer, Timer)                                                                                \
+    X(UIButton, UIButton)                                                                          \
+    X(MouseButton, MouseButton)                                                                    \
+    X(MouseMove, MouseMove)                                                                        \
+    X(MouseScroll, MouseScroll)                                                                    \
+    X(PostEffects, PostEffects)                                                                    \
+    X(SubScene, SubScene)                                                                          \
+    X(KeyframeAnimation, KeyframeAnimation)                                                        \
+    X(TriggerBrainEvent, TriggerBrainEvent)                                                        \
+    X(GotoEvent, GotoEvent)                                                                        \
+    X(GraphicsSettings, SceneGraphicsSettings)

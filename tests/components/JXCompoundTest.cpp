@@ -1,0 +1,216 @@
+#include "JXAttributeBool.h"
+#include "JXComponent.h"
+#include "JXComponentFactory.h"
+#include "JXComponentStandIns.h"
+#include "JXCompound.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelAsset.h"
+#include "JXModelEntityAsset.h"
+#include "JXModelScene.h"
+#include "JXSceneStandIns.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A component model of a kind with a recording runtime class, named, with an input "PIn" and an
+// output "POut".
+template <class Model = JXModelComponentDelay>
+std::shared_ptr<Model> portModel(const std::string& name)
+{
+    auto model = Model::create();
+    model->setName(name);
+    (new JXAttributeBool("PIn", model.get()))->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    (new JXAttributeBool("POut", model.get()))->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    return model;
+}
+
+JXBaseAttribute* port(const std::shared_ptr<JXModelComponent>& model, const std::string& name)
+{
+    return model->getAttribute(name);
+}
+
+const std::vector<std::string>& calls(JXComponent* component)
+{
+    return dynamic_cast<JXRecordingComponent&>(*component).getRecordedCalls();
+}
+
+std::vector<std::string> names(const std::vector<JXComponent*>& components)
+{
+    std::vector<std::string> result;
+    for (JXComponent* component : components) result.push_back(component->getModel()->getName());
+    return result;
+}
+
+// An asset with components A and B (B holding C), placed by entities that add Z of their own.
+struct AssetFixture {
+    std::shared_ptr<JXModelAsset> asset = JXModelAsset::create();
+    std::shared_ptr<JXModelComponentDelay> a = portModel("A");
+    std::shared_ptr<JXModelComponentDelay> b = portModel("B");
+    std::shared_ptr<JXModelComponentDelay> c = portModel("C");
+    std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
+    JXScreenScene3D* screen = nullptr;
+
+    AssetFixture()
+    {
+        asset->addChild(a);
+        asset->addChild(b);
+        b->addChild(c);
+        screen = JXScreenScene3D::create(sceneModel);
+    }
+    ~AssetFixture() { screen->release(); }
+
+    JXEntityAssetCc* entity(const std::shared_ptr<JXModelComponent>& own = nullptr)
+    {
+        auto model = JXModelEntityAsset::create();
+        model->setAsset(asset);
+        if (own) model->addChild(own);
+        return JXEntityAssetCc::create(model, screen);
+    }
+};
+
+TEST(CompoundTest, AssetComponentsComeFirstDepthFirstAndPhysicsStartsLast)
+{
+    AssetFixture fixture;
+    auto z = portModel("Z");
+    auto physics = JXModelComponentPhysics3D::create();
+    physics->setName("P");
+    fixture.asset->addChild(physics);
+    JXEntityAssetCc* entity = fixture.entity(z);
+
+    EXPECT_EQ(names(entity->getComponents()), (std::vector<std::string>{"A", "B", "C", "P", "Z"}));
+    entity->initComponents();
+    entity->startComponents();
+    for (JXComponent* component : entity->getComponents()) {
+        EXPECT_EQ(calls(component).front(), "init");
+    }
+    EXPECT_EQ(calls(entity->getComponents()[3]), (std::vector<std::string>{"init", "start"}));
+    EXPECT_EQ(entity->getPhysicsComponent(), entity->getComponents()[3]);
+    entity->release();
+}
+
+TEST(CompoundTest, AnOutputReachesItsLinkedInputsInLinkOrderInsideItsOwnCompoundOnly)
+{
+    AssetFixture fixture;
+    port(fixture.a, "POut")->connect(port(fixture.c, "PIn"));
+    port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
+    JXEntityAssetCc* first = fixture.entity();
+    JXEntityAssetCc* second = fixture.entity();
+
+    JXComponent* senderA = first->getComponentByModel(fixture.a.get());
+    first->emitSignalBool(senderA, port(fixture.a, "POut"), true);
+    EXPECT_EQ(calls(first->getComponentByName("C")), std::vector<std::string>{"bool PIn true"});
+    EXPECT_EQ(calls(first->getComponentByName("B")), std::vector<std::string>{"bool PIn true"});
+    EXPECT_TRUE(calls(second->getComponentByName("B")).empty());
+
+    fixture.screen->setPaused(true);
+    first->emitSignalFloat(senderA, port(fixture.a, "POut"), 2.5f);
+    EXPECT_EQ(calls(first->getComponentByName("B")).size(), 1u);
+    fixture.screen->setPaused(false);
+
+    first->removeComponent(first->getComponentByName("B"));
+    first->emitSignalFloat(senderA, port(fixture.a, "POut"), 2.5f);
+    EXPECT_EQ(calls(first->getComponentByName("B")).size(), 1u);
+    EXPECT_EQ(calls(first->getComponentByName("C")).back(), "float PIn 2.5");
+    first->release();
+    second->release();
+}
+
+TEST(CompoundTest, ARemovedComponentGetsThatUpdateAndIsGoneAtTheNextOne)
+{
+    AssetFixture fixture;
+    JXEntityAssetCc* entity = fixture.entity();
+    JXEntityAssetCc* other = fixture.entity();
+    JXComponent* b = entity->getComponentByName("B");
+    auto* a = dynamic_cast<JXRecordingComponent*>(entity->getComponentByName("A"));
+    ASSERT_NE(a, nullptr);
+
+    entity->removeComponent(other->getComponentByName("A"));  // another compound's: ignored
+    entity->updateComponents(1.0f / 60);
+    entity->removeComponent(b);
+    EXPECT_EQ(calls(b), (std::vector<std::string>{"update"}));
+    entity->updateComponents(1.0f / 60);
+    EXPECT_EQ(names(entity->getComponents()), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(names(other->getComponents()), (std::vector<std::string>{"A", "B", "C"}));
+    entity->release();
+    other->release();
+}
+
+TEST(CompoundTest, ALoopOfAnsweringComponentsIsCutAtTheNestingCap)
+{
+    AssetFixture fixture;
+    port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
+    port(fixture.b, "POut")->connect(port(fixture.a, "PIn"));
+    JXEntityAssetCc* entity = fixture.entity();
+    auto* a = dynamic_cast<JXRecordingComponent*>(entity->getComponentByName("A"));
+    auto* b = dynamic_cast<JXRecordingComponent*>(entity->getComponentByName("B"));
+    a->setSignalHook([&](JXBaseAttribute*) { entity->emitSignalBool(a, port(fixture.a, "POut"), true); });
+    b->setSignalHook([&](JXBaseAttribute*) { entity->emitSignalBool(b, port(fixture.b, "POut"), true); });
+
+    entity->emitSignalBool(a, port(fixture.a, "POut"), true);
+    EXPECT_EQ(a->getRecordedCalls().size() + b->getRecordedCalls().size(),
+              static_cast<std::size_t>(JXCompound::kMaxEmitDepth));
+    entity->release();
+}
+
+TEST(CompoundTest, CreateComponentMakesAStartedActiveComponentOutsideTheModels)
+{
+    AssetFixture fixture;
+    JXEntityAssetCc* entity = fixture.entity();
+    JXComponent* hull = entity->createComponent("3D Model", "hull");
+    ASSERT_NE(hull, nullptr);
+    EXPECT_EQ(calls(hull), (std::vector<std::string>{"init", "start", "setActive true"}));
+    EXPECT_EQ(hull->getModel()->getName(), "hull");
+    EXPECT_TRUE(hull->getModel()->getParents().empty());
+    EXPECT_EQ(entity->createComponent("Teapot", "x"), nullptr);
+    EXPECT_EQ(entity->getComponents().size(), 4u);
+    entity->release();
+}
+
+TEST(CompoundTest, ConnectedComponentsPairEachLinkWithTheFirstOtherComponentOfItsModel)
+{
+    AssetFixture fixture;
+    auto selfLinked = portModel("S");
+    port(selfLinked, "POut")->connect(port(selfLinked, "PIn"));
+    port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
+    port(fixture.a, "POut")->connect(port(selfLinked, "PIn"));
+    fixture.asset->addChild(selfLinked);
+    JXEntityAssetCc* entity = fixture.entity(fixture.b);  // B twice: the asset's and the entity's
+
+    JXComponent* a = entity->getComponentByName("A");
+    const auto connected = a->getConnectedComponents("POut");
+    ASSERT_EQ(connected.size(), 2u);
+    EXPECT_EQ(connected[0].first, entity->getComponentByName("B"));
+    EXPECT_EQ(connected[0].second, port(fixture.b, "PIn"));
+    EXPECT_EQ(connected[1].first, entity->getComponentByName("S"));
+    EXPECT_TRUE(entity->getComponentByName("S")->getConnectedComponents("POut").empty());
+    EXPECT_TRUE(a->getConnectedComponents("No Such Port").empty());
+    entity->release();
+}
+
+TEST(CompoundTest, SceneComponentsKnowTheScreenAndEntityComponentsTheirEntity)
+{
+    auto sceneModel = JXModelScene::create();
+    sceneModel->addChild(portModel("Rule"));
+    JXScreenScene3D* screen = JXScreenScene3D::create(sceneModel);
+    auto entityModel = JXModelEntityAsset::create();
+    entityModel->addChild(portModel("Own"));
+    JXEntityAssetCc* entity = JXEntityAssetCc::create(entityModel, screen);
+
+    JXComponent* rule = screen->getComponentByName("Rule");
+    JXComponent* own = entity->getComponentByName("Own");
+    ASSERT_TRUE(rule && own);
+    EXPECT_EQ(rule->getScene(), screen);
+    EXPECT_EQ(rule->getEntity(), nullptr);
+    EXPECT_EQ(own->getScene(), nullptr);
+    EXPECT_EQ(own->getEntity(), entity);
+    EXPECT_EQ(entity->JXCompound::getScene(), screen);  // fw::Node has a getScene of its own
+    entity->release();
+    screen->release();
+}
+
+} // namespace
