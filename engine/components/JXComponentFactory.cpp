@@ -2,6 +2,8 @@
 
 #include "JXComponent.h"
 #include "JXComponentKinds.h"
+#include "JXComponentScript.h"
+#include "JXComponentScriptStandIns.h"
 #include "JXModelComponentScript.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"

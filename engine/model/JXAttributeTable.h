@@ -16,8 +16,9 @@
 //
 // A row names the attribute and the member that holds it; the member's type is the attribute
 // class. Optional: the default (converted to the attribute's value type at compile time), a range
-// (scalar attributes only), the port type (.input(), .output()) and kind 1 (.variance(), an
-// attribute with a variance). Creating a row makes the attribute owned by the model with its kind
+// (scalar attributes only), the port type (.input(), .output()), kind 1 (.variance(), an
+// attribute with a variance) and the overridable flag (.overridable(): an entity asset may override
+// the attribute, and a runtime component then finds it under its model-scoped key). Creating a row makes the attribute owned by the model with its kind
 // and port type, then stores the default and narrows the range, both silently: nobody can observe
 // a model under construction, so a report would reach no one. Binding looks the attribute up by
 // name and exact class; a missing attribute or one of another class leaves the member null.
@@ -133,6 +134,13 @@ public:
         return row;
     }
 
+    constexpr JXAttributeRow overridable() const
+    {
+        JXAttributeRow row = *this;
+        row.m_overridable = true;
+        return row;
+    }
+
     constexpr const char* getName() const { return m_name; }
     void create(Model& model) const { m_create(model, *this); }
     void bind(Model& model) const { m_bind(model, *this); }
@@ -181,6 +189,7 @@ private:
         if (row.m_connectionType != JXBaseAttribute::kConnectionNone) {
             attribute->setConnectionType(row.m_connectionType, true);
         }
+        attribute->setOverridable(row.m_overridable);
         if constexpr (!std::is_void_v<Value>) {
             if (const auto* value = std::get_if<StoredType<Value>>(&row.m_default)) {
                 attribute->setValue(Value(*value), true);
@@ -206,6 +215,7 @@ private:
     Default m_default;
     int m_kind = 0;
     int m_connectionType = JXBaseAttribute::kConnectionNone;
+    bool m_overridable = false;
     bool m_hasRange = false;
     double m_min = 0.0;
     double m_max = 0.0;

@@ -1,4 +1,8 @@
+#include "model/classes/resources/JXModelFileFixture.h"
+
+#include "AttributeDescriptor.h"
 #include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentStandIns.h"
@@ -81,22 +85,44 @@ TEST(CompoundTest, AssetComponentsComeFirstDepthFirstAndPhysicsStartsLast)
     physics->setName("P");
     fixture.asset->addChild(physics);
     JXEntityAssetCc* entity = fixture.entity(z);
+    std::vector<std::string> order;
+    JXRecordingComponent::setSharedLog(&order);
 
     EXPECT_EQ(names(entity->getComponents()), (std::vector<std::string>{"A", "B", "C", "P", "Z"}));
     entity->initComponents();
     entity->startComponents();
-    for (JXComponent* component : entity->getComponents()) {
-        EXPECT_EQ(calls(component).front(), "init");
-    }
-    EXPECT_EQ(calls(entity->getComponents()[3]), (std::vector<std::string>{"init", "start"}));
+    JXRecordingComponent::setSharedLog(nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"A init", "B init", "C init", "P init", "Z init", "A start", "B start",
+                                               "C start", "Z start", "P start"}));
     EXPECT_EQ(entity->getPhysicsComponent(), entity->getComponents()[3]);
+    entity->release();
+}
+
+// Only the last physics component of the walk is remembered and started.
+TEST(CompoundTest, OfTwoPhysicsComponentsOnlyTheLastStarts)
+{
+    AssetFixture fixture;
+    for (const char* name : {"P1", "P2"}) {
+        auto physics = JXModelComponentPhysics3D::create();
+        physics->setName(name);
+        fixture.asset->addChild(physics);
+    }
+    JXEntityAssetCc* entity = fixture.entity();
+    entity->initComponents();
+    entity->startComponents();
+    EXPECT_EQ(calls(entity->getComponentByName("P1")), std::vector<std::string>{"init"});
+    EXPECT_EQ(calls(entity->getComponentByName("P2")), (std::vector<std::string>{"init", "start"}));
+    EXPECT_EQ(calls(entity->getComponentByName("C")), (std::vector<std::string>{"init", "start"}));
     entity->release();
 }
 
 TEST(CompoundTest, AnOutputReachesItsLinkedInputsInLinkOrderInsideItsOwnCompoundOnly)
 {
     AssetFixture fixture;
+    auto noRuntime = portModel<JXModelComponentGroup>("G");  // a kind without a runtime component
+    fixture.asset->addChild(noRuntime);
     port(fixture.a, "POut")->connect(port(fixture.c, "PIn"));
+    port(fixture.a, "POut")->connect(port(noRuntime, "PIn"));
     port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
     JXEntityAssetCc* first = fixture.entity();
     JXEntityAssetCc* second = fixture.entity();
@@ -157,6 +183,25 @@ TEST(CompoundTest, ALoopOfAnsweringComponentsIsCutAtTheNestingCap)
     entity->release();
 }
 
+// A receiver that sends in turn is served inside the first emit, before the first emit's next
+// receiver.
+TEST(CompoundTest, AReceiverThatSendsNestsInsideTheFirstEmit)
+{
+    AssetFixture fixture;
+    port(fixture.a, "POut")->connect(port(fixture.b, "PIn"));
+    port(fixture.a, "POut")->connect(port(fixture.c, "PIn"));
+    port(fixture.b, "POut")->connect(port(fixture.c, "PIn"));
+    JXEntityAssetCc* entity = fixture.entity();
+    auto* b = dynamic_cast<JXRecordingComponent*>(entity->getComponentByName("B"));
+    b->setSignalHook([&](JXBaseAttribute*) { entity->emitSignalFloat(b, port(fixture.b, "POut"), 7.0f); });
+    std::vector<std::string> order;
+    JXRecordingComponent::setSharedLog(&order);
+    entity->emitSignalBool(entity->getComponentByName("A"), port(fixture.a, "POut"), true);
+    JXRecordingComponent::setSharedLog(nullptr);
+    EXPECT_EQ(order, (std::vector<std::string>{"B bool PIn true", "C float PIn 7", "C bool PIn true"}));
+    entity->release();
+}
+
 TEST(CompoundTest, CreateComponentMakesAStartedActiveComponentOutsideTheModels)
 {
     AssetFixture fixture;
@@ -211,6 +256,51 @@ TEST(CompoundTest, SceneComponentsKnowTheScreenAndEntityComponentsTheirEntity)
     EXPECT_EQ(entity->JXCompound::getScene(), screen);  // fw::Node has a getScene of its own
     entity->release();
     screen->release();
+}
+
+// An entity overrides "Speed" of component model 12 through the scoped attribute "jx_12_Speed":
+// its component answers the override, the other entity's the model's own attribute.
+class ComponentOverrideTest : public JXModelFileTest {};
+
+TEST_F(ComponentOverrideTest, TheScopedOverrideWinsOnItsOwnEntityOnly)
+{
+    AssetFixture fixture;
+    auto mover = portModel("Mover");
+    mover->setId(12);
+    auto* speed = new JXAttributeFloat("Speed", mover.get());
+    speed->setOverridable(true);
+    fixture.asset->addChild(mover);
+
+    auto overriding = JXModelEntityAsset::create();
+    overriding->setAsset(fixture.asset);
+    AttributeDescriptor::Override record;
+    record.name = makeModelScopedKey(*mover, "Speed");
+    record.className = "JXAttributeFloat";
+    ASSERT_EQ(record.name, "jx_12_Speed");
+    installKeys({overriding.get()}, {"jx_12_Speed"});
+    JXMessagePackMap map = packing();
+    map.putObject("overrides", AttributeDescriptor::Override::writeList({record}, zone));
+    overriding->unpack(roundTrip(map));
+    ASSERT_EQ(overriding->getOverrides().size(), 1u);
+    JXBaseAttribute* override = overriding->getOverrides()[0];
+
+    JXEntityAssetCc* first = JXEntityAssetCc::create(overriding, fixture.screen);
+    JXEntityAssetCc* second = fixture.entity();
+    JXComponent* onFirst = first->getComponentByName("Mover");
+    JXComponent* onSecond = second->getComponentByName("Mover");
+    EXPECT_EQ(onFirst->getAttribute("Speed"), override);
+    EXPECT_EQ(onSecond->getAttribute("Speed"), speed);
+    EXPECT_EQ(onFirst->getAttribute("Nothing"), nullptr);
+
+    EXPECT_TRUE(onFirst->isAttributeNamed(override, "Speed"));
+    EXPECT_TRUE(onFirst->isAttributeNamed(speed, "Speed"));
+    speed->setOverridden(true);
+    EXPECT_FALSE(onFirst->isAttributeNamed(speed, "Speed"));
+    speed->setOverridable(false);
+    EXPECT_TRUE(onFirst->isAttributeNamed(speed, "Speed"));
+    EXPECT_FALSE(onFirst->isAttributeNamed(speed, "Other"));
+    first->release();
+    second->release();
 }
 
 } // namespace

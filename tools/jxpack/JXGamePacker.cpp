@@ -12,6 +12,7 @@
 #include "JXMessagePackMap.h"
 #include "JXMessagePackWriter.h"
 #include "JXModel.h"
+#include "JXModelComponentBrainEvent.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXBaseModelSprite.h"
@@ -58,7 +59,8 @@ std::string quotedList(const std::vector<std::string>& names)
 const std::vector<std::string> kDescriptionKeys = {"models", "files"};
 const std::vector<std::string> kModelEntryKeys = {"class",    "id",       "attributes", "links",
                                                   "children", "file",     "plist",      "platformSpecificValues",
-                                                  "script",   "declared", "states",     "overrides"};
+                                                  "script",   "declared", "states",     "overrides",
+                                                  "event"};
 
 // A misspelt key ("attribute" for "attributes") would otherwise be dropped without a word.
 void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context)
@@ -253,39 +255,25 @@ std::set<std::string> collectedKeys(const JXModel& model)
     return result;
 }
 
-// Hands the description's own keys of a model to the model's unpack, under a key table of just
-// those names, so that declared attributes, states and overrides exist (and are checked by the
-// model itself) before the attribute values and links are applied.
-void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context)
+// Runs the model's unpack on a map of its id and the given values by data key, under a key table
+// of just those names, so that the model reads and checks them itself. The values live in the
+// caller's zone; "described" names them in the error of a value of the wrong type.
+void unpackKeys(JXModel& model, const std::vector<std::pair<std::string, msgpack::object>>& values,
+                const std::string& context, const std::string& described)
 {
     msgpack::zone zone;
-    JsonConverter converter(zone);
     JXKeyTable::NameTable table{{"id", 0}};
-    std::vector<std::pair<std::uint32_t, msgpack::object>> values{{0u, msgpack::object(model.getId())}};
-    std::string described;
-    const std::set<std::string> classKeys = collectedKeys(model);
-    for (const auto& [descriptionKey, dataKey] : kModelOwnKeys) {
-        if (!entry.contains(descriptionKey)) {
-            continue;
-        }
-        if (!classKeys.count(dataKey)) {
-            fail(context + ": \"" + descriptionKey + "\" is not read by this class");
-        }
-        const auto id = static_cast<std::uint32_t>(table.size());
-        table.emplace(dataKey, static_cast<std::int32_t>(id));
-        values.emplace_back(id, converter.convert(entry[descriptionKey], true));
-        described += std::string(described.empty() ? "" : ", ") + "\"" + descriptionKey + "\"";
-    }
-    if (values.size() == 1) {
-        return;
-    }
     msgpack::object map;
     map.type = msgpack::type::MAP;
-    map.via.map.size = static_cast<std::uint32_t>(values.size());
-    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * values.size()));
+    map.via.map.size = static_cast<std::uint32_t>(values.size() + 1);
+    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * (values.size() + 1)));
+    map.via.map.ptr[0].key = msgpack::object(0u);
+    map.via.map.ptr[0].val = msgpack::object(model.getId());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        map.via.map.ptr[i].key = msgpack::object(values[i].first);
-        map.via.map.ptr[i].val = values[i].second;
+        const auto id = static_cast<std::uint32_t>(i + 1);
+        table.emplace(values[i].first, static_cast<std::int32_t>(id));
+        map.via.map.ptr[id].key = msgpack::object(id);
+        map.via.map.ptr[id].val = values[i].second;
     }
     // The packer's StoreReset empties the key table again on every way out.
     JXKeyTable::replace(table);
@@ -297,6 +285,31 @@ void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context
     JXKeyTable::replace({});
 }
 
+// Hands the description's own keys of a model to the model's unpack, so that declared
+// attributes, states and overrides exist (and are checked by the model itself) before the
+// attribute values and links are applied.
+void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context)
+{
+    msgpack::zone zone;
+    JsonConverter converter(zone);
+    std::vector<std::pair<std::string, msgpack::object>> values;
+    std::string described;
+    const std::set<std::string> classKeys = collectedKeys(model);
+    for (const auto& [descriptionKey, dataKey] : kModelOwnKeys) {
+        if (!entry.contains(descriptionKey)) {
+            continue;
+        }
+        if (!classKeys.count(dataKey)) {
+            fail(context + ": \"" + descriptionKey + "\" is not read by this class");
+        }
+        values.emplace_back(dataKey, converter.convert(entry[descriptionKey], true));
+        described += std::string(described.empty() ? "" : ", ") + "\"" + descriptionKey + "\"";
+    }
+    if (!values.empty()) {
+        unpackKeys(model, values, context, described);
+    }
+}
+
 std::int32_t readModelId(const json& entry, const std::string& context)
 {
     const json* id = entry.contains("id") ? &entry["id"] : nullptr;
@@ -305,6 +318,22 @@ std::int32_t readModelId(const json& entry, const std::string& context)
         fail(context + ": \"id\" must be a positive integer");
     }
     return static_cast<std::int32_t>(id->get<std::int64_t>());
+}
+
+// A brain-event component as the player's load leaves it: its own unpack gives its port (and the
+// event model it signals, from "event") the component's name, so that "links" name the port so.
+void unpackBrainEvent(JXModelComponentBrainEvent& component, const json& entry, const std::string& context)
+{
+    msgpack::zone zone;
+    JsonConverter converter(zone);
+    std::vector<std::pair<std::string, msgpack::object>> values;
+    if (entry.contains("event")) {
+        values.emplace_back("event", converter.convert(entry["event"], false));
+    }
+    unpackKeys(component, values, context, "\"event\"");
+    if (!values.empty() && !component.getEvent()) {
+        fail(context + ": \"event\": " + entry["event"].dump() + " is the id of no brain-event model");
+    }
 }
 
 std::string requireString(const json& value, const std::string& context)
@@ -391,14 +420,14 @@ void readPlatformValues(const json& entries, const std::map<std::int32_t, std::s
 }
 
 // A sprite's "Format" or a mesh's "Extension" becomes the extension of its file name: the player
-// takes only plain letters and digits (anything else could leave the data folder), and falls
+// takes only plain letters, digits and underscores (anything else could leave the data folder), and falls
 // back to its default for an empty one.
 std::string fileExtension(const JXModel& model, const char* attributeName, const char* fallback)
 {
     const std::string extension = textAttribute(model, attributeName, fallback);
     if (!isSafeFileExtension(extension)) {
         fail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
-             "\" is not a file extension of plain letters and digits");
+             "\" is not a file extension of plain letters, digits and underscores");
     }
     return extension;
 }
@@ -522,7 +551,9 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         // The player reads the general settings first and takes the "User ID" and "Last ID" from
         // them: a game always has them.
         settings = JXModelGeneralSettings::getInstance();
-        settings->setId(++highestId);
+        // Above the ids the described models took for models they made themselves.
+        highestId = store->takeNextId();
+        settings->setId(highestId);
         models.insert(models.begin(), settings);
         entryOfId.emplace(highestId, entries.size());
     }
@@ -604,10 +635,25 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
 
-    // Links from output ports and child lists, by model id. A model has one owner: the player
-    // takes a child's first parent as its owner, so a second one would be silently ignored. The
-    // one sharing the model classes make is the atlas's: it lists the sprites packed into it,
-    // which are also the frames of their container.
+    // Brain-event components: "event", and the component's name on its port and event model.
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size()) {
+            continue;
+        }
+        if (auto component = modelCast<JXModelComponentBrainEvent>(model)) {
+            unpackBrainEvent(*component, entries[found->second], describe(*model));
+        } else if (entries[found->second].contains("event")) {
+            fail(describe(*model) + ": \"event\" is not read by this class");
+        }
+    }
+
+    // Links from output ports, by model id; then the child lists. Every link is made while each
+    // brain-event port still stands in its own component's list: a physics model takes its
+    // brain-event children's ports into its own list when they are added. A model has one owner:
+    // the player takes a child's first parent as its owner, so a second one would be silently
+    // ignored. The one sharing the model classes make is the atlas's: it lists the sprites packed
+    // into it, which are also the frames of their container.
     std::map<std::pair<std::int32_t, bool>, std::int32_t> parentOf;
     for (const auto& model : models) {
         auto found = entryOfId.find(model->getId());
@@ -646,6 +692,13 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
                 }
             }
         }
+    }
+    for (const auto& model : models) {
+        auto found = entryOfId.find(model->getId());
+        if (found->second >= entries.size()) {
+            continue;
+        }
+        const json& entry = entries[found->second];
         if (entry.contains("children")) {
             if (!entry["children"].is_array()) {
                 fail(describe(*model) + ": \"children\" must be an array of model ids");
@@ -673,6 +726,18 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
                 }
                 model->insertChild(child, JXModel::npos, true);
             }
+        }
+    }
+
+    // Models that the described ones made for themselves and still refer to (the own collision
+    // polygon of a jump or a move) are packed too, so that no packed reference names a model the
+    // game lacks. They took fresh ids above every described id.
+    for (std::int32_t id = 1; id <= store->getNextId(); ++id) {
+        const std::shared_ptr<JXModel> made = store->getModel(id);
+        if (made && !entryOfId.count(id) && !made->getReferencingAttributes().empty()) {
+            entryOfId.emplace(id, entries.size());
+            models.push_back(made);
+            highestId = std::max(highestId, id);
         }
     }
 

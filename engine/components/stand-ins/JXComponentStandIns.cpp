@@ -1,31 +1,56 @@
 #include "JXComponentStandIns.h"
 
 #include "JXBaseAttribute.h"
+#include "JXModel.h"
 
 #include <sstream>
 
-void JXRecordingComponent::update(float) { m_calls.push_back("update"); }
+namespace {
 
-void JXRecordingComponent::onOwnerStateChange() { m_calls.push_back("onOwnerStateChange"); }
+std::vector<std::string>* s_sharedLog = nullptr;
+bool s_recordingEnabled = true;
 
-void JXRecordingComponent::onOwnerActivate() { m_calls.push_back("onOwnerActivate"); }
+} // namespace
 
-void JXRecordingComponent::init() { m_calls.push_back("init"); }
+void JXRecordingComponent::setSharedLog(std::vector<std::string>* log) { s_sharedLog = log; }
 
-void JXRecordingComponent::start() { m_calls.push_back("start"); }
+void JXRecordingComponent::setRecordingEnabled(bool enabled) { s_recordingEnabled = enabled; }
+
+void JXRecordingComponent::record(const std::string& call)
+{
+    if (!s_recordingEnabled) {
+        return;
+    }
+    m_calls.push_back(call);
+    if (s_sharedLog) {
+        s_sharedLog->push_back((getModel() ? getModel()->getName() : std::string("?")) + " " + call);
+    }
+}
+
+void JXRecordingComponent::update(float) { record("update"); }
+
+void JXRecordingComponent::onOwnerStateChange() { record("onOwnerStateChange"); }
+
+void JXRecordingComponent::onOwnerActivate() { record("onOwnerActivate"); }
+
+void JXRecordingComponent::init() { record("init"); }
+
+void JXRecordingComponent::start() { record("start"); }
 
 void JXRecordingComponent::setActive(bool active)
 {
     JXComponent::setActive(active);
-    m_calls.push_back(active ? "setActive true" : "setActive false");
+    record(active ? "setActive true" : "setActive false");
 }
 
 void JXRecordingComponent::recordSignal(JXBaseAttribute* port, const std::string& kindAndValue)
 {
-    const std::size_t space = kindAndValue.find(' ');
-    const std::string kind = kindAndValue.substr(0, space);
-    const std::string value = space == std::string::npos ? std::string() : kindAndValue.substr(space);
-    m_calls.push_back(kind + " " + (port ? port->getName() : std::string("?")) + value);
+    if (s_recordingEnabled) {
+        const std::size_t space = kindAndValue.find(' ');
+        const std::string kind = kindAndValue.substr(0, space);
+        const std::string value = space == std::string::npos ? std::string() : kindAndValue.substr(space);
+        record(kind + " " + (port ? port->getName() : std::string("?")) + value);
+    }
     if (m_signalHook) {
         m_signalHook(port);
     }
@@ -83,9 +108,4 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
 {
     (void)keepCurrentVelocity;
     m_moving = moving;
-}
-
-JXComponentScript* createComponentScript(const std::shared_ptr<JXModelComponentScript>&)
-{
-    return nullptr;
 }

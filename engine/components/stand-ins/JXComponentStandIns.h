@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class JXModelComponentScript;
-
 // The base of the minimal kinds: records what reaches it, so that tests of the compound and of
 // the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
 // "onOwnerStateChange", "onOwnerActivate", and for signals the kind, the receiving port's name
@@ -38,8 +36,15 @@ public:
     // Runs inside every signal this component receives, after the recording (tests that answer
     // a signal by sending another).
     void setSignalHook(std::function<void(JXBaseAttribute* port)> hook) { m_signalHook = std::move(hook); }
+    // While set, every call any recording component records is also appended here as
+    // "<model name> <call>" (tests of the order across components); null stops it.
+    static void setSharedLog(std::vector<std::string>* log);
+    // Switches the recording of every recording component off and on (benchmarks measure the
+    // runtime around the components, not the recording); on at start.
+    static void setRecordingEnabled(bool enabled);
 
 private:
+    void record(const std::string& call);
     void recordSignal(JXBaseAttribute* port, const std::string& kindAndValue);
 
     std::vector<std::string> m_calls;
@@ -55,7 +60,6 @@ JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
 JX_MINIMAL_COMPONENT(JXComponentHealth)
 JX_MINIMAL_COMPONENT(JXComponentAnimation3D)
-JX_MINIMAL_COMPONENT(JXComponentPhysics3D)
 JX_MINIMAL_COMPONENT(JXComponentPhysics3DMove)
 JX_MINIMAL_COMPONENT(JXComponentMove3D)
 JX_MINIMAL_COMPONENT(JXComponentAnimationCurve)
@@ -69,7 +73,6 @@ JX_MINIMAL_COMPONENT(JXComponentTouch)
 JX_MINIMAL_COMPONENT(JXComponentKeyButton)
 JX_MINIMAL_COMPONENT(JXComponentKeyMove)
 JX_MINIMAL_COMPONENT(JXComponentLabel)
-JX_MINIMAL_COMPONENT(JXComponentCollision)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
 JX_MINIMAL_COMPONENT(JXComponentAnimation)
 JX_MINIMAL_COMPONENT(JXComponentLinker)
@@ -106,7 +109,5 @@ private:
     bool m_moving = false;
 };
 
-// The component of a script component model: the script component and its script context's
-// creation come with this next step; until then no script component is made.
-class JXComponentScript : public JXComponent {};
-JXComponentScript* createComponentScript(const std::shared_ptr<JXModelComponentScript>& model);
+// The 3D physics and collision components live with the other 3D physics stand-ins.
+#include "JXPhysicsStandIns.h"

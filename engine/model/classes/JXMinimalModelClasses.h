@@ -25,8 +25,6 @@
 #include <memory>
 #include <string>
 
-class JXAttributeFloat;
-
 // A class without members of its own: identity, clone, factory with its default name.
 #define JX_MINIMAL_MODEL_BODY(Class, Base, DefaultName)                                        \
     JX_MODEL_IDENTITY(Class, Base)                                                             \
@@ -68,6 +66,9 @@ protected:                                                                      
 // reachable through this header.
 
 #include "JXModelObjectAccelerometer.h"
+#include "JXModelObjectAssetCharacter.h"
+#include "JXModelObjectAssetPowerup.h"
+#include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectBackground.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
@@ -79,14 +80,11 @@ protected:                                                                      
 #include "JXModelObjectButtonSoundControl.h"
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectButtonUrl.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelObjectManipulator.h"
 
-JX_MINIMAL_MODEL(JXModelObjectAssetCharacter, JXModelObjectAsset, "")
-JX_MINIMAL_MODEL(JXModelObjectAssetPowerup, JXModelObjectAsset, "")
-JX_MINIMAL_MODEL(JXModelObjectAssetUnit, JXModelObjectAsset, "")
-JX_MINIMAL_MODEL(JXModelObjectEntityProxy, JXModelObjectAsset, "")
 JX_MINIMAL_MODEL(JXModelObjectCharacterSelector, JXModelObject, "")
 JX_MINIMAL_MODEL(JXModelObjectEventObserver, JXModelObject, "Event Observer")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectFlag, JXModelObjectAsset, "Flag")
@@ -126,88 +124,44 @@ JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
 // ---- Components -----------------------------------------------------------------------------
 
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentAttraction.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentCharacterGameplaySettings.h"
+#include "JXModelComponentCharacterIcon.h"
+#include "JXModelComponentCollision.h"
+#include "JXModelComponentDamage.h"
 #include "JXModelComponentDelay.h"
+#include "JXModelComponentDeletionThreshold.h"
+#include "JXModelComponentDistance.h"
+#include "JXModelComponentFollow.h"
+#include "JXModelComponentForcedMovement.h"
 #include "JXModelComponentHealth.h"
+#include "JXModelComponentIsoJump.h"
+#include "JXModelComponentLevelPath.h"
+#include "JXModelComponentMotor.h"
+#include "JXModelComponentMove.h"
+#include "JXModelComponentMove3D.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentPhysics3DMove.h"
 #include "JXModelComponentRemove.h"
+#include "JXModelComponentRotationMapper.h"
+#include "JXModelComponentScore.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentScriptedGenerator.h"
+#include "JXModelComponentShape.h"
+#include "JXModelComponentSlide.h"
+#include "JXModelComponentSpawner.h"
 #include "JXModelComponentState.h"
+#include "JXModelComponentTrail.h"
+#include "JXModelComponentWakeup.h"
 
-JX_MINIMAL_MODEL(JXModelComponentCharacterGameplaySettings, JXModelComponent, "Character Gameplay Settings")
-JX_MINIMAL_MODEL(JXModelComponentCharacterIcon, JXModelComponent, "Character Icon")
-JX_MINIMAL_MODEL(JXModelComponentDamage, JXModelComponent, "Damage")
-
-class JXModelComponentDeletionThreshold : public JXModelComponent {
-    JX_MODEL_IDENTITY(JXModelComponentDeletionThreshold, JXModelComponent)
-    JX_MODEL_CLONE(JXModelComponentDeletionThreshold)
-
-public:
-    static std::shared_ptr<JXModelComponentDeletionThreshold> create()
-    {
-        return std::shared_ptr<JXModelComponentDeletionThreshold>(
-            new JXModelComponentDeletionThreshold("Object Deletion Threshold"));
-    }
-    float getBackDeletionThreshold() const;
-    float getSidesDeletionThreshold() const;
-
-protected:
-    explicit JXModelComponentDeletionThreshold(const std::string& name);
-    JXModelComponentDeletionThreshold(const JXModelComponentDeletionThreshold& source);
-
-private:
-    JXAttributeFloat* m_backDeletionThreshold = nullptr;
-    JXAttributeFloat* m_sidesDeletionThreshold = nullptr;
-};
-
-class JXModelComponentForcedMovement : public JXModelComponent {
-    JX_MODEL_IDENTITY(JXModelComponentForcedMovement, JXModelComponent)
-    JX_MODEL_CLONE(JXModelComponentForcedMovement)
-
-public:
-    static std::shared_ptr<JXModelComponentForcedMovement> create()
-    {
-        return std::shared_ptr<JXModelComponentForcedMovement>(new JXModelComponentForcedMovement("Forced Movement"));
-    }
-    // "Froce Min" (the stored key is spelled so).
-    float getForceMin() const;
-    float getForceMax() const;
-    float getForceIncrease() const;
-
-protected:
-    explicit JXModelComponentForcedMovement(const std::string& name);
-    JXModelComponentForcedMovement(const JXModelComponentForcedMovement& source);
-
-private:
-    JXAttributeFloat* m_forceMin = nullptr;
-    JXAttributeFloat* m_forceMax = nullptr;
-    JXAttributeFloat* m_forceIncrease = nullptr;
-};
-
-JX_MINIMAL_MODEL(JXModelComponentIsoJump, JXModelComponent, "Ghost Jump")
-JX_MINIMAL_MODEL(JXModelComponentMotor, JXModelComponent, "Motor")
-JX_MINIMAL_MODEL(JXModelComponentMove, JXModelComponent, "Advanced Move")
-JX_MINIMAL_MODEL(JXModelComponentRotationMapper, JXModelComponent, "Rotation Mapper")
-JX_MINIMAL_MODEL(JXModelComponentSlide, JXModelComponent, "Slide")
-JX_MINIMAL_MODEL(JXModelComponentSpawner, JXModelComponent, "Spawner")
-JX_MINIMAL_MODEL(JXModelComponentWakeup, JXModelComponent, "Wake Up")
-JX_MINIMAL_MODEL(JXModelComponentScore, JXModelComponent, "Score")
-JX_MINIMAL_MODEL(JXModelComponentAnimation3D, JXModelComponent, "3D Model")
-JX_MINIMAL_MODEL(JXModelComponentAnimation, JXModelComponent, "Animation")
-JX_MINIMAL_MODEL(JXModelComponentShape, JXModelComponent, "Shape")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3D, JXModelComponentShape, "Physics")
-JX_MINIMAL_MODEL(JXModelComponentPhysics3DMove, JXModelComponent, "Move")
-JX_MINIMAL_MODEL(JXModelComponentMove3D, JXModelComponent, "Move")
 #include "JXModelComponentConverter.h"
 #include "JXModelComponentJoystick.h"
 #include "JXModelComponentTimer.h"
 #include "JXModelComponentAnimationCurve.h"
 #include "JXModelComponentMath.h"
-JX_MINIMAL_MODEL(JXModelComponentLevelPath, JXModelComponent, "Move Path")
-JX_MINIMAL_MODEL(JXModelComponentDistance, JXModelComponent, "Distance")
-JX_MINIMAL_MODEL(JXModelComponentFollow, JXModelComponent, "Follow")
-JX_MINIMAL_MODEL(JXModelComponentTrail, JXModelComponent, "Trail")
-JX_MINIMAL_MODEL(JXModelComponentCollision, JXModelComponentShape, "If Collide")
-JX_MINIMAL_MODEL(JXModelComponentAttraction, JXModelComponent, "Attraction")
 #include "JXModelComponentTouch.h"
 #include "JXModelComponentLinker.h"
 #include "JXModelComponentLabel.h"
@@ -229,7 +183,6 @@ JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
 JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
-JX_MINIMAL_MODEL(JXModelComponentBrainEvent, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")

@@ -1,12 +1,12 @@
 #include "JXSceneStandIns.h"
 
+#include "JXMinimalModelClasses.h"
+#include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelLightSun.h"
 #include "JXModelScene.h"
-
-JXEntityCc::JXEntityCc(std::shared_ptr<JXModel> model, JXScreenScene3D* screen)
-    : m_model(std::move(model)), m_screen(screen)
-{
-}
+#include "app/Director.h"
+#include "scene/Camera.h"
 
 JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)
     : JXEntityCc(model, screen), JXCompound(model)
@@ -17,6 +17,55 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
 JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)
 {
     return new JXEntityAssetCc(model, screen);
+}
+
+JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
+    : JXEntityCc(model, screen)
+{
+    fw::Node* inner = fw::Node::create();
+    addChild(inner);
+    m_camera = fw::Camera::create();
+    m_camera->retain();
+    m_camera->setCameraFlag(fw::CameraFlag::USER1);
+    inner->addChild(m_camera);
+    rebuildProjection();
+    m_projectionRebuilds = 0;
+}
+
+JXEntityCameraCc::~JXEntityCameraCc() { m_camera->release(); }
+
+JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
+{
+    auto* entity = new JXEntityCameraCc(model, screen);
+    entity->autorelease();
+    return entity;
+}
+
+void JXEntityCameraCc::rebuildProjection()
+{
+    const fw::Size pixels = fw::Director::getInstance()->getWinSizeInPixels();
+    const float aspect = pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
+    m_camera->initPerspective(60.0f, aspect, 1.0f, 1000.0f);
+    ++m_projectionRebuilds;
+}
+
+JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
+    : JXEntityCc(model, screen)
+{
+    m_shadowCamera = fw::Camera::createOrthographic(1.0f, 1.0f, 0.0f, 1.0f);
+    m_shadowCamera->retain();
+    m_shadowCamera->setCameraFlag(fw::CameraFlag::USER3);
+    m_shadowCamera->setVisible(false);
+    addChild(m_shadowCamera);
+}
+
+JXEntityLightSunCc::~JXEntityLightSunCc() { m_shadowCamera->release(); }
+
+JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
+{
+    auto* entity = new JXEntityLightSunCc(model, screen);
+    entity->autorelease();
+    return entity;
 }
 
 JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model) : JXCompound(model)

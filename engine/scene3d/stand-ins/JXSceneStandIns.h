@@ -1,35 +1,29 @@
 #pragma once
-// 3D SCENE STAND-INS — what the component runtime needs of the 3D scene runtime before that
-// runtime exists, with the names and operations the real classes will have: the entity node,
-// the asset entity (a node that is a compound built from its entity-asset model) and the 3D
-// game screen (a node that is a compound built from its scene model, with its paused flag).
-// Each does only what the components rely on. The issues that build the 3D scene runtime
-// replace each class here by the real one and delete it from this file.
+// 3D SCENE STAND-INS — the entity nodes and the 3D game screen that later issues build, with the
+// names and operations the real classes will have. Each is a JXEntityCc subclass built from
+// (model, screen) that does only what its callers rely on now: the asset entity is a compound
+// built from its entity-asset model that keeps the physics world it is given; the camera holds a
+// framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
+// holds its invisible orthographic shadow camera (flag USER3); the level path places holder
+// nodes nowhere; the lights, ground and label do nothing of their own. The 3D game screen is a
+// compound of its scene model with its paused flag. The issues that build these classes replace
+// each here by the real one and delete it from this file.
 #include "JXCompound.h"
+#include "JXEntityCc.h"
 #include "scene/Node.h"
 
 #include <memory>
 
-class JXModel;
+class JXDiscreteDynamicsWorld;
+class JXModelCamera;
 class JXModelEntityAsset;
+class JXModelLightSun;
 class JXModelScene;
 class JXScreenScene3D;
 
-// The node of every 3D entity.
-class JXEntityCc : public fw::Node {
-public:
-    // The entity's model (an entity-asset model for an asset entity).
-    virtual std::shared_ptr<JXModel> getModel() const { return m_model; }
-    // The 3D screen the entity was made for (not owned).
-    JXScreenScene3D* getScreen() const { return m_screen; }
-
-protected:
-    JXEntityCc(std::shared_ptr<JXModel> model, JXScreenScene3D* screen);
-
-private:
-    std::shared_ptr<JXModel> m_model;
-    JXScreenScene3D* m_screen;
-};
+namespace fw {
+class Camera;
+}
 
 // An entity placing one asset: its compound holds the asset's components, then its own.
 class JXEntityAssetCc : public JXEntityCc, public JXCompound {
@@ -39,8 +33,75 @@ public:
 
     using JXEntityCc::getModel;
 
+    // Not owned; the screen clears it before the world dies.
+    void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_physicsWorld = world; }
+    JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
+    void onAddedToScene() override { initComponents(); }
+
 private:
     JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen);
+
+    JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;
+};
+
+// A camera entity: the entity node, an inner node, and the framework camera below it.
+class JXEntityCameraCc : public JXEntityCc {
+public:
+    JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+    ~JXEntityCameraCc() override;
+    // Autoreleased.
+    static JXEntityCameraCc* create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+
+    fw::Camera* getCamera() const { return m_camera; }
+    // A perspective projection of 60 degrees over the window's pixels.
+    void rebuildProjection();
+    int getProjectionRebuilds() const { return m_projectionRebuilds; }
+
+private:
+    fw::Camera* m_camera = nullptr;  // retained, and a child of the inner node
+    int m_projectionRebuilds = 0;
+};
+
+// The sun: owns the shadow camera, orthographic (1, 1, 0, 1), flag USER3, invisible.
+class JXEntityLightSunCc : public JXEntityCc {
+public:
+    JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
+    ~JXEntityLightSunCc() override;
+    // Autoreleased.
+    static JXEntityLightSunCc* create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
+
+    fw::Camera* getShadowCamera() const { return m_shadowCamera; }
+
+private:
+    fw::Camera* m_shadowCamera = nullptr;  // retained, and a child
+};
+
+class JXEntityPointLightCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+class JXEntitySpotLightCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+class JXEntityGroundCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+class JXEntityLabelCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+};
+
+// The level path entity: places the holder node of a child at a path parameter.
+class JXEntityLevelPathCc : public JXEntityCc {
+public:
+    using JXEntityCc::JXEntityCc;
+    // Without sectors the holder keeps its default transform.
+    void placeChild(fw::Node* holder, float pathParameter) { (void)holder, (void)pathParameter; }
 };
 
 // The 3D game screen: its compound holds the scene model's components.

@@ -17,6 +17,8 @@
 
 JXScriptContext::JXScriptContext()
 {
+    // The classes exist before the start-up scripts run.
+    m_componentScripts = std::make_unique<JXComponentScriptCompiler>(*this);
     init();
     JXPSettingsScriptHooks::install(this);
 }
@@ -27,6 +29,8 @@ JXScriptContext::~JXScriptContext()
         JXPSettingsScriptHooks::install(nullptr);
     }
 }
+
+void JXScriptContext::clear() { m_componentScripts->clear(); }
 
 std::optional<std::string> JXScriptContext::settingsToJson()
 {
@@ -63,14 +67,6 @@ JXPScreenNavigator* JXPScreenNavigator::getInstance()
 {
     static JXPScreenNavigator* instance = new JXPScreenNavigator();  // lives until the process ends
     return instance;
-}
-
-JXScene* JXScene::create()
-{
-    auto* scene = new JXScene();
-    scene->init();
-    scene->autorelease();
-    return scene;
 }
 
 JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_openedModel(model)
@@ -114,6 +110,7 @@ void JXPUiScreenStack::showLoadingScreen()
     screen->setLoadingScreen(true);
     JXScene* scene = JXScene::create();
     scene->addChild(screen);
+    scene->scheduleUpdate();
     screen->scheduleUpdate();
     fw::Director* director = fw::Director::getInstance();
     if (director->getRunningScene()) {

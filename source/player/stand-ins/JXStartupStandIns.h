@@ -3,14 +3,16 @@
 // as start-up and shut-down use them, with the names and operations the real classes will have.
 // Each does only what start-up needs: the loading screen is an empty layer whose update calls
 // JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; the script
-// context runs the start-up scripts but installs no script classes and compiles no component
-// scripts; there is never a 2D game field. The issues that build these subsystems replace each
+// context runs the start-up scripts and compiles component scripts but installs no other script
+// classes; there is never a 2D game field. The issues that build these subsystems replace each
 // class here by the real one and delete it from this file.
 #include "JXBaseScriptContext.h"
+#include "JXComponentScriptStandIns.h"
 #include "JXGameFieldStandIns.h"
 #include "JXPScreen.h"
 #include "JXPSettingsScriptHooks.h"
 #include "JXScreenOpener.h"
+#include "JXScene.h"
 #include "JXScreenStackAccess.h"
 #include "scene/Scene.h"
 
@@ -20,20 +22,23 @@
 
 class JXModel;
 
-// The script context the application delegate owns: the real base with the start-up scripts
-// (there are no script classes to install yet). While it exists it answers the saved settings'
+// The script context the application delegate owns: the real base with the start-up scripts and
+// the component scripts' class and compiler (no other script classes yet). While it exists it answers the saved settings'
 // script hooks through the global object's "SettingsToJSON", "JSONToSettings" and
 // "ResetSettings".
 class JXScriptContext : public JXBaseScriptContext, public JXPSettingsScriptHooks {
 public:
     JXScriptContext();
     ~JXScriptContext() override;
-    // Drops the cache of compiled component scripts (always empty here).
-    void clear() {}
+    // Drops the cache of compiled component scripts.
+    void clear();
 
     std::optional<std::string> settingsToJson() override;
     void jsonToSettings(const std::string& json) override;
     void resetSettings() override;
+
+private:
+    std::unique_ptr<JXComponentScriptCompiler> m_componentScripts;
 };
 
 class JXPScreenNavigator {
@@ -48,15 +53,6 @@ public:
 private:
     JXPScreenNavigator() = default;
     std::int32_t m_startSceneId = 0;
-};
-
-// The root scene of the game.
-class JXScene : public fw::Scene {
-public:
-    static JXScene* create();
-
-protected:
-    JXScene() = default;
 };
 
 // A UI screen built on a screen model: a screen layer without objects yet. The one marked as the

@@ -1,6 +1,8 @@
 #include "JXArchiveWriter.h"
 #include "JXAttributeBool.h"
+#include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeMesh.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeString.h"
 #include "JXAttributeUInt.h"
@@ -9,13 +11,28 @@
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
 #include "JXMessagePackWriter.h"
+#include "JXModelAnimation.h"
+#include "JXModelBrainEvent.h"
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentAttraction.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentCollision.h"
 #include "JXModelComponentDelay.h"
+#include "JXModelComponentDistance.h"
+#include "JXModelComponentFollow.h"
+#include "JXModelComponentLevelPath.h"
+#include "JXModelComponentMove3D.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentPhysics3DMove.h"
 #include "JXModelComponentRemove.h"
 #include "JXModelComponentScriptedGenerator.h"
 #include "JXModelComponentState.h"
+#include "JXModelComponentTrail.h"
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelMesh.h"
 #include "JXModelSkeleton.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
@@ -109,6 +126,8 @@ void writeBytes(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+void expectRoundTrip(const JXPackedGame& game);
+
 class GameDataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -162,6 +181,20 @@ protected:
         return runSteps(password);
     }
 
+    // A fixture game packed by jxpack, written as the archive and loaded to the end; every model
+    // must pack again to the bytes it was loaded from.
+    void loadFixtureGame(const char* fixture)
+    {
+        const JXPackedGame game = packGameFile(fixturePath(fixture));
+        writePackedGame(game, root_, kPassword);
+        open();
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        store()->clear();
+        ASSERT_LT(runSteps(), kMaxSteps);
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        expectRoundTrip(game);
+    }
+
     fs::path root_;
 };
 
@@ -192,6 +225,47 @@ void expectRoundTrip(const JXPackedGame& game)
                 << name << " id " << id;
         }
     }
+}
+
+
+using Packer = msgpack::packer<msgpack::sbuffer>;
+
+// The line of the key name in the game's key table.
+std::uint32_t keyIdOf(const JXPackedGame& game, const std::string& key)
+{
+    return static_cast<std::uint32_t>(std::find(game.keyNames.begin(), game.keyNames.end(), key) - game.keyNames.begin());
+}
+
+// The game with the value under key in the first map of the data file replaced.
+JXPackedGame withValue(const JXPackedGame& game, const std::string& file, const std::string& key,
+                       const std::function<void(Packer&)>& value)
+{
+    JXPackedGame changed = game;
+    const std::uint32_t keyId = keyIdOf(game, key);
+    for (auto& [name, bytes] : changed.dataFiles) {
+        if (name != file) {
+            continue;
+        }
+        std::size_t offset = 0;
+        const msgpack::object_handle first = msgpack::unpack(bytes.data(), bytes.size(), offset);
+        const msgpack::object_map& map = first.get().via.map;
+        msgpack::sbuffer buffer;
+        Packer packer(buffer);
+        packer.pack_map(map.size);
+        bool replaced = false;
+        for (std::uint32_t i = 0; i < map.size; ++i) {
+            packer.pack(map.ptr[i].key);
+            if (map.ptr[i].key.as<std::uint32_t>() == keyId) {
+                value(packer);
+                replaced = true;
+            } else {
+                packer.pack(map.ptr[i].val);
+            }
+        }
+        EXPECT_TRUE(replaced) << file << " " << key;
+        bytes = std::string(buffer.data(), buffer.size()) + bytes.substr(offset);
+    }
+    return changed;
 }
 
 }  // namespace
@@ -291,6 +365,74 @@ TEST_F(GameDataLoaderTest, PackedGameRoundTripsThroughTheLoaderThread)
     auto image = store()->getModel<JXModelObjectImage>(20);
     ASSERT_TRUE(image);
     EXPECT_EQ(store()->getModel(10)->getName(), "hero");
+}
+
+// The mesh, animation, brain-event, shape, physics, move, collision, attraction, level-path,
+// distance, follow and trail components, packed by jxpack and loaded through the archive: each
+// reads its values through its members, the physics model ends with its brain-event children's
+// ports after its own attributes, each event model bears its component's name, the links come
+// back once, and every model packs again to the bytes it was loaded from.
+TEST_F(GameDataLoaderTest, MeshPhysicsAndMotionComponentsLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(loadFixtureGame("component_game.json"));
+
+    auto mesh = store()->getModel<JXModelComponentAnimation3D>(10);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getColor(), fw::Color4F(10.0f, 20.0f, 30.0f, 255.0f));
+    EXPECT_EQ(mesh->getMaterial(), "kDefault");
+    EXPECT_EQ(mesh->getPosition(), fw::Vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(mesh->getRotation(), fw::Vec3(0.0f, 90.0f, 0.0f));
+    EXPECT_EQ(mesh->getScale(), fw::Vec3(2.0f, 2.0f, 2.0f));
+    EXPECT_EQ(mesh->getAttribute<JXAttributeMesh>("Mesh")->getValue(), store()->getModel(3));
+    EXPECT_FLOAT_EQ(mesh->getAttribute<JXAttributeFloat>("Alpha Test Threshold")->getValue(), 0.25f);
+
+    auto animation = store()->getModel<JXModelComponentAnimation>(11);
+    auto trail = store()->getModel<JXModelComponentTrail>(21);
+    ASSERT_TRUE(animation && trail);
+    EXPECT_EQ(animation->getAnimation(), store()->getModel(4));
+    EXPECT_EQ(animation->getDepthOrder(), -3);
+    EXPECT_EQ(animation->getBillboardMode(), JXModelComponentAnimation::kBillboardPlane);
+    EXPECT_TRUE(animation->getAttribute("End")->isLinkedWith(trail->getAttribute("Enabled")));
+    EXPECT_EQ(trail->getPosition(), fw::Vec3(4.0f, 5.0f, 6.0f));
+    EXPECT_EQ(trail->getColor(), fw::Color4F(1.0f, 2.0f, 3.0f, 4.0f));
+
+    auto physics = store()->getModel<JXModelComponentPhysics3D>(12);
+    auto jump = store()->getModel<JXModelComponentBrainEvent>(13);
+    auto fall = store()->getModel<JXModelComponentBrainEvent>(14);
+    ASSERT_TRUE(physics && jump && fall);
+    EXPECT_EQ(physics->getObjectType(), JXModelComponentPhysics3D::kDynamic);
+    EXPECT_EQ(physics->getScale(), fw::Vec3(3.0f, 3.0f, 3.0f));
+    const std::vector<std::string> names = attributeNames(*physics);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 3, names.end()),
+              (std::vector<std::string>{"Friction Cutoff", "Jump", "Fall"}));
+    EXPECT_EQ(physics->getAttribute("Jump"), jump->getEventPort());
+    EXPECT_EQ(physics->getBrainEventComponent("Fall"), fall);
+    EXPECT_FLOAT_EQ(jump->getPriority(), 2.0f);
+    EXPECT_TRUE(jump->isSelfInterruptible());
+    for (const auto& [component, eventId] : {std::pair{jump, 5}, std::pair{fall, 6}}) {
+        EXPECT_EQ(component->getEvent(), store()->getModel(eventId));
+        EXPECT_EQ(store()->getModel(eventId)->getName(), component->getName());
+    }
+    EXPECT_EQ(jump->getEventPort()->getLinks(), std::vector<JXBaseAttribute*>{animation->getAttribute("Enabled")});
+
+    auto shape = store()->getModel<JXModelComponentShape>(15);
+    auto push = store()->getModel<JXModelComponentPhysics3DMove>(16);
+    auto move = store()->getModel<JXModelComponentMove3D>(17);
+    auto collision = store()->getModel<JXModelComponentCollision>(18);
+    auto attraction = store()->getModel<JXModelComponentAttraction>(19);
+    auto path = store()->getModel<JXModelComponentLevelPath>(20);
+    auto distance = store()->getModel<JXModelComponentDistance>(22);
+    auto follow = store()->getModel<JXModelComponentFollow>(23);
+    ASSERT_TRUE(shape && push && move && collision && attraction && path && distance && follow);
+    EXPECT_EQ(shape->getScale(), fw::Vec3(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(push->getLinearVelocity(), fw::Vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_FLOAT_EQ(move->getAttribute<JXAttributeFloat>("Force")->getValue(), 20.0f);
+    EXPECT_TRUE(modelCast<JXModelComponentShape>(std::shared_ptr<JXModel>(collision)));
+    EXPECT_TRUE(collision->getAttribute("Collide")->isLinkedWith(attraction->getAttribute("Enabled")));
+    EXPECT_FLOAT_EQ(attraction->getAttribute<JXAttributeFloat>("Magnitude")->getValue(), 2.0f);
+    EXPECT_TRUE(path->getAttribute("Position Out")->isLinkedWith(move->getAttribute("Position")));
+    EXPECT_TRUE(distance->getAttribute("Reached")->isLinkedWith(push->getAttribute("Enabled")));
+    EXPECT_EQ(follow->getModelToCopy(), "3D Model");
 }
 
 // Records are applied in file order: a second record of an id replaces the first; a record of
@@ -696,14 +838,7 @@ TEST_F(GameDataLoaderTest, DataErrorsNameModelAndAttribute)
 // links back, and every model packs again to the bytes it was loaded from.
 TEST_F(GameDataLoaderTest, DeclaredAttributesStatesAndOverridesLoad)
 {
-    const JXPackedGame game = packGameFile(fixturePath("declared_game.json"));
-    writePackedGame(game, root_, kPassword);
-    open();
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    store()->clear();
-    ASSERT_LT(runSteps(), kMaxSteps);
-    ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    expectRoundTrip(game);
+    ASSERT_NO_FATAL_FAILURE(loadFixtureGame("declared_game.json"));
 
     auto script = store()->getModel<JXModelComponentScript>(10);
     ASSERT_TRUE(script);
@@ -749,38 +884,7 @@ TEST_F(GameDataLoaderTest, DeclaredAttributesStatesAndOverridesLoad)
 // load with "Unable to load data: ...", never with an uncaught exception.
 TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
 {
-    using Packer = msgpack::packer<msgpack::sbuffer>;
     const JXPackedGame game = packGameFile(fixturePath("declared_game.json"));
-    // The game with the value under key in the first map of the file replaced.
-    auto withValue = [&game](const std::string& file, const std::string& key, const std::function<void(Packer&)>& value) {
-        JXPackedGame changed = game;
-        const auto keyId = static_cast<std::uint32_t>(
-            std::find(game.keyNames.begin(), game.keyNames.end(), key) - game.keyNames.begin());
-        for (auto& [name, bytes] : changed.dataFiles) {
-            if (name != file + ".0.attributes.pack") {
-                continue;
-            }
-            std::size_t offset = 0;
-            const msgpack::object_handle first = msgpack::unpack(bytes.data(), bytes.size(), offset);
-            const msgpack::object_map& map = first.get().via.map;
-            msgpack::sbuffer buffer;
-            Packer packer(buffer);
-            packer.pack_map(map.size);
-            bool replaced = false;
-            for (std::uint32_t i = 0; i < map.size; ++i) {
-                packer.pack(map.ptr[i].key);
-                if (map.ptr[i].key.as<std::uint32_t>() == keyId) {
-                    value(packer);
-                    replaced = true;
-                } else {
-                    packer.pack(map.ptr[i].val);
-                }
-            }
-            EXPECT_TRUE(replaced) << file << " " << key;
-            bytes = std::string(buffer.data(), buffer.size()) + bytes.substr(offset);
-        }
-        return changed;
-    };
     struct Case {
         const char* what;
         const char* file;
@@ -802,7 +906,7 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(item.file, item.key, item.value), root_, "");
+        writePackedGame(withValue(game, std::string(item.file) + ".0.attributes.pack", item.key, item.value), root_, "");
         LogCapture log;
         EXPECT_LT(loadAfresh(""), kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
@@ -817,12 +921,45 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
     }
 }
 
+// An "event" or a brain-event port's link sub-map of the wrong type ends the load with one line
+// naming the file and the model, never with an uncaught exception.
+TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
+{
+    const JXPackedGame game = packGameFile(fixturePath("component_game.json"));
+    const std::uint32_t connectedModels = keyIdOf(game, "connectedModels");
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* key;
+        std::function<void(Packer&)> value;
+    };
+    const Case cases[] = {
+        {"event a text", "JXModelComponentBrainEvent.0.attributes.pack", "event", [](Packer& p) { p.pack("five"); }},
+        {"event negative", "JXModelComponentBrainEvent.0.attributes.pack", "event", [](Packer& p) { p.pack(-5); }},
+        {"port links not a map", "JXModelComponentBrainEvent.0.connections.pack", "Jump", [](Packer& p) { p.pack(3); }},
+        {"port link ids mistyped", "JXModelComponentBrainEvent.0.connections.pack", "Jump",
+         [connectedModels](Packer& p) { p.pack_map(1).pack(connectedModels).pack("eleven"); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        writePackedGame(withValue(game, item.file, item.key, item.value), root_, "");
+        LogCapture log;
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+        EXPECT_EQ(store()->getLoadFailure(), std::string("Unable to load data: ") + item.file +
+                                                 ": model 13 (JXModelComponentBrainEvent): a value of the wrong "
+                                                 "MessagePack type");
+    }
+}
+
 // Fuzz driver: random byte changes in the data files (and now and then in the archive itself);
 // every load ends, either complete or failed, and nothing crashes.
 TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
 {
-    // Seeds: the loader's game, and one of declared attributes, states and overrides.
-    const std::pair<const char*, int> seeds[] = {{"loader_game.json", 150}, {"declared_game.json", 100}};
+    // Seeds: the loader's game, one of declared attributes, states and overrides, and one of the
+    // mesh, physics, brain-event and motion components.
+    const std::pair<const char*, int> seeds[] = {
+        {"loader_game.json", 150}, {"declared_game.json", 100}, {"component_game.json", 60}};
     std::mt19937 random(20261214);
     int failed = 0;
     for (const auto& [fixture, iterations] : seeds) {

@@ -227,7 +227,7 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
-        // File extensions go into file names: only plain letters and digits.
+        // File extensions go into file names: only plain letters, digits and underscores.
         {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"p.ng"}])", "attribute \"Format\": \"p.ng\" is not a file extension"},
         {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"/../../../../escaped"}])", "model 5 (JXModelSprite): attribute \"Format\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"o bj"}}}])", "model 40 (JXModelMesh): attribute \"Extension\""},
@@ -261,6 +261,13 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "\"script\" is not read by this class"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentParticles","id":31,"script":4}}])",
          "model 31 (JXModelComponentParticles): \"script\": wrong value type"},
+        {R"([{"op":"add","path":"/models/3/event","value":5}])", "\"event\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":5}}])",
+         "model 30 (JXModelComponentBrainEvent): \"event\": 5 is the id of no brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":77}}])",
+         "\"event\": 77 is the id of no brain-event model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":"jump"}}])",
+         "\"event\": wrong value type"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);

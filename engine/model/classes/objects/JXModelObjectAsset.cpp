@@ -1,6 +1,9 @@
 #include "JXModelObjectAsset.h"
 
 #include "JXAttributeAsset.h"
+#include "JXModelPolygon.h"
+#include "JXModelSound.h"
+#include "JXModelSpriteContainer.h"
 
 JXModelObjectAsset::JXModelObjectAsset(const std::string& name)
     : JXModelObject(name)
@@ -14,6 +17,20 @@ JXModelObjectAsset::JXModelObjectAsset(const JXModelObjectAsset& source)
 {
 }
 
+std::shared_ptr<JXModelSpriteContainer> JXModelObjectAsset::getDisplayModel() const
+{
+    const std::shared_ptr<JXModelAsset> asset = getAsset();
+    return asset ? asset->getDisplayModel() : nullptr;
+}
+
+std::shared_ptr<JXModelPolygon> JXModelObjectAsset::getCollisionShape() const
+{
+    const std::shared_ptr<JXModelAsset> asset = getAsset();
+    return asset ? asset->getCollisionShape() : nullptr;
+}
+
+std::shared_ptr<JXModelSound> JXModelObjectAsset::getIdleSound() const { return nullptr; }
+
 std::shared_ptr<JXModelAsset> JXModelObjectAsset::getAsset() const { return m_asset ? m_asset->getValue() : nullptr; }
 
 void JXModelObjectAsset::setAsset(const std::shared_ptr<JXModelAsset>& asset)
@@ -21,4 +38,14 @@ void JXModelObjectAsset::setAsset(const std::shared_ptr<JXModelAsset>& asset)
     if (m_asset) {
         m_asset->setValue(asset);
     }
+}
+
+bool JXModelObjectAsset::hasValidCollisionShape() const
+{
+    const std::shared_ptr<JXModelAsset> asset = getAsset();
+    if (!asset) {
+        return false;
+    }
+    const fw::Vec2 scale = getScale(0.0f, 0);
+    return asset->hasValidCollisionShape(scale.x, scale.y);
 }

@@ -30,7 +30,7 @@ public:
     static constexpr const char* kDefaultExtension = "obj";
 
     // "data/meshes/JXModelMesh_ID" + id + "." + "Extension", whatever the data folder is. The
-    // extension goes into a file path, so only a non-empty text of letters and digits is used;
+    // extension goes into a file path, so only a non-empty text of letters, digits and underscores is used;
     // anything else is logged and replaced by "obj".
     virtual std::string getPath() const;
     bool hasSkin() const;

@@ -16,7 +16,8 @@ bool isSafeFileExtension(const std::string& extension)
     for (char c : extension) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
         const bool digit = c >= '0' && c <= '9';
-        if (!letter && !digit) {
+        // "pack_mesh" is the packed meshes' own extension; an underscore cannot leave the folder.
+        if (!letter && !digit && c != '_') {
             return false;
         }
     }

@@ -36,7 +36,7 @@ public:
     // "JXModelSprite_ID" + id: the frame name in the sprite-frame cache and the file stem.
     std::string getFrameName() const;
     // data folder + "/images/" (or "/effects/") + frame name + "." + format. The format goes into
-    // a file path, so only a non-empty text of letters and digits is used; anything else is
+    // a file path, so only a non-empty text of letters, digits and underscores is used; anything else is
     // logged and replaced by "png".
     virtual std::string getImagePath() const;
     virtual std::string getEffectPath() const;
@@ -67,6 +67,6 @@ private:
     JXAttributeString* m_imageHash = nullptr;
 };
 
-// True for a non-empty text of ASCII letters and digits only: the file extensions that may be
+// True for a non-empty text of ASCII letters, digits and underscores only: the file extensions that may be
 // put into a resource path.
 bool isSafeFileExtension(const std::string& extension);

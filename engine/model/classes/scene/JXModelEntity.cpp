@@ -87,9 +87,11 @@ float JXModelEntity::getGlobalZ() const { return attributeValue(m_globalZ); }
 // Divided rather than multiplied by 1/30: 90 frames then last exactly 3 s.
 float JXModelEntity::wrapAnimationTime(float time) const
 {
-    const float length = static_cast<float>(getDuration()) / kFramesPerSecond;
-    if (isLooped() && time >= length) {
-        time -= length;
+    // Compared and subtracted in double precision, so the wrap point is the exact length in
+    // frames / 30 rather than its float rounding.
+    const double length = static_cast<double>(getDuration()) * (1.0 / kFramesPerSecond);
+    if (isLooped() && static_cast<double>(time) >= length) {
+        return static_cast<float>(static_cast<double>(time) - length);
     }
     return time;
 }

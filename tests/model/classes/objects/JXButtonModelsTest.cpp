@@ -15,7 +15,6 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
-#include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXModelController.h"
 #include "JXModelObjectButtonFacebook.h"
@@ -26,10 +25,10 @@
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelRandomNode.h"
-#include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
 #include "JXModelPolygon.h"
 #include "model/classes/objects/fixtures/JXObjectModelTest.h"
+#include "model/fixtures/JXPackedGameLoading.h"
 
 namespace fs = std::filesystem;
 
@@ -206,20 +205,6 @@ protected:
 
     static JXModelController* store() { return JXModelController::getInstance(); }
 
-    void packAndLoad(const nlohmann::json& description)
-    {
-        writePackedGame(packGame(description, root_), root_, kPassword);
-        store()->setArchivePresent();
-        store()->openDataArchive("data/data.pkg", encodePasswordSlot(kPassword));
-        store()->clear();
-        bool done = false;
-        for (int step = 0; step < 1000 && !done; ++step) {
-            done = store()->loadNextDataFile(encodePasswordSlot(kPassword));
-        }
-        ASSERT_TRUE(done);
-        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
-    }
-
     // The model the button's first link leads to (what a tap opens).
     static std::shared_ptr<JXModel> linkTarget(const JXModelObjectButton& button)
     {
@@ -264,7 +249,7 @@ TEST_F(ButtonGame, LinkPortsLoadUnderTheButtonsNames)
            {"links", {{"Navigation Button", {{{"model", 31}, {"attribute", "Load"}}}}}}},
           {{"class", "JXModelRandomNode"}, {"id", 30}},
           {{"class", "JXModelRandomNode"}, {"id", 31}}}}};
-    packAndLoad(description);
+    ASSERT_NO_FATAL_FAILURE(packAndLoadGame(description, root_, kPassword));
 
     auto play = store()->getModel<JXModelObjectButton>(20);
     ASSERT_TRUE(play);

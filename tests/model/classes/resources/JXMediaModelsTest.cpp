@@ -72,6 +72,8 @@ TEST_F(MediaModels, ResourceFileNames)
     mesh->getAttribute<JXAttributeString>("Extension")->setValue("fbx");
     EXPECT_EQ(mesh->getPath(), "data/meshes/JXModelMesh_ID7.fbx");
     EXPECT_EQ(mesh->getExtension(), "fbx");
+    mesh->getAttribute<JXAttributeString>("Extension")->setValue("pack_mesh");
+    EXPECT_EQ(mesh->getPath(), "data/meshes/JXModelMesh_ID7.pack_mesh");
 
     auto animation = JXModelKeyframeAnimation::create();
     animation->setId(9);

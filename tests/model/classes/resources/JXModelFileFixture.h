@@ -15,6 +15,7 @@
 
 #include <msgpack.hpp>
 
+#include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <set>
@@ -83,6 +84,18 @@ protected:
         } else {
             model.pack(map);
         }
+        return roundTrip(map);
+    }
+
+    // A connection map of the model (as the loader's second pass reads it) in which the attribute
+    // refers to the model with that id.
+    JXMessagePackMap referenceMap(const JXModel& model, const std::string& attribute, std::uint32_t id)
+    {
+        JXMessagePackMap map = packing();
+        map.putUInt("id", static_cast<std::uint32_t>(model.getId()));
+        JXMessagePackMap reference = packing();
+        reference.putUInt("value", id);
+        map.putMap(attribute, reference);
         return roundTrip(map);
     }
 

@@ -1,0 +1,204 @@
+#include "JXComponentScript.h"
+
+#include "JXBaseAttribute.h"
+#include "JXBaseScriptContext.h"
+#include "JXSceneStandIns.h"
+#include "JXScriptConversion.h"
+#include "app/Director.h"
+#include "gl/GLView.h"
+#include "input/EventListenerTouchOneByOne.h"
+#include "input/Touch.h"
+
+#include <js/Realm.h>
+#include <jsapi.h>
+
+namespace {
+
+// The frame size of the Director's view; (0, 0) without a view.
+fw::Size currentFrameSize()
+{
+    fw::GLView* view = fw::Director::getInstance()->getOpenGLView();
+    return view ? view->getFrameSize() : fw::Size();
+}
+
+JS::Value objectOrNull(JSObject* object) { return object ? JS::ObjectValue(*object) : JS::NullValue(); }
+
+JS::Value scriptObjectOf(const JXJsObject* owner) { return objectOrNull(owner ? owner->getJsObject() : nullptr); }
+
+bool noArguments(JSContext*, JS::RootedValueVector&) { return true; }
+
+JS::Value stringValue(JSContext* cx, const std::string& text)
+{
+    JSString* string = newScriptString(cx, text);
+    return string ? JS::StringValue(string) : JS::NullValue();
+}
+
+} // namespace
+
+JXComponentScript::JXComponentScript() = default;
+
+JXComponentScript::~JXComponentScript()
+{
+    removeTouchListener();
+    call("onRemove", true, noArguments);
+}
+
+template <class Build, class UseResult>
+void JXComponentScript::call(const char* name, bool quiet, Build buildArguments, UseResult useResult)
+{
+    JXBaseScriptContext* context = getScriptContext();
+    JSObject* wrapper = getJsObject();
+    // A component outliving its script context (shut-down) calls nothing: the context is gone
+    // once it is no longer the application's.
+    if (!context || !wrapper || context != JXBaseScriptContext::getApplicationContext()) {
+        return;
+    }
+    JSContext* cx = context->getJsContext();
+    JS::RootedObject object(cx, wrapper);
+    JSAutoRealm realm(cx, object);
+    JS::RootedValueVector arguments(cx);
+    if (!buildArguments(cx, arguments)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    JS::RootedValue result(cx);
+    if (context->callMethodResult(object, name, arguments, &result, quiet)) {
+        useResult(result);
+    }
+}
+
+template <class Build>
+void JXComponentScript::call(const char* name, bool quiet, Build buildArguments)
+{
+    call(name, quiet, buildArguments, [](JS::Handle<JS::Value>) {});
+}
+
+void JXComponentScript::init() { call("init", true, noArguments); }
+
+void JXComponentScript::start()
+{
+    m_frameSize = currentFrameSize();
+    call("start", true, noArguments);
+}
+
+void JXComponentScript::update(float dt)
+{
+    const fw::Size frameSize = currentFrameSize();
+    if (frameSize.width != m_frameSize.width || frameSize.height != m_frameSize.height) {
+        m_frameSize = frameSize;
+        call("screenResize", true, [&](JSContext*, JS::RootedValueVector& arguments) {
+            return arguments.append(JS::NumberValue(frameSize.width)) &&
+                   arguments.append(JS::NumberValue(frameSize.height));
+        });
+    }
+    call("update", true,
+         [&](JSContext*, JS::RootedValueVector& arguments) { return arguments.append(JS::DoubleValue(dt)); });
+}
+
+template <class MakeValue>
+void JXComponentScript::signal(JXComponent* sender, JXBaseAttribute* port, MakeValue makeValue)
+{
+    call("signal", false, [&](JSContext* cx, JS::RootedValueVector& arguments) {
+        return arguments.append(stringValue(cx, port ? port->getName() : std::string())) &&
+               arguments.append(makeValue(cx)) && arguments.append(scriptObjectOf(sender));
+    });
+}
+
+void JXComponentScript::onScriptValue(JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value)
+{
+    // The value comes from another script object, possibly of another realm: wrap it into ours.
+    signal(sender, port, [&](JSContext* cx) {
+        JS::RootedValue wrapped(cx, value);
+        return JS_WrapValue(cx, &wrapped) ? wrapped.get() : JS::UndefinedValue();
+    });
+}
+
+void JXComponentScript::onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value)
+{
+    signal(sender, port, [&](JSContext*) { return JS::BooleanValue(value); });
+}
+
+void JXComponentScript::onFloatSignal(JXComponent* sender, JXBaseAttribute* port, float value)
+{
+    signal(sender, port, [&](JSContext*) { return numberToScript(value); });
+}
+
+void JXComponentScript::onVec2Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec2 value)
+{
+    signal(sender, port, [&](JSContext* cx) { return objectOrNull(createJsVec2(cx, value)); });
+}
+
+void JXComponentScript::onVec3Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec3 value)
+{
+    signal(sender, port, [&](JSContext* cx) { return objectOrNull(createJsVec3(cx, value)); });
+}
+
+void JXComponentScript::onStringSignal(JXComponent* sender, JXBaseAttribute* port, const std::string& value)
+{
+    signal(sender, port, [&](JSContext* cx) { return stringValue(cx, value); });
+}
+
+void JXComponentScript::onEntitySignal(JXComponent* sender, JXBaseAttribute* port, JXEntityCc* value)
+{
+    signal(sender, port, [&](JSContext*) { return scriptObjectOf(value); });
+}
+
+template <class UseResult>
+void JXComponentScript::callTouch(const char* name, fw::Touch* touch, UseResult useResult)
+{
+    fw::Vec2 location = touch->getLocation();
+    location.y = fw::Director::getInstance()->getWinSize().height - location.y;
+    call(
+        name, false,
+        [&](JSContext* cx, JS::RootedValueVector& arguments) {
+            return arguments.append(objectOrNull(createJsVec2(cx, location))) &&
+                   arguments.append(JS::Int32Value(touch->getID()));
+        },
+        useResult);
+}
+
+bool JXComponentScript::onTouchBegan(fw::Touch* touch, fw::Event*)
+{
+    if (JXEntityAssetCc* entity = getEntity(); entity && !entity->isVisible()) {
+        return false;
+    }
+    bool claimed = true;
+    callTouch("touchBegan", touch, [&](JS::Handle<JS::Value> result) {
+        if (result.isBoolean()) {
+            claimed = result.toBoolean();
+        }
+    });
+    return claimed;
+}
+
+void JXComponentScript::onTouchMoved(fw::Touch* touch, fw::Event*)
+{
+    callTouch("touchMove", touch, [](JS::Handle<JS::Value>) {});
+}
+
+void JXComponentScript::onTouchEnded(fw::Touch* touch, fw::Event*)
+{
+    callTouch("touchEnded", touch, [](JS::Handle<JS::Value>) {});
+}
+
+void JXComponentScript::enableTouch(bool swallowTouches, int priority)
+{
+    registerTouchListener(priority);
+    if (fw::EventListenerTouchOneByOne* listener = getTouchListener()) {
+        listener->setSwallowTouches(swallowTouches);
+    }
+}
+
+void JXComponentScript::callRequested(const std::string& name, JS::Handle<JS::Value> value, JXComponent* requester,
+                                      JS::MutableHandle<JS::Value> result)
+{
+    result.setUndefined();
+    call(
+        "requested", true,
+        [&](JSContext* cx, JS::RootedValueVector& arguments) {
+            JS::RootedValue wrapped(cx, value);
+            return JS_WrapValue(cx, &wrapped) && arguments.append(stringValue(cx, name)) &&
+                   arguments.append(wrapped) && arguments.append(scriptObjectOf(requester));
+        },
+        [&](JS::Handle<JS::Value> answer) { result.set(answer); });
+}

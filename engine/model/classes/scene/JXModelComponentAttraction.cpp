@@ -1,0 +1,27 @@
+#include "JXModelComponentAttraction.h"
+
+#include "JXAttribute.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentAttraction>;
+
+constinit const Row JXModelComponentAttraction::kAttributes[] = {
+    Row::of<&JXModelComponentAttraction::m_enabled>("Enabled").input(),
+    Row::of<&JXModelComponentAttraction::m_magnitude>("Magnitude", 0.5f),
+    Row::of<&JXModelComponentAttraction::m_speed>("Speed", 1.0f),
+    Row::of<&JXModelComponentAttraction::m_target>("Target").input(),
+};
+
+JXModelComponentAttraction::JXModelComponentAttraction(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentAttraction::JXModelComponentAttraction(const JXModelComponentAttraction& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}

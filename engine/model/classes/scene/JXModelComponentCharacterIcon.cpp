@@ -1,0 +1,27 @@
+#include "JXModelComponentCharacterIcon.h"
+
+#include "JXAttributeAnimation.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentCharacterIcon>;
+
+constinit const Row JXModelComponentCharacterIcon::kAttributes[] = {
+    Row::of<&JXModelComponentCharacterIcon::m_regularIcon>("Regular Icon"),
+    Row::of<&JXModelComponentCharacterIcon::m_lockedIcon>("Locked Icon"),
+    Row::of<&JXModelComponentCharacterIcon::m_selectedIcon>("Selected Icon"),
+};
+
+JXModelComponentCharacterIcon::JXModelComponentCharacterIcon(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentCharacterIcon::JXModelComponentCharacterIcon(const JXModelComponentCharacterIcon& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+std::shared_ptr<JXModelAnimation> JXModelComponentCharacterIcon::getRegularIcon() const { return attributeValue(m_regularIcon); }
+std::shared_ptr<JXModelAnimation> JXModelComponentCharacterIcon::getLockedIcon() const { return attributeValue(m_lockedIcon); }

@@ -1,0 +1,24 @@
+#include "JXModelComponentDistance.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentDistance>;
+
+constinit const Row JXModelComponentDistance::kAttributes[] = {
+    Row::of<&JXModelComponentDistance::m_reached>("Reached").output(),
+    Row::of<&JXModelComponentDistance::m_target>("Target"),
+};
+
+JXModelComponentDistance::JXModelComponentDistance(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentDistance::JXModelComponentDistance(const JXModelComponentDistance& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}

@@ -1,0 +1,30 @@
+#include "JXModelComponentPhysics3DMove.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
+#include "JXAttributeVector3D.h"
+
+using Row = JXAttributeRow<JXModelComponentPhysics3DMove>;
+
+constinit const Row JXModelComponentPhysics3DMove::kAttributes[] = {
+    Row::of<&JXModelComponentPhysics3DMove::m_enabled>("Enabled").input(),
+    Row::of<&JXModelComponentPhysics3DMove::m_affectedDirection>("Affected Direction"),
+    Row::of<&JXModelComponentPhysics3DMove::m_linearVelocity>("Linear Velocity").input(),
+    Row::of<&JXModelComponentPhysics3DMove::m_angularVelocity>("Angular Velocity").input(),
+    Row::of<&JXModelComponentPhysics3DMove::m_duration>("Duration"),
+};
+
+JXModelComponentPhysics3DMove::JXModelComponentPhysics3DMove(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentPhysics3DMove::JXModelComponentPhysics3DMove(const JXModelComponentPhysics3DMove& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+fw::Vec3 JXModelComponentPhysics3DMove::getLinearVelocity() const { return attributeValue(m_linearVelocity); }

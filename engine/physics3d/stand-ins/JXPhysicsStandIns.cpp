@@ -1,0 +1,53 @@
+#include "JXPhysicsStandIns.h"
+
+#include "JXMinimalModelClasses.h"
+
+JXDiscreteDynamicsWorld::JXDiscreteDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                                                 btConstraintSolver* constraintSolver,
+                                                 btCollisionConfiguration* configuration)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, constraintSolver, configuration)
+{
+}
+
+void JXDiscreteDynamicsWorld::step(float dt)
+{
+    const float fixedStep = subSteps > 0.0f ? timeWarp / subSteps * dt : dt;
+    stepSimulation(timeWarp * dt, static_cast<int>(subSteps), fixedStep);
+}
+
+void JXComponentPhysics3D::onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
+{
+    m_contacts.push_back({other, manifold});
+}
+
+void JXComponentCollision::onContact(const JXPhysicsUserData* other) { m_contacts.push_back({other, nullptr}); }
+
+JXEntityLinkerCc::JXEntityLinkerCc(const std::shared_ptr<JXModelEntityLinker>& model, JXScreenScene3D* screen)
+    : JXEntityCc(model, screen)
+{
+}
+
+JXEntityLinkerCc::~JXEntityLinkerCc() { forgetEnds(); }
+
+void JXEntityLinkerCc::forgetEnds()
+{
+    if (m_entityA) m_entityA->removeLinkedEntity(m_entityB);
+    if (m_entityB) m_entityB->removeLinkedEntity(m_entityA);
+}
+
+void JXEntityLinkerCc::setEntities(JXEntityCc* a, JXEntityCc* b)
+{
+    forgetEnds();
+    m_entityA = a;
+    m_entityB = b;
+}
+
+void JXEntityLinkerCc::onAddedToScene() { m_jointBuilt = m_entityA && m_entityB; }
+
+void JXEntityLinkerCc::detach()
+{
+    forgetEnds();
+    m_jointBuilt = false;
+    m_entityA = nullptr;
+    m_entityB = nullptr;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// 3D PHYSICS STAND-INS — the 3D physics side that the scene runtime uses before the physics
+// subsystem is built, with the names and operations the real classes will have: the scene's
+// Bullet world stepped with its time warp and sub-steps, the four-pointer record every collision
+// object of a scene carries, the physics and collision components (their affected-asset value,
+// the Bullet object a test may give them, their contact handlers, which only record), and the
+// joint entity (it records that its joint was built; there is no Bullet constraint yet). The
+// issues that build the physics subsystem complete each class here in place and then move it to
+// engine/physics3d/.
+#include "JXComponentStandIns.h"
+#include "JXEntityCc.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+class JXComponentCollision;
+class JXComponentPhysics3D;
+class JXEntityGroundCc;
+class JXLevelPathShapeCc;
+class JXModelEntityLinker;
+class JXScreenScene3D;
+
+// The rigid-body world of a 3D scene.
+class JXDiscreteDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    JXDiscreteDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                            btConstraintSolver* constraintSolver, btCollisionConfiguration* configuration);
+
+    // One stepSimulation of timeWarp x dt: at most (int) subSteps internal steps of
+    // timeWarp / subSteps x dt when subSteps > 0, else one variable step. dt in seconds.
+    void step(float dt);
+
+    float timeWarp = 1.0f;
+    float subSteps = 1.0f;
+};
+
+// The user pointer of every Bullet collision object of a scene, kept by the object's owner; the
+// owners that do not apply stay null (the ground's record names only the ground, a level-path
+// piece's only the piece).
+struct JXPhysicsUserData {
+    JXComponentCollision* collision = nullptr;
+    JXComponentPhysics3D* physics = nullptr;
+    JXLevelPathShapeCc* levelPathPiece = nullptr;
+    JXEntityGroundCc* ground = nullptr;
+};
+
+// Affected-asset codes below 0; any other value is an asset model id.
+enum : int { kAffectedLevelPathPieces = -5 };
+
+// One contact the 3D screen delivered to a physics or collision component.
+struct JXRecordedContact {
+    const JXPhysicsUserData* other;
+    const btPersistentManifold* manifold;  // null for the collision component's contacts
+};
+
+// The entity's runtime 3D physics component.
+class JXComponentPhysics3D : public JXRecordingComponent {
+public:
+    // An asset model id, or a negative code (kAffectedLevelPathPieces).
+    int getAffectedAsset() const { return m_affectedAsset; }
+    void setAffectedAsset(int value) { m_affectedAsset = value; }
+    // Null before the body is built; not owned here.
+    btRigidBody* getRigidBody() const { return m_rigidBody; }
+    void setRigidBody(btRigidBody* body) { m_rigidBody = body; }
+
+    // A manifold between the component's body and another non-ghost body.
+    virtual void onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold);
+    const std::vector<JXRecordedContact>& getContacts() const { return m_contacts; }
+
+private:
+    int m_affectedAsset = 0;
+    btRigidBody* m_rigidBody = nullptr;
+    std::vector<JXRecordedContact> m_contacts;
+};
+
+// The entity's collision component: a ghost object that reports penetrating bodies.
+class JXComponentCollision : public JXRecordingComponent {
+public:
+    int getAffectedAsset() const { return m_affectedAsset; }
+    void setAffectedAsset(int value) { m_affectedAsset = value; }
+    // Not owned here.
+    btPairCachingGhostObject* getGhostObject() const { return m_ghostObject; }
+    void setGhostObject(btPairCachingGhostObject* ghost) { m_ghostObject = ghost; }
+
+    // Once per penetrating manifold per frame.
+    virtual void onContact(const JXPhysicsUserData* other);
+    const std::vector<JXRecordedContact>& getContacts() const { return m_contacts; }
+
+private:
+    int m_affectedAsset = 0;
+    btPairCachingGhostObject* m_ghostObject = nullptr;
+    std::vector<JXRecordedContact> m_contacts;
+};
+
+// The joint entity: joins two entities. Both ends are told (removeLinkedEntity) when the joint
+// dies or gets new ends.
+class JXEntityLinkerCc : public JXEntityCc {
+public:
+    JXEntityLinkerCc(const std::shared_ptr<JXModelEntityLinker>& model, JXScreenScene3D* screen);
+    ~JXEntityLinkerCc() override;
+
+    void setEntities(JXEntityCc* a, JXEntityCc* b);
+    JXEntityCc* getEntityA() const { return m_entityA; }
+    JXEntityCc* getEntityB() const { return m_entityB; }
+    // Builds the joint between the ends' bodies.
+    void onAddedToScene() override;
+    bool isJointBuilt() const { return m_jointBuilt; }
+    // Unlinks the ends from each other, drops the joint and clears both ends.
+    void detach();
+
+private:
+    void forgetEnds();
+
+    JXEntityCc* m_entityA = nullptr;  // not owned
+    JXEntityCc* m_entityB = nullptr;  // not owned
+    bool m_jointBuilt = false;
+};

@@ -1,0 +1,390 @@
+// Script components on real scripts: compilation and construction, the hooks and their
+// arguments, touches through the view's input entry point, and signals in and out. Also the
+// base component's dispatch of script values.
+#include "platform/fixtures/GLTestSupport.h"
+#include "script/fixtures/ScriptTestSupport.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include "JXAttributeBool.h"
+#include "JXComponentFactory.h"
+#include "JXComponentScript.h"
+#include "JXComponentScriptStandIns.h"
+#include "JXComponentStandIns.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelAsset.h"
+#include "JXModelComponentScript.h"
+#include "JXModelEntityAsset.h"
+#include "JXModelScene.h"
+#include "JXPObjectTouchHandler.h"
+#include "JXSceneStandIns.h"
+
+#include <js/Object.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+
+// A bool input and a bool output on the model ("In" and "Out" unless named).
+template <class Model>
+void addPorts(const std::shared_ptr<Model>& model, const char* input = "In", const char* output = "Out")
+{
+    (new JXAttributeBool(input, model.get()))->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    (new JXAttributeBool(output, model.get()))->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+}
+
+std::shared_ptr<JXModelComponentScript> scriptModel(const std::string& name, const std::string& script)
+{
+    auto model = JXModelComponentScript::create();
+    model->setName(name);
+    model->setScript(script);
+    addPorts(model);
+    return model;
+}
+
+// Counts the touches it is offered; claims them.
+struct LaterTouchHandler : JXPObjectTouchHandler {
+    bool onTouchBegan(fw::Touch*, fw::Event*) override
+    {
+        ++began;
+        return true;
+    }
+    void onTouchMoved(fw::Touch*, fw::Event*) override {}
+    void onTouchEnded(fw::Touch*, fw::Event*) override {}
+    int began = 0;
+};
+
+class ComponentScriptTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        view = fwtest::offscreenView(1136, 640);
+        if (view) {
+            fwtest::runScene(fw::Scene::create());
+        }
+        compiler = std::make_unique<JXComponentScriptCompiler>(context());
+        ASSERT_TRUE(context().evaluate("var calls = [];"));
+    }
+    void TearDown() override
+    {
+        if (view) {
+            view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+            view->setFrameSize(1136, 640);
+        }
+        compiler.reset();
+        ScriptTest::TearDown();
+    }
+
+    JXComponentScript* make(const std::shared_ptr<JXModelComponentScript>& model)
+    {
+        return dynamic_cast<JXComponentScript*>(createRuntimeComponent(model));
+    }
+    // An asset entity placing an asset of the given component models.
+    JXEntityAssetCc* entity(std::initializer_list<std::shared_ptr<JXModelComponent>> components)
+    {
+        auto asset = JXModelAsset::create();
+        for (const auto& component : components) {
+            asset->addChild(component);
+        }
+        auto model = JXModelEntityAsset::create();
+        model->setAsset(asset);
+        screen = JXScreenScene3D::create(JXModelScene::create());
+        return JXEntityAssetCc::create(model, screen);
+    }
+    void release(JXEntityAssetCc* entity)
+    {
+        entity->release();
+        screen->release();
+    }
+    // Calls the function with the value of the script expression, in the global's realm.
+    template <class Use>
+    void withValue(const std::string& expression, Use use)
+    {
+        ASSERT_TRUE(context().evaluate("var __value = (" + expression + ");"));
+        JSAutoRealm realm(cx(), context().getGlobalObject());
+        JS::RootedValue value(cx());
+        ASSERT_TRUE(JS_GetProperty(cx(), context().getGlobalObject(), "__value", &value));
+        use(JS::HandleValue(value));
+    }
+    void press(double x, double y)
+    {
+        view->handleMouseMove(x, y);
+        view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    }
+
+    fw::GLView* view = nullptr;
+    std::unique_ptr<JXComponentScriptCompiler> compiler;
+    JXScreenScene3D* screen = nullptr;
+};
+
+TEST_F(ComponentScriptTest, TheScriptRunsInsideTheFixedWrapperText)
+{
+    EXPECT_EQ(JXComponentScriptCompiler::wrapperText("var a = 1;"),
+              "function root() { var component = new ComponentScript();var a = 1;\n"
+              "if (typeof init === \"function\") { component.init = init; }if (typeof start === \"function\") { "
+              "component.start = start; }if (typeof onRemove === \"function\") { component.onRemove = onRemove; }if "
+              "(typeof update === \"function\") { component.update = update; }if (typeof signal === \"function\") { "
+              "component.signal = signal; }return component; } root();");
+}
+
+TEST_F(ComponentScriptTest, OneCompilationPerModelAndOneObjectPerComponent)
+{
+    auto model = scriptModel("Brain", "calls.push('ran');");
+    JXComponentScript* first = make(model);
+    JXComponentScript* second = make(model);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(compiler->getCompileCount(), 1);
+    EXPECT_EQ(json("calls"), R"(["ran","ran"])");
+    ASSERT_TRUE(first->getJsObject() && second->getJsObject());
+    EXPECT_NE(first->getJsObject(), second->getJsObject());
+    EXPECT_STREQ(JS::GetClass(first->getJsObject())->name, "ComponentScript");
+    EXPECT_EQ(first->getModel(), model);
+    EXPECT_FALSE(first->isActive());
+    first->release();
+    second->release();
+}
+
+// A script that cannot make its component gives none; the components it made are released (the
+// sanitizer build sees a leak otherwise).
+TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
+{
+    const struct {
+        const char* script;
+        const char* logLine;
+    } cases[] = {
+        {"var = ;", "[JSAPI] ComponentScript compiling error"},
+        {"throw new Error('boom');", "[JSAPI] ComponentScript execution error"},
+        {"new ComponentScript(); return 5;", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        logLines.clear();
+        EXPECT_EQ(make(scriptModel("Bad", c.script)), nullptr);
+        if (c.logLine) {
+            EXPECT_TRUE(has(logLines, c.logLine));
+        }
+    }
+    EXPECT_EQ(outcome("new ComponentScript()"), "throws: ComponentScript is made by its component's script only");
+}
+
+TEST_F(ComponentScriptTest, LifecycleHooksAndAFrameSizeChangeReachTheScriptInOrder)
+{
+    if (!view) GTEST_SKIP() << "no EGL offscreen context";
+    JXEntityAssetCc* owner = entity({scriptModel("Brain", R"(
+        function init() { calls.push("init"); }
+        function start() { calls.push("start"); }
+        function update(dt) { calls.push("update " + dt.toFixed(4)); }
+        function onRemove() { calls.push("onRemove"); }
+        component.screenResize = function (w, h) { calls.push("resize " + w + " " + h); };)")});
+    owner->initComponents();
+    owner->startComponents();
+    owner->updateComponents(kStep);
+    view->setFrameSize(800, 600);
+    owner->updateComponents(kStep);
+    owner->updateComponents(kStep);
+    owner->removeComponent(owner->getComponentByName("Brain"));
+    owner->updateComponents(kStep);
+    EXPECT_EQ(json("calls"),
+              R"(["init","start","update 0.0167","resize 800 600","update 0.0167","update 0.0167","onRemove"])");
+    EXPECT_TRUE(owner->getComponents().empty());
+    release(owner);
+}
+
+// Integral floats pass as integer numbers, others (and -0) as doubles; vectors as JSVec2 and
+// JSVec3 objects; script values unchanged. The port is named, the sender is its script object.
+TEST_F(ComponentScriptTest, SignalsReachTheScriptWithValuesOfTheirKind)
+{
+    JXComponentScript* receiver = make(scriptModel("Receiver", R"(
+        function signal(port, value, sender) {
+            globalThis.port = port; globalThis.value = value; globalThis.sender = sender;
+        })"));
+    JXComponentScript* sender = make(scriptModel("Sender", ""));
+    ASSERT_TRUE(receiver && sender);
+    JXBaseAttribute* in = receiver->getModel()->getAttribute("In");
+    auto readValue = [&](JS::MutableHandleValue out) {
+        JSAutoRealm realm(cx(), context().getGlobalObject());
+        ASSERT_TRUE(JS_GetProperty(cx(), context().getGlobalObject(), "value", out));
+    };
+
+    const struct {
+        float sent;
+        bool integer;
+    } numbers[] = {{2.0f, true}, {2.5f, false}, {-0.0f, false}, {3e9f, false}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.sent);
+        receiver->onFloatSignal(sender, in, n.sent);
+        JS::RootedValue value(cx());
+        readValue(&value);
+        EXPECT_EQ(value.isInt32(), n.integer);
+        ASSERT_TRUE(value.isNumber());
+        EXPECT_EQ(value.toNumber(), n.sent);
+        EXPECT_EQ(std::signbit(value.toNumber()), std::signbit(n.sent));
+    }
+    EXPECT_EQ(json("port"), "\"In\"");
+    JSObject* senderObject = sender->getJsObject();
+    {
+        JSAutoRealm realm(cx(), context().getGlobalObject());
+        JS::RootedValue seen(cx());
+        ASSERT_TRUE(JS_GetProperty(cx(), context().getGlobalObject(), "sender", &seen));
+        EXPECT_TRUE(seen.isObject() && &seen.toObject() == senderObject);
+    }
+
+    receiver->onBoolSignal(sender, in, true);
+    EXPECT_EQ(json("value"), "true");
+    receiver->onStringSignal(sender, in, "a\xE9");
+    EXPECT_EQ(number("value === 'a\\u00e9' ? 1 : 0"), 1);
+    receiver->onVec2Signal(sender, in, fw::Vec2(1, 2));
+    EXPECT_EQ(json("[value instanceof JSVec2, value]"), R"([true,{"x":1,"y":2}])");
+    receiver->onVec3Signal(sender, in, fw::Vec3(1, 2, 3.5f));
+    EXPECT_EQ(json("[value instanceof JSVec3, value]"), R"([true,{"x":1,"y":2,"z":3.5}])");
+    receiver->onEntitySignal(sender, in, nullptr);
+    EXPECT_EQ(json("value"), "null");
+    ASSERT_TRUE(context().evaluate("var sent = {a: 1};"));
+    withValue("sent", [&](JS::HandleValue value) { receiver->onScriptValue(sender, in, value); });
+    EXPECT_EQ(number("value === sent ? 1 : 0"), 1);
+    receiver->release();
+    sender->release();
+}
+
+// "signal" is not quiet: each call to a script without it logs the warning. Lifecycle hooks are.
+TEST_F(ComponentScriptTest, AMissingSignalFunctionWarnsAtEveryCallAndMissingHooksAreQuiet)
+{
+    JXComponentScript* component = make(scriptModel("Quiet", ""));
+    ASSERT_NE(component, nullptr);
+    JXBaseAttribute* in = component->getModel()->getAttribute("In");
+    component->init();
+    component->start();
+    component->update(kStep);
+    component->onBoolSignal(nullptr, in, true);
+    component->onFloatSignal(nullptr, in, 1.0f);
+    EXPECT_EQ(count(hookLines, "W: [JSAPI]: method \"signal\" not found"), 2);
+    EXPECT_EQ(hookLines.size(), 2u);
+    JS::RootedValue answer(cx());
+    withValue("7", [&](JS::HandleValue value) { component->callRequested("Speed", value, nullptr, &answer); });
+    EXPECT_TRUE(answer.isUndefined());
+    EXPECT_EQ(hookLines.size(), 2u);
+    component->release();
+}
+
+TEST_F(ComponentScriptTest, RequestedAnswersForTheComponent)
+{
+    JXComponentScript* component = make(scriptModel("Answering", R"(
+        component.requested = function (name, value, requester) { return name + " " + value + " " + requester; };)"));
+    ASSERT_NE(component, nullptr);
+    JS::RootedValue answer(cx());
+    withValue("7", [&](JS::HandleValue value) { component->callRequested("Speed", value, nullptr, &answer); });
+    ASSERT_TRUE(answer.isString());
+    JS::RootedString text(cx(), answer.toString());
+    EXPECT_EQ(scriptStringToText(cx(), text), "Speed 7 null");
+    component->release();
+}
+
+// Touches through the view: the script's answer decides, a hidden entity lets the touch pass, a
+// top-level touchBegan that the script never set on its component is not called.
+TEST_F(ComponentScriptTest, TouchBeganAnswersDecideWhetherTheTouchIsClaimed)
+{
+    if (!view) GTEST_SKIP() << "no EGL offscreen context";
+    const struct {
+        const char* script;
+        bool hidden;
+        bool claimed;
+        const char* calls;
+    } cases[] = {
+        {"component.touchBegan = function (at, id) { calls.push('began ' + at.x + ' ' + at.y + ' ' + id); };"
+         "component.touchEnded = function (at, id) { calls.push('ended ' + at.x + ' ' + at.y); };",
+         false, true, R"(["began 100 40 0","ended 100 40"])"},
+        {"component.touchBegan = function () { calls.push('began'); return false; };"
+         "component.touchEnded = function () { calls.push('ended'); };",
+         false, false, R"(["began"])"},
+        {"component.touchBegan = function () { calls.push('began'); };", true, false, "[]"},
+        {"function touchBegan() { calls.push('top-level'); }", false, true, "[]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(context().evaluate("calls = [];"));
+        JXEntityAssetCc* owner = entity({scriptModel("Toucher", c.script)});
+        auto* component = dynamic_cast<JXComponentScript*>(owner->getComponentByName("Toucher"));
+        ASSERT_NE(component, nullptr);
+        component->enableTouch(true, 1);
+        LaterTouchHandler later;
+        later.registerTouchListener(2);
+        owner->setVisible(!c.hidden);
+
+        press(100, 40);
+        view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+        EXPECT_EQ(later.began, c.claimed ? 0 : 1);
+        EXPECT_EQ(json("calls"), c.calls);
+        release(owner);
+    }
+}
+
+// emitSignal sends on the model's output port of that name: a boolean reaches an ordinary
+// component's bool input, a script receiver gets the value itself.
+TEST_F(ComponentScriptTest, EmitSignalSendsOnTheNamedOutputOnly)
+{
+    auto sender = scriptModel("Sender", "");
+    auto receiver = scriptModel("Receiver", "function signal(port, value) { calls.push(port + ' ' + value); }");
+    auto ordinary = JXModelComponentDelay::create();
+    ordinary->setName("Ordinary");
+    addPorts(ordinary, "PIn", "POut");
+    sender->getAttribute("Out")->connect(ordinary->getAttribute("PIn"));
+    sender->getAttribute("Out")->connect(receiver->getAttribute("In"));
+    JXEntityAssetCc* owner = entity({sender, receiver, ordinary});
+    JXComponent* sending = owner->getComponentByName("Sender");
+
+    withValue("true", [&](JS::HandleValue value) {
+        sending->emitSignal("Out", value);
+        sending->emitSignal("No Such Port", value);
+    });
+    EXPECT_EQ(dynamic_cast<JXRecordingComponent&>(*owner->getComponentByName("Ordinary")).getRecordedCalls(),
+              std::vector<std::string>{"bool PIn true"});
+    EXPECT_EQ(json("calls"), R"(["In true"])");
+    release(owner);
+}
+
+// The base component gives each kind of script value to the typed input of that kind; anything
+// else reaches nothing.
+TEST_F(ComponentScriptTest, ScriptValuesReachTheTypedInputOfTheirKind)
+{
+    auto model = JXModelComponentDelay::create();
+    addPorts(model, "PIn", "POut");
+    JXComponent* component = createRuntimeComponent(model);
+    auto& recording = dynamic_cast<JXRecordingComponent&>(*component);
+    JXBaseAttribute* in = model->getAttribute("PIn");
+    const struct {
+        const char* value;
+        const char* reached;
+    } cases[] = {
+        {"true", "bool PIn true"},
+        {"3", "float PIn 3"},
+        {"3.5", "float PIn 3.5"},
+        {"'a'", "string PIn a"},
+        {"({x: 1, y: 2})", "vec2 PIn 1 2"},
+        {"({x: 1, y: 2, z: 3})", "vec3 PIn 1 2 3"},
+        {"({x: 'a'})", nullptr},
+        {"({x: 1, y: 2, z: 'a'})", nullptr},
+        {"undefined", nullptr},
+        {"null", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::size_t before = recording.getRecordedCalls().size();
+        withValue(c.value, [&](JS::HandleValue value) { component->onScriptValue(nullptr, in, value); });
+        if (c.reached) {
+            ASSERT_EQ(recording.getRecordedCalls().size(), before + 1);
+            EXPECT_EQ(recording.getRecordedCalls().back(), c.reached);
+        } else {
+            EXPECT_EQ(recording.getRecordedCalls().size(), before);
+        }
+    }
+    component->release();
+}
+
+}  // namespace
