@@ -22,10 +22,15 @@ constexpr float kPortTableMaxLoad = 1.0f;
 
 } // namespace
 
-const JXScriptClass& componentScriptClass()
+JXScriptClass& componentScriptClass()
 {
     static JXScriptClass record("Component", JXScriptClass::Kind::kWrapper);
     return record;
+}
+
+bool installComponentClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return componentScriptClass().install(cx, global, scriptNoConstructor, nullptr, nullptr, nullptr);
 }
 
 JXComponent::JXComponent() : m_ports(kPortTableBuckets)

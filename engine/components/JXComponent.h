@@ -128,4 +128,6 @@ private:
 };
 
 // The script class "Component": the default wrapper of every component.
-const JXScriptClass& componentScriptClass();
+JXScriptClass& componentScriptClass();
+// Installs the class on global (its realm entered); false when the engine failed.
+bool installComponentClass(JSContext* cx, JS::Handle<JSObject*> global);

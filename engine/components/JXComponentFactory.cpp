@@ -3,7 +3,7 @@
 #include "JXComponent.h"
 #include "JXComponentKinds.h"
 #include "JXComponentScript.h"
-#include "JXComponentScriptStandIns.h"
+#include "JXScriptContext.h"
 #include "JXModelComponentScript.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
@@ -21,9 +21,11 @@ JXComponent* makeComponent(const std::shared_ptr<JXModelComponent>&)
     return new Component();
 }
 
+// Through the application's script context; none without one.
 JXComponent* makeScriptComponent(const std::shared_ptr<JXModelComponent>& model)
 {
-    return createComponentScript(std::static_pointer_cast<JXModelComponentScript>(model));
+    auto* context = dynamic_cast<JXScriptContext*>(JXBaseScriptContext::getApplicationContext());
+    return context ? context->createComponentScript(std::static_pointer_cast<JXModelComponentScript>(model)) : nullptr;
 }
 
 // Exact model class -> the maker of its runtime kind.

@@ -57,7 +57,7 @@ JXCompound::JXCompound(std::shared_ptr<JXModel> ownerModel) : m_model(std::move(
 JXCompound::~JXCompound()
 {
     for (JXComponent* component : m_components) {
-        delete component;
+        component->release();
     }
     m_components.clear();
     m_ports.clear();
@@ -152,7 +152,7 @@ void JXCompound::updateComponents(float dt)
         if (m_components[i]->isRemovalFlagged()) {
             JXComponent* component = m_components[i];
             m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(i));
-            delete component;
+            component->release();
         }
     }
     const std::vector<JXComponent*> components = m_components;

@@ -1,8 +1,9 @@
 #pragma once
 // The runtime components of one owner (the 3D game screen, an asset entity) and the routing of
-// the signals between them. The compound makes each component from its model, owns it, runs
-// init, start and update over the list, removes components on request (deleted at the next
-// update) and delivers a value sent on an output port, synchronously and in link order, to the
+// the signals between them. The compound makes each component from its model, holds one
+// reference to it, runs init, start and update over the list, removes components on request
+// (released at the next update; a script component made this frame lives on until the
+// autorelease pool lets go of it too) and delivers a value sent on an output port, synchronously and in link order, to the
 // components of this compound that registered the linked input ports. Signals never leave the
 // compound and are dropped while its 3D screen is paused. Main thread only.
 #include "base/Vec2.h"

@@ -11,35 +11,7 @@ JXPGameplaySettings* JXPGameplaySettings::getInstance()
 JXPGameplaySettings::JXPGameplaySettings()
 {
     const auto settings = JXModelGeneralSettings::getInstance();
-    const JXGameplayDefaults& defaults = settings->getGameplayDefaults();
-    gravity = defaults.gravity;
-    moveSpeed = defaults.moveSpeed;
-    bounceForce = defaults.bounceForce;
-    upForce = defaults.upForce;
-    characterFriction = defaults.characterFriction;
-    upForceDuration = defaults.upForceDuration;
-    upForceCounter = defaults.upForceCounter;
-    groundThreshold = defaults.groundThreshold;
-    leftLeanForce = defaults.leftLeanForce;
-    rightLeanForce = defaults.rightLeanForce;
-    simulationTimeScale = defaults.simulationTimeScale;
-    friction = defaults.friction;
-    velocityScale = 1.0f - defaults.velocityDrag;
-    rotationScale = defaults.rotationScale;
-    restitution = defaults.restitution;
-    platformFriction = defaults.platformFriction;
-    scoreMultiplier = defaults.scoreMultiplier;
-    backDeletionThreshold = defaults.backDeletionThreshold;
-    sidesDeletionThreshold = defaults.sidesDeletionThreshold;
-    gameSpeedMin = defaults.gameSpeedMin;
-    gameSpeedMax = defaults.gameSpeedMax;
-    gameSpeedIncrease = defaults.gameSpeedIncrease;
-    unnamedValue = defaults.unnamedValue;
-    upForceFromGround = defaults.upForceFromGround;
-    fixedRotation = defaults.fixedRotation;
-    unnamedFlag1 = defaults.unnamedFlag1;
-    unnamedFlag2 = defaults.unnamedFlag2;
-    unnamedFlag3 = defaults.unnamedFlag3;
+    static_cast<JXGameplayDefaults&>(*this) = settings->getGameplayDefaults();
     gameplayAngleDirection = settings->getGameAngleDirection();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// The 2D game tuning: starts from the general settings' 2D gameplay defaults when it is made;
-// screens and power-ups change it while a field runs.
+// The 2D game tuning: starts as a copy of the general settings' 2D gameplay defaults when it is
+// made (the tuning values are the members of JXGameplayDefaults); screens and power-ups change it
+// while a field runs.
+#include "JXGameplayDefaults.h"
 #include "base/Vec2.h"
 
 #include <map>
 #include <string>
 #include <variant>
 
-class JXPGameplaySettings {
+class JXPGameplaySettings : public JXGameplayDefaults {
 public:
     // Made on first use from the general settings that exist then.
     static JXPGameplaySettings* getInstance();
@@ -56,34 +58,6 @@ public:
     void setUpForceFromGround(bool value) { upForceFromGround = value; }
     void setFixedRotation(bool value) { fixedRotation = value; }
 
-    fw::Vec2 gravity;
-    fw::Vec2 moveSpeed;
-    fw::Vec2 bounceForce;
-    fw::Vec2 upForce;
-    fw::Vec2 characterFriction;
-    float upForceDuration = 0.0f;
-    float upForceCounter = 0.0f;
-    float groundThreshold = 0.0f;
-    float leftLeanForce = 0.0f;
-    float rightLeanForce = 0.0f;
-    float simulationTimeScale = 0.0f;
-    float friction = 0.0f;
-    float velocityScale = 0.0f;
-    float rotationScale = 0.0f;
-    float restitution = 0.0f;
-    float platformFriction = 0.0f;
-    float scoreMultiplier = 0.0f;
-    float backDeletionThreshold = 0.0f;
-    float sidesDeletionThreshold = 0.0f;
-    float gameSpeedMin = 0.0f;
-    float gameSpeedMax = 0.0f;
-    float gameSpeedIncrease = 0.0f;
-    float unnamedValue = 0.0f;
-    bool upForceFromGround = false;
-    bool fixedRotation = false;
-    bool unnamedFlag1 = false;
-    bool unnamedFlag2 = false;
-    bool unnamedFlag3 = false;
     // Degrees.
     float gameplayAngleDirection = 0.0f;
 

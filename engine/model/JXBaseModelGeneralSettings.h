@@ -3,6 +3,7 @@
 // texts of the SDK integrations, and the fixed 2D gameplay defaults that the 2D gameplay tuning
 // copies when it is created (not attributes: never saved or read).
 #include "JXBaseAttributeEnum.h"
+#include "JXGameplayDefaults.h"
 #include "JXModel.h"
 #include "base/Rect.h"
 #include "base/Size.h"
@@ -21,40 +22,6 @@ class JXAttributeSize;
 class JXAttributeSprite;
 class JXAttributeString;
 class JXAttributeUInt;
-
-// The tuning of a 2D game field before any screen or power-up changes it.
-struct JXGameplayDefaults {
-    fw::Vec2 gravity{0.0f, -50.0f};
-    fw::Vec2 moveSpeed{0.0f, 0.0f};
-    fw::Vec2 bounceForce{0.0f, 0.0f};
-    fw::Vec2 upForce{0.0f, 5.0f};
-    fw::Vec2 characterFriction{0.8f, 1.0f};
-    float upForceDuration = 0.25f;
-    float upForceCounter = 0.0f;
-    float groundThreshold = 0.01f;
-    float leftLeanForce = 0.0f;
-    float rightLeanForce = 0.0f;
-    float simulationTimeScale = 1.0f;
-    float friction = 0.0f;
-    // The tuning's velocity scale is one minus this value.
-    float velocityDrag = 1.0f;
-    float rotationScale = 1.0f;
-    float restitution = 0.0f;
-    float platformFriction = 1.0f;
-    float scoreMultiplier = 0.0f;
-    float backDeletionThreshold = 300.0f;
-    float sidesDeletionThreshold = 550.0f;
-    float gameSpeedMin = 3.0f;
-    float gameSpeedMax = 10.0f;
-    float gameSpeedIncrease = 0.1f;
-    // Copied into unnamed members of the tuning that nothing in the data sets.
-    float unnamedValue = 3.0f;
-    bool upForceFromGround = false;
-    bool fixedRotation = false;
-    bool unnamedFlag1 = false;
-    bool unnamedFlag2 = true;
-    bool unnamedFlag3 = false;
-};
 
 class JXBaseModelGeneralSettings : public JXModel {
 public:

@@ -15,6 +15,7 @@
 #include "JXPSettingsController.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
+#include "JXScriptContext.h"
 #include "JXScriptRuntime.h"
 #include "JXStartupStandIns.h"
 #include "app/Director.h"

@@ -10,7 +10,6 @@
 #include "JXAttributeBool.h"
 #include "JXComponentFactory.h"
 #include "JXComponentScript.h"
-#include "JXComponentScriptStandIns.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
@@ -19,6 +18,7 @@
 #include "JXModelScene.h"
 #include "JXPObjectTouchHandler.h"
 #include "JXSceneStandIns.h"
+#include "JXScriptContext.h"
 
 #include <js/Object.h>
 
@@ -69,7 +69,7 @@ protected:
         if (view) {
             fwtest::runScene(fw::Scene::create());
         }
-        compiler = std::make_unique<JXComponentScriptCompiler>(context());
+        usePlayerContext = true;
         ASSERT_TRUE(context().evaluate("var calls = [];"));
     }
     void TearDown() override
@@ -78,7 +78,6 @@ protected:
             view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
             view->setFrameSize(1136, 640);
         }
-        compiler.reset();
         ScriptTest::TearDown();
     }
 
@@ -96,7 +95,10 @@ protected:
         auto model = JXModelEntityAsset::create();
         model->setAsset(asset);
         screen = JXScreenScene3D::create(JXModelScene::create());
-        return JXEntityAssetCc::create(model, screen);
+        JXEntityAssetCc* made = JXEntityAssetCc::create(model, screen);
+        // The frame that made it ends: the entity's reference is the only one on its components.
+        fw::AutoreleasePool::getInstance().clear();
+        return made;
     }
     void release(JXEntityAssetCc* entity)
     {
@@ -120,13 +122,12 @@ protected:
     }
 
     fw::GLView* view = nullptr;
-    std::unique_ptr<JXComponentScriptCompiler> compiler;
     JXScreenScene3D* screen = nullptr;
 };
 
 TEST_F(ComponentScriptTest, TheScriptRunsInsideTheFixedWrapperText)
 {
-    EXPECT_EQ(JXComponentScriptCompiler::wrapperText("var a = 1;"),
+    EXPECT_EQ(JXScriptContext::componentScriptSource("var a = 1;"),
               "function root() { var component = new ComponentScript();var a = 1;\n"
               "if (typeof init === \"function\") { component.init = init; }if (typeof start === \"function\") { "
               "component.start = start; }if (typeof onRemove === \"function\") { component.onRemove = onRemove; }if "
@@ -140,7 +141,7 @@ TEST_F(ComponentScriptTest, OneCompilationPerModelAndOneObjectPerComponent)
     JXComponentScript* first = make(model);
     JXComponentScript* second = make(model);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(compiler->getCompileCount(), 1);
+    EXPECT_EQ(playerContext().getCompileCount(), 1);
     EXPECT_EQ(json("calls"), R"(["ran","ran"])");
     ASSERT_TRUE(first->getJsObject() && second->getJsObject());
     EXPECT_NE(first->getJsObject(), second->getJsObject());
@@ -151,8 +152,8 @@ TEST_F(ComponentScriptTest, OneCompilationPerModelAndOneObjectPerComponent)
     second->release();
 }
 
-// A script that cannot make its component gives none; the components it made are released (the
-// sanitizer build sees a leak otherwise).
+// A script that cannot make its component gives none; the components it made are released with
+// the autorelease pool (the sanitizer build sees a leak otherwise).
 TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
 {
     const struct {
@@ -171,7 +172,7 @@ TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
             EXPECT_TRUE(has(logLines, c.logLine));
         }
     }
-    EXPECT_EQ(outcome("new ComponentScript()"), "throws: ComponentScript is made by its component's script only");
+    EXPECT_EQ(outcome("typeof new ComponentScript()"), "\"object\"");
 }
 
 TEST_F(ComponentScriptTest, LifecycleHooksAndAFrameSizeChangeReachTheScriptInOrder)
@@ -388,3 +389,55 @@ TEST_F(ComponentScriptTest, ScriptValuesReachTheTypedInputOfTheirKind)
 }
 
 }  // namespace
+
+// The compiled script is cached per model until clear; a script that does not compile is tried
+// again for every component; errors name the model's scene and the script's own line.
+TEST_F(ComponentScriptTest, CompilationIsCachedUntilClearAndErrorsNameTheScriptsLine)
+{
+    auto scene = JXModelScene::create();
+    scene->setId(900);
+    scene->setName("Level 1");
+    auto thrower = scriptModel("Director", "var a = 1;\nvar b = 2;\nthrow new Error('boom');");
+    thrower->setId(4711);
+    scene->addChild(thrower);
+    JXModelController::getInstance()->addModel(scene);
+    JXModelController::getInstance()->addModel(thrower);
+    EXPECT_EQ(make(thrower), nullptr);
+    EXPECT_TRUE(has(logLines, "JS Error [scene: Level 1, component: Director, line: 3] - boom"));
+    EXPECT_TRUE(has(logLines, "[JSAPI] ComponentScript execution error"));
+    EXPECT_EQ(playerContext().getCompileCount(), 1);
+
+    auto broken = scriptModel("Broken", "var = ;");
+    logLines.clear();
+    EXPECT_EQ(make(broken), nullptr);
+    EXPECT_EQ(make(broken), nullptr);
+    EXPECT_EQ(count(logLines, "[JSAPI] ComponentScript compiling error"), 2);
+    EXPECT_EQ(count(logLines, "missing variable name"), 2);  // the engine's own error
+
+    auto good = scriptModel("Good", "");
+    make(good)->release();
+    make(good)->release();
+    EXPECT_EQ(playerContext().getCompileCount(), 2);
+    playerContext().clear();
+    make(good)->release();
+    EXPECT_EQ(playerContext().getCompileCount(), 3);
+}
+
+// Game scripts that do odd things with the class: none crashes, none leaks (sanitizer build).
+TEST_F(ComponentScriptTest, OrphanComponentsGoWithTheFrameAndAReplacedClassMakesNoComponent)
+{
+    ASSERT_TRUE(context().evaluate("var orphans = []; for (var i = 0; i < 1000; ++i) orphans.push(new ComponentScript());"));
+    JXComponentScript* kept = make(scriptModel("Kept", "var mine = 7; component.mine = function () { return mine; };"));
+    ASSERT_NE(kept, nullptr);
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(number("orphans.length"), 1000);
+    EXPECT_NE(kept->getJsObject(), nullptr);
+    JS::RootedObject keptObject(cx(), kept->getJsObject());
+    JS::RootedValue result(cx());
+    EXPECT_TRUE(context().callMethodResult(keptObject, "mine", JS::HandleValueArray::empty(), &result, false));
+    EXPECT_EQ(result.isNumber() ? result.toNumber() : 0, 7);
+    kept->release();
+
+    ASSERT_TRUE(context().evaluate("ComponentScript = function () { this.fake = true; };"));
+    EXPECT_EQ(make(scriptModel("Fooled", "")), nullptr);
+}

@@ -85,7 +85,6 @@ protected:
     void SetUp() override
     {
         JXAttributePackingTest::SetUp();
-        fw::setDebugOutputSink([this](const std::string& line) { logLines.push_back(line); });
         owner = JXTestModel::create();
         owner->addConsumer(&recorder);
     }
@@ -93,7 +92,6 @@ protected:
     {
         owner->removeConsumer(&recorder);
         owner.reset();
-        fw::setDebugOutputSink(nullptr);
         JXAttributePackingTest::TearDown();
     }
 
@@ -107,7 +105,6 @@ protected:
     JXModelController* store = JXModelController::getInstance();
     std::shared_ptr<JXTestModel> owner;
     JXRecordingConsumer recorder;
-    std::vector<std::string> logLines;
 };
 
 TEST_F(JXBaseAttributeModelTest, SetValueMovesTheAttributeBetweenReferencingLists)

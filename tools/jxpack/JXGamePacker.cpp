@@ -397,14 +397,13 @@ std::string textAttribute(const JXModel& model, const char* name, const char* fa
 }
 
 // The general settings' per-platform texts: { "platform": { "value name": "text", ... }, ... }.
-void readPlatformValues(const json& entries, const std::map<std::int32_t, std::size_t>& entryOfId, JXModel& settings)
+void readPlatformValues(const json* entry, JXModel& settings)
 {
-    const std::size_t index = entryOfId.at(settings.getId());
-    if (index >= entries.size() || !entries[index].contains("platformSpecificValues")) {
+    if (!entry || !entry->contains("platformSpecificValues")) {
         return;
     }
     const std::string context = describe(settings) + ": \"platformSpecificValues\"";
-    const json& platforms = entries[index]["platformSpecificValues"];
+    const json& platforms = (*entry)["platformSpecificValues"];
     if (!platforms.is_object()) {
         fail(context + " must be an object of platforms, each an object of texts");
     }
@@ -491,21 +490,36 @@ void writeFile(const fs::path& path, std::string_view bytes)
     }
 }
 
-}  // namespace
+// The models of a description, each made by its class's factory and given its described id.
+struct DescribedModels {
+    explicit DescribedModels(const json& modelEntries) : entries(modelEntries) {}
 
-JXPackedGame packGame(const json& description, const fs::path& baseFolder)
+    // The model's description entry; null for general settings the packer added itself.
+    const json* entryOf(const JXModel& model) const
+    {
+        const std::size_t index = entryOfId.at(model.getId());
+        return index < entries.size() ? &entries[index] : nullptr;
+    }
+
+    const json& entries;
+    std::vector<std::shared_ptr<JXModel>> models;
+    // Index in entries by model id; entries.size() for general settings the packer added.
+    std::map<std::int32_t, std::size_t> entryOfId;
+    std::shared_ptr<JXModel> settings;
+    std::int32_t highestId = 0;
+};
+
+void checkDescription(const json& description)
 {
     if (!description.is_object() || !description.contains("models") || !description["models"].is_array()) {
         fail("the description must be an object with a \"models\" array");
     }
     checkKnownKeys(description, kDescriptionKeys, "the description");
-    StoreReset storeReset;
-    JXModelController* store = JXModelController::getInstance();
-    JXPackedGame game;
+}
 
-    // Models, made by the registry's factories and given the description's ids. Fresh ids start
-    // above every described id so that no model made here takes one of them.
-    const json& entries = description["models"];
+// Every entry is checked for an object with an id before any model is made.
+std::int32_t highestDescribedId(const json& entries)
+{
     std::int32_t highestId = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].is_object()) {
@@ -513,257 +527,315 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
         highestId = std::max(highestId, readModelId(entries[i], "models[" + std::to_string(i) + "]"));
     }
-    store->setNextId(highestId);
-    std::vector<std::shared_ptr<JXModel>> models;
-    std::map<std::int32_t, std::size_t> entryOfId;
-    std::shared_ptr<JXModel> settings;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const json& entry = entries[i];
-        const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
-        const std::string context = "model " + std::to_string(id);
-        checkKnownKeys(entry, kModelEntryKeys, context);
-        if (!entry.contains("class")) {
-            fail(context + ": \"class\" is missing");
-        }
-        const std::string className = requireString(entry["class"], context + ": \"class\"");
-        const JXModelController::Factory factory = store->getFactory(className);
-        if (!factory) {
-            fail(context + ": unknown class \"" + className + "\"");
-        }
-        if (!entryOfId.emplace(id, i).second) {
-            fail(context + ": the id is used twice");
-        }
-        if (className == kSettingsClass && settings) {
-            fail(context + ": a second " + kSettingsClass);
-        }
-        if (className != kSettingsClass && entry.contains("platformSpecificValues")) {
-            fail(context + ": \"platformSpecificValues\" belongs to the " + kSettingsClass + " model");
-        }
-        std::shared_ptr<JXModel> model = factory();
-        model->setId(id);
-        store->addModel(model);
-        if (className == kSettingsClass) {
-            settings = model;
-        }
-        models.push_back(std::move(model));
+    return highestId;
+}
+
+// Makes the model of entry i, registers it in the store and in `described`.
+void makeModel(DescribedModels& described, std::size_t i)
+{
+    JXModelController* store = JXModelController::getInstance();
+    const json& entry = described.entries[i];
+    const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
+    const std::string context = "model " + std::to_string(id);
+    checkKnownKeys(entry, kModelEntryKeys, context);
+    if (!entry.contains("class")) {
+        fail(context + ": \"class\" is missing");
     }
-    if (!settings) {
+    const std::string className = requireString(entry["class"], context + ": \"class\"");
+    const JXModelController::Factory factory = store->getFactory(className);
+    if (!factory) {
+        fail(context + ": unknown class \"" + className + "\"");
+    }
+    if (!described.entryOfId.emplace(id, i).second) {
+        fail(context + ": the id is used twice");
+    }
+    if (className == kSettingsClass && described.settings) {
+        fail(context + ": a second " + kSettingsClass);
+    }
+    if (className != kSettingsClass && entry.contains("platformSpecificValues")) {
+        fail(context + ": \"platformSpecificValues\" belongs to the " + kSettingsClass + " model");
+    }
+    std::shared_ptr<JXModel> model = factory();
+    model->setId(id);
+    store->addModel(model);
+    if (className == kSettingsClass) {
+        described.settings = model;
+    }
+    described.models.push_back(std::move(model));
+}
+
+// The description's models, made by the registry's factories, with the general settings first
+// when the description has none. Fresh ids start above every described id so that no model made
+// here takes one of them.
+DescribedModels makeModels(const json& entries)
+{
+    DescribedModels described(entries);
+    described.highestId = highestDescribedId(entries);
+    JXModelController::getInstance()->setNextId(described.highestId);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        makeModel(described, i);
+    }
+    if (!described.settings) {
         // The player reads the general settings first and takes the "User ID" and "Last ID" from
         // them: a game always has them.
-        settings = JXModelGeneralSettings::getInstance();
+        described.settings = JXModelGeneralSettings::getInstance();
         // Above the ids the described models took for models they made themselves.
-        highestId = store->takeNextId();
-        settings->setId(highestId);
-        models.insert(models.begin(), settings);
-        entryOfId.emplace(highestId, entries.size());
+        described.highestId = JXModelController::getInstance()->takeNextId();
+        described.settings->setId(described.highestId);
+        described.models.insert(described.models.begin(), described.settings);
+        described.entryOfId.emplace(described.highestId, entries.size());
     }
+    return described;
+}
 
-    // Declared attributes, states and overrides first: the values and links below may name them.
-    for (const auto& model : models) {
-        auto found = entryOfId.find(model->getId());
-        if (found->second < entries.size()) {
-            unpackOwnKeys(*model, entries[found->second], describe(*model));
+// Declared attributes, states and overrides: the values and links applied later may name them.
+void unpackAllOwnKeys(const DescribedModels& described)
+{
+    for (const auto& model : described.models) {
+        if (const json* entry = described.entryOf(*model)) {
+            unpackOwnKeys(*model, *entry, describe(*model));
         }
     }
+}
 
-    // Attribute values, checked by the attributes' own unpack operations once every key name
-    // they use has a key id.
+// One described attribute value as a map of its main key, waiting for the key table. The
+// converter's zone holds the map.
+PendingValue convertAttributeValue(JXModel& model, const std::string& name, const json& value,
+                                   JsonConverter& converter, msgpack::zone& zone)
+{
+    JXBaseAttribute* attribute = model.getAttribute(name);
+    if (!attribute) {
+        fail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
+             quotedList(attributeNames(model)));
+    }
+    checkNumbersFit(*attribute, value, describe(model) + ": attribute \"" + name + "\"");
+    const std::set<std::string> keys = probeKeys(*attribute, 0);
+    const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
+    const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
+    const bool textMap = dynamic_cast<JXAttributeStringMap*>(attribute) != nullptr;
+    if (reference && !value.is_number_integer()) {
+        fail(describe(model) + ": attribute \"" + name + "\": wrong value type (a model id is expected)");
+    }
+    msgpack::object map;
+    map.type = msgpack::type::MAP;
+    map.via.map.size = 1;
+    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv)));
+    map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(mainKey)));
+    map.via.map.ptr[0].val = converter.convert(value, textMap);
+    return {&model, attribute, reference ? 1 : 0, map, reference ? value.get<std::int64_t>() : 0};
+}
+
+// Hands one value to its attribute's own unpack, which checks it; a model reference must name a
+// model of a class the attribute takes.
+void unpackPendingValue(const PendingValue& item)
+{
+    const std::string context = describe(*item.model) + ": attribute \"" + item.attribute->getName() + "\"";
+    if (item.pass == 1 && !JXModelController::getInstance()->getModel(static_cast<std::int32_t>(item.referenceId))) {
+        fail(context + ": no model has the id " + std::to_string(item.referenceId));
+    }
+    try {
+        const JXMessagePackMap map = JXMessagePackMap::fromObject(item.map);
+        if (item.pass == 0) {
+            item.attribute->unpack(map);
+        } else {
+            item.attribute->unpackConnections(map);
+        }
+    } catch (const std::bad_cast&) {
+        fail(context + ": wrong value type");
+    }
+    if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
+        fail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
+    }
+}
+
+// Attribute values, checked by the attributes' own unpack operations once every key name they
+// use has a key id.
+void applyAttributeValues(const DescribedModels& described)
+{
     msgpack::zone valueZone;
     JsonConverter converter(valueZone);
     std::vector<PendingValue> pending;
-    for (const auto& model : models) {
-        auto found = entryOfId.find(model->getId());
-        if (found->second >= entries.size() || !entries[found->second].contains("attributes")) {
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (!entry || !entry->contains("attributes")) {
             continue;
         }
-        const json& attributes = entries[found->second]["attributes"];
+        const json& attributes = (*entry)["attributes"];
         if (!attributes.is_object()) {
             fail(describe(*model) + ": \"attributes\" must be an object");
         }
         for (const auto& [name, value] : attributes.items()) {
-            JXBaseAttribute* attribute = model->getAttribute(name);
-            if (!attribute) {
-                fail(describe(*model) + ": unknown attribute \"" + name + "\"; the class has " +
-                     quotedList(attributeNames(*model)));
-            }
-            checkNumbersFit(*attribute, value, describe(*model) + ": attribute \"" + name + "\"");
-            const std::set<std::string> keys = probeKeys(*attribute, 0);
-            const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
-            const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
-            const bool textMap = dynamic_cast<JXAttributeStringMap*>(attribute) != nullptr;
-            if (reference && !value.is_number_integer()) {
-                fail(describe(*model) + ": attribute \"" + name + "\": wrong value type (a model id is expected)");
-            }
-            msgpack::object map;
-            map.type = msgpack::type::MAP;
-            map.via.map.size = 1;
-            map.via.map.ptr = static_cast<msgpack::object_kv*>(valueZone.allocate_align(sizeof(msgpack::object_kv)));
-            map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(mainKey)));
-            map.via.map.ptr[0].val = converter.convert(value, textMap);
-            pending.push_back({model.get(), attribute, reference ? 1 : 0, map,
-                               reference ? value.get<std::int64_t>() : 0});
+            pending.push_back(convertAttributeValue(*model, name, value, converter, valueZone));
         }
     }
     JXKeyTable::replace(converter.names());
     for (const PendingValue& item : pending) {
-        const std::string context = describe(*item.model) + ": attribute \"" + item.attribute->getName() + "\"";
-        if (item.pass == 1 && !store->getModel(static_cast<std::int32_t>(item.referenceId))) {
-            fail(context + ": no model has the id " + std::to_string(item.referenceId));
-        }
-        try {
-            const JXMessagePackMap map = JXMessagePackMap::fromObject(item.map);
-            if (item.pass == 0) {
-                item.attribute->unpack(map);
-            } else {
-                item.attribute->unpackConnections(map);
-            }
-        } catch (const std::bad_cast&) {
-            fail(context + ": wrong value type");
-        }
-        if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
-            fail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
-        }
+        unpackPendingValue(item);
     }
+}
 
-    readPlatformValues(entries, entryOfId, *settings);
-
-    // A button's link port bears the button's name, as the editor saves it (and as the player
-    // renames it after loading): "links" name the port so.
+// A button's link port bears the button's name, as the editor saves it (and as the player
+// renames it after loading): "links" name the port so.
+void nameButtonPorts(const std::vector<std::shared_ptr<JXModel>>& models)
+{
     for (const auto& model : models) {
         if (auto button = modelCast<JXModelObjectButton>(model)) {
             button->updateLinkPortName();
         }
     }
+}
 
-    // Brain-event components: "event", and the component's name on its port and event model.
-    for (const auto& model : models) {
-        auto found = entryOfId.find(model->getId());
-        if (found->second >= entries.size()) {
+// Brain-event components: "event", and the component's name on its port and event model.
+void unpackBrainEvents(const DescribedModels& described)
+{
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (!entry) {
             continue;
         }
         if (auto component = modelCast<JXModelComponentBrainEvent>(model)) {
-            unpackBrainEvent(*component, entries[found->second], describe(*model));
-        } else if (entries[found->second].contains("event")) {
+            unpackBrainEvent(*component, *entry, describe(*model));
+        } else if (entry->contains("event")) {
             fail(describe(*model) + ": \"event\" is not read by this class");
         }
     }
+}
 
-    // Links from output ports, by model id; then the child lists. Every link is made while each
-    // brain-event port still stands in its own component's list: a physics model takes its
-    // brain-event children's ports into its own list when they are added. A model has one owner:
-    // the player takes a child's first parent as its owner, so a second one would be silently
-    // ignored. The one sharing the model classes make is the atlas's: it lists the sprites packed
-    // into it, which are also the frames of their container.
-    std::map<std::pair<std::int32_t, bool>, std::int32_t> parentOf;
-    for (const auto& model : models) {
-        auto found = entryOfId.find(model->getId());
-        if (found->second >= entries.size()) {
-            continue;
+// "links": output port name to a list of { "model": id, "attribute": input port }.
+void connectLinks(JXModel& model, const json& links)
+{
+    if (!links.is_object()) {
+        fail(describe(model) + ": \"links\" must be an object");
+    }
+    for (const auto& [name, targets] : links.items()) {
+        JXBaseAttribute* output = model.getAttribute(name);
+        if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
+            fail(describe(model) + ": \"" + name + "\" is not an output port");
         }
-        const json& entry = entries[found->second];
-        if (entry.contains("links")) {
-            if (!entry["links"].is_object()) {
-                fail(describe(*model) + ": \"links\" must be an object");
+        if (!targets.is_array()) {
+            fail(describe(model) + ": links of \"" + name + "\" must be an array");
+        }
+        for (const json& target : targets) {
+            const std::string context = describe(model) + ": link of \"" + name + "\"";
+            if (!target.is_object() || !target.contains("attribute")) {
+                fail(context + " must be an object with \"model\" and \"attribute\"");
             }
-            for (const auto& [name, targets] : entry["links"].items()) {
-                JXBaseAttribute* output = model->getAttribute(name);
-                if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
-                    fail(describe(*model) + ": \"" + name + "\" is not an output port");
-                }
-                if (!targets.is_array()) {
-                    fail(describe(*model) + ": links of \"" + name + "\" must be an array");
-                }
-                for (const json& target : targets) {
-                    const std::string context = describe(*model) + ": link of \"" + name + "\"";
-                    if (!target.is_object() || !target.contains("attribute")) {
-                        fail(context + " must be an object with \"model\" and \"attribute\"");
-                    }
-                    const std::int32_t targetId = readModelId(json{{"id", target.value("model", json())}}, context);
-                    const std::string inputName = requireString(target["attribute"], context + ": \"attribute\"");
-                    const std::shared_ptr<JXModel> targetModel = store->getModel(targetId);
-                    if (!targetModel) {
-                        fail(context + ": no model has the id " + std::to_string(targetId));
-                    }
-                    JXBaseAttribute* input = targetModel->getAttribute(inputName);
-                    if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
-                        fail(context + ": \"" + inputName + "\" is not an input port of " + describe(*targetModel));
-                    }
-                    output->connect(input, true);
-                }
+            const std::int32_t targetId = readModelId(json{{"id", target.value("model", json())}}, context);
+            const std::string inputName = requireString(target["attribute"], context + ": \"attribute\"");
+            const std::shared_ptr<JXModel> targetModel = JXModelController::getInstance()->getModel(targetId);
+            if (!targetModel) {
+                fail(context + ": no model has the id " + std::to_string(targetId));
             }
+            JXBaseAttribute* input = targetModel->getAttribute(inputName);
+            if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
+                fail(context + ": \"" + inputName + "\" is not an input port of " + describe(*targetModel));
+            }
+            output->connect(input, true);
         }
     }
-    for (const auto& model : models) {
-        auto found = entryOfId.find(model->getId());
-        if (found->second >= entries.size()) {
-            continue;
+}
+
+// The parent that listed each child id; the flag tells an atlas's listing from an owner's.
+using ParentOfChild = std::map<std::pair<std::int32_t, bool>, std::int32_t>;
+
+// "children": model ids. A model has one owner: the player takes a child's first parent as its
+// owner, so a second one would be silently ignored. The one sharing the model classes make is
+// the atlas's: it lists the sprites packed into it, which are also the frames of their container.
+void adoptChildren(const std::shared_ptr<JXModel>& model, const json& children, const JXModel& settings,
+                   ParentOfChild& parentOf)
+{
+    if (!children.is_array()) {
+        fail(describe(*model) + ": \"children\" must be an array of model ids");
+    }
+    for (const json& childId : children) {
+        const std::int32_t id = readModelId(json{{"id", childId}}, describe(*model) + ": child");
+        const std::shared_ptr<JXModel> child = JXModelController::getInstance()->getModel(id);
+        if (!child) {
+            fail(describe(*model) + ": no model has the child id " + std::to_string(id));
         }
-        const json& entry = entries[found->second];
-        if (entry.contains("children")) {
-            if (!entry["children"].is_array()) {
-                fail(describe(*model) + ": \"children\" must be an array of model ids");
-            }
-            for (const json& childId : entry["children"]) {
-                const std::int32_t id = readModelId(json{{"id", childId}}, describe(*model) + ": child");
-                const std::shared_ptr<JXModel> child = store->getModel(id);
-                if (!child) {
-                    fail(describe(*model) + ": no model has the child id " + std::to_string(id));
-                }
-                if (child == model || child->hasChild(model.get(), true)) {
-                    fail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
-                }
-                if (child == settings) {
-                    fail(describe(*model) + ": the " + kSettingsClass + " model cannot be a child");
-                }
-                const bool atlas = model->className() == std::string("JXModelAtlas");
-                const auto [parent, first] = parentOf.emplace(std::make_pair(id, atlas), model->getId());
-                if (!first) {
-                    fail(parent->second == model->getId()
-                             ? describe(*model) + ": child " + std::to_string(id) + " is listed twice"
-                             : describe(*child) + " is a child of both model " + std::to_string(parent->second) +
-                                   " and model " + std::to_string(model->getId()) +
-                                   " (only an atlas may share a child with another parent)");
-                }
-                model->insertChild(child, JXModel::npos, true);
-            }
+        if (child == model || child->hasChild(model.get(), true)) {
+            fail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
+        }
+        if (child.get() == &settings) {
+            fail(describe(*model) + ": the " + kSettingsClass + " model cannot be a child");
+        }
+        const bool atlas = model->className() == std::string("JXModelAtlas");
+        const auto [parent, first] = parentOf.emplace(std::make_pair(id, atlas), model->getId());
+        if (!first) {
+            fail(parent->second == model->getId()
+                     ? describe(*model) + ": child " + std::to_string(id) + " is listed twice"
+                     : describe(*child) + " is a child of both model " + std::to_string(parent->second) +
+                           " and model " + std::to_string(model->getId()) +
+                           " (only an atlas may share a child with another parent)");
+        }
+        model->insertChild(child, JXModel::npos, true);
+    }
+}
+
+// Links from output ports, then the child lists. Every link is made while each brain-event port
+// still stands in its own component's list: a physics model takes its brain-event children's
+// ports into its own list when they are added.
+void linkModels(const DescribedModels& described)
+{
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (entry && entry->contains("links")) {
+            connectLinks(*model, (*entry)["links"]);
         }
     }
+    ParentOfChild parentOf;
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (entry && entry->contains("children")) {
+            adoptChildren(model, (*entry)["children"], *described.settings, parentOf);
+        }
+    }
+}
 
-    // Models that the described ones made for themselves and still refer to (the own collision
-    // polygon of a jump or a move) are packed too, so that no packed reference names a model the
-    // game lacks. They took fresh ids above every described id.
+// Models that the described ones made for themselves and still refer to (the own collision
+// polygon of a jump or a move) are packed too, so that no packed reference names a model the game
+// lacks. They took fresh ids above every described id.
+void addSelfMadeModels(DescribedModels& described)
+{
+    JXModelController* store = JXModelController::getInstance();
     for (std::int32_t id = 1; id <= store->getNextId(); ++id) {
         const std::shared_ptr<JXModel> made = store->getModel(id);
-        if (made && !entryOfId.count(id) && !made->getReferencingAttributes().empty()) {
-            entryOfId.emplace(id, entries.size());
-            models.push_back(made);
-            highestId = std::max(highestId, id);
+        if (made && !described.entryOfId.count(id) && !made->getReferencingAttributes().empty()) {
+            described.entryOfId.emplace(id, described.entries.size());
+            described.models.push_back(made);
+            described.highestId = std::max(described.highestId, id);
         }
     }
+}
 
-    // The player's id counter continues from "Last ID": never below a loaded id.
-    if (auto* lastId = settings->getAttribute<JXAttributeUInt>("Last ID")) {
+// The player's id counter continues from "Last ID": never below a loaded id.
+void raiseLastId(JXModel& settings, std::int32_t highestId)
+{
+    if (auto* lastId = settings.getAttribute<JXAttributeUInt>("Last ID")) {
         const auto highest = static_cast<std::uint32_t>(highestId);
         if (lastId->getValue() < highest) {
             lastId->setValue(highest, true);
         }
     }
-    game.highestId = highestId;
-    game.modelCount = models.size();
-    game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();
+}
 
-    // Resource files.
+// The models' resource files ("file", "plist") under the names the player looks for, then the
+// description's "files".
+std::vector<std::pair<std::string, fs::path>> collectResources(const json& description,
+                                                               const DescribedModels& described,
+                                                               const fs::path& baseFolder)
+{
+    std::vector<std::pair<std::string, fs::path>> resources;
     DataNames dataNames;
-    for (const auto& model : models) {
-        auto found = entryOfId.find(model->getId());
-        if (found->second >= entries.size()) {
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (!entry) {
             continue;
         }
-        const json& entry = entries[found->second];
         const std::vector<std::string> names = resourceNames(*model);
         const char* fields[] = {"file", "plist"};
         for (std::size_t i = 0; i < 2; ++i) {
-            if (!entry.contains(fields[i])) {
+            if (!entry->contains(fields[i])) {
                 continue;
             }
             if (i >= names.size()) {
@@ -771,7 +843,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
             }
             const std::string context = describe(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
-            game.resources.emplace_back(names[i], resolveSource(baseFolder, entry[fields[i]], context));
+            resources.emplace_back(names[i], resolveSource(baseFolder, (*entry)[fields[i]], context));
         }
     }
     if (description.contains("files")) {
@@ -782,11 +854,16 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
             const std::string context = "\"files\" entry \"" + name + "\"";
             const std::string dataName = checkDataName(name);
             dataNames.add(dataName, context);
-            game.resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
+            resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
         }
     }
+    return resources;
+}
 
-    // The key table: every name the models write, with the four built-in names on their lines.
+// The key table's lines: every name the models write, in name order, with the four built-in
+// names on their lines.
+std::vector<std::string> keyTableLines(const std::vector<std::shared_ptr<JXModel>>& models)
+{
     std::set<std::string>& collected = JXMessagePackMap::keyNameSet();
     collected.clear();
     for (const auto& model : models) {
@@ -813,13 +890,22 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         }
     }
     collected.clear();
+    return lines;
+}
+
+void installKeyTable(const std::vector<std::string>& lines)
+{
     JXKeyTable::NameTable table;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         table.emplace(lines[i], static_cast<std::int32_t>(i));
     }
     JXKeyTable::replace(table);
-    game.keyNames = lines;
+}
 
+// "Keys.pack": the lines joined by line feeds, scrambled with the table derived from the
+// "User ID".
+std::string scrambledKeysPack(const std::vector<std::string>& lines, const std::string& userId)
+{
     std::string keys;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         keys += lines[i];
@@ -827,27 +913,60 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
             keys += '\n';
         }
     }
-    const std::string userId = JXModelGeneralSettings::getInstance()->getUserId();
-    game.applicationName = JXModelGeneralSettings::getInstance()->getApplicationName();
     const std::array<std::uint8_t, 64> scramble = deriveKeysPackTable(userId);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i] = static_cast<char>(static_cast<std::uint8_t>(keys[i]) ^ scramble[i % scramble.size()]);
     }
-    game.keysPack = std::move(keys);
+    return keys;
+}
 
-    // Data files: one attribute and one connection file per class, in registration order.
+// One attribute and one connection file per class, in registration order; packed under the
+// installed key table.
+std::vector<std::pair<std::string, std::string>> packDataFiles(const std::vector<std::shared_ptr<JXModel>>& models)
+{
     std::map<std::string, std::vector<std::shared_ptr<JXModel>>> byClass;
     for (const auto& model : models) {
         byClass[model->className()].push_back(model);
     }
-    for (const std::string& className : store->getRegistrationOrder()) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const std::string& className : JXModelController::getInstance()->getRegistrationOrder()) {
         auto it = byClass.find(className);
         if (it == byClass.end()) {
             continue;
         }
-        game.dataFiles.emplace_back(className + ".0.attributes.pack", packMaps(it->second, 0));
-        game.dataFiles.emplace_back(className + ".0.connections.pack", packMaps(it->second, 1));
+        files.emplace_back(className + ".0.attributes.pack", packMaps(it->second, 0));
+        files.emplace_back(className + ".0.connections.pack", packMaps(it->second, 1));
     }
+    return files;
+}
+
+}  // namespace
+
+JXPackedGame packGame(const json& description, const fs::path& baseFolder)
+{
+    checkDescription(description);
+    StoreReset storeReset;
+    DescribedModels described = makeModels(description["models"]);
+    unpackAllOwnKeys(described);
+    applyAttributeValues(described);
+    readPlatformValues(described.entryOf(*described.settings), *described.settings);
+    nameButtonPorts(described.models);
+    unpackBrainEvents(described);
+    linkModels(described);
+    addSelfMadeModels(described);
+    raiseLastId(*described.settings, described.highestId);
+
+    JXPackedGame game;
+    game.highestId = described.highestId;
+    game.modelCount = described.models.size();
+    game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();
+    game.resources = collectResources(description, described, baseFolder);
+    game.keyNames = keyTableLines(described.models);
+    installKeyTable(game.keyNames);
+    const auto settings = JXModelGeneralSettings::getInstance();
+    game.applicationName = settings->getApplicationName();
+    game.keysPack = scrambledKeysPack(game.keyNames, settings->getUserId());
+    game.dataFiles = packDataFiles(described.models);
     return game;
 }
 
@@ -885,6 +1004,48 @@ fs::path exportedPlayerPath(const JXPackedGame& game, const fs::path& outFolder,
     return outFolder / name;
 }
 
+// The archive "data.pkg" of the key table and the data files.
+void writeArchive(const JXPackedGame& game, const fs::path& dataFolder, const std::string& password)
+{
+    try {
+        JXArchiveWriter writer((dataFolder / "data.pkg").string(), password);
+        writer.addEntry("Keys.pack", game.keysPack);
+        for (const auto& [name, bytes] : game.dataFiles) {
+            writer.addEntry(name, bytes);
+        }
+        writer.close();
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+    }
+}
+
+void copyResources(const JXPackedGame& game, const fs::path& dataFolder)
+{
+    std::error_code error;
+    for (const auto& [name, source] : game.resources) {
+        const fs::path target = dataFolder / name;
+        fs::create_directories(target.parent_path(), error);
+        if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
+            fail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
+        }
+    }
+}
+
+// Writes the patched player; the copy is runnable by whoever may read the build it was made from.
+void writePlayerCopy(const fs::path& target, const std::string& player, const fs::path& playerExe)
+{
+    writeFile(target, player);
+    const fs::perms source = fs::status(playerExe).permissions();
+    fs::perms runnable = source | fs::perms::owner_exec;
+    if ((source & fs::perms::group_read) != fs::perms::none) runnable |= fs::perms::group_exec;
+    if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
+    std::error_code error;
+    fs::permissions(target, runnable, error);
+    if (error) {
+        fail("cannot make " + target.string() + " executable: " + error.message());
+    }
+}
+
 }  // namespace
 
 fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, const std::string& password,
@@ -912,36 +1073,12 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
     if (error) {
         fail("cannot create " + dataFolder.string() + ": " + error.message());
     }
-    try {
-        JXArchiveWriter writer((dataFolder / "data.pkg").string(), password);
-        writer.addEntry("Keys.pack", game.keysPack);
-        for (const auto& [name, bytes] : game.dataFiles) {
-            writer.addEntry(name, bytes);
-        }
-        writer.close();
-    } catch (const std::exception& failure) {
-        fail(failure.what());
-    }
-    for (const auto& [name, source] : game.resources) {
-        const fs::path target = dataFolder / name;
-        fs::create_directories(target.parent_path(), error);
-        if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
-            fail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
-        }
-    }
+    writeArchive(game, dataFolder, password);
+    copyResources(game, dataFolder);
     if (playerExe.empty()) {
         return {};
     }
-    writeFile(playerTarget, player);
-    // The copy is runnable by whoever may read the build it was made from.
-    const fs::perms source = fs::status(playerExe).permissions();
-    fs::perms runnable = source | fs::perms::owner_exec;
-    if ((source & fs::perms::group_read) != fs::perms::none) runnable |= fs::perms::group_exec;
-    if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
-    fs::permissions(playerTarget, runnable, error);
-    if (error) {
-        fail("cannot make " + playerTarget.string() + " executable: " + error.message());
-    }
+    writePlayerCopy(playerTarget, player, playerExe);
     return playerTarget;
 }
 

@@ -68,12 +68,11 @@ JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLigh
     return entity;
 }
 
-JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model) : JXCompound(model)
+JXScenePath* JXScenePath::create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections)
 {
-    buildComponents();
-}
-
-JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& model)
-{
-    return new JXScreenScene3D(model);
+    (void)sections;
+    auto* path = new JXScenePath(screen);
+    path->init();
+    path->autorelease();
+    return path;
 }

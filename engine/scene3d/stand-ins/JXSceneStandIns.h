@@ -5,18 +5,21 @@
 // built from its entity-asset model that keeps the physics world it is given; the camera holds a
 // framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
 // holds its invisible orthographic shadow camera (flag USER3); the level path places holder
-// nodes nowhere; the lights, ground and label do nothing of their own. The 3D game screen is a
-// compound of its scene model with its paused flag. The issues that build these classes replace
+// nodes nowhere; the lights, ground and label do nothing of their own; the scene's level path
+// (JXScenePath) has no sectors. The issues that build these classes replace
 // each here by the real one and delete it from this file.
 #include "JXCompound.h"
 #include "JXEntityCc.h"
+#include "JXScreenScene3D.h"
 #include "scene/Node.h"
 
 #include <memory>
+#include <vector>
 
 class JXDiscreteDynamicsWorld;
 class JXModelCamera;
 class JXModelEntityAsset;
+class JXModelLevelSection;
 class JXModelLightSun;
 class JXModelScene;
 class JXScreenScene3D;
@@ -104,16 +107,25 @@ public:
     void placeChild(fw::Node* holder, float pathParameter) { (void)holder, (void)pathParameter; }
 };
 
-// The 3D game screen: its compound holds the scene model's components.
-class JXScreenScene3D : public fw::Node, public JXCompound {
+// The level path of a 3D screen: no sectors, current section 0, position 0, the anchor at the
+// origin and the ground plane through it with normal (0, 1, 0); starting and updating do nothing.
+class JXScenePath : public fw::Node {
 public:
-    static JXScreenScene3D* create(const std::shared_ptr<JXModelScene>& model);
+    // Autoreleased.
+    static JXScenePath* create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections);
 
-    bool isPaused() const { return m_paused; }
-    void setPaused(bool paused) { m_paused = paused; }
+    void startPath() {}
+    void update(float dt) override { (void)dt; }
+    int getCurrentSectionId() const { return 0; }
+    float getPathPosition() const { return 0.0f; }
+    float positionOnPath(const fw::Vec3& point) const { return (void)point, 0.0f; }
+    fw::Vec3 getAnchor() const { return fw::Vec3(); }
+    fw::Vec3 getGroundNormal() const { return fw::Vec3(0.0f, 1.0f, 0.0f); }
+    // Whether the node is the root node of one of the sections (with its id); never here.
+    bool findSectionOfRootNode(const fw::Node* node, int& sectionId) const { return (void)node, (void)sectionId, false; }
 
 private:
-    explicit JXScreenScene3D(const std::shared_ptr<JXModelScene>& model);
+    explicit JXScenePath(JXScreenScene3D* screen) : m_screen(screen) {}
 
-    bool m_paused = false;
+    JXScreenScene3D* m_screen;  // not owned: the screen holds the path as a child
 };

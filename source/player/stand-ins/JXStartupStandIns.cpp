@@ -8,60 +8,8 @@
 #include "JXModelScreenStart.h"
 #include "JXModelNode.h"
 #include "JXPAppDelegate.h"
-#include "JXScriptConversion.h"
 #include "app/Application.h"
 #include "app/Director.h"
-
-#include <js/ValueArray.h>
-#include <jsapi.h>
-
-JXScriptContext::JXScriptContext()
-{
-    // The classes exist before the start-up scripts run.
-    m_componentScripts = std::make_unique<JXComponentScriptCompiler>(*this);
-    init();
-    JXPSettingsScriptHooks::install(this);
-}
-
-JXScriptContext::~JXScriptContext()
-{
-    if (&JXPSettingsScriptHooks::get() == this) {
-        JXPSettingsScriptHooks::install(nullptr);
-    }
-}
-
-void JXScriptContext::clear() { m_componentScripts->clear(); }
-
-std::optional<std::string> JXScriptContext::settingsToJson()
-{
-    JSContext* cx = getJsContext();
-    JSAutoRealm realm(cx, getGlobalObject());
-    JS::RootedValue result(cx);
-    if (!callMethodResult(getGlobalObject(), "SettingsToJSON", JS::HandleValueArray::empty(), &result, false) ||
-        !result.isString()) {
-        return std::nullopt;
-    }
-    JS::RootedString text(cx, result.toString());
-    return scriptStringToText(cx, text);
-}
-
-void JXScriptContext::jsonToSettings(const std::string& json)
-{
-    JSContext* cx = getJsContext();
-    JSAutoRealm realm(cx, getGlobalObject());
-    JS::RootedValueArray<1> arguments(cx);
-    JSString* text = newScriptString(cx, json);
-    if (!text) {
-        return;
-    }
-    arguments[0].setString(text);
-    callMethod(getGlobalObject(), "JSONToSettings", arguments, false);
-}
-
-void JXScriptContext::resetSettings()
-{
-    callMethod(getGlobalObject(), "ResetSettings", JS::HandleValueArray::empty(), false);
-}
 
 JXPScreenNavigator* JXPScreenNavigator::getInstance()
 {

@@ -1,16 +1,12 @@
 #pragma once
-// STARTUP STAND-INS — the screens and navigation, the script context and the 2D game field, as far
-// as start-up and shut-down use them, with the names and operations the real classes will have.
-// Each does only what start-up needs: the loading screen is an empty layer whose update calls
-// JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; the script
-// context runs the start-up scripts and compiles component scripts but installs no other script
-// classes; there is never a 2D game field. The issues that build these subsystems replace each
-// class here by the real one and delete it from this file.
-#include "JXBaseScriptContext.h"
-#include "JXComponentScriptStandIns.h"
+// STARTUP STAND-INS — the screens and navigation and the 2D game field, as far as start-up and
+// shut-down use them, with the names and operations the real classes will have. Each does only
+// what start-up needs: the loading screen is an empty layer whose update calls
+// JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; there is
+// never a 2D game field. The issues that build these subsystems replace each class here by the
+// real one and delete it from this file.
 #include "JXGameFieldStandIns.h"
 #include "JXPScreen.h"
-#include "JXPSettingsScriptHooks.h"
 #include "JXScreenOpener.h"
 #include "JXScene.h"
 #include "JXScreenStackAccess.h"
@@ -21,25 +17,6 @@
 #include <vector>
 
 class JXModel;
-
-// The script context the application delegate owns: the real base with the start-up scripts and
-// the component scripts' class and compiler (no other script classes yet). While it exists it answers the saved settings'
-// script hooks through the global object's "SettingsToJSON", "JSONToSettings" and
-// "ResetSettings".
-class JXScriptContext : public JXBaseScriptContext, public JXPSettingsScriptHooks {
-public:
-    JXScriptContext();
-    ~JXScriptContext() override;
-    // Drops the cache of compiled component scripts.
-    void clear();
-
-    std::optional<std::string> settingsToJson() override;
-    void jsonToSettings(const std::string& json) override;
-    void resetSettings() override;
-
-private:
-    std::unique_ptr<JXComponentScriptCompiler> m_componentScripts;
-};
 
 class JXPScreenNavigator {
 public:

@@ -41,6 +41,7 @@
 #include "fs/FileUtils.h"
 #include "model/fixtures/JXTestModels.h"
 #include "os/DebugOutput.h"
+#include "model/fixtures/JXPackedGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -132,23 +133,11 @@ class GameDataLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() /
-                ("jx_loader_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = makePackedGameFolder("jx_loader_");
         fs::create_directories(root_ / "data");
-        fw::FileUtils::getInstance()->setSearchPaths({root_.string() + "/"});
-        store()->clear();
         JXKeyTable::replace({});
     }
-    void TearDown() override
-    {
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
-        fw::FileUtils::destroyInstance();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { removePackedGameFolder(root_); }
 
     static JXModelController* store() { return JXModelController::getInstance(); }
     static std::string slot(const std::string& password = kPassword) { return encodePasswordSlot(password); }

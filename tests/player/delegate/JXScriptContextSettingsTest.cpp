@@ -2,7 +2,7 @@
 // start-up scripts: "SettingsToJSON" on save, "JSONToSettings" on load, "ResetSettings" on reset.
 #include "JXModelController.h"
 #include "JXPSettingsController.h"
-#include "JXStartupStandIns.h"
+#include "JXScriptContext.h"
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"

@@ -28,6 +28,7 @@
 #include "fs/FileUtils.h"
 #include "JXModelPolygon.h"
 #include "model/classes/objects/fixtures/JXObjectModelTest.h"
+#include "model/fixtures/JXPackedGameFolder.h"
 #include "model/fixtures/JXPackedGameLoading.h"
 
 namespace fs = std::filesystem;
@@ -186,21 +187,13 @@ class ButtonGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("jx_buttons_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fw::FileUtils::getInstance()->setSearchPaths({root_.string() + "/"});
+        root_ = makePackedGameFolder("jx_buttons_");
         fw::setDebugOutputSink([this](const std::string& line) { logLines_.push_back(line); });
-        store()->clear();
     }
     void TearDown() override
     {
         fw::setDebugOutputSink(nullptr);
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
-        fw::FileUtils::destroyInstance();
-        fs::remove_all(root_);
+        removePackedGameFolder(root_);
     }
 
     static JXModelController* store() { return JXModelController::getInstance(); }

@@ -17,6 +17,7 @@
 #include "JXModelSpriteContainer.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
+#include "model/fixtures/JXPackedGameFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -121,20 +122,9 @@ class SceneModelsLoad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("jx_scene_models_" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        fw::FileUtils::getInstance()->setSearchPaths({root_.string() + "/"});
-        store()->clear();
+        root_ = makePackedGameFolder("jx_scene_models_");
     }
-    void TearDown() override
-    {
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
-        fw::FileUtils::destroyInstance();
-        fs::remove_all(root_);
-    }
+    void TearDown() override { removePackedGameFolder(root_); }
 
     static JXModelController* store() { return JXModelController::getInstance(); }
 

@@ -1,0 +1,571 @@
+#include "JXScreenScene3D.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeInt.h"
+#include "JXAttributeVector3D.h"
+#include "JXDebugLog.h"
+#include "JXEntityCc.h"
+#include "JXForwardPass.h"
+#include "JXGraphicsUtils.h"
+#include "JXMath.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelAssetActor.h"
+#include "JXModelAssetUnitActor.h"
+#include "JXModelCamera.h"
+#include "JXModelController.h"
+#include "JXModelEntityAsset.h"
+#include "JXModelLightSun.h"
+#include "JXModelScene.h"
+#include "JXOverlapFilterCallback.h"
+#include "JXPScoreTable.h"
+#include "JXPhysicsStandIns.h"
+#include "JXSceneStandIns.h"
+#include "JXShadowmapPass.h"
+#include "app/Director.h"
+#include "renderer/Renderer.h"
+#include "scene/Camera.h"
+#include "scene/Sprite.h"
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr unsigned short kSceneCameraMask = static_cast<unsigned short>(fw::CameraFlag::USER1);
+
+template <class Attribute, class Value>
+Value attributeValue(const Attribute* attribute, Value fallback)
+{
+    return attribute ? attribute->getValue() : fallback;
+}
+
+bool flag(const JXAttributeBool* attribute) { return attribute && attribute->getValue(); }
+
+// Depth-first pre-order: the first descendant whose class is exactly T.
+template <class T>
+std::shared_ptr<JXModel> findFirstDescendant(const std::shared_ptr<JXModel>& model)
+{
+    for (const auto& child : model->getChildren()) {
+        if (modelCastExact<T>(child)) {
+            return child;
+        }
+        if (auto found = findFirstDescendant<T>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Every score group of the record at the value of its saved copy.
+void restoreSavedValues(JXPScoreRecord& record)
+{
+    record.distance.value = record.distance.savedValue();
+    record.points.value = record.points.savedValue();
+    record.coins.value = record.coins.savedValue();
+}
+
+template <class T>
+void subtractWorld(JXPScoreValue<T>& global, JXPScoreValue<T>& world)
+{
+    global.value = std::max(T{}, global.value - world.value);
+    world.value = T{};
+    world.checkpointCopy().value = T{};
+    global.checkpointCopy().value = global.value;
+}
+
+}  // namespace
+
+JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
+    : JXCompound(model), m_sceneModel(model)
+{
+    m_retiringSections.rehash(8);
+    m_retiringSections.max_load_factor(1.0f);
+    m_runningScreens.rehash(8);
+    m_runningScreens.max_load_factor(1.0f);
+    m_renderPasses.push_back(new JXForwardPass(this));
+    buildComponents();
+}
+
+JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& model)
+{
+    return new JXScreenScene3D(model);
+}
+
+JXScreenScene3D::~JXScreenScene3D()
+{
+    debugLog("Scene 3D dealloc");
+    unscheduleUpdate();
+    for (JXBaseRenderPass* pass : m_renderPasses) {
+        delete pass;
+    }
+    m_renderPasses.clear();
+    m_shadowPass = nullptr;
+    // Entities that outlive this screen (children that die with the layer, holders elsewhere)
+    // must not call back into it.
+    for (JXEntityCc* singleton : {static_cast<JXEntityCc*>(m_mainCamera), static_cast<JXEntityCc*>(m_sun),
+                                  static_cast<JXEntityCc*>(m_ground)}) {
+        if (singleton) singleton->removeRemovalCallbacks(&m_singletonWatchKey);
+    }
+    // Every asset entity forgets the world and every joint detaches before the world goes, and
+    // before the deferred records let go of their entities (a linker may die with its record).
+    std::vector<ParentingRecord> pending = std::move(m_pendingParenting);
+    m_pendingParenting.clear();
+    if (m_physicsWorld) {
+        for (JXEntityCc* entity : m_entities) {
+            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+                asset->setPhysicsWorld(nullptr);
+            } else if (auto* linker = dynamic_cast<JXEntityLinkerCc*>(entity)) {
+                linker->detach();
+            }
+        }
+        for (const ParentingRecord& record : pending) {
+            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) asset->setPhysicsWorld(nullptr);
+        }
+    }
+    for (const ParentingRecord& record : pending) {
+        if (record.attached) {
+            record.entity->removeRemovalCallbacks(this);
+        } else {
+            record.entity->release();
+        }
+    }
+    delete m_physicsWorld;
+    delete m_constraintSolver;
+    delete m_collisionConfiguration;
+    delete m_dispatcher;
+    delete m_broadphase;
+    delete m_ghostPairCallback;
+    delete m_overlapFilterCallback;
+}
+
+bool JXScreenScene3D::isEssential2D() const
+{
+    return flag(m_sceneModel->getEssentialMode()) && flag(m_sceneModel->get2DMode());
+}
+
+void JXScreenScene3D::setupPhysicsWorld()
+{
+    m_scenePath = nullptr;
+    m_ground = nullptr;
+    m_restartRequested = false;
+    m_hideDefaultCameras = false;
+
+    m_broadphase = new btDbvtBroadphase();
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4096;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4096;
+    info.m_customCollisionAlgorithmMaxElementSize = 0;
+    info.m_useEpaPenetrationAlgorithm = 1;
+    m_collisionConfiguration = new btDefaultCollisionConfiguration(info);
+    m_dispatcher = new btCollisionDispatcher(m_collisionConfiguration);
+    m_ghostPairCallback = new btGhostPairCallback();
+    m_overlapFilterCallback = new JXOverlapFilterCallback();
+    // Bullet's aligned allocators give both their 16-byte alignment.
+    m_constraintSolver = new btSequentialImpulseConstraintSolver();
+    m_physicsWorld = new JXDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_constraintSolver, m_collisionConfiguration);
+
+    // Gravity in the scene's own units, unconverted.
+    const fw::Vec3 gravity = attributeValue(m_sceneModel->getGravity(), fw::Vec3(0.0f, -9.8f, 0.0f));
+    m_physicsWorld->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
+    m_physicsWorld->timeWarp = attributeValue(m_sceneModel->getTimeWarp(), 1.0f);
+    m_physicsWorld->subSteps = static_cast<float>(attributeValue(m_sceneModel->getSubSteps(), 0));
+
+    btOverlappingPairCache* pairs = m_physicsWorld->getPairCache();
+    pairs->setInternalGhostPairCallback(m_ghostPairCallback);
+    pairs->setOverlapFilterCallback(m_overlapFilterCallback);
+}
+
+void JXScreenScene3D::resetScores()
+{
+    JXPScoreRecord& global = JXPScoreTable::getRecord(std::string());
+    JXPScoreRecord& world = JXPScoreTable::getCurrentRecord();
+    restoreSavedValues(global);
+    if (&world == &global) {
+        return;  // no world of its own: nothing to move between records
+    }
+    restoreSavedValues(world);
+    subtractWorld(global.distance, world.distance);
+    subtractWorld(global.points, world.points);
+    subtractWorld(global.coins, world.coins);
+}
+
+bool JXScreenScene3D::init()
+{
+    resetScores();
+
+    const fw::Color4F background = attributeValue(m_sceneModel->getBackgroundColor(), fw::Color4F());
+    m_clearColor = fw::Color4F(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
+    fw::Director::getInstance()->getRenderer()->setClearColor(m_clearColor);
+    m_speed = attributeValue(m_sceneModel->getSpeed(), 0.0f);
+
+    m_sun = nullptr;
+    m_mainCamera = nullptr;
+    setupPhysicsWorld();
+    createChildEntities(m_sceneModel, this, 0);
+    if (!m_mainCamera) {
+        createDefaultCamera();
+    }
+
+    m_scenePath = JXScenePath::create(this, m_sceneModel->getLevelSections());
+    addChild(m_scenePath);
+    initComponents();
+    m_scenePath->startPath();
+
+    scheduleUpdate();
+    setCameraMask(kSceneCameraMask, true);
+    if (m_mainCamera) {
+        addCameraDummySprite();
+    }
+    startComponents();
+    m_hideDefaultCameras = true;
+    if (m_sceneModel->isMuted()) {
+        setVisible(false);
+    }
+    return true;
+}
+
+void JXScreenScene3D::createDefaultCamera()
+{
+    auto camera = JXModelCamera::create();
+    camera->setName("");
+    if (flag(m_sceneModel->get2DMode())) {
+        camera->setPosition(fw::Vec3(0.0f, 0.0f, 10.0f));
+        camera->setRotation(fw::Vec3(0.0f, 0.0f, 0.0f));
+    } else {
+        camera->setPosition(fw::Vec3(0.0f, 6.0f, 8.0f));
+        camera->setRotation(fw::Vec3(-30.0f, 0.0f, 0.0f));
+        camera->setProjection("kPerspective");
+    }
+    camera->setScale(fw::Vec3(1.0f, 1.0f, 1.0f));
+    camera->setOrthographicScale(1.0f);
+    createEntityNode(camera, this, 0, true);
+}
+
+// An invisible sprite in front of the camera, so the camera's pass always has something drawn.
+void JXScreenScene3D::addCameraDummySprite()
+{
+    fw::Sprite* sprite = fw::Sprite::createWithTexture(createDummyTexture());
+    sprite->setPosition3D(fw::Vec3(0.0f, 0.0f, -2.0f));
+    sprite->setOpacity(0);
+    sprite->setCameraMask(kSceneCameraMask, true);
+    m_mainCamera->getCamera()->addChild(sprite);
+}
+
+void JXScreenScene3D::watchSingleton(JXEntityCc* entity)
+{
+    entity->addRemovalCallback(&m_singletonWatchKey, [this](const JXEntityCc* dying) { onSingletonRemoved(dying); });
+}
+
+void JXScreenScene3D::onSingletonRemoved(const JXEntityCc* entity)
+{
+    if (entity == m_mainCamera) {
+        m_mainCamera = nullptr;
+    }
+    if (entity == m_ground) {
+        m_ground = nullptr;
+    }
+    if (entity == m_sun) {
+        m_sun = nullptr;
+        // The pass and its depth target stay: material states keep its shadow-map callback.
+        if (m_shadowPass) {
+            m_shadowPass->leaveSweeps();
+            m_shadowPass->setLightCamera(nullptr);
+        }
+    }
+    // The sun's record carries no callback of its own; it must not outlive the sun.
+    onEntityRemoved(entity);
+}
+
+JXEntityCc* JXScreenScene3D::createCamera(const std::shared_ptr<JXModel>& model, fw::Node* parent)
+{
+    if (m_mainCamera) {
+        m_mainCamera->retain();
+        m_mainCamera->removeFromParentAndCleanup(false);
+        parent->addChild(m_mainCamera);
+        m_mainCamera->release();
+        return m_mainCamera;
+    }
+    m_mainCamera = JXEntityCameraCc::create(modelCastExact<JXModelCamera>(model), this);
+    parent->addChild(m_mainCamera);
+    m_entities.push_back(m_mainCamera);
+    watchSingleton(m_mainCamera);
+    for (const auto& child : model->getChildren()) {
+        if (modelCast<JXModelEntity>(child)) {
+            createEntityNode(child, m_mainCamera->getCamera(), 0, true);
+        }
+    }
+    return m_mainCamera;
+}
+
+JXEntityCc* JXScreenScene3D::createSun(const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId)
+{
+    if (m_sun) {
+        return m_sun;
+    }
+    m_sun = JXEntityLightSunCc::create(modelCastExact<JXModelLightSun>(model), this);
+    parent->addChild(m_sun);
+    m_entities.push_back(m_sun);
+    if (!isEssential2D()) {
+        m_shadowPass = new JXShadowmapPass(m_sun->getShadowCamera(), kShadowMapSize, kShadowMapSize, this);
+        m_renderPasses.push_front(m_shadowPass);
+    }
+    m_pendingParenting.push_back({parent, m_sun, true});
+    watchSingleton(m_sun);
+    createChildEntities(model, m_sun, sectionId);
+    return m_sun;
+}
+
+// The node of an entity model by exact class; sectionId becomes 0 for actor entities.
+JXEntityCc* JXScreenScene3D::makeEntityOfClass(const std::shared_ptr<JXModel>& model, int& sectionId)
+{
+    if (auto asset = modelCastExact<JXModelEntityAsset>(model)) {
+        JXEntityAssetCc* entity = JXEntityAssetCc::create(asset, this);
+        entity->autorelease();  // the stand-in's create hands over one reference
+        entity->setPhysicsWorld(m_physicsWorld);
+        if (modelCastExact<JXModelAssetActor>(asset->getAsset())) {
+            m_actorEntities.push_back(entity);
+            sectionId = 0;  // actor entities are global
+        }
+        return entity;
+    }
+    JXEntityCc* entity = nullptr;
+    if (auto label = modelCastExact<JXModelEntityLabel>(model)) {
+        entity = new JXEntityLabelCc(label, this);
+    } else if (auto point = modelCastExact<JXModelEntityPointLight>(model)) {
+        entity = new JXEntityPointLightCc(point, this);
+    } else if (auto spot = modelCastExact<JXModelEntitySpotLight>(model)) {
+        entity = new JXEntitySpotLightCc(spot, this);
+    } else if (auto ground = modelCastExact<JXModelEntityGround>(model); ground && !m_ground) {
+        m_ground = new JXEntityGroundCc(ground, this);
+        watchSingleton(m_ground);
+        entity = m_ground;
+    }
+    if (entity) {
+        entity->autorelease();
+    }
+    return entity;
+}
+
+JXEntityCc* JXScreenScene3D::placeEntity(JXEntityCc* entity, const std::shared_ptr<JXModel>& model, fw::Node* parent,
+                                         int sectionId, bool deferred)
+{
+    entity->setLevelSectionId(sectionId);
+    entity->setGlobalZOrder(-modelCast<JXModelEntity>(model)->getGlobalZ());
+    if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(parent)) {
+        fw::Node* holder = fw::Node::create();
+        holder->setTag(kLevelPathHolderTag);
+        // The stored path parameter of this child comes with the level-path model; 0 until then.
+        levelPath->placeChild(holder, 0.0f);
+        levelPath->addChild(holder);
+        parent = holder;
+    }
+    if (deferred) {
+        entity->retain();
+        m_pendingParenting.push_back({parent, entity, false});
+    } else {
+        parent->addChild(entity);
+        entity->addRemovalCallback(this, [this](const JXEntityCc* dying) { onEntityRemoved(dying); });
+        m_pendingParenting.push_back({parent, entity, true});
+    }
+    createChildEntities(model, entity, sectionId);
+    return entity;
+}
+
+JXEntityCc* JXScreenScene3D::createEntityNode(const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId,
+                                              bool deferred)
+{
+    if (!model) {
+        return nullptr;
+    }
+    if (!parent) {
+        parent = this;
+    }
+    if (modelCastExact<JXModelCamera>(model)) {
+        return createCamera(model, parent);
+    }
+    if (modelCastExact<JXModelLightSun>(model)) {
+        return createSun(model, parent, sectionId);
+    }
+    if (auto linkerModel = modelCastExact<JXModelEntityLinker>(model)) {
+        auto* linker = new JXEntityLinkerCc(linkerModel, this);
+        m_pendingParenting.push_back({parent, linker, false});  // the creation reference waits
+        m_entities.push_back(linker);
+        createChildEntities(model, linker, sectionId);
+        return linker;
+    }
+    if (auto pathModel = modelCastExact<JXModelLevelPath>(model)) {
+        auto* path = new JXEntityLevelPathCc(pathModel, this);
+        path->setLevelSectionId(sectionId);
+        path->setGlobalZOrder(-pathModel->getGlobalZ());
+        m_pendingParenting.push_back({this, path, false});
+        createChildEntities(model, path, sectionId);
+        return path;
+    }
+    if (!modelCast<JXModelEntity>(model)) {
+        return nullptr;
+    }
+    JXEntityCc* entity = makeEntityOfClass(model, sectionId);
+    return entity ? placeEntity(entity, model, parent, sectionId, deferred) : nullptr;
+}
+
+void JXScreenScene3D::createChildEntities(const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId)
+{
+    // The sun, the camera and the ground before any other entity, wherever they sit.
+    if (auto sun = findFirstDescendant<JXModelLightSun>(model)) createEntityNode(sun, parent, sectionId, true);
+    if (auto camera = findFirstDescendant<JXModelCamera>(model)) createEntityNode(camera, parent, sectionId, true);
+    if (auto ground = findFirstDescendant<JXModelEntityGround>(model)) createEntityNode(ground, parent, sectionId, true);
+    for (const auto& child : model->getChildren()) {
+        if (modelCast<JXModelEntity>(child)) {
+            createEntityNode(child, parent, sectionId, true);
+        }
+    }
+}
+
+JXEntityCc* JXScreenScene3D::createEntity(const std::string& assetName, fw::Node* parent, bool global)
+{
+    JXModelController* store = JXModelController::getInstance();
+    for (const auto& asset : store->getModels<JXModelAssetUnitActor>()) {
+        if (asset->getName() == assetName) return createEntityFromAsset(asset, parent, global);
+    }
+    for (const auto& asset : store->getModels<JXModelAssetActor>()) {
+        if (asset->getName() == assetName) return createEntityFromAsset(asset, parent, global);
+    }
+    return nullptr;
+}
+
+int JXScreenScene3D::sectionIdFor(fw::Node* parent, bool global) const
+{
+    if (global) {
+        return 0;
+    }
+    if (auto* entity = dynamic_cast<JXEntityCc*>(parent)) {
+        return entity->getLevelSectionId();
+    }
+    if (int id = 0; m_scenePath && m_scenePath->findSectionOfRootNode(parent, id)) {
+        return id;
+    }
+    return m_scenePath ? m_scenePath->getCurrentSectionId() : 0;
+}
+
+JXEntityCc* JXScreenScene3D::createEntityFromAsset(const std::shared_ptr<JXModelAsset>& asset, fw::Node* parent,
+                                                   bool global)
+{
+    if (!asset) {
+        return nullptr;
+    }
+    auto model = JXModelEntityAsset::create();
+    model->setAsset(asset);
+    return createEntityNode(model, parent ? parent : this, sectionIdFor(parent, global), false);
+}
+
+JXEntityCc* JXScreenScene3D::createLinker()
+{
+    return createEntityNode(JXModelEntityLinker::create(), this, m_scenePath ? m_scenePath->getCurrentSectionId() : 0,
+                            true);
+}
+
+JXEntityCc* JXScreenScene3D::cloneEntity(JXEntityCc* source, fw::Node* parent)
+{
+    auto sourceModel = source ? modelCast<JXModelEntityAsset>(source->getModel()) : nullptr;
+    if (!sourceModel) {
+        return nullptr;
+    }
+    auto copy = modelCast<JXModelEntityAsset>(sourceModel->clone(true, true));
+    JXEntityCc* clone = createEntityNode(copy, parent ? parent : this, 0, true);
+    if (!clone) {
+        return nullptr;
+    }
+    fw::Mat4 transform = source->getNodeToWorldTransform();
+    if (parent) {
+        transform = parent->getNodeToWorldTransform().getInversed() * transform;
+    }
+    fw::Vec3 translation, scale;
+    fw::Quaternion rotation;
+    decomposeTransform(transform, translation, rotation, scale);
+    clone->setPosition3D(translation);
+    clone->setRotationQuat(rotation);
+    clone->setScaleX(scale.x);
+    clone->setScaleY(scale.y);
+    clone->setScaleZ(scale.z);
+    clone->setLocalZOrder(source->getLocalZOrder());
+    return clone;
+}
+
+JXEntityCc* JXScreenScene3D::findPendingEntity(const std::shared_ptr<JXModel>& model,
+                                               const std::vector<ParentingRecord>& records)
+{
+    if (!model) {
+        return nullptr;
+    }
+    for (const ParentingRecord& record : records) {
+        const auto entityModel = record.entity->getModel();
+        if (entityModel && entityModel->getId() == model->getId()) {
+            return record.entity;
+        }
+    }
+    return nullptr;
+}
+
+void JXScreenScene3D::parentNow(const ParentingRecord& record)
+{
+    JXEntityCc* entity = record.entity;
+    if (record.attached) {
+        entity->removeRemovalCallbacks(this);
+    } else {
+        (record.parent ? record.parent : this)->addChild(entity);
+        entity->release();
+    }
+    if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end()) {
+        m_entities.push_back(entity);  // the sun entered at creation
+    }
+    entity->setCameraMask(kSceneCameraMask, true);
+    entity->onAddedToScene();
+    if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+        asset->startComponents();
+    }
+}
+
+void JXScreenScene3D::attachPendingEntityNow(JXEntityCc* entity)
+{
+    auto it = std::find_if(m_pendingParenting.begin(), m_pendingParenting.end(),
+                           [entity](const ParentingRecord& record) { return record.entity == entity; });
+    if (it == m_pendingParenting.end()) {
+        return;
+    }
+    const ParentingRecord record = *it;
+    m_pendingParenting.erase(it);
+    if (!modelCastExact<JXModelEntityLinker>(entity->getModel())) {
+        parentNow(record);
+    }
+}
+
+void JXScreenScene3D::onEntityRemoved(const JXEntityCc* entity)
+{
+    auto it = std::find_if(m_pendingParenting.begin(), m_pendingParenting.end(),
+                           [entity](const ParentingRecord& record) { return record.entity == entity; });
+    if (it != m_pendingParenting.end()) {
+        m_pendingParenting.erase(it);
+    }
+}
+
+void JXScreenScene3D::removeEntity(fw::Node* node, bool detach)
+{
+    if (auto it = std::find(m_actorEntities.begin(), m_actorEntities.end(), node); it != m_actorEntities.end()) {
+        m_actorEntities.erase(it);
+    }
+    const std::vector<fw::Node*> children = node->getChildren();
+    for (fw::Node* child : children) {
+        removeEntity(child, false);
+    }
+    if (auto it = std::find(m_entities.begin(), m_entities.end(), node); it != m_entities.end()) {
+        m_entities.erase(it);
+    }
+    if (detach) {
+        node->removeFromParent();
+    }
+}

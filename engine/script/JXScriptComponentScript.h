@@ -1,0 +1,14 @@
+#pragma once
+// The script class "ComponentScript": the object a component script works with as "component".
+// Its constructor makes a new JXComponentScript whose wrapper is the new object; the arguments
+// are ignored. The new component belongs to the autorelease pool: the component script that made
+// it keeps it (JXScriptContext::createComponentScript retains the one the script returns), and
+// one a script made on its own is released at the end of the frame, after which its object
+// answers as a wrapper without engine object.
+#include <js/TypeDecls.h>
+
+class JXScriptClass;
+
+JXScriptClass& componentScriptWrapperClass();
+// Installs the class on global (its realm entered); false when the engine failed.
+bool installComponentScriptClass(JSContext* cx, JS::Handle<JSObject*> global);

@@ -1,0 +1,209 @@
+#include "JXScriptContext.h"
+
+#include "JXComponent.h"
+#include "JXComponentScript.h"
+#include "JXDebugLog.h"
+#include "JXModelComponentScript.h"
+#include "JXScriptClass.h"
+#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentScript.h"
+#include "JXScriptConversion.h"
+#include "JXScriptMat4.h"
+#include "JXScriptQuaternion.h"
+#include "JXScriptRuntime.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/Object.h>
+#include <js/SourceText.h>
+#include <js/ValueArray.h>
+#include <jsapi.h>
+
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+constexpr std::size_t kScriptCacheBuckets = 8;
+constexpr float kScriptCacheMaxLoad = 1.0f;
+
+using InstallClass = bool (*)(JSContext* cx, JS::Handle<JSObject*> global);
+
+// Every script class, in the order the global object receives them.
+constexpr InstallClass kClassInstallers[] = {
+    installComponentClass,
+    installEntityClass,
+    installSceneClass,
+    installComponentScriptClass,
+    installMat4Class,
+    installQuaternionClass,
+    installComponentPhysics3DClass,
+    installModel3DClass,
+    installComponentLabelClass,
+    installComponentTrailClass,
+    installComponentCollisionClass,
+    installNodeClass,
+    installCameraClass,
+    installScenePathClass,
+    installAnimationClass,
+    installAnimationModelClass,
+    installSystemClass,
+    installAdsClass,
+    installButtonClass,
+    installImageClass,
+    installUiClass,
+    installLinkerClass,
+    installPhysicsWorldClass,
+    installMeshModelClass,
+    installAnimationComponentClass,
+    installAssetModelClass,
+    installLabelClass,
+    installSunClass,
+    installPointLightClass,
+    installSpotLightClass,
+    installInputClass,
+    installKeyframeAnimationModelClass,
+    installKeyframeAnimationClass,
+    installSubSceneClass,
+    installComponentSoundClass,
+    installLevelSectorClass,
+    installSpriteModelClass,
+    installTileSheetModelClass,
+    installPerlinNoiseClass,
+    installSoundModelClass,
+    installBackgroundMusicClass,
+    installEntityModelClass,
+};
+static_assert(std::size(kClassInstallers) == 42);
+
+} // namespace
+
+JXScriptContext::JXScriptContext() : m_scripts(kScriptCacheBuckets)
+{
+    m_scripts.max_load_factor(kScriptCacheMaxLoad);
+    installClasses();
+    init();
+    JXPSettingsScriptHooks::install(this);
+}
+
+JXScriptContext::~JXScriptContext()
+{
+    if (&JXPSettingsScriptHooks::get() == this) {
+        JXPSettingsScriptHooks::install(nullptr);
+    }
+    clear();
+}
+
+void JXScriptContext::installClasses()
+{
+    JSContext* cx = getJsContext();
+    JSAutoRealm realm(cx, getGlobalObject());
+    for (InstallClass install : kClassInstallers) {
+        install(cx, getGlobalObject());
+    }
+}
+
+std::string JXScriptContext::componentScriptSource(const std::string& script)
+{
+    return "function root() { var component = new ComponentScript();" + script +
+           "\n"
+           "if (typeof init === \"function\") { component.init = init; }"
+           "if (typeof start === \"function\") { component.start = start; }"
+           "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
+           "if (typeof update === \"function\") { component.update = update; }"
+           "if (typeof signal === \"function\") { component.signal = signal; }"
+           "return component; } root();";
+}
+
+void JXScriptContext::clear()
+{
+    m_scripts.clear();
+    m_scripts.rehash(kScriptCacheBuckets);
+}
+
+JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponentScript>& model)
+{
+    auto cached = m_scripts.find(model);
+    if (cached != m_scripts.end()) {
+        return cached->second->get();
+    }
+    JSContext* cx = getJsContext();
+    const std::u16string text = widenSourceText(componentScriptSource(model->getScript()));
+    JS::SourceText<char16_t> source;
+    // The file name leads error reports back to the model (JXBaseScriptContext::reportError).
+    const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fileName.c_str(), 1);
+    JS::RootedScript script(cx);
+    if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
+        script = JS::Compile(cx, options, source);
+    }
+    if (!script) {
+        // The engine leaves a syntax error pending: it goes to the log as every script error does.
+        JXScriptRuntime::reportCallResult(cx, false);
+        debugLog("[JSAPI] ComponentScript compiling error");
+        return nullptr;
+    }
+    ++m_compileCount;
+    m_scripts.emplace(model, std::make_unique<JS::PersistentRooted<JSScript*>>(cx, script));
+    return script;
+}
+
+JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<JXModelComponentScript>& model)
+{
+    if (!model) {
+        return nullptr;
+    }
+    JSContext* cx = getJsContext();
+    JSAutoRealm realm(cx, getGlobalObject());
+    JS::RootedScript script(cx, compiledScript(model));
+    if (!script) {
+        return nullptr;
+    }
+    JS::RootedValue result(cx);
+    if (!JS_ExecuteScript(cx, script, &result)) {
+        JXScriptRuntime::reportCallResult(cx, false);
+        debugLog("[JSAPI] ComponentScript execution error");
+        return nullptr;
+    }
+    if (!result.isObject() || !componentScriptWrapperClass().isClassOf(&result.toObject())) {
+        return nullptr;
+    }
+    // The components the run made are in the autorelease pool: the caller's reference is a new one.
+    auto* component = dynamic_cast<JXComponentScript*>(
+        JS::GetMaybePtrFromReservedSlot<JXJsObject>(&result.toObject(), 0));
+    if (component) {
+        component->retain();
+    }
+    return component;
+}
+
+std::optional<std::string> JXScriptContext::settingsToJson()
+{
+    JSContext* cx = getJsContext();
+    JSAutoRealm realm(cx, getGlobalObject());
+    JS::RootedValue result(cx);
+    if (!callMethodResult(getGlobalObject(), "SettingsToJSON", JS::HandleValueArray::empty(), &result, false) ||
+        !result.isString()) {
+        return std::nullopt;
+    }
+    JS::RootedString text(cx, result.toString());
+    return scriptStringToText(cx, text);
+}
+
+void JXScriptContext::jsonToSettings(const std::string& json)
+{
+    JSContext* cx = getJsContext();
+    JSAutoRealm realm(cx, getGlobalObject());
+    JS::RootedValueArray<1> arguments(cx);
+    JSString* text = newScriptString(cx, json);
+    if (!text) {
+        return;
+    }
+    arguments[0].setString(text);
+    callMethod(getGlobalObject(), "JSONToSettings", arguments, false);
+}
+
+void JXScriptContext::resetSettings()
+{
+    callMethod(getGlobalObject(), "ResetSettings", JS::HandleValueArray::empty(), false);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The script context of the player: the base context with every script class of the game
+// installed before the start-up scripts run, and the component scripts. A component script is
+// the script text of a script component model wrapped into a function that makes the
+// component's "ComponentScript" object, runs the text with that object in scope as "component",
+// copies the top-level hooks "init", "start", "onRemove", "update" and "signal" onto it and
+// returns it. The wrapped text is compiled once per model (the model's id is its file name, so
+// errors name the model's asset or scene and the script's own lines) and run once per
+// component, so every component has its own top-level variables.
+//
+// While it exists it also answers the saved settings' script hooks through the global object's
+// "SettingsToJSON", "JSONToSettings" and "ResetSettings". Main thread only.
+#include "JXBaseScriptContext.h"
+#include "JXPSettingsScriptHooks.h"
+
+#include <js/RootingAPI.h>
+#include <js/TypeDecls.h>
+
+#include <optional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+class JXComponentScript;
+class JXModelComponentScript;
+
+class JXScriptContext : public JXBaseScriptContext, public JXPSettingsScriptHooks {
+public:
+    // Base construction, installClasses, then init (throws as JXBaseScriptContext does).
+    JXScriptContext();
+    ~JXScriptContext() override;
+
+    // The script classes of the game on the global object, in their fixed order; the result of
+    // each install is not examined.
+    void installClasses();
+
+    // The component the model's script returns, holding one reference for the caller; null
+    // (the reason logged) when the script does not compile, fails while running or returns no
+    // "ComponentScript" object. A script that does not compile is tried again for the next
+    // component of its model.
+    JXComponentScript* createComponentScript(const std::shared_ptr<JXModelComponentScript>& model);
+    // Releases every compiled script (the application does so at launch).
+    void clear();
+
+    // The text compiled for a model's script text.
+    static std::string componentScriptSource(const std::string& script);
+    // How many component scripts were compiled so far (tests).
+    int getCompileCount() const { return m_compileCount; }
+
+    std::optional<std::string> settingsToJson() override;
+    void jsonToSettings(const std::string& json) override;
+    void resetSettings() override;
+
+private:
+    // A model in the cache is kept alive by it; shared pointers hash and compare by address.
+    using ScriptCache = std::unordered_map<std::shared_ptr<JXModelComponentScript>,
+                                           std::unique_ptr<JS::PersistentRooted<JSScript*>>>;
+
+    // The cached script of the model, compiled and cached now when there is none; null when it
+    // does not compile.
+    JSScript* compiledScript(const std::shared_ptr<JXModelComponentScript>& model);
+
+    ScriptCache m_scripts;
+    int m_compileCount = 0;
+};

@@ -1,0 +1,89 @@
+// The player's script context: its script classes are on the global object, in their order,
+// before the start-up scripts run.
+#include "fixtures/ScriptTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The game's script classes in the order the global object receives them.
+const char* const kClassNames[] = {
+    "Component", "Entity", "Scene", "ComponentScript", "Mat4", "Quaternion", "ComponentPhysics3D", "Model3D",
+    "ComponentLabel", "ComponentTrail", "ComponentCollision", "Node", "Camera", "ScenePath", "Animation",
+    "AnimationModel", "System", "Ads", "Button", "Image", "Ui", "Linker", "Physics World", "Mesh Model",
+    "AnimationComponent", "Asset Model", "Label", "Sun", "Point Light", "Spot Light", "Input",
+    "Keyframe Animation Model", "Keyframe Animation", "Sub Scene", "ComponentSound", "LevelSector", "SpriteModel",
+    "TileSheetModel", "PerlinNoise", "SoundModel", "BackgroundMusic", "EntityModel",
+};
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+class ScriptContextTest : public ScriptTest {
+protected:
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        usePlayerContext = true;
+    }
+    // A script array literal of the class names.
+    static std::string nameList()
+    {
+        std::string list = "[";
+        for (const char* name : kClassNames) {
+            list += std::string(list.size() > 1 ? "," : "") + "\"" + name + "\"";
+        }
+        return list + "]";
+    }
+};
+
+TEST_F(ScriptContextTest, TheClassesAreOnTheGlobalInTheirOrderBeforeInitJsRuns)
+{
+    useDemoScripts();
+    const auto demoInit = std::filesystem::path(JX_TEST_SOURCE_DIR) / "data/scripts/init.js";
+    writeScript("init.js", readFile(demoInit) +
+                               "\nvar seenByInit = " + nameList() +
+                               ".filter(function (n) { return typeof globalThis[n] !== 'function'; });\n");
+    makeContext();
+    EXPECT_EQ(json("seenByInit"), "[]");
+    const std::string names = nameList();
+    EXPECT_EQ(json("Object.getOwnPropertyNames(globalThis).filter(function (n) { return " + names +
+                   ".indexOf(n) >= 0; })"),
+              names);
+    EXPECT_EQ(json(names + ".filter(function (n) { return typeof globalThis[n].prototype !== 'object'; })"), "[]");
+}
+
+// Three classes make objects of their own; the others construct nothing.
+TEST_F(ScriptContextTest, OnlyTheConstructibleClassesConstructObjects)
+{
+    const struct {
+        const char* expression;
+        const char* outcome;
+    } cases[] = {
+        {"new ComponentScript() instanceof ComponentScript", "true"},
+        {"new Mat4() instanceof Mat4", "true"},
+        {"new Quaternion() instanceof Quaternion", "true"},
+        {"new Entity() instanceof Entity", "false"},
+        {"typeof new globalThis['Physics World']()", "\"undefined\""},
+        {"typeof new Animation()", "\"undefined\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(outcome(c.expression), c.outcome);
+    }
+}
+
+// A game script may replace a class on the global: what it breaks is its own.
+TEST_F(ScriptContextTest, AScriptReplacingAClassConstructorIsHarmless)
+{
+    EXPECT_TRUE(context().evaluate("ComponentScript = function () { return {}; }; Mat4 = 5;"));
+    EXPECT_EQ(outcome("new Quaternion() instanceof Quaternion"), "true");
+}
+
+}  // namespace
