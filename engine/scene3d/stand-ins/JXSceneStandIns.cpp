@@ -4,12 +4,14 @@
 #include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelLightSun.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 
-JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)
-    : JXEntityCc(model, screen), JXCompound(model)
+JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
+                                 std::shared_ptr<JXModelObjectEntityProxy> proxy)
+    : JXEntityCc(model, screen), JXCompound(model), m_proxy(std::move(proxy))
 {
     buildComponents();
 }
@@ -17,6 +19,36 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
 JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)
 {
     return new JXEntityAssetCc(model, screen);
+}
+
+JXEntityAssetCc* JXEntityAssetCc::createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
+                                                 JXScreenScene3D* screen)
+{
+    return new JXEntityAssetCc(proxy ? proxy->getEntityAsset() : nullptr, screen, proxy);
+}
+
+void JXEntityAssetCc::initComponentsOnce()
+{
+    if (!m_componentsInitialised) {
+        m_componentsInitialised = true;
+        initComponents();
+    }
+}
+
+void JXEntityAssetCc::updateEntity(float dt)
+{
+    ++m_updateCount;
+    if (m_componentsInitialised) {
+        updateComponents(dt);
+    } else {
+        initComponentsOnce();
+    }
+}
+
+void JXEntityAssetCc::update(float dt)
+{
+    JXEntityCc::update(dt);
+    updateEntity(dt);
 }
 
 JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
