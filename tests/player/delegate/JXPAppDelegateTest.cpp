@@ -7,7 +7,8 @@
 #include "JXPSettingsController.h"
 #include "JXServices.h"
 #include "JXPasswordSlotPatcher.h"
-#include "JXStartupStandIns.h"
+#include "JXPScreenNavigator.h"
+#include "JXPUiScreenStack.h"
 #include "base/Clock.h"
 #include "base/Crt.h"
 #include "platform/fixtures/GLTestSupport.h"
@@ -375,7 +376,9 @@ TEST(JXPAppDelegateLoading, StopDuringLoadingEndsTheLoaderAfterTheStepUnderWay)
         EXPECT_EQ(log.count("save while not loaded"), 1);
         if (moment.completes) {
             app.finishLoading();
-            EXPECT_EQ(log.count("[JXPUiScreenStack] open screen: JXModelScreen \"Main Menu\""), 1);
+            const auto& opened = JXPUiScreenStack::getInstance()->getScreenModels();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened.back()->getName(), "Main Menu");
         }
         resetAfterLaunch();
     }
