@@ -84,6 +84,9 @@ public:
     const std::vector<ParentingRecord>& getPendingParenting() const { return m_pendingParenting; }
     const std::deque<JXBaseRenderPass*>& getRenderPasses() const { return m_renderPasses; }
     JXShadowmapPass* getShadowPass() const { return m_shadowPass; }
+    // The pass whose render runs now; null between the sweeps.
+    JXBaseRenderPass* getCurrentPass() const { return m_currentPass; }
+    void setCurrentPass(JXBaseRenderPass* pass) { m_currentPass = pass; }
     const fw::Color4F& getClearColor() const { return m_clearColor; }
     float getSpeed() const { return m_speed; }
     bool isHideDefaultCameras() const { return m_hideDefaultCameras; }
