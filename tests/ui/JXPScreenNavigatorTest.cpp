@@ -289,7 +289,7 @@ TEST_F(NavigatorSceneTest, TheStartScreenSceneIsRememberedUntilTheNextMove)
     EXPECT_TRUE(screen->isLoadingScreen());
     EXPECT_EQ(navigator.getUiScreen(), screen);
     EXPECT_EQ(navigator.getGameScreenNode(), nullptr);
-    EXPECT_EQ(JXPGameplaySettings::getInstance()->getSaveDepth(), 0);
+    EXPECT_EQ(JXPGameplaySettings::getInstance()->getSaveNesting(), 0);
 
     setSwitch(true);
     EXPECT_EQ(navigator.getScene(), scene);
