@@ -64,6 +64,7 @@ JXPScreenNavigator* JXPScreenNavigator::getInstance()
 JXPScreenNavigator::JXPScreenNavigator()
 {
     JXScreenNavigatorAccess::install(this);
+    JXStartSceneSource::install(this);
     JXPCheckpointTable::setCurrentWorldSource([this] { return m_worldName; });
 }
 
@@ -72,6 +73,9 @@ JXPScreenNavigator::~JXPScreenNavigator()
     if (JXScreenNavigatorAccess::getInstalled() == this) {
         JXScreenNavigatorAccess::install(nullptr);
         JXPCheckpointTable::setCurrentWorldSource(nullptr);
+    }
+    if (JXStartSceneSource::getInstalled() == this) {
+        JXStartSceneSource::install(nullptr);
     }
 }
 
