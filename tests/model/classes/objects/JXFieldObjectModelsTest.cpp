@@ -114,7 +114,7 @@ TEST_F(FieldObjectModels, Defaults)
         {"JXModelObjectInstance", {"Reference=-"}},
         {"JXModelObjectLabel",
          {"Action=''", "World=''", "Score Type=''", "Amount=''", "Alignment=''", "Text=''", "Font=''", "Tracking=0",
-          "Stick To Edge=false", "Autohide=0", "Calculated Size=100 x 100"}},
+          "Stick To Edge=false", "Autohide=0", "Calculated Size=-"}},
         {"JXModelObjectLight", {"Asset=-", "Radius=25", "Color=-", "Cast Shadow=false"}},
         {"JXModelObjectLoadingBar", {}},
         {"JXModelObjectMirror", {"Asset=-", "Color=-"}},
@@ -165,6 +165,7 @@ TEST_F(FieldObjectModels, Defaults)
     EXPECT_EQ(JXModelObjectUnlocker::create()->getContentSize(0.0f), fw::Size(60.0f, 60.0f));
     // A label's content is its calculated size, copies included.
     auto label = JXModelObjectLabel::create();
+    EXPECT_EQ(label->getContentSize(0.0f), fw::Size(100.0f, 100.0f));
     label->getAttribute<JXAttributeSize>("Calculated Size")->setValue(fw::Size(240.0f, 32.0f), true);
     EXPECT_EQ(modelCast<JXModelObject>(label->clone(true, false))->getContentSize(5.0f), fw::Size(240.0f, 32.0f));
 }
