@@ -406,8 +406,9 @@ TEST_F(PhysicsComponent, NonFiniteNumbersNeverReachBulletOrTheNodes)
     kinematic->setPosition3D(fw::Vec3(5, 5, 5));
     step();
     kinematic->setPosition3D(fw::Vec3(kNaN, 0, 0));
-    physicsOf(kinematic)->updateBodyTransform();
     step(120);
+    EXPECT_NEAR(bodyOf(kinematic)->getWorldTransform().getOrigin().x(), 0.1f, 1e-5f);
+    physicsOf(kinematic)->updateBodyTransform();
     EXPECT_NEAR(bodyOf(kinematic)->getWorldTransform().getOrigin().x(), 0.1f, 1e-5f);
     for (JXEntityCc* entity : screen->getEntities()) {
         auto* asset = dynamic_cast<JXEntityAssetCc*>(entity);
@@ -422,15 +423,17 @@ TEST_F(PhysicsComponent, TeardownTakesBodiesOutAndTouchesNoDeadWorld)
 {
     JXEntityAssetCc* entity = entityWith(physicsModel("kDynamic"));
     entityWith(physicsModel("kStatic"));
+    // An entity that outlives its screen: its body's world is gone by then.
+    JXEntityAssetCc* survivor = entityWith(physicsModel("kDynamic"));
+    fw::AutoreleasePool::getInstance().clear();
+    survivor->retain();
+
     btDiscreteDynamicsWorld* world = screen->getPhysicsWorld();
     const int objects = world->getNumCollisionObjects();
     screen->removeEntity(entity, true);
     EXPECT_EQ(world->getNumCollisionObjects(), objects - 1);
     step();
 
-    // An entity that outlives its screen: its body's world is gone by then.
-    JXEntityAssetCc* survivor = entityWith(physicsModel("kDynamic"));
-    survivor->retain();
     screen->release();
     screen = nullptr;
     survivor->release();
