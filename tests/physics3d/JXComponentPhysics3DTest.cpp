@@ -134,10 +134,11 @@ TEST_F(PhysicsComponent, BodyKindsGroupsAndMasks)
         {"kDynamic", "99", "0", 9, 7, 0, ACTIVE_TAG},
         {"kDynamic", "-5", "0", 9, 14, 0, ACTIVE_TAG},
         {"kDynamic", "-9", "0", 9, 7, 0, ACTIVE_TAG},
-        {"kStatic", "kNone", "0", 10, 4, 1, ACTIVE_TAG},
-        {"kStatic", "0", "-3", 74, 5, 1, ACTIVE_TAG},
+        // Bullet puts a static body to sleep as it joins the world.
+        {"kStatic", "kNone", "0", 10, 4, 1, ISLAND_SLEEPING},
+        {"kStatic", "0", "-3", 74, 5, 1, ISLAND_SLEEPING},
         {"kKinematic", "0", "0", 10, 5, 3, DISABLE_DEACTIVATION},
-        {"kWobbly", "0", "0", 10, 5, 1, ACTIVE_TAG},
+        {"kWobbly", "0", "0", 10, 5, 1, ISLAND_SLEEPING},
     };
     for (const Case& c : cases) {
         JXEntityAssetCc* entity = entityWith(physicsModel(c.kind, c.affected), nullptr, c.group);
@@ -359,7 +360,7 @@ TEST_F(PhysicsComponent, StartAnnouncesCreatedOnce)
 {
     auto physics = physicsModel("kDynamic");
     auto receiver = JXModelComponentDelay::create();
-    auto* input = new JXAttributeBool("In", receiver.get());
+    auto* input = new JXAttributeBool("Started", receiver.get());
     input->setConnectionType(JXBaseAttribute::kConnectionInput, true);
     physics->getAttribute("Created")->connect(input);
     auto asset = JXModelAsset::create();
@@ -369,7 +370,7 @@ TEST_F(PhysicsComponent, StartAnnouncesCreatedOnce)
     screen->attachPendingEntityNow(entity);
     const auto& calls =
         dynamic_cast<JXRecordingComponent*>(entity->getComponentByModel(receiver.get()))->getRecordedCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "bool In true"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "bool Started true"), 1);
 }
 
 TEST_F(PhysicsComponent, NonFiniteNumbersNeverReachBulletOrTheNodes)
