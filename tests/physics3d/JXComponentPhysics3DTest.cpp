@@ -15,6 +15,7 @@
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
+#include "JXPhysicsFilterBits.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "platform/fixtures/GLTestSupport.h"
@@ -438,4 +439,61 @@ TEST_F(PhysicsComponent, TeardownTakesBodiesOutAndTouchesNoDeadWorld)
     screen->release();
     screen = nullptr;
     survivor->release();
+}
+
+// A mover whose mask names an asset (or the level path) meets, through the screen's overlap
+// filter, exactly the bodies the rule lets through; every body overlaps every other.
+TEST_F(PhysicsComponent, OverlapFilterOnRealBodies)
+{
+    auto staticAsset = [](int id) {
+        auto asset = JXModelAsset::create();
+        asset->setId(id);
+        asset->addChild(physicsModel("kStatic"));
+        JXModelController::getInstance()->addModel(asset);
+        return asset;
+    };
+    auto* ofTarget = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(staticAsset(23), nullptr, true));
+    auto* ofOther = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(staticAsset(24), nullptr, true));
+    screen->attachPendingEntityNow(ofTarget);
+    screen->attachPendingEntityNow(ofOther);
+    JXEntityAssetCc* towardsTarget = entityWith(physicsModel("kDynamic", "23"));
+    JXEntityAssetCc* towardsPath = entityWith(physicsModel("kDynamic", "-5"));
+
+    // The ground and a level-path piece, as their entities will place them.
+    JXDiscreteDynamicsWorld* world = screen->getPhysicsWorld();
+    btBoxShape box(btVector3(1, 1, 1));
+    JXPhysicsUserData groundRecord;
+    groundRecord.ground = reinterpret_cast<JXEntityGroundCc*>(&groundRecord);
+    JXPhysicsUserData pieceRecord;
+    pieceRecord.levelPathPiece = reinterpret_cast<JXLevelPathShapeCc*>(&pieceRecord);
+    btRigidBody ground(0, nullptr, &box);
+    btRigidBody piece(0, nullptr, &box);
+    ground.setUserPointer(&groundRecord);
+    piece.setUserPointer(&pieceRecord);
+    const int staticMask = JXPhysicsFilter::kDynamic | JXPhysicsFilter::kSensor;
+    world->addRigidBody(&ground, JXPhysicsFilter::kStatic, staticMask);
+    world->addRigidBody(&piece, JXPhysicsFilter::kStatic, staticMask);
+    world->performDiscreteCollisionDetection();
+
+    auto meet = [&](btRigidBody* a, btRigidBody* b) {
+        return world->getPairCache()->findPair(a->getBroadphaseHandle(), b->getBroadphaseHandle()) != nullptr;
+    };
+    struct Case {
+        const char* what;
+        btRigidBody* a;
+        btRigidBody* b;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"asset id: its entity", bodyOf(towardsTarget), bodyOf(ofTarget), true},
+        {"asset id: another asset's entity", bodyOf(towardsTarget), bodyOf(ofOther), false},
+        {"asset id: never the level path", bodyOf(towardsTarget), &piece, false},
+        {"asset id: always the ground", bodyOf(towardsTarget), &ground, true},
+        {"kPath: the level path", bodyOf(towardsPath), &piece, true},
+        {"kPath: the ground", bodyOf(towardsPath), &ground, true},
+        {"kPath: no physics body", bodyOf(towardsPath), bodyOf(ofTarget), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(meet(c.a, c.b), c.meet) << c.what;
+    world->removeRigidBody(&ground);
+    world->removeRigidBody(&piece);
 }
