@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -51,6 +52,28 @@ struct CodeName {
 constexpr CodeName kAffectedNames[] = {{0, "kAll"},         {-1, "kEnemy"},     {-2, "kPlatform"},
                                        {-3, "kCoin"},       {-4, "kCharacter"}, {-5, "kPath"}};
 constexpr CodeName kGroupNames[] = {{-1, "kEnemy"}, {-2, "kPlatform"}, {-3, "kCoin"}, {-4, "kCharacter"}};
+
+// The name of the code in the table, else "kNone".
+std::string nameOf(std::span<const CodeName> table, int code)
+{
+    for (const CodeName& entry : table) {
+        if (entry.code == code) {
+            return entry.name;
+        }
+    }
+    return "kNone";
+}
+
+// The code of the name in the table, else fallback.
+int codeOf(std::span<const CodeName> table, const std::string& name, int fallback)
+{
+    for (const CodeName& entry : table) {
+        if (name == entry.name) {
+            return entry.code;
+        }
+    }
+    return fallback;
+}
 
 // The filter bit of a collision group or affected-asset code -1..-4; 0 for others.
 int groupBit(int code)
@@ -450,25 +473,11 @@ std::shared_ptr<JXModelAsset> JXComponentPhysics3D::getAffectedAssetModel() cons
     return m_affectedAsset > 0 ? JXModelController::getInstance()->getAsset(m_affectedAsset) : nullptr;
 }
 
-std::string JXComponentPhysics3D::getAffectedAssetName() const
-{
-    for (const CodeName& entry : kAffectedNames) {
-        if (entry.code == m_affectedAsset) {
-            return entry.name;
-        }
-    }
-    return kNone;
-}
+std::string JXComponentPhysics3D::getAffectedAssetName() const { return nameOf(kAffectedNames, m_affectedAsset); }
 
 void JXComponentPhysics3D::setAffectedAsset(const std::string& name)
 {
-    int value = kAffectedNone;
-    for (const CodeName& entry : kAffectedNames) {
-        if (name == entry.name) {
-            value = entry.code;
-        }
-    }
-    setAffectedAsset(value);
+    setAffectedAsset(codeOf(kAffectedNames, name, kAffectedNone));
 }
 
 void JXComponentPhysics3D::setAffectedAsset(const std::shared_ptr<JXModelAsset>& asset)
@@ -492,24 +501,11 @@ std::string JXComponentPhysics3D::getAffectedAssetText() const
     return attributeValue(modelAttribute<JXAttributeString>("Affected Asset"));
 }
 
-std::string JXComponentPhysics3D::getCollisionGroupName() const
-{
-    for (const CodeName& entry : kGroupNames) {
-        if (entry.code == m_collisionGroup) {
-            return entry.name;
-        }
-    }
-    return kNone;
-}
+std::string JXComponentPhysics3D::getCollisionGroupName() const { return nameOf(kGroupNames, m_collisionGroup); }
 
 void JXComponentPhysics3D::setCollisionGroup(const std::string& name)
 {
-    int value = 0;
-    for (const CodeName& entry : kGroupNames) {
-        if (name == entry.name) {
-            value = entry.code;
-        }
-    }
+    const int value = codeOf(kGroupNames, name, 0);
     if (value == m_collisionGroup) {
         return;
     }
