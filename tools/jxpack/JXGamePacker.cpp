@@ -17,6 +17,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectEventObserver.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 
@@ -674,13 +675,15 @@ void applyAttributeValues(const DescribedModels& described)
     }
 }
 
-// A button's link port bears the button's name, as the editor saves it (and as the player
-// renames it after loading): "links" name the port so.
-void nameButtonPorts(const std::vector<std::shared_ptr<JXModel>>& models)
+// A button's link port and an event observer's port bear the model's name, as the editor saves
+// them (and as the player renames them after loading): "links" name the ports so.
+void nameModelPorts(const std::vector<std::shared_ptr<JXModel>>& models)
 {
     for (const auto& model : models) {
         if (auto button = modelCast<JXModelObjectButton>(model)) {
             button->updateLinkPortName();
+        } else if (auto observer = modelCast<JXModelObjectEventObserver>(model)) {
+            observer->updateEventPortName();
         }
     }
 }
@@ -950,7 +953,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
     readPlatformValues(described.entryOf(*described.settings), *described.settings);
-    nameButtonPorts(described.models);
+    nameModelPorts(described.models);
     unpackBrainEvents(described);
     linkModels(described);
     addSelfMadeModels(described);

@@ -32,6 +32,7 @@
 // the name the player derives from its class and id.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
+// An event observer's port likewise (under "Event Observer" when the name clashes).
 // A brain-event component's port bears the component's name, as does the event model it signals:
 // its "links" are given on the component under that name, also when it is a physics model's child.
 #include <cstdint>

@@ -80,19 +80,19 @@ protected:                                                                      
 #include "JXModelObjectButtonSoundControl.h"
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectButtonUrl.h"
+#include "JXModelObjectCharacterSelector.h"
 #include "JXModelObjectEntityProxy.h"
+#include "JXModelObjectEventObserver.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectGroup.h"
+#include "JXModelObjectInstance.h"
+#include "JXModelObjectLoadingBar.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelObjectManipulator.h"
 
-JX_MINIMAL_MODEL(JXModelObjectCharacterSelector, JXModelObject, "")
-JX_MINIMAL_MODEL(JXModelObjectEventObserver, JXModelObject, "Event Observer")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectFlag, JXModelObjectAsset, "Flag")
-JX_MINIMAL_MODEL(JXModelObjectGatekeeper, JXModelObjectAsset, "Gatekeeper")
-JX_MINIMAL_MODEL(JXModelObjectGroup, JXModelObject, "My Group Layer")
-JX_MINIMAL_MODEL(JXModelObjectInstance, JXModelObject, "")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectLight, JXModelObjectAsset, "Light")
-JX_MINIMAL_MODEL(JXModelObjectLoadingBar, JXModelObject, "Loading Bar")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectMirror, JXModelObjectAsset, "Mirror")
 JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectParticles, JXModelObjectAsset, "Particle")
 JX_MINIMAL_MODEL(JXModelObjectParticlesEmitter, JXModelObjectAsset, "")

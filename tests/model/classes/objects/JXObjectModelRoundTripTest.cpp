@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "JXAttributeAnimation.h"
 #include "JXAttributeAsset.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeObjectAsset.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
+#include "JXAttributeUInt.h"
+#include "JXModelAnimation.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelObjectAccelerometer.h"
 #include "JXModelObjectBackground.h"
@@ -29,6 +33,13 @@
 #include "JXModelObjectButtonRevokeConsent.h"
 #include "JXModelObjectButtonSoundControl.h"
 #include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectCharacterSelector.h"
+#include "JXModelObjectEventObserver.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectGroup.h"
+#include "JXModelObjectInstance.h"
+#include "JXModelObjectLoadingBar.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelSound.h"
@@ -165,6 +176,38 @@ const ClassCase kClasses[] = {
          readObject(r, o);
          r << o.getSensitivity() << o.getControlStyle() << o.getControlType() << o.getActiveAxes();
      })},
+    {"JXModelObjectCharacterSelector",
+     reader<JXModelObjectCharacterSelector>([](Reading& r, const JXModelObjectCharacterSelector& o) {
+         readObject(r, o);
+         // Copies of an animation reference own a copy of the animation: only its presence is compared.
+         r << o.isLabelVisible() << o.getLabelVerticalSpacing() << o.getLabelName() << o.getLabelFontId()
+           << (o.getUnlockButton() != nullptr) << o.getUnlockYes() << o.getUnlockNo()
+           << (o.getUnlockSuggestion() != nullptr) << o.getSpread();
+     })},
+    {"JXModelObjectEventObserver",
+     reader<JXModelObjectEventObserver>([](Reading& r, const JXModelObjectEventObserver& o) {
+         readObject(r, o);
+         r << o.getEventType() << o.getLimitNumber() << o.getPlaysBeforeRedirect() << o.getTime() << o.getFunction()
+           << o.isPauseCurrentWorld() << (o.getEventPort() ? o.getEventPort()->getName() : "no port");
+     })},
+    {"JXModelObjectFlag", reader<JXModelObjectFlag>([](Reading& r, const JXModelObjectFlag& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getTexture() << o.getStartWidth() << o.getEndWidth() << o.getSpeed() << o.getLength()
+           << o.getWaveHeight() << o.getWaveLength();
+     })},
+    {"JXModelObjectGatekeeper", reader<JXModelObjectGatekeeper>([](Reading& r, const JXModelObjectGatekeeper& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getPassedAmount();
+     })},
+    {"JXModelObjectGroup", reader<JXModelObjectGroup>([](Reading& r, const JXModelObjectGroup& o) {
+         readObject(r, o);
+         r << o.isAutoDepthSorting() << o.getSortDirection() << o.getSortOrder();
+     })},
+    {"JXModelObjectInstance", reader<JXModelObjectInstance>([](Reading& r, const JXModelObjectInstance& o) {
+         readObject(r, o);
+         r << o.getReference();
+     })},
+    {"JXModelObjectLoadingBar", reader<JXModelObject>(readObject)},
 };
 
 class ObjectModelRoundTrip : public JXObjectModelTest {
@@ -187,6 +230,8 @@ protected:
                 flag->setValue(!flag->getValue());
             } else if (auto* integer = dynamic_cast<JXAttributeInt*>(attribute)) {
                 integer->setValue(index * 3);
+            } else if (auto* whole = dynamic_cast<JXAttributeUInt*>(attribute)) {
+                whole->setValue(static_cast<std::uint32_t>(index * 5));
             } else if (auto* point = dynamic_cast<JXAttributePoint*>(attribute)) {
                 point->setValue(fw::Vec2(number, -number));
                 setVariance(*point, fw::Vec2(1.0f, 2.0f));
@@ -199,6 +244,10 @@ protected:
                 sound->setValue(registered(JXModelSound::create()));
             } else if (auto* asset = dynamic_cast<JXAttributeAsset*>(attribute)) {
                 asset->setValue(registered(JXModelAssetObstacle::create()));
+            } else if (auto* animation = dynamic_cast<JXAttributeAnimation*>(attribute)) {
+                animation->setValue(registered(JXModelAnimation::create()));
+            } else if (auto* object = dynamic_cast<JXAttributeObjectAsset*>(attribute)) {
+                object->setValue(registered(JXModelObjectAsset::create()));
             }
         }
     }
