@@ -61,7 +61,7 @@ const std::vector<std::string> kDescriptionKeys = {"models", "files"};
 const std::vector<std::string> kModelEntryKeys = {"class",    "id",       "attributes", "links",
                                                   "children", "file",     "plist",      "platformSpecificValues",
                                                   "script",   "declared", "states",     "overrides",
-                                                  "event"};
+                                                  "event",    "points"};
 
 // A misspelt key ("attribute" for "attributes") would otherwise be dropped without a word.
 void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context)
@@ -241,9 +241,10 @@ struct PendingValue {
 
 // Description keys that a model's own unpack reads, with the data key each one fills: the text
 // of a script component, the descriptors of its declared attributes, the states of a state
-// component and the overrides of an entity asset.
+// component, the overrides of an entity asset and the points of a path.
 const std::pair<const char*, const char*> kModelOwnKeys[] = {
-    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"}};
+    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"},
+    {"points", "points"}};
 
 // The key names the model's collectKeys lists.
 std::set<std::string> collectedKeys(const JXModel& model)

@@ -43,23 +43,6 @@ TEST_F(MinimalModelClasses, ComponentValuesReadByTheScreens)
     EXPECT_EQ(health->getLives(), -2);
 }
 
-TEST_F(MinimalModelClasses, ObjectsWithAPolygonOfTheirOwn)
-{
-    auto* controller = JXModelController::getInstance();
-    for (const char* text : {"JXModelObjectLogic", "JXModelObjectMirror", "JXModelObjectParticles",
-                             "JXModelObjectScreenJump", "JXModelObjectTrail", "JXModelObjectLight"}) {
-        SCOPED_TRACE(text);
-        auto object = modelCast<JXModelObject>(controller->getFactory(text)());
-        ASSERT_TRUE(object);
-        auto polygon = object->getCollisionShape();
-        ASSERT_TRUE(polygon);
-        EXPECT_EQ(polygon->typeId(), JXModelPolygon::staticTypeId());
-        auto copy = modelCast<JXModelObject>(object->clone(false, false));
-        ASSERT_TRUE(copy->getCollisionShape());
-        EXPECT_NE(copy->getCollisionShape(), polygon);
-    }
-}
-
 TEST_F(MinimalModelClasses, EntityAssetFollowsItsAsset)
 {
     auto asset = JXModelAssetObstacle::create();

@@ -1,14 +1,12 @@
 #pragma once
-// A waving textured band of a 2D game field, shown by its asset, with a 10 x 10 contact zone of
-// its own (made by each constructor, never saved) and a content size of 60 x 60.
-#include "JXModelObjectAsset.h"
-#include "JXWavingBandAttributes.h"
+// A waving flag of a 2D game field (see JXWavingBandObject).
+#include "JXWavingBandObject.h"
 
 #include <memory>
 #include <string>
 
-class JXModelObjectFlag : public JXModelObjectAsset {
-    JX_MODEL_IDENTITY(JXModelObjectFlag, JXModelObjectAsset)
+class JXModelObjectFlag : public JXWavingBandObject {
+    JX_MODEL_IDENTITY(JXModelObjectFlag, JXWavingBandObject)
     JX_MODEL_CLONE(JXModelObjectFlag)
 
 public:
@@ -17,22 +15,8 @@ public:
         return std::shared_ptr<JXModelObjectFlag>(new JXModelObjectFlag("Flag"));
     }
 
-    std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }
-    fw::Size getContentSize(float time) const override;
-
-    std::shared_ptr<JXModelSpriteContainer> getTexture() const { return m_band.getTexture(); }
-    float getStartWidth() const { return m_band.getStartWidth(); }
-    float getEndWidth() const { return m_band.getEndWidth(); }
-    float getSpeed() const { return m_band.getSpeed(); }
-    float getLength() const { return m_band.getLength(); }
-    float getWaveHeight() const { return m_band.getWaveHeight(); }
-    float getWaveLength() const { return m_band.getWaveLength(); }
-
 protected:
-    explicit JXModelObjectFlag(const std::string& name);
-    JXModelObjectFlag(const JXModelObjectFlag& source);
-
-private:
-    JXWavingBandAttributes m_band;
-    std::shared_ptr<JXModelPolygon> m_zone;
+    // "Start Width", "End Width", "Speed", "Length", "Wave Height", "Wave Length".
+    explicit JXModelObjectFlag(const std::string& name) : JXWavingBandObject(name, {50.0f, 50.0f, 100.0f, 200.0f, 100.0f, 100.0f}) {}
+    JXModelObjectFlag(const JXModelObjectFlag& source) : JXWavingBandObject(source) {}
 };

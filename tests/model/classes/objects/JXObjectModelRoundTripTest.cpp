@@ -14,6 +14,7 @@
 #include "JXAttributeAsset.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeGradient.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeObjectAsset.h"
 #include "JXAttributePoint.h"
@@ -40,6 +41,15 @@
 #include "JXModelObjectGroup.h"
 #include "JXModelObjectInstance.h"
 #include "JXModelObjectLoadingBar.h"
+#include "JXModelObjectMirror.h"
+#include "JXModelObjectParticles.h"
+#include "JXModelObjectParticlesEmitter.h"
+#include "JXModelObjectPath.h"
+#include "JXModelObjectScreenJump.h"
+#include "JXModelObjectSwipeControl.h"
+#include "JXModelObjectTeleport.h"
+#include "JXModelObjectTrail.h"
+#include "JXAttributeColor.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelSound.h"
@@ -58,6 +68,7 @@ public:
         return *this;
     }
     Reading& operator<<(const fw::Vec2& value) { return *this << value.x << value.y; }
+    Reading& operator<<(const fw::Color4F& value) { return *this << value.r << value.g << value.b << value.a; }
     template <class M>
     Reading& operator<<(const std::shared_ptr<M>& model)
     {
@@ -208,6 +219,49 @@ const ClassCase kClasses[] = {
          r << o.getReference();
      })},
     {"JXModelObjectLoadingBar", reader<JXModelObject>(readObject)},
+    {"JXModelObjectSwipeControl", reader<JXModelObject>(readObject)},
+    {"JXModelObjectMirror", reader<JXModelObjectMirror>([](Reading& r, const JXModelObjectMirror& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getColor();
+     })},
+    {"JXModelObjectParticles", reader<JXModelObjectParticles>([](Reading& r, const JXModelObjectParticles& o) {
+         readObject(r, o);
+         r << o.getAsset() << (o.getAttribute("Emitters") != nullptr);
+     })},
+    {"JXModelObjectParticlesEmitter",
+     reader<JXModelObjectParticlesEmitter>([](Reading& r, const JXModelObjectParticlesEmitter& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getTexture() << o.getTotalParticles() << o.getEmissionRate() << o.isBlendAdditive()
+           << o.getStartSize() << o.getStartSizeVariance() << o.getEndSize() << o.getEndSizeVariance()
+           << o.getStartSpin() << o.getStartSpinVariance() << o.getEndSpin() << o.getEndSpinVariance()
+           << o.getGravity() << o.getRadialAcceleration() << o.getRadialAccelerationVariance() << o.getSpeed()
+           << o.getSpeedVariance() << o.getAngle() << o.getAngleVariance() << o.getLife() << o.getLifeVariance()
+           << o.getColor(0.0f) << o.getColor(1.0f) << o.getColorVariation(0.0f) << o.getColorVariation(1.0f)
+           << o.getPositionType();
+     })},
+    {"JXModelObjectPath", reader<JXModelObjectPath>([](Reading& r, const JXModelObjectPath& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getSearchRadius() << o.getSpeed() << o.getAttractionForce() << o.isKeepVelocity()
+           << o.isImageDirection() << o.getPlayMode() << o.getAffectedAsset() << o.getObjectAssetId()
+           << o.getImageTransition() << o.getPoints().size();
+         for (const fw::Vec2& point : o.getPoints()) {
+             r << point;
+         }
+     })},
+    {"JXModelObjectScreenJump", reader<JXModelObjectScreenJump>([](Reading& r, const JXModelObjectScreenJump& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getFunction() << o.isPauseCurrentWorld();
+     })},
+    {"JXModelObjectTeleport", reader<JXModelObjectTeleport>([](Reading& r, const JXModelObjectTeleport& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getGroupId() << o.isDeleteInputObject() << o.isSingleUse() << o.isExitOnly()
+           << o.getSearchRadius();
+     })},
+    {"JXModelObjectTrail", reader<JXModelObjectTrail>([](Reading& r, const JXModelObjectTrail& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getTexture() << o.getStartWidth() << o.getEndWidth() << o.getSpeed() << o.getLength()
+           << o.getWaveHeight() << o.getWaveLength();
+     })},
 };
 
 class ObjectModelRoundTrip : public JXObjectModelTest {
@@ -248,6 +302,10 @@ protected:
                 animation->setValue(registered(JXModelAnimation::create()));
             } else if (auto* object = dynamic_cast<JXAttributeObjectAsset*>(attribute)) {
                 object->setValue(registered(JXModelObjectAsset::create()));
+            } else if (auto* colour = dynamic_cast<JXAttributeColor*>(attribute)) {
+                colour->setValue(fw::Color4F(number, number + 1.0f, number + 2.0f, number + 3.0f));
+            } else if (auto* gradient = dynamic_cast<JXAttributeGradient*>(attribute)) {
+                gradient->setStop(0.0f, fw::Color4F(0.5f, 0.25f, number / 100.0f, 1.0f));
             }
         }
     }
@@ -274,6 +332,9 @@ TEST_F(ObjectModelRoundTrip, PackUnpackAndCloneKeepEveryMember)
         const std::string defaults = c.read(*source);
         installKeys({source.get()});
         fill(*source);
+        if (auto path = modelCast<JXModelObjectPath>(source)) {
+            path->setPoints({{1.5f, -2.0f}, {30.0f, 40.25f}});
+        }
         const std::string expected = c.read(*source);
         ASSERT_NE(expected, defaults) << "the values must differ from the defaults";
 
