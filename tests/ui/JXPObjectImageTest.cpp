@@ -22,21 +22,11 @@ const fw::Color4B kRed(255, 0, 0, 255);
 const fw::Color4B kGreen(0, 255, 0, 255);
 const fw::Color4B kBlue(0, 0, 255, 255);
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public uitest::DesignSceneTest {
 protected:
-    void SetUp() override
-    {
-        view = fwtest::offscreenView(1136, 640);
-        if (!view) GTEST_SKIP() << "no EGL offscreen context";
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::EXACT_FIT);
-        scene = fw::Scene::create();
-        fwtest::runScene(scene);
-    }
     void TearDown() override
     {
-        if (!view) return;
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::UNKNOWN);
-        fw::Director::getInstance()->mainLoop(0.0f);
+        DesignSceneTest::TearDown();
         fw::SpriteFrameCache::destroyInstance();
     }
 
@@ -89,8 +79,6 @@ protected:
 
     fwtest::TempDir dir;
     int nextId = 1;
-    fw::GLView* view = nullptr;
-    fw::Scene* scene = nullptr;
     std::vector<JXPObjectImage*> shown;
 };
 

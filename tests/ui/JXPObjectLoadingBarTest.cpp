@@ -20,22 +20,12 @@ namespace {
 // Grey 0.75 at alpha 0.75 over the black clear colour: 0.5625 x 255.
 constexpr int kBarShade = 143;
 
-class LoadingBarTest : public ::testing::Test {
+class LoadingBarTest : public uitest::DesignSceneTest {
 protected:
-    void SetUp() override
-    {
-        view = fwtest::offscreenView(1136, 640);
-        if (!view) GTEST_SKIP() << "no EGL offscreen context";
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::EXACT_FIT);
-        scene = fw::Scene::create();
-        fwtest::runScene(scene);
-    }
     void TearDown() override
     {
-        if (!view) return;
         JXModelController::getInstance()->setLoadingProgress(0);
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::UNKNOWN);
-        fw::Director::getInstance()->mainLoop(0.0f);
+        DesignSceneTest::TearDown();
     }
 
     JXPObjectLoadingBar* bar(const std::shared_ptr<JXModelObjectLoadingBar>& model)
@@ -69,9 +59,6 @@ protected:
         }
         return runs;
     }
-
-    fw::GLView* view = nullptr;
-    fw::Scene* scene = nullptr;
 };
 
 std::string text(const std::vector<std::pair<int, int>>& runs)

@@ -43,18 +43,16 @@ void setText(JXModel& model, const std::string& name, const std::string& value)
     }
 }
 
-class TextTest : public ::testing::Test {
+class TextTest : public uitest::DesignSceneTest {
 protected:
     void SetUp() override
     {
-        view = fwtest::offscreenView(1136, 640);
-        if (!view) GTEST_SKIP() << "no EGL offscreen context";
+        DesignSceneTest::SetUp();
+        if (!view) return;
         searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
         JXModelController::getInstance()->clear();
         JXPScoreTable::clear();
         uitest::makeFont(dir, kFontId);
-        scene = fw::Scene::create();
-        fwtest::runScene(scene);
     }
     void TearDown() override
     {
@@ -63,7 +61,7 @@ protected:
         JXModelController::getInstance()->setLoadingProgress(0);
         JXModelController::getInstance()->clear();
         JXPScoreTable::clear();
-        fw::Director::getInstance()->mainLoop(0.0f);
+        DesignSceneTest::TearDown();
     }
 
     static std::shared_ptr<JXModelObjectLabel> label(const std::string& action, const std::string& font = "7")
@@ -82,9 +80,7 @@ protected:
     }
 
     fwtest::TempDir dir;
-    fw::GLView* view = nullptr;
     std::vector<std::string> searchPaths;
-    fw::Scene* scene = nullptr;
 };
 
 }  // namespace
