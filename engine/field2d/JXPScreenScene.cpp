@@ -20,6 +20,7 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
+#include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "base/__Array.h"
 #include "scene/Scene.h"
@@ -267,6 +268,11 @@ bool JXPScreenScene::addUiLayer()
     screen->setLocalZOrder(kUiLayerZOrder);
     addOverlay(screen);
     uiLayer = screen;
+    // Everything on a UI screen is drawn by its own camera, which joins the field's scene with
+    // the field.
+    if (fw::Node* camera = screen->getUiCamera()) {
+        addChild(camera);
+    }
     return true;
 }
 
@@ -854,6 +860,9 @@ void JXPScreenScene::popUi(const std::shared_ptr<JXModelObjectButton>& button)
 void JXPScreenScene::rebuildUiLayer()
 {
     if (uiLayer) {
+        if (fw::Node* camera = uiLayer->getUiCamera()) {
+            removeChild(camera, true);
+        }
         uiLayer->removeFromParentAndCleanup(true);
         uiLayer = nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,9 +18,11 @@
 #include "JXModelObjectBackground.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPScreenUi.h"
+#include "JXSceneStandIns.h"
 #include "app/Scheduler.h"
 #include "base/AutoreleasePool.h"
 #include "field2d/fixtures/GameFieldFixture.h"
+#include "scene/Camera.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -140,6 +143,9 @@ TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)
     EXPECT_EQ(hud->getModel()->getKey(), "Hud");
     EXPECT_EQ(field->getShownUiKeys().count("Hud"), 1u);
     EXPECT_FALSE(field->getObjectLayer()->isVisible()) << "the overlay hides the field's own objects";
+    const std::vector<fw::Camera*>& cameras = field->getScene()->getCameras();
+    EXPECT_NE(std::find(cameras.begin(), cameras.end(), hud->getUiCamera()->getCamera()), cameras.end())
+        << "the HUD's camera draws it";
 }
 
 namespace {
