@@ -94,13 +94,16 @@ JXPScreenScene::JXPScreenScene() : shownUiKeys(8) { shownUiKeys.max_load_factor(
 JXPScreenScene::~JXPScreenScene()
 {
     debugLog("JXPScreenScene - deallocated");
+    // The current-controller slot holds a reference of its own, so a controller destroyed
+    // through the slot while the field lives is not freed under the field.
     if (inputController) {
         if (JXPInputController::peekInstance() == inputController) {
             JXPInputController::destroyInstance();
-        } else {
-            inputController->release();
         }
+        inputController->release();
         inputController = nullptr;
+        JXPInputController::restoreInstance(replacedController);
+        replacedController = nullptr;
     }
     for (SectionQueueEntry& entry : sectionQueue) {
         if (entry.madeObjects) {
@@ -167,7 +170,9 @@ bool JXPScreenScene::init()
     buildFlashSprite(window);
 
     setKeypadEnabled(true);
+    replacedController = JXPInputController::peekInstance();
     inputController = new JXPInputController();
+    inputController->retain();
     gameOverCountdown = generalSettings->getSelectedCharacterGameOverDelay();
 
     // A timer of the node rather than an entry of the update list: the field's step runs in the

@@ -233,7 +233,9 @@ private:
     b2World* world = nullptr;                       // owned
     JXPContactListener* contactListener = nullptr;  // owned, deleted after the world
     std::vector<JXPObjectBackgroundLayer*> backgroundLayers;  // children of the game layer
-    JXPInputController* inputController = nullptr;            // owned
+    JXPInputController* inputController = nullptr;            // one reference
+    // The controller that was current before the field's own; current again when the field goes.
+    JXPInputController* replacedController = nullptr;  // not owned
     std::vector<std::shared_ptr<JXModelLevelSection>> levelSections;
     float queuedDistance = 0.0f;
     float spawnHorizon = 0.0f;

@@ -159,6 +159,13 @@ JXPInputController* JXPInputController::getInstance()
 
 JXPInputController* JXPInputController::peekInstance() { return g_controller; }
 
+void JXPInputController::restoreInstance(JXPInputController* controller)
+{
+    if (!g_controller) {
+        g_controller = controller;
+    }
+}
+
 void JXPInputController::destroyInstance()
 {
     if (g_controller) {

@@ -101,6 +101,9 @@ public:
     static JXPInputController* getInstance();
     // The current controller without making one; null when there is none.
     static JXPInputController* peekInstance();
+    // Makes the controller current again when there is no current one (a game field gives back
+    // the controller its own replaced); nothing otherwise.
+    static void restoreInstance(JXPInputController* controller);
     static void destroyInstance();
     // Becomes the current controller.
     JXPInputController();
