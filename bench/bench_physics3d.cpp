@@ -89,10 +89,10 @@ void BM_ScreenPhysicsAndCollision(benchmark::State& state)
         auto ground = std::make_unique<Ground>(world);
         std::vector<JXComponentPhysics3D*> components;
         for (const btVector3& p : positions) {
+            // Placed before joining, so each body is made where it starts (not all at the origin).
             auto* entity = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(asset, nullptr, true));
-            screen->attachPendingEntityNow(entity);
             entity->setPosition3D(fw::Vec3(p.x() * 50, p.y() * 50, p.z() * 50));
-            entity->getPhysicsComponent()->updateBodyTransform();
+            screen->attachPendingEntityNow(entity);
             components.push_back(entity->getPhysicsComponent());
         }
         state.ResumeTiming();
