@@ -25,6 +25,7 @@
 #include "JXObjectModelHolder.h"
 #include "JXPScreen.h"
 #include "JXSceneFrameProfiler.h"
+#include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
 #include "JXServices.h"
@@ -210,6 +211,9 @@ void JXScreenScene3D::resetScores()
 
 bool JXScreenScene3D::init()
 {
+    if (JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled()) {
+        navigator->startWorld(m_sceneModel->getName());
+    }
     resetScores();
 
     const fw::Color4F background = attributeValue(m_sceneModel->getBackgroundColor(), fw::Color4F());
@@ -232,6 +236,7 @@ bool JXScreenScene3D::init()
 
     scheduleUpdate();
     setCameraMask(kSceneCameraMask, true);
+    openUiScreen();
     if (m_mainCamera) {
         addCameraDummySprite();
     }
@@ -240,6 +245,7 @@ bool JXScreenScene3D::init()
     if (m_sceneModel->isMuted()) {
         setVisible(false);
     }
+    sceneFrameProfiler::setReportPeriod(1.0f);
     return true;
 }
 

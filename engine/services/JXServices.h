@@ -60,6 +60,12 @@ public:
     void showMessage(const std::string& message, void* target, std::function<void(int)> callback);
 
     void openUrl(const std::string& url) { (void)url; }
+    // Opens the game's page on the social network (its address, or the page id for the app).
+    void openFacebookPage(const std::string& url, const std::string& pageId)
+    {
+        (void)url;
+        (void)pageId;
+    }
     void requestReview() {}
     // Shows the platform's game services (leaderboards, achievements): none on this platform.
     void showGameServices() {}

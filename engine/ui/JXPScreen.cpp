@@ -202,8 +202,15 @@ void JXPScreen::createButtons(std::vector<std::shared_ptr<JXModelObjectButton>> 
 
 void JXPScreen::addObject(const std::shared_ptr<JXModelObject>& model, fw::Node* node)
 {
-    m_objects[model] = node;
-    m_updateList.push_back(node);
+    insertObject(model, node);
+    appendToUpdateList(node);
+}
+
+void JXPScreen::insertObject(const std::shared_ptr<JXModelObject>& model, fw::Node* node) { m_objects[model] = node; }
+
+std::vector<std::pair<std::shared_ptr<JXModelObject>, fw::Node*>> JXPScreen::getObjectEntries() const
+{
+    return {m_objects.begin(), m_objects.end()};
 }
 
 void JXPScreen::startObjects()

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JXBaseModelScreen;
@@ -136,6 +137,11 @@ protected:
     JXPScreen();
 
     bool isSkipNextInterstitial() const { return m_skipNextInterstitial; }
+    // Enters the node in the object map only; appendToUpdateList adds it to the per-frame walk.
+    void insertObject(const std::shared_ptr<JXModelObject>& model, fw::Node* node);
+    void appendToUpdateList(fw::Node* node) { m_updateList.push_back(node); }
+    // The object map's entries, in its order.
+    std::vector<std::pair<std::shared_ptr<JXModelObject>, fw::Node*>> getObjectEntries() const;
 
 private:
     // Keyed by model id, so that walks over the objects are reproducible.

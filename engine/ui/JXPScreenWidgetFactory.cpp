@@ -1,7 +1,10 @@
 #include "JXPScreenWidgetFactory.h"
 
 #include "JXMinimalModelClasses.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
+#include "JXPScreenUi.h"
+#include "JXSceneStandIns.h"
 
 namespace {
 JXPScreenWidgetFactory* g_installedFactory = nullptr;
@@ -38,9 +41,12 @@ fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXMod
     return nullptr;
 }
 
-fw::Node* JXPScreenWidgetFactory::createEntityProxy(const std::shared_ptr<JXModelObjectEntityProxy>&)
+fw::Node* JXPScreenWidgetFactory::createEntityProxy(const std::shared_ptr<JXModelObjectEntityProxy>& model)
 {
-    return nullptr;
+    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(model, nullptr);
+    entity->autorelease();
+    entity->setCameraMask(JXPScreenUi::kUiCameraMask, true);
+    return entity;
 }
 
 JXPObjectButton* JXPScreenWidgetFactory::createButton(const std::shared_ptr<JXModelObjectButton>& model, fw::Ref* screen)
@@ -52,8 +58,19 @@ void JXPScreenWidgetFactory::unlockCharacters(const std::shared_ptr<JXModelObjec
 
 void JXPScreenWidgetFactory::unlockButtons(const std::shared_ptr<JXModelObjectUnlocker>&) {}
 
-void JXPScreenWidgetFactory::startEntity(fw::Node*) {}
+void JXPScreenWidgetFactory::startEntity(fw::Node* node)
+{
+    if (auto* entity = dynamic_cast<JXEntityAssetCc*>(node)) {
+        entity->updateEntity(0.0f);
+        entity->startComponents();
+    }
+}
 
-void JXPScreenWidgetFactory::setWidgetAnimationState(const std::shared_ptr<JXModelObject>&, fw::Node*, int) {}
+void JXPScreenWidgetFactory::setWidgetAnimationState(const std::shared_ptr<JXModelObject>&, fw::Node* node, int state)
+{
+    if (auto* entity = dynamic_cast<JXEntityAssetCc*>(node)) {
+        entity->setAnimationState(state);
+    }
+}
 
 void JXPScreenWidgetFactory::restartImage(fw::Node*) {}

@@ -12,3 +12,8 @@ JXPScreen* JXScreenStackAccess::currentUiScreen()
 {
     return g_installedStack ? g_installedStack->getCurrentUiScreen() : nullptr;
 }
+
+JXScreenScene3D* JXScreenStackAccess::currentGameScreen3D()
+{
+    return g_installedStack ? g_installedStack->getGameScreen3D() : nullptr;
+}

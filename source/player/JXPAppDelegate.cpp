@@ -2,6 +2,7 @@
 
 #include "JXDebugLog.h"
 #include "JXInputHandler.h"
+#include "JXLoadingFinisher.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelLevelSection.h"
 #include "JXModelScene.h"
@@ -52,10 +53,14 @@ JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
     m_dataLoaded.exchange(false);
+    JXLoadingFinisher::install(this);
 }
 
 JXPAppDelegate::~JXPAppDelegate()
 {
+    if (JXLoadingFinisher::getInstalled() == this) {
+        JXLoadingFinisher::install(nullptr);
+    }
     stopLoader();
     // The entry point normally saved before it cleared the store (see saveSettingsAtExit); a
     // second save here would write the empty "QV_Version" of the cleared general settings.

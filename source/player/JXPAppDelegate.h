@@ -3,6 +3,7 @@
 // the loading screen and starts the loader thread, which reads the whole game into the model store
 // and raises the data-loaded flag; the loading screen's next frame then completes the start-up on
 // the main thread (finishLoading). It also pauses and resumes the game around the background.
+#include "JXLoadingFinisher.h"
 #include "app/Application.h"
 #include "gl/ResolutionPolicy.h"
 
@@ -13,7 +14,7 @@
 
 class JXScriptContext;
 
-class JXPAppDelegate : public fw::Application {
+class JXPAppDelegate : public fw::Application, public JXLoadingFinisher {
 public:
     JXPAppDelegate();
     ~JXPAppDelegate() override;
@@ -28,7 +29,7 @@ public:
 
     // Completes the start-up once the loader thread has raised the flag; nothing otherwise. Runs
     // on the main thread, once per frame of the loading screen.
-    void finishLoading();
+    void finishLoading() override;
 
     // The 20 characters of the password slot, for the loader thread; emptied by finishLoading.
     void setPasswordCopy(const std::string& slot) { m_passwordCopy = slot; }

@@ -2,6 +2,7 @@
 // shown over it, navigation by button name, entities by name, game over, the "UI" port, shadows.
 #include "JXModelLightSun.h"
 #include "JXModelScreen.h"
+#include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "menu/MenuItem.h"
@@ -234,4 +235,26 @@ TEST_F(Screen3DOperations, ShadowsSwitchEveryAssetEntity)
     screen->setShadowsEnabled(true);
     EXPECT_TRUE(screen->isShadowsEnabled());
     for (JXEntityAssetCc* asset : assets) EXPECT_EQ(asset->getShadowSwitches(), (std::vector<bool>{false, true}));
+}
+
+TEST_F(Screen3DOperations, InitStartsTheWorldAndOpensTheLinkedUi)
+{
+    struct Navigator : JXScreenNavigatorAccess {
+        std::string getCurrentScreenKey() const override { return {}; }
+        JXPScreenScene* getGameScreenNode() const override { return nullptr; }
+        void startWorld(const std::string& worldName) override { worlds.push_back(worldName); }
+        std::vector<std::string> worlds;
+    } navigator;
+    JXScreenNavigatorAccess::install(&navigator);
+    auto menu = uitest::makeScreenModel();
+    auto* target = new JXAttributeBool("Open", menu.get());
+    target->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    scene->getAttribute("UI")->connect(target, true);
+    RecordingOpener opener;
+    JXScreenOpener::install(&opener);
+
+    open();
+    JXScreenNavigatorAccess::install(nullptr);
+    EXPECT_EQ(navigator.worlds, std::vector<std::string>{"World A"});
+    EXPECT_EQ(opener.opened, std::vector<std::shared_ptr<JXModel>>{menu});
 }

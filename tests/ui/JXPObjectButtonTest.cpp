@@ -106,18 +106,7 @@ protected:
     // cache when missing is set (the picture could not be found).
     std::shared_ptr<JXModelSpriteContainer> picture(const fw::Color4B& colour, bool missing = false)
     {
-        const std::string file = dir.file("picture" + std::to_string(nextId) + ".png");
-        EXPECT_TRUE(fwtest::writePng(file, 40, 40, [&](int, int) { return colour; }));
-        fw::Texture2D* texture = fw::TextureCache::getInstance()->addImage(file);
-        auto container = JXModelSpriteContainer::create();
-        auto sprite = JXModelSprite::create();
-        sprite->setId(nextId++);
-        container->addChild(sprite, true);
-        if (!missing) {
-            fw::SpriteFrameCache::getInstance()->addSpriteFrame(
-                fw::SpriteFrame::createWithTexture(texture, fw::Rect(0, 0, 40, 40)), sprite->getFrameName());
-        }
-        return container;
+        return uitest::makePicture(dir, nextId++, colour, missing);
     }
     // A button model at design (x, y).
     std::shared_ptr<JXModelObjectButton> placed(std::shared_ptr<JXModelObjectButton> model, float x, float y)

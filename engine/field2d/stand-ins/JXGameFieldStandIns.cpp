@@ -318,6 +318,13 @@ void JXPInputController::pressAction(int code, fw::Node* sender) { dispatchActio
 
 void JXPInputController::releaseAction(int code, fw::Node* sender) { dispatchAction("release", code, sender); }
 
+void JXPInputController::onActionButtonPressed(fw::Ref* button) { pressAction(11, dynamic_cast<fw::Node*>(button)); }
+
+void JXPInputController::onActionButtonReleased(fw::Ref* button)
+{
+    releaseAction(12, dynamic_cast<fw::Node*>(button));
+}
+
 void JXPInputController::dispatchAction(const char* step, int code, fw::Node* sender)
 {
     if (!m_enabled) {

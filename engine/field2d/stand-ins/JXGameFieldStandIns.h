@@ -162,6 +162,10 @@ public:
     bool isEnabled() const { return m_enabled; }
 
     void pressAction(int code, fw::Node* sender);
+    // The press and release handlers of "kInputControllerActionButton" buttons: engine actions 11
+    // and 12.
+    void onActionButtonPressed(fw::Ref* button);
+    void onActionButtonReleased(fw::Ref* button);
     void releaseAction(int code, fw::Node* sender);
     // Runs the callbacks of the code whose filter is 0 or equals value (all of them for value 0).
     void notifyAction(fw::Node* sender, int code, int value);

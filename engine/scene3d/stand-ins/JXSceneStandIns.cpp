@@ -4,14 +4,16 @@
 #include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelLightSun.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 
 #include <limits>
 
-JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)
-    : JXEntityCc(model, screen), JXCompound(model)
+JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
+                                 std::shared_ptr<JXModelObjectEntityProxy> proxy)
+    : JXEntityCc(model, screen), JXCompound(model), m_proxy(std::move(proxy))
 {
     buildComponents();
 }
@@ -21,10 +23,34 @@ JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelEntityAsse
     return new JXEntityAssetCc(model, screen);
 }
 
+JXEntityAssetCc* JXEntityAssetCc::createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
+                                                 JXScreenScene3D* screen)
+{
+    return new JXEntityAssetCc(proxy ? proxy->getEntityAsset() : nullptr, screen, proxy);
+}
+
+void JXEntityAssetCc::initComponentsOnce()
+{
+    if (!m_componentsInitialised) {
+        m_componentsInitialised = true;
+        initComponents();
+    }
+}
+
+void JXEntityAssetCc::updateEntity(float dt)
+{
+    ++m_updateCount;
+    if (m_componentsInitialised) {
+        updateComponents(dt);
+    } else {
+        initComponentsOnce();
+    }
+}
+
 void JXEntityAssetCc::update(float dt)
 {
     JXEntityCc::update(dt);
-    updateComponents(dt);
+    updateEntity(dt);
 }
 
 bool JXEntityAssetCc::rayIntersects(const fw::Ray& ray, float* distance) const

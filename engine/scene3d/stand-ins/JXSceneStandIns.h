@@ -2,7 +2,8 @@
 // 3D SCENE STAND-INS — the entity nodes and the 3D game screen that later issues build, with the
 // names and operations the real classes will have. Each is a JXEntityCc subclass built from
 // (model, screen) that does only what its callers rely on now: the asset entity is a compound
-// built from its entity-asset model that keeps the physics world it is given; the camera holds a
+// built from its entity-asset model that keeps the physics world it is given (also made for the
+// entity proxy of a UI screen, keeping the proxy and the screen's animation state); the camera holds a
 // framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
 // holds its invisible orthographic shadow camera (flag USER3); the level path places holder
 // nodes nowhere; the lights, ground and label do nothing of their own; the scene's level path
@@ -29,6 +30,7 @@ class JXModelCamera;
 class JXModelEntityAsset;
 class JXModelLevelSection;
 class JXModelLightSun;
+class JXModelObjectEntityProxy;
 class JXModelScene;
 class JXScreenScene3D;
 
@@ -47,9 +49,24 @@ public:
     // Not owned; the screen clears it before the world dies.
     void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_physicsWorld = world; }
     JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
-    void onAddedToScene() override { initComponents(); }
-    // Keyframe replay, then the components.
+    void onAddedToScene() override { initComponentsOnce(); }
+
+    // The entity an entity proxy places: its model is the proxy's first entity-asset child. A
+    // new node holding one reference.
+    static JXEntityAssetCc* createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
+                                           JXScreenScene3D* screen);
+    // The proxy it was made for; empty for an entity of a 3D scene.
+    const std::shared_ptr<JXModelObjectEntityProxy>& getProxyModel() const { return m_proxy; }
+    // The per-frame entity hook: the first call initialises the components, later calls update
+    // them.
+    virtual void updateEntity(float dt);
+    // Keyframe replay, then the per-frame entity hook.
     void update(float dt) override;
+    // The screen's animation state, under which the proxy's keyframed transform replays.
+    void setAnimationState(int state) { m_animationState = state; }
+    int getAnimationState() const { return m_animationState; }
+    // Calls of the per-frame hook so far.
+    int getUpdateCount() const { return m_updateCount; }
 
     // Records each switch (the mesh components' shadow receiving comes with them).
     void setShadowsEnabled(bool on) { m_shadowSwitches.push_back(on); }
@@ -58,9 +75,15 @@ public:
     bool rayIntersects(const fw::Ray& ray, float* distance) const;
 
 private:
-    JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen);
+    JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
+                    std::shared_ptr<JXModelObjectEntityProxy> proxy = nullptr);
+    void initComponentsOnce();
 
     JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;
+    std::shared_ptr<JXModelObjectEntityProxy> m_proxy;
+    bool m_componentsInitialised = false;
+    int m_animationState = 0;
+    int m_updateCount = 0;
     std::vector<bool> m_shadowSwitches;
 };
 
@@ -95,6 +118,9 @@ public:
     static JXEntityLightSunCc* create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
 
     fw::Camera* getShadowCamera() const { return m_shadowCamera; }
+    // The light's flag: the cameras whose mask holds it are lit by it.
+    void setLightFlag(int flag) { m_lightFlag = flag; }
+    int getLightFlag() const { return m_lightFlag; }
     // Fits the shadow camera to the main camera's view (camera may be null); counted here.
     void updateShadowCamera(JXEntityCameraCc* camera);
     int getShadowCameraFits() const { return m_shadowCameraFits; }
@@ -104,6 +130,7 @@ public:
 
 private:
     fw::Camera* m_shadowCamera = nullptr;  // retained, and a child
+    int m_lightFlag = 0;
     int m_shadowCameraFits = 0;
 };
 

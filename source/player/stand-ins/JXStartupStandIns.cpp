@@ -7,38 +7,13 @@
 #include "JXModelScreen.h"
 #include "JXModelScreenStart.h"
 #include "JXModelNode.h"
-#include "JXPAppDelegate.h"
-#include "app/Application.h"
+#include "JXSceneStandIns.h"
 #include "app/Director.h"
 
 JXPScreenNavigator* JXPScreenNavigator::getInstance()
 {
     static JXPScreenNavigator* instance = new JXPScreenNavigator();  // lives until the process ends
     return instance;
-}
-
-JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXModel>& model) : m_openedModel(model)
-{
-    setModel(modelCast<JXBaseModelScreen>(model));
-}
-
-JXPScreenUi* JXPScreenUi::create(const std::shared_ptr<JXModel>& model)
-{
-    auto* screen = new JXPScreenUi(model);
-    screen->init();
-    screen->autorelease();
-    return screen;
-}
-
-void JXPScreenUi::update(float delta)
-{
-    JXPScreen::update(delta);
-    if (!m_loadingScreen) {
-        return;
-    }
-    if (auto* delegate = dynamic_cast<JXPAppDelegate*>(fw::Application::getInstance())) {
-        delegate->finishLoading();
-    }
 }
 
 JXPUiScreenStack* JXPUiScreenStack::getInstance()
@@ -52,14 +27,17 @@ void JXPUiScreenStack::showLoadingScreen()
     if (m_currentUiScreen) {
         return;
     }
-    JXPScreenUi* screen = JXPScreenUi::create(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>());
+    auto* screen = new JXPScreenUi(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>());
+    screen->autorelease();
     screen->retain();
     m_currentUiScreen = screen;
+    screen->init();
     screen->setLoadingScreen(true);
     JXScene* scene = JXScene::create();
-    scene->addChild(screen);
     scene->scheduleUpdate();
-    screen->scheduleUpdate();
+    scene->addChild(screen->getUiCamera());
+    scene->addChild(screen, 0, 0);
+    screen->setGlobalZOrder(1.0f);
     fw::Director* director = fw::Director::getInstance();
     if (director->getRunningScene()) {
         director->replaceScene(scene);

@@ -1,16 +1,15 @@
 #pragma once
-// STARTUP STAND-INS — the screens and navigation and the 2D game field, as far as start-up and
-// shut-down use them, with the names and operations the real classes will have. Each does only
-// what start-up needs: the loading screen is an empty layer whose update calls
-// JXPAppDelegate::finishLoading; opening a screen logs the model's class and name; there is
-// never a 2D game field. The issues that build these subsystems replace each class here by the
-// real one and delete it from this file.
+// STARTUP STAND-INS — the navigation and the 2D game field, as far as start-up and shut-down use
+// them, with the names and operations the real classes will have. Each does only what start-up
+// needs: the stack shows the loading screen; opening a screen logs the model's class and name;
+// there is never a 2D game field. The issues that build these subsystems replace each class here
+// by the real one and delete it from this file.
 #include "JXGameFieldStandIns.h"
-#include "JXPScreen.h"
+#include "JXPScreenUi.h"
+#include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScene.h"
 #include "JXScreenStackAccess.h"
-#include "scene/Scene.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,39 +17,22 @@
 
 class JXModel;
 
-class JXPScreenNavigator {
+// Installed as the screens' navigator for the life of the process.
+class JXPScreenNavigator : public JXScreenNavigatorAccess {
 public:
     static JXPScreenNavigator* getInstance();
+    // No screen entry here: the screens build on their own models.
+    std::string getCurrentScreenKey() const override { return {}; }
     // The running 2D game field; always none here.
-    JXPScreenScene* getGameScreenNode() const { return nullptr; }
+    JXPScreenScene* getGameScreenNode() const override { return nullptr; }
+    void startWorld(const std::string& worldName) override { (void)worldName; }
     // The id of the remembered level section, 0 when none.
     std::int32_t getStartSceneId() const { return m_startSceneId; }
     void setStartSceneId(std::int32_t id) { m_startSceneId = id; }
 
 private:
-    JXPScreenNavigator() = default;
+    JXPScreenNavigator() { JXScreenNavigatorAccess::install(this); }
     std::int32_t m_startSceneId = 0;
-};
-
-// A UI screen built on a screen model: a screen layer without objects yet. The one marked as the
-// loading screen calls JXPAppDelegate::finishLoading every frame.
-class JXPScreenUi : public JXPScreen {
-public:
-    // Autoreleased; the screen keeps its model alive.
-    static JXPScreenUi* create(const std::shared_ptr<JXModel>& model);
-
-    void setLoadingScreen(bool loading) { m_loadingScreen = loading; }
-    bool isLoadingScreen() const { return m_loadingScreen; }
-    const std::shared_ptr<JXModel>& getOpenedModel() const { return m_openedModel; }
-
-    void update(float delta) override;
-
-protected:
-    explicit JXPScreenUi(const std::shared_ptr<JXModel>& model);
-
-private:
-    std::shared_ptr<JXModel> m_openedModel;
-    bool m_loadingScreen = false;
 };
 
 // The screen opener of the models and the stack the screens ask for the current UI screen:
@@ -59,9 +41,8 @@ class JXPUiScreenStack : public JXScreenOpener, public JXScreenStackAccess {
 public:
     static JXPUiScreenStack* getInstance();
 
-    // Only when no UI screen and no game screen is current: a loading screen on the first
-    // start-screen model (an empty one when the store has none) in a new JXScene, run by the
-    // Director.
+    // Only when no UI screen is current: a loading screen on the first start-screen model (an
+    // empty one when the store has none) with its UI camera in a new JXScene, run by the Director.
     void showLoadingScreen();
     // Logs "[JXPUiScreenStack] open screen: <class> \"<name>\"" for a scene model (exact
     // JXModelScene) or a screen model (exact JXModelScreen) and returns it; a screen-flow node

@@ -1,0 +1,623 @@
+#include "JXPScreenUi.h"
+
+#include "JXCharacterSelectorAccess.h"
+#include "JXDebugLog.h"
+#include "JXGameFieldStandIns.h"
+#include "JXGraphicsUtils.h"
+#include "JXLoadingFinisher.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelAssetCharacter.h"
+#include "JXModelAssetUnitActorUi.h"
+#include "JXModelCamera.h"
+#include "JXModelController.h"
+#include "JXModelEntityAsset.h"
+#include "JXModelGeneralSettings.h"
+#include "JXModelLightSun.h"
+#include "JXModelObjectButton.h"
+#include "JXModelObjectEntityProxy.h"
+#include "JXModelScreen.h"
+#include "JXPCheckpointTable.h"
+#include "JXPLockStateTable.h"
+#include "JXPObjectButton.h"
+#include "JXPScoreTable.h"
+#include "JXPSettingsController.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
+#include "JXScreenNavigatorAccess.h"
+#include "JXScreenOpener.h"
+#include "JXScreenStackAccess.h"
+#include "JXServices.h"
+#include "app/Director.h"
+#include "gl/GLView.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kRunModePause = 0;
+constexpr int kRunModeResume = 1;
+
+fw::Size winSize() { return fw::Director::getInstance()->getWinSize(); }
+
+std::shared_ptr<JXModelObjectButton> buttonModelOf(fw::Ref* sender)
+{
+    const auto* button = dynamic_cast<const JXPObjectButton*>(sender);
+    return button ? button->getModel() : nullptr;
+}
+
+// The first asset of exact class T in store order whose "Name" is the name.
+template <class T>
+std::shared_ptr<JXModelAsset> findAssetByName(const std::string& name)
+{
+    for (const std::shared_ptr<T>& asset : JXModelController::getInstance()->getModels<T>()) {
+        if (asset->getName() == name) {
+            return asset;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model)
+{
+    // The script class "Ui" is not installed yet: the wrapper part has no script object.
+    setModel(model);
+}
+
+fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCamera; }
+
+JXPScreenUi::~JXPScreenUi()
+{
+    unscheduleUpdate();
+    if (m_uiCamera) {
+        m_uiCamera->release();
+    }
+}
+
+fw::Scene* JXPScreenUi::createScene(bool loading)
+{
+    auto* screen = new JXPScreenUi(nullptr);
+    if (!screen->init()) {
+        delete screen;
+        return nullptr;
+    }
+    screen->autorelease();
+    screen->setLoadingScreen(loading);
+    fw::Scene* scene = fw::Scene::create();
+    // Everything on the screen has camera mask 4: without its camera in the scene it would draw
+    // nothing and take no tap.
+    scene->addChild(screen->getUiCamera());
+    scene->addChild(screen, 0, 0);
+    return scene;
+}
+
+bool JXPScreenUi::init()
+{
+    JXPObjectAccelerometer::getInstance()->setModel(nullptr);
+    createUiCamera();
+    createUiSun();
+    const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
+    const std::string key = navigator ? navigator->getCurrentScreenKey() : std::string();
+    if (!createObjects(key, true) || !JXPScreen::init()) {
+        return false;
+    }
+    placeDummySprite();
+    scheduleUpdate();
+    setBuiltInHandlers();
+    setCustomButton();
+    setButtonPressHandlers("kInputControllerActionButton", JXPInputController::getInstance(),
+                           menu_selector(JXPInputController::onActionButtonPressed),
+                           menu_selector(JXPInputController::onActionButtonReleased));
+    bindActionButtons();
+    setWindowModeButtons();
+    m_gameServicesButton = getButtonWithAction("kGameServices");
+    const std::string screenKey = getModel() ? getModel()->getKey() : std::string();
+    if (!screenKey.empty() && screenKey != "JXPScreenStart") {
+        playMusic();
+    }
+    if (fw::MenuItem* unlock = getButtonWithAction("kUnlockCharacter")) {
+        unlock->setTarget(this, menu_selector(JXPScreenUi::onUnlockCharacterButton));
+        refreshUnlockCharacterButton();
+    }
+    if (JXServices::getInstance().shouldHighlightDefaultButton()) {
+        hilightDefaultButton();
+    }
+    JXPInputController::getInstance()->setEnabled(true);
+    return true;
+}
+
+// An orthographic camera over the window, shifted so that the design area sits centred in it.
+void JXPScreenUi::createUiCamera()
+{
+    const fw::Size window = winSize();
+    const fw::Size design = JXModelGeneralSettings::getInstance()->getDesignSize();
+    const float offsetX = (window.width - design.width) * 0.5f;
+    const float offsetY = (window.height - design.height) * 0.5f;
+    auto model = JXModelCamera::create();
+    model->setPosition(fw::Vec3(0, 0, 0));
+    model->setRotation(fw::Vec3(0, 0, 0));
+    m_uiCamera = JXEntityCameraCc::create(model, nullptr);
+    m_uiCamera->retain();
+    fw::Camera* camera = m_uiCamera->getCamera();
+    camera->setPosition3D(fw::Vec3(0, 0, 0));
+    camera->setRotation3D(fw::Vec3(0, 0, 0));
+    camera->initOrthographic(-offsetX, window.width - offsetX, -offsetY, window.height - offsetY, -1000.0f, 1000.0f);
+    camera->setCameraFlag(fw::CameraFlag::USER2);
+    camera->setDepth(100);
+    setCameraMask(kUiCameraMask, true);
+}
+
+void JXPScreenUi::createUiSun()
+{
+    auto model = JXModelLightSun::create();
+    model->setName("Sun");
+    model->setPosition(fw::Vec3(0, 10, 0));
+    model->setRotation(fw::Vec3(-62, 0, 0));
+    m_uiSun = JXEntityLightSunCc::create(model, nullptr);
+    m_uiSun->setLightFlag(2);
+    addChild(m_uiSun);
+}
+
+// An invisible sprite at depth -10 in the middle of the window.
+void JXPScreenUi::placeDummySprite()
+{
+    const fw::Size window = winSize();
+    fw::Sprite* dummy = fw::Sprite::createWithTexture(createDummyTexture());
+    dummy->setPosition3D(fw::Vec3(window.width * 0.5f, window.height * 0.5f, -10.0f));
+    dummy->setOpacity(0);
+    // At opacity 0 it shows nothing; it is kept out of the draw so that an empty loading screen
+    // makes no GL draw at all.
+    dummy->setVisible(false);
+    dummy->setCameraMask(kUiCameraMask, true);
+    addChild(dummy);
+}
+
+void JXPScreenUi::setBuiltInHandlers()
+{
+    static const std::pair<const char*, fw::SEL_MenuHandler> handlers[] = {
+        {"kPauseButton", menu_selector(JXPScreenUi::onPauseButton)},
+        {"kRestartButton", menu_selector(JXPScreenUi::onRestartButton)},
+        {"kRestartCheckpointButton", menu_selector(JXPScreenUi::onRestartCheckpointButton)},
+        {"kBackButton", menu_selector(JXPScreenUi::onBackButton)},
+        {"kBackToButton", menu_selector(JXPScreenUi::onBackToButton)},
+        {"kResetButton", menu_selector(JXPScreenUi::onResetButton)},
+        {"kReviewButton", menu_selector(JXPScreenUi::onReviewButton)},
+        {"kShareButton", menu_selector(JXPScreenUi::onShareButton)},
+        {"kExitButton", menu_selector(JXPScreenUi::onExitButton)},
+    };
+    for (const auto& [action, handler] : handlers) {
+        setButtonTarget(action, this, handler);
+    }
+}
+
+void JXPScreenUi::setCustomButton()
+{
+    fw::MenuItem* custom = getButtonWithAction("kCustom");
+    const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(custom);
+    if (!model) {
+        return;
+    }
+    if (JXServices::getInstance().isCustomActionAvailable(model->getName())) {
+        custom->setTarget(this, menu_selector(JXPScreenUi::onCustomButton));
+    } else {
+        custom->setVisible(false);
+    }
+}
+
+void JXPScreenUi::bindActionButtons()
+{
+    for (fw::MenuItem* item : getButtonsWithAction("kInputControllerActionButton")) {
+        auto* button = dynamic_cast<JXPObjectButton*>(item);
+        if (!button) {
+            continue;
+        }
+        debugLog("---------- register button with ID: %d", button->getModel()->getId());
+        button->setPressHandlers(JXPInputController::getInstance(),
+                                 menu_selector(JXPInputController::onActionButtonPressed),
+                                 menu_selector(JXPInputController::onActionButtonReleased));
+    }
+}
+
+void JXPScreenUi::setWindowModeButtons()
+{
+    const bool fullscreen = JXPSettingsController::getInstance()->isFullscreen();
+    m_fullscreenButton = getButtonWithAction("kFullscreen");
+    if (m_fullscreenButton) {
+        m_fullscreenButton->setTarget(this, menu_selector(JXPScreenUi::onFullscreenButton));
+        m_fullscreenButton->setVisible(!fullscreen);
+    }
+    m_windowedButton = getButtonWithAction("kWindowed");
+    if (m_windowedButton) {
+        m_windowedButton->setTarget(this, menu_selector(JXPScreenUi::onWindowedButton));
+        m_windowedButton->setVisible(fullscreen);
+    }
+}
+
+void JXPScreenUi::update(float dt)
+{
+    JXPScreen::update(dt);
+    if (m_gameServicesButton) {
+        m_gameServicesButton->setVisible(JXServices::getInstance().isGameServicesEnabled());
+    }
+    for (fw::Node* node : m_pendingObjects) {
+        appendToUpdateList(node);
+    }
+    m_pendingObjects.clear();
+    removeRemovedEntities();
+    if (m_loadingScreen) {
+        if (JXLoadingFinisher* finisher = JXLoadingFinisher::getInstalled()) {
+            finisher->finishLoading();
+        }
+    }
+}
+
+void JXPScreenUi::removeRemovedEntities()
+{
+    for (const auto& [model, node] : getObjectEntries()) {
+        const auto* entity = dynamic_cast<const JXEntityAssetCc*>(node);
+        if (modelCastExact<JXModelObjectEntityProxy>(model) && entity && entity->isRemoved()) {
+            removeObject(entity->getProxyModel());
+        }
+    }
+}
+
+void JXPScreenUi::setLoadingScreen(bool loading)
+{
+    if (loading == m_loadingScreen) {
+        return;
+    }
+    m_loadingScreen = loading;
+    if (!loading) {
+        return;
+    }
+    fw::Sprite* splash = fw::Sprite::create("Default.png");
+    if (!splash) {
+        return;
+    }
+    const fw::GLView* view = fw::Director::getInstance()->getOpenGLView();
+    debugLog("scale X: %f Y: %f", static_cast<double>(view->getScaleX()), static_cast<double>(view->getScaleY()));
+    const fw::Size window = winSize();
+    splash->setPosition(fw::Vec2(window.width * 0.5f, window.height * 0.5f));
+    const fw::Size frame = view->getFrameSize();
+    const fw::Size image = splash->getContentSize();
+    const float scale = frame.width / frame.height > image.width / image.height ? frame.width / image.width
+                                                                                  : frame.height / image.height;
+    splash->setScale(scale / view->getScaleX());
+    addChild(splash);
+}
+
+void JXPScreenUi::onEnter()
+{
+    JXPScreen::onEnter();
+    JXServices::getInstance().screenOnEnter(getModel() ? getModel()->getName() : std::string());
+}
+
+void JXPScreenUi::onExit()
+{
+    JXPScreen::onExit();
+    JXServices::getInstance().screenOnExit(getModel() ? getModel()->getName() : std::string());
+}
+
+void JXPScreenUi::setButtonsEnabled(bool enabled)
+{
+    m_buttonsEnabled = enabled;
+    JXPInputController::getInstance()->setEnabled(enabled);
+    for (fw::Node* menu : getObjectLayer()->getChildren()) {
+        if (menu->getTag() != kButtonMenuTag) {
+            continue;
+        }
+        for (fw::Node* child : menu->getChildren()) {
+            if (auto* button = dynamic_cast<JXPObjectButton*>(child)) {
+                button->setEnabled(enabled);
+            }
+        }
+    }
+}
+
+void JXPScreenUi::performButtonAction(const std::shared_ptr<JXModelObjectButton>& model)
+{
+    const std::shared_ptr<JXModel> target = model ? followFirstLink(model->getLinkPort()) : nullptr;
+    JXScreenOpener* opener = JXScreenOpener::getInstalled();
+    if (target && opener) {
+        opener->openScreen(target);
+    }
+}
+
+void JXPScreenUi::onGameServicesButton(fw::Ref* sender) { JXPScreen::onGameServicesButton(sender); }
+
+void JXPScreenUi::keyBackClicked()
+{
+    debugLog("[JXPScreenUi] keyBackClicked");
+    onBackButton(nullptr);
+}
+
+void JXPScreenUi::reshow()
+{
+    setObjectLayerVisible(true);
+    resetObjects();
+    playMusic();
+}
+
+void JXPScreenUi::openAfterClose(const std::shared_ptr<JXModel>& target, int runMode)
+{
+    if (getAnimationState() == kStateClosing) {
+        return;
+    }
+    closeWithAnimation([target, runMode] {
+        JXScreenOpener* opener = JXScreenOpener::getInstalled();
+        const std::shared_ptr<JXModel> opened = opener ? opener->openScreen(target) : nullptr;
+        JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
+        if (!modelCastExact<JXModelScreen>(opened) || !scene) {
+            return;
+        }
+        if (runMode == kRunModePause) {
+            scene->setPause(true);
+        } else if (runMode == kRunModeResume) {
+            scene->setPause(false);
+        }
+    });
+}
+
+std::vector<fw::Node*> JXPScreenUi::findObjectsByName(const std::string& name) const
+{
+    std::vector<fw::Node*> found;
+    for (const auto& [model, node] : getObjectEntries()) {
+        if (model->getName() == name) {
+            found.push_back(node);
+        }
+    }
+    return found;
+}
+
+JXEntityAssetCc* JXPScreenUi::createAssetEntity(const std::string& assetName, fw::Node* parent)
+{
+    std::shared_ptr<JXModelAsset> asset = findAssetByName<JXModelAssetUnitActor>(assetName);
+    if (!asset) {
+        asset = findAssetByName<JXModelAssetUnitActorUi>(assetName);
+    }
+    if (!asset) {
+        return nullptr;
+    }
+    auto proxy = JXModelObjectEntityProxy::create();
+    proxy->setName(assetName);
+    auto entityAsset = JXModelEntityAsset::create();
+    entityAsset->setAsset(asset);
+    proxy->setAsset(asset);
+    proxy->addChild(entityAsset);
+
+    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(proxy, nullptr);
+    entity->autorelease();
+    entity->setCameraMask(getCameraMask(), true);
+    entity->updateEntity(0.0f);
+    entity->startComponents();
+    insertObject(proxy, entity);
+    m_pendingObjects.push_back(entity);
+    (parent ? parent : getObjectLayer())->addChild(entity, proxy->getZDepth());
+    return entity;
+}
+
+JXCharacterSelectorAccess* JXPScreenUi::findCharacterSelector() const
+{
+    for (fw::Node* child : getObjectLayer()->getChildren()) {
+        if (auto* selector = dynamic_cast<JXCharacterSelectorAccess*>(child)) {
+            return selector;
+        }
+    }
+    return nullptr;
+}
+
+// ---- Built-in handlers ----
+
+void JXPScreenUi::onPauseButton(fw::Ref* sender)
+{
+    if (getAnimationState() == kStateClosing) {
+        return;
+    }
+    const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
+    closeWithAnimation([this, model] {
+        JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
+        if (!scene) {
+            return;
+        }
+        scene->setPause(true);
+        performButtonAction(model);
+    });
+}
+
+void JXPScreenUi::onRestartButton(fw::Ref* sender)
+{
+    (void)sender;
+    if (getAnimationState() == kStateClosing) {
+        return;
+    }
+    closeWithAnimation([this] {
+        if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
+            scene->scheduleRestart();
+        }
+        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
+        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        if (!field) {
+            return;
+        }
+        if (!field->shouldShowBanner()) {
+            hideAds();
+        }
+        field->resetSessionScores();
+        field->restart(6);
+    });
+}
+
+void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
+{
+    if (getAnimationState() == kStateClosing) {
+        return;
+    }
+    const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
+    closeWithAnimation([this, model] {
+        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
+        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        if (!field) {
+            return;
+        }
+        if (!field->shouldShowBanner()) {
+            hideAds();
+        }
+        field->resetObjects();
+        field->gameOver(false);
+        field->popUi(model);
+    });
+}
+
+void JXPScreenUi::onBackButton(fw::Ref* sender)
+{
+    (void)sender;
+    if (getAnimationState() == kStateClosing) {
+        return;
+    }
+    closeWithAnimation([] {
+        if (JXScreenStackAccess* stack = JXScreenStackAccess::getInstalled()) {
+            stack->popScreen();
+        }
+    });
+}
+
+// The tap only plays the button's sounds and runs its script handler.
+void JXPScreenUi::onBackToButton(fw::Ref* sender) { (void)sender; }
+
+void JXPScreenUi::onResetButton(fw::Ref* sender)
+{
+    (void)sender;
+    JXServices::getInstance().showMessage(JXModelGeneralSettings::getInstance()->getResetText(), this,
+                                          &JXPScreenUi::onResetConfirmed);
+}
+
+void JXPScreenUi::onResetConfirmed(int ok)
+{
+    if (!ok) {
+        return;
+    }
+    JXPScoreTable::clear();
+    JXPCheckpointTable::clear();
+    JXPLockStateTable::clear();
+    notifyLockStateListeners();
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    settings->reset(true);
+    settings->save();
+}
+
+void JXPScreenUi::onReviewButton(fw::Ref* sender) { JXPScreen::onGameServicesButton(sender); }
+
+void JXPScreenUi::onShareButton(fw::Ref* sender)
+{
+    (void)sender;
+    debugLog("Share Button Action");
+}
+
+void JXPScreenUi::onExitButton(fw::Ref* sender)
+{
+    (void)sender;
+    JXServices::getInstance().exitGame();
+}
+
+void JXPScreenUi::onCustomButton(fw::Ref* sender)
+{
+    if (const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender)) {
+        JXServices::getInstance().performCustomAction(model->getName());
+    }
+}
+
+void JXPScreenUi::onFullscreenButton(fw::Ref* sender)
+{
+    (void)sender;
+    switchWindowMode(true);
+}
+
+void JXPScreenUi::onWindowedButton(fw::Ref* sender)
+{
+    (void)sender;
+    switchWindowMode(false);
+}
+
+// Shows the button of the other mode, stores the choice and asks the shell to switch.
+void JXPScreenUi::switchWindowMode(bool fullscreen)
+{
+    if (m_fullscreenButton) {
+        m_fullscreenButton->setVisible(!fullscreen);
+    }
+    if (m_windowedButton) {
+        m_windowedButton->setVisible(fullscreen);
+    }
+    JXPSettingsController::getInstance()->setFullscreen(fullscreen);
+    JXServices::getInstance().sendFullscreenEvent(fullscreen);
+}
+
+// ---- Character unlock ----
+
+std::vector<int> JXPScreenUi::unlockCandidates() const
+{
+    const int coins = JXPScoreTable::getRecord("").coins.total;
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters = getCharacterList();
+    std::vector<int> candidates;
+    for (std::size_t position = 0; position < characters.size(); ++position) {
+        const auto& character = characters[position];
+        if (!settings->isCharacterUnlocked(static_cast<std::uint32_t>(character->getId())) &&
+            character->getPrice() <= static_cast<float>(coins)) {
+            candidates.push_back(static_cast<int>(position));
+        }
+    }
+    return candidates;
+}
+
+void JXPScreenUi::refreshUnlockCharacterButton()
+{
+    if (fw::MenuItem* button = getButtonWithAction("kUnlockCharacter")) {
+        button->setVisible(!unlockCandidates().empty());
+    }
+}
+
+void JXPScreenUi::onUnlockCharacterButton(fw::Ref* sender)
+{
+    (void)sender;
+    const std::vector<int> candidates = unlockCandidates();
+    if (candidates.empty()) {
+        JXServices::getInstance().showMessage(JXModelGeneralSettings::getInstance()->getNotEnoughCurrencyText(),
+                                              nullptr, std::function<void(int)>());
+        return;
+    }
+    const int index = candidates[static_cast<std::size_t>(std::rand()) % candidates.size()];
+    if (JXCharacterSelectorAccess* selector = findCharacterSelector()) {
+        selector->setCurrentIndex(index);
+        selector->tryUnlock(index);
+    } else {
+        unlockCharacter(index);
+    }
+    refreshUnlockCharacterButton();
+}
+
+// Pays the character's "Price" from the global coins and unlocks and selects it.
+void JXPScreenUi::unlockCharacter(int index)
+{
+    const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters = getCharacterList();
+    const std::optional<std::uint32_t> id = getCharacterIdAt(index);
+    JXPScoreValue<int>& coins = JXPScoreTable::getRecord("").coins;
+    if (!id || characters[static_cast<std::size_t>(index)]->getPrice() > static_cast<float>(coins.total)) {
+        return;
+    }
+    int total = static_cast<int>(static_cast<float>(coins.total) - characters[static_cast<std::size_t>(index)]->getPrice());
+    if (total < 1) {
+        total = 0;
+    }
+    coins.total = total;
+    coins.value = std::min(coins.value, total);
+    coins.checkpointCopy().value = coins.value;
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    settings->unlockCharacter(*id);
+    settings->setSelectedCharacter(index);
+    settings->save();
+}

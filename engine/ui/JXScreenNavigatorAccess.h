@@ -1,0 +1,22 @@
+#pragma once
+// What the screens and the 3D screen need of the screen navigator (the 2D game field's road by
+// world names and screen keys): its current screen key, its game field, and the start of a world.
+// The navigator implements it and installs itself while it lives. Main thread only.
+#include <string>
+
+class JXPScreenScene;
+
+class JXScreenNavigatorAccess {
+public:
+    virtual ~JXScreenNavigatorAccess() = default;
+    // The key of the screen entry the navigator shows now; empty when it has none.
+    virtual std::string getCurrentScreenKey() const = 0;
+    // The running 2D game field; null when there is none.
+    virtual JXPScreenScene* getGameScreenNode() const = 0;
+    // A 3D scene of that world name has started.
+    virtual void startWorld(const std::string& worldName) = 0;
+
+    // Not owned: the installer installs null again before it dies.
+    static void install(JXScreenNavigatorAccess* navigator);
+    static JXScreenNavigatorAccess* getInstalled();
+};
