@@ -531,7 +531,8 @@ JXEntityCc* JXScreenScene3D::findPendingEntity(const std::shared_ptr<JXModel>& m
     return nullptr;
 }
 
-void JXScreenScene3D::parentNow(const ParentingRecord& record)
+// The record's entity under its parent, in the entity list; not for linkers.
+void JXScreenScene3D::joinEntity(const ParentingRecord& record)
 {
     JXEntityCc* entity = record.entity;
     if (record.attached) {
@@ -543,6 +544,12 @@ void JXScreenScene3D::parentNow(const ParentingRecord& record)
     if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end()) {
         m_entities.push_back(entity);  // the sun entered at creation
     }
+}
+
+void JXScreenScene3D::parentNow(const ParentingRecord& record)
+{
+    JXEntityCc* entity = record.entity;
+    joinEntity(record);
     entity->setCameraMask(kSceneCameraMask, true);
     entity->onAddedToScene();
     if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
@@ -697,15 +704,7 @@ void JXScreenScene3D::parentPendingEntities()
             entity->release();
             continue;  // in entities since its creation
         }
-        if (record.attached) {
-            entity->removeRemovalCallbacks(this);
-        } else {
-            (record.parent ? record.parent : this)->addChild(entity);
-            entity->release();
-        }
-        if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end()) {
-            m_entities.push_back(entity);  // the sun entered at creation
-        }
+        joinEntity(record);
     }
     for (const ParentingRecord& record : records) {
         record.entity->setCameraMask(kSceneCameraMask, true);

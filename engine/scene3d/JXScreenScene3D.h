@@ -173,6 +173,7 @@ private:
     JXEntityCc* makeEntityOfClass(const std::shared_ptr<JXModel>& model, int& sectionId);
     JXEntityCc* placeEntity(JXEntityCc* entity, const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId,
                             bool deferred);
+    void joinEntity(const ParentingRecord& record);
     void parentNow(const ParentingRecord& record);
     // Clears mainCamera, sun or ground when that entity dies.
     void watchSingleton(JXEntityCc* entity);

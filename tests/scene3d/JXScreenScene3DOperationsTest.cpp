@@ -126,15 +126,6 @@ protected:
     }
 };
 
-struct RecordingOpener : JXScreenOpener {
-    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override
-    {
-        opened.push_back(model);
-        return model;
-    }
-    std::vector<std::shared_ptr<JXModel>> opened;
-};
-
 }  // namespace
 
 TEST_F(Screen3DOperations, PushNavigationPressesANoActionButtonBeforeABackButtonOfTheName)

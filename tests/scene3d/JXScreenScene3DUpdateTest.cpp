@@ -57,16 +57,6 @@ protected:
     std::vector<std::string> log;
 };
 
-// Remembers the models it was asked to open.
-struct RecordingOpener : JXScreenOpener {
-    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override
-    {
-        opened.push_back(model);
-        return model;
-    }
-    std::vector<std::shared_ptr<JXModel>> opened;
-};
-
 }  // namespace
 
 TEST_F(Screen3DUpdate, PhasesRunInOrderEachFrame)

@@ -6,6 +6,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
+#include "JXScreenOpener.h"
 #include "JXScreenScene3D.h"
 #include "base/AutoreleasePool.h"
 #include "platform/fixtures/GLTestSupport.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,16 @@ protected:
 
     std::shared_ptr<JXModelScene> scene = JXModelScene::create();
     JXScreenScene3D* screen = nullptr;
+};
+
+// Remembers the models it was asked to open.
+struct RecordingOpener : JXScreenOpener {
+    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override
+    {
+        opened.push_back(model);
+        return model;
+    }
+    std::vector<std::shared_ptr<JXModel>> opened;
 };
 
 }  // namespace
