@@ -316,7 +316,7 @@ bool readPackedMesh(const std::shared_ptr<JXModelMesh>& mesh, std::unique_ptr<fw
     return false;
 }
 
-std::vector<fw::Vec3> getMeshTriangles(const std::shared_ptr<JXModelMesh>& mesh)
+std::vector<fw::Vec3> readMeshTriangles(const std::shared_ptr<JXModelMesh>& mesh)
 {
     if (!mesh) return {};
     if (mesh->getExtension() != "pack_mesh") return fw::Bundle3D::getTrianglesList(mesh->getPath());

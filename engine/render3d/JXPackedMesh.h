@@ -39,4 +39,4 @@ bool readPackedMeshBytes(const unsigned char* bytes, std::size_t size, const std
 // Triangle corners of any mesh model, three entries per triangle in index order: for a packed
 // mesh the first three floats of each indexed vertex (its file is read again at every call),
 // otherwise the framework's triangle list of the model's file. Empty when the file is unreadable.
-std::vector<fw::Vec3> getMeshTriangles(const std::shared_ptr<JXModelMesh>& mesh);
+std::vector<fw::Vec3> readMeshTriangles(const std::shared_ptr<JXModelMesh>& mesh);

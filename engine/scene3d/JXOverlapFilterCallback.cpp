@@ -1,7 +1,9 @@
 #include "JXOverlapFilterCallback.h"
 
 #include "JXModelEntityAsset.h"
+#include "JXPhysicsFilterBits.h"
 #include "JXPhysicsStandIns.h"
+#include "JXPhysicsUserData.h"
 #include "JXSceneStandIns.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -49,9 +51,9 @@ bool JXOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     }
     btBroadphaseProxy* a = nullptr;
     btBroadphaseProxy* b = nullptr;
-    if (proxy0->m_collisionFilterMask & kAffectedAssetMask) {
+    if (proxy0->m_collisionFilterMask & JXPhysicsFilter::kFiltered) {
         a = proxy0, b = proxy1;
-    } else if (proxy1->m_collisionFilterMask & kAffectedAssetMask) {
+    } else if (proxy1->m_collisionFilterMask & JXPhysicsFilter::kFiltered) {
         a = proxy1, b = proxy0;
     } else {
         return true;

@@ -5,6 +5,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
+#include "JXDiscreteDynamicsWorld.h"
 #include "JXDebugLog.h"
 #include "JXEntityCc.h"
 #include "JXForwardPass.h"

@@ -141,14 +141,15 @@ public:
     const std::vector<JXEntityAssetCc*>& getActorEntities() const { return m_actorEntities; }
     const std::vector<ParentingRecord>& getPendingParenting() const { return m_pendingParenting; }
     const std::deque<JXBaseRenderPass*>& getRenderPasses() const { return m_renderPasses; }
-    // The pass being run by the visit; null outside it.
-    JXBaseRenderPass* getCurrentPass() const { return m_currentPass; }
     const std::unordered_multiset<int>& getRetiringSections() const { return m_retiringSections; }
     const std::unordered_multimap<const JXModel*, std::shared_ptr<JXModel>>& getRunningScreens() const
     {
         return m_runningScreens;
     }
     JXShadowmapPass* getShadowPass() const { return m_shadowPass; }
+    // The pass whose render runs now; null between the sweeps.
+    JXBaseRenderPass* getCurrentPass() const { return m_currentPass; }
+    void setCurrentPass(JXBaseRenderPass* pass) { m_currentPass = pass; }
     const fw::Color4F& getClearColor() const { return m_clearColor; }
     float getSpeed() const { return m_speed; }
     bool isHideDefaultCameras() const { return m_hideDefaultCameras; }

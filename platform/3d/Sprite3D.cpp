@@ -233,6 +233,12 @@ const AABB& Sprite3D::getAABB() const {
     return _aabb;
 }
 
+Rect Sprite3D::getBoundingBox() const {
+    const AABB& box = getAABB();
+    if (box.isEmpty()) return Rect();
+    return Rect(box._min.x, box._min.y, box._max.x - box._min.x, box._max.y - box._min.y);
+}
+
 namespace {
 
 void mergeSprite3DBoxes(const Node* node, AABB* box) {

@@ -78,6 +78,8 @@ public:
     const AABB& getAABB() const;
     // Also merges the boxes of every Sprite3D below the node.
     AABB getAABBRecursively() const;
+    // The x and y extent of the meshes' world box; an empty rectangle without meshes.
+    Rect getBoundingBox() const override;
 
     Skeleton3D* getSkeleton() const { return _skeleton; }
     // Retained (the old one released); null removes it. Meshes keep their skins.

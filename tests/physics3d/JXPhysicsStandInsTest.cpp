@@ -3,55 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
-namespace {
-
-// A world on its own Bullet parts, recording the length of every internal step.
-struct World {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    JXDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    std::vector<btScalar> ticks;
-
-    World()
-    {
-        world.setInternalTickCallback(
-            [](btDynamicsWorld* w, btScalar step) { static_cast<World*>(w->getWorldUserInfo())->ticks.push_back(step); },
-            this);
-    }
-};
-
-}  // namespace
-
-TEST(PhysicsWorld, StepsWithTimeWarpAndSubSteps)
-{
-    struct Case {
-        float timeWarp;
-        float subSteps;
-        std::vector<btScalar> ticks;
-    };
-    const Case cases[] = {
-        {1.0f, 1.0f, {1.0f / 60.0f}},
-        {1.0f, 4.0f, {1.0f / 240.0f, 1.0f / 240.0f, 1.0f / 240.0f, 1.0f / 240.0f}},
-        {1.0f, 0.0f, {1.0f / 60.0f}},
-        {0.5f, 0.0f, {0.5f / 60.0f}},
-    };
-    for (const Case& c : cases) {
-        World w;
-        w.world.timeWarp = c.timeWarp;
-        w.world.subSteps = c.subSteps;
-        w.world.step(1.0f / 60.0f);
-        ASSERT_EQ(w.ticks.size(), c.ticks.size()) << c.timeWarp << " " << c.subSteps;
-        for (std::size_t i = 0; i < c.ticks.size(); ++i) EXPECT_NEAR(w.ticks[i], c.ticks[i], 1e-7f);
-    }
-}
+#include <list>
 
 // The joint tells both ends when it gets new ends, detaches or dies.
-TEST(PhysicsWorld, LinkerUnlinksItsEnds)
+TEST(PhysicsLinker, LinkerUnlinksItsEnds)
 {
     auto* a = new JXEntityCc(nullptr, nullptr);
     auto* b = new JXEntityCc(nullptr, nullptr);

@@ -354,7 +354,7 @@ TEST_F(PackedMeshTest, MissingFileIsRefused)
     EXPECT_FALSE(readPackedMesh(meshModel(), result.nodes, result.meshes, result.materials));
     EXPECT_EQ(result.meshes, nullptr);
     EXPECT_EQ(log.size(), 1u);
-    EXPECT_TRUE(getMeshTriangles(meshModel()).empty());
+    EXPECT_TRUE(readMeshTriangles(meshModel()).empty());
 }
 
 // Every single-byte change and every truncation of two valid files: the reader never crashes,
@@ -393,20 +393,20 @@ TEST_F(PackedMeshTest, MutatedFilesNeverBreakTheReader)
 
 TEST_F(PackedMeshTest, TrianglesOfAPackedQuadInIndexOrder)
 {
-    const std::vector<fw::Vec3> corners = getMeshTriangles(meshWithFile(packed(quad())));
+    const std::vector<fw::Vec3> corners = readMeshTriangles(meshWithFile(packed(quad())));
     const std::vector<fw::Vec3> expected = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     EXPECT_EQ(corners, expected);
     // The file is read again at every call.
     std::ofstream(dir.file("data/meshes/JXModelMesh_ID7.pack_mesh"), std::ios::binary) << "";
-    EXPECT_TRUE(getMeshTriangles(meshModel()).empty());
+    EXPECT_TRUE(readMeshTriangles(meshModel()).empty());
 }
 
 TEST_F(PackedMeshTest, TrianglesOfAnObjMeshComeFromThePlatform)
 {
     auto mesh = meshWithFile("v 0 0 0\nv 2 0 0\nv 0 3 0\nf 1 2 3\n", "obj");
     const std::vector<fw::Vec3> expected = {{0, 0, 0}, {2, 0, 0}, {0, 3, 0}};
-    EXPECT_EQ(getMeshTriangles(mesh), expected);
-    EXPECT_EQ(getMeshTriangles(mesh), fw::Bundle3D::getTrianglesList(mesh->getPath()));
+    EXPECT_EQ(readMeshTriangles(mesh), expected);
+    EXPECT_EQ(readMeshTriangles(mesh), fw::Bundle3D::getTrianglesList(mesh->getPath()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXOverlapFilterCallback.h"
+#include "JXPhysicsFilterBits.h"
 #include "JXPhysicsStandIns.h"
 #include "JXSceneStandIns.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kFiltered = JXOverlapFilterCallback::kAffectedAssetMask;
+constexpr int kFiltered = JXPhysicsFilter::kFiltered;
 
 // Asset entities of assets 12 and 13 (each with a physics component), a bare physics component of
 // no entity, collision components of the values 12 and -5, and the records of their bodies.
@@ -76,10 +77,10 @@ TEST(OverlapFilter, AffectedAssetTable)
     ASSERT_NE(bodies.body12.physics, nullptr);
     bodies.orphan->setAffectedAsset(12);
     bodies.mover12.physics->setAffectedAsset(12);
-    const int all = 0xffff;
+    const int all = JXPhysicsFilter::kAll;
     const Case cases[] = {
         {"group and mask do not match", &Bodies::sensor12, 2, &Bodies::body12, 4, false},
-        {"no 0x8 bit: group and mask decide", &Bodies::sensor12, all & ~kFiltered, &Bodies::body13, all & ~kFiltered, true},
+        {"no filter bit: group and mask decide", &Bodies::sensor12, all & ~kFiltered, &Bodies::body13, all & ~kFiltered, true},
         {"12 meets asset 12", &Bodies::sensor12, all, &Bodies::body12, all, true},
         {"12 meets asset 12, bit on the other side", &Bodies::body12, all & ~kFiltered, &Bodies::sensor12, all, true},
         {"12 misses asset 13", &Bodies::sensor12, all, &Bodies::body13, all, false},
@@ -97,8 +98,8 @@ TEST(OverlapFilter, AffectedAssetTable)
         btCollisionObject objectA, objectB;
         objectA.setUserPointer(&(bodies.*c.a));
         objectB.setUserPointer(&(bodies.*c.b));
-        btBroadphaseProxy proxyA(btVector3(), btVector3(), &objectA, 1 | 2 | kFiltered, c.maskA);
-        btBroadphaseProxy proxyB(btVector3(), btVector3(), &objectB, 1 | 4 | kFiltered, c.maskB);
+        btBroadphaseProxy proxyA(btVector3(), btVector3(), &objectA, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kStatic | kFiltered, c.maskA);
+        btBroadphaseProxy proxyB(btVector3(), btVector3(), &objectB, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kSensor | kFiltered, c.maskB);
         if (c.maskA == 2) {  // the group and mask case: neither sees the other's group
             proxyA.m_collisionFilterGroup = 1;
             proxyB.m_collisionFilterGroup = 1;

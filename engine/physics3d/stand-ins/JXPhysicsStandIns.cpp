@@ -2,19 +2,6 @@
 
 #include "JXMinimalModelClasses.h"
 
-JXDiscreteDynamicsWorld::JXDiscreteDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                                                 btConstraintSolver* constraintSolver,
-                                                 btCollisionConfiguration* configuration)
-    : btDiscreteDynamicsWorld(dispatcher, broadphase, constraintSolver, configuration)
-{
-}
-
-void JXDiscreteDynamicsWorld::step(float dt)
-{
-    const float fixedStep = subSteps > 0.0f ? timeWarp / subSteps * dt : dt;
-    stepSimulation(timeWarp * dt, static_cast<int>(subSteps), fixedStep);
-}
-
 void JXComponentPhysics3D::onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
 {
     m_contacts.push_back({other, manifold});

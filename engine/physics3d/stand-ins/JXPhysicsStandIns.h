@@ -1,14 +1,14 @@
 #pragma once
 // 3D PHYSICS STAND-INS — the 3D physics side that the scene runtime uses before the physics
-// subsystem is built, with the names and operations the real classes will have: the scene's
-// Bullet world stepped with its time warp and sub-steps, the four-pointer record every collision
-// object of a scene carries, the physics and collision components (their affected-asset value,
-// the Bullet object a test may give them, their contact handlers, which only record), and the
-// joint entity (it records that its joint was built; there is no Bullet constraint yet). The
+// subsystem is built, with the names and operations the real classes will have: the physics and
+// collision components (their affected-asset value, the Bullet object a test may give them,
+// their contact handlers, which only record), and the joint entity (it records that its joint was built; there is no Bullet constraint yet). The
 // issues that build the physics subsystem complete each class here in place and then move it to
 // engine/physics3d/.
 #include "JXComponentStandIns.h"
+#include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCc.h"
+#include "JXPhysicsUserData.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
@@ -18,34 +18,8 @@
 
 class JXComponentCollision;
 class JXComponentPhysics3D;
-class JXEntityGroundCc;
-class JXLevelPathShapeCc;
 class JXModelEntityLinker;
 class JXScreenScene3D;
-
-// The rigid-body world of a 3D scene.
-class JXDiscreteDynamicsWorld : public btDiscreteDynamicsWorld {
-public:
-    JXDiscreteDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                            btConstraintSolver* constraintSolver, btCollisionConfiguration* configuration);
-
-    // One stepSimulation of timeWarp x dt: at most (int) subSteps internal steps of
-    // timeWarp / subSteps x dt when subSteps > 0, else one variable step. dt in seconds.
-    void step(float dt);
-
-    float timeWarp = 1.0f;
-    float subSteps = 1.0f;
-};
-
-// The user pointer of every Bullet collision object of a scene, kept by the object's owner; the
-// owners that do not apply stay null (the ground's record names only the ground, a level-path
-// piece's only the piece).
-struct JXPhysicsUserData {
-    JXComponentCollision* collision = nullptr;
-    JXComponentPhysics3D* physics = nullptr;
-    JXLevelPathShapeCc* levelPathPiece = nullptr;
-    JXEntityGroundCc* ground = nullptr;
-};
 
 // Affected-asset codes below 0; any other value is an asset model id.
 enum : int { kAffectedLevelPathPieces = -5 };

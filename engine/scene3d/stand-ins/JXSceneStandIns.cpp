@@ -154,3 +154,31 @@ JXScenePath* JXScenePath::create(JXScreenScene3D* screen, const std::vector<std:
     path->autorelease();
     return path;
 }
+
+namespace {
+std::function<void(JXSprite3D*)>& lightSelectionForTests()
+{
+    static std::function<void(JXSprite3D*)> selection;
+    return selection;
+}
+}  // namespace
+
+JXEntityLightCc* JXEntityLightCc::create(int type)
+{
+    auto* light = new JXEntityLightCc();
+    light->type = type;
+    light->init();
+    light->autorelease();
+    return light;
+}
+
+void JXEntityLightCc::addNearestLights(JXSprite3D* node)
+{
+    ++s_selectionRuns;
+    if (lightSelectionForTests()) lightSelectionForTests()(node);
+}
+
+void JXEntityLightCc::setSelectionForTests(std::function<void(JXSprite3D*)> selection)
+{
+    lightSelectionForTests() = std::move(selection);
+}

@@ -21,6 +21,7 @@
 #include "base/Ray.h"
 #include "base/Vec2.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,34 @@ private:
     fw::Camera* m_shadowCamera = nullptr;  // retained, and a child
     int m_lightFlag = 0;
     int m_shadowCameraFits = 0;
+};
+
+class JXSprite3D;
+
+// A light node with the fields the 3D model node reads. The nearest-light selection chooses no
+// light: it only counts its runs and hands the node to the selection a test installs.
+class JXEntityLightCc : public fw::Node {
+public:
+    // Autoreleased.
+    static JXEntityLightCc* create(int type);
+
+    // Called by JXSprite3D::draw outside the shadow-map pass.
+    static void addNearestLights(JXSprite3D* node);
+    static int getSelectionRuns() { return s_selectionRuns; }
+    // Replaces the empty selection (an empty function restores it).
+    static void setSelectionForTests(std::function<void(JXSprite3D*)> selection);
+
+    int type = 0;  // 0 point, 1 directional, 2 spot
+    int lightFlag = 1;
+    fw::Vec3 color;  // 0..1
+    float intensity = 1.0f;
+    fw::Vec3 localDirection{0.0f, 0.0f, 1.0f};
+    float cutOffAngle = 45.0f;
+    float range = 100.0f;  // model units
+    fw::Vec3 direction{0.0f, 0.0f, 1.0f};
+
+private:
+    static inline int s_selectionRuns = 0;
 };
 
 class JXEntityPointLightCc : public JXEntityCc {

@@ -1,0 +1,119 @@
+#pragma once
+// The node that draws every 3D model of a 3D scene: a framework Sprite3D that adds
+//  - the uniforms of the lights nearest to it, chosen at every draw outside the shadow-map pass;
+//  - a force-2D mode (the framework's 2D queue, depth test and write kept off through every later
+//    change of texture, program, material or blending);
+//  - a face-culling switch: the meshes' own setting, or two render commands around the node's
+//    meshes that switch GL culling off and back on;
+//  - setters that also reach the node's direct Sprite3D children;
+//  - creation from a mesh model: packed meshes through the framework's 3D sprite cache, any other
+//    file through the framework's model loader;
+//  - skinning from a skeleton model.
+// Main thread only; the command callbacks run in the render step of the same frame.
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "3d/Sprite3D.h"
+#include "base/AABB.h"
+#include "base/Mat4.h"
+#include "base/Vec3.h"
+#include "renderer/CustomCommand.h"
+
+class JXEntityLightCc;
+class JXModelMesh;
+class JXModelSkeleton;
+
+namespace fw {
+class GLProgramState;
+class Mesh;
+class Skeleton3D;
+class Texture2D;
+struct ModelData;
+}  // namespace fw
+
+class JXSprite3D : public fw::Sprite3D {
+public:
+    // Autoreleased; null when the framework's init fails.
+    static JXSprite3D* create();
+    // Autoreleased node of the mesh model's file, named after the model, its content size its box;
+    // null when the file cannot be loaded. "pack_mesh" files go to initWithPackedMesh, every other
+    // extension to the framework's loader.
+    static fw::Sprite3D* createFromMesh(const std::shared_ptr<JXModelMesh>& mesh);
+    ~JXSprite3D() override;
+
+    // The packed mesh file of the model, from the framework's 3D sprite cache when it holds the
+    // path, else read and added to it. False (the node keeps no meshes) when it cannot be read.
+    bool initWithPackedMesh(const std::shared_ptr<JXModelMesh>& mesh);
+
+    // One-way: the 2D queue, and depth test and write off on the first mesh of this node and of
+    // each direct Sprite3D child.
+    void setForce2DQueueNoDepth();
+    bool isForce2D() const { return m_force2D; }
+    void setTextureRecursively(fw::Texture2D* texture);
+    // How material programs reach a node: the light uniforms are set on this state.
+    void setGLProgramStateRecursively(fw::GLProgramState* state);
+    // Does not change the state that receives the light uniforms.
+    void setGLProgramState(fw::GLProgramState* state) override;
+    void setBlendFunc(const fw::BlendFunc& blendFunc) override;
+    fw::GLProgramState* getProgramState() const { return m_programState; }
+
+    // The first mesh of the node and of each direct Sprite3D child, in child order.
+    std::vector<fw::Mesh*> collectMeshes() const;
+    // In the node's own space: the first mesh's box merged with the boxes of the direct Sprite3D
+    // children (each with its own Sprite3D descendants); empty without meshes.
+    fw::AABB getLocalAABB() const;
+
+    // Releases the node's skeleton; with a model, a new skeleton from its joints skins the whole
+    // subtree. An empty pointer leaves the meshes' skins as they are.
+    void setSkeleton(const std::shared_ptr<JXModelSkeleton>& skeleton);
+    // Every mesh of every JXSprite3D of the subtree whose model data names bones gets a new skin
+    // on the skeleton; plain nodes are descended into.
+    static void applySkin(fw::Node* node, fw::Skeleton3D* skeleton);
+    const fw::ModelData* getSkinModelData() const { return m_skinModelData; }
+
+    // Appends one entry to each light list; called by the nearest-light selection during draw.
+    void addLight(const JXEntityLightCc* light);
+    size_t getLightCount() const { return m_lightTypes.size(); }
+
+    // The node-to-world transform of the subtree's node deepest in the visiting camera's view (the
+    // first of equal depth).
+    static std::pair<fw::Mat4, float> findDeepestTransform(const fw::Node* node);
+
+    void draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags) override;
+    void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
+
+    // Back faces are culled; creators write it after making the node.
+    bool cullFaceEnabled = true;
+    // With culling off, switch GL culling off through the two commands also outside force-2D.
+    bool cullFaceByCommands = false;
+
+protected:
+    JXSprite3D() = default;
+
+    void applyLightUniforms();
+    void onCullFaceOff();
+    void onCullFaceRestore();
+
+private:
+    // Depth test and write off on every mesh of the node, while force-2D is set.
+    void depthOffWhileForce2D(fw::Sprite3D* sprite) const;
+    template <class Visit>
+    void forEachSprite3DChild(Visit visit) const;
+    fw::AABB boxWithDescendants() const;
+    void clearLights();
+
+    fw::GLProgramState* m_programState = nullptr;  // not retained
+    bool m_force2D = false;
+    bool m_cullFaceWasOn = true;  // the first restore switches culling on even when it was off
+    std::vector<float> m_lightTypes;
+    std::vector<fw::Vec3> m_lightPositions;
+    std::vector<fw::Vec3> m_lightColors;
+    std::vector<float> m_lightIntensities;
+    std::vector<fw::Vec3> m_lightDirections;
+    std::vector<float> m_lightCutOffAngles;
+    std::vector<float> m_lightInvertedRanges;
+    fw::CustomCommand m_cullOffCommand;
+    fw::CustomCommand m_cullRestoreCommand;
+    const fw::ModelData* m_skinModelData = nullptr;  // owned by the 3D sprite cache's node data
+};
