@@ -4,6 +4,7 @@
 // only what those callers rely on and records what it is asked, so that tests can see it; nothing
 // here plays a game. The issue that builds the 2D game field replaces each class here by the real
 // one and deletes it from this file.
+#include "JXPObject.h"
 #include "JXPScreen.h"
 #include "base/Ref.h"
 #include "base/Vec2.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class JXBaseModelObject;
 class JXComponent;
 class JXModel;
 class JXModelAnimation;
@@ -28,6 +30,9 @@ namespace fw {
 class EventListenerKeyboard;
 class Scene;
 }  // namespace fw
+
+class b2Contact;
+struct b2Manifold;
 
 // The 2D game field: a screen that records the operations the UI asks of it.
 class JXPScreenScene : public JXPScreen {
@@ -56,6 +61,11 @@ public:
     bool isPaused() const { return m_paused; }
     void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
 
+    // The node the camera's zoom scales and moves: a plain node the caller sets (not retained),
+    // null until then.
+    fw::Node* getPivotNode() const { return m_pivotNode; }
+    void setPivotNode(fw::Node* node) { m_pivotNode = node; }
+
     // Every operation received, by name, in order.
     const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
 
@@ -66,6 +76,7 @@ private:
     void record(std::string call) { m_calls.push_back(std::move(call)); }
 
     bool m_paused = false;
+    fw::Node* m_pivotNode = nullptr;
     std::vector<std::string> m_calls;
 };
 
@@ -109,15 +120,6 @@ private:
     JXPObject* m_owner = nullptr;  // not retained: the owner holds the node
     bool m_flag = false;
     int m_childrenOwner = 0;
-};
-
-// The camera node of the game field.
-class JXPGameFieldCamera : public fw::Node {
-public:
-    static JXPGameFieldCamera* create();
-
-private:
-    JXPGameFieldCamera() = default;
 };
 
 // A node bound to a manipulator model (the joystick derives from it).
@@ -177,8 +179,14 @@ public:
     void setMoveVector(const fw::Vec2& vector);
     // Moves every character (absolute joystick).
     void moveCharacters(float x, float y);
+    // Kills every live character (the camera's kill edge).
+    void killCharacters();
+    // Pushes every live character by (x, y) points (the camera's block edges); the flag is kept for
+    // the characters.
+    void shiftCharacters(float x, float y, bool flag);
 
-    // The character, motor and move steps asked for, in order ("press 5", "moveCharacters 1 2").
+    // The character, motor and move steps asked for, in order ("press 5", "moveCharacters 1 2",
+    // "killCharacters", "shiftCharacters 0 30 false"; numbers as std::to_string writes them).
     const std::vector<std::string>& getRecordedSteps() const { return m_steps; }
 
 private:
@@ -198,4 +206,39 @@ private:
     bool m_enabled = true;
     std::map<int, std::vector<CallbackEntry>> m_actionCallbacks;
     std::vector<std::string> m_steps;
+};
+
+// The base of the asset objects of the game field, so far only its contact operations (the field's
+// contact listener calls them on both objects of a contact) and the collision callbacks the
+// beginning of a contact runs.
+class JXPObjectAsset : public JXPObject {
+public:
+    // Called with (the reporting object, the other object).
+    using EventHandler = std::function<void(JXPObjectAsset* self, JXPObjectAsset* other)>;
+    static constexpr int kRemovalEvent = 0;
+    static constexpr int kCollisionEvent = 1;
+
+    explicit JXPObjectAsset(std::shared_ptr<JXBaseModelObject> model) : JXPObject(std::move(model)) {}
+
+    // kind: kCollisionEvent or kRemovalEvent; target: the object the handler belongs to. Returns
+    // the new number of callbacks.
+    int addEventCallback(int kind, fw::Ref* target, EventHandler handler);
+
+    // The fixtures of both objects started to touch: runs the collision callbacks whose target
+    // and handler are set, in registration order, with (this, other). Called inside the world's
+    // step: handlers must not create or destroy bodies.
+    virtual void beginContact(JXPObjectAsset* other, b2Contact* contact, bool flag);
+    // The fixtures stopped touching (also when one of the bodies is destroyed): nothing here.
+    virtual void endContact(JXPObjectAsset* other, b2Contact* contact);
+    // Before the solver, at every step while touching; an object cancels the collision for this
+    // step by disabling the contact. Nothing here.
+    virtual void preSolve(JXPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold);
+
+private:
+    struct EventCallback {
+        int kind = 0;
+        fw::Ref* target = nullptr;  // not retained
+        EventHandler handler;
+    };
+    std::vector<EventCallback> m_eventCallbacks;
 };
