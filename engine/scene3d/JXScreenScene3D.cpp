@@ -21,6 +21,7 @@
 #include "JXModelScene.h"
 #include "JXOverlapFilterCallback.h"
 #include "JXPScoreTable.h"
+#include "JXComponentPhysics3D.h"
 #include "JXPhysicsStandIns.h"
 #include "JXSceneStandIns.h"
 #include "JXObjectModelHolder.h"
@@ -845,15 +846,8 @@ void JXScreenScene3D::deliverCollisions()
             deliverGhostContacts(ghost, m_physicsWorld->getPairCache());
         }
     }
-    btDispatcher* dispatcher = m_physicsWorld->getDispatcher();
-    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(i);
-        if (isGhost(manifold->getBody0()) || isGhost(manifold->getBody1())) continue;
-        const JXPhysicsUserData* first = userRecord(manifold->getBody0());
-        const JXPhysicsUserData* second = userRecord(manifold->getBody1());
-        if (first && first->physics) first->physics->onContact(second, manifold);
-        if (second && second->physics) second->physics->onContact(first, manifold);
-    }
+    // Then the manifolds between two bodies, to the physics components of both.
+    JXComponentPhysics3D::deliverContactManifolds(*m_physicsWorld->getDispatcher());
 }
 
 // ---- Drawing ----

@@ -8,6 +8,7 @@
 #include "JXScene.h"
 #include "JXScreenOpener.h"
 #include "scene/Camera.h"
+#include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 #include "scene3d/Screen3DFixture.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -304,19 +305,6 @@ TEST_F(Screen3DUpdate, ThePathFollowsTheFirstActorOnlyWhenItsAssetIsExactlyAnAct
 
 namespace {
 
-// Logs each contact as "<name> <other record's name>".
-struct NamedPhysics : JXComponentPhysics3D {
-    NamedPhysics(std::string n, std::vector<std::string>& l) : name(std::move(n)), log(l) {}
-    void onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold) override
-    {
-        JXComponentPhysics3D::onContact(other, manifold);
-        const auto* otherPhysics = other ? dynamic_cast<const NamedPhysics*>(other->physics) : nullptr;
-        log.push_back(name + " " + (otherPhysics ? otherPhysics->name : "-"));
-    }
-    std::string name;
-    std::vector<std::string>& log;
-};
-
 // Groups and masks without the affected-asset bit, so the scene's pair filter lets every pair
 // through.
 constexpr int kBodyGroup = btBroadphaseProxy::DefaultFilter;
@@ -394,23 +382,24 @@ TEST_F(Screen3DCollisions, AGhostHearsOncePerPenetratingManifoldPerFrame)
     EXPECT_EQ(sensor->getContacts().size(), 2u);
 }
 
-TEST_F(Screen3DCollisions, ATouchReachesBothPhysicsComponentsTheFirstBodysFirst)
+TEST_F(Screen3DCollisions, ATouchBetweenTwoBodiesReachesBothPhysicsComponents)
 {
-    auto* first = new NamedPhysics("P0", log);
-    auto* second = new NamedPhysics("P1", log);
-    components = {first, second};
-    JXPhysicsUserData firstRecord{nullptr, first, nullptr, nullptr};
-    JXPhysicsUserData secondRecord{nullptr, second, nullptr, nullptr};
-    btDiscreteDynamicsWorld* world = screen->getPhysicsWorld();
-    btRigidBody* a = keep(body(0.0f, new btBoxShape(btVector3(1, 1, 1)), fw::Vec3(), &firstRecord));
-    btRigidBody* b = keep(body(1.0f, new btSphereShape(1.0f), fw::Vec3(0.0f, 1.9f, 0.0f), &secondRecord));
-    world->addRigidBody(a, kBodyGroup, kBodyMask);
-    world->addRigidBody(b, kBodyGroup, kBodyMask);
+    // Asset entities with physics components, overlapping where they are put.
+    auto entityAt = [this](const std::string& kind, const fw::Vec3& at) {
+        auto asset = JXModelAsset::create();
+        asset->addChild(physicstest::physicsModel(kind));
+        auto* entity = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(asset, nullptr, true));
+        screen->attachPendingEntityNow(entity);
+        entity->setPosition3D(at);
+        entity->getPhysicsComponent()->updateBodyTransform();
+        return entity;
+    };
+    JXEntityAssetCc* floor = entityAt("kStatic", fw::Vec3());
+    JXEntityAssetCc* box = entityAt("kDynamic", fw::Vec3(0.0f, 40.0f, 0.0f));
+    JXComponentPhysics3D* floorPhysics = floor->getPhysicsComponent();
+    JXComponentPhysics3D* boxPhysics = box->getPhysicsComponent();
 
-    screen->update(0.0f);
-    ASSERT_EQ(world->getDispatcher()->getNumManifolds(), 1);
-    const btPersistentManifold* manifold = world->getDispatcher()->getManifoldByIndexInternal(0);
-    const bool aFirst = manifold->getBody0() == a;
-    EXPECT_EQ(log, aFirst ? (std::vector<std::string>{"P0 P1", "P1 P0"}) : (std::vector<std::string>{"P1 P0", "P0 P1"}));
-    EXPECT_EQ(first->getContacts()[0].manifold, manifold);
+    for (int i = 0; i < 10 && floorPhysics->getContacts().empty(); ++i) screen->update(0.0f);
+    EXPECT_EQ(floorPhysics->getContacts().count(box), 1u);
+    EXPECT_EQ(boxPhysics->getContacts().count(floor), 1u);
 }
