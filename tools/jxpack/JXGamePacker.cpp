@@ -208,11 +208,11 @@ std::vector<std::string> attributeNames(const JXModel& model)
 
 // Numbers that the data files would store as infinity: every number of a value must be finite,
 // and, except in a double attribute (float 64 on the wire), within the range of a float 32.
-void checkNumbersFit(const JXBaseAttribute& attribute, const json& value, const std::string& context)
+void checkNumbersFit(const json& value, bool isDouble, const std::string& context)
 {
     if (value.is_structured()) {
         for (const json& element : value) {
-            checkNumbersFit(attribute, element, context);
+            checkNumbersFit(element, isDouble, context);
         }
         return;
     }
@@ -220,7 +220,6 @@ void checkNumbersFit(const JXBaseAttribute& attribute, const json& value, const 
         return;
     }
     const double number = value.get<double>();
-    const bool isDouble = dynamic_cast<const JXAttributeDouble*>(&attribute) != nullptr;
     const double limit = isDouble ? std::numeric_limits<double>::max() : std::numeric_limits<float>::max();
     if (!std::isfinite(number) || std::fabs(number) > limit) {
         std::ostringstream text;
@@ -267,7 +266,6 @@ const OwnKey kOwnKeys[] = {
     {"oneWayCollisionVector", "oneWayCollisionVector", KeyForm::TextKeys},  // a collision outline's
     {"navAttrs", "navAttrs", KeyForm::ModelIdKeys},   // a screen's or 3D scene's navigation ports
     {"nodes", "nodes", KeyForm::KeyIdKeys},           // a skeleton's node tree
-    {"outputNames", "outputNames", KeyForm::TextKeys},  // a random node's extra outputs
 };
 
 // The key names the model's collectKeys lists.
@@ -279,22 +277,6 @@ std::set<std::string> collectedKeys(const JXModel& model)
     std::set<std::string> result;
     result.swap(names);
     return result;
-}
-
-// Every number of an own key must fit the float 32 the models store.
-void checkOwnKeyNumbers(const json& value, const std::string& context)
-{
-    if (value.is_structured()) {
-        for (const json& element : value) {
-            checkOwnKeyNumbers(element, context);
-        }
-    } else if (value.is_number_float() &&
-               (!std::isfinite(value.get<double>()) ||
-                std::fabs(value.get<double>()) > std::numeric_limits<float>::max())) {
-        std::ostringstream text;
-        text << context << ": " << value.get<double>() << " does not fit a float 32";
-        fail(text.str());
-    }
 }
 
 // {"12": value, ...} as a map from model ids to values; every id names a described model.
@@ -370,7 +352,8 @@ void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context
         }
         const json& value = entry[key.descriptionKey];
         const std::string keyContext = context + ": \"" + key.descriptionKey + "\"";
-        checkOwnKeyNumbers(value, keyContext);
+        // Every number of an own key is a float 32 of the model.
+        checkNumbersFit(value, false, keyContext);
         values.emplace_back(key.dataKey, key.form == KeyForm::ModelIdKeys
                                              ? convertModelIdMap(value, converter, zone, keyContext)
                                              : converter.convert(value, key.form == KeyForm::TextKeys));
@@ -704,7 +687,8 @@ PendingValue convertAttributeValue(JXModel& model, const std::string& name, cons
         fail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
              quotedList(attributeNames(model)));
     }
-    checkNumbersFit(*attribute, value, describe(model) + ": attribute \"" + name + "\"");
+    const bool isDouble = dynamic_cast<const JXAttributeDouble*>(attribute) != nullptr;
+    checkNumbersFit(value, isDouble, describe(model) + ": attribute \"" + name + "\"");
     const std::set<std::string> keys = probeKeys(*attribute, 0);
     const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
     const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
