@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -295,16 +296,27 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
-// The README's example game packs as it stands.
-TEST_F(GamePackerTest, ReadmeExamplePacks)
+// The JSON blocks of the README's "Making a game" section, in order.
+std::vector<json> readmeExamples()
 {
     const std::string readme = readFile(fs::path(JX_TEST_SOURCE_DIR) / ".." / "README.md");
     const std::size_t section = readme.find("## Making a game");
-    ASSERT_NE(section, std::string::npos);
-    const std::size_t start = readme.find("```json\n", section);
-    ASSERT_NE(start, std::string::npos);
-    const std::size_t end = readme.find("```", start + 8);
-    const json description = json::parse(readme.substr(start + 8, end - start - 8));
+    const std::size_t sectionEnd = readme.find("\n## ", section + 1);
+    std::vector<json> examples;
+    for (std::size_t start = readme.find("```json\n", section); start < sectionEnd;
+         start = readme.find("```json\n", start + 1)) {
+        const std::size_t end = readme.find("```", start + 8);
+        examples.push_back(json::parse(readme.substr(start + 8, end - start - 8)));
+    }
+    return examples;
+}
+
+// The README's examples pack as they stand: the small game, and the own keys of its classes.
+TEST_F(GamePackerTest, ReadmeExamplesPack)
+{
+    const std::vector<json> examples = readmeExamples();
+    ASSERT_EQ(examples.size(), 2u);
+    const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
             writeFile(root_ / model["file"].get<std::string>(), "image");
@@ -317,6 +329,11 @@ TEST_F(GamePackerTest, ReadmeExamplePacks)
     EXPECT_EQ(packed.modelCount, 6u);
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 3u);
+
+    const JXPackedGame ownKeys = packGame(examples[1], root_);
+    for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
+        EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
+    }
 }
 
 // Names and sizes of every file below a folder: what a failed export must leave unchanged.
