@@ -126,6 +126,16 @@ std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass)
     return result;
 }
 
+// A MessagePack map of `size` entries, allocated in the zone, for the caller to fill.
+msgpack::object newMapObject(msgpack::zone& zone, std::size_t size)
+{
+    msgpack::object map;
+    map.type = msgpack::type::MAP;
+    map.via.map.size = static_cast<std::uint32_t>(size);
+    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * std::max<std::size_t>(size, 1)));
+    return map;
+}
+
 // JSON to MessagePack. Objects become maps keyed by key ids (every map of the data files is),
 // except the value of a text map, whose keys are texts.
 class JsonConverter {
@@ -173,11 +183,7 @@ public:
             return object;
         }
         case json::value_t::object: {
-            msgpack::object object;
-            object.type = msgpack::type::MAP;
-            object.via.map.size = static_cast<std::uint32_t>(value.size());
-            object.via.map.ptr = static_cast<msgpack::object_kv*>(
-                zone_.allocate_align(sizeof(msgpack::object_kv) * std::max<std::size_t>(value.size(), 1)));
+            msgpack::object object = newMapObject(zone_, value.size());
             std::size_t i = 0;
             for (const auto& [name, element] : value.items()) {
                 msgpack::object_kv& pair = object.via.map.ptr[i++];
@@ -286,11 +292,7 @@ msgpack::object convertModelIdMap(const json& value, JsonConverter& converter, m
     if (!value.is_object()) {
         fail(context + ": wrong value type (an object of model ids is expected)");
     }
-    msgpack::object map;
-    map.type = msgpack::type::MAP;
-    map.via.map.size = static_cast<std::uint32_t>(value.size());
-    map.via.map.ptr = static_cast<msgpack::object_kv*>(
-        zone.allocate_align(sizeof(msgpack::object_kv) * std::max<std::size_t>(value.size(), 1)));
+    msgpack::object map = newMapObject(zone, value.size());
     std::size_t i = 0;
     for (const auto& [name, element] : value.items()) {
         const bool digits = !name.empty() && name.size() <= 10 &&
@@ -316,10 +318,7 @@ void unpackKeys(JXModel& model, const std::vector<std::pair<std::string, msgpack
     msgpack::zone zone;
     JXKeyTable::NameTable table = converter.names();
     table.emplace("id", static_cast<std::int32_t>(table.size()));
-    msgpack::object map;
-    map.type = msgpack::type::MAP;
-    map.via.map.size = static_cast<std::uint32_t>(values.size() + 1);
-    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * (values.size() + 1)));
+    msgpack::object map = newMapObject(zone, values.size() + 1);
     map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(table.at("id")));
     map.via.map.ptr[0].val = msgpack::object(model.getId());
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -696,10 +695,7 @@ PendingValue convertAttributeValue(JXModel& model, const std::string& name, cons
     if (reference && !value.is_number_integer()) {
         fail(describe(model) + ": attribute \"" + name + "\": wrong value type (a model id is expected)");
     }
-    msgpack::object map;
-    map.type = msgpack::type::MAP;
-    map.via.map.size = 1;
-    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv)));
+    msgpack::object map = newMapObject(zone, 1);
     map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(mainKey)));
     map.via.map.ptr[0].val = converter.convert(value, textMap);
     return {&model, attribute, reference ? 1 : 0, map, reference ? value.get<std::int64_t>() : 0};
