@@ -6,17 +6,14 @@
 #include "JXScriptMat4.h"
 #include "JXScriptQuaternion.h"
 #include "JXScriptRuntime.h"
-#include "fs/FileUtils.h"
+#include "ScriptBenchFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -60,31 +57,9 @@ public:
     }
 };
 
-class ScriptFolder {
-public:
-    ScriptFolder()
-        : m_folder(std::filesystem::temp_directory_path() / ("jx_bench_natives_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(m_folder / "scripts");
-        std::ofstream(m_folder / "scripts" / "init.js")
-            << "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }\n"
-               "function JSVec2(x, y) { this.x = x; this.y = y; }\n"
-               "function JSAABB(min, max) {} function JSOBB() {} function JSRay() {} function JSRect() {}\n";
-        fw::FileUtils::getInstance()->setSearchPaths({m_folder.string()});
-    }
-    ~ScriptFolder()
-    {
-        fw::FileUtils::destroyInstance();
-        std::filesystem::remove_all(m_folder);
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
-
 void runLoop(benchmark::State& state, const char* function)
 {
-    ScriptFolder folder;
+    bench::ScriptFolder folder("natives");
     auto context = std::make_unique<BenchContext>();
     JSContext* cx = context->getJsContext();
     {

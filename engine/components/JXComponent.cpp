@@ -4,13 +4,22 @@
 #include "JXBaseScriptContext.h"
 #include "JXCompound.h"
 #include "JXModel.h"
+#include "JXModelAnimation.h"
+#include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelMesh.h"
 #include "JXSceneStandIns.h"
+#include "JXScriptAnimationModel.h"
+#include "JXScriptAssetModel.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"
+#include "JXScriptMeshModel.h"
+#include "JXScriptModelWrapper.h"
+#include "JXScriptSharedNatives.h"
 
 #include <jsapi.h>
 #include <js/Object.h>
+#include <js/PropertySpec.h>
 
 #include <limits>
 
@@ -30,7 +39,11 @@ JXScriptClass& componentScriptClass()
 
 bool installComponentClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return componentScriptClass().install(cx, global, scriptNoConstructor, nullptr, nullptr, nullptr);
+    static const JSFunctionSpec functions[] = {
+        JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
+        JS_FS_END,
+    };
+    return componentScriptClass().install(cx, global, scriptNoConstructor, nullptr, functions, nullptr);
 }
 
 JXComponent::JXComponent() : m_ports(kPortTableBuckets)
@@ -117,25 +130,47 @@ void JXComponent::onScriptValue(JXComponent* sender, JXBaseAttribute* port, JS::
             onStringSignal(sender, port, scriptStringToText(context->getJsContext(), text));
         }
     } else if (value.isObject() && context) {
-        // The model-object classes ("AnimationModel", "Asset Model", "Mesh Model") are not
-        // installed yet: their objects fall through to the vector forms for now.
-        JSContext* cx = context->getJsContext();
-        JS::Rooted<JSObject*> object(cx, &value.toObject());
-        bool hasZ = false;
-        if (!JS_HasProperty(cx, object, "z", &hasZ)) {
-            JS_ClearPendingException(cx);
-            return;
+        onObjectValue(context->getJsContext(), sender, port, value);
+    }
+}
+
+void JXComponent::onObjectValue(JSContext* cx, JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value)
+{
+    // Model objects first, by their class: an "AnimationModel" with a "z" is still an animation.
+    // A model object whose model is gone reaches nothing.
+    JS::Rooted<JSObject*> object(cx, &value.toObject());
+    if (animationModelScriptClass().isClassOf(object)) {
+        if (auto model = modelCast<JXModelAnimation>(wrappedModel(cx, value, animationModelScriptClass()))) {
+            onAnimationModelSignal(sender, port, model);
         }
-        if (hasZ) {
-            fw::Vec3 vector;
-            if (readJsVec3(cx, value, vector)) {
-                onVec3Signal(sender, port, vector);
-            }
-        } else {
-            fw::Vec2 vector;
-            if (readJsVec2(cx, value, vector)) {
-                onVec2Signal(sender, port, vector);
-            }
+        return;
+    }
+    if (assetModelScriptClass().isClassOf(object)) {
+        if (auto model = modelCast<JXModelAsset>(wrappedModel(cx, value, assetModelScriptClass()))) {
+            onAssetModelSignal(sender, port, model);
+        }
+        return;
+    }
+    if (meshModelScriptClass().isClassOf(object)) {
+        if (auto model = modelCast<JXModelMesh>(wrappedModel(cx, value, meshModelScriptClass()))) {
+            onMeshModelSignal(sender, port, model);
+        }
+        return;
+    }
+    bool hasZ = false;
+    if (!JS_HasProperty(cx, object, "z", &hasZ)) {
+        JS_ClearPendingException(cx);
+        return;
+    }
+    if (hasZ) {
+        fw::Vec3 vector;
+        if (readJsVec3(cx, value, vector)) {
+            onVec3Signal(sender, port, vector);
+        }
+    } else {
+        fw::Vec2 vector;
+        if (readJsVec2(cx, value, vector)) {
+            onVec2Signal(sender, port, vector);
         }
     }
 }
@@ -158,8 +193,7 @@ void JXComponent::onComponentSignal(JXComponent*, JXBaseAttribute*, JXComponent*
 
 void JXComponent::onEntitySignal(JXComponent*, JXBaseAttribute*, JXEntityCc*) {}
 
-void JXComponent::onAnimationModelSignal(JXComponent*, JXBaseAttribute*,
-                                         const std::shared_ptr<JXModelKeyframeAnimation>&)
+void JXComponent::onAnimationModelSignal(JXComponent*, JXBaseAttribute*, const std::shared_ptr<JXModelAnimation>&)
 {
 }
 

@@ -30,7 +30,7 @@ class JXEntityAssetCc;
 class JXEntityCc;
 class JXModel;
 class JXModelAsset;
-class JXModelKeyframeAnimation;
+class JXModelAnimation;
 class JXModelMesh;
 class JXScreenScene3D;
 class JXScriptClass;
@@ -80,7 +80,7 @@ public:
     virtual void onComponentSignal(JXComponent* sender, JXBaseAttribute* port, JXComponent* value);
     virtual void onEntitySignal(JXComponent* sender, JXBaseAttribute* port, JXEntityCc* value);
     virtual void onAnimationModelSignal(JXComponent* sender, JXBaseAttribute* port,
-                                        const std::shared_ptr<JXModelKeyframeAnimation>& value);
+                                        const std::shared_ptr<JXModelAnimation>& value);
     virtual void onAssetModelSignal(JXComponent* sender, JXBaseAttribute* port,
                                     const std::shared_ptr<JXModelAsset>& value);
     virtual void onMeshModelSignal(JXComponent* sender, JXBaseAttribute* port, const std::shared_ptr<JXModelMesh>& value);
@@ -119,6 +119,9 @@ protected:
     bool m_active = false;
 
 private:
+    // onScriptValue of an object: a model object by its class, else a 3D or 2D vector.
+    void onObjectValue(JSContext* cx, JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value);
+
     std::shared_ptr<JXModel> m_model;
     fw::Node* m_node = nullptr;
     JXCompound* m_compound = nullptr;

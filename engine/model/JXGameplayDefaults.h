@@ -30,11 +30,11 @@ struct JXGameplayDefaults {
     float gameSpeedMin = 3.0f;
     float gameSpeedMax = 10.0f;
     float gameSpeedIncrease = 0.1f;
-    // The unnamed values are copied into the tuning but nothing in the data sets them.
-    float unnamedValue = 3.0f;
+    // The forced-movement speed a field starts with (scene points per frame at 60 frames per second).
+    float gameSpeed = 3.0f;
     bool upForceFromGround = false;
     bool fixedRotation = false;
-    bool unnamedFlag1 = false;
-    bool unnamedFlag2 = true;
-    bool unnamedFlag3 = false;
+    bool directMovement = false;
+    bool forcedMovement = true;
+    bool imageDirection = false;
 };

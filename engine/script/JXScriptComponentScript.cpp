@@ -1,11 +1,48 @@
 #include "JXScriptComponentScript.h"
 
+#include "JXAttributeAvailableComponents.h"
+#include "JXAttributeAnimation.h"
+#include "JXAttributeAsset.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeComponent.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeFont.h"
+#include "JXAttributeMesh.h"
+#include "JXAttributePoint.h"
+#include "JXAttributeRichText.h"
+#include "JXAttributeSound.h"
+#include "JXAttributeSprite.h"
+#include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeVector3D.h"
 #include "JXComponentScript.h"
+#include "JXMinimalModelClasses.h"
+#include "JXModelAnimation.h"
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentScript.h"
+#include "JXModelMesh.h"
+#include "JXModelSound.h"
+#include "JXModelSpriteContainer.h"
 #include "JXNativeCall.h"
+#include "JXPScreen.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenStackAccess.h"
+#include "JXScriptAnimationModel.h"
+#include "JXScriptAssetModel.h"
 #include "JXScriptClass.h"
+#include "JXScriptMeshModel.h"
+#include "JXScriptModelWrapper.h"
+#include "JXScriptSharedNatives.h"
+#include "JXScriptSoundModel.h"
+#include "JXScriptSpriteModel.h"
+#include "JXScriptTileSheetModel.h"
 
 #include <js/Object.h>
+#include <js/PropertySpec.h>
 #include <jsapi.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -26,6 +63,411 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnObject(object);
 }
 
+JXComponentScript* componentOf(const JXNativeCall& call)
+{
+    return call.engineObject<JXComponentScript>(componentScriptWrapperClass());
+}
+
+// The component when it has a model. A component a script made itself has none: the functions
+// that read the model answer "null reference" for it.
+JXComponentScript* componentWithModel(const JXNativeCall& call)
+{
+    JXComponentScript* component = componentOf(call);
+    return component && component->getModel() ? component : nullptr;
+}
+
+// The same for the functions that also need the compound that holds the component.
+JXComponentScript* componentInCompound(const JXNativeCall& call)
+{
+    JXComponentScript* component = componentWithModel(call);
+    return component && component->getCompound() ? component : nullptr;
+}
+
+JS::Value objectOrNull(JSObject* object) { return object ? JS::ObjectValue(*object) : JS::NullValue(); }
+
+JS::Value wrapperOf(const JXJsObject* object) { return objectOrNull(object ? object->getJsObject() : nullptr); }
+
+template <class Attribute>
+bool isExactly(const JXBaseAttribute& attribute)
+{
+    return attribute.typeId() == Attribute::staticTypeId();
+}
+
+template <class Attribute>
+const Attribute& as(const JXBaseAttribute& attribute)
+{
+    return static_cast<const Attribute&>(attribute);
+}
+
+template <class Axes>
+JXEmptyAxes emptyAxesOf(const Axes& attribute)
+{
+    JXEmptyAxes empty;
+    if (attribute.canBeEmpty()) {
+        empty.x = attribute.isXEmpty();
+        empty.y = attribute.isYEmpty();
+        if constexpr (Axes::kAxes == 3) {
+            empty.z = attribute.isZEmpty();
+        }
+    }
+    return empty;
+}
+
+bool isText(const JXBaseAttribute& attribute)
+{
+    return isExactly<JXAttributeString>(attribute) || isExactly<JXAttributeStringList>(attribute) ||
+           isExactly<JXAttributeRichText>(attribute) || isExactly<JXAttributeAvailableComponents>(attribute) ||
+           isExactly<JXAttributeFont>(attribute);
+}
+
+// What "attribute" gives for a value attribute (connection type 0), by its exact class. Every
+// call on a randomised attribute draws anew.
+JS::Value attributeValue(JSContext* cx, const JXBaseAttribute& attribute)
+{
+    if (isExactly<JXAttributeFloat>(attribute)) {
+        const auto& number = as<JXAttributeFloat>(attribute);
+        return number.isEmpty() ? JS::NullValue() : numberToScript(number.getRandomizedValue());
+    }
+    if (isExactly<JXAttributeBool>(attribute)) {
+        return JS::BooleanValue(as<JXAttributeBool>(attribute).getValue());
+    }
+    if (isExactly<JXAttributePoint>(attribute)) {
+        const auto& point = as<JXAttributePoint>(attribute);
+        return objectOrNull(createJsVec2(cx, point.getRandomizedValue(), emptyAxesOf(point)));
+    }
+    if (isExactly<JXAttributeVector3D>(attribute)) {
+        const auto& vector = as<JXAttributeVector3D>(attribute);
+        return objectOrNull(createJsVec3(cx, vector.getRandomizedValue(), emptyAxesOf(vector)));
+    }
+    if (isExactly<JXAttributeColor>(attribute)) {
+        const fw::Color4F& colour = as<JXAttributeColor>(attribute).getValue();
+        return objectOrNull(createJsColor4B(cx, fw::Color4B(truncateToLowByte(colour.r), truncateToLowByte(colour.g),
+                                                            truncateToLowByte(colour.b), truncateToLowByte(colour.a))));
+    }
+    if (isText(attribute)) {
+        JSString* text = newScriptString(cx, as<JXAttributeString>(attribute).getValue());
+        return text ? JS::StringValue(text) : JS::NullValue();
+    }
+    if (isExactly<JXAttributeAnimation>(attribute)) {
+        return modelWrapperValue(cx, animationModelScriptClass(), as<JXAttributeAnimation>(attribute).getValue());
+    }
+    if (isExactly<JXAttributeMesh>(attribute)) {
+        return modelWrapperValue(cx, meshModelScriptClass(), as<JXAttributeMesh>(attribute).getValue());
+    }
+    if (isExactly<JXAttributeSprite>(attribute)) {
+        return modelWrapperValue(cx, spriteModelScriptClass(), as<JXAttributeSprite>(attribute).getValue());
+    }
+    if (isExactly<JXAttributeAsset>(attribute)) {
+        return modelWrapperValue(cx, assetModelScriptClass(), as<JXAttributeAsset>(attribute).getValue());
+    }
+    if (isExactly<JXAttributeSound>(attribute)) {
+        return modelWrapperValue(cx, soundModelScriptClass(), as<JXAttributeSound>(attribute).getValue());
+    }
+    if (isExactly<JXAttributeComponent>(attribute)) {
+        return modelWrapperValue(cx, tileSheetModelScriptClass(),
+                                 modelCast<JXModelComponentTileSheet>(as<JXAttributeComponent>(attribute).getValue()));
+    }
+    return JS::NullValue();
+}
+
+// What "attribute" gives for a port: for each linked component, in link order, the answer of a
+// script component's "requested" (its wrapper when that is undefined), else the component's
+// wrapper; null without links.
+bool returnLinkedComponents(const JXNativeCall& call, JXComponentScript* asking, const JXBaseAttribute& port)
+{
+    JSContext* cx = call.cx();
+    const auto connections = asking->collectConnectedComponents(&port);
+    if (connections.empty()) {
+        return call.returnNull();
+    }
+    JS::RootedValueVector elements(cx);
+    JS::RootedValue element(cx);
+    for (const auto& [linked, linkedAttribute] : connections) {
+        element = wrapperOf(linked);
+        const auto model = linked->getModel();
+        auto* script = dynamic_cast<JXComponentScript*>(linked);
+        if (script && model && model->typeId() == JXModelComponentScript::staticTypeId()) {
+            JS::RootedValue answer(cx);
+            script->callRequested(linkedAttribute->getName(), call.argument(1), asking, &answer);
+            if (!answer.isUndefined()) {
+                if (!JS_WrapValue(cx, &answer)) {
+                    return false;
+                }
+                element = answer;
+            }
+        }
+        if (!elements.append(element)) {
+            JS_ReportOutOfMemory(cx);
+            return false;
+        }
+    }
+    return call.returnList(elements.length(), [&](std::size_t i) { return elements[i].get(); });
+}
+
+// The names of the model's attributes with the connection type, in model order.
+bool returnAttributeNames(const JXNativeCall& call, const JXModel& model, const int* connectionType)
+{
+    std::vector<std::string> names;
+    for (const JXBaseAttribute* attribute : model.getAttributes()) {
+        if (!connectionType || attribute->getConnectionType() == *connectionType) {
+            names.push_back(attribute->getName());
+        }
+    }
+    return call.returnList(names.size(), [&](std::size_t i) {
+        JSString* name = newScriptString(call.cx(), names[i]);
+        return name ? JS::StringValue(name) : JS::NullValue();
+    });
+}
+
+const char* attributeTypeName(const JXBaseAttribute& attribute)
+{
+    switch (attribute.getConnectionType()) {
+    case JXBaseAttribute::kConnectionNone:
+        break;
+    case JXBaseAttribute::kConnectionInput:
+        return "input";
+    default:
+        return "output";
+    }
+    const struct {
+        std::uint32_t type;
+        const char* name;
+    } kNames[] = {
+        {JXAttributeFloat::staticTypeId(), "number"},     {JXAttributeBool::staticTypeId(), "bool"},
+        {JXAttributePoint::staticTypeId(), "vec2"},       {JXAttributeVector3D::staticTypeId(), "vec3"},
+        {JXAttributeColor::staticTypeId(), "color"},      {JXAttributeString::staticTypeId(), "string"},
+        {JXAttributeStringList::staticTypeId(), "string"}, {JXAttributeAnimation::staticTypeId(), "animation2d"},
+        {JXAttributeMesh::staticTypeId(), "mesh"},         {JXAttributeSprite::staticTypeId(), "texture"},
+        {JXAttributeAsset::staticTypeId(), "asset"},       {JXAttributeSound::staticTypeId(), "sound"},
+    };
+    for (const auto& entry : kNames) {
+        if (attribute.typeId() == entry.type) {
+            return entry.name;
+        }
+    }
+    return nullptr;
+}
+
+bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 2) {
+        return call.fail("expecting 2 arguments - name, value");
+    }
+    if (!call.isString(0)) {
+        return call.fail("expecting string as 1st argument");
+    }
+    JXComponentScript* component = componentInCompound(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    component->emitSignal(call.text(0), call.argument(1));
+    return true;
+}
+
+bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    JXComponentScript* component = componentOf(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    JXScreenScene3D* screen = nullptr;
+    if (JXEntityAssetCc* entity = component->getEntity()) {
+        screen = entity->getScreen();
+    }
+    if (!screen) {
+        screen = component->getScene();
+    }
+    if (!screen) {
+        screen = JXScreenStackAccess::currentGameScreen3D();
+    }
+    return call.returnWrapper(screen);
+}
+
+bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    if (!componentOf(call)) {
+        return call.fail("null reference");
+    }
+    return call.returnWrapper(dynamic_cast<const JXJsObject*>(JXScreenStackAccess::currentUiScreen()));
+}
+
+bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    JXComponentScript* component = componentOf(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    JXEntityAssetCc* owner = component->getEntity();
+    if (!owner) {
+        return call.stop();
+    }
+    return call.returnWrapper(owner);
+}
+
+bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1 && call.count() != 2) {
+        return call.fail("expecting 1 or 2 arguments - name, value[optional]");
+    }
+    if (!call.isString(0)) {
+        return call.fail("expecting string argument");
+    }
+    JXComponentScript* component = componentWithModel(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    const JXBaseAttribute* found = component->getAttribute(call.text(0));
+    if (!found) {
+        return call.returnNull();
+    }
+    if (found->getConnectionType() != JXBaseAttribute::kConnectionNone) {
+        return returnLinkedComponents(call, component, *found);
+    }
+    call.result().set(attributeValue(cx, *found));
+    return true;
+}
+
+bool attributeNames(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    JXComponentScript* component = componentWithModel(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    return returnAttributeNames(call, *component->getModel(), nullptr);
+}
+
+bool attributeType(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1 || !call.isString(0)) {
+        return call.fail("expecting 1 argument - name");
+    }
+    JXComponentScript* component = componentWithModel(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    const JXBaseAttribute* found = component->getAttribute(call.text(0));
+    const char* name = found ? attributeTypeName(*found) : nullptr;
+    return name ? call.returnText(name) : call.returnNull();
+}
+
+bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1) {
+        return call.fail("expecting 1 argument - name");
+    }
+    if (!call.isString(0)) {
+        return call.fail("expecting string argument");
+    }
+    JXComponentScript* component = componentOf(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    JXEntityAssetCc* owner = component->getEntity();
+    const JXComponent* named = owner ? owner->getComponentByName(call.text(0)) : nullptr;
+    const auto model = named ? named->getModel() : nullptr;
+    if (!model || model->typeId() != JXModelComponentAnimation::staticTypeId()) {
+        return call.returnNull();
+    }
+    // The 2D animation component does not show an animation object yet: there is no "Animation"
+    // object to give.
+    return call.returnNull();
+}
+
+// With more than two arguments no kinds are examined and the defaults hold.
+bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    bool swallow = false;
+    int priority = 1;
+    if (call.count() == 1) {
+        if (!call.isBoolean(0)) {
+            return call.fail("expecting bool argument");
+        }
+        swallow = call.boolean(0);
+    } else if (call.count() == 2) {
+        if (!call.isBoolean(0) || !call.isNumber(1)) {
+            return call.fail("expecting 1 bool and 1 number argument");
+        }
+        swallow = call.boolean(0);
+        priority = call.integer(1);
+    }
+    JXComponentScript* component = componentOf(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    component->enableTouch(swallow, priority);
+    return true;
+}
+
+bool connectedComponents(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1) {
+        return call.fail("expecting 1 argument - connection name");
+    }
+    if (!call.isString(0)) {
+        return call.fail("expecting string argument");
+    }
+    JXComponentScript* component = componentInCompound(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    const auto connections = component->getConnectedComponents(call.text(0));
+    return call.returnList(connections.size(), [&](std::size_t i) { return wrapperOf(connections[i].first); });
+}
+
+template <int ConnectionType>
+bool portNames(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    JXComponentScript* component = componentWithModel(call);
+    if (!component) {
+        return call.fail("null reference");
+    }
+    const int connectionType = ConnectionType;
+    return returnAttributeNames(call, *component->getModel(), &connectionType);
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("emitSignal", emitSignal, 2, kScriptFunctionAttributes),
+    JS_FN("scene", scene, 0, kScriptFunctionAttributes),
+    JS_FN("ui", ui, 0, kScriptFunctionAttributes),
+    JS_FN("entity", entity, 0, kScriptFunctionAttributes),
+    JS_FN("attribute", attribute, 1, kScriptFunctionAttributes),
+    JS_FN("attributeNames", attributeNames, 0, kScriptFunctionAttributes),
+    JS_FN("attributeType", attributeType, 1, kScriptFunctionAttributes),
+    JS_FN("animation", animation, 0, kScriptFunctionAttributes),
+    JS_FN("enableTouch", enableTouch, 2, kScriptFunctionAttributes),
+    JS_FN("connectedComponents", connectedComponents, 1, kScriptFunctionAttributes),
+    JS_FN("inputSignals", portNames<JXBaseAttribute::kConnectionInput>, 0, kScriptFunctionAttributes),
+    JS_FN("outputSignals", portNames<JXBaseAttribute::kConnectionOutput>, 0, kScriptFunctionAttributes),
+    JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
 } // namespace
 
 JXScriptClass& componentScriptWrapperClass()
@@ -36,5 +478,5 @@ JXScriptClass& componentScriptWrapperClass()
 
 bool installComponentScriptClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return componentScriptWrapperClass().install(cx, global, construct, nullptr, nullptr, nullptr);
+    return componentScriptWrapperClass().install(cx, global, construct, nullptr, kFunctions, nullptr);
 }

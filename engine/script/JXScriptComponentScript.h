@@ -5,6 +5,11 @@
 // it keeps it (JXScriptContext::createComponentScript retains the one the script returns), and
 // one a script made on its own is released at the end of the frame, after which its object
 // answers as a wrapper without engine object.
+//
+// Its 13 functions: emitSignal, scene, ui, entity, attribute, attributeNames, attributeType,
+// animation, enableTouch, connectedComponents, inputSignals, outputSignals and name. A component
+// a script made itself has no model and no compound: the functions that read them (all but
+// scene, ui, entity, animation and enableTouch) answer "null reference" for it.
 #include <js/TypeDecls.h>
 
 class JXScriptClass;

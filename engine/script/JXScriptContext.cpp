@@ -4,13 +4,21 @@
 #include "JXComponentScript.h"
 #include "JXDebugLog.h"
 #include "JXModelComponentScript.h"
+#include "JXScriptAnimationModel.h"
+#include "JXScriptAssetModel.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptConversion.h"
+#include "JXScriptEntityModel.h"
+#include "JXScriptLabel.h"
 #include "JXScriptMat4.h"
+#include "JXScriptMeshModel.h"
 #include "JXScriptQuaternion.h"
 #include "JXScriptRuntime.h"
+#include "JXScriptSoundModel.h"
+#include "JXScriptSpriteModel.h"
+#include "JXScriptTileSheetModel.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/Object.h>

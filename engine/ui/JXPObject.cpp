@@ -128,7 +128,7 @@ bool JXPObject::isInView() const
     const JXPGameplaySettings& settings = *JXPGameplaySettings::getInstance();
     const float back = settings.getDeletionThresholdBack();
     const float sides = settings.getDeletionThresholdSides();
-    const fw::Vec2 offset = settings.getVisibleAreaOffset();
+    const fw::Vec2 offset = settings.visibleAreaOffset();
     const fw::Vec2& layer = m_gameLayer->getPosition();
     const fw::Size& window = fw::Director::getInstance()->getWinSize();
     const fw::Rect view(-layer.x - back - offset.x, -layer.y - sides - offset.y, window.width + 2.0f * back,

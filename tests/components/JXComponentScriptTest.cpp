@@ -2,6 +2,7 @@
 // arguments, touches through the view's input entry point, and signals in and out. Also the
 // base component's dispatch of script values.
 #include "platform/fixtures/GLTestSupport.h"
+#include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
 #define GLFW_INCLUDE_NONE
@@ -85,20 +86,11 @@ protected:
     {
         return dynamic_cast<JXComponentScript*>(createRuntimeComponent(model));
     }
-    // An asset entity placing an asset of the given component models.
+    // An asset entity placing an asset of the given component models, on a screen of its own.
     JXEntityAssetCc* entity(std::initializer_list<std::shared_ptr<JXModelComponent>> components)
     {
-        auto asset = JXModelAsset::create();
-        for (const auto& component : components) {
-            asset->addChild(component);
-        }
-        auto model = JXModelEntityAsset::create();
-        model->setAsset(asset);
         screen = JXScreenScene3D::create(JXModelScene::create());
-        JXEntityAssetCc* made = JXEntityAssetCc::create(model, screen);
-        // The frame that made it ends: the entity's reference is the only one on its components.
-        fw::AutoreleasePool::getInstance().clear();
-        return made;
+        return makeAssetEntity(components, screen);
     }
     void release(JXEntityAssetCc* entity)
     {
@@ -440,4 +432,23 @@ TEST_F(ComponentScriptTest, OrphanComponentsGoWithTheFrameAndAReplacedClassMakes
 
     ASSERT_TRUE(context().evaluate("ComponentScript = function () { this.fake = true; };"));
     EXPECT_EQ(make(scriptModel("Fooled", "")), nullptr);
+}
+
+// Hooks that fail are logged at every call and hold up no other component: one that is not a
+// function, one that throws.
+TEST_F(ComponentScriptTest, FailingHooksAreLoggedEveryStepAndOthersKeepUpdating)
+{
+    JXEntityAssetCc* owner = entity({scriptModel("NotAFunction", "component.update = 5;"),
+                                     scriptModel("Thrower", "function update() { throw new Error('boom'); }"),
+                                     scriptModel("Counter", "function update() { calls.push('tick'); }")});
+    owner->initComponents();
+    owner->startComponents();
+    logLines.clear();
+    for (int i = 0; i < 3; ++i) {
+        owner->updateComponents(kStep);
+    }
+    EXPECT_EQ(count(logLines, "not a function"), 3);
+    EXPECT_EQ(count(logLines, "boom"), 3);
+    EXPECT_EQ(json("calls"), R"(["tick","tick","tick"])");
+    release(owner);
 }

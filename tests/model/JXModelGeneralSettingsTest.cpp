@@ -116,7 +116,7 @@ TEST_F(GeneralSettings, FreshModelHasEveryAttributeInOrderWithItsDefault)
     EXPECT_EQ(defaults.gravity, fw::Vec2(0.0f, -50.0f));
     EXPECT_EQ(defaults.characterFriction, fw::Vec2(0.8f, 1.0f));
     EXPECT_FLOAT_EQ(defaults.gameSpeedIncrease, 0.1f);
-    EXPECT_TRUE(defaults.unnamedFlag2);
+    EXPECT_TRUE(defaults.forcedMovement);
 }
 
 TEST_F(GeneralSettings, OneInstanceCloneIsItselfAndNeverAChild)

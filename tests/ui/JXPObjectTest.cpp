@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "JXAttributeFloat.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
 #include "JXPGameplaySettings.h"
+#include "JXModelComponentDeletionThreshold.h"
+#include "JXModelScreenScene.h"
 #include "JXPObject.h"
 #include "platform/fixtures/GLTestSupport.h"
 
@@ -71,9 +74,13 @@ protected:
     {
         view = fwtest::offscreenView(1136, 640);
         if (!view) GTEST_SKIP() << "no EGL offscreen context";
-        JXPGameplaySettings* settings = JXPGameplaySettings::getInstance();
-        settings->backDeletionThreshold = 0.0f;
-        settings->sidesDeletionThreshold = 0.0f;
+        // No margins: an object counts as in view only inside the window.
+        auto scene = JXModelScreenScene::create();
+        auto margins = JXModelComponentDeletionThreshold::create();
+        margins->getAttribute<JXAttributeFloat>("Back Deletion Threshold")->setValue(0.0f);
+        margins->getAttribute<JXAttributeFloat>("Sides Deletion Threshold")->setValue(0.0f);
+        scene->addChild(margins);
+        JXPGameplaySettings::getInstance()->applySceneSettings(scene);
     }
     fw::GLView* view = nullptr;
 };

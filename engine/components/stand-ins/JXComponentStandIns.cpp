@@ -2,6 +2,9 @@
 
 #include "JXBaseAttribute.h"
 #include "JXModel.h"
+#include "JXModelAnimation.h"
+#include "JXModelAsset.h"
+#include "JXModelMesh.h"
 
 #include <sstream>
 
@@ -102,6 +105,23 @@ void JXRecordingComponent::onComponentSignal(JXComponent*, JXBaseAttribute* port
 void JXRecordingComponent::onEntitySignal(JXComponent*, JXBaseAttribute* port, JXEntityCc*)
 {
     recordSignal(port, "entity");
+}
+
+void JXRecordingComponent::onAnimationModelSignal(JXComponent*, JXBaseAttribute* port,
+                                                  const std::shared_ptr<JXModelAnimation>& value)
+{
+    recordSignal(port, "animation " + value->getName());
+}
+
+void JXRecordingComponent::onAssetModelSignal(JXComponent*, JXBaseAttribute* port,
+                                              const std::shared_ptr<JXModelAsset>& value)
+{
+    recordSignal(port, "asset " + value->getName());
+}
+
+void JXRecordingComponent::onMeshModelSignal(JXComponent*, JXBaseAttribute* port, const std::shared_ptr<JXModelMesh>& value)
+{
+    recordSignal(port, "mesh " + value->getName());
 }
 
 void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)

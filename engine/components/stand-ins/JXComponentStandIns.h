@@ -15,7 +15,8 @@
 // the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
 // "onOwnerStateChange", "onOwnerActivate", and for signals the kind, the receiving port's name
 // and the value ("bool Enabled true", "float Speed 2.5", "string Text a", "vec2 P 1 2",
-// "vec3 P 1 2 3", "component P", "entity P").
+// "vec3 P 1 2 3", "component P", "entity P", and "animation P", "asset P", "mesh P" followed by
+// the model's name).
 class JXRecordingComponent : public JXComponent {
 public:
     void update(float dt) override;
@@ -31,6 +32,10 @@ public:
     void onStringSignal(JXComponent* sender, JXBaseAttribute* port, const std::string& value) override;
     void onComponentSignal(JXComponent* sender, JXBaseAttribute* port, JXComponent* value) override;
     void onEntitySignal(JXComponent* sender, JXBaseAttribute* port, JXEntityCc* value) override;
+    void onAnimationModelSignal(JXComponent* sender, JXBaseAttribute* port,
+                                const std::shared_ptr<JXModelAnimation>& value) override;
+    void onAssetModelSignal(JXComponent* sender, JXBaseAttribute* port, const std::shared_ptr<JXModelAsset>& value) override;
+    void onMeshModelSignal(JXComponent* sender, JXBaseAttribute* port, const std::shared_ptr<JXModelMesh>& value) override;
 
     const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
     // Runs inside every signal this component receives, after the recording (tests that answer

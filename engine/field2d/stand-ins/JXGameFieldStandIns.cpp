@@ -400,3 +400,37 @@ void JXPInputController::moveCharacters(float x, float y)
 {
     m_steps.push_back("moveCharacters " + std::to_string(x) + " " + std::to_string(y));
 }
+
+// ---- JXPObjectAsset ---------------------------------------------------------------------------
+
+int JXPObjectAsset::addEventCallback(int kind, fw::Ref* target, EventHandler handler)
+{
+    m_eventCallbacks.push_back(EventCallback{kind, target, std::move(handler)});
+    return static_cast<int>(m_eventCallbacks.size());
+}
+
+void JXPObjectAsset::beginContact(JXPObjectAsset* other, b2Contact* contact, bool flag)
+{
+    (void)contact;
+    (void)flag;
+    // A copy: a handler may register further callbacks.
+    const std::vector<EventCallback> callbacks = m_eventCallbacks;
+    for (const EventCallback& callback : callbacks) {
+        if (callback.kind == kCollisionEvent && callback.target && callback.handler) {
+            callback.handler(this, other);
+        }
+    }
+}
+
+void JXPObjectAsset::endContact(JXPObjectAsset* other, b2Contact* contact)
+{
+    (void)other;
+    (void)contact;
+}
+
+void JXPObjectAsset::preSolve(JXPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold)
+{
+    (void)other;
+    (void)contact;
+    (void)oldManifold;
+}

@@ -4,6 +4,7 @@
 // only what those callers rely on and records what it is asked, so that tests can see it; nothing
 // here plays a game. The issue that builds the 2D game field replaces each class here by the real
 // one and deletes it from this file.
+#include "JXPObject.h"
 #include "JXPScreen.h"
 #include "base/Ref.h"
 #include "base/Vec2.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class JXBaseModelObject;
 class JXComponent;
 class JXModel;
 class JXModelAnimation;
@@ -28,6 +30,9 @@ namespace fw {
 class EventListenerKeyboard;
 class Scene;
 }  // namespace fw
+
+class b2Contact;
+struct b2Manifold;
 
 // The 2D game field: a screen that records the operations the UI asks of it.
 class JXPScreenScene : public JXPScreen {
@@ -198,4 +203,39 @@ private:
     bool m_enabled = true;
     std::map<int, std::vector<CallbackEntry>> m_actionCallbacks;
     std::vector<std::string> m_steps;
+};
+
+// The base of the asset objects of the game field, so far only its contact operations (the field's
+// contact listener calls them on both objects of a contact) and the collision callbacks the
+// beginning of a contact runs.
+class JXPObjectAsset : public JXPObject {
+public:
+    // Called with (the reporting object, the other object).
+    using EventHandler = std::function<void(JXPObjectAsset* self, JXPObjectAsset* other)>;
+    static constexpr int kRemovalEvent = 0;
+    static constexpr int kCollisionEvent = 1;
+
+    explicit JXPObjectAsset(std::shared_ptr<JXBaseModelObject> model) : JXPObject(std::move(model)) {}
+
+    // kind: kCollisionEvent or kRemovalEvent; target: the object the handler belongs to. Returns
+    // the new number of callbacks.
+    int addEventCallback(int kind, fw::Ref* target, EventHandler handler);
+
+    // The fixtures of both objects started to touch: runs the collision callbacks whose target
+    // and handler are set, in registration order, with (this, other). Called inside the world's
+    // step: handlers must not create or destroy bodies.
+    virtual void beginContact(JXPObjectAsset* other, b2Contact* contact, bool flag);
+    // The fixtures stopped touching (also when one of the bodies is destroyed): nothing here.
+    virtual void endContact(JXPObjectAsset* other, b2Contact* contact);
+    // Before the solver, at every step while touching; an object cancels the collision for this
+    // step by disabling the contact. Nothing here.
+    virtual void preSolve(JXPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold);
+
+private:
+    struct EventCallback {
+        int kind = 0;
+        fw::Ref* target = nullptr;  // not retained
+        EventHandler handler;
+    };
+    std::vector<EventCallback> m_eventCallbacks;
 };

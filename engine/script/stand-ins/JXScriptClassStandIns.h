@@ -23,7 +23,6 @@ class JXScriptClass;
     X(Camera, "Camera", kWrapper)                                  \
     X(ScenePath, "ScenePath", kOwning)                             \
     X(Animation, "Animation", kWrapper)                            \
-    X(AnimationModel, "AnimationModel", kOwning)                   \
     X(System, "System", kWrapper)                                  \
     X(Ads, "Ads", kWrapper)                                        \
     X(Button, "Button", kWrapper)                                  \
@@ -31,10 +30,7 @@ class JXScriptClass;
     X(Ui, "Ui", kWrapper)                                          \
     X(Linker, "Linker", kWrapper)                                  \
     X(PhysicsWorld, "Physics World", kWrapper)                     \
-    X(MeshModel, "Mesh Model", kOwning)                            \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
-    X(AssetModel, "Asset Model", kOwning)                          \
-    X(Label, "Label", kWrapper)                                    \
     X(Sun, "Sun", kWrapper)                                        \
     X(PointLight, "Point Light", kWrapper)                         \
     X(SpotLight, "Spot Light", kWrapper)                           \
@@ -44,12 +40,8 @@ class JXScriptClass;
     X(SubScene, "Sub Scene", kWrapper)                             \
     X(ComponentSound, "ComponentSound", kWrapper)                  \
     X(LevelSector, "LevelSector", kOwning)                         \
-    X(SpriteModel, "SpriteModel", kOwning)                         \
-    X(TileSheetModel, "TileSheetModel", kOwning)                   \
     X(PerlinNoise, "PerlinNoise", kWrapper)                        \
-    X(SoundModel, "SoundModel", kOwning)                           \
-    X(BackgroundMusic, "BackgroundMusic", kWrapper)                \
-    X(EntityModel, "EntityModel", kOwning)
+    X(BackgroundMusic, "BackgroundMusic", kWrapper)
 
 // For each class: JXScriptClass& <stem>ScriptClass() and
 // bool install<Stem>Class(JSContext*, JS::Handle<JSObject*> global) (its realm entered; false

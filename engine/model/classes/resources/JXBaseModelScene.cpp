@@ -126,3 +126,7 @@ JXBaseAttribute* JXBaseModelScene::findNavigationPort(const JXModel* component) 
 {
     return m_navigationPorts.find(*this, component);
 }
+
+bool JXBaseModelScene::is2DMode() const { return m_2dMode && m_2dMode->getValue(); }
+
+bool JXBaseModelScene::isEssentialMode() const { return m_essentialMode && m_essentialMode->getValue(); }

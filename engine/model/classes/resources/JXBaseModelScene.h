@@ -54,6 +54,9 @@ public:
     JXAttribute* getLoad() const { return m_load; }
     JXAttributeBool* get2DMode() const { return m_2dMode; }
     JXAttributeBool* getEssentialMode() const { return m_essentialMode; }
+    // The values of "2D Mode" and "Essential Mode".
+    bool is2DMode() const;
+    bool isEssentialMode() const;
     JXAttributeVector3D* getGravity() const { return m_gravity; }
     JXAttributeFloat* getSpeed() const { return m_speed; }
     JXAttributeFloat* getTimeWarp() const { return m_timeWarp; }

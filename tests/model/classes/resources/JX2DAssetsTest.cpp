@@ -100,7 +100,7 @@ TEST_F(Assets2D, GameplayPowerupSetsTheTuning)
 {
     JXPGameplaySettings* tuning = JXPGameplaySettings::getInstance();
     tuning->setGroundThreshold(0.5f);
-    const int depth = tuning->getSaveDepth();
+    const int depth = tuning->getSaveNesting();
 
     auto powerup = JXModelAssetPowerup::create();
     powerup->getAttribute<JXAttributePoint>("Max Speed")->setValue(fw::Vec2(30, 60));
@@ -117,27 +117,27 @@ TEST_F(Assets2D, GameplayPowerupSetsTheTuning)
     powerup->getAttribute<JXAttributeBool>("Fixed Rotation")->setValue(true);
     powerup->applyGameplaySettings();
 
-    EXPECT_EQ(tuning->moveSpeed, fw::Vec2(10, 20));
-    EXPECT_FLOAT_EQ(tuning->simulationTimeScale, 1.0f);
-    EXPECT_FLOAT_EQ(tuning->characterFriction.x, 0.9f);
-    EXPECT_FLOAT_EQ(tuning->characterFriction.y, 0.0f);
-    EXPECT_EQ(tuning->gravity, fw::Vec2(0, -20));
-    EXPECT_EQ(tuning->upForce, fw::Vec2(0, 2));
-    EXPECT_FLOAT_EQ(tuning->leftLeanForce, 0.5f);
-    EXPECT_FLOAT_EQ(tuning->gameSpeedMax, 4.0f);
-    EXPECT_FLOAT_EQ(tuning->restitution, 0.25f);
-    EXPECT_EQ(tuning->bounceForce, fw::Vec2(2, 1));
-    EXPECT_FLOAT_EQ(tuning->platformFriction, 0.5f);
-    EXPECT_FLOAT_EQ(tuning->gameplayAngleDirection, 45.0f);
-    EXPECT_TRUE(tuning->fixedRotation);
-    EXPECT_FLOAT_EQ(tuning->groundThreshold, 0.5f) << "an empty ground threshold leaves the setting";
-    EXPECT_EQ(tuning->getSaveDepth(), depth + 1);
+    EXPECT_EQ(tuning->getMoveSpeed(), fw::Vec2(10, 20));
+    EXPECT_FLOAT_EQ(tuning->getSimulationTimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(tuning->getCharacterFriction().x, 0.9f);
+    EXPECT_FLOAT_EQ(tuning->getCharacterFriction().y, 0.0f);
+    EXPECT_EQ(tuning->getGravity(), fw::Vec2(0, -20));
+    EXPECT_EQ(tuning->getUpForce(), fw::Vec2(0, 2));
+    EXPECT_FLOAT_EQ(tuning->getLeftLeanForce(), 0.5f);
+    EXPECT_FLOAT_EQ(tuning->getGameSpeedMax(), 4.0f);
+    EXPECT_FLOAT_EQ(tuning->getRestitution(), 0.25f);
+    EXPECT_EQ(tuning->getBounceForce(), fw::Vec2(2, 1));
+    EXPECT_FLOAT_EQ(tuning->getPlatformFriction(), 0.5f);
+    EXPECT_FLOAT_EQ(tuning->getGameplayAngle(), 45.0f);
+    EXPECT_TRUE(tuning->isFixedRotation());
+    EXPECT_FLOAT_EQ(tuning->getGroundThreshold(), 0.5f) << "an empty ground threshold leaves the setting";
+    EXPECT_EQ(tuning->getSaveNesting(), depth + 1);
 
     auto* threshold = powerup->getAttribute<JXAttributeFloat>("Ground Threshold");
     threshold->setEmpty(false);
     threshold->setValue(0.2f);
     powerup->applyGameplaySettings();
-    EXPECT_FLOAT_EQ(tuning->groundThreshold, 0.2f);
+    EXPECT_FLOAT_EQ(tuning->getGroundThreshold(), 0.2f);
 }
 
 TEST_F(Assets2D, UnitActorUiOwnsItsDisplayContainer)

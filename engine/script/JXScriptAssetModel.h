@@ -1,0 +1,13 @@
+#pragma once
+// The script class "Asset Model": a plain wrapper of an asset model (a kind of JXModelAsset)
+// with one function, name. The same native serves "Keyframe Animation Model".
+#include <js/TypeDecls.h>
+
+class JXScriptClass;
+
+JXScriptClass& assetModelScriptClass();
+// Installs the class on global (its realm entered); false when the engine failed.
+bool installAssetModelClass(JSContext* cx, JS::Handle<JSObject*> global);
+// "name": the "Name" of the receiver's model, for a receiver of "Asset Model" or "Keyframe
+// Animation Model".
+bool scriptModelName(JSContext* cx, unsigned argc, JS::Value* vp);

@@ -1,0 +1,140 @@
+#include "JXScriptEntityModel.h"
+
+#include "JXModelEntity.h"
+#include "JXNativeCall.h"
+#include "JXScriptClass.h"
+#include "JXScriptModelWrapper.h"
+
+#include <js/PropertySpec.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<JXModelEntity> entityModelOf(const JXNativeCall& call)
+{
+    return modelCast<JXModelEntity>(receiverModel(call, entityModelScriptClass()));
+}
+
+bool id(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto model = entityModelOf(call);
+    if (!model) {
+        return call.fail("null reference");
+    }
+    return call.returnNumber(static_cast<std::uint32_t>(model->getId()));
+}
+
+bool children(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto model = entityModelOf(call);
+    if (!model) {
+        return call.fail("null reference");
+    }
+    const auto models = model->getChildrenKindOf<JXModelEntity>();
+    return call.returnList(models.size(),
+                           [&](std::size_t i) { return modelWrapperValue(cx, entityModelScriptClass(), models[i]); });
+}
+
+bool parents(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto model = entityModelOf(call);
+    if (!model) {
+        return call.fail("null reference");
+    }
+    std::vector<std::shared_ptr<JXModelEntity>> entityParents;
+    for (const auto& parent : model->getParents()) {
+        if (auto entity = modelCast<JXModelEntity>(parent)) {
+            entityParents.push_back(std::move(entity));
+        }
+    }
+    return call.returnList(entityParents.size(), [&](std::size_t i) {
+        return modelWrapperValue(cx, entityModelScriptClass(), entityParents[i]);
+    });
+}
+
+template <fw::Vec3 (JXModelEntity::*Get)() const>
+bool getVector(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto model = entityModelOf(call);
+    if (!model) {
+        return call.fail("null reference");
+    }
+    return call.returnObject(createJsVec3(cx, ((*model).*Get)()));
+}
+
+template <void (JXModelEntity::*Set)(const fw::Vec3&)>
+bool setVector(const char* countMessage, JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 3) {
+        return call.fail(countMessage);
+    }
+    if (!call.areNumbers(0, 3)) {
+        return call.fail("expecting 3 number arguments");
+    }
+    auto model = entityModelOf(call);
+    if (!model) {
+        return call.fail("null reference");
+    }
+    ((*model).*Set)(fw::Vec3(call.number(0), call.number(1), call.number(2)));
+    return true;
+}
+
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setVector<&JXModelEntity::setPosition>("expecting 3 arguments - x,y,z position", cx, argc, vp);
+}
+
+bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setVector<&JXModelEntity::setRotation>("expecting 3 arguments - x,y,z rotation", cx, argc, vp);
+}
+
+bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setVector<&JXModelEntity::setScale>("expecting 3 arguments - x,y,z scale", cx, argc, vp);
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("id", id, 0, kScriptFunctionAttributes),
+    JS_FN("children", children, 0, kScriptFunctionAttributes),
+    JS_FN("parents", parents, 0, kScriptFunctionAttributes),
+    JS_FN("position", getVector<&JXModelEntity::getPosition>, 0, kScriptFunctionAttributes),
+    JS_FN("rotation", getVector<&JXModelEntity::getRotation>, 0, kScriptFunctionAttributes),
+    JS_FN("scale", getVector<&JXModelEntity::getScale>, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
+    JS_FN("setScale", setScale, 3, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& entityModelScriptClass()
+{
+    static JXScriptClass record("EntityModel", JXScriptClass::Kind::kOwning, JXModelWrapper::finalize);
+    return record;
+}
+
+bool installEntityModelClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return entityModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}

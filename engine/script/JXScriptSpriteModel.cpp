@@ -1,0 +1,42 @@
+#include "JXScriptSpriteModel.h"
+
+#include "JXBaseModelSpriteContainer.h"
+#include "JXNativeCall.h"
+#include "JXScriptClass.h"
+#include "JXScriptModelWrapper.h"
+
+#include <js/PropertySpec.h>
+
+namespace {
+
+bool size(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto sprite = modelCast<JXBaseModelSpriteContainer>(receiverModel(call, spriteModelScriptClass()));
+    if (!sprite) {
+        return call.fail("null reference");
+    }
+    const fw::Size frameSize = sprite->getFrameSizeAt(0.0f);
+    return call.returnObject(createJsVec2(cx, fw::Vec2(frameSize.width, frameSize.height)));
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("size", size, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& spriteModelScriptClass()
+{
+    static JXScriptClass record("SpriteModel", JXScriptClass::Kind::kOwning, JXModelWrapper::finalize);
+    return record;
+}
+
+bool installSpriteModelClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return spriteModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}

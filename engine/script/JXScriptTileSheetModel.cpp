@@ -1,0 +1,98 @@
+#include "JXScriptTileSheetModel.h"
+
+#include "JXAttributePoint.h"
+#include "JXAttributeUInt.h"
+#include "JXModel.h"
+#include "JXModelSpriteContainer.h"
+#include "JXNativeCall.h"
+#include "JXScriptClass.h"
+#include "JXScriptModelWrapper.h"
+#include "JXScriptSpriteModel.h"
+
+#include <js/PropertySpec.h>
+
+#include <string>
+
+namespace {
+
+// The "Tile Size" attribute of the pair numbered number, null when the model has none.
+JXAttributePoint* tileSizeAttribute(const JXModel& model, unsigned number)
+{
+    return model.getAttribute<JXAttributePoint>("Tile Size " + std::to_string(number));
+}
+
+// The pairs are numbered from 1 without gaps.
+unsigned pairCount(const JXModel& model)
+{
+    unsigned count = 0;
+    while (tileSizeAttribute(model, count + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+bool texture(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto model = receiverModel(call, tileSheetModelScriptClass());
+    if (!model) {
+        return call.fail("null reference");
+    }
+    return call.returnObject(
+        createModelWrapper(cx, spriteModelScriptClass(), model->getFirstChild<JXModelSpriteContainer>()));
+}
+
+bool tileSize(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1 || !call.isNumber(0)) {
+        return call.fail("expecting 1 argument - index");
+    }
+    auto model = receiverModel(call, tileSheetModelScriptClass());
+    if (!model) {
+        return call.fail("null reference");
+    }
+    // A negative index taken as unsigned lies past every pair.
+    const auto index = static_cast<unsigned>(call.integer(0));
+    if (index >= pairCount(*model)) {
+        return call.returnNull();
+    }
+    return call.returnObject(createJsVec2(cx, tileSizeAttribute(*model, index + 1)->getValue()));
+}
+
+bool padding(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 0) {
+        return call.fail("expecting 0 arguments");
+    }
+    auto model = receiverModel(call, tileSheetModelScriptClass());
+    if (!model) {
+        return call.fail("null reference");
+    }
+    const auto* attribute = model->getAttribute<JXAttributeUInt>("Padding");
+    return call.returnNumber(attribute ? attribute->getValue() : 0u);
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("texture", texture, 0, kScriptFunctionAttributes),
+    JS_FN("tileSize", tileSize, 1, kScriptFunctionAttributes),
+    JS_FN("padding", padding, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& tileSheetModelScriptClass()
+{
+    static JXScriptClass record("TileSheetModel", JXScriptClass::Kind::kOwning, JXModelWrapper::finalize);
+    return record;
+}
+
+bool installTileSheetModelClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return tileSheetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}
