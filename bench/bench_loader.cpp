@@ -1,69 +1,28 @@
 // A full load of a packed game of 20,000 models (about 20 MB of data files) through the loader,
-// against the floor of its two halves: decrypting and inflating the same entries with libzip
-// alone, and unpacking the same MessagePack bytes alone. Each reports the peak of heap bytes in
-// use above its start ("peak_heap_MB").
+// warm (the process has loaded before), against its floor: the same entries decrypted and
+// inflated by libzip alone, and their MessagePack objects parsed by msgpack-cxx alone.
+//
+// On a shared machine absolute times drift: BM_LoadAgainstFloor measures the floor and the full
+// load in turn within each iteration and reports the medians and their ratio ("full_over_floor").
+// Peak heap is the most heap in use above the start, also per byte of data ("peak_per_data").
+// The cold figure (a fresh process per load) is bench_cold_load's.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-#include <zip.h>
 
-#include <algorithm>
-#include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
-#include <msgpack.hpp>
-
-#include "JXGamePacker.h"
-#include "JXKeyTable.h"
-#include "JXModelController.h"
-#include "JXPasswordSlot.h"
-#include "JXPasswordSlotPatcher.h"
-#include "fs/FileUtils.h"
+#include "BenchLoaderGame.h"
 #include "os/DebugOutput.h"
 
 namespace {
 
-constexpr int kModels = 20000;
-const char* const kPassword = "bench-password";
-
-// The game, packed and written once, removed at exit. A third each of sprites, sprite
-// containers (each holding one sprite) and image objects (each referring to a container), with
-// texts long enough for about 1 KB per model.
-struct BenchGame {
-    std::filesystem::path root;
-    JXPackedGame packed;
-    std::size_t dataBytes = 0;
-
+// The game, packed and written once, removed at exit.
+struct BenchGame : bench::LoaderGame {
     BenchGame()
-        : root(std::filesystem::temp_directory_path() / ("jx_bench_loader_" + std::to_string(getpid())))
+        : bench::LoaderGame(std::filesystem::temp_directory_path() / ("jx_bench_loader_" + std::to_string(getpid())))
     {
-        nlohmann::json models = nlohmann::json::array();
-        models.push_back({{"class", "JXModelGeneralSettings"}, {"id", 1}, {"attributes", {{"User ID", "bench"}}}});
-        const std::string filler(1300, 'x');
-        for (int i = 0; i + 3 <= kModels; i += 3) {
-            const int sprite = 10 + i;
-            models.push_back({{"class", "JXModelSprite"},
-                              {"id", sprite},
-                              {"attributes",
-                               {{"Name", "sprite " + std::to_string(i)},
-                                {"Image Hash", filler + std::to_string(i)},
-                                {"Size", {64, 32}},
-                                {"Offset", {1.5, -2.0}}}}});
-            models.push_back({{"class", "JXModelSpriteContainer"},
-                              {"id", sprite + 1},
-                              {"children", {sprite}},
-                              {"attributes", {{"Name", "container " + filler.substr(0, 550)}, {"Animation Speed", 2.5}}}});
-            models.push_back({{"class", "JXModelObjectImage"},
-                              {"id", sprite + 2},
-                              {"attributes", {{"Name", "image " + filler.substr(0, 750)}, {"Image", sprite + 1}, {"Z Depth", i % 7}}}});
-        }
-        packed = packGame({{"models", models}}, root);
-        for (const auto& file : packed.dataFiles) {
-            dataBytes += file.second.size();
-        }
-        writePackedGame(packed, root, kPassword);
         fw::FileUtils::getInstance()->setSearchPaths({root.string() + "/"});
     }
     ~BenchGame()
@@ -79,71 +38,57 @@ const BenchGame& game()
     return instance;
 }
 
-std::int64_t heapInUse() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
+// Empties the store and the key table, as a fresh start-up finds them; not part of a load.
+void resetStore()
+{
+    JXModelController::getInstance()->clear();
+    JXKeyTable::replace({});
+}
 
-struct PeakHeap {
-    std::int64_t start = heapInUse();
-    std::int64_t peak = start;
-    void sample() { peak = std::max(peak, heapInUse()); }
-    double megabytes() const { return static_cast<double>(peak - start) / (1024.0 * 1024.0); }
+// The load's log lines go nowhere while the benchmark runs.
+struct QuietLog {
+    QuietLog() { fw::setDebugOutputSink([](const std::string&) {}); }
+    ~QuietLog()
+    {
+        resetStore();
+        fw::setDebugOutputSink(nullptr);
+    }
 };
 
-// The application's start-up and loader thread, one after the other on this thread.
 void BM_FullLoad(benchmark::State& state)
 {
     const BenchGame& bench = game();
-    fw::setDebugOutputSink([](const std::string&) {});
-    const std::string slot = encodePasswordSlot(kPassword);
-    JXModelController* store = JXModelController::getInstance();
-    store->setArchivePresent();
+    const QuietLog quiet;
+    const std::string slot = encodePasswordSlot(bench::kLoaderPassword);
     double peak = 0;
     for (auto _ : state) {
-        store->clear();
-        JXKeyTable::replace({});
-        PeakHeap heap;
-        store->openDataArchive("data/data.pkg", slot);
-        store->clear();
-        while (!store->loadNextDataFile(slot)) {
-            heap.sample();
-        }
-        heap.sample();
-        store->closeDataArchive();
-        if (store->hasLoadFailed() || store->getModelCount() != static_cast<std::size_t>(kModels / 3 * 3 + 1)) {
+        resetStore();
+        const auto start = std::chrono::steady_clock::now();
+        bench::PeakHeap heap;
+        const bool loaded = bench::fullLoad(slot, [&] { heap.sample(); });
+        state.SetIterationTime(bench::millisecondsSince(start) / 1000.0);
+        if (!loaded) {
             state.SkipWithError("the load failed");
             break;
         }
         peak = std::max(peak, heap.megabytes());
     }
-    store->clear();
-    fw::setDebugOutputSink(nullptr);
     state.counters["peak_heap_MB"] = peak;
+    state.counters["peak_per_data"] = peak * 1024.0 * 1024.0 / static_cast<double>(bench.dataBytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));
 }
-BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Floor, first half: every entry decrypted and inflated by libzip into one buffer per entry.
+// Floor, first half: every entry decrypted and inflated into one buffer of its size.
 void BM_FloorDecryptInflate(benchmark::State& state)
 {
     const BenchGame& bench = game();
-    const std::string path = (bench.root / "data/data.pkg").string();
     double peak = 0;
     for (auto _ : state) {
-        PeakHeap heap;
-        int error = 0;
-        zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-        std::int64_t total = 0;
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            zip_stat_t stat;
-            zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-            std::vector<unsigned char> buffer(stat.size);
-            zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), 0, kPassword);
-            total += zip_fread(file, buffer.data(), buffer.size());
-            zip_fclose(file);
-            heap.sample();
-        }
-        zip_discard(archive);
-        benchmark::DoNotOptimize(total);
+        bench::PeakHeap heap;
+        const std::vector<bench::EntryBytes> entries =
+            bench::decryptAndInflate(bench.archivePath(), bench::kLoaderPassword, [&] { heap.sample(); });
+        benchmark::DoNotOptimize(entries.data());
         peak = std::max(peak, heap.megabytes());
     }
     state.counters["peak_heap_MB"] = peak;
@@ -151,30 +96,71 @@ void BM_FloorDecryptInflate(benchmark::State& state)
 }
 BENCHMARK(BM_FloorDecryptInflate)->Unit(benchmark::kMillisecond);
 
-// Floor, second half: every MessagePack object of the same data files unpacked, one zone each.
-void BM_FloorUnpack(benchmark::State& state)
+// Floor, second half: the same bytes parsed.
+void BM_FloorParse(benchmark::State& state)
 {
     const BenchGame& bench = game();
-    double peak = 0;
+    const std::vector<bench::EntryBytes> entries =
+        bench::decryptAndInflate(bench.archivePath(), bench::kLoaderPassword, [] {});
     for (auto _ : state) {
-        PeakHeap heap;
-        std::size_t objects = 0;
-        for (const auto& file : bench.packed.dataFiles) {
-            const std::string& bytes = file.second;
-            std::size_t offset = 0;
-            while (offset < bytes.size()) {
-                msgpack::object_handle handle = msgpack::unpack(bytes.data(), bytes.size(), offset);
-                benchmark::DoNotOptimize(handle.get().type);
-                ++objects;
-            }
-            heap.sample();
-        }
-        benchmark::DoNotOptimize(objects);
-        peak = std::max(peak, heap.megabytes());
+        benchmark::DoNotOptimize(bench::parseObjects(entries));
     }
-    state.counters["peak_heap_MB"] = peak;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));
 }
-BENCHMARK(BM_FloorUnpack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorParse)->Unit(benchmark::kMillisecond);
+
+// The floor and the full load in turn, each iteration starting with the other one than the last.
+void BM_LoadAgainstFloor(benchmark::State& state)
+{
+    const BenchGame& bench = game();
+    const QuietLog quiet;
+    const std::string slot = encodePasswordSlot(bench::kLoaderPassword);
+    bench::Timings decryptInflate;
+    bench::Timings parse;
+    bench::Timings floor;
+    bench::Timings load;
+    const auto measureFloor = [&] {
+        auto start = std::chrono::steady_clock::now();
+        const std::vector<bench::EntryBytes> entries =
+            bench::decryptAndInflate(bench.archivePath(), bench::kLoaderPassword, [] {});
+        const double first = bench::millisecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bench::parseObjects(entries));
+        const double second = bench::millisecondsSince(start);
+        decryptInflate.add(first);
+        parse.add(second);
+        floor.add(first + second);
+    };
+    const auto measureLoad = [&] {
+        resetStore();
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = bench::fullLoad(slot, [] {});
+        load.add(bench::millisecondsSince(start));
+        return loaded;
+    };
+    bool floorFirst = true;
+    for (auto _ : state) {
+        bool loaded = true;
+        if (floorFirst) {
+            measureFloor();
+            loaded = measureLoad();
+        } else {
+            loaded = measureLoad();
+            measureFloor();
+        }
+        floorFirst = !floorFirst;
+        state.SetIterationTime((floor.values.back() + load.values.back()) / 1000.0);
+        if (!loaded) {
+            state.SkipWithError("the load failed");
+            break;
+        }
+    }
+    state.counters["decrypt_inflate_ms"] = decryptInflate.median();
+    state.counters["parse_ms"] = parse.median();
+    state.counters["floor_ms"] = floor.median();
+    state.counters["full_load_ms"] = load.median();
+    state.counters["full_over_floor"] = floor.median() > 0 ? load.median() / floor.median() : 0.0;
+}
+BENCHMARK(BM_LoadAgainstFloor)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

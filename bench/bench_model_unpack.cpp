@@ -1,8 +1,12 @@
 // Unpacking 10,000 models of 20 attributes each from one buffer, as the loader reads an attribute
-// file: raw msgpack-cxx, then the reader with JXMessagePackMap reads alone, then full model unpacks
-// into models made beforehand (model creation is measured by the store's own benchmark).
+// file (each map into a zone of its own, released before the next): raw msgpack-cxx, then the
+// reader with JXMessagePackMap reads alone, then full model unpacks into models made beforehand
+// (model creation is measured by the store's own benchmark). ModelAgainstRaw reports the ratio
+// of model unpack to raw parse, measured in turn.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,8 @@ namespace {
 
 constexpr int kModels = 10000;
 constexpr int kAttributes = 20;
+// The loader's zone chunk size.
+constexpr size_t kZoneChunkSize = 8192;
 
 std::vector<std::string> attributeNames() {
     std::vector<std::string> names;
@@ -95,17 +101,79 @@ const std::vector<char>& buffer() {
     return bytes;
 }
 
+// Calls read(object) for each object of the buffer, each unpacked into a zone of its own that is
+// released before the next one, as the loader reads a data file.
+template <class Read>
+void forEachObject(const std::vector<char>& bytes, Read&& read) {
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        msgpack::zone zone(kZoneChunkSize);
+        JXMessagePackReader reader(bytes.data() + offset, bytes.size() - offset, zone);
+        read(reader.next());
+        offset += reader.getOffset();
+    }
+}
+
+// The floor: msgpack-cxx's parse alone.
+size_t rawUnpack(const std::vector<char>& bytes) {
+    size_t count = 0;
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+        msgpack::zone zone(kZoneChunkSize);
+        benchmark::DoNotOptimize(msgpack::unpack(zone, bytes.data(), bytes.size(), offset));
+        ++count;
+    }
+    return count;
+}
+
+float mapUnpack(const std::vector<char>& bytes, const std::vector<std::string>& names) {
+    float sum = 0.0f;
+    forEachObject(bytes, [&](const msgpack::object& object) {
+        const JXMessagePackMap model = JXMessagePackMap::fromObject(object);
+        uint32_t id = 0;
+        model.getUInt("id", id);
+        for (const std::string& name : names) {
+            JXMessagePackMap attribute;
+            if (model.getMap(name, attribute)) {
+                double value = 0.0;
+                double variance = 0.0;
+                bool empty = false;
+                bool overridden = false;
+                bool silent = false;
+                if (attribute.findObject("value")->type != msgpack::type::BOOLEAN) {
+                    attribute.getDouble("value", value);
+                    attribute.getDouble("variableValue", variance);
+                }
+                attribute.getBool("isEmpty", empty);
+                attribute.getBool("overridden", overridden);
+                attribute.getBool("silentOverride", silent);
+                sum += static_cast<float>(value + variance);
+            }
+        }
+    });
+    return sum;
+}
+
+size_t modelUnpack(const std::vector<char>& bytes, const std::vector<std::shared_ptr<JXBenchModel>>& models) {
+    size_t index = 0;
+    forEachObject(bytes, [&](const msgpack::object& object) {
+        models[index++ % models.size()]->unpack(JXMessagePackMap::fromObject(object));
+    });
+    return index;
+}
+
+std::vector<std::shared_ptr<JXBenchModel>> makeModels() {
+    std::vector<std::shared_ptr<JXBenchModel>> models;
+    for (int m = 0; m < kModels; ++m) {
+        models.push_back(JXBenchModel::create());
+    }
+    return models;
+}
+
 void RawUnpack(benchmark::State& state) {
     const std::vector<char>& bytes = buffer();
     for (auto _ : state) {
-        msgpack::zone zone;
-        size_t offset = 0;
-        int count = 0;
-        while (offset < bytes.size()) {
-            benchmark::DoNotOptimize(msgpack::unpack(zone, bytes.data(), bytes.size(), offset));
-            ++count;
-        }
-        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(rawUnpack(bytes));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
@@ -114,53 +182,44 @@ void MapUnpack(benchmark::State& state) {
     const std::vector<char>& bytes = buffer();
     const std::vector<std::string> names = attributeNames();
     for (auto _ : state) {
-        msgpack::zone zone;
-        JXMessagePackReader reader(bytes.data(), bytes.size(), zone);
-        float sum = 0.0f;
-        while (!reader.atEnd()) {
-            const JXMessagePackMap model = JXMessagePackMap::fromObject(reader.next());
-            uint32_t id = 0;
-            model.getUInt("id", id);
-            for (const std::string& name : names) {
-                JXMessagePackMap attribute;
-                if (model.getMap(name, attribute)) {
-                    double value = 0.0;
-                    double variance = 0.0;
-                    bool empty = false;
-                    bool overridden = false;
-                    bool silent = false;
-                    if (attribute.findObject("value")->type != msgpack::type::BOOLEAN) {
-                        attribute.getDouble("value", value);
-                        attribute.getDouble("variableValue", variance);
-                    }
-                    attribute.getBool("isEmpty", empty);
-                    attribute.getBool("overridden", overridden);
-                    attribute.getBool("silentOverride", silent);
-                    sum += static_cast<float>(value + variance);
-                }
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(mapUnpack(bytes, names));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
 }
 
 void ModelUnpack(benchmark::State& state) {
     const std::vector<char>& bytes = buffer();
-    std::vector<std::shared_ptr<JXBenchModel>> models;
-    for (int m = 0; m < kModels; ++m) {
-        models.push_back(JXBenchModel::create());
-    }
+    const std::vector<std::shared_ptr<JXBenchModel>> models = makeModels();
     for (auto _ : state) {
-        msgpack::zone zone;
-        JXMessagePackReader reader(bytes.data(), bytes.size(), zone);
-        size_t index = 0;
-        while (!reader.atEnd()) {
-            models[index++ % models.size()]->unpack(JXMessagePackMap::fromObject(reader.next()));
-        }
-        benchmark::DoNotOptimize(index);
+        benchmark::DoNotOptimize(modelUnpack(bytes, models));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+
+// The raw parse and the model unpack in turn; the ratio of their medians is the figure to watch
+// on a shared machine.
+void ModelAgainstRaw(benchmark::State& state) {
+    const std::vector<char>& bytes = buffer();
+    const std::vector<std::shared_ptr<JXBenchModel>> models = makeModels();
+    std::vector<double> raw;
+    std::vector<double> model;
+    const auto time = [](auto&& run) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(run());
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        raw.push_back(time([&] { return rawUnpack(bytes); }));
+        model.push_back(time([&] { return modelUnpack(bytes, models); }));
+        state.SetIterationTime((raw.back() + model.back()) / 1000.0);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["raw_ms"] = median(raw);
+    state.counters["model_ms"] = median(model);
+    state.counters["model_over_raw"] = median(raw) > 0 ? median(model) / median(raw) : 0.0;
 }
 
 }  // namespace
@@ -168,3 +227,4 @@ void ModelUnpack(benchmark::State& state) {
 BENCHMARK(RawUnpack)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapUnpack)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelUnpack)->Unit(benchmark::kMillisecond);
+BENCHMARK(ModelAgainstRaw)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "JXAttributeInt.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeObject.h"
+#include "JXAttributeObjectAsset.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
 #include "JXAttributeRichText.h"
@@ -68,7 +69,7 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeGradient", &make<JXAttributeGradient>},
     {"JXAttributeMesh", &make<JXAttributeMesh>},
     {"JXAttributeObject", &make<JXAttributeObject>},
-    {"JXAttributeObjectAsset", nullptr},          // with the object asset model
+    {"JXAttributeObjectAsset", &make<JXAttributeObjectAsset>},
     {"JXAttributePoint", &make<JXAttributePoint>},
     {"JXAttributeRect", &make<JXAttributeRect>},
     {"JXAttributeRichText", &make<JXAttributeRichText>},

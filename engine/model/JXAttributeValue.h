@@ -4,6 +4,7 @@
 // limit, no clamping, no change report.
 #include "JXAnimationCurve.h"
 #include "JXAttribute.h"
+#include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
 
 #include "base/Color.h"
@@ -26,17 +27,17 @@ using JXStringMap = std::unordered_map<std::string, std::string>;
 namespace jxvalue {
 
 inline void put(JXMessagePackMap& map, std::string_view key, const std::string& value) { map.putString(key, value); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, std::string& out) { return map.getString(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, std::string& out) { return map.getString(key, out); }
 
 inline void put(JXMessagePackMap& map, std::string_view key, const JXStringMap& value) { map.putStringMap(key, value); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, JXStringMap& out) { return map.getStringMap(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, JXStringMap& out) { return map.getStringMap(key, out); }
 
 inline void put(JXMessagePackMap& map, std::string_view key, const fw::Vec2& value)
 {
     const float array[2] = {value.x, value.y};
     map.putFloatArray(key, array, 2);
 }
-inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Vec2& out)
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, fw::Vec2& out)
 {
     float array[2];
     if (!map.getFloatArray(key, array, 2)) {
@@ -51,7 +52,7 @@ inline void put(JXMessagePackMap& map, std::string_view key, const fw::Vec3& val
     const float array[3] = {value.x, value.y, value.z};
     map.putFloatArray(key, array, 3);
 }
-inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Vec3& out)
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, fw::Vec3& out)
 {
     float array[3];
     if (!map.getFloatArray(key, array, 3)) {
@@ -66,7 +67,7 @@ inline void put(JXMessagePackMap& map, std::string_view key, const fw::Color4F& 
     const float array[4] = {value.r, value.g, value.b, value.a};
     map.putFloatArray(key, array, 4);
 }
-inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Color4F& out)
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, fw::Color4F& out)
 {
     float array[4];
     if (!map.getFloatArray(key, array, 4)) {
@@ -81,7 +82,7 @@ inline void put(JXMessagePackMap& map, std::string_view key, const fw::Rect& val
     const float array[4] = {value.origin.x, value.origin.y, value.size.width, value.size.height};
     map.putFloatArray(key, array, 4);
 }
-inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Rect& out)
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, fw::Rect& out)
 {
     float array[4];
     if (!map.getFloatArray(key, array, 4)) {
@@ -96,7 +97,7 @@ inline void put(JXMessagePackMap& map, std::string_view key, const fw::Size& val
     const float array[2] = {value.width, value.height};
     map.putFloatArray(key, array, 2);
 }
-inline bool get(const JXMessagePackMap& map, std::string_view key, fw::Size& out)
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, fw::Size& out)
 {
     float array[2];
     if (!map.getFloatArray(key, array, 2)) {
@@ -196,7 +197,7 @@ public:
     }
     void unpack(const JXMessagePackMap& map) override
     {
-        jxvalue::get(map, "value", m_value);
+        jxvalue::get(map, jxkeys::kValue, m_value);
         JXAttribute::unpack(map);
     }
 

@@ -1,5 +1,6 @@
 #include "JXBaseAttribute.h"
 
+#include "JXKeyNames.h"
 #include "JXModel.h"
 #include "JXMessagePackMap.h"
 #include "JXModelController.h"
@@ -73,8 +74,8 @@ void JXBaseAttribute::pack(JXMessagePackMap& map) const
 
 void JXBaseAttribute::unpack(const JXMessagePackMap& map)
 {
-    map.getBool("overridden", m_overridden);
-    map.getBool("silentOverride", m_silentOverride);
+    map.getBool(jxkeys::kOverridden, m_overridden);
+    map.getBool(jxkeys::kSilentOverride, m_silentOverride);
 }
 
 void JXBaseAttribute::packConnections(JXMessagePackMap& map) const
@@ -122,10 +123,10 @@ void JXBaseAttribute::unpackConnections(const JXMessagePackMap& map)
         return;
     }
     std::uint32_t modelId = 0;
-    if (map.getUInt("connectedModelId", modelId) && modelId != 0 &&
+    if (map.getUInt(jxkeys::kConnectedModelId, modelId) && modelId != 0 &&
         JXModelController::getInstance()->getModel(static_cast<std::int32_t>(modelId))) {
         std::string name;
-        map.getString("attributeName", name);
+        map.getString(jxkeys::kAttributeName, name);
         if (JXBaseAttribute* input = findInput(modelId, name)) {
             connect(input, true);
         }
@@ -133,8 +134,8 @@ void JXBaseAttribute::unpackConnections(const JXMessagePackMap& map)
 
     std::vector<std::uint32_t> modelIds;
     std::vector<std::string> names;
-    const bool hasIds = map.getUIntArray("connectedModels", modelIds);
-    map.getStringArray("connectedAttributes", names);
+    const bool hasIds = map.getUIntArray(jxkeys::kConnectedModels, modelIds);
+    map.getStringArray(jxkeys::kConnectedAttributes, names);
     if (!hasIds) {
         return;
     }
@@ -220,6 +221,7 @@ void JXBaseAttribute::setName(const std::string& name, bool silent)
         throw std::logic_error("JXBaseAttribute::setName - an attribute with the same name is already added to the model");
     }
     m_name = name;
+    m_keyId.clear();
     if (!silent) {
         valueChanged(kChangeValue);
     }

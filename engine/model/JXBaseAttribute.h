@@ -2,6 +2,7 @@
 // Base of every attribute: a named property owned by one model, and a port that can be linked in
 // both directions with attributes of other models. Every change is reported to the owner with a
 // change kind (JXBaseAttribute::ChangeKind).
+#include "JXKey.h"
 #include "JXMessagePackInterface.h"
 #include "JXTypeIdentity.h"
 
@@ -61,6 +62,8 @@ public:
     virtual void valueChanged(int changeKind);
 
     const std::string& getName() const { return m_name; }
+    // The name as the key of the attribute's sub-map, with its key id cached.
+    JXKeyRef getKey() const { return JXKeyRef(m_name, m_keyId); }
     // Throws std::logic_error when the owner already has an attribute with the new name.
     void setName(const std::string& name, bool silent = false);
 
@@ -95,6 +98,7 @@ protected:
 
 private:
     std::string m_name;
+    JXKeyIdCache m_keyId;
     JXModel* m_model = nullptr;
     int m_kind = 0;
     int m_connectionType = kConnectionNone;

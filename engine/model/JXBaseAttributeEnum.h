@@ -2,6 +2,7 @@
 // Enumerated setting stored as one 32-bit int under "enum"; no range, empty state or curves.
 // Values are not checked: stored files may hold any integer.
 #include "JXAttribute.h"
+#include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     {
         JXAttribute::unpack(map);
         std::int32_t value = 0;
-        map.getInt("enum", value);
+        map.getInt(jxkeys::kEnum, value);
         m_value = value;
     }
 

@@ -5,6 +5,7 @@
 // owning model's constructor. Unpacking stores what the data holds, unclamped and unreported.
 #include "JXAnimationCurve.h"
 #include "JXAttribute.h"
+#include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
 #include "base/Crt.h"
 
@@ -24,11 +25,11 @@ inline void put(JXMessagePackMap& map, std::string_view key, std::int32_t value)
 inline void put(JXMessagePackMap& map, std::string_view key, std::uint32_t value) { map.putUInt(key, value); }
 inline void put(JXMessagePackMap& map, std::string_view key, float value) { map.putFloat(key, value); }
 inline void put(JXMessagePackMap& map, std::string_view key, double value) { map.putDouble(key, value); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, bool& out) { return map.getBool(key, out); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, std::int32_t& out) { return map.getInt(key, out); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, std::uint32_t& out) { return map.getUInt(key, out); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, float& out) { return map.getFloat(key, out); }
-inline bool get(const JXMessagePackMap& map, std::string_view key, double& out) { return map.getDouble(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, bool& out) { return map.getBool(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, std::int32_t& out) { return map.getInt(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, std::uint32_t& out) { return map.getUInt(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, float& out) { return map.getFloat(key, out); }
+inline bool get(const JXMessagePackMap& map, JXKeyRef key, double& out) { return map.getDouble(key, out); }
 
 }  // namespace jxfundamental
 
@@ -76,10 +77,10 @@ public:
 
     void unpack(const JXMessagePackMap& map) override
     {
-        jxfundamental::get(map, "value", m_value);
-        jxfundamental::get(map, "variableValue", m_variableValue);
-        map.getBool("isEmpty", m_isEmpty);
-        map.getAnimations("animations", m_curves);
+        jxfundamental::get(map, jxkeys::kValue, m_value);
+        jxfundamental::get(map, jxkeys::kVariableValue, m_variableValue);
+        map.getBool(jxkeys::kIsEmpty, m_isEmpty);
+        map.getAnimations(jxkeys::kAnimations, m_curves);
         JXAttribute::unpack(map);
     }
 

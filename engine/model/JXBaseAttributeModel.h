@@ -8,6 +8,7 @@
 // of referencing attributes (JXModel::getReferencingAttributes), on every path: setValue, copy,
 // unpackConnections and destruction.
 #include "JXAttribute.h"
+#include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
 #include "JXModel.h"
 #include "JXModelController.h"
@@ -66,7 +67,7 @@ public:
     {
         JXAttribute::unpackConnections(map);
         std::uint32_t id = 0;
-        map.getUInt("value", id);
+        map.getUInt(jxkeys::kValue, id);
         retarget(JXModelController::getInstance()->getModelKindOf<T>(static_cast<std::int32_t>(id)));
     }
 

@@ -127,8 +127,8 @@ void JXMessagePackMap::putObject(std::string_view key, const msgpack::object& va
     store(key, value);
 }
 
-const msgpack::object* JXMessagePackMap::findObject(std::string_view key) const {
-    const int32_t id = JXKeyTable::findKeyId(key);
+const msgpack::object* JXMessagePackMap::findObject(JXKeyRef key) const {
+    const int32_t id = key.findId();
     // A stored key 4294967295 becomes id -1: never let an unknown name reach it.
     if (id == -1) {
         return nullptr;
@@ -141,7 +141,7 @@ const msgpack::object* JXMessagePackMap::findObject(std::string_view key) const 
 namespace {
 
 template <typename T>
-bool getConverted(const JXMessagePackMap& map, std::string_view key, T& out) {
+bool getConverted(const JXMessagePackMap& map, JXKeyRef key, T& out) {
     const msgpack::object* object = map.findObject(key);
     if (object == nullptr) {
         return false;
@@ -154,35 +154,35 @@ bool getConverted(const JXMessagePackMap& map, std::string_view key, T& out) {
 
 }  // namespace
 
-bool JXMessagePackMap::getInt(std::string_view key, int32_t& out) const {
+bool JXMessagePackMap::getInt(JXKeyRef key, int32_t& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getUInt(std::string_view key, uint32_t& out) const {
+bool JXMessagePackMap::getUInt(JXKeyRef key, uint32_t& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getFloat(std::string_view key, float& out) const {
+bool JXMessagePackMap::getFloat(JXKeyRef key, float& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getDouble(std::string_view key, double& out) const {
+bool JXMessagePackMap::getDouble(JXKeyRef key, double& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getBool(std::string_view key, bool& out) const {
+bool JXMessagePackMap::getBool(JXKeyRef key, bool& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getString(std::string_view key, std::string& out) const {
+bool JXMessagePackMap::getString(JXKeyRef key, std::string& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getStringMap(std::string_view key, StringMap& out) const {
+bool JXMessagePackMap::getStringMap(JXKeyRef key, StringMap& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getFloatArray(std::string_view key, float* out, size_t count) const {
+bool JXMessagePackMap::getFloatArray(JXKeyRef key, float* out, size_t count) const {
     const msgpack::object* object = findObject(key);
     if (object == nullptr) {
         return false;
@@ -200,7 +200,7 @@ bool JXMessagePackMap::getFloatArray(std::string_view key, float* out, size_t co
     return true;
 }
 
-bool JXMessagePackMap::getUIntArray(std::string_view key, std::vector<uint32_t>& out) const {
+bool JXMessagePackMap::getUIntArray(JXKeyRef key, std::vector<uint32_t>& out) const {
     const msgpack::object* object = findObject(key);
     if (object == nullptr) {
         return false;
@@ -214,11 +214,11 @@ bool JXMessagePackMap::getUIntArray(std::string_view key, std::vector<uint32_t>&
     return true;
 }
 
-bool JXMessagePackMap::getStringArray(std::string_view key, std::vector<std::string>& out) const {
+bool JXMessagePackMap::getStringArray(JXKeyRef key, std::vector<std::string>& out) const {
     return getConverted(*this, key, out);
 }
 
-bool JXMessagePackMap::getStringList(std::string_view key, std::vector<std::string>& out) const {
+bool JXMessagePackMap::getStringList(JXKeyRef key, std::vector<std::string>& out) const {
     const msgpack::object* object = findObject(key);
     if (object == nullptr) {
         return false;
@@ -239,7 +239,7 @@ bool JXMessagePackMap::getStringList(std::string_view key, std::vector<std::stri
     return true;
 }
 
-bool JXMessagePackMap::getMap(std::string_view key, JXMessagePackMap& out) const {
+bool JXMessagePackMap::getMap(JXKeyRef key, JXMessagePackMap& out) const {
     const msgpack::object* object = findObject(key);
     if (object == nullptr) {
         return false;
@@ -248,7 +248,7 @@ bool JXMessagePackMap::getMap(std::string_view key, JXMessagePackMap& out) const
     return true;
 }
 
-bool JXMessagePackMap::getMapArray(std::string_view key, std::vector<JXMessagePackMap>& out) const {
+bool JXMessagePackMap::getMapArray(JXKeyRef key, std::vector<JXMessagePackMap>& out) const {
     const msgpack::object* object = findObject(key);
     if (object == nullptr) {
         return false;
@@ -263,7 +263,7 @@ bool JXMessagePackMap::getMapArray(std::string_view key, std::vector<JXMessagePa
     return true;
 }
 
-bool JXMessagePackMap::getAnimations(std::string_view key, JXAnimationMap& curves) const {
+bool JXMessagePackMap::getAnimations(JXKeyRef key, JXAnimationMap& curves) const {
     const msgpack::object* object = findObject(key);
     if (object == nullptr) {
         return false;

@@ -5,7 +5,7 @@
 // its zone, which the caller keeps alive.
 //
 // Reads return false and leave the output untouched when the key name has no id or the map has
-// no entry under it; a stored object of the wrong MessagePack type, length or range raises
+// no entry under it (a read's key is a name, or a JXKey that looks its id up once per key table); a stored object of the wrong MessagePack type, length or range raises
 // msgpack::type_error (whose what() is only "std::bad_cast"). Puts raise std::logic_error
 // "Zone not set" without a zone and the key table's runtime error for an unknown name.
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include <msgpack.hpp>
 
 #include "JXAnimationCurve.h"
+#include "JXKey.h"
 
 class JXMessagePackMap {
 public:
@@ -56,29 +57,29 @@ public:
     // Stores an object as it is; the caller makes sure it lives in this map's zone.
     void putObject(std::string_view key, const msgpack::object& value);
 
-    bool getInt(std::string_view key, int32_t& out) const;
-    bool getUInt(std::string_view key, uint32_t& out) const;
+    bool getInt(JXKeyRef key, int32_t& out) const;
+    bool getUInt(JXKeyRef key, uint32_t& out) const;
     // Any integer or float, converted.
-    bool getFloat(std::string_view key, float& out) const;
-    bool getDouble(std::string_view key, double& out) const;
-    bool getBool(std::string_view key, bool& out) const;
+    bool getFloat(JXKeyRef key, float& out) const;
+    bool getDouble(JXKeyRef key, double& out) const;
+    bool getBool(JXKeyRef key, bool& out) const;
     // A string or a byte array.
-    bool getString(std::string_view key, std::string& out) const;
-    bool getStringMap(std::string_view key, StringMap& out) const;
+    bool getString(JXKeyRef key, std::string& out) const;
+    bool getStringMap(JXKeyRef key, StringMap& out) const;
     // An array of exactly count numbers (integers or floats); out is written only on success.
-    bool getFloatArray(std::string_view key, float* out, size_t count) const;
-    bool getUIntArray(std::string_view key, std::vector<uint32_t>& out) const;
+    bool getFloatArray(JXKeyRef key, float* out, size_t count) const;
+    bool getUIntArray(JXKeyRef key, std::vector<uint32_t>& out) const;
     // An array of strings or byte arrays.
-    bool getStringArray(std::string_view key, std::vector<std::string>& out) const;
+    bool getStringArray(JXKeyRef key, std::vector<std::string>& out) const;
     // The same array read into a list of texts: every element must be a string or a byte array;
     // out is written only when the whole array converts.
-    bool getStringList(std::string_view key, std::vector<std::string>& out) const;
+    bool getStringList(JXKeyRef key, std::vector<std::string>& out) const;
     // A map whose keys are positive integers below 2^32; out receives its entries as they are.
-    bool getMap(std::string_view key, JXMessagePackMap& out) const;
-    bool getMapArray(std::string_view key, std::vector<JXMessagePackMap>& out) const;
+    bool getMap(JXKeyRef key, JXMessagePackMap& out) const;
+    bool getMapArray(JXKeyRef key, std::vector<JXMessagePackMap>& out) const;
     // Adds the curves of an "animations" array to the map (an entry's key replaces its curve).
-    bool getAnimations(std::string_view key, JXAnimationMap& curves) const;
-    const msgpack::object* findObject(std::string_view key) const;
+    bool getAnimations(JXKeyRef key, JXAnimationMap& curves) const;
+    const msgpack::object* findObject(JXKeyRef key) const;
 
     // A map object with one (positive integer key id, value copied into the zone) pair per entry,
     // in ascending key id order so that equal maps pack to equal bytes.

@@ -2,6 +2,7 @@
 
 #include "JXAttributeString.h"
 #include "JXDebugLog.h"
+#include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
 #include "JXModelComponent.h"
 #include "JXModelConsumer.h"
@@ -79,11 +80,11 @@ void JXModel::pack(JXMessagePackMap& map) const
 void JXModel::unpack(const JXMessagePackMap& map)
 {
     std::uint32_t id = 0;
-    setId(map.getUInt("id", id) ? static_cast<std::int32_t>(id) : -1);
+    setId(map.getUInt(jxkeys::kId, id) ? static_cast<std::int32_t>(id) : -1);
     // "Class Name" was read by the loader to choose the class.
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
         JXMessagePackMap attributeMap;
-        if (map.getMap(attribute->getName(), attributeMap)) {
+        if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpack(attributeMap);
         }
     }
@@ -113,12 +114,12 @@ void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
         JXMessagePackMap attributeMap;
-        if (map.getMap(attribute->getName(), attributeMap)) {
+        if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpackConnections(attributeMap);
         }
     }
     std::vector<std::uint32_t> childIds;
-    if (map.getUIntArray("children", childIds)) {
+    if (map.getUIntArray(jxkeys::kChildren, childIds)) {
         for (std::uint32_t childId : childIds) {
             // Ids of models that do not exist are skipped.
             auto child = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(childId));

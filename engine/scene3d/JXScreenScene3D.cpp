@@ -24,6 +24,7 @@
 #include "JXPhysicsStandIns.h"
 #include "JXSceneStandIns.h"
 #include "JXShadowmapPass.h"
+#include "gl/GLProgram.h"
 #include "app/Director.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
@@ -569,4 +570,28 @@ void JXScreenScene3D::removeEntity(fw::Node* node, bool detach)
     if (detach) {
         node->removeFromParent();
     }
+}
+
+// ---- Uniform callbacks of the material programs ----
+
+void JXScreenScene3D::bindFogColor(fw::GLProgram* program, fw::Uniform* uniform)
+{
+    program->setUniformLocationWith4f(uniform->location, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+}
+
+void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform)
+{
+    if (!m_mainCamera) return;
+    const fw::Mat4 cameraToWorld = m_mainCamera->getCamera()->getViewMatrix().getInversed();
+    program->setUniformLocationWith3f(uniform->location, cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
+}
+
+void JXScreenScene3D::bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform)
+{
+    if (!m_sun) return;
+    fw::Mat4 bias;
+    bias.scale(0.5f);
+    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
+    const fw::Mat4 shadowMatrix = bias * m_sun->getShadowCamera()->getViewProjectionMatrix();
+    program->setUniformLocationWithMatrix4fv(uniform->location, shadowMatrix.m, 1);
 }

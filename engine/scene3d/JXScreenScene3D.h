@@ -39,6 +39,11 @@ class JXOverlapFilterCallback;
 class JXScenePath;
 class JXShadowmapPass;
 
+namespace fw {
+class GLProgram;
+struct Uniform;
+}  // namespace fw
+
 class JXScreenScene3D : public fw::Layer, public JXCompound, public JXJsObject {
 public:
     // An entity waiting for the next Parenting phase. parent null means the screen.
@@ -84,6 +89,13 @@ public:
     const std::vector<ParentingRecord>& getPendingParenting() const { return m_pendingParenting; }
     const std::deque<JXBaseRenderPass*>& getRenderPasses() const { return m_renderPasses; }
     JXShadowmapPass* getShadowPass() const { return m_shadowPass; }
+    // Uniform callbacks of the material and ground programs: the clear colour, the main camera's
+    // position in the world, the sun's world-to-shadow-map matrix (bias 0.5 x view-projection of
+    // its shadow camera). Without a camera or sun the uniform keeps its last value.
+    void bindFogColor(fw::GLProgram* program, fw::Uniform* uniform);
+    void bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform);
+    void bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform);
+
     // The pass whose render runs now; null between the sweeps.
     JXBaseRenderPass* getCurrentPass() const { return m_currentPass; }
     void setCurrentPass(JXBaseRenderPass* pass) { m_currentPass = pass; }

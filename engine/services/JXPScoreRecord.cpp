@@ -5,3 +5,9 @@ void JXPScoreRecord::saveCheckpoint() {
     points.checkpointCopy().value = points.value;
     coins.checkpointCopy().value = coins.value;
 }
+
+void JXPScoreRecord::restoreCheckpoint() {
+    distance.value = distance.savedValue();
+    points.value = points.savedValue();
+    coins.value = coins.savedValue();
+}

@@ -9,4 +9,6 @@ struct JXPScoreRecord {
 
     // Each group's checkpoint copy (created when missing) takes the group's current value.
     void saveCheckpoint();
+    // The reverse: each group's current value becomes its checkpoint copy's value, 0 without one.
+    void restoreCheckpoint();
 };

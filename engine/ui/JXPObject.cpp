@@ -3,6 +3,7 @@
 #include "JXBaseModelObject.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "app/Director.h"
 

@@ -19,8 +19,10 @@
 #include "JXPCheckpointTable.h"
 #include "JXPLockStateTable.h"
 #include "JXPObjectButton.h"
+#include "JXPScreenNavigator.h"
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"
+#include "JXPSwitchStateTable.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenNavigatorAccess.h"
@@ -115,7 +117,7 @@ bool JXPScreenUi::init()
     setWindowModeButtons();
     m_gameServicesButton = getButtonWithAction("kGameServices");
     const std::string screenKey = getModel() ? getModel()->getKey() : std::string();
-    if (!screenKey.empty() && screenKey != "JXPScreenStart") {
+    if (!screenKey.empty() && screenKey != JXPScreenStart) {
         playMusic();
     }
     if (fw::MenuItem* unlock = getButtonWithAction("kUnlockCharacter")) {
@@ -462,6 +464,7 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
         if (!field) {
             return;
         }
+        JXPSwitchStateTable::clear();
         if (!field->shouldShowBanner()) {
             hideAds();
         }

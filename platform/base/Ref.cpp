@@ -6,7 +6,14 @@
 
 namespace fw {
 
-Ref::~Ref() = default;
+Ref::~Ref() {
+    if (_weakAnchor) *_weakAnchor = nullptr;
+}
+
+const std::shared_ptr<Ref*>& Ref::weakAnchor() {
+    if (!_weakAnchor) _weakAnchor = std::make_shared<Ref*>(this);
+    return _weakAnchor;
+}
 
 void Ref::retain() {
     assert(_referenceCount > 0 && "retain of a dead object");

@@ -196,6 +196,17 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* /
     return bytes;
 }
 
+long FileUtils::getFileSize(const std::string& filename) const {
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty()) return -1;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    struct stat st {};
+    const bool known = ::fstat(fileno(f), &st) == 0;
+    std::fclose(f);
+    return known ? static_cast<long>(st.st_size) : -1;
+}
+
 Data FileUtils::getDataFromFile(const std::string& filename) const {
     Data data;
     ssize_t size = 0;

@@ -29,6 +29,8 @@ public:
     bool isDirectoryExist(const std::string& dirPath) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
 
+    // Bytes of the file, without reading it; -1 when it is missing or cannot be opened for reading.
+    long getFileSize(const std::string& filename) const;
     // The whole file; an empty Data when missing or unreadable.
     Data getDataFromFile(const std::string& filename) const;
     // The whole file as a malloc'd buffer (caller frees) and its size; null and size 0 when

@@ -6,8 +6,8 @@
 #include "JXPAppDelegate.h"
 #include "JXPSettingsController.h"
 #include "JXPasswordSlot.h"
+#include "JXPUiScreenStack.h"
 #include "JXServices.h"
-#include "JXStartupStandIns.h"
 #include "app/Director.h"
 #include "fs/FileUtils.h"
 #include "gl/GLContextAttrs.h"
@@ -82,12 +82,10 @@ int runPlayer()
     JXModelController* controller = JXModelController::getInstance();
     controller->clear();
 
-    // Archive mode when "data/data.pkg" has data, folder mode otherwise.
-    {
-        const fw::Data archive = fw::FileUtils::getInstance()->getDataFromFile("data/data.pkg");
-        if (!archive.isNull() && archive.getSize() > 0) {
-            controller->setArchivePresent(true);
-        }
+    // Archive mode when "data/data.pkg" has data, folder mode otherwise. Its size tells, without
+    // reading the archive.
+    if (fw::FileUtils::getInstance()->getFileSize("data/data.pkg") > 0) {
+        controller->setArchivePresent(true);
     }
     const std::string slot = passwordSlotText();
     controller->openDataArchive("data/data.pkg", slot.c_str());

@@ -309,30 +309,41 @@ public:
 
 }  // namespace
 
-// A culling mesh far behind switches GL culling on first; a sprite below the node shows its back.
+// A culling mesh far behind, when present, switches GL culling on first; a sprite below the node
+// shows its back. After the pair GL and the platform's assumed state agree.
 TEST_F(ModelNodeTest, CullCommandsBracketTheNodesDraws)
 {
-    for (bool byCommands : {false, true}) {
-        SCOPED_TRACE(byCommands ? "by commands" : "no commands");
-        JXSprite3D* culler = add(quadNode());
-        culler->getMesh()->setTransparent(true);
-        culler->setPosition3D(fw::Vec3(30, 0, -60));
+    struct Case {
+        const char* name;
+        bool byCommands;
+        bool culler;
+    } cases[] = {{"no commands", false, true}, {"by commands", true, true}, {"found off", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<fw::Node*> added;
+        if (c.culler) {
+            JXSprite3D* culler = add(quadNode());
+            culler->getMesh()->setTransparent(true);
+            culler->setPosition3D(fw::Vec3(30, 0, -60));
+            added.push_back(culler);
+        }
         JXSprite3D* node = add(JXSprite3D::create());
         node->cullFaceEnabled = false;
-        node->cullFaceByCommands = byCommands;
+        node->cullFaceByCommands = c.byCommands;
         fw::Sprite* back = fw::Sprite::createWithTexture(fwtest::solidTexture(kWhite));
         back->setScale(0.5f);
         back->setRotation3D(fw::Vec3(0, 180, 0));
         node->addChild(back);
         CullProbe* probe = add(CullProbe::create());
         probe->setPosition3D(fw::Vec3(0, 0, 10));  // behind the camera: runs after the pair
+        added.insert(added.end(), {node, probe});
         frame();
-        EXPECT_EQ(centre().r > 128, byCommands);
-        if (byCommands) {
+        EXPECT_EQ(centre().r > 128, c.byCommands || !c.culler);
+        EXPECT_EQ(probe->glOn, probe->assumedOn);
+        if (c.culler) {
             EXPECT_TRUE(probe->glOn);
-            EXPECT_TRUE(probe->assumedOn);
         }
-        for (fw::Node* each : std::vector<fw::Node*>{culler, node, probe}) each->removeFromParent();
+        for (fw::Node* each : added) each->removeFromParent();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "JXAttributeFloat.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "JXModelComponentDeletionThreshold.h"
 #include "JXModelScreenScene.h"

@@ -17,6 +17,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectEventObserver.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 
@@ -60,7 +61,7 @@ const std::vector<std::string> kDescriptionKeys = {"models", "files"};
 const std::vector<std::string> kModelEntryKeys = {"class",    "id",       "attributes", "links",
                                                   "children", "file",     "plist",      "platformSpecificValues",
                                                   "script",   "declared", "states",     "overrides",
-                                                  "event"};
+                                                  "event",    "points"};
 
 // A misspelt key ("attribute" for "attributes") would otherwise be dropped without a word.
 void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context)
@@ -240,9 +241,10 @@ struct PendingValue {
 
 // Description keys that a model's own unpack reads, with the data key each one fills: the text
 // of a script component, the descriptors of its declared attributes, the states of a state
-// component and the overrides of an entity asset.
+// component, the overrides of an entity asset and the points of a path.
 const std::pair<const char*, const char*> kModelOwnKeys[] = {
-    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"}};
+    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"},
+    {"points", "points"}};
 
 // The key names the model's collectKeys lists.
 std::set<std::string> collectedKeys(const JXModel& model)
@@ -674,13 +676,15 @@ void applyAttributeValues(const DescribedModels& described)
     }
 }
 
-// A button's link port bears the button's name, as the editor saves it (and as the player
-// renames it after loading): "links" name the port so.
-void nameButtonPorts(const std::vector<std::shared_ptr<JXModel>>& models)
+// A button's link port and an event observer's port bear the model's name, as the editor saves
+// them (and as the player renames them after loading): "links" name the ports so.
+void nameModelPorts(const std::vector<std::shared_ptr<JXModel>>& models)
 {
     for (const auto& model : models) {
         if (auto button = modelCast<JXModelObjectButton>(model)) {
             button->updateLinkPortName();
+        } else if (auto observer = modelCast<JXModelObjectEventObserver>(model)) {
+            observer->updateEventPortName();
         }
     }
 }
@@ -950,7 +954,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
     readPlatformValues(described.entryOf(*described.settings), *described.settings);
-    nameButtonPorts(described.models);
+    nameModelPorts(described.models);
     unpackBrainEvents(described);
     linkModels(described);
     addSelfMadeModels(described);

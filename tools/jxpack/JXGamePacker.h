@@ -16,7 +16,8 @@
 //                   "states": [ "Idle", "Run" ],                    a state component's states
 //                   "overrides": [ { "name": "Speed", "className": "JXAttributeFloat" } ],
 //                                  an entity asset's override records
-//                   "event": 9 },            the brain-event model a brain-event component signals
+//                   "event": 9,              the brain-event model a brain-event component signals
+//                   "points": [ [0, 0], [100, 50] ] },              a path's points, in order
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
 // The general settings' entry may also carry "platformSpecificValues": { "platform": { "value
@@ -24,7 +25,7 @@
 // is an error, never dropped.
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
-// a model-reference attribute refers to. "script", "declared", "states" and "overrides" go through
+// a model-reference attribute refers to. "script", "declared", "states", "overrides" and "points" go through
 // the model's own unpack before the values, so values and links may name what they declare.
 // A model that a described model makes for itself and refers to (the own collision polygon of a
 // jump or a move) is packed too, under an id above the described ones.
@@ -32,6 +33,7 @@
 // the name the player derives from its class and id.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
+// An event observer's port likewise (under "Event Observer" when the name clashes).
 // A brain-event component's port bears the component's name, as does the event model it signals:
 // its "links" are given on the component under that name, also when it is a physics model's child.
 #include <cstdint>

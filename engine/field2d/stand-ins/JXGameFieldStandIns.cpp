@@ -140,16 +140,6 @@ void JXPAnimationObject::setOpacity(float opacity)
 
 int JXPAnimationObject::getFieldZOrder() const { return m_owner ? m_owner->getFieldZOrder() : getLocalZOrder(); }
 
-// ---- JXPGameFieldCamera -----------------------------------------------------------------------
-
-JXPGameFieldCamera* JXPGameFieldCamera::create()
-{
-    auto* camera = new JXPGameFieldCamera();
-    camera->init();
-    camera->autorelease();
-    return camera;
-}
-
 // ---- JXPObjectManipulator ---------------------------------------------------------------------
 
 JXPObjectManipulator::JXPObjectManipulator(std::shared_ptr<JXModelObjectManipulator> model) : m_model(std::move(model))
@@ -399,6 +389,13 @@ void JXPInputController::setMoveVector(const fw::Vec2& vector)
 void JXPInputController::moveCharacters(float x, float y)
 {
     m_steps.push_back("moveCharacters " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void JXPInputController::killCharacters() { m_steps.push_back("killCharacters"); }
+
+void JXPInputController::shiftCharacters(float x, float y, bool flag)
+{
+    m_steps.push_back("shiftCharacters " + std::to_string(x) + " " + std::to_string(y) + (flag ? " true" : " false"));
 }
 
 // ---- JXPObjectAsset ---------------------------------------------------------------------------

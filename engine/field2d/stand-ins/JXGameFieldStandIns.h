@@ -61,6 +61,11 @@ public:
     bool isPaused() const { return m_paused; }
     void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
 
+    // The node the camera's zoom scales and moves: a plain node the caller sets (not retained),
+    // null until then.
+    fw::Node* getPivotNode() const { return m_pivotNode; }
+    void setPivotNode(fw::Node* node) { m_pivotNode = node; }
+
     // Every operation received, by name, in order.
     const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
 
@@ -71,6 +76,7 @@ private:
     void record(std::string call) { m_calls.push_back(std::move(call)); }
 
     bool m_paused = false;
+    fw::Node* m_pivotNode = nullptr;
     std::vector<std::string> m_calls;
 };
 
@@ -114,15 +120,6 @@ private:
     JXPObject* m_owner = nullptr;  // not retained: the owner holds the node
     bool m_flag = false;
     int m_childrenOwner = 0;
-};
-
-// The camera node of the game field.
-class JXPGameFieldCamera : public fw::Node {
-public:
-    static JXPGameFieldCamera* create();
-
-private:
-    JXPGameFieldCamera() = default;
 };
 
 // A node bound to a manipulator model (the joystick derives from it).
@@ -182,8 +179,14 @@ public:
     void setMoveVector(const fw::Vec2& vector);
     // Moves every character (absolute joystick).
     void moveCharacters(float x, float y);
+    // Kills every live character (the camera's kill edge).
+    void killCharacters();
+    // Pushes every live character by (x, y) points (the camera's block edges); the flag is kept for
+    // the characters.
+    void shiftCharacters(float x, float y, bool flag);
 
-    // The character, motor and move steps asked for, in order ("press 5", "moveCharacters 1 2").
+    // The character, motor and move steps asked for, in order ("press 5", "moveCharacters 1 2",
+    // "killCharacters", "shiftCharacters 0 30 false"; numbers as std::to_string writes them).
     const std::vector<std::string>& getRecordedSteps() const { return m_steps; }
 
 private:

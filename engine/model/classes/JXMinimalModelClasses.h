@@ -20,6 +20,7 @@
 #include "JXModelObjectAsset.h"
 #include "JXModelObjectImage.h"
 #include "JXModelPolygon.h"
+#include "JXZonePolygon.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,9 +43,9 @@ protected:                                                                      
         JX_MINIMAL_MODEL_BODY(Class, Base, DefaultName)                                        \
     };
 
-// A class that only carries a polygon model of its own (made by JXModelPolygon::create in both
-// constructors), returned as its collision shape.
-#define JX_MINIMAL_MODEL_WITH_POLYGON(Class, Base, DefaultName)                                \
+// A zone object of the 2D game field: the 10 x 10 square of its own that JXZonePolygon.h makes in
+// both constructors is its collision shape; its content is 60 x 60.
+#define JX_MINIMAL_ZONE_MODEL(Class, Base, DefaultName)                                        \
     class Class : public Base {                                                                \
         JX_MODEL_IDENTITY(Class, Base)                                                         \
         JX_MODEL_CLONE(Class)                                                                  \
@@ -52,10 +53,11 @@ protected:                                                                      
     public:                                                                                    \
         static std::shared_ptr<Class> create() { return std::shared_ptr<Class>(new Class(DefaultName)); } \
         std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_polygon; } \
+        fw::Size getContentSize(float) const override { return zoneContentSize(); }            \
                                                                                                \
     protected:                                                                                 \
-        explicit Class(const std::string& name) : Base(name), m_polygon(JXModelPolygon::create()) {} \
-        Class(const Class& source) : Base(source), m_polygon(JXModelPolygon::create()) {}      \
+        explicit Class(const std::string& name) : Base(name), m_polygon(makeZonePolygon(10.0f)) {} \
+        Class(const Class& source) : Base(source), m_polygon(makeZonePolygon(10.0f)) {}        \
                                                                                                \
     private:                                                                                   \
         std::shared_ptr<JXModelPolygon> m_polygon;                                             \
@@ -80,27 +82,27 @@ protected:                                                                      
 #include "JXModelObjectButtonSoundControl.h"
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectButtonUrl.h"
+#include "JXModelObjectCharacterSelector.h"
 #include "JXModelObjectEntityProxy.h"
+#include "JXModelObjectEventObserver.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectGroup.h"
+#include "JXModelObjectInstance.h"
+#include "JXModelObjectLoadingBar.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelObjectManipulator.h"
+#include "JXModelObjectMirror.h"
+#include "JXModelObjectParticles.h"
+#include "JXModelObjectParticlesEmitter.h"
+#include "JXModelObjectPath.h"
+#include "JXModelObjectScreenJump.h"
+#include "JXModelObjectSwipeControl.h"
+#include "JXModelObjectTeleport.h"
+#include "JXModelObjectTrail.h"
 
-JX_MINIMAL_MODEL(JXModelObjectCharacterSelector, JXModelObject, "")
-JX_MINIMAL_MODEL(JXModelObjectEventObserver, JXModelObject, "Event Observer")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectFlag, JXModelObjectAsset, "Flag")
-JX_MINIMAL_MODEL(JXModelObjectGatekeeper, JXModelObjectAsset, "Gatekeeper")
-JX_MINIMAL_MODEL(JXModelObjectGroup, JXModelObject, "My Group Layer")
-JX_MINIMAL_MODEL(JXModelObjectInstance, JXModelObject, "")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectLight, JXModelObjectAsset, "Light")
-JX_MINIMAL_MODEL(JXModelObjectLoadingBar, JXModelObject, "Loading Bar")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectMirror, JXModelObjectAsset, "Mirror")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectParticles, JXModelObjectAsset, "Particle")
-JX_MINIMAL_MODEL(JXModelObjectParticlesEmitter, JXModelObjectAsset, "")
-JX_MINIMAL_MODEL(JXModelObjectPath, JXModelObjectAsset, "Path")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectScreenJump, JXModelObjectAsset, "Menu Jump")
-JX_MINIMAL_MODEL(JXModelObjectSwipeControl, JXModelObject, "")
-JX_MINIMAL_MODEL(JXModelObjectTeleport, JXModelObjectAsset, "Portal")
-JX_MINIMAL_MODEL_WITH_POLYGON(JXModelObjectTrail, JXModelObjectAsset, "Trail")
+JX_MINIMAL_ZONE_MODEL(JXModelObjectLight, JXModelObjectAsset, "Light")
 JX_MINIMAL_MODEL(JXModelObjectUnlocker, JXModelObject, "Unlock")
 JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
 
@@ -202,5 +204,5 @@ JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
 JX_MINIMAL_MODEL(JXModelEntityGround, JXModelEntity, "Ground")
 
 #undef JX_MINIMAL_MODEL
-#undef JX_MINIMAL_MODEL_WITH_POLYGON
+#undef JX_MINIMAL_ZONE_MODEL
 #undef JX_MINIMAL_MODEL_BODY

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstring>
-#include <limits>
+#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -106,6 +106,31 @@ bool isAes(const zip_stat_t& stat) {
 
 }  // namespace
 
+// The bytes of one entry: a single allocation at the size the directory states, not zero-filled,
+// into which the entry is inflated or copied directly.
+struct JXArchiveReader::EntryBuffer {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+
+    void reserve(std::size_t wanted) {
+        if (wanted <= capacity) return;
+        // The length is a signed 32-bit count: a larger entry is not one of ours.
+        if (wanted > kMaxEntrySize) raiseResult(kBadZipFile, "Unable to read the file:");
+        auto larger = std::make_unique_for_overwrite<unsigned char[]>(wanted);
+        if (size > 0) std::memcpy(larger.get(), bytes.get(), size);
+        bytes = std::move(larger);
+        capacity = wanted;
+    }
+
+    void append(const unsigned char* chunk, std::size_t n) {
+        if (n > kMaxEntrySize - size) raiseResult(kBadZipFile, "Unable to read the file:");
+        if (size + n > capacity) reserve(std::min(std::max(size + n, capacity * 2), kMaxEntrySize));
+        std::memcpy(bytes.get() + size, chunk, n);
+        size += n;
+    }
+};
+
 // One open entry. libzip 1.7.3 fails the last read of AES entries that carry no CRC (AE-2, as
 // 7-Zip and WinZip write them), because it checks the data against that CRC of 0. AES entries
 // are therefore read raw through a zip source (libzip still decrypts them and checks their
@@ -124,8 +149,9 @@ struct JXArchiveReader::Entry {
     bool streamEnded = false;
     z_stream stream{};
     std::vector<unsigned char> input;
-    // Stored AES entries: the directory's CRC and size, and the CRC and size of what was read.
-    zip_stat_t directory{};
+    // The directory's record of the entry (sizes, CRC); stored AES entries also keep the CRC and
+    // size of what was read.
+    zip_stat_t stat{};
     uLong crc = 0;
     std::uint64_t delivered = 0;
 
@@ -180,8 +206,8 @@ struct JXArchiveReader::Entry {
     // directory's).
     bool isCrcZeroMismatch() {
         if (zip_error_code_zip(error()) != ZIP_ER_CRC) return false;
-        if ((directory.valid & ZIP_STAT_CRC) == 0 || directory.crc != 0 || crc == 0) return false;
-        if ((directory.valid & ZIP_STAT_SIZE) == 0 || directory.size != delivered) return false;
+        if ((stat.valid & ZIP_STAT_CRC) == 0 || stat.crc != 0 || crc == 0) return false;
+        if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size != delivered) return false;
         zip_stat_t after;
         zip_stat_init(&after);
         if (zip_source_stat(source, &after) != 0) return false;
@@ -243,6 +269,9 @@ JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
         throw ArchiveContentError("Unable to open the archive", text);
     }
     entryCount_ = zip_get_num_entries(archive_, 0);
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(archivePath, unknown);
+    archiveSize_ = unknown ? 0 : static_cast<std::uint64_t>(size);
     cursor_ = entryCount_ > 0 ? 0 : -1;
 }
 
@@ -273,6 +302,7 @@ void JXArchiveReader::openCurrentEntry(const std::string& password) {
         raiseZipError(zip_get_error(archive_), prefix);
     }
     auto entry = std::make_unique<Entry>();
+    entry->stat = stat;
     entry->aes = isAes(stat);
     if (!entry->aes) {
         entry->file = zip_fopen_index_encrypted(archive_, index, 0,
@@ -290,7 +320,6 @@ void JXArchiveReader::openCurrentEntry(const std::string& password) {
         entry->inflating = true;
         entry->input.resize(kReadChunkSize);
     }
-    entry->directory = stat;
     entry->crc = crc32(0, nullptr, 0);
     entry->source = openAesSource(archive_, index, password);
     if (entry->source == nullptr) raiseZipError(zip_get_error(archive_), prefix);
@@ -322,30 +351,53 @@ bool JXArchiveReader::locateEntry(const std::string& name, const std::string& pa
     return true;
 }
 
-std::string JXArchiveReader::firstEntryName(const std::string& password) {
-    if (entryCount_ <= 0) raiseResult(kBadZipFile, "Unable to locate the first file:");
-    cursor_ = 0;
-    std::string name = getCurrentEntryName();
-    if (!name.empty() && name.back() == '/') return nextEntryName(password);
+bool JXArchiveReader::moveToFileEntry(std::int64_t index, std::string& name) {
+    // Folder entries are skipped in a loop: an archive of many folders must not deepen the stack.
+    for (; index >= 0 && index < entryCount_; ++index) {
+        cursor_ = index;
+        name = getCurrentEntryName();
+        if (name.empty() || name.back() != '/') return true;
+    }
+    cursor_ = -1;
+    name.clear();
+    return false;
+}
+
+std::int64_t JXArchiveReader::indexAfterCursor() const {
+    return cursor_ < 0 ? entryCount_ : cursor_ + 1;
+}
+
+void JXArchiveReader::openWalkEntry(const std::string& name, const std::string& password) {
     openCurrentEntry(password);
     currentEntryName_ = name;
+}
+
+std::string JXArchiveReader::firstEntryName(const std::string& password) {
+    if (entryCount_ <= 0) raiseResult(kBadZipFile, "Unable to locate the first file:");
+    std::string name;
+    if (moveToFileEntry(0, name)) openWalkEntry(name, password);
     return name;
 }
 
 std::string JXArchiveReader::nextEntryName(const std::string& password) {
-    // Folder entries are skipped in a loop: an archive of many folders must not deepen the stack.
-    for (;;) {
-        if (cursor_ < 0 || cursor_ + 1 >= entryCount_) {
-            cursor_ = -1;
-            return {};
-        }
-        ++cursor_;
-        std::string name = getCurrentEntryName();
-        if (!name.empty() && name.back() == '/') continue;
-        openCurrentEntry(password);
-        currentEntryName_ = name;
-        return name;
-    }
+    std::string name;
+    if (moveToFileEntry(indexAfterCursor(), name)) openWalkEntry(name, password);
+    return name;
+}
+
+std::string JXArchiveReader::firstEntryNameUnopened() {
+    if (entryCount_ <= 0) raiseResult(kBadZipFile, "Unable to locate the first file:");
+    closeEntry();
+    std::string name;
+    moveToFileEntry(0, name);
+    return name;
+}
+
+std::string JXArchiveReader::nextEntryNameUnopened() {
+    closeEntry();
+    std::string name;
+    moveToFileEntry(indexAfterCursor(), name);
+    return name;
 }
 
 bool JXArchiveReader::readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,
@@ -353,29 +405,46 @@ bool JXArchiveReader::readEntry(const std::string& name, std::unique_ptr<unsigne
     data.reset();
     length = 0;
     if (!locateEntry(name, password)) return false;
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[kReadChunkSize];
+    EntryBuffer buffer;
     try {
-        while (entry_ != nullptr) {
-            const std::size_t n = entry_->read(chunk, sizeof chunk);
-            if (n == 0) {
-                closeEntry();
-                break;
-            }
-            // The length is a signed 32-bit count: a larger entry is not one of ours.
-            if (bytes.size() + n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-                raiseResult(kBadZipFile, "Unable to read the file:");
-            }
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
+        buffer.reserve(trustedSize(entry_->stat));
+        readToEnd(buffer);
     } catch (...) {
         closeEntry();
         throw;
     }
-    if (!bytes.empty()) {
-        data = std::make_unique<unsigned char[]>(bytes.size());
-        std::memcpy(data.get(), bytes.data(), bytes.size());
-        length = static_cast<std::int32_t>(bytes.size());
+    if (buffer.size > 0) {
+        data = std::move(buffer.bytes);
+        length = static_cast<std::int32_t>(buffer.size);
     }
     return true;
+}
+
+std::size_t JXArchiveReader::trustedSize(const zip_stat_t& stat) const {
+    if ((stat.valid & ZIP_STAT_SIZE) == 0 || (stat.valid & ZIP_STAT_COMP_SIZE) == 0) return 0;
+    // The stored data must lie within the archive, and deflate cannot expand its input more
+    // than about 1032 times: a larger stated size is a damaged or hostile directory.
+    if (stat.comp_size > archiveSize_) return 0;
+    if (stat.size > stat.comp_size * kMaxDeflateRatio + kReadChunkSize) return 0;
+    if (stat.size > kMaxTrustedEntrySize) return 0;
+    return static_cast<std::size_t>(stat.size);
+}
+
+void JXArchiveReader::readToEnd(EntryBuffer& buffer) {
+    while (entry_ != nullptr) {
+        if (buffer.size == buffer.capacity) {
+            // Full at the stated size: the end of the entry is expected. Probing it with a read
+            // into a small chunk lets libzip check the CRC or authentication code without
+            // enlarging the buffer; more data than stated (a damaged directory) grows it.
+            unsigned char chunk[kReadChunkSize];
+            const std::size_t n = entry_->read(chunk, sizeof chunk);
+            if (n == 0) break;
+            buffer.append(chunk, n);
+            continue;
+        }
+        const std::size_t n = entry_->read(buffer.bytes.get() + buffer.size, buffer.capacity - buffer.size);
+        if (n == 0) break;
+        buffer.size += n;
+    }
+    closeEntry();
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 struct zip;
+struct zip_stat;
 
 class JXArchiveReader {
 public:
@@ -38,20 +39,50 @@ public:
     std::string firstEntryName(const std::string& password);
     // The empty text after the last file entry.
     std::string nextEntryName(const std::string& password);
-    // Reads the whole entry in 16384-byte chunks; the caller owns data. False, with no data and
-    // length 0, when there is no such entry. On a raised error data is empty and length 0.
+    // The same walk without opening anything: it reads only the archive's central directory and
+    // closes the entry that was open, and readEntry opens an entry when it reads it. Opening an
+    // AES entry derives its key (about a millisecond), so a walk that passes over entries it
+    // does not read should not open them. Errors of an entry show when it is read.
+    std::string firstEntryNameUnopened();
+    std::string nextEntryNameUnopened();
+    // Reads the whole entry into one buffer of the size the archive's directory states (when that
+    // size is plausible for the entry's stored size), inflating or copying straight into it; the
+    // caller owns data. False, with no data and length 0, when there is no such entry. On a
+    // raised error data is empty and length 0.
     bool readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,
                    std::int32_t& length, const std::string& password);
 
-    // Chunk size of readEntry, in bytes.
+    // Size of the raw reads from the archive, in bytes.
     static constexpr std::size_t kReadChunkSize = 16384;
 
 private:
     struct Entry;
+    struct EntryBuffer;
+
+    // The longest entry: its length is a signed 32-bit count.
+    static constexpr std::size_t kMaxEntrySize = 0x7FFFFFFF;
+    // Deflate expands its input at most about 1032 times.
+    static constexpr std::uint64_t kMaxDeflateRatio = 1032;
+    // The most readEntry allocates ahead of the data on the directory's word alone; a longer
+    // entry grows its buffer as its data arrive.
+    static constexpr std::uint64_t kMaxTrustedEntrySize = std::uint64_t{256} << 20;
 
     void closeEntry();
+    // Moves the cursor to the first file entry from index on (folder entries, whose names end in
+    // "/", are passed over) and gives its name; false, with the cursor past the end, when there
+    // is none.
+    bool moveToFileEntry(std::int64_t index, std::string& name);
+    // Where the walk continues: after the cursor, or past the end once it has ended.
+    std::int64_t indexAfterCursor() const;
+    void openWalkEntry(const std::string& name, const std::string& password);
+    // The directory's uncompressed size when it is plausible, else 0.
+    std::size_t trustedSize(const struct zip_stat& stat) const;
+    // Reads the open entry to its end into the buffer and closes it.
+    void readToEnd(EntryBuffer& buffer);
 
     zip* archive_ = nullptr;
+    // Bytes of the archive file; 0 when unknown (no stated size is then trusted).
+    std::uint64_t archiveSize_ = 0;
     std::int64_t entryCount_ = 0;
     // Index of the current entry; -1 once a walk has passed the last entry (or when empty).
     std::int64_t cursor_ = -1;

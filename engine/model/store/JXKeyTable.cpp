@@ -1,5 +1,6 @@
 #include "JXKeyTable.h"
 
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@ struct Tables {
     JXKeyTable::NameTable names;
     std::unordered_map<int32_t, std::string> ids;
     bool collecting = false;
+    std::atomic<std::uint32_t> generation{1};
 };
 
 Tables& tables() {
@@ -38,6 +40,11 @@ void JXKeyTable::replace(const NameTable& table) {
     for (const auto& [name, id] : t.names) {
         t.ids[id] = name;
     }
+    t.generation.fetch_add(1, std::memory_order_release);
+}
+
+std::uint32_t JXKeyTable::getGeneration() {
+    return tables().generation.load(std::memory_order_acquire);
 }
 
 int32_t JXKeyTable::findKeyId(std::string_view name) {

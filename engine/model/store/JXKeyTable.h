@@ -18,8 +18,11 @@ public:
     };
     using NameTable = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
-    // Makes the table the process-wide name table and rebuilds the id table from it.
+    // Makes the table the process-wide name table and rebuilds the id table from it, and
+    // advances the generation.
     static void replace(const NameTable& table);
+    // Counts the replacements, from 1: ids cached under an older generation are stale (JXKey).
+    static std::uint32_t getGeneration();
     // Id for readers: -1 when the name is unknown, except for the four built-in names whose
     // fall-back ids stay usable while no listed name holds them.
     static int32_t findKeyId(std::string_view name);

@@ -4,6 +4,7 @@
 
 #include "JXArchiveReader.h"
 #include "JXDebugLog.h"
+#include "JXKeyNames.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
@@ -210,12 +211,13 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
 
     // Reading an entry leaves the archive's cursor on it, so the walk continues after the entry
     // just read (or after the general-settings file, read out of order at the phase's start).
+    // The walk opens nothing: the entry it settles on is opened when the next step reads it.
     std::string next;
     if (state.firstEntry) {
         state.firstEntry = false;
-        next = m_archiveReader->firstEntryName(descramblePassword(passwordSlot));
+        next = m_archiveReader->firstEntryNameUnopened();
     } else {
-        next = m_archiveReader->nextEntryName(descramblePassword(passwordSlot));
+        next = m_archiveReader->nextEntryNameUnopened();
     }
     const char* const ending =
         state.phase == JXModelLoadingState::kPhaseAttributes ? ".attributes." : ".connections.";
@@ -224,7 +226,7 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
             state.currentName = next;
             return false;
         }
-        next = m_archiveReader->nextEntryName(descramblePassword(passwordSlot));
+        next = m_archiveReader->nextEntryNameUnopened();
     }
     return state.nextPhase() == JXModelLoadingState::kPhaseComplete;
 }
@@ -328,7 +330,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
 
         std::uint32_t id = 0;
-        if (!map.getUInt("id", id)) {
+        if (!map.getUInt(jxkeys::kId, id)) {
             continue;
         }
         const std::int32_t modelId = static_cast<std::int32_t>(id);
@@ -339,7 +341,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             continue;
         }
 
-        const msgpack::object* classObject = map.findObject("Class Name");
+        const msgpack::object* classObject = map.findObject(jxkeys::kClassName);
         if (!classObject) {
             continue;
         }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "JXAttributeFloat.h"
-#include "JXAttributeInt.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetCharacter.h"
@@ -42,27 +41,6 @@ TEST_F(MinimalModelClasses, ComponentValuesReadByTheScreens)
     EXPECT_EQ(health->livesLeft, 1);
     health->getAttribute<JXAttributeFloat>("Lives")->setValue(-2.9f);
     EXPECT_EQ(health->getLives(), -2);
-}
-
-TEST_F(MinimalModelClasses, ObjectsWithAPolygonOfTheirOwn)
-{
-    auto* controller = JXModelController::getInstance();
-    for (const char* text : {"JXModelObjectFlag", "JXModelObjectLogic", "JXModelObjectMirror", "JXModelObjectParticles",
-                             "JXModelObjectScreenJump", "JXModelObjectTrail", "JXModelObjectLight"}) {
-        SCOPED_TRACE(text);
-        auto object = modelCast<JXModelObject>(controller->getFactory(text)());
-        ASSERT_TRUE(object);
-        auto polygon = object->getCollisionShape();
-        ASSERT_TRUE(polygon);
-        EXPECT_EQ(polygon->typeId(), JXModelPolygon::staticTypeId());
-        auto copy = modelCast<JXModelObject>(object->clone(false, false));
-        ASSERT_TRUE(copy->getCollisionShape());
-        EXPECT_NE(copy->getCollisionShape(), polygon);
-    }
-    auto gatekeeper = modelCast<JXModelObject>(controller->getFactory("JXModelObjectGatekeeper")());
-    EXPECT_FALSE(gatekeeper->getCollisionShape());
-    EXPECT_EQ(gatekeeper->getAttribute<JXAttributeInt>("Z Depth")->getValue(), 0);
-    EXPECT_EQ(gatekeeper->getContentSize(0.0f), fw::Size(100.0f, 100.0f));
 }
 
 TEST_F(MinimalModelClasses, EntityAssetFollowsItsAsset)

@@ -182,6 +182,54 @@ TEST(ArchiveReader, LocateAndReadMoveTheCursorAFailedLocateDoesNot) {
     EXPECT_EQ(reader.getCurrentEntryName(), entries[2].first);
 }
 
+// The walk that opens nothing gives the same names and keeps the same cursor; an entry's errors
+// (here a wrong password) show only when it is read.
+TEST(ArchiveReader, UnopenedWalkMatchesTheOpeningWalk) {
+    TempDir dir;
+    const std::string path = dir.file("walk.pkg");
+    {
+        JXArchiveWriter writer(path, "pw");
+        writer.addFolder("sub");
+        writer.addEntry("sub/inner.pack", "inner");
+        writer.addEntry("top.pack", "top");
+        writer.addFolder("empty/");
+        writer.addEntry("last.pack", "last");
+        writer.close();
+    }
+    JXArchiveReader reader(path);
+    std::vector<std::string> opened;
+    for (std::string name = reader.firstEntryName("pw"); !name.empty(); name = reader.nextEntryName("pw")) {
+        opened.push_back(name);
+    }
+    std::vector<std::string> unopened;
+    for (std::string name = reader.firstEntryNameUnopened(); !name.empty(); name = reader.nextEntryNameUnopened()) {
+        unopened.push_back(name);
+    }
+    EXPECT_EQ(unopened, opened);
+    EXPECT_EQ(unopened, (std::vector<std::string>{"sub/inner.pack", "top.pack", "last.pack"}));
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "");
+
+    // A wrong password passes the walk; the read raises.
+    EXPECT_EQ(reader.firstEntryNameUnopened(), "sub/inner.pack");
+    std::string text;
+    EXPECT_EQ(raisedText([&] { readText(reader, "sub/inner.pack", "wrong", text); }),
+              "Unable to open a file: Error P17");
+    // The read leaves the cursor on the entry read, so the walk continues after it.
+    ASSERT_TRUE(readText(reader, "top.pack", "pw", text));
+    EXPECT_EQ(text, "top");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "last.pack");
+    // An entry the opening walk left open is closed by the walk that opens nothing.
+    EXPECT_EQ(reader.firstEntryName("pw"), "sub/inner.pack");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "top.pack");
+    ASSERT_TRUE(readText(reader, "sub/inner.pack", "pw", text));
+    EXPECT_EQ(text, "inner");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "top.pack");
+
+    writeFile(dir.file("empty.pkg"), std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+    JXArchiveReader empty(dir.file("empty.pkg"));
+    EXPECT_EQ(raisedText([&] { empty.firstEntryNameUnopened(); }), "Unable to locate the first file: Bad archive");
+}
+
 TEST(ArchiveReader, WrongOrMissingPasswordRaisesErrorP17) {
     TempDir dir;
     JXArchiveReader reader(writeSample(dir, "secret"));
@@ -285,6 +333,48 @@ TEST(ArchiveReader, AlteredEncryptedDataIsADamagedEntry) {
     std::string text;
     EXPECT_EQ(raisedText([&] { readText(reader, "big.pack", "pw", text); }),
               "Unable to read the file: Bad archive");
+}
+
+namespace {
+
+// Writes a 32-bit little-endian value into the archive at an offset.
+void putU32(std::string& archive, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) archive[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+// readEntry allocates the entry's buffer at the size the directory states: a size that lies, in
+// either direction or beyond all reason, still yields the entry's true bytes or a read error.
+TEST(ArchiveReader, MisstatedEntrySizesReadTrueBytesOrRaise) {
+    TempDir dir;
+    const std::string content = largeContent();
+    const auto size = static_cast<std::uint32_t>(content.size());
+    const std::uint32_t statedSizes[] = {0, 1, size - 1, size + 1, size * 4, 0x7FFFFFFFu, 0xFFFFFFF0u};
+    for (const std::string password : {"", "pw"}) {
+        JXArchiveWriter writer(dir.file("one.pkg"), password);
+        writer.addEntry("big.pack", content);
+        writer.close();
+        const std::string original = readFile(dir.file("one.pkg"));
+        const std::size_t central = original.rfind(std::string("PK\x01\x02", 4));
+        ASSERT_NE(central, std::string::npos);
+        for (const std::uint32_t stated : statedSizes) {
+            std::string archive = original;
+            putU32(archive, 22, stated);            // local header
+            putU32(archive, central + 24, stated);  // central directory
+            writeFile(dir.file("lying.pkg"), archive);
+            try {
+                JXArchiveReader reader(dir.file("lying.pkg"));
+                std::string text;
+                for (int time = 0; time < 2; ++time) {
+                    ASSERT_TRUE(readText(reader, "big.pack", password, text));
+                    EXPECT_EQ(text, content) << "stated " << stated << ", password '" << password << "'";
+                }
+            } catch (const std::exception& error) {
+                EXPECT_EQ(std::string(error.what()).rfind("Unable to ", 0), 0u) << error.what();
+            }
+        }
+    }
 }
 
 TEST(ArchiveReader, DamagedArchivesRaiseButNeverCrash) {

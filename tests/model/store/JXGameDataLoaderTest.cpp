@@ -36,7 +36,22 @@
 #include "JXModelSkeleton.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
+#include "JXModelObjectCharacterSelector.h"
+#include "JXModelObjectEventObserver.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectGroup.h"
 #include "JXModelObjectImage.h"
+#include "JXModelObjectInstance.h"
+#include "JXModelObjectLoadingBar.h"
+#include "JXModelObjectMirror.h"
+#include "JXModelObjectParticles.h"
+#include "JXModelObjectParticlesEmitter.h"
+#include "JXModelObjectPath.h"
+#include "JXModelObjectScreenJump.h"
+#include "JXModelObjectSwipeControl.h"
+#include "JXModelObjectTeleport.h"
+#include "JXModelObjectTrail.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fs/FileUtils.h"
 #include "model/fixtures/JXTestModels.h"
@@ -941,14 +956,111 @@ TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
     }
 }
 
+// The placed objects of UI screens and 2D game fields, packed by jxpack and loaded through the
+// archive: the instance finds the unit it repeats, the observers' ports bear their names (or keep
+// theirs when the name clashes) and link to the screen, the path gets its points, the group counts
+// its characters, the particles object its emitter, and every model packs again to the bytes it was
+// loaded from.
+TEST_F(GameDataLoaderTest, PlacedObjectModelsLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(loadFixtureGame("objects_game.json"));
+
+    auto instance = store()->getModel<JXModelObjectInstance>(5);
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(instance->getReference(), store()->getModel(4));
+
+    auto screen = store()->getModel(6);
+    auto watch = store()->getModel<JXModelObjectEventObserver>(7);
+    auto clash = store()->getModel<JXModelObjectEventObserver>(8);
+    ASSERT_TRUE(screen && watch && clash);
+    ASSERT_TRUE(watch->getEventPort());
+    EXPECT_EQ(watch->getEventPort(), watch->getAttribute("Game Over Watch"));
+    EXPECT_EQ(watch->getEventPort()->getLinks(), std::vector<JXBaseAttribute*>{screen->getAttribute("Load")});
+    EXPECT_EQ(watch->getEventType(), "kGameOver");
+    EXPECT_EQ(watch->getTime(), 2500u);
+    ASSERT_TRUE(clash->getEventPort());
+    EXPECT_EQ(clash->getEventPort()->getName(), "Event Observer");
+
+    EXPECT_EQ(store()->getModel<JXModelObjectCharacterSelector>(9)->getLabelFontId(), 12);
+    EXPECT_EQ(store()->getModel<JXModelObjectGroup>(10)->getCharacterCount(), 2);
+
+    auto path = store()->getModel<JXModelObjectPath>(13);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->getPoints(), (std::vector<fw::Vec2>{{0.0f, 0.0f}, {100.0f, 50.5f}, {-20.0f, 7.0f}}));
+    EXPECT_EQ(path->getAttractionForce(), 75.0f);
+    EXPECT_EQ(path->getObjectAssetId(), 3);
+    EXPECT_EQ(path->getPlayMode(), "kPlayModeLoop");
+
+    EXPECT_EQ(store()->getModel<JXModelObjectMirror>(14)->getColor(), fw::Color4F(10.0f, 20.0f, 30.5f, 255.0f));
+    auto particles = store()->getModel<JXModelObjectParticles>(15);
+    auto emitter = store()->getModel<JXModelObjectParticlesEmitter>(16);
+    ASSERT_TRUE(particles && emitter);
+    EXPECT_EQ(particles->getEmitters(), std::vector<std::shared_ptr<JXModelObjectParticlesEmitter>>{emitter});
+    EXPECT_EQ(emitter->getTexture(), store()->getModel(2));
+    EXPECT_EQ(emitter->getTotalParticles(), 90);
+    EXPECT_EQ(emitter->getEmissionRate(), 50.0f);
+    EXPECT_EQ(emitter->getPositionType(), JXModelObjectParticlesEmitter::kPositionGrouped);
+
+    auto teleport = store()->getModel<JXModelObjectTeleport>(17);
+    ASSERT_TRUE(teleport);
+    EXPECT_EQ(teleport->getGroupId(), 2.0f);
+    EXPECT_TRUE(teleport->isExitOnly());
+    EXPECT_TRUE(teleport->isSingleUse());
+    EXPECT_EQ(store()->getModel<JXModelObjectFlag>(18)->getLength(), 240.0f);
+    EXPECT_EQ(store()->getModel<JXModelObjectTrail>(19)->getWaveHeight(), 12.0f);
+    EXPECT_EQ(store()->getModel<JXModelObjectGatekeeper>(20)->getPassedAmount(), 3.0f);
+    EXPECT_EQ(store()->getModel<JXModelObjectScreenJump>(21)->getFunction(), "kStartCheckpointJump");
+    EXPECT_TRUE(store()->getModel<JXModelObjectSwipeControl>(22));
+    EXPECT_TRUE(store()->getModel<JXModelObjectLoadingBar>(23));
+}
+
+// A path's points or a colour of the wrong shape in the data ends the load with one line naming
+// the file and the model, never with an uncaught exception.
+TEST_F(GameDataLoaderTest, MalformedPointsAndColoursFailCleanly)
+{
+    const JXPackedGame game = packGameFile(fixturePath("objects_game.json"));
+    const std::uint32_t value = keyIdOf(game, "value");
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* key;
+        std::function<void(Packer&)> value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"points not an array", "JXModelObjectPath", "points", [](Packer& p) { p.pack(5); },
+         "model 13 (JXModelObjectPath): a value of the wrong MessagePack type"},
+        {"point of three numbers", "JXModelObjectPath", "points",
+         [](Packer& p) { p.pack_array(1).pack_array(3).pack(1).pack(2).pack(3); },
+         "model 13 (JXModelObjectPath): a value of the wrong MessagePack type"},
+        {"point a text", "JXModelObjectPath", "points", [](Packer& p) { p.pack_array(1).pack("x"); },
+         "model 13 (JXModelObjectPath): a value of the wrong MessagePack type"},
+        {"colour of three numbers", "JXModelObjectMirror", "Color",
+         [value](Packer& p) { p.pack_map(1).pack(value).pack_array(3).pack(1).pack(2).pack(3); },
+         "model 14 (JXModelObjectMirror), attribute \"Color\": a value of the wrong MessagePack type"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        const std::string file = std::string(item.file) + ".0.attributes.pack";
+        writePackedGame(withValue(game, file, item.key, item.value), root_, "");
+        LogCapture log;
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + file + ": " + item.message);
+    }
+}
+
 // Fuzz driver: random byte changes in the data files (and now and then in the archive itself);
 // every load ends, either complete or failed, and nothing crashes.
 TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
 {
-    // Seeds: the loader's game, one of declared attributes, states and overrides, and one of the
-    // mesh, physics, brain-event and motion components.
-    const std::pair<const char*, int> seeds[] = {
-        {"loader_game.json", 150}, {"declared_game.json", 100}, {"component_game.json", 60}};
+    // Seeds: the loader's game, one of declared attributes, states and overrides, one of the
+    // mesh, physics, brain-event and motion components, and one of placed objects (paths' points,
+    // colours, references to placed objects, observers' ports).
+    const std::pair<const char*, int> seeds[] = {{"loader_game.json", 150},
+                                                 {"declared_game.json", 100},
+                                                 {"component_game.json", 60},
+                                                 {"objects_game.json", 60}};
     std::mt19937 random(20261214);
     int failed = 0;
     for (const auto& [fixture, iterations] : seeds) {

@@ -60,3 +60,21 @@ TEST(RefTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain) {
     pool.clear();
     EXPECT_EQ(deaths, 2);
 }
+
+TEST(RefTest, WeakHandleReadsTheObjectUntilItIsFreedThenNull) {
+    int deaths = 0;
+    auto* object = new Counted(&deaths);
+    WeakRef<Counted> first(object);
+    WeakRef<Counted> second(object);
+    object->retain();
+    object->release();
+    EXPECT_EQ(first.get(), object);
+    EXPECT_EQ(object->getReferenceCount(), 1u);  // the handles do not count
+
+    object->release();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(first.get(), nullptr);
+    EXPECT_EQ(second.get(), nullptr);
+    EXPECT_EQ(WeakRef<Counted>().get(), nullptr);
+    EXPECT_EQ(WeakRef<Counted>(nullptr).get(), nullptr);
+}

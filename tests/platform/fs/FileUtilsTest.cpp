@@ -107,6 +107,24 @@ TEST_F(FileUtilsTest, ReadsBinaryBytesExactlyInEveryMode) {
     EXPECT_TRUE(fu->getDataFromFile("empty.pack").isNull());
 }
 
+// The size without a read: -1 for a missing file, a folder or a file that cannot be opened.
+TEST_F(FileUtilsTest, FileSizeOfFoundReadableFilesOnly) {
+    FileUtils* fu = FileUtils::getInstance();
+    write("data/data.pkg", std::string(70000, 'z'));
+    write("empty.pack", "");
+    const std::string locked = write("locked.pack", "secret");
+    stdfs::permissions(locked, stdfs::perms::none);
+    fu->setSearchPaths({root});
+
+    EXPECT_EQ(fu->getFileSize("data/data.pkg"), 70000);
+    EXPECT_EQ(fu->getFileSize("empty.pack"), 0);
+    EXPECT_EQ(fu->getFileSize("absent.pack"), -1);
+    EXPECT_EQ(fu->getFileSize("data"), -1);
+    // Root reads whatever the permissions say; then the size stands as for any readable file.
+    const bool unreadable = fu->getDataFromFile("locked.pack").isNull();
+    EXPECT_EQ(fu->getFileSize("locked.pack"), unreadable ? -1 : 6);
+}
+
 TEST_F(FileUtilsTest, WritablePathFollowsXdgDataHomeAndIsCreated) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";

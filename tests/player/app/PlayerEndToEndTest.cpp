@@ -59,7 +59,7 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
     PlayerProcess process(player, environment());
-    const std::string firstScreen = "[JXPUiScreenStack] open screen: JXModelScreen \"Main Menu\"";
+    const std::string firstScreen = "[JXServices] Screen On Enter: Main Menu";
     ASSERT_TRUE(process.waitForLine(firstScreen)) << process.log();
     process.requestClose();
     EXPECT_EQ(process.waitForExit(), 0) << process.log();
@@ -208,7 +208,7 @@ TEST_F(PlayerEndToEndTest, TwoGamesKeepSeparateSavedProgress)
     for (const fs::path& executable : {first, other}) {
         SCOPED_TRACE(executable.string());
         PlayerProcess process(executable, environment());
-        ASSERT_TRUE(process.waitForLine("[JXPUiScreenStack] open screen:")) << process.log();
+        ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
         process.requestClose();
         EXPECT_EQ(process.waitForExit(), 0) << process.log();
     }

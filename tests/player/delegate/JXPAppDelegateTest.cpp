@@ -2,18 +2,24 @@
 // full-screen event on the offscreen view, the end of loading, and the save refusal.
 #include "../fixtures/PlayerGame.h"
 #include "JXModelController.h"
+#include "JXAttributeSize.h"
+#include "JXAttributeStringList.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelScreen.h"
 #include "JXPAppDelegate.h"
 #include "JXPSettingsController.h"
 #include "JXServices.h"
 #include "JXPasswordSlotPatcher.h"
-#include "JXStartupStandIns.h"
+#include "JXPScreenNavigator.h"
+#include "JXPUiScreenStack.h"
 #include "base/Clock.h"
 #include "base/Crt.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
 
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -128,6 +134,7 @@ bool waitForLoaderEnd(JXPAppDelegate& app, LogCapture& log)
 // Back to folder mode with an empty store, the saves refused, windowed.
 void resetAfterLaunch()
 {
+    JXPUiScreenStack::getInstance()->clear();
     JXPSettingsController::setDataLoaded(false);
     JXModelController::getInstance()->clear();
     JXModelController::getInstance()->setArchivePresent(false);
@@ -375,7 +382,9 @@ TEST(JXPAppDelegateLoading, StopDuringLoadingEndsTheLoaderAfterTheStepUnderWay)
         EXPECT_EQ(log.count("save while not loaded"), 1);
         if (moment.completes) {
             app.finishLoading();
-            EXPECT_EQ(log.count("[JXPUiScreenStack] open screen: JXModelScreen \"Main Menu\""), 1);
+            const auto& opened = JXPUiScreenStack::getInstance()->getScreenModels();
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened.back()->getName(), "Main Menu");
         }
         resetAfterLaunch();
     }
@@ -422,4 +431,159 @@ TEST(JXPAppDelegateLifecycle, BackgroundAndForegroundDuringLoadingLeaveTheStoreT
     resetAfterLaunch();
     fw::UserDefault::purgeSharedUserDefault();
     fs::remove_all(home);
+}
+
+namespace {
+
+// The test game with a button on "Main Menu" at design (300, 200) whose "Options" port leads to a
+// second screen with a button at the same place; without its link from the start screen when
+// connected is false. The buttons have no picture: each is the invisible 100 x 100 area.
+nlohmann::json navigationGame(bool connected)
+{
+    nlohmann::json description = playerGameDescription();
+    auto& models = description["models"];
+    for (auto& model : models) {
+        if (model["id"] == 40 && !connected) {
+            model.erase("links");
+        }
+        if (model["id"] == 60) {
+            model["children"] = {70};
+        }
+    }
+    models.push_back(nlohmann::json::parse(R"({ "class": "JXModelObjectButton", "id": 70,
+        "attributes": { "Name": "Options", "Stick To Edge": false, "Position": [ 300, 200 ] },
+        "links": { "Options": [ { "model": 61, "attribute": "Load" } ] } })"));
+    models.push_back(nlohmann::json::parse(R"({ "class": "JXModelObjectButton", "id": 71,
+        "attributes": { "Name": "Back", "Stick To Edge": false, "Position": [ 300, 200 ] } })"));
+    models.push_back(nlohmann::json::parse(R"({ "class": "JXModelScreen", "id": 61, "children": [ 71 ],
+        "attributes": { "Name": "Options" } })"));
+    return description;
+}
+
+// Launches the packed game in archive mode on the offscreen view and waits for the loader's flag
+// without running a frame, so the loading screen is still up.
+class NavigationLaunch {
+public:
+    NavigationLaunch(JXPAppDelegate& app, bool connected)
+        : m_folder(fs::temp_directory_path() / ("jx_delegate_nav_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+        writePackedGame(packGame(navigationGame(connected), m_folder), m_folder, kPassword);
+        JXModelController* controller = JXModelController::getInstance();
+        controller->clear();
+        controller->setArchivePresent(true);
+        const std::string slot = encodePasswordSlot(kPassword);
+        controller->openDataArchive((m_folder / "data/data.pkg").string(), slot);
+        app.setPasswordCopy(slot);
+        JXPUiScreenStack::getInstance()->clear();
+    }
+    ~NavigationLaunch()
+    {
+        resetAfterLaunch();
+        fs::remove_all(m_folder);
+    }
+    // The design the buttons are placed in (the settings default is portrait), and the back action,
+    // set on the loaded models before the end of loading builds the screens.
+    static void prepareLoadedModels()
+    {
+        JXModelGeneralSettings::getInstance()->getAttribute<JXAttributeSize>("Design Size")->setValue(fw::Size(1136, 640), true);
+        if (auto back = JXModelController::getInstance()->getModel(71)) {
+            back->getAttribute<JXAttributeStringList>("Action")->setValue("kBackButton", true);
+        }
+    }
+    static std::string shownScreen()
+    {
+        const JXPScreenUi* screen = JXPUiScreenStack::getInstance()->getCurrentUiScreen();
+        return screen && screen->getModel() ? screen->getModel()->getName() : std::string("(none)");
+    }
+    // Frames of 1/30 s until the screen of that name is shown (at most 120).
+    static bool framesUntilShown(const std::string& name)
+    {
+        for (int i = 0; i < 120 && shownScreen() != name; ++i) {
+            fw::Director::getInstance()->mainLoop(1.0f / 30);
+        }
+        fw::Director::getInstance()->mainLoop(1.0f / 30);
+        return shownScreen() == name;
+    }
+
+private:
+    static constexpr const char* kPassword = "nav-pw";
+    fs::path m_folder;
+};
+
+void click(fw::GLView* view)
+{
+    view->handleMouseMove(340, 640 - 230);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+}
+
+}  // namespace
+
+// The loading screen while the loader runs, the start screen's target after loading, a tap that
+// follows a button's link to a second screen, and the back button.
+TEST(JXPAppDelegateNavigation, LoadingScreenFirstScreenLinkAndBack)
+{
+    fw::GLView* view = fwtest::offscreenView(1136, 640);
+    if (!view) {
+        GTEST_SKIP() << "no EGL";
+    }
+    JXPAppDelegate& app = delegate();
+    const NavigationLaunch launch(app, true);
+    LogCapture log;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    JXPScreenUi* loading = JXPUiScreenStack::getInstance()->getCurrentUiScreen();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isLoadingScreen());
+    ASSERT_NE(loading->getModel(), nullptr);
+    EXPECT_EQ(loading->getModel()->getId(), 40);
+    ASSERT_TRUE(waitForLoaderEnd(app, log));
+    NavigationLaunch::prepareLoadedModels();
+
+    ASSERT_TRUE(NavigationLaunch::framesUntilShown("Main Menu")) << NavigationLaunch::shownScreen();
+    click(view);
+    ASSERT_TRUE(NavigationLaunch::framesUntilShown("Options")) << NavigationLaunch::shownScreen();
+    click(view);
+    ASSERT_TRUE(NavigationLaunch::framesUntilShown("Main Menu")) << NavigationLaunch::shownScreen();
+    EXPECT_EQ(JXPUiScreenStack::getInstance()->getScreenModels().size(), 1u);
+
+    int at = 0;
+    for (const char* expected : {"[JXPAppDelegate] game loading: start", "End loading data", "loading screens",
+                                 "[JXServices] Screen On Enter: Main Menu", "[JXServices] Screen On Enter: Options",
+                                 "[JXServices] Screen On Enter: Main Menu"}) {
+        const std::vector<std::string> lines = log.lines();
+        int found = -1;
+        for (std::size_t i = static_cast<std::size_t>(at); i < lines.size(); ++i) {
+            if (lines[i].find(expected) != std::string::npos) {
+                found = static_cast<int>(i);
+                break;
+            }
+        }
+        ASSERT_GE(found, 0) << "missing after line " << at << ": " << expected;
+        at = found + 1;
+    }
+    EXPECT_EQ(log.count("Error Loading"), 0);
+}
+
+// A start screen whose "Load" port leads nowhere: the error line, and the loading screen stays.
+TEST(JXPAppDelegateNavigation, UnconnectedStartScreenKeepsTheLoadingScreen)
+{
+    if (!fwtest::offscreenView(1136, 640)) {
+        GTEST_SKIP() << "no EGL";
+    }
+    JXPAppDelegate& app = delegate();
+    const NavigationLaunch launch(app, false);
+    LogCapture log;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    JXPScreenUi* loading = JXPUiScreenStack::getInstance()->getCurrentUiScreen();
+    ASSERT_TRUE(waitForLoaderEnd(app, log));
+    NavigationLaunch::prepareLoadedModels();
+    for (int i = 0; i < 3; ++i) {
+        fw::Director::getInstance()->mainLoop(1.0f / 30);
+    }
+    EXPECT_EQ(log.count("loading screens"), 1);
+    EXPECT_EQ(log.count("Error Loading. Start screen is not connected"), 1);
+    EXPECT_EQ(JXPUiScreenStack::getInstance()->getCurrentUiScreen(), loading);
+    EXPECT_TRUE(JXPUiScreenStack::getInstance()->getScreenModels().empty());
 }

@@ -6,7 +6,7 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
-#include "JXDebugLog.h"
+#include "JXModelNamedPort.h"
 #include "JXModelSpriteContainer.h"
 
 namespace {
@@ -104,19 +104,5 @@ void JXBaseModelObjectButton::unpack(const JXMessagePackMap& map)
 // the rename fail, so the port then keeps its name and the game goes on loading.
 void JXBaseModelObjectButton::updateLinkPortName()
 {
-    if (!m_linkPort) {
-        return;
-    }
-    const std::string name = getName();
-    const JXBaseAttribute* holder = getAttribute(name);
-    if (holder == m_linkPort) {
-        return;
-    }
-    if (holder) {
-        debugLog("[JXBaseModelObjectButton] button \"%s\" (id %d): its link port keeps the name \"%s\", another "
-                 "attribute is named like the button",
-                 name.c_str(), getId(), m_linkPort->getName().c_str());
-        return;
-    }
-    m_linkPort->setName(name);
+    renamePortAfterModel(*this, m_linkPort, "JXBaseModelObjectButton", "button", "link port");
 }

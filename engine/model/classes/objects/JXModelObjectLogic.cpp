@@ -1,34 +1,26 @@
 #include "JXModelObjectLogic.h"
 
 #include "JXModelPolygon.h"
+#include "JXZonePolygon.h"
 
 namespace {
-
 constexpr float kZoneSide = 60.0f;
-
-std::shared_ptr<JXModelPolygon> makeZone()
-{
-    auto zone = JXModelPolygon::create();
-    zone->addRectangle(fw::Size(kZoneSide, kZoneSide), fw::Vec2(), true);
-    return zone;
-}
-
 }  // namespace
 
 JXModelObjectLogic::JXModelObjectLogic(const std::string& name)
     : JXBaseModelObjectLogic(name)
-    , m_zone(makeZone())
+    , m_zone(makeZonePolygon(kZoneSide))
 {
 }
 
 JXModelObjectLogic::JXModelObjectLogic(const JXModelObjectLogic& source)
     : JXBaseModelObjectLogic(source)
-    , m_zone(makeZone())
+    , m_zone(makeZonePolygon(kZoneSide))
 {
 }
 
 fw::Size JXModelObjectLogic::getContentSize(float time) const
 {
     (void)time;
-    return fw::Size(kZoneSide, kZoneSide);
+    return zoneContentSize();
 }

@@ -1,6 +1,7 @@
 #include "JXModelPolygon.h"
 
 #include "JXMessagePackMap.h"
+#include "JXPointArray.h"
 #include "JXModelCircle.h"
 
 #include <algorithm>
@@ -50,8 +51,6 @@ double convexHullArea(const b2Vec2* points, int count)
     return twiceArea / 2.0;
 }
 
-msgpack::type_error typeError() { return msgpack::type_error(); }
-
 }  // namespace
 
 JXModelPolygon::JXModelPolygon(const std::string& name)
@@ -76,12 +75,7 @@ void JXModelPolygon::collectKeys() const
 void JXModelPolygon::pack(JXMessagePackMap& map) const
 {
     JXModel::pack(map);
-    std::vector<std::vector<float>> points;
-    points.reserve(m_points.size());
-    for (const fw::Vec2& point : m_points) {
-        points.push_back({point.x, point.y});
-    }
-    map.putObject("points", msgpack::object(points, map.getZone()));
+    putPointArray(map, "points", m_points);
     const float vector[2] = {m_oneWayCollisionVector.x, m_oneWayCollisionVector.y};
     map.putFloatArray("oneWayCollisionVector", vector, 2);
 }
@@ -89,23 +83,8 @@ void JXModelPolygon::pack(JXMessagePackMap& map) const
 void JXModelPolygon::unpack(const JXMessagePackMap& map)
 {
     JXModel::unpack(map);
-    if (const msgpack::object* points = map.findObject("points")) {
-        if (points->type != msgpack::type::ARRAY) {
-            throw typeError();
-        }
-        std::vector<fw::Vec2> read;
-        read.reserve(points->via.array.size);
-        for (std::uint32_t i = 0; i < points->via.array.size; ++i) {
-            const msgpack::object& entry = points->via.array.ptr[i];
-            if (entry.type != msgpack::type::ARRAY || entry.via.array.size != 2) {
-                throw typeError();
-            }
-            read.emplace_back(entry.via.array.ptr[0].as<float>(), entry.via.array.ptr[1].as<float>());
-        }
-        if (read.size() > kMaxLoadedPoints) {
-            read.resize(kMaxLoadedPoints);
-        }
-        m_points = std::move(read);
+    if (getPointArray(map, "points", m_points) && m_points.size() > kMaxLoadedPoints) {
+        m_points.resize(kMaxLoadedPoints);
     }
     float vector[2];
     if (map.getFloatArray("oneWayCollisionVector", vector, 2)) {

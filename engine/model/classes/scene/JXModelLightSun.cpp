@@ -31,3 +31,9 @@ JXModelLightSun::JXModelLightSun(const JXModelLightSun& source)
     bindAttributes(*this, kAttributes);
     setColorAttribute(getAttribute<JXAttributeColor>(kLightColor));
 }
+
+fw::Color4F JXModelLightSun::getAmbientColor() const { return attributeValue(m_ambientColor); }
+
+float JXModelLightSun::getShadowDistance() const { return attributeValue(m_shadowDistance); }
+
+float JXModelLightSun::getShadowIntensity() const { return attributeValue(m_shadowIntensity); }

@@ -18,6 +18,11 @@ class JXModelLightSun : public JXBaseModelEntityLight {
 public:
     static std::shared_ptr<JXModelLightSun> create() { return std::shared_ptr<JXModelLightSun>(new JXModelLightSun("Sun")); }
 
+    // "Ambient Color" (components 0 to 255), "Shadow Distance" and "Shadow Intensity".
+    fw::Color4F getAmbientColor() const;
+    float getShadowDistance() const;
+    float getShadowIntensity() const;
+
 protected:
     // After the light's attributes come the sun's; then "Color" becomes "Light Color".
     explicit JXModelLightSun(const std::string& name);

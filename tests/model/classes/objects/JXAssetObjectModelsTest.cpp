@@ -18,6 +18,8 @@
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectEntityProxy.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelSound.h"
 #include "JXModelSprite.h"
@@ -411,7 +413,8 @@ TEST_F(AssetObjectModels, LogicAndLightShowTheirAsset)
     auto shown = frames(fw::Size(8.0f, 8.0f));
     auto asset = JXModelAssetObstacle::create();
     asset->initFromSpriteContainer(shown);
-    const std::shared_ptr<JXModelObjectAsset> zones[] = {JXModelObjectLogic::create(), JXModelObjectLight::create()};
+    const std::shared_ptr<JXModelObjectAsset> zones[] = {JXModelObjectLogic::create(), JXModelObjectLight::create(),
+                                                         JXModelObjectFlag::create(), JXModelObjectGatekeeper::create()};
     for (const auto& zone : zones) {
         SCOPED_TRACE(zone->className());
         const std::shared_ptr<JXModelPolygon> own = zone->getCollisionShape();

@@ -10,14 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "JXAttributeAnimation.h"
 #include "JXAttributeAsset.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeGradient.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeObjectAsset.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
+#include "JXAttributeUInt.h"
+#include "JXModelAnimation.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelObjectAccelerometer.h"
 #include "JXModelObjectBackground.h"
@@ -29,6 +34,22 @@
 #include "JXModelObjectButtonRevokeConsent.h"
 #include "JXModelObjectButtonSoundControl.h"
 #include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectCharacterSelector.h"
+#include "JXModelObjectEventObserver.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectGroup.h"
+#include "JXModelObjectInstance.h"
+#include "JXModelObjectLoadingBar.h"
+#include "JXModelObjectMirror.h"
+#include "JXModelObjectParticles.h"
+#include "JXModelObjectParticlesEmitter.h"
+#include "JXModelObjectPath.h"
+#include "JXModelObjectScreenJump.h"
+#include "JXModelObjectSwipeControl.h"
+#include "JXModelObjectTeleport.h"
+#include "JXModelObjectTrail.h"
+#include "JXAttributeColor.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
 #include "JXModelSound.h"
@@ -47,6 +68,7 @@ public:
         return *this;
     }
     Reading& operator<<(const fw::Vec2& value) { return *this << value.x << value.y; }
+    Reading& operator<<(const fw::Color4F& value) { return *this << value.r << value.g << value.b << value.a; }
     template <class M>
     Reading& operator<<(const std::shared_ptr<M>& model)
     {
@@ -165,6 +187,81 @@ const ClassCase kClasses[] = {
          readObject(r, o);
          r << o.getSensitivity() << o.getControlStyle() << o.getControlType() << o.getActiveAxes();
      })},
+    {"JXModelObjectCharacterSelector",
+     reader<JXModelObjectCharacterSelector>([](Reading& r, const JXModelObjectCharacterSelector& o) {
+         readObject(r, o);
+         // Copies of an animation reference own a copy of the animation: only its presence is compared.
+         r << o.isLabelVisible() << o.getLabelVerticalSpacing() << o.getLabelName() << o.getLabelFontId()
+           << (o.getUnlockButton() != nullptr) << o.getUnlockYes() << o.getUnlockNo()
+           << (o.getUnlockSuggestion() != nullptr) << o.getSpread();
+     })},
+    {"JXModelObjectEventObserver",
+     reader<JXModelObjectEventObserver>([](Reading& r, const JXModelObjectEventObserver& o) {
+         readObject(r, o);
+         r << o.getEventType() << o.getLimitNumber() << o.getPlaysBeforeRedirect() << o.getTime() << o.getFunction()
+           << o.isPauseCurrentWorld() << (o.getEventPort() ? o.getEventPort()->getName() : "no port");
+     })},
+    {"JXModelObjectFlag", reader<JXModelObjectFlag>([](Reading& r, const JXModelObjectFlag& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getTexture() << o.getStartWidth() << o.getEndWidth() << o.getSpeed() << o.getLength()
+           << o.getWaveHeight() << o.getWaveLength();
+     })},
+    {"JXModelObjectGatekeeper", reader<JXModelObjectGatekeeper>([](Reading& r, const JXModelObjectGatekeeper& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getPassedAmount();
+     })},
+    {"JXModelObjectGroup", reader<JXModelObjectGroup>([](Reading& r, const JXModelObjectGroup& o) {
+         readObject(r, o);
+         r << o.isAutoDepthSorting() << o.getSortDirection() << o.getSortOrder();
+     })},
+    {"JXModelObjectInstance", reader<JXModelObjectInstance>([](Reading& r, const JXModelObjectInstance& o) {
+         readObject(r, o);
+         r << o.getReference();
+     })},
+    {"JXModelObjectLoadingBar", reader<JXModelObject>(readObject)},
+    {"JXModelObjectSwipeControl", reader<JXModelObject>(readObject)},
+    {"JXModelObjectMirror", reader<JXModelObjectMirror>([](Reading& r, const JXModelObjectMirror& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getColor();
+     })},
+    {"JXModelObjectParticles", reader<JXModelObjectParticles>([](Reading& r, const JXModelObjectParticles& o) {
+         readObject(r, o);
+         r << o.getAsset() << (o.getAttribute("Emitters") != nullptr);
+     })},
+    {"JXModelObjectParticlesEmitter",
+     reader<JXModelObjectParticlesEmitter>([](Reading& r, const JXModelObjectParticlesEmitter& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getTexture() << o.getTotalParticles() << o.getEmissionRate() << o.isBlendAdditive()
+           << o.getStartSize() << o.getStartSizeVariance() << o.getEndSize() << o.getEndSizeVariance()
+           << o.getStartSpin() << o.getStartSpinVariance() << o.getEndSpin() << o.getEndSpinVariance()
+           << o.getGravity() << o.getRadialAcceleration() << o.getRadialAccelerationVariance() << o.getSpeed()
+           << o.getSpeedVariance() << o.getAngle() << o.getAngleVariance() << o.getLife() << o.getLifeVariance()
+           << o.getColor(0.0f) << o.getColor(1.0f) << o.getColorVariation(0.0f) << o.getColorVariation(1.0f)
+           << o.getPositionType();
+     })},
+    {"JXModelObjectPath", reader<JXModelObjectPath>([](Reading& r, const JXModelObjectPath& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getSearchRadius() << o.getSpeed() << o.getAttractionForce() << o.isKeepVelocity()
+           << o.isImageDirection() << o.getPlayMode() << o.getAffectedAsset() << o.getObjectAssetId()
+           << o.getImageTransition() << o.getPoints().size();
+         for (const fw::Vec2& point : o.getPoints()) {
+             r << point;
+         }
+     })},
+    {"JXModelObjectScreenJump", reader<JXModelObjectScreenJump>([](Reading& r, const JXModelObjectScreenJump& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getFunction() << o.isPauseCurrentWorld();
+     })},
+    {"JXModelObjectTeleport", reader<JXModelObjectTeleport>([](Reading& r, const JXModelObjectTeleport& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getGroupId() << o.isDeleteInputObject() << o.isSingleUse() << o.isExitOnly()
+           << o.getSearchRadius();
+     })},
+    {"JXModelObjectTrail", reader<JXModelObjectTrail>([](Reading& r, const JXModelObjectTrail& o) {
+         readObject(r, o);
+         r << o.getAsset() << o.getTexture() << o.getStartWidth() << o.getEndWidth() << o.getSpeed() << o.getLength()
+           << o.getWaveHeight() << o.getWaveLength();
+     })},
 };
 
 class ObjectModelRoundTrip : public JXObjectModelTest {
@@ -187,6 +284,8 @@ protected:
                 flag->setValue(!flag->getValue());
             } else if (auto* integer = dynamic_cast<JXAttributeInt*>(attribute)) {
                 integer->setValue(index * 3);
+            } else if (auto* whole = dynamic_cast<JXAttributeUInt*>(attribute)) {
+                whole->setValue(static_cast<std::uint32_t>(index * 5));
             } else if (auto* point = dynamic_cast<JXAttributePoint*>(attribute)) {
                 point->setValue(fw::Vec2(number, -number));
                 setVariance(*point, fw::Vec2(1.0f, 2.0f));
@@ -199,6 +298,14 @@ protected:
                 sound->setValue(registered(JXModelSound::create()));
             } else if (auto* asset = dynamic_cast<JXAttributeAsset*>(attribute)) {
                 asset->setValue(registered(JXModelAssetObstacle::create()));
+            } else if (auto* animation = dynamic_cast<JXAttributeAnimation*>(attribute)) {
+                animation->setValue(registered(JXModelAnimation::create()));
+            } else if (auto* object = dynamic_cast<JXAttributeObjectAsset*>(attribute)) {
+                object->setValue(registered(JXModelObjectAsset::create()));
+            } else if (auto* colour = dynamic_cast<JXAttributeColor*>(attribute)) {
+                colour->setValue(fw::Color4F(number, number + 1.0f, number + 2.0f, number + 3.0f));
+            } else if (auto* gradient = dynamic_cast<JXAttributeGradient*>(attribute)) {
+                gradient->setStop(0.0f, fw::Color4F(0.5f, 0.25f, number / 100.0f, 1.0f));
             }
         }
     }
@@ -225,6 +332,9 @@ TEST_F(ObjectModelRoundTrip, PackUnpackAndCloneKeepEveryMember)
         const std::string defaults = c.read(*source);
         installKeys({source.get()});
         fill(*source);
+        if (auto path = modelCast<JXModelObjectPath>(source)) {
+            path->setPoints({{1.5f, -2.0f}, {30.0f, 40.25f}});
+        }
         const std::string expected = c.read(*source);
         ASSERT_NE(expected, defaults) << "the values must differ from the defaults";
 

@@ -1,0 +1,192 @@
+#pragma once
+// What the load benchmarks share: a packed game of 20,000 models (about 20 MB of data files), the
+// loader's full load of it, the floor that load is measured against (the same entries decrypted,
+// inflated and parsed by the libraries alone), and the median of repeated timings.
+#include <malloc.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <msgpack.hpp>
+
+#include "JXGamePacker.h"
+#include "JXKeyTable.h"
+#include "JXModelController.h"
+#include "JXPasswordSlot.h"
+#include "JXPasswordSlotPatcher.h"
+#include "fs/FileUtils.h"
+
+namespace bench {
+
+constexpr int kLoaderModels = 20000;
+const char* const kLoaderPassword = "bench-password";
+// The models a full load registers: the general settings and whole triples.
+constexpr std::size_t kLoadedModels = kLoaderModels / 3 * 3 + 1;
+// The loader's zone chunk size.
+constexpr std::size_t kZoneChunkSize = 8192;
+
+// The game description: a third each of sprites, sprite containers (each holding one sprite) and
+// image objects (each referring to a container), with texts long enough for about 1 KB per model.
+inline nlohmann::json loaderGameDescription()
+{
+    nlohmann::json models = nlohmann::json::array();
+    models.push_back({{"class", "JXModelGeneralSettings"}, {"id", 1}, {"attributes", {{"User ID", "bench"}}}});
+    const std::string filler(1300, 'x');
+    for (int i = 0; i + 3 <= kLoaderModels; i += 3) {
+        const int sprite = 10 + i;
+        models.push_back({{"class", "JXModelSprite"},
+                          {"id", sprite},
+                          {"attributes",
+                           {{"Name", "sprite " + std::to_string(i)},
+                            {"Image Hash", filler + std::to_string(i)},
+                            {"Size", {64, 32}},
+                            {"Offset", {1.5, -2.0}}}}});
+        models.push_back({{"class", "JXModelSpriteContainer"},
+                          {"id", sprite + 1},
+                          {"children", {sprite}},
+                          {"attributes", {{"Name", "container " + filler.substr(0, 550)}, {"Animation Speed", 2.5}}}});
+        models.push_back({{"class", "JXModelObjectImage"},
+                          {"id", sprite + 2},
+                          {"attributes", {{"Name", "image " + filler.substr(0, 750)}, {"Image", sprite + 1}, {"Z Depth", i % 7}}}});
+    }
+    return {{"models", models}};
+}
+
+// The game packed and written below root (root/data/data.pkg); the files stay until the caller
+// removes them.
+struct LoaderGame {
+    std::filesystem::path root;
+    std::size_t dataBytes = 0;
+
+    explicit LoaderGame(std::filesystem::path folder) : root(std::move(folder))
+    {
+        const JXPackedGame packed = packGame(loaderGameDescription(), root);
+        for (const auto& file : packed.dataFiles) {
+            dataBytes += file.second.size();
+        }
+        writePackedGame(packed, root, kLoaderPassword);
+    }
+
+    std::string archivePath() const { return (root / "data/data.pkg").string(); }
+};
+
+// The application's start-up and loader thread, one after the other on this thread, reading the
+// archive below the first search path. True when every model arrived. Calls sample() after each
+// step (peak heap).
+template <class Sample>
+bool fullLoad(const std::string& passwordSlot, Sample&& sample)
+{
+    JXModelController* store = JXModelController::getInstance();
+    store->setArchivePresent();
+    store->openDataArchive("data/data.pkg", passwordSlot);
+    store->clear();
+    while (!store->loadNextDataFile(passwordSlot)) {
+        sample();
+    }
+    sample();
+    store->closeDataArchive();
+    return !store->hasLoadFailed() && store->getModelCount() == kLoadedModels;
+}
+
+// One entry's bytes in a buffer of its exact size, not zero-filled (as the archive reader gives
+// them).
+struct EntryBytes {
+    std::unique_ptr<unsigned char[]> data;
+    std::size_t size = 0;
+};
+
+// Floor, first half: every entry decrypted and inflated by libzip alone.
+template <class Sample>
+std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const char* password, Sample&& sample)
+{
+    std::vector<EntryBytes> entries;
+    int error = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        return entries;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        EntryBytes entry;
+        entry.data.reset(new unsigned char[std::max<zip_uint64_t>(stat.size, 1)]);
+        zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), 0, password);
+        if (file != nullptr) {
+            const zip_int64_t read = zip_fread(file, entry.data.get(), stat.size);
+            entry.size = read > 0 ? static_cast<std::size_t>(read) : 0;
+            zip_fclose(file);
+        }
+        entries.push_back(std::move(entry));
+        sample();
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+// Floor, second half: every MessagePack object of the entries parsed by msgpack-cxx alone, one
+// zone per object as the loader reads a data file. Returns the number of objects.
+inline std::size_t parseObjects(const std::vector<EntryBytes>& entries)
+{
+    std::size_t objects = 0;
+    for (const EntryBytes& entry : entries) {
+        const char* data = reinterpret_cast<const char*>(entry.data.get());
+        std::size_t offset = 0;
+        try {
+            while (offset < entry.size) {
+                msgpack::zone zone(kZoneChunkSize);
+                const msgpack::object object = msgpack::unpack(zone, data, entry.size, offset);
+                if (object.is_nil()) {
+                    break;
+                }
+                ++objects;
+            }
+        } catch (const msgpack::unpack_error&) {
+            // "Keys.pack" is text, not MessagePack.
+        }
+    }
+    return objects;
+}
+
+inline std::int64_t heapInUse() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
+
+// The peak of heap bytes in use above the start.
+struct PeakHeap {
+    std::int64_t start = heapInUse();
+    std::int64_t peak = start;
+    void sample() { peak = std::max(peak, heapInUse()); }
+    double megabytes() const { return static_cast<double>(peak - start) / (1024.0 * 1024.0); }
+};
+
+inline double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times of one measurement over many runs; the median resists the other processes of a shared
+// machine.
+struct Timings {
+    std::vector<double> values;
+    void add(double value) { values.push_back(value); }
+    double median() const
+    {
+        if (values.empty()) {
+            return 0.0;
+        }
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t middle = sorted.size() / 2;
+        return sorted.size() % 2 == 1 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2.0;
+    }
+    double min() const { return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end()); }
+};
+
+}  // namespace bench

@@ -1,0 +1,66 @@
+#include "JXBaseModelObjectEventObserver.h"
+
+#include "JXAttribute.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
+#include "JXAttributeUInt.h"
+#include "JXModelNamedPort.h"
+
+namespace {
+const std::string kEmpty;
+}  // namespace
+
+using Row = JXAttributeRow<JXBaseModelObjectEventObserver>;
+using Self = JXBaseModelObjectEventObserver;
+
+constinit const Row JXBaseModelObjectEventObserver::kAttributes[] = {
+    Row::of<&Self::m_eventType>("Event Type"),
+    Row::of<&Self::m_limitNumber>("Limit Number", 1000.0f),
+    Row::of<&Self::m_playsBeforeRedirect>("Plays Before Redirect", 1.0f),
+    Row::of<&Self::m_time>("Time", 1000u),
+    Row::of<&Self::m_function>("Function"),
+    Row::of<&Self::m_pauseCurrentWorld>("Pause Current World", true),
+};
+
+JXBaseModelObjectEventObserver::JXBaseModelObjectEventObserver(const std::string& name)
+    : JXModelObject(name)
+{
+    createAttributes(*this, kAttributes);
+    // An output port keeping a single link; copies of its partner do not take the link over.
+    m_eventPort = new JXAttribute(name, this);
+    m_eventPort->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    m_eventPort->setSeveralLinks(false);
+}
+
+JXBaseModelObjectEventObserver::JXBaseModelObjectEventObserver(const JXBaseModelObjectEventObserver& source)
+    : JXModelObject(source)
+    , m_eventPort(source.m_eventPort ? getAttribute(source.m_eventPort->getName()) : nullptr)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+const std::string& JXBaseModelObjectEventObserver::getEventType() const
+{
+    return m_eventType ? m_eventType->getValue() : kEmpty;
+}
+float JXBaseModelObjectEventObserver::getLimitNumber() const { return attributeValue(m_limitNumber); }
+float JXBaseModelObjectEventObserver::getPlaysBeforeRedirect() const { return attributeValue(m_playsBeforeRedirect); }
+std::uint32_t JXBaseModelObjectEventObserver::getTime() const { return attributeValue(m_time); }
+const std::string& JXBaseModelObjectEventObserver::getFunction() const
+{
+    return m_function ? m_function->getValue() : kEmpty;
+}
+bool JXBaseModelObjectEventObserver::isPauseCurrentWorld() const { return attributeValue(m_pauseCurrentWorld); }
+
+void JXBaseModelObjectEventObserver::unpack(const JXMessagePackMap& map)
+{
+    JXModelObject::unpack(map);
+    updateEventPortName();
+}
+
+void JXBaseModelObjectEventObserver::updateEventPortName()
+{
+    renamePortAfterModel(*this, m_eventPort, "JXBaseModelObjectEventObserver", "event observer", "port");
+}

@@ -1,0 +1,184 @@
+#include "JXShaderPrograms.h"
+
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+
+#include "JXDebugLog.h"
+#include "JXGraphicsUtils.h"
+#include "JXModelLightSun.h"
+#include "JXModelScene.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
+#include "JXScreenStackAccess.h"
+#include "fs/FileUtils.h"
+#include "gl/GLProgram.h"
+#include "gl/GLProgramCache.h"
+#include "gl/GLProgramState.h"
+
+namespace {
+
+constexpr std::string_view kIncludeDirective = "#pragma include ";
+// Deeper includes are files that include each other: their lines are left in place.
+constexpr int kMaxIncludeDepth = 16;
+
+std::string readShaderFile(const std::string& name)
+{
+    fw::FileUtils* files = fw::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(name);
+    return path.empty() ? std::string() : files->getStringFromFile(path);
+}
+
+// An include name that stays below "shaders/".
+bool isSafeIncludeName(const std::string& name)
+{
+    return (name.empty() || name.front() != '/') && name.find("..") == std::string::npos;
+}
+
+std::string expandIncludes(std::string text, const std::string& fileName, int depth)
+{
+    size_t position = text.find(kIncludeDirective);
+    while (position != std::string::npos) {
+        if (position != 0 && text[position - 1] != '\n') {
+            position = text.find(kIncludeDirective, position + 1);
+            continue;
+        }
+        // The line ends at its line feed, or before the carriage return of a CR LF pair; a last
+        // line without a line break ends with the text.
+        const size_t nameStart = position + kIncludeDirective.size();
+        const size_t lineEnd = std::min(text.find('\n', nameStart), text.find("\r\n", nameStart));
+        const std::string name = text.substr(nameStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - nameStart);
+        std::string included;
+        if (!isSafeIncludeName(name)) {
+            debugLog("preprocessShaderSource - include \"%s\" in \"%s\" leaves the shaders folder: not read", name.c_str(),
+                     fileName.c_str());
+        } else if (depth >= kMaxIncludeDepth) {
+            debugLog("preprocessShaderSource - include \"%s\" in \"%s\" nests deeper than %d levels: not read", name.c_str(),
+                     fileName.c_str(), kMaxIncludeDepth);
+        } else if (!name.empty()) {
+            included = readShaderFile("shaders/" + name);
+        }
+        if (included.empty()) {
+            position = text.find(kIncludeDirective, position + 1);
+            continue;
+        }
+        included = expandIncludes(std::move(included), "shaders/" + name, depth + 1);
+        const std::string rest = lineEnd == std::string::npos ? std::string() : text.substr(lineEnd);
+        text = text.substr(0, position) + included + rest;
+        position = text.find(kIncludeDirective, position + included.size());
+    }
+    return text;
+}
+
+std::string shadowFilterLine() { return supportsPcfShadows() ? "#define JX_PCF_SHADOWS\n" : ""; }
+
+// Names whose program failed to compile or link: not compiled again.
+std::unordered_set<std::string>& failedPrograms()
+{
+    static std::unordered_set<std::string> names;
+    return names;
+}
+
+struct ProgramSource {
+    const std::string& cacheName;
+    const char* logName;
+    const char* vertexFile;
+    const char* fragmentFile;
+    const std::string& headers;
+};
+
+// The cached program of the name, compiled on a miss; the platform's plain 3D program when it
+// cannot be built.
+fw::GLProgram* cachedProgram(const ProgramSource& source)
+{
+    fw::GLProgramCache* cache = fw::GLProgramCache::getInstance();
+    if (!failedPrograms().contains(source.cacheName)) {
+        if (fw::GLProgram* program = cache->getGLProgram(source.cacheName)) return program;
+        debugLog("Compiling Shader for: %s", source.logName);
+        const std::string vertex = preprocessShaderSource(source.vertexFile);
+        const std::string fragment = preprocessShaderSource(source.fragmentFile);
+        if (fw::GLProgram* program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "")) {
+            cache->addGLProgram(program, source.cacheName);
+            return program;
+        }
+        failedPrograms().insert(source.cacheName);
+    }
+    return cache->getGLProgram(fw::GLProgram::SHADER_3D_POSITION);
+}
+
+// The scene's light, fog and shadow values and the screen's callbacks, in the order the shaders'
+// users expect them; fogEnabled only for the ground.
+void bindSceneUniforms(fw::GLProgramState* state, JXScreenScene3D* screen, bool withFogSwitch)
+{
+    std::shared_ptr<JXModelLightSun> sunModel;
+    if (JXEntityLightSunCc* sun = screen->getSun()) sunModel = modelCast<JXModelLightSun>(sun->getModel());
+    if (!sunModel) sunModel = JXModelLightSun::create();  // a screen without a sun: the defaults
+    const std::shared_ptr<JXModelScene>& scene = screen->getSceneModel();
+
+    const fw::Color4F ambient = sunModel->getAmbientColor();
+    state->setUniformVec3("lightAmbientColor", fw::Vec3(ambient.r / 255.0f, ambient.g / 255.0f, ambient.b / 255.0f));
+    if (withFogSwitch) state->setUniformInt("fogEnabled", scene && scene->isFogEnabled() ? 1 : 0);
+    state->setUniformFloat("fogStartDistance", scene ? scene->getFogStartDistance() : 0.0f);
+    state->setUniformFloat("fogEndDistance", scene ? scene->getFogEndDistance() : 0.0f);
+    state->setUniformFloat("shadowFarPlane", sunModel->getShadowDistance());
+    state->setUniformFloat("shadowIntensity", sunModel->getShadowIntensity());
+    state->setUniformCallback("fogColor", [screen](fw::GLProgram* p, fw::Uniform* u) { screen->bindFogColor(p, u); });
+    state->setUniformCallback("worldToLightViewportTexCoord", [screen](fw::GLProgram* p, fw::Uniform* u) {
+        screen->bindWorldToLightViewportTexCoord(p, u);
+    });
+    state->setUniformCallback("eyePosition", [screen](fw::GLProgram* p, fw::Uniform* u) { screen->bindEyePosition(p, u); });
+    // The shadow pass has no depth target of its own yet: the sampler reads texture 0, as without
+    // a shadow pass. The depth target's bindShadowMap callback takes its place once it exists.
+    state->setUniformTexture("shadowMapTexture", 0u);
+}
+
+}  // namespace
+
+std::string preprocessShaderSource(const std::string& fileName)
+{
+    return expandIncludes(readShaderFile(fileName), fileName, 0);
+}
+
+fw::GLProgramState* buildMaterialShader(const JXMaterialFeatures& features)
+{
+    const std::string name = features.getProgramName();
+    const std::string headers = shadowFilterLine() + features.getDefineLines();
+    fw::GLProgram* program =
+        cachedProgram({name, name.c_str(), "shaders/JXGeneric.vsh", "shaders/JXGeneric.fsh", headers});
+    fw::GLProgramState* state = fw::GLProgramState::create(program);
+    if (!state) return nullptr;
+    JXScreenScene3D* screen = JXScreenStackAccess::currentGameScreen3D();
+    if (features.sceneUniforms && screen) {
+        bindSceneUniforms(state, screen, false);
+    } else {
+        state->setUniformVec3("eyePosition", fw::Vec3());
+    }
+    return state;
+}
+
+fw::GLProgramState* buildGroundShader()
+{
+    JXScreenScene3D* screen = JXScreenStackAccess::currentGameScreen3D();
+    if (!screen) return nullptr;
+    static const std::string name = "MaterialGround";
+    const std::string headers = shadowFilterLine() + "#define JX_FEATURE_SHADING\n#define JX_FEATURE_SHADOWS\n";
+    fw::GLProgram* program =
+        cachedProgram({name, "Ground", "shaders/JXTextureGround.vsh", "shaders/JXTextureGround.fsh", headers});
+    fw::GLProgramState* state = fw::GLProgramState::create(program);
+    if (state) bindSceneUniforms(state, screen, true);
+    return state;
+}
+
+fw::GLProgramState* buildPostEffectShader(int kind)
+{
+    static const std::string simpleName = "SimplePostEffect";
+    static const std::string blurName = "GaussianBlurPostEffect";
+    if (kind != 0 && kind != 1) return nullptr;
+    const std::string headers = shadowFilterLine();
+    const ProgramSource source =
+        kind == 0 ? ProgramSource{simpleName, "SimplePostEffect", "shaders/JXTextureOverlay.vsh",
+                                  "shaders/JXTextureSimpleEffects.fsh", headers}
+                  : ProgramSource{blurName, "GaussianBlurPostEffect", "shaders/JXTextureOverlay.vsh",
+                                  "shaders/JXTextureGaussianBlur.fsh", headers};
+    return fw::GLProgramState::create(cachedProgram(source));
+}

@@ -1,0 +1,212 @@
+#include "JXPUiScreenStack.h"
+
+#include "JXBaseModelScreen.h"
+#include "JXModelController.h"
+#include "JXModelNode.h"
+#include "JXModelScene.h"
+#include "JXModelScreen.h"
+#include "JXModelScreenStart.h"
+#include "JXPScoreTable.h"
+#include "JXPScreenUi.h"
+#include "JXScene.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
+#include "app/Director.h"
+#include "base/Ref.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+// The tag of the UI screen a 3D screen shows over itself.
+constexpr int kUiOverlayTag = 666;
+
+// Starts the scene, or switches to it at the next frame when one runs.
+void runScene(fw::Scene* scene)
+{
+    fw::Director* director = fw::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(scene);
+    } else {
+        director->runWithScene(scene);
+    }
+}
+
+// The world the score and checkpoint tables count for: the running 3D screen's scene model.
+std::optional<std::string> runningWorldOf(const JXPUiScreenStack* stack)
+{
+    const JXScreenScene3D* screen = stack->getGameScreen3D();
+    if (!screen || !screen->getSceneModel()) {
+        return std::nullopt;
+    }
+    return screen->getSceneModel()->getName();
+}
+
+}  // namespace
+
+JXPUiScreenStack* JXPUiScreenStack::getInstance()
+{
+    static JXPUiScreenStack* instance = new JXPUiScreenStack();  // lives until the process ends
+    return instance;
+}
+
+JXPUiScreenStack::JXPUiScreenStack()
+{
+    fw::Director::getInstance()->getScheduler()->schedulePerFrame([this](float) { releaseQueued(); }, this, 0, false);
+    JXScreenOpener::install(this);
+    JXScreenStackAccess::install(this);
+    JXPScoreTable::setCurrentWorldSource([this] { return runningWorldOf(this); });
+}
+
+JXPUiScreenStack::~JXPUiScreenStack()
+{
+    if (fw::Director* director = fw::Director::peekInstance()) {
+        director->getScheduler()->unscheduleUpdate(this);
+    }
+    if (JXScreenOpener::getInstalled() == this) {
+        JXScreenOpener::install(nullptr);
+    }
+    if (JXScreenStackAccess::getInstalled() == this) {
+        JXScreenStackAccess::install(nullptr);
+        JXPScoreTable::setCurrentWorldSource(nullptr);
+    }
+    clear();
+}
+
+void JXPUiScreenStack::releaseQueued()
+{
+    // Moved out first: a release may free a screen whose destructor queues nothing, but the
+    // queue must not change under the loop.
+    std::vector<fw::Ref*> queue;
+    queue.swap(m_releaseQueue);
+    for (fw::Ref* screen : queue) {
+        screen->release();
+    }
+}
+
+void JXPUiScreenStack::queueForRelease(fw::Node* screen)
+{
+    m_releaseQueue.push_back(screen);
+    screen->unscheduleUpdate();
+}
+
+std::shared_ptr<JXModel> JXPUiScreenStack::openScreen(const std::shared_ptr<JXModel>& model)
+{
+    if (auto scene = modelCastExact<JXModelScene>(model)) {
+        openScene(scene);
+        return model;
+    }
+    if (modelCastExact<JXModelScreen>(model)) {
+        m_screenModels.push_back(model);
+        pushScreen(model);
+        return model;
+    }
+    // A random node opens its choice through this stack itself.
+    if (auto node = modelCast<JXModelNode>(model)) {
+        return node->getNextModel();
+    }
+    return {};
+}
+
+JXPScreenUi* JXPUiScreenStack::makeUiScreen(const std::shared_ptr<JXModel>& model, bool loading)
+{
+    auto* screen = new JXPScreenUi(modelCast<JXBaseModelScreen>(model));
+    // Before init: the splash takes the UI camera's mask with the rest of the screen.
+    screen->setLoadingScreen(loading);
+    screen->autorelease();
+    screen->retain();
+    m_uiScreen = screen;
+    // A screen whose initialisation failed is shown all the same.
+    screen->init();
+    return screen;
+}
+
+JXScene* JXPUiScreenStack::makeUiScene(JXPScreenUi* screen)
+{
+    JXScene* scene = JXScene::create();
+    scene->scheduleUpdate();
+    scene->addChild(screen->getUiCamera());
+    scene->addChild(screen, 0, 0);
+    screen->setGlobalZOrder(1.0f);
+    return scene;
+}
+
+void JXPUiScreenStack::showOverGameScreen(JXPScreenUi* screen)
+{
+    fw::Node* scene = m_gameScreen3D->getParent();
+    if (!scene) {
+        return;
+    }
+    if (auto* previous = dynamic_cast<JXPScreenUi*>(scene->getChildByTag(kUiOverlayTag))) {
+        if (previous->getUiCamera()) {
+            scene->removeChild(previous->getUiCamera(), true);
+        }
+        scene->removeChild(previous, true);
+    }
+    screen->setGlobalZOrder(1.0f);
+    scene->addChild(screen->getUiCamera());
+    scene->addChild(screen, 0, kUiOverlayTag);
+}
+
+void JXPUiScreenStack::pushScreen(const std::shared_ptr<JXModel>& model)
+{
+    if (m_uiScreen) {
+        queueForRelease(m_uiScreen);
+        m_uiScreen = nullptr;
+    }
+    JXPScreenUi* screen = makeUiScreen(model, false);
+    if (m_gameScreen3D) {
+        showOverGameScreen(screen);
+    } else {
+        fw::Director::getInstance()->replaceScene(makeUiScene(screen));
+    }
+    // Its objects take their opening pose before the first frame is drawn.
+    screen->update(0.0f);
+}
+
+void JXPUiScreenStack::popScreen()
+{
+    if (m_screenModels.size() < 2) {
+        return;
+    }
+    m_screenModels.pop_back();
+    pushScreen(m_screenModels.back());
+}
+
+void JXPUiScreenStack::openScene(const std::shared_ptr<JXModelScene>& model)
+{
+    if (m_uiScreen) {
+        queueForRelease(m_uiScreen);
+        m_uiScreen = nullptr;
+    }
+    m_screenModels.clear();
+    if (m_gameScreen3D) {
+        queueForRelease(m_gameScreen3D);
+    }
+    // The new screen is current before its init, which opens the UI linked from the scene's "UI"
+    // port through this stack.
+    m_gameScreen3D = JXScreenScene3D::create(model);
+    JXScene* scene = JXScene::create();
+    scene->scheduleUpdate();
+    scene->addChild(m_gameScreen3D);
+    m_gameScreen3D->init();
+    fw::Director::getInstance()->replaceScene(scene);
+}
+
+void JXPUiScreenStack::showLoadingScreen()
+{
+    if (m_uiScreen || m_gameScreen3D) {
+        return;
+    }
+    JXPScreenUi* screen = makeUiScreen(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>(), true);
+    runScene(makeUiScene(screen));
+}
+
+void JXPUiScreenStack::clear()
+{
+    releaseQueued();
+    fw::safeRelease(m_uiScreen);
+    fw::safeRelease(m_gameScreen3D);
+    m_screenModels.clear();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The owner of what the player sees on the 3D game's road: the running 3D game screen, the UI
+// screen shown now and the UI screen models opened on top of each other since the last scene
+// switch. Every screen switch of that road goes through it: the loading screen, the first screen
+// after loading, a button following its link, a script or component opening a scene or a screen,
+// the back button.
+//
+// A replaced screen is not released at once: it stops updating and waits in the release queue
+// until the start of the next frame, because the code that asked for the switch is often a method
+// of the old screen, still on the call stack. The release step runs from the Director's scheduler
+// at priority 0, registered when the stack is made: before any screen schedules its own update,
+// so (equal priorities run in the order scheduled) the queue empties before the screens update.
+//
+// The stack holds one reference to each of its current screens; a replaced screen moves with that
+// reference into the queue. It installs itself as the models' screen opener and as the screens'
+// stack while it lives. Main thread only.
+#include "JXPScreenUi.h"
+#include "JXScreenOpener.h"
+#include "JXScreenStackAccess.h"
+
+#include <memory>
+#include <vector>
+
+class JXModel;
+class JXModelScene;
+class JXScene;
+
+namespace fw {
+class Node;
+class Ref;
+}  // namespace fw
+
+class JXPUiScreenStack : public JXScreenOpener, public JXScreenStackAccess {
+public:
+    // Made on first use and never deleted.
+    static JXPUiScreenStack* getInstance();
+    // Registers the release step with the Director's scheduler and installs itself (tests make
+    // their own).
+    JXPUiScreenStack();
+    // Releases what it holds and queued, unregisters and uninstalls itself.
+    ~JXPUiScreenStack() override;
+    JXPUiScreenStack(const JXPUiScreenStack&) = delete;
+    JXPUiScreenStack& operator=(const JXPUiScreenStack&) = delete;
+
+    // A scene model (exactly JXModelScene) opens a new 3D screen; a screen model (exactly
+    // JXModelScreen) is pushed and shown; a screen-flow node hands on to its next model. Returns
+    // the model opened or the node's answer; empty, changing nothing, for anything else.
+    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override;
+    // Shows a new UI screen for the model, over the 3D screen when one runs, else in a new root
+    // scene; the model stack is left as it is.
+    void pushScreen(const std::shared_ptr<JXModel>& model);
+    // Drops the last model and shows the one before it again; nothing with fewer than two.
+    void popScreen() override;
+    // Replaces both screens by a new 3D screen for the model in a new root scene and empties the
+    // model stack.
+    void openScene(const std::shared_ptr<JXModelScene>& model);
+    // Only when neither screen exists: the loading screen on the first start-screen model (an empty
+    // model without one) in a new root scene, which the Director starts.
+    void showLoadingScreen();
+
+    JXPScreenUi* getCurrentUiScreen() const override { return m_uiScreen; }
+    JXScreenScene3D* getGameScreen3D() const override { return m_gameScreen3D; }
+    const std::vector<std::shared_ptr<JXModel>>& getScreenModels() const { return m_screenModels; }
+    const std::vector<fw::Ref*>& getReleaseQueue() const { return m_releaseQueue; }
+
+    // Releases the current screens and the queue and empties the model stack (shut-down, after the
+    // Director has let go of its scenes).
+    void clear();
+
+private:
+    // The release step: one release per queued screen, in queue order.
+    void releaseQueued();
+    // The screen stops updating now and is released at the start of the next frame.
+    void queueForRelease(fw::Node* screen);
+    // A new initialised UI screen for the model, held as the current one.
+    JXPScreenUi* makeUiScreen(const std::shared_ptr<JXModel>& model, bool loading);
+    // The 3D screen shows the UI screen over itself, in place of the one it showed.
+    void showOverGameScreen(JXPScreenUi* screen);
+    // A new root scene, its update scheduled, holding the UI screen's camera and the screen.
+    static JXScene* makeUiScene(JXPScreenUi* screen);
+
+    JXScreenScene3D* m_gameScreen3D = nullptr;  // retained
+    JXPScreenUi* m_uiScreen = nullptr;          // retained
+    std::vector<std::shared_ptr<JXModel>> m_screenModels;
+    std::vector<fw::Ref*> m_releaseQueue;  // one reference each
+};
