@@ -429,6 +429,16 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
     });
 }
 
+JXPScreenScene* JXPScreenUi::gameFieldToPlayAgain()
+{
+    const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
+    JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+    if (field && !field->shouldShowBanner()) {
+        hideAds();
+    }
+    return field;
+}
+
 void JXPScreenUi::onRestartButton(fw::Ref* sender)
 {
     (void)sender;
@@ -439,13 +449,9 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
         if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
             scene->setRestartRequested(true);
         }
-        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {
             return;
-        }
-        if (!field->shouldShowBanner()) {
-            hideAds();
         }
         field->resetSessionScores();
         field->restart(6);
@@ -459,15 +465,11 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
     }
     const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
     closeWithAnimation([this, model] {
-        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {
             return;
         }
         JXPSwitchStateTable::clear();
-        if (!field->shouldShowBanner()) {
-            hideAds();
-        }
         field->resetObjects();
         field->gameOver(false);
         field->popUi(model);
