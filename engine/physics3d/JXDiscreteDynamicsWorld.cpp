@@ -39,6 +39,9 @@ struct JXDiscreteDynamicsWorld::FilterForm {
 
 namespace {
 
+// 2^31: from here on the number of fixed steps in one frame overflows an int.
+constexpr float kSubStepsBeyondInt = 2147483648.0f;
+
 btVector3 toBullet(const fw::Vec3& v) { return {v.x, v.y, v.z}; }
 
 // A sphere of the radius at the centre, identity rotation; never added to the world.
@@ -88,9 +91,10 @@ void JXDiscreteDynamicsWorld::step(float dt)
         return;
     }
     int maxSubSteps = truncateTo<int>(subSteps);
-    if (fixedStep == 0.0f) {
-        // A warp of 0, or so many sub-steps that the fixed step is 0: Bullet would divide its
-        // clock by zero. One step of the whole warped time (none for a warp of 0) instead.
+    if (fixedStep == 0.0f || subSteps >= kSubStepsBeyondInt) {
+        // A warp of 0, or so many sub-steps that the fixed step is 0 or Bullet's count of steps
+        // no longer fits an int: Bullet would divide its clock by zero or convert that count
+        // unchecked. One step of the whole warped time (none for a warp of 0) instead.
         maxSubSteps = 0;
     }
     stepSimulation(timeStep, maxSubSteps, fixedStep);

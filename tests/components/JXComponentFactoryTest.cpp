@@ -47,7 +47,8 @@ TEST(ComponentFactoryTest, EachKindGivesItsRuntimeClassWithItsModel)
         ASSERT_NE(component, nullptr) << c.kind;
         EXPECT_TRUE(c.isRuntimeClass(component.get())) << c.kind;
         EXPECT_EQ(component->getModel(), model) << c.kind;
-        EXPECT_FALSE(component->isActive()) << c.kind;
+        // Only the physics component starts active.
+        EXPECT_EQ(component->isActive(), dynamic_cast<JXComponentPhysics3D*>(component.get()) != nullptr) << c.kind;
     }
 }
 

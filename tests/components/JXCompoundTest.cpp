@@ -84,6 +84,8 @@ TEST(CompoundTest, AssetComponentsComeFirstDepthFirstAndPhysicsStartsLast)
     auto physics = JXModelComponentPhysics3D::create();
     physics->setName("P");
     fixture.asset->addChild(physics);
+    // The physics component's start announces "Created"; Z records it.
+    port(physics, "Created")->connect(port(z, "PIn"));
     JXEntityAssetCc* entity = fixture.entity(z);
     std::vector<std::string> order;
     JXRecordingComponent::setSharedLog(&order);
@@ -92,8 +94,8 @@ TEST(CompoundTest, AssetComponentsComeFirstDepthFirstAndPhysicsStartsLast)
     entity->initComponents();
     entity->startComponents();
     JXRecordingComponent::setSharedLog(nullptr);
-    EXPECT_EQ(order, (std::vector<std::string>{"A init", "B init", "C init", "P init", "Z init", "A start", "B start",
-                                               "C start", "Z start", "P start"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"A init", "B init", "C init", "Z init", "A start", "B start", "C start",
+                                               "Z start", "Z bool PIn true"}));
     EXPECT_EQ(entity->getPhysicsComponent(), entity->getComponents()[3]);
     entity->release();
 }
@@ -102,17 +104,18 @@ TEST(CompoundTest, AssetComponentsComeFirstDepthFirstAndPhysicsStartsLast)
 TEST(CompoundTest, OfTwoPhysicsComponentsOnlyTheLastStarts)
 {
     AssetFixture fixture;
-    for (const char* name : {"P1", "P2"}) {
+    // Each physics component announces its start ("Created") to a receiver of its own.
+    for (const auto& [name, receiver] : {std::pair{"P1", fixture.a}, std::pair{"P2", fixture.c}}) {
         auto physics = JXModelComponentPhysics3D::create();
         physics->setName(name);
         fixture.asset->addChild(physics);
+        port(physics, "Created")->connect(port(receiver, "PIn"));
     }
     JXEntityAssetCc* entity = fixture.entity();
     entity->initComponents();
     entity->startComponents();
-    EXPECT_EQ(calls(entity->getComponentByName("P1")), std::vector<std::string>{"init"});
-    EXPECT_EQ(calls(entity->getComponentByName("P2")), (std::vector<std::string>{"init", "start"}));
-    EXPECT_EQ(calls(entity->getComponentByName("C")), (std::vector<std::string>{"init", "start"}));
+    EXPECT_EQ(calls(entity->getComponentByName("A")), (std::vector<std::string>{"init", "start"}));
+    EXPECT_EQ(calls(entity->getComponentByName("C")), (std::vector<std::string>{"init", "start", "bool PIn true"}));
     entity->release();
 }
 

@@ -45,6 +45,8 @@ TEST(PhysicsWorldStep, TimeWarpAndSubStepsMakeBulletsInternalSteps)
         {1.0f, 2.5f, {dt / 2.5f, dt / 2.5f}},
         {0.5f, kNaN, {dt / 2}},
         {0.5f, kInf, {dt / 2}},
+        // A count of fixed steps beyond an int: one step, as for infinitely many.
+        {1.0f, 3e9f, {dt}},
         // Refused: Bullet would poison every pose or its own clock.
         {kNaN, 1.0f, {}},
         {kNaN, 0.0f, {}},

@@ -2,11 +2,6 @@
 
 #include "JXMinimalModelClasses.h"
 
-void JXComponentPhysics3D::onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
-{
-    m_contacts.push_back({other, manifold});
-}
-
 void JXComponentCollision::onContact(const JXPhysicsUserData* other) { m_contacts.push_back({other, nullptr}); }
 
 JXEntityLinkerCc::JXEntityLinkerCc(const std::shared_ptr<JXModelEntityLinker>& model, JXScreenScene3D* screen)

@@ -1,10 +1,11 @@
 #pragma once
 // 3D PHYSICS STAND-INS — the 3D physics side that the scene runtime uses before the physics
-// subsystem is built, with the names and operations the real classes will have: the physics and
-// collision components (their affected-asset value, the Bullet object a test may give them,
-// their contact handlers, which only record), and the joint entity (it records that its joint was built; there is no Bullet constraint yet). The
+// subsystem is built, with the names and operations the real classes will have: the collision
+// component (its affected-asset value, the ghost object a test may give it, its contact handler,
+// which only records), and the joint entity (it records that its joint was built; there is no Bullet constraint yet). The
 // issues that build the physics subsystem complete each class here in place and then move it to
 // engine/physics3d/.
+#include "JXComponentPhysics3D.h"
 #include "JXComponentStandIns.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCc.h"
@@ -17,38 +18,11 @@
 #include <vector>
 
 class JXComponentCollision;
-class JXComponentPhysics3D;
 class JXModelEntityLinker;
 class JXScreenScene3D;
 
 // Affected-asset codes below 0; any other value is an asset model id.
 enum : int { kAffectedLevelPathPieces = -5 };
-
-// One contact the 3D screen delivered to a physics or collision component.
-struct JXRecordedContact {
-    const JXPhysicsUserData* other;
-    const btPersistentManifold* manifold;  // null for the collision component's contacts
-};
-
-// The entity's runtime 3D physics component.
-class JXComponentPhysics3D : public JXRecordingComponent {
-public:
-    // An asset model id, or a negative code (kAffectedLevelPathPieces).
-    int getAffectedAsset() const { return m_affectedAsset; }
-    void setAffectedAsset(int value) { m_affectedAsset = value; }
-    // Null before the body is built; not owned here.
-    btRigidBody* getRigidBody() const { return m_rigidBody; }
-    void setRigidBody(btRigidBody* body) { m_rigidBody = body; }
-
-    // A manifold between the component's body and another non-ghost body.
-    virtual void onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold);
-    const std::vector<JXRecordedContact>& getContacts() const { return m_contacts; }
-
-private:
-    int m_affectedAsset = 0;
-    btRigidBody* m_rigidBody = nullptr;
-    std::vector<JXRecordedContact> m_contacts;
-};
 
 // The entity's collision component: a ghost object that reports penetrating bodies.
 class JXComponentCollision : public JXRecordingComponent {

@@ -1,5 +1,6 @@
 #include "JXSceneStandIns.h"
 
+#include "JXComponentPhysics3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
@@ -14,6 +15,16 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
     : JXEntityCc(model, screen), JXCompound(model), m_proxy(std::move(proxy))
 {
     buildComponents();
+}
+
+void JXEntityAssetCc::setPhysicsWorld(JXDiscreteDynamicsWorld* world)
+{
+    m_physicsWorld = world;
+    for (JXComponent* component : getComponents()) {
+        if (auto* physics = dynamic_cast<JXComponentPhysics3D*>(component)) {
+            physics->setPhysicsWorld(world);
+        }
+    }
 }
 
 JXEntityAssetCc* JXEntityAssetCc::create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen)

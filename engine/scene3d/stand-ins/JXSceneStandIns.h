@@ -39,8 +39,9 @@ public:
 
     using JXEntityCc::getModel;
 
-    // Not owned; the screen clears it before the world dies.
-    void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_physicsWorld = world; }
+    // Not owned; the screen clears it before the world dies. Handed on to the entity's physics
+    // components, which keep it for their destructors (the entity is gone by then).
+    void setPhysicsWorld(JXDiscreteDynamicsWorld* world);
     JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
     void onAddedToScene() override { initComponentsOnce(); }
 

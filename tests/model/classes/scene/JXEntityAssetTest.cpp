@@ -181,6 +181,10 @@ TEST_F(EntityAssets, CopyRebuildsTheOverrideListByName)
     EXPECT_EQ(copy->getOverrides()[0], copy->getAttribute("Label"));
     EXPECT_EQ(copy->getAsset(), asset);
     EXPECT_EQ(asset->getReferencingAttributes().size(), 2u);
+    auto named = JXModelEntityAsset::createCopy(*entity);
+    EXPECT_EQ(overrideNames(*named), (std::vector<std::string>{"Label", "Speed"}));
+    EXPECT_EQ(named->getAsset(), asset);
+    named.reset();
 
     // The copy's overrides are its own: re-pointing it leaves the source's in place.
     copy->setAsset(nullptr);

@@ -1,0 +1,653 @@
+#include "JXComponentPhysics3D.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeMesh.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
+#include "JXAttributeVector3D.h"
+#include "JXCompound.h"
+#include "JXDiscreteDynamicsWorld.h"
+#include "JXMath.h"
+#include "JXModelAsset.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelController.h"
+#include "JXModelEntityAsset.h"
+#include "JXModelMesh.h"
+#include "JXModelScene.h"
+#include "JXPhysicsFilterBits.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
+#include "JXScriptClassStandIns.h"
+#include "JXStringUtils.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+namespace {
+
+using namespace JXPhysicsFilter;
+
+// Bullet's activation states and collision flags the body kinds use.
+constexpr int kActiveTag = ACTIVE_TAG;
+constexpr int kNeverSleep = DISABLE_DEACTIVATION;
+constexpr int kStaticFlag = btCollisionObject::CF_STATIC_OBJECT;
+constexpr int kKinematicFlag = btCollisionObject::CF_KINEMATIC_OBJECT;
+
+constexpr double kPointsPerPhysicsUnit = 50.0;
+
+const std::string kNone = "kNone";
+const std::string kUnknown = "kUnknown";
+const std::string kDynamicKind = "kDynamic";
+const std::string kKinematicKind = "kKinematic";
+
+// Names of the affected-asset codes and of the collision groups (code, name).
+struct CodeName {
+    int code;
+    const char* name;
+};
+constexpr CodeName kAffectedNames[] = {{0, "kAll"},         {-1, "kEnemy"},     {-2, "kPlatform"},
+                                       {-3, "kCoin"},       {-4, "kCharacter"}, {-5, "kPath"}};
+constexpr CodeName kGroupNames[] = {{-1, "kEnemy"}, {-2, "kPlatform"}, {-3, "kCoin"}, {-4, "kCharacter"}};
+
+// The name of the code in the table, else "kNone".
+std::string nameOf(std::span<const CodeName> table, int code)
+{
+    for (const CodeName& entry : table) {
+        if (entry.code == code) {
+            return entry.name;
+        }
+    }
+    return "kNone";
+}
+
+// The code of the name in the table, else fallback.
+int codeOf(std::span<const CodeName> table, const std::string& name, int fallback)
+{
+    for (const CodeName& entry : table) {
+        if (name == entry.name) {
+            return entry.code;
+        }
+    }
+    return fallback;
+}
+
+// The filter bit of a collision group or affected-asset code -1..-4; 0 for others.
+int groupBit(int code)
+{
+    switch (code) {
+    case -1: return kEnemy;
+    case -2: return kPlatform;
+    case -3: return kCoin;
+    case -4: return kCharacter;
+    default: return 0;
+    }
+}
+
+bool isFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool isFinite(const btTransform& t)
+{
+    const btVector3& o = t.getOrigin();
+    bool finite = std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
+    for (int row = 0; row < 3; ++row) {
+        const btVector3& r = t.getBasis()[row];
+        finite = finite && std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.z());
+    }
+    return finite;
+}
+
+btVector3 toBullet(const fw::Vec3& v) { return btVector3(v.x, v.y, v.z); }
+fw::Vec3 fromBullet(const btVector3& v) { return fw::Vec3(v.x(), v.y(), v.z()); }
+
+// NaN as 0, then within 0..1.
+float clampDamping(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
+}  // namespace
+
+JXComponentPhysics3D::JXComponentPhysics3D()
+{
+    m_userData.physics = this;
+    m_active = true;
+    createJsObject(ComponentPhysics3DScriptClassRecord());
+}
+
+JXComponentPhysics3D::~JXComponentPhysics3D()
+{
+    JXDiscreteDynamicsWorld* world = getWorld();
+    if (m_body && world) {
+        world->removeRigidBody(m_body.get());
+    }
+    m_body.reset();
+    m_shape.reset();
+}
+
+template <class Attribute>
+const Attribute* JXComponentPhysics3D::modelAttribute(const std::string& name) const
+{
+    return dynamic_cast<const Attribute*>(getAttribute(name));
+}
+
+void JXComponentPhysics3D::attachToCompound(JXCompound* compound)
+{
+    JXComponent::attachToCompound(compound);
+    if (m_bodyType == kUnknown) {
+        m_bodyType = attributeValue(modelAttribute<JXAttributeString>("Object Type"));
+    }
+    m_bodyEnabled = m_bodyType != kNone;
+    readSettingsFromModel();
+}
+
+void JXComponentPhysics3D::readSettingsFromModel()
+{
+    m_shapeKind = attributeValue(modelAttribute<JXAttributeString>("Collision Shape"));
+    m_collisionMesh = attributeValue(modelAttribute<JXAttributeMesh>("Collision Mesh"));
+    m_mass = attributeValue(modelAttribute<JXAttributeFloat>("Mass"));
+    m_shapePosition = attributeValue(modelAttribute<JXAttributeVector3D>("Position"));
+    m_shapeRotation = quaternionFromEuler(attributeValue(modelAttribute<JXAttributeVector3D>("Rotation")));
+    m_shapeScale = attributeValue(modelAttribute<JXAttributeVector3D>("Scale"));
+
+    m_collisionGroup = 0;
+    if (JXEntityAssetCc* entity = getEntity()) {
+        auto model = modelCast<JXModelEntityAsset>(entity->getModel());
+        if (auto asset = model ? model->getAsset() : nullptr) {
+            m_collisionGroup = asset->getCollisionGroupIndex();
+        }
+    }
+
+    const std::string affected = attributeValue(modelAttribute<JXAttributeString>("Affected Asset"));
+    m_affectedAsset = affected == kNone ? kAffectedNone : parseLeadingInt(affected);
+}
+
+void JXComponentPhysics3D::init()
+{
+    m_initialised = true;
+    if (m_bodyEnabled) {
+        createBody();
+        if (!m_body) {
+            m_bodyEnabled = false;
+        }
+    }
+}
+
+void JXComponentPhysics3D::start() { emitCreated(true); }
+
+void JXComponentPhysics3D::emitCreated(bool value)
+{
+    JXEntityAssetCc* entity = getEntity();
+    if (!entity) {
+        return;
+    }
+    if (JXBaseAttribute* created = getModel() ? getModel()->getAttribute("Created") : nullptr) {
+        entity->emitSignalBool(this, created, value);
+    }
+}
+
+std::unique_ptr<JXCollisionShape> JXComponentPhysics3D::createShape() const
+{
+    JXEntityAssetCc* entity = getEntity();
+    fw::Vec3 translation;
+    fw::Quaternion rotation;
+    fw::Vec3 worldScale;
+    decomposeTransform(entity->getNodeToWorldTransform(), translation, rotation, worldScale);
+    if (std::isnan(worldScale.x)) {
+        worldScale = fw::Vec3();
+    }
+    JXScreenScene3D* screen = entity->getScreen();
+    const auto& scene = screen ? screen->getSceneModel() : nullptr;
+    const bool twoD = scene && scene->get2DMode() && scene->get2DMode()->getValue();
+    return createCollisionShape(m_shapePosition, m_shapeRotation, m_shapeScale, m_shapeKind, m_collisionMesh,
+                                worldScale, twoD);
+}
+
+void JXComponentPhysics3D::createBody()
+{
+    if (!getWorld()) {
+        return;
+    }
+    m_shape = createShape();
+    if (!m_shape) {
+        return;
+    }
+    const bool dynamic = m_bodyType == kDynamicKind;
+    btVector3 inertia(0, 0, 0);
+    if (dynamic) {
+        m_shape->getShape()->calculateLocalInertia(m_mass, inertia);
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(dynamic ? m_mass : 0.0f, this, m_shape->getShape(), inertia);
+    info.m_linearDamping = m_linearDamping;
+    info.m_angularDamping = m_angularDamping;
+    info.m_friction = attributeValue(modelAttribute<JXAttributeFloat>("Friction"));
+    info.m_rollingFriction = 0.0f;
+    info.m_restitution = attributeValue(modelAttribute<JXAttributeFloat>("Restitution"));
+    info.m_linearSleepingThreshold = 0.8f;
+    info.m_angularSleepingThreshold = 1.0f;
+    info.m_additionalDamping = false;
+    info.m_additionalDampingFactor = 0.005f;
+    info.m_additionalLinearDampingThresholdSqr = 0.01f;
+    info.m_additionalAngularDampingThresholdSqr = 0.01f;
+    info.m_additionalAngularDampingFactor = 0.01f;
+    info.m_startWorldTransform.setIdentity();
+    m_body = std::make_unique<btRigidBody>(info);
+
+    m_body->setUserPointer(&m_userData);
+    setLinearFactor(attributeValue(modelAttribute<JXAttributeVector3D>("Position Factor")));
+    setAngularFactor(attributeValue(modelAttribute<JXAttributeVector3D>("Rotation Factor")));
+    addBodyToWorld();
+}
+
+void JXComponentPhysics3D::applyMassProperties()
+{
+    btVector3 inertia(0, 0, 0);
+    const bool dynamic = m_bodyType == kDynamicKind;
+    if (dynamic) {
+        m_body->getCollisionShape()->calculateLocalInertia(m_mass, inertia);
+    }
+    m_body->setMassProps(dynamic ? m_mass : 0.0f, inertia);
+}
+
+void JXComponentPhysics3D::addBodyToWorld()
+{
+    JXDiscreteDynamicsWorld* world = getWorld();
+    // A body whose shape was rebuilt to nothing stays out: Bullet cannot place it.
+    if (!world || !m_body || !m_body->getCollisionShape() || !m_bodyEnabled || m_bodyType == kNone) {
+        return;
+    }
+    int group = 0;
+    int defaultMask = 0;
+    if (m_bodyType == kDynamicKind) {
+        applyMassProperties();
+        m_body->setCollisionFlags(0);
+        const bool alwaysActive = attributeValue(modelAttribute<JXAttributeBool>("Always Active"));
+        m_body->forceActivationState(alwaysActive ? kNeverSleep : kActiveTag);
+        placeNodeUnderScreen();
+        group = kDynamic | kFiltered;
+        defaultMask = kDynamic | kStatic | kSensor;
+    } else if (m_bodyType == kKinematicKind) {
+        m_body->setActivationState(kNeverSleep);
+        applyMassProperties();
+        m_body->setCollisionFlags(m_active ? kStaticFlag | kKinematicFlag : kStaticFlag);
+        group = kStatic | kFiltered;
+        defaultMask = kDynamic;
+    } else {
+        m_body->forceActivationState(kActiveTag);
+        applyMassProperties();
+        m_body->setCollisionFlags(kStaticFlag);
+        group = kStatic | kFiltered;
+        defaultMask = kDynamic;
+    }
+    group |= groupBit(m_collisionGroup);
+    m_body->updateInertiaTensor();
+    world->addRigidBody(m_body.get(), group, filterMaskFor(defaultMask) | kSensor);
+    m_body->activate(false);
+}
+
+// A dynamic body's node moves straight under the 3D screen, keeping its world pose, so that the
+// body's world pose is the node's own.
+void JXComponentPhysics3D::placeNodeUnderScreen()
+{
+    JXEntityAssetCc* entity = getEntity();
+    JXScreenScene3D* screen = entity->getScreen();
+    fw::Node* parent = entity->getParent();
+    if (!screen || !parent || parent == screen) {
+        return;
+    }
+    const fw::Mat4 world = entity->getNodeToWorldTransform();
+    entity->retain();
+    entity->removeFromParentAndCleanup(false);
+    screen->addChild(entity);
+    entity->release();
+    fw::Vec3 scale;
+    fw::Quaternion rotation;
+    fw::Vec3 position;
+    world.decompose(&scale, &rotation, &position);
+    entity->setPosition3D(position);
+    entity->setRotationQuat(rotation);
+    entity->setScaleX(scale.x);
+    entity->setScaleY(scale.y);
+    entity->setScaleZ(scale.z);
+}
+
+int JXComponentPhysics3D::filterMaskFor(int defaultMask) const
+{
+    if (m_affectedAsset == kAffectedNone) {
+        return 0;
+    }
+    if (groupBit(m_affectedAsset) != 0) {
+        return groupBit(m_affectedAsset);
+    }
+    if (m_affectedAsset == kAffectedPath) {
+        return kStatic | kFiltered;
+    }
+    if (m_affectedAsset > 0) {
+        auto asset = JXModelController::getInstance()->getAsset(m_affectedAsset);
+        auto physics = asset ? asset->getFirstChild<JXModelComponentPhysics3D>() : nullptr;
+        if (physics && physics->hasBody()) {
+            const int kind = physics->getObjectType();
+            const bool staticOrKinematic =
+                kind == JXModelComponentPhysics3D::kStatic || kind == JXModelComponentPhysics3D::kKinematic;
+            return staticOrKinematic ? kStatic | kFiltered : kDynamic | kFiltered;
+        }
+    }
+    return defaultMask;
+}
+
+void JXComponentPhysics3D::readdBody()
+{
+    JXDiscreteDynamicsWorld* world = getWorld();
+    if (world && m_body) {
+        world->removeRigidBody(m_body.get());
+        addBodyToWorld();
+    }
+}
+
+void JXComponentPhysics3D::getWorldTransform(btTransform& transform) const
+{
+    JXEntityAssetCc* entity = getEntity();
+    const btTransform pose = entity ? entity->getPhysicsTransform(false) : btTransform::getIdentity();
+    if (isFinite(pose)) {
+        transform = pose;
+    } else if (m_body) {
+        transform = m_body->getWorldTransform();
+    } else {
+        transform.setIdentity();
+    }
+}
+
+void JXComponentPhysics3D::setWorldTransform(const btTransform&)
+{
+    JXEntityAssetCc* entity = getEntity();
+    if (!m_active || !m_body || !entity) {
+        return;
+    }
+    const btTransform& pose = m_body->getWorldTransform();
+    if (!isFinite(pose)) {
+        return;
+    }
+    const btVector3& origin = pose.getOrigin();
+    entity->setPosition3D(fw::Vec3(static_cast<float>(origin.x() * kPointsPerPhysicsUnit),
+                                   static_cast<float>(origin.y() * kPointsPerPhysicsUnit),
+                                   static_cast<float>(origin.z() * kPointsPerPhysicsUnit)));
+    btQuaternion q;
+    pose.getBasis().getRotation(q);
+    entity->setRotationQuat(fw::Quaternion(q.x(), q.y(), q.z(), q.w()));
+}
+
+void JXComponentPhysics3D::setActive(bool active)
+{
+    if (active == m_active || !m_body) {
+        return;
+    }
+    m_active = active;
+    const int flags = m_body->getCollisionFlags();
+    m_body->setCollisionFlags(active ? flags & ~kKinematicFlag : flags | kKinematicFlag);
+}
+
+void JXComponentPhysics3D::setType(const std::string& type)
+{
+    m_rememberedType = type;
+    if (type == m_bodyType) {
+        return;
+    }
+    m_bodyType = type;
+    setBodyEnabled(type != kNone || m_bodyEnabled);
+    readdBody();
+}
+
+void JXComponentPhysics3D::setBodyEnabled(bool enabled)
+{
+    JXDiscreteDynamicsWorld* world = getWorld();
+    if (enabled == m_bodyEnabled || !world) {
+        return;
+    }
+    m_bodyEnabled = enabled;
+    if (m_bodyType != kUnknown) {
+        if (enabled) {
+            if (m_rememberedType != kUnknown && m_rememberedType != m_bodyType) {
+                m_bodyType = m_rememberedType;
+            }
+        } else {
+            m_rememberedType = m_bodyType;
+            m_bodyType = kNone;
+        }
+        setActive(enabled);
+    }
+    if (!m_initialised) {
+        return;
+    }
+    if (enabled) {
+        if (m_body) {
+            addBodyToWorld();
+        } else {
+            createBody();
+            if (!m_body) {
+                m_bodyEnabled = false;
+            }
+        }
+    } else if (m_body) {
+        world->removeRigidBody(m_body.get());
+    }
+}
+
+void JXComponentPhysics3D::activateBody()
+{
+    if (m_body) {
+        m_body->activate(true);
+    }
+}
+
+void JXComponentPhysics3D::rebuildShape()
+{
+    if (!m_body) {
+        return;
+    }
+    std::unique_ptr<JXCollisionShape> shape = createShape();
+    if (shape && m_bodyType == kDynamicKind) {
+        btVector3 inertia(0, 0, 0);
+        shape->getShape()->calculateLocalInertia(m_mass, inertia);
+        m_body->setMassProps(m_mass, inertia);
+    }
+    if (!shape) {
+        setBodyEnabled(false);
+    }
+    m_body->setCollisionShape(shape ? shape->getShape() : nullptr);
+    m_shape = std::move(shape);
+}
+
+void JXComponentPhysics3D::updateBodyTransform()
+{
+    if (!m_body) {
+        return;
+    }
+    btTransform pose;
+    getWorldTransform(pose);
+    m_body->setWorldTransform(pose);
+    setWorldTransform(pose);
+}
+
+std::shared_ptr<JXModelAsset> JXComponentPhysics3D::getAffectedAssetModel() const
+{
+    return m_affectedAsset > 0 ? JXModelController::getInstance()->getAsset(m_affectedAsset) : nullptr;
+}
+
+std::string JXComponentPhysics3D::getAffectedAssetName() const { return nameOf(kAffectedNames, m_affectedAsset); }
+
+void JXComponentPhysics3D::setAffectedAsset(const std::string& name)
+{
+    setAffectedAsset(codeOf(kAffectedNames, name, kAffectedNone));
+}
+
+void JXComponentPhysics3D::setAffectedAsset(const std::shared_ptr<JXModelAsset>& asset)
+{
+    if (asset) {
+        setAffectedAsset(asset->getId());
+    }
+}
+
+void JXComponentPhysics3D::setAffectedAsset(int value)
+{
+    if (value == m_affectedAsset) {
+        return;
+    }
+    m_affectedAsset = value;
+    readdBody();
+}
+
+std::string JXComponentPhysics3D::getAffectedAssetText() const
+{
+    return attributeValue(modelAttribute<JXAttributeString>("Affected Asset"));
+}
+
+std::string JXComponentPhysics3D::getCollisionGroupName() const { return nameOf(kGroupNames, m_collisionGroup); }
+
+void JXComponentPhysics3D::setCollisionGroup(const std::string& name)
+{
+    const int value = codeOf(kGroupNames, name, 0);
+    if (value == m_collisionGroup) {
+        return;
+    }
+    m_collisionGroup = value;
+    readdBody();
+}
+
+fw::Vec3 JXComponentPhysics3D::getLinearVelocity() const
+{
+    return m_body ? fromBullet(m_body->getLinearVelocity()) : fw::Vec3();
+}
+
+fw::Vec3 JXComponentPhysics3D::getAngularVelocity() const
+{
+    return m_body ? fromBullet(m_body->getAngularVelocity()) : fw::Vec3();
+}
+
+fw::Vec3 JXComponentPhysics3D::getLinearFactor() const
+{
+    return m_body ? fromBullet(m_body->getLinearFactor()) : fw::Vec3();
+}
+
+fw::Vec3 JXComponentPhysics3D::getGravity() const { return m_body ? fromBullet(m_body->getGravity()) : fw::Vec3(); }
+
+void JXComponentPhysics3D::setLinearVelocity(const fw::Vec3& velocity)
+{
+    if (m_body && isFinite(velocity)) {
+        m_body->activate(false);
+        m_body->setLinearVelocity(toBullet(velocity));
+    }
+}
+
+void JXComponentPhysics3D::setAngularVelocity(const fw::Vec3& velocity)
+{
+    if (m_body && isFinite(velocity)) {
+        m_body->activate(false);
+        m_body->setAngularVelocity(toBullet(velocity));
+    }
+}
+
+void JXComponentPhysics3D::clearVelocities()
+{
+    if (m_body) {
+        m_body->setLinearVelocity(btVector3(0, 0, 0));
+        m_body->setAngularVelocity(btVector3(0, 0, 0));
+        m_body->clearForces();
+    }
+}
+
+float JXComponentPhysics3D::getFriction() const { return m_body ? m_body->getFriction() : 0.0f; }
+
+float JXComponentPhysics3D::getRestitution() const { return m_body ? m_body->getRestitution() : 0.0f; }
+
+void JXComponentPhysics3D::setFriction(float friction)
+{
+    if (m_body && std::isfinite(friction)) {
+        m_body->setFriction(friction);
+    }
+}
+
+void JXComponentPhysics3D::setRestitution(float restitution)
+{
+    if (m_body && std::isfinite(restitution)) {
+        m_body->setRestitution(restitution);
+    }
+}
+
+void JXComponentPhysics3D::setGravity(const fw::Vec3& gravity)
+{
+    if (m_body && isFinite(gravity)) {
+        m_body->setGravity(toBullet(gravity));
+    }
+}
+
+void JXComponentPhysics3D::setLinearFactor(const fw::Vec3& factor)
+{
+    // Bullet's setter also scales the per-axis inverse mass by the factor.
+    if (m_body && isFinite(factor)) {
+        m_body->setLinearFactor(toBullet(factor));
+    }
+}
+
+void JXComponentPhysics3D::setAngularFactor(const fw::Vec3& factor)
+{
+    if (m_body && isFinite(factor)) {
+        m_body->setAngularFactor(toBullet(factor));
+    }
+}
+
+void JXComponentPhysics3D::setLinearDamping(float damping)
+{
+    m_linearDamping = clampDamping(damping);
+    if (m_body) {
+        m_body->setDamping(m_linearDamping, m_angularDamping);
+    }
+}
+
+void JXComponentPhysics3D::setAngularDamping(float damping)
+{
+    m_angularDamping = clampDamping(damping);
+    if (m_body) {
+        m_body->setDamping(m_linearDamping, m_angularDamping);
+    }
+}
+
+void JXComponentPhysics3D::setMass(float mass)
+{
+    if (!(mass > 0.0f)) {
+        mass = 0.0f;
+    }
+    if (mass == m_mass) {
+        return;
+    }
+    m_mass = mass;
+    if (m_body && m_bodyType == kDynamicKind && m_body->getCollisionShape()) {
+        applyMassProperties();
+    }
+}
+
+void JXComponentPhysics3D::setMesh(const std::string& name)
+{
+    for (const auto& mesh : JXModelController::getInstance()->getModels<JXModelMesh>()) {
+        if (mesh->getName() == name) {
+            m_collisionMesh = mesh;
+            return;
+        }
+    }
+}
+
+bool JXComponentPhysics3D::isFrictionCutoff() const
+{
+    return attributeValue(modelAttribute<JXAttributeBool>("Friction Cutoff"));
+}
+
+void JXComponentPhysics3D::setFrictionCutoff(bool cutoff)
+{
+    if (auto model = modelCast<JXModelComponentPhysics3D>(getModel())) {
+        model->setFrictionCutoff(cutoff);
+    }
+}
+
+void JXComponentPhysics3D::onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
+{
+    m_contacts.push_back({other, manifold});
+}
