@@ -1,6 +1,7 @@
 #include "JXComponentPhysics3D.h"
 
 #include "JXAttributeBool.h"
+#include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeStringList.h"
@@ -10,6 +11,8 @@
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXMath.h"
 #include "JXModelAsset.h"
+#include "JXModelBrainEvent.h"
+#include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
@@ -21,11 +24,13 @@
 #include "JXScriptClassStandIns.h"
 #include "JXStringUtils.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -106,6 +111,10 @@ fw::Vec3 fromBullet(const btVector3& v) { return fw::Vec3(v.x(), v.y(), v.z()); 
 // NaN as 0, then within 0..1.
 float clampDamping(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
+// A contact normal whose y is above this (within about 8 degrees of vertical, up or down) stands
+// on a floor.
+constexpr btScalar kFloorNormalY = 0.99;
+
 }  // namespace
 
 JXComponentPhysics3D::JXComponentPhysics3D()
@@ -117,12 +126,18 @@ JXComponentPhysics3D::JXComponentPhysics3D()
 
 JXComponentPhysics3D::~JXComponentPhysics3D()
 {
+    forgetContacts();
     JXDiscreteDynamicsWorld* world = getWorld();
     if (m_body && world) {
         world->removeRigidBody(m_body.get());
     }
     m_body.reset();
     m_shape.reset();
+    // One at a time out of the map: a release that adds a callback again is released in turn.
+    while (!m_eventCallbacks.empty()) {
+        auto entry = m_eventCallbacks.extract(m_eventCallbacks.begin());
+        (*entry.mapped())(true);
+    }
 }
 
 template <class Attribute>
@@ -134,6 +149,8 @@ const Attribute* JXComponentPhysics3D::modelAttribute(const std::string& name) c
 void JXComponentPhysics3D::attachToCompound(JXCompound* compound)
 {
     JXComponent::attachToCompound(compound);
+    // Read for every contact manifold: looked up once.
+    m_frictionCutoff = modelAttribute<JXAttributeBool>("Friction Cutoff");
     if (m_bodyType == kUnknown) {
         m_bodyType = attributeValue(modelAttribute<JXAttributeString>("Object Type"));
     }
@@ -175,14 +192,16 @@ void JXComponentPhysics3D::init()
 
 void JXComponentPhysics3D::start() { emitCreated(true); }
 
-void JXComponentPhysics3D::emitCreated(bool value)
+void JXComponentPhysics3D::emitCreated(bool value) { emitBool("Created", value); }
+
+void JXComponentPhysics3D::emitBool(const std::string& portName, bool value)
 {
     JXEntityAssetCc* entity = getEntity();
     if (!entity) {
         return;
     }
-    if (JXBaseAttribute* created = getModel() ? getModel()->getAttribute("Created") : nullptr) {
-        entity->emitSignalBool(this, created, value);
+    if (JXBaseAttribute* port = getModel() ? getModel()->getAttribute(portName) : nullptr) {
+        entity->emitSignalBool(this, port, value);
     }
 }
 
@@ -635,10 +654,7 @@ void JXComponentPhysics3D::setMesh(const std::string& name)
     }
 }
 
-bool JXComponentPhysics3D::isFrictionCutoff() const
-{
-    return attributeValue(modelAttribute<JXAttributeBool>("Friction Cutoff"));
-}
+bool JXComponentPhysics3D::isFrictionCutoff() const { return attributeValue(m_frictionCutoff); }
 
 void JXComponentPhysics3D::setFrictionCutoff(bool cutoff)
 {
@@ -647,7 +663,265 @@ void JXComponentPhysics3D::setFrictionCutoff(bool cutoff)
     }
 }
 
-void JXComponentPhysics3D::onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
+void JXComponentPhysics3D::onContactManifold(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
 {
-    m_contacts.push_back({other, manifold});
+    if (!other || !other->physics || !manifold || manifold->getNumContacts() == 0) {
+        return;
+    }
+    JXEntityCc* entity = other->physics->getEntity();
+    if (!entity) {
+        return;
+    }
+    m_touchedThisStep.insert(entity);
+    if (isFrictionCutoff()) {
+        applyFrictionCutoff(manifold->getContactPoint(0));
+    }
+    auto [entry, isNew] = m_contacts.try_emplace(entity);
+    // A known entity's list is refilled in place: its storage is reused every step.
+    ContactPoints& points = entry->second;
+    points.assign(&manifold->getContactPoint(0), &manifold->getContactPoint(0) + manifold->getNumContacts());
+    if (isNew) {
+        entity->addRemovalCallback(this, [this](const JXEntityCc* dying) { onTouchedEntityRemoved(dying); });
+        emitBool("Collide", true);
+    }
+}
+
+int JXComponentPhysics3D::deliverContactManifolds(btDispatcher& dispatcher)
+{
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* objectA = manifold->getBody0();
+        const btCollisionObject* objectB = manifold->getBody1();
+        if (btGhostObject::upcast(objectA) || btGhostObject::upcast(objectB)) {
+            continue;
+        }
+        auto* recordA = static_cast<const JXPhysicsUserData*>(objectA->getUserPointer());
+        auto* recordB = static_cast<const JXPhysicsUserData*>(objectB->getUserPointer());
+        if (recordA && recordA->physics) {
+            recordA->physics->onContactManifold(recordB, manifold);
+        }
+        if (recordB && recordB->physics) {
+            recordB->physics->onContactManifold(recordA, manifold);
+        }
+    }
+    return manifolds;
+}
+
+// Every manifold repeats this, so the last one of a collision phase decides.
+void JXComponentPhysics3D::applyFrictionCutoff(const btManifoldPoint& first)
+{
+    if (!m_body) {
+        return;
+    }
+    const bool onFloor = std::abs(first.m_normalWorldOnB.y()) > kFloorNormalY;
+    setFriction(onFloor ? attributeValue(modelAttribute<JXAttributeFloat>("Friction")) : 0.0f);
+}
+
+void JXComponentPhysics3D::update(float dt)
+{
+    JXComponent::update(dt);
+    if (m_contacts.empty()) {
+        return;
+    }
+    std::vector<JXEntityCc*> ended;
+    for (const auto& entry : m_contacts) {
+        if (m_touchedThisStep.count(entry.first) == 0) {
+            ended.push_back(entry.first);
+        }
+    }
+    for (JXEntityCc* entity : ended) {
+        m_contacts.erase(entity);
+        entity->removeRemovalCallbacks(this);
+    }
+    if (!ended.empty()) {
+        emitBool("Collide", false);
+    }
+    m_touchedThisStep.clear();
+}
+
+void JXComponentPhysics3D::setPhysicsWorld(JXDiscreteDynamicsWorld* world)
+{
+    m_world = world;
+    if (!world) {
+        forgetContacts();
+    }
+}
+
+void JXComponentPhysics3D::forgetContacts()
+{
+    for (const auto& entry : m_contacts) {
+        entry.first->removeRemovalCallbacks(this);
+    }
+    m_contacts.clear();
+    m_touchedThisStep.clear();
+}
+
+void JXComponentPhysics3D::onTouchedEntityRemoved(const JXEntityCc* entity)
+{
+    m_touchedThisStep.erase(entity);
+    // The map's keys are the entities as the collision phase found them; this is the same one.
+    if (m_contacts.erase(const_cast<JXEntityCc*>(entity)) != 0) {
+        emitBool("Collide", false);
+    }
+}
+
+bool JXComponentPhysics3D::hasBrainEvents() const
+{
+    auto model = modelCast<JXModelComponentPhysics3D>(getModel());
+    return model && !model->getBrainEventComponents().empty();
+}
+
+std::shared_ptr<JXModelComponentBrainEvent>
+JXComponentPhysics3D::findBrainEvent(const std::shared_ptr<JXModelBrainEvent>& event) const
+{
+    auto model = modelCast<JXModelComponentPhysics3D>(getModel());
+    if (!event || !model) {
+        return nullptr;
+    }
+    for (const auto& child : model->getBrainEventComponents()) {
+        if (child->getEvent() == event) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void JXComponentPhysics3D::triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event)
+{
+    dispatchBrainEvent(event, std::monostate());
+}
+
+void JXComponentPhysics3D::triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value)
+{
+    dispatchBrainEvent(event, value);
+}
+
+void JXComponentPhysics3D::triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event,
+                                             const std::string& value)
+{
+    dispatchBrainEvent(event, value);
+}
+
+void JXComponentPhysics3D::triggerBrainEventModel(const std::shared_ptr<JXModelBrainEvent>& event)
+{
+    triggerBrainEvent(findBrainEvent(event));
+}
+
+bool JXComponentPhysics3D::triggerEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event)
+{
+    return requestBrainEvent(event, std::monostate());
+}
+
+bool JXComponentPhysics3D::requestBrainEventNumber(const std::shared_ptr<JXModelComponentBrainEvent>& event,
+                                                   float value)
+{
+    return requestBrainEvent(event, value);
+}
+
+bool JXComponentPhysics3D::requestBrainEventString(const std::shared_ptr<JXModelComponentBrainEvent>& event,
+                                                   const std::string& value)
+{
+    return requestBrainEvent(event, value);
+}
+
+// Receivers run inside the sends and may start another event of this component: the inner
+// dispatch runs to its end, then the outer one stops after the send that led to it, so the ports
+// keep what the inner one sent.
+void JXComponentPhysics3D::dispatchBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event,
+                                              const BrainEventValue& value)
+{
+    auto model = modelCast<JXModelComponentPhysics3D>(getModel());
+    if (!event || !model) {
+        return;
+    }
+    m_nestedDispatch = m_dispatching;
+    m_dispatching = true;
+    m_currentEvent = event;
+    JXEntityAssetCc* entity = getEntity();
+    // A copy: a receiver may change the model's children.
+    const auto children = model->getBrainEventComponents();
+    for (const auto& child : children) {
+        JXBaseAttribute* port = model->getAttribute(child->getName());
+        if (entity && port) {
+            if (child->getId() != event->getId()) {
+                entity->emitSignalBool(this, port, false);
+            } else if (const float* number = std::get_if<float>(&value)) {
+                entity->emitSignalFloat(this, port, *number);
+            } else if (const std::string* text = std::get_if<std::string>(&value)) {
+                entity->emitSignalString(this, port, *text);
+            } else {
+                entity->emitSignalBool(this, port, true);
+            }
+        }
+        if (!m_dispatching && m_nestedDispatch) {
+            break;
+        }
+    }
+    m_dispatching = false;
+}
+
+bool JXComponentPhysics3D::isRequestAllowed(const JXModelComponentBrainEvent& event) const
+{
+    if (!m_currentEvent) {
+        return true;
+    }
+    if (event.getId() == m_currentEvent->getId()) {
+        return m_currentEvent->isSelfInterruptible();
+    }
+    // Equal priorities interrupt; a NaN on either side never does.
+    return event.getPriority() >= m_currentEvent->getPriority();
+}
+
+bool JXComponentPhysics3D::requestBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event,
+                                             const BrainEventValue& value)
+{
+    if (!event) {
+        return false;
+    }
+    bool allowed = isRequestAllowed(*event);
+    if (allowed) {
+        auto entry = m_eventCallbacks.find(event->getName());
+        if (entry != m_eventCallbacks.end()) {
+            const std::shared_ptr<BrainEventCallback> callback = entry->second;
+            allowed = (*callback)(false);
+        }
+    }
+    if (allowed) {
+        dispatchBrainEvent(event, value);
+    }
+    return allowed;
+}
+
+bool JXComponentPhysics3D::setEventByName(const std::string& name)
+{
+    auto* port = dynamic_cast<JXAttributeBrainEvent*>(getModel() ? getModel()->getAttribute(name) : nullptr);
+    std::shared_ptr<JXModelComponentBrainEvent> child = port ? findBrainEvent(port->getValue()) : nullptr;
+    return child && triggerEvent(child);
+}
+
+void JXComponentPhysics3D::addBrainEventCallback(const std::string& name, BrainEventCallback callback)
+{
+    if (!callback) {
+        return;
+    }
+    auto fresh = std::make_shared<BrainEventCallback>(std::move(callback));
+    auto [entry, added] = m_eventCallbacks.try_emplace(name, fresh);
+    if (!added) {
+        // Replaced before the release runs: a release that registers again is not undone.
+        const std::shared_ptr<BrainEventCallback> old = std::exchange(entry->second, fresh);
+        (*old)(true);
+    }
+}
+
+void JXComponentPhysics3D::removeBrainEventCallback(const std::string& name)
+{
+    auto entry = m_eventCallbacks.find(name);
+    if (entry == m_eventCallbacks.end()) {
+        return;
+    }
+    // Erased before the release runs, for the same reason.
+    const std::shared_ptr<BrainEventCallback> old = std::move(entry->second);
+    m_eventCallbacks.erase(entry);
+    (*old)(true);
 }

@@ -10,28 +10,35 @@
 // Numbers from data and scripts that would reach Bullet non-finite are refused: a NaN or infinite
 // velocity, factor, gravity, friction or restitution leaves the body as it was, and a node whose
 // transform is not finite neither moves its body nor is moved to a non-finite pose.
+//
+// The component also keeps the entities its body touches (fed by the screen's collision phase,
+// ended in update; "Collide" true when one starts touching, false when one stops) and runs the
+// entity's brain events: the children of its model, announced one signal per event port.
 // Main thread only.
 #include "JXCollisionShape.h"
 #include "JXComponent.h"
 #include "JXPhysicsUserData.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
 #include <LinearMath/btMotionState.h>
 #include <LinearMath/btTransform.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
 #include <vector>
 
+class JXAttributeBool;
 class JXDiscreteDynamicsWorld;
+class JXModelBrainEvent;
+class JXModelComponentBrainEvent;
+class btDispatcher;
 class btPersistentManifold;
 class btRigidBody;
-
-// One contact the 3D screen delivered to a physics component.
-struct JXRecordedContact {
-    const JXPhysicsUserData* other;
-    const btPersistentManifold* manifold;
-};
 
 class JXComponentPhysics3D : public JXComponent, public btMotionState {
 public:
@@ -43,6 +50,12 @@ public:
     static constexpr int kAffectedCharacter = -4;
     static constexpr int kAffectedPath = -5;
     static constexpr int kAffectedNone = INT_MIN;
+
+    // Asked with release false whether its event may start now (true: it may); called once with
+    // release true when it is replaced, removed or its component dies (the answer is ignored),
+    // and never called after that.
+    using BrainEventCallback = std::function<bool(bool release)>;
+    using ContactPoints = std::vector<btManifoldPoint>;
 
     JXComponentPhysics3D();
     ~JXComponentPhysics3D() override;
@@ -113,17 +126,75 @@ public:
     void setFrictionCutoff(bool cutoff);
 
     // The world of the owner entity (handed on by it); null outside a 3D screen and once the
-    // screen let go of it.
-    void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_world = world; }
+    // screen let go of it. Losing the world ends every contact without a signal: the screen is
+    // going, and the entities that die with it must not send into it.
+    void setPhysicsWorld(JXDiscreteDynamicsWorld* world);
     // Null while there is no body.
     btRigidBody* getRigidBody() const { return m_body.get(); }
     const JXPhysicsUserData& getUserData() const { return m_userData; }
 
-    // A manifold between this body and another non-ghost body, recorded as it comes.
-    virtual void onContact(const JXPhysicsUserData* other, const btPersistentManifold* manifold);
-    const std::vector<JXRecordedContact>& getContacts() const { return m_contacts; }
+    // Contacts. The collision phase hands over each manifold between this body and another
+    // non-ghost object, with the other object's record. Only objects of another physics component
+    // count (the ground, the level path and sensors never do); a manifold without points is
+    // ignored. A newly touching entity sends true on "Collide"; with "Friction Cutoff" the first
+    // point's normal sets the body's friction (the model's "Friction" when within about 8 degrees
+    // of vertical, else 0).
+    void onContactManifold(const JXPhysicsUserData* other, const btPersistentManifold* manifold);
+    // The collision phase's part for bodies: every manifold of the dispatcher between two
+    // non-ghost objects goes to the physics component of object 0's record (with object 1's
+    // record), then to that of object 1's (with object 0's). Answers the number of manifolds.
+    static int deliverContactManifolds(btDispatcher& dispatcher);
+    // Ends the contacts with the entities no manifold met since the last update: one false on
+    // "Collide" for all of them.
+    void update(float dt) override;
+    // The removal callback this component puts on every entity it touches: a dying entity stops
+    // touching at once (false on "Collide").
+    void onTouchedEntityRemoved(const JXEntityCc* entity);
+    // The entities touching now, each with the points of its latest manifold in manifold order.
+    const std::unordered_map<JXEntityCc*, ContactPoints>& getContacts() const { return m_contacts; }
+
+    // Brain events: the brain-event children of the model, in child order. A dispatch sends, on
+    // the model's port named as each child, true (or the request's number or text) for the
+    // started event and false for every other; a receiver that starts another event of this
+    // component meanwhile ends the outer dispatch after that send.
+    bool hasBrainEvents() const;
+    // The first child whose "event" is that very model; empty for a null model.
+    std::shared_ptr<JXModelComponentBrainEvent> findBrainEvent(const std::shared_ptr<JXModelBrainEvent>& event) const;
+    // The latest started event; it stays after its behaviour ends.
+    const std::shared_ptr<JXModelComponentBrainEvent>& getCurrentEvent() const { return m_currentEvent; }
+    // Starts the event without any check; nothing for a null event.
+    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event);
+    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value);
+    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, const std::string& value);
+    void triggerBrainEventModel(const std::shared_ptr<JXModelBrainEvent>& event);
+    // Requests: allowed with no running event; the running event itself only when
+    // "Self-Interruptible"; another when its "Priority" is at least the running one's (NaN never).
+    // An allowed request asks the callback under the event's name, whose answer decides. True
+    // when the event started.
+    bool triggerEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event);
+    bool requestBrainEventNumber(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value);
+    bool requestBrainEventString(const std::shared_ptr<JXModelComponentBrainEvent>& event, const std::string& value);
+    // The request for the event of the model's brain-event port of that name; false when there is
+    // no such port, it names no event or no child has that event.
+    bool setEventByName(const std::string& name);
+    // A callback already under the name is released, then replaced. An empty callback is refused.
+    void addBrainEventCallback(const std::string& name, BrainEventCallback callback);
+    // Released once and erased; nothing for a name without a callback.
+    void removeBrainEventCallback(const std::string& name);
 
 private:
+    // No value, a number or a text: the value form of a dispatch.
+    using BrainEventValue = std::variant<std::monostate, float, std::string>;
+
+    void dispatchBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, const BrainEventValue& value);
+    bool requestBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, const BrainEventValue& value);
+    bool isRequestAllowed(const JXModelComponentBrainEvent& event) const;
+    // Sends the value on the model's port of that name through the owner entity; nothing without one.
+    void emitBool(const std::string& portName, bool value);
+    void applyFrictionCutoff(const btManifoldPoint& first);
+    // Empties the contact record and takes this component's removal callbacks off its entities.
+    void forgetContacts();
+
     JXDiscreteDynamicsWorld* getWorld() const { return m_world; }
     std::unique_ptr<JXCollisionShape> createShape() const;
     void createBody();
@@ -154,6 +225,16 @@ private:
     int m_collisionGroup = 0;
     float m_linearDamping = 0.0f;
     float m_angularDamping = 0.0f;
-    std::vector<JXRecordedContact> m_contacts;
     JXDiscreteDynamicsWorld* m_world = nullptr;
+    const JXAttributeBool* m_frictionCutoff = nullptr;
+
+    std::unordered_map<JXEntityCc*, ContactPoints> m_contacts;
+    std::unordered_set<const JXEntityCc*> m_touchedThisStep;
+
+    std::shared_ptr<JXModelComponentBrainEvent> m_currentEvent;
+    bool m_dispatching = false;
+    bool m_nestedDispatch = false;
+    // Shared so that a callback stays alive through its own call when it removes or replaces
+    // itself while asked.
+    std::unordered_map<std::string, std::shared_ptr<BrainEventCallback>> m_eventCallbacks;
 };

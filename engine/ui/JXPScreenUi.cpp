@@ -21,6 +21,7 @@
 #include "JXPObjectButton.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScoreTable.h"
+#include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPSwitchStateTable.h"
 #include "JXSceneStandIns.h"

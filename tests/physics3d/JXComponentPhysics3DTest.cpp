@@ -18,7 +18,7 @@
 #include "JXPhysicsFilterBits.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
-#include "platform/fixtures/GLTestSupport.h"
+#include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
@@ -32,66 +32,17 @@
 
 namespace {
 
+using namespace physicstest;
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kDt = 1.0f / 60.0f;
-
-template <class Attribute, class Value>
-void set(const std::shared_ptr<JXModel>& model, const std::string& name, const Value& value)
-{
-    auto* attribute = dynamic_cast<Attribute*>(model->getAttribute(name));
-    ASSERT_NE(attribute, nullptr) << name;
-    attribute->setValue(value);
-}
-
-// A physics component model of that kind on a unit cube.
-std::shared_ptr<JXModelComponentPhysics3D> physicsModel(const std::string& kind, const std::string& affected = "0")
-{
-    auto model = JXModelComponentPhysics3D::create();
-    set<JXAttributeString>(model, "Object Type", kind);
-    set<JXAttributeString>(model, "Affected Asset", affected);
-    set<JXAttributeString>(model, "Collision Shape", "kCubeShape");
-    set<JXAttributeFloat>(model, "Mass", 2.0f);
-    return model;
-}
 
 bool isFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-class PhysicsComponent : public ::testing::Test {
+class PhysicsComponent : public PhysicsComponentScreen {
 protected:
-    void SetUp() override
-    {
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        screen = JXScreenScene3D::create(scene);
-        ASSERT_TRUE(screen->init());
-    }
-    void TearDown() override
-    {
-        if (screen) screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-        JXModelController::getInstance()->clear();
-    }
-
-    // An asset entity of a new asset holding physics (and the asset's collision group), placed
-    // under parent (the screen when null) and initialised and started.
-    JXEntityAssetCc* entityWith(const std::shared_ptr<JXModelComponentPhysics3D>& physics, fw::Node* parent = nullptr,
-                                const std::string& collisionGroup = "0")
-    {
-        auto asset = JXModelAsset::create();
-        set<JXAttributeString>(asset, "Collision Group", collisionGroup);
-        if (physics) asset->addChild(physics);
-        auto* entity = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(asset, parent, true));
-        screen->attachPendingEntityNow(entity);
-        return entity;
-    }
-    static JXComponentPhysics3D* physicsOf(JXEntityAssetCc* entity) { return entity->getPhysicsComponent(); }
-    static btRigidBody* bodyOf(JXEntityAssetCc* entity) { return entity->getPhysicsComponent()->getRigidBody(); }
     static int groupOf(btRigidBody* body) { return body->getBroadphaseHandle()->m_collisionFilterGroup; }
     static int maskOf(btRigidBody* body) { return body->getBroadphaseHandle()->m_collisionFilterMask; }
-    void step(int count = 1)
-    {
-        for (int i = 0; i < count; ++i) screen->getPhysicsWorld()->step(kDt);
-    }
     static void expectNodeOnBody(JXEntityAssetCc* entity)
     {
         const btVector3& origin = bodyOf(entity)->getWorldTransform().getOrigin();
@@ -100,9 +51,6 @@ protected:
         EXPECT_NEAR(p.y, origin.y() * 50, 1e-3f);
         EXPECT_NEAR(p.z, origin.z() * 50, 1e-3f);
     }
-
-    std::shared_ptr<JXModelScene> scene = JXModelScene::create();
-    JXScreenScene3D* screen = nullptr;
 };
 
 }  // namespace
@@ -361,9 +309,7 @@ TEST_F(PhysicsComponent, StartAnnouncesCreatedOnce)
 {
     auto physics = physicsModel("kDynamic");
     auto receiver = JXModelComponentDelay::create();
-    auto* input = new JXAttributeBool("Started", receiver.get());
-    input->setConnectionType(JXBaseAttribute::kConnectionInput, true);
-    physics->getAttribute("Created")->connect(input);
+    linkToNewInput(physics->getAttribute("Created"), *receiver, "Started");
     auto asset = JXModelAsset::create();
     asset->addChild(physics);
     asset->addChild(receiver);
@@ -461,18 +407,10 @@ TEST_F(PhysicsComponent, OverlapFilterOnRealBodies)
 
     // The ground and a level-path piece, as their entities will place them.
     JXDiscreteDynamicsWorld* world = screen->getPhysicsWorld();
-    btBoxShape box(btVector3(1, 1, 1));
-    JXPhysicsUserData groundRecord;
-    groundRecord.ground = reinterpret_cast<JXEntityGroundCc*>(&groundRecord);
-    JXPhysicsUserData pieceRecord;
-    pieceRecord.levelPathPiece = reinterpret_cast<JXLevelPathShapeCc*>(&pieceRecord);
-    btRigidBody ground(0, nullptr, &box);
-    btRigidBody piece(0, nullptr, &box);
-    ground.setUserPointer(&groundRecord);
-    piece.setUserPointer(&pieceRecord);
-    const int staticMask = JXPhysicsFilter::kDynamic | JXPhysicsFilter::kSensor;
-    world->addRigidBody(&ground, JXPhysicsFilter::kStatic, staticMask);
-    world->addRigidBody(&piece, JXPhysicsFilter::kStatic, staticMask);
+    RecordOnlyBody groundBody(world, RecordOnlyBody::kGround, btVector3(1, 1, 1));
+    RecordOnlyBody pieceBody(world, RecordOnlyBody::kLevelPathPiece, btVector3(1, 1, 1));
+    btRigidBody* ground = groundBody.body();
+    btRigidBody* piece = pieceBody.body();
     world->performDiscreteCollisionDetection();
 
     auto meet = [&](btRigidBody* a, btRigidBody* b) {
@@ -487,13 +425,11 @@ TEST_F(PhysicsComponent, OverlapFilterOnRealBodies)
     const Case cases[] = {
         {"asset id: its entity", bodyOf(towardsTarget), bodyOf(ofTarget), true},
         {"asset id: another asset's entity", bodyOf(towardsTarget), bodyOf(ofOther), false},
-        {"asset id: never the level path", bodyOf(towardsTarget), &piece, false},
-        {"asset id: always the ground", bodyOf(towardsTarget), &ground, true},
-        {"kPath: the level path", bodyOf(towardsPath), &piece, true},
-        {"kPath: the ground", bodyOf(towardsPath), &ground, true},
+        {"asset id: never the level path", bodyOf(towardsTarget), piece, false},
+        {"asset id: always the ground", bodyOf(towardsTarget), ground, true},
+        {"kPath: the level path", bodyOf(towardsPath), piece, true},
+        {"kPath: the ground", bodyOf(towardsPath), ground, true},
         {"kPath: no physics body", bodyOf(towardsPath), bodyOf(ofTarget), false},
     };
     for (const Case& c : cases) EXPECT_EQ(meet(c.a, c.b), c.meet) << c.what;
-    world->removeRigidBody(&ground);
-    world->removeRigidBody(&piece);
 }

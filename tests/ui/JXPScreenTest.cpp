@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "JXGameFieldStandIns.h"
+#include "JXPScreenScene.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonPowerup.h"
@@ -318,7 +319,7 @@ TEST_F(ScreenTest, ClosingAnOverlayLetsTheParentGoOn)
     field->addOverlay(overlay);
     EXPECT_FALSE(field->getObjectLayer()->isVisible());
     overlay->closeOverlay();
-    EXPECT_EQ(field->getRecordedCalls(), std::vector<std::string>{"resumeGame"});
+    EXPECT_FALSE(field->isPaused());
     EXPECT_TRUE(field->getObjectLayer()->isVisible());
     EXPECT_EQ(overlay->getParent(), nullptr);
 

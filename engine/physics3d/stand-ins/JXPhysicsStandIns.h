@@ -21,6 +21,12 @@ class JXComponentCollision;
 class JXModelEntityLinker;
 class JXScreenScene3D;
 
+// One contact the 3D screen delivered to a collision component.
+struct JXRecordedContact {
+    const JXPhysicsUserData* other;
+    const btPersistentManifold* manifold;
+};
+
 // Affected-asset codes below 0; any other value is an asset model id.
 enum : int { kAffectedLevelPathPieces = -5 };
 
