@@ -72,6 +72,8 @@ JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model)
     setModel(model);
 }
 
+fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCamera; }
+
 JXPScreenUi::~JXPScreenUi()
 {
     unscheduleUpdate();
@@ -357,9 +359,9 @@ void JXPScreenUi::openAfterClose(const std::shared_ptr<JXModel>& target, int run
             return;
         }
         if (runMode == kRunModePause) {
-            scene->setPaused(true);
+            scene->setPause(true);
         } else if (runMode == kRunModeResume) {
-            scene->setPaused(false);
+            scene->setPause(false);
         }
     });
 }
@@ -425,9 +427,19 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
         if (!scene) {
             return;
         }
-        scene->setPaused(true);
+        scene->setPause(true);
         performButtonAction(model);
     });
+}
+
+JXPScreenScene* JXPScreenUi::gameFieldToPlayAgain()
+{
+    const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
+    JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+    if (field && !field->shouldShowBanner()) {
+        hideAds();
+    }
+    return field;
 }
 
 void JXPScreenUi::onRestartButton(fw::Ref* sender)
@@ -438,15 +450,11 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
     }
     closeWithAnimation([this] {
         if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
-            scene->setRestartRequested(true);
+            scene->scheduleRestart();
         }
-        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {
             return;
-        }
-        if (!field->shouldShowBanner()) {
-            hideAds();
         }
         field->resetSessionScores();
         field->restart(6);
@@ -460,15 +468,11 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
     }
     const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
     closeWithAnimation([this, model] {
-        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {
             return;
         }
         JXPSwitchStateTable::clear();
-        if (!field->shouldShowBanner()) {
-            hideAds();
-        }
         field->resetObjects();
         field->gameOver(false);
         field->popUi(model);

@@ -20,6 +20,7 @@ class JXEntityAssetCc;
 class JXEntityCameraCc;
 class JXEntityLightSunCc;
 class JXModel;
+class JXPScreenScene;
 
 namespace fw {
 class Scene;
@@ -71,6 +72,8 @@ public:
     void refreshUnlockCharacterButton();
 
     JXEntityCameraCc* getUiCamera() const { return m_uiCamera; }
+    // The UI camera: shown beside the screen in its scene.
+    fw::Node* getExtraLayer() const override;
     JXEntityLightSunCc* getUiSun() const { return m_uiSun; }
 
     // The built-in button handlers (menu callbacks; sender is the tapped item).
@@ -99,6 +102,9 @@ private:
     void setWindowModeButtons();
     void switchWindowMode(bool fullscreen);
     void removeRemovedEntities();
+    // The game field of the installed navigator, null without one. The field is about to play
+    // again: the ads go away first unless it shows a banner.
+    JXPScreenScene* gameFieldToPlayAgain();
     // The positions of the locked characters whose "Price" the coins reach, in list order.
     std::vector<int> unlockCandidates() const;
     void unlockCharacter(int index);
