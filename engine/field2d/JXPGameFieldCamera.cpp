@@ -4,6 +4,7 @@
 #include "JXModelScreenScene.h"
 #include "JXPAdController.h"
 #include "JXPGameplaySettings.h"
+#include "JXPScreenScene.h"
 #include "app/Director.h"
 
 #include <algorithm>

@@ -1,24 +1,25 @@
 #pragma once
 // The rules every native function of a script class follows, in one helper made first thing:
 //
+//   JXEntityAssetCc* entityOf(const JXNativeCall& call)
+//   {
+//       return call.engineObject<JXEntityAssetCc>(entityScriptClass());
+//   }
+//
 //   bool entityMoveBy(JSContext* cx, unsigned argc, JS::Value* vp)
 //   {
 //       JXNativeCall call(cx, argc, vp);            // the result is undefined from here on
-//       if (call.count() != 3) {
-//           return call.fail("expecting 3 arguments");
-//       }
-//       if (!call.areNumbers(0, 3)) {
-//           return call.fail("expecting number arguments");
-//       }
-//       auto* entity = call.engineObject<JXEntityAssetCc>(entityScriptClass());
+//       auto* entity = call.checked({.count = 3, .countText = "expecting 3 arguments", .kinds = "nnn",
+//                                    .kindsText = "expecting number arguments"}, entityOf);
 //       if (!entity) {
-//           return call.fail("null reference");
+//           return false;                           // the failure is reported
 //       }
 //       ...
 //       return call.returnNumber(distance);
 //   }
 //
-// Checks come in the order count, kinds, engine object unless a class says otherwise. A native
+// Checks come in the order count, kinds, engine object unless a class says otherwise; checked
+// makes the three in that order, check the first two. A native
 // ends in one of three ways: a reported error (fail: the literal text, which the script can
 // catch and which is logged when uncaught), a silent stop (stop: the engine ends the running
 // script, nothing catchable, nothing logged), or a quiet result (succeed with null, undefined
@@ -46,6 +47,20 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+// What a native asks of its arguments: count of them, or up to count + optional; the text a
+// different count reports; the kinds of the first arguments, one letter each ('n' number,
+// 'b' boolean, 's' string, 'o' object); the text a different kind reports (the count text when
+// none is given). The default asks for no arguments.
+struct JXExpectedArguments {
+    unsigned count = 0;
+    const char* countText = "expecting 0 arguments";
+    const char* kinds = "";
+    const char* kindsText = nullptr;
+    unsigned optional = 0;
+};
+
+inline constexpr JXExpectedArguments kNoArguments{};
 
 class JXNativeCall {
 public:
@@ -80,6 +95,55 @@ public:
             }
         }
         return true;
+    }
+
+    // The argument at index is of the kind the letter names (see JXExpectedArguments); an
+    // unknown letter matches nothing.
+    bool isKind(unsigned index, char kind) const
+    {
+        switch (kind) {
+        case 'n':
+            return isNumber(index);
+        case 'b':
+            return isBoolean(index);
+        case 's':
+            return isString(index);
+        case 'o':
+            return isObject(index);
+        default:
+            return false;
+        }
+    }
+
+    // The count, then the kinds, as expected asks; the first check that fails reports its text
+    // and gives false.
+    bool check(const JXExpectedArguments& expected) const
+    {
+        if (count() < expected.count || count() > expected.count + expected.optional) {
+            return fail(expected.countText);
+        }
+        for (unsigned i = 0; expected.kinds[i] != '\0'; ++i) {
+            if (!isKind(i, expected.kinds[i])) {
+                return fail(expected.kindsText ? expected.kindsText : expected.countText);
+            }
+        }
+        return true;
+    }
+
+    // check, then the engine object find(*this) gives (a pointer or shared pointer), reporting
+    // "null reference" when it gives none; find runs only once the arguments passed. Null after
+    // a reported failure: the native then returns false.
+    template <class Find>
+    auto checked(const JXExpectedArguments& expected, Find&& find) const -> decltype(find(*this))
+    {
+        if (!check(expected)) {
+            return nullptr;
+        }
+        auto object = find(*this);
+        if (!object) {
+            fail("null reference");
+        }
+        return object;
     }
 
     // Readings of arguments whose kind was checked. Numbers come as double, narrowed to float

@@ -31,15 +31,12 @@ bool installAssetModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 bool scriptModelName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    std::shared_ptr<JXModel> model = receiverModel(call, assetModelScriptClass());
+    const auto model = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        std::shared_ptr<JXModel> found = receiverModel(checkedCall, assetModelScriptClass());
+        return found ? found : receiverModel(checkedCall, KeyframeAnimationModelScriptClassRecord());
+    });
     if (!model) {
-        model = receiverModel(call, KeyframeAnimationModelScriptClassRecord());
-    }
-    if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     return call.returnText(model->getName());
 }

@@ -251,15 +251,13 @@ const char* attributeTypeName(const JXBaseAttribute& attribute)
 bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 2) {
-        return call.fail("expecting 2 arguments - name, value");
-    }
-    if (!call.isString(0)) {
-        return call.fail("expecting string as 1st argument");
-    }
-    JXComponentScript* component = componentInCompound(call);
+    JXComponentScript* component = call.checked({.count = 2,
+                                                 .countText = "expecting 2 arguments - name, value",
+                                                 .kinds = "s",
+                                                 .kindsText = "expecting string as 1st argument"},
+                                                componentInCompound);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     component->emitSignal(call.text(0), call.argument(1));
     return true;
@@ -268,12 +266,9 @@ bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
 bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    JXComponentScript* component = componentOf(call);
+    JXComponentScript* component = call.checked(kNoArguments, componentOf);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     JXScreenScene3D* screen = nullptr;
     if (JXEntityAssetCc* entity = component->getEntity()) {
@@ -291,11 +286,8 @@ bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
 bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    if (!componentOf(call)) {
-        return call.fail("null reference");
+    if (!call.checked(kNoArguments, componentOf)) {
+        return false;
     }
     return call.returnWrapper(dynamic_cast<const JXJsObject*>(JXScreenStackAccess::currentUiScreen()));
 }
@@ -303,12 +295,9 @@ bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
 bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    JXComponentScript* component = componentOf(call);
+    JXComponentScript* component = call.checked(kNoArguments, componentOf);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     JXEntityAssetCc* owner = component->getEntity();
     if (!owner) {
@@ -320,15 +309,14 @@ bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
 bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1 && call.count() != 2) {
-        return call.fail("expecting 1 or 2 arguments - name, value[optional]");
-    }
-    if (!call.isString(0)) {
-        return call.fail("expecting string argument");
-    }
-    JXComponentScript* component = componentWithModel(call);
+    JXComponentScript* component = call.checked({.count = 1,
+                                                 .countText = "expecting 1 or 2 arguments - name, value[optional]",
+                                                 .kinds = "s",
+                                                 .kindsText = "expecting string argument",
+                                                 .optional = 1},
+                                                componentWithModel);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     const JXBaseAttribute* found = component->getAttribute(call.text(0));
     if (!found) {
@@ -344,12 +332,9 @@ bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
 bool attributeNames(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    JXComponentScript* component = componentWithModel(call);
+    JXComponentScript* component = call.checked(kNoArguments, componentWithModel);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     return returnAttributeNames(call, *component->getModel(), nullptr);
 }
@@ -357,12 +342,10 @@ bool attributeNames(JSContext* cx, unsigned argc, JS::Value* vp)
 bool attributeType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1 || !call.isString(0)) {
-        return call.fail("expecting 1 argument - name");
-    }
-    JXComponentScript* component = componentWithModel(call);
+    JXComponentScript* component =
+        call.checked({.count = 1, .countText = "expecting 1 argument - name", .kinds = "s"}, componentWithModel);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     const JXBaseAttribute* found = component->getAttribute(call.text(0));
     const char* name = found ? attributeTypeName(*found) : nullptr;
@@ -372,15 +355,11 @@ bool attributeType(JSContext* cx, unsigned argc, JS::Value* vp)
 bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1) {
-        return call.fail("expecting 1 argument - name");
-    }
-    if (!call.isString(0)) {
-        return call.fail("expecting string argument");
-    }
-    JXComponentScript* component = componentOf(call);
+    JXComponentScript* component = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - name", .kinds = "s", .kindsText = "expecting string argument"},
+        componentOf);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     JXEntityAssetCc* owner = component->getEntity();
     const JXComponent* named = owner ? owner->getComponentByName(call.text(0)) : nullptr;
@@ -422,15 +401,13 @@ bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 bool connectedComponents(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1) {
-        return call.fail("expecting 1 argument - connection name");
-    }
-    if (!call.isString(0)) {
-        return call.fail("expecting string argument");
-    }
-    JXComponentScript* component = componentInCompound(call);
+    JXComponentScript* component = call.checked({.count = 1,
+                                                 .countText = "expecting 1 argument - connection name",
+                                                 .kinds = "s",
+                                                 .kindsText = "expecting string argument"},
+                                                componentInCompound);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     const auto connections = component->getConnectedComponents(call.text(0));
     return call.returnList(connections.size(), [&](std::size_t i) { return wrapperOf(connections[i].first); });
@@ -440,12 +417,9 @@ template <int ConnectionType>
 bool portNames(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    JXComponentScript* component = componentWithModel(call);
+    JXComponentScript* component = call.checked(kNoArguments, componentWithModel);
     if (!component) {
-        return call.fail("null reference");
+        return false;
     }
     const int connectionType = ConnectionType;
     return returnAttributeNames(call, *component->getModel(), &connectionType);

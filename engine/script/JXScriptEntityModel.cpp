@@ -20,12 +20,9 @@ std::shared_ptr<JXModelEntity> entityModelOf(const JXNativeCall& call)
 bool id(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto model = entityModelOf(call);
+    auto model = call.checked(kNoArguments, entityModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     return call.returnNumber(static_cast<std::uint32_t>(model->getId()));
 }
@@ -33,12 +30,9 @@ bool id(JSContext* cx, unsigned argc, JS::Value* vp)
 bool children(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto model = entityModelOf(call);
+    auto model = call.checked(kNoArguments, entityModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     const auto models = model->getChildrenKindOf<JXModelEntity>();
     return call.returnList(models.size(),
@@ -48,12 +42,9 @@ bool children(JSContext* cx, unsigned argc, JS::Value* vp)
 bool parents(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto model = entityModelOf(call);
+    auto model = call.checked(kNoArguments, entityModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     std::vector<std::shared_ptr<JXModelEntity>> entityParents;
     for (const auto& parent : model->getParents()) {
@@ -70,12 +61,9 @@ template <fw::Vec3 (JXModelEntity::*Get)() const>
 bool getVector(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto model = entityModelOf(call);
+    auto model = call.checked(kNoArguments, entityModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     return call.returnObject(createJsVec3(cx, ((*model).*Get)()));
 }
@@ -84,15 +72,11 @@ template <void (JXModelEntity::*Set)(const fw::Vec3&)>
 bool setVector(const char* countMessage, JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 3) {
-        return call.fail(countMessage);
-    }
-    if (!call.areNumbers(0, 3)) {
-        return call.fail("expecting 3 number arguments");
-    }
-    auto model = entityModelOf(call);
+    auto model = call.checked(
+        {.count = 3, .countText = countMessage, .kinds = "nnn", .kindsText = "expecting 3 number arguments"},
+        entityModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     ((*model).*Set)(fw::Vec3(call.number(0), call.number(1), call.number(2)));
     return true;

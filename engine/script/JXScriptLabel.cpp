@@ -18,15 +18,11 @@ JXPObject* textObjectOf(const JXNativeCall& call) { return call.engineObject<JXP
 bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1) {
-        return call.fail("expecting 1 argument - text");
-    }
-    if (!call.isString(0)) {
-        return call.fail("expecting string argument");
-    }
-    JXPObject* object = textObjectOf(call);
+    JXPObject* object = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - text", .kinds = "s", .kindsText = "expecting string argument"},
+        textObjectOf);
     if (!object) {
-        return call.fail("null reference");
+        return false;
     }
     if (auto* label = dynamic_cast<fw::LabelProtocol*>(object->getChildByTag(kLabelTag))) {
         label->setString(call.text(0));
@@ -37,15 +33,11 @@ bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1) {
-        return call.fail("expecting 1 argument - alpha");
-    }
-    if (!call.isNumber(0)) {
-        return call.fail("expecting number argument");
-    }
-    JXPObject* object = textObjectOf(call);
+    JXPObject* object = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - alpha", .kinds = "n", .kindsText = "expecting number argument"},
+        textObjectOf);
     if (!object) {
-        return call.fail("null reference");
+        return false;
     }
     object->setOpacity(call.number(0));
     return true;
@@ -54,15 +46,11 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1) {
-        return call.fail("expecting 1 argument - position");
-    }
-    if (!call.isObject(0)) {
-        return call.fail("expecting Vec2 argument");
-    }
-    JXPObject* object = textObjectOf(call);
+    JXPObject* object = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - position", .kinds = "o", .kindsText = "expecting Vec2 argument"},
+        textObjectOf);
     if (!object) {
-        return call.fail("null reference");
+        return false;
     }
     fw::Vec2 position;
     if (!toVec2(cx, call.argument(0), position)) {
@@ -75,12 +63,9 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    JXPObject* object = textObjectOf(call);
+    JXPObject* object = call.checked(kNoArguments, textObjectOf);
     if (!object) {
-        return call.fail("null reference");
+        return false;
     }
     return call.returnObject(createJsVec2(cx, object->getPosition()));
 }
@@ -89,8 +74,8 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
+    if (!call.check(kNoArguments)) {
+        return false;
     }
     JXPObject* object = textObjectOf(call);
     if (!object) {

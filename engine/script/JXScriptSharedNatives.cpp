@@ -3,8 +3,8 @@
 bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
+    if (!call.check(kNoArguments)) {
+        return false;
     }
     return call.returnBool(call.anyEngineObject<JXJsObject>() == nullptr);
 }

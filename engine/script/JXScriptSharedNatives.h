@@ -12,13 +12,12 @@ template <class Component>
 bool scriptComponentName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    Component* component = call.anyEngineObject<Component>();
-    const auto model = component ? component->getModel() : nullptr;
+    const auto model = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        Component* component = checkedCall.anyEngineObject<Component>();
+        return component ? component->getModel() : nullptr;
+    });
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     const std::string name = model->getName();
     return call.returnText(name);

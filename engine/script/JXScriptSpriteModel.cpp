@@ -12,12 +12,11 @@ namespace {
 bool size(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto sprite = modelCast<JXBaseModelSpriteContainer>(receiverModel(call, spriteModelScriptClass()));
+    auto sprite = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        return modelCast<JXBaseModelSpriteContainer>(receiverModel(checkedCall, spriteModelScriptClass()));
+    });
     if (!sprite) {
-        return call.fail("null reference");
+        return false;
     }
     const fw::Size frameSize = sprite->getFrameSizeAt(0.0f);
     return call.returnObject(createJsVec2(cx, fw::Vec2(frameSize.width, frameSize.height)));

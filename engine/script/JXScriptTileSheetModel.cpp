@@ -31,15 +31,17 @@ unsigned pairCount(const JXModel& model)
     return count;
 }
 
+std::shared_ptr<JXModel> tileSheetModelOf(const JXNativeCall& call)
+{
+    return receiverModel(call, tileSheetModelScriptClass());
+}
+
 bool texture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto model = receiverModel(call, tileSheetModelScriptClass());
+    auto model = call.checked(kNoArguments, tileSheetModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     return call.returnObject(
         createModelWrapper(cx, spriteModelScriptClass(), model->getFirstChild<JXModelSpriteContainer>()));
@@ -48,12 +50,9 @@ bool texture(JSContext* cx, unsigned argc, JS::Value* vp)
 bool tileSize(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 1 || !call.isNumber(0)) {
-        return call.fail("expecting 1 argument - index");
-    }
-    auto model = receiverModel(call, tileSheetModelScriptClass());
+    auto model = call.checked({.count = 1, .countText = "expecting 1 argument - index", .kinds = "n"}, tileSheetModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     // A negative index taken as unsigned lies past every pair.
     const auto index = static_cast<unsigned>(call.integer(0));
@@ -66,12 +65,9 @@ bool tileSize(JSContext* cx, unsigned argc, JS::Value* vp)
 bool padding(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 0) {
-        return call.fail("expecting 0 arguments");
-    }
-    auto model = receiverModel(call, tileSheetModelScriptClass());
+    auto model = call.checked(kNoArguments, tileSheetModelOf);
     if (!model) {
-        return call.fail("null reference");
+        return false;
     }
     const auto* attribute = model->getAttribute<JXAttributeUInt>("Padding");
     return call.returnNumber(attribute ? attribute->getValue() : 0u);

@@ -14,6 +14,7 @@
 #include "JXPObjectButton.h"
 #include "JXPObjectTouchHandler.h"
 #include "JXPPurchaseBridge.h"
+#include "JXPScreenScene.h"
 #include "JXPScreenWidgetFactory.h"
 #include "JXServices.h"
 #include "JXSoundController.h"

@@ -11,6 +11,7 @@
 #include "JXPCheckpointTable.h"
 #include "JXPGameplaySettings.h"
 #include "JXPScoreTable.h"
+#include "JXPScreenScene.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
 #include "JXScreenOpener.h"

@@ -21,6 +21,7 @@
 #include "JXPObjectButton.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScoreTable.h"
+#include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPSwitchStateTable.h"
 #include "JXSceneStandIns.h"
@@ -429,6 +430,16 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
     });
 }
 
+JXPScreenScene* JXPScreenUi::gameFieldToPlayAgain()
+{
+    const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
+    JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+    if (field && !field->shouldShowBanner()) {
+        hideAds();
+    }
+    return field;
+}
+
 void JXPScreenUi::onRestartButton(fw::Ref* sender)
 {
     (void)sender;
@@ -439,13 +450,9 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
         if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
             scene->setRestartRequested(true);
         }
-        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {
             return;
-        }
-        if (!field->shouldShowBanner()) {
-            hideAds();
         }
         field->resetSessionScores();
         field->restart(6);
@@ -459,15 +466,11 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
     }
     const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
     closeWithAnimation([this, model] {
-        const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-        JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
+        JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {
             return;
         }
         JXPSwitchStateTable::clear();
-        if (!field->shouldShowBanner()) {
-            hideAds();
-        }
         field->resetObjects();
         field->gameOver(false);
         field->popUi(model);

@@ -20,6 +20,7 @@ class JXEntityAssetCc;
 class JXEntityCameraCc;
 class JXEntityLightSunCc;
 class JXModel;
+class JXPScreenScene;
 
 namespace fw {
 class Scene;
@@ -99,6 +100,9 @@ private:
     void setWindowModeButtons();
     void switchWindowMode(bool fullscreen);
     void removeRemovedEntities();
+    // The game field of the installed navigator, null without one. The field is about to play
+    // again: the ads go away first unless it shows a banner.
+    JXPScreenScene* gameFieldToPlayAgain();
     // The positions of the locked characters whose "Price" the coins reach, in list order.
     std::vector<int> unlockCandidates() const;
     void unlockCharacter(int index);

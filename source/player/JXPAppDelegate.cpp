@@ -15,6 +15,7 @@
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
 #include "JXPScreenNavigator.h"
+#include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPUiScreenStack.h"
 #include "JXScreenOpener.h"

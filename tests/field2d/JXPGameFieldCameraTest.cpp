@@ -16,6 +16,7 @@
 #include "JXModelScreenScene.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
+#include "JXPScreenScene.h"
 #include "platform/fixtures/GLTestSupport.h"
 
 namespace {
@@ -175,9 +176,7 @@ TEST_F(GameFieldCamera, ZoomLeadsThePivotToItsPoseInHalfASecond)
 {
     JXPScreenScene* screen = JXPScreenScene::create();
     screen->retain();
-    fw::Node* pivot = fw::Node::create();
-    screen->addChild(pivot);
-    screen->setPivotNode(pivot);
+    fw::Node* pivot = screen->getPivotNode();
     camera->setScreen(screen);
 
     camera->setTarget(fw::Vec2(500.0f, 300.0f));

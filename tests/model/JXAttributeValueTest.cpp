@@ -7,7 +7,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
 #include "JXAttributeVector3D.h"
-#include "model/fixtures/JXAttributePacking.h"
+#include "model/fixtures/JXOwnedAttributeTest.h"
 #include "model/fixtures/JXTestModels.h"
 
 #include "base/Crt.h"
@@ -21,29 +21,7 @@
 
 namespace {
 
-class JXAttributeValueTest : public JXAttributePackingTest {
-protected:
-    void SetUp() override
-    {
-        JXAttributePackingTest::SetUp();
-        owner = JXTestModel::create();
-        owner->addConsumer(&recorder);
-    }
-    void TearDown() override
-    {
-        owner->removeConsumer(&recorder);
-        owner.reset();
-        JXAttributePackingTest::TearDown();
-    }
-
-    std::size_t reports(const std::string& name) const
-    {
-        return static_cast<std::size_t>(std::count(recorder.events.begin(), recorder.events.end(), "attr:" + name + ":0"));
-    }
-
-    std::shared_ptr<JXTestModel> owner;
-    JXRecordingConsumer recorder;
-};
+using JXAttributeValueTest = JXOwnedAttributeTest;
 
 // The draw fw::rand will give after a seed, for predicting randomised values.
 std::vector<int> drawsAfterSeed(unsigned seed, int count)

@@ -2,7 +2,7 @@
 #include "JXAttributeEntity.h"
 #include "JXBaseAttributeAnimation.h"
 #include "JXBaseAttributeModel.h"
-#include "model/fixtures/JXAttributePacking.h"
+#include "model/fixtures/JXOwnedAttributeTest.h"
 #include "model/fixtures/JXTestModels.h"
 
 #include "os/DebugOutput.h"
@@ -80,31 +80,11 @@ public:
 
 using References = std::vector<JXBaseAttribute*>;
 
-class JXBaseAttributeModelTest : public JXAttributePackingTest {
+class JXBaseAttributeModelTest : public JXOwnedAttributeTest {
 protected:
-    void SetUp() override
-    {
-        JXAttributePackingTest::SetUp();
-        owner = JXTestModel::create();
-        owner->addConsumer(&recorder);
-    }
-    void TearDown() override
-    {
-        owner->removeConsumer(&recorder);
-        owner.reset();
-        JXAttributePackingTest::TearDown();
-    }
-
     JXMessagePackMap connectionsWithId(std::uint32_t id) { return readMapWith("value", id); }
 
-    std::size_t reports(const std::string& name) const
-    {
-        return static_cast<std::size_t>(std::count(recorder.events.begin(), recorder.events.end(), "attr:" + name + ":0"));
-    }
-
     JXModelController* store = JXModelController::getInstance();
-    std::shared_ptr<JXTestModel> owner;
-    JXRecordingConsumer recorder;
 };
 
 TEST_F(JXBaseAttributeModelTest, SetValueMovesTheAttributeBetweenReferencingLists)

@@ -60,15 +60,15 @@ public:
 bool checkNative(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (call.count() != 2) {
-        return call.fail("expecting 2 arguments");
-    }
-    if (!call.isNumber(0) || !call.isString(1)) {
-        return call.fail("expecting number and string arguments");
-    }
-    auto* thing = call.engineObject<TestThing>({&thingClass(), &specialThingClass()});
+    auto* thing = call.checked({.count = 2,
+                                .countText = "expecting 2 arguments",
+                                .kinds = "ns",
+                                .kindsText = "expecting number and string arguments"},
+                               [](const JXNativeCall& checkedCall) {
+                                   return checkedCall.engineObject<TestThing>({&thingClass(), &specialThingClass()});
+                               });
     if (!thing) {
-        return call.fail("null reference");
+        return false;
     }
     return call.returnNumber(thing->factor * call.numberAsDouble(0));
 }
@@ -327,6 +327,7 @@ TEST_F(JXJsObjects, ChecksComeInOrderAndEndInOneOfThreeWays)
     };
     const Case cases[] = {
         {"live.check(1)", "throws: expecting 2 arguments"},
+        {"live.check(1, 'b', 2)", "throws: expecting 2 arguments"},
         {"dead.check('a')", "throws: expecting 2 arguments"},
         {"dead.check('a', 'b')", "throws: expecting number and string arguments"},
         {"dead.check(1, 'b')", "throws: null reference"},

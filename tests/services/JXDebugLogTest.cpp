@@ -5,19 +5,9 @@
 #include <vector>
 
 #include "JXDebugLog.h"
-#include "os/DebugOutput.h"
+#include "platform/fixtures/CapturedLog.h"
 
-namespace {
-
-struct CapturedLog {
-    std::vector<std::string> lines;
-    CapturedLog() {
-        fw::setDebugOutputSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { fw::setDebugOutputSink(nullptr); }
-};
-
-}  // namespace
+using fwtest::CapturedLog;
 
 TEST(DebugLog, FormatsOneLinePerCall) {
     CapturedLog log;

@@ -7,17 +7,11 @@
 
 #include "JXPScoreTable.h"
 #include "JXServices.h"
-#include "os/DebugOutput.h"
+#include "platform/fixtures/CapturedLog.h"
 
 namespace {
 
-struct CapturedLog {
-    std::vector<std::string> lines;
-    CapturedLog() {
-        fw::setDebugOutputSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~CapturedLog() { fw::setDebugOutputSink(nullptr); }
-};
+using fwtest::CapturedLog;
 
 struct Confirmer {
     std::vector<int> answers;

@@ -33,14 +33,15 @@
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
 #include "services/fixtures/SoundTestSupport.h"
+#include "ui/fixtures/OffscreenSceneTest.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
 
 using uitest::makeButton;
 using uitest::makeScreenModel;
+using uitest::widget;
 
-constexpr float kFrame = 1.0f / 60;
 const fw::Color4B kRed(255, 0, 0, 255);
 const fw::Color4B kGreen(0, 255, 0, 255);
 const fw::Color4B kBlack(0, 0, 0, 255);
@@ -81,25 +82,18 @@ void setCurve(JXModel& model, const std::string& name, int state, const std::vec
     model.getAttribute<JXAttributeFloat>(name)->setAnimations({curve.release()}, state);
 }
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public uitest::OffscreenSceneTest {
 protected:
     void SetUp() override
     {
-        view = fwtest::offscreenView(1136, 640);
-        if (!view) GTEST_SKIP() << "no EGL offscreen context";
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::EXACT_FIT);
-        scene = fw::Scene::create();
-        fwtest::runScene(scene);
+        OffscreenSceneTest::SetUp();
+        if (!view) return;
         JXSoundMuteSettings::install(&mutes);
     }
     void TearDown() override
     {
         JXSoundMuteSettings::install(nullptr);
-        if (!view) return;
-        view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::UNKNOWN);
-        fw::Director::getInstance()->mainLoop(0.0f);
-        fw::SpriteFrameCache::destroyInstance();
+        OffscreenSceneTest::TearDown();
     }
 
     // A one-frame sprite container of a 40 x 40 picture in one colour; without the frame in the
@@ -125,15 +119,6 @@ protected:
         scene->addChild(screen, 0, 0);
         return screen;
     }
-    // The screen's widget of the model, as a button.
-    static JXPObjectButton* widget(const JXPScreen& screen, const std::shared_ptr<JXModelObjectButton>& model)
-    {
-        return dynamic_cast<JXPObjectButton*>(screen.getObject(model));
-    }
-    void frames(int count, float dt = kFrame)
-    {
-        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(dt);
-    }
     // Design points are frame pixels here; the window's y runs down.
     void press(float x, float y)
     {
@@ -143,8 +128,6 @@ protected:
     void release() { view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE); }
     fw::Color4B pixel(float x, float y) { return fwtest::pixelAt(view, static_cast<int>(x), static_cast<int>(y)); }
 
-    fw::GLView* view = nullptr;
-    fw::Scene* scene = nullptr;
     uitest::RecordingFactory factory;
     soundtest::MuteChoices mutes;
     fwtest::TempDir dir;

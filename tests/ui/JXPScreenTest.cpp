@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "JXGameFieldStandIns.h"
+#include "JXPScreenScene.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonPowerup.h"
@@ -22,6 +23,7 @@
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouchOneByOne.h"
 #include "menu/Menu.h"
+#include "ui/fixtures/OffscreenSceneTest.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -33,23 +35,8 @@ using uitest::TestScreen;
 
 constexpr float kFrame = 1.0f / 60;
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public uitest::OffscreenSceneTest {
 protected:
-    void SetUp() override
-    {
-        view = fwtest::offscreenView(1136, 640);
-        if (!view) GTEST_SKIP() << "no EGL offscreen context";
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::EXACT_FIT);
-        scene = fw::Scene::create();
-        fwtest::runScene(scene);
-    }
-    void TearDown() override
-    {
-        if (!view) return;
-        view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::UNKNOWN);
-    }
-
     // A screen built and initialised from the model, running in the scene.
     TestScreen* open(const std::shared_ptr<JXModelScreen>& model)
     {
@@ -59,10 +46,6 @@ protected:
         scene->addChild(screen, 0, 0);
         return screen;
     }
-    void frames(int count, float dt = kFrame)
-    {
-        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(dt);
-    }
     void tap(double x, double y)
     {
         view->handleMouseMove(x, y);
@@ -70,8 +53,6 @@ protected:
         view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
     }
 
-    fw::GLView* view = nullptr;
-    fw::Scene* scene = nullptr;
     RecordingFactory factory;
 };
 
@@ -338,7 +319,7 @@ TEST_F(ScreenTest, ClosingAnOverlayLetsTheParentGoOn)
     field->addOverlay(overlay);
     EXPECT_FALSE(field->getObjectLayer()->isVisible());
     overlay->closeOverlay();
-    EXPECT_EQ(field->getRecordedCalls(), std::vector<std::string>{"resumeGame"});
+    EXPECT_FALSE(field->isPaused());
     EXPECT_TRUE(field->getObjectLayer()->isVisible());
     EXPECT_EQ(overlay->getParent(), nullptr);
 

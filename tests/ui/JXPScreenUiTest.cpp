@@ -43,12 +43,14 @@
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
 #include "store/UserDefault.h"
+#include "ui/fixtures/OffscreenSceneTest.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
 
 using uitest::makeButton;
 using uitest::makeScreenModel;
+using uitest::widget;
 
 constexpr float kFrame = 1.0f / 30;
 const fw::Color4B kRed(255, 0, 0, 255);
@@ -124,13 +126,13 @@ void link(const std::shared_ptr<JXModelObjectButton>& button, const std::shared_
     button->getLinkPort()->connect(in, true);
 }
 
-class UiScreenTest : public ::testing::Test {
+class UiScreenTest : public uitest::OffscreenSceneTest {
 protected:
     void SetUp() override
     {
-        view = fwtest::offscreenView(1136, 640);
-        if (!view) GTEST_SKIP() << "no EGL offscreen context";
-        useView(1136, 640, fw::ResolutionPolicy::EXACT_FIT);
+        OffscreenSceneTest::SetUp();
+        if (!view) return;
+        frameTime = kFrame;
         if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;
         setenv("XDG_DATA_HOME", dir.file("").c_str(), 1);
         fw::UserDefault::purgeSharedUserDefault();
@@ -145,11 +147,7 @@ protected:
         for (JXScreenScene3D* screen : screens3d) screen->release();
         if (!view) return;
         fw::setDebugOutputSink(nullptr);
-        view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
-        view->setFrameSize(1136, 640);
-        view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::UNKNOWN);
-        fw::Director::getInstance()->mainLoop(0.0f);
-        fw::SpriteFrameCache::destroyInstance();
+        OffscreenSceneTest::TearDown();
         JXPSettingsController::destroyInstance();
         JXPSettingsController::setDataLoaded(false);
         JXPScoreTable::clear();
@@ -165,13 +163,6 @@ protected:
         }
     }
 
-    void useView(float width, float height, fw::ResolutionPolicy policy)
-    {
-        view->setFrameSize(width, height);
-        view->setDesignResolutionSize(1136, 640, policy);
-        scene = fw::Scene::create();
-        fwtest::runScene(scene);
-    }
     // A UI screen on the model, initialised, with its camera in the running scene.
     MusicScreen* open(const std::shared_ptr<JXBaseModelScreen>& model)
     {
@@ -189,14 +180,6 @@ protected:
         screens3d.push_back(JXScreenScene3D::create(JXModelScene::create()));
         return screens3d.back();
     }
-    static JXPObjectButton* widget(const JXPScreen& screen, const std::shared_ptr<JXModelObjectButton>& model)
-    {
-        return dynamic_cast<JXPObjectButton*>(screen.getObject(model));
-    }
-    void frames(int count)
-    {
-        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(kFrame);
-    }
     int logCount(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
     // A one-frame sprite container of a 40 x 40 picture in one colour.
     std::shared_ptr<JXModelSpriteContainer> picture(const fw::Color4B& colour)
@@ -204,8 +187,6 @@ protected:
         return uitest::makePicture(dir, nextId++, colour);
     }
 
-    fw::GLView* view = nullptr;
-    fw::Scene* scene = nullptr;
     uitest::RecordingFactory factory;
     RecordingStack stack;
     std::vector<JXScreenScene3D*> screens3d;  // one reference each

@@ -58,17 +58,17 @@ std::string quotedList(const std::vector<std::string>& names)
 }
 
 const std::vector<std::string> kDescriptionKeys = {"models", "files"};
-const std::vector<std::string> kModelEntryKeys = {"class",    "id",       "attributes", "links",
-                                                  "children", "file",     "plist",      "platformSpecificValues",
-                                                  "script",   "declared", "states",     "overrides",
-                                                  "event",    "points"};
+// Keys of every model entry; a resource model also takes its files ("plist" only an atlas).
+const std::vector<std::string> kCommonEntryKeys = {"class", "id", "attributes", "links", "children"};
+const char* const kResourceEntryKeys[] = {"file", "plist"};
 
 // A misspelt key ("attribute" for "attributes") would otherwise be dropped without a word.
-void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context)
+void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context,
+                    const char* listLabel = "known keys")
 {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            fail(context + ": unknown key \"" + key + "\" (known keys: " + quotedList(known) + ")");
+            fail(context + ": unknown key \"" + key + "\" (" + listLabel + ": " + quotedList(known) + ")");
         }
     }
 }
@@ -126,6 +126,16 @@ std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass)
     return result;
 }
 
+// A MessagePack map of `size` entries, allocated in the zone, for the caller to fill.
+msgpack::object newMapObject(msgpack::zone& zone, std::size_t size)
+{
+    msgpack::object map;
+    map.type = msgpack::type::MAP;
+    map.via.map.size = static_cast<std::uint32_t>(size);
+    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * std::max<std::size_t>(size, 1)));
+    return map;
+}
+
 // JSON to MessagePack. Objects become maps keyed by key ids (every map of the data files is),
 // except the value of a text map, whose keys are texts.
 class JsonConverter {
@@ -173,11 +183,7 @@ public:
             return object;
         }
         case json::value_t::object: {
-            msgpack::object object;
-            object.type = msgpack::type::MAP;
-            object.via.map.size = static_cast<std::uint32_t>(value.size());
-            object.via.map.ptr = static_cast<msgpack::object_kv*>(
-                zone_.allocate_align(sizeof(msgpack::object_kv) * std::max<std::size_t>(value.size(), 1)));
+            msgpack::object object = newMapObject(zone_, value.size());
             std::size_t i = 0;
             for (const auto& [name, element] : value.items()) {
                 msgpack::object_kv& pair = object.via.map.ptr[i++];
@@ -208,11 +214,11 @@ std::vector<std::string> attributeNames(const JXModel& model)
 
 // Numbers that the data files would store as infinity: every number of a value must be finite,
 // and, except in a double attribute (float 64 on the wire), within the range of a float 32.
-void checkNumbersFit(const JXBaseAttribute& attribute, const json& value, const std::string& context)
+void checkNumbersFit(const json& value, bool isDouble, const std::string& context)
 {
     if (value.is_structured()) {
         for (const json& element : value) {
-            checkNumbersFit(attribute, element, context);
+            checkNumbersFit(element, isDouble, context);
         }
         return;
     }
@@ -220,7 +226,6 @@ void checkNumbersFit(const JXBaseAttribute& attribute, const json& value, const 
         return;
     }
     const double number = value.get<double>();
-    const bool isDouble = dynamic_cast<const JXAttributeDouble*>(&attribute) != nullptr;
     const double limit = isDouble ? std::numeric_limits<double>::max() : std::numeric_limits<float>::max();
     if (!std::isfinite(number) || std::fabs(number) > limit) {
         std::ostringstream text;
@@ -239,12 +244,35 @@ struct PendingValue {
     std::int64_t referenceId;
 };
 
-// Description keys that a model's own unpack reads, with the data key each one fills: the text
-// of a script component, the descriptors of its declared attributes, the states of a state
-// component, the overrides of an entity asset and the points of a path.
-const std::pair<const char*, const char*> kModelOwnKeys[] = {
-    {"script", "script"}, {"declared", "attributes"}, {"states", "states"}, {"overrides", "overrides"},
-    {"points", "points"}};
+// How a description's JSON object turns into the MessagePack map an own key holds.
+enum class KeyForm {
+    // Records as the model writes them: object keys stay texts.
+    TextKeys,
+    // Maps of the data files: object keys are key names, stored as key ids.
+    KeyIdKeys,
+    // Maps from model ids to values: object keys are decimal model ids, stored as integers.
+    ModelIdKeys,
+};
+
+// A key that a model class writes beside its attributes and reads back in its own unpack. The
+// description gives it under the data key's name, except the declared attributes of a script
+// component, whose data key "attributes" is the description's key for attribute values.
+struct OwnKey {
+    const char* descriptionKey;
+    const char* dataKey;
+    KeyForm form;
+};
+
+const OwnKey kOwnKeys[] = {
+    {"script", "script", KeyForm::TextKeys},          // a script component's or particle model's script
+    {"declared", "attributes", KeyForm::TextKeys},    // a script component's declared attributes
+    {"states", "states", KeyForm::TextKeys},          // a state component's state names
+    {"overrides", "overrides", KeyForm::TextKeys},    // an entity asset's override records
+    {"points", "points", KeyForm::TextKeys},          // a path's or a collision outline's points
+    {"oneWayCollisionVector", "oneWayCollisionVector", KeyForm::TextKeys},  // a collision outline's
+    {"navAttrs", "navAttrs", KeyForm::ModelIdKeys},   // a screen's or 3D scene's navigation ports
+    {"nodes", "nodes", KeyForm::KeyIdKeys},           // a skeleton's node tree
+};
 
 // The key names the model's collectKeys lists.
 std::set<std::string> collectedKeys(const JXModel& model)
@@ -257,25 +285,46 @@ std::set<std::string> collectedKeys(const JXModel& model)
     return result;
 }
 
-// Runs the model's unpack on a map of its id and the given values by data key, under a key table
-// of just those names, so that the model reads and checks them itself. The values live in the
+// {"12": value, ...} as a map from model ids to values; every id names a described model.
+msgpack::object convertModelIdMap(const json& value, JsonConverter& converter, msgpack::zone& zone,
+                                  const std::string& context)
+{
+    if (!value.is_object()) {
+        fail(context + ": wrong value type (an object of model ids is expected)");
+    }
+    msgpack::object map = newMapObject(zone, value.size());
+    std::size_t i = 0;
+    for (const auto& [name, element] : value.items()) {
+        const bool digits = !name.empty() && name.size() <= 10 &&
+                            std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const std::int64_t id = digits ? std::stoll(name) : 0;
+        if (id <= 0 || id > std::numeric_limits<std::int32_t>::max() ||
+            !JXModelController::getInstance()->getModel(static_cast<std::int32_t>(id))) {
+            fail(context + ": \"" + name + "\" is the id of no model");
+        }
+        map.via.map.ptr[i].key = msgpack::object(static_cast<std::uint32_t>(id));
+        map.via.map.ptr[i].val = converter.convert(element, true);
+        ++i;
+    }
+    return map;
+}
+
+// Runs the model's unpack on a map of its id and the given values by data key, under the
+// converter's key table, so that the model reads and checks them itself. The values live in the
 // caller's zone; "described" names them in the error of a value of the wrong type.
 void unpackKeys(JXModel& model, const std::vector<std::pair<std::string, msgpack::object>>& values,
-                const std::string& context, const std::string& described)
+                const JsonConverter& converter, const std::string& context, const std::string& described)
 {
     msgpack::zone zone;
-    JXKeyTable::NameTable table{{"id", 0}};
-    msgpack::object map;
-    map.type = msgpack::type::MAP;
-    map.via.map.size = static_cast<std::uint32_t>(values.size() + 1);
-    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv) * (values.size() + 1)));
-    map.via.map.ptr[0].key = msgpack::object(0u);
+    JXKeyTable::NameTable table = converter.names();
+    table.emplace("id", static_cast<std::int32_t>(table.size()));
+    msgpack::object map = newMapObject(zone, values.size() + 1);
+    map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(table.at("id")));
     map.via.map.ptr[0].val = msgpack::object(model.getId());
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const auto id = static_cast<std::uint32_t>(i + 1);
-        table.emplace(values[i].first, static_cast<std::int32_t>(id));
-        map.via.map.ptr[id].key = msgpack::object(id);
-        map.via.map.ptr[id].val = values[i].second;
+        const auto id = static_cast<std::uint32_t>(table.emplace(values[i].first, static_cast<std::int32_t>(table.size())).first->second);
+        map.via.map.ptr[i + 1].key = msgpack::object(id);
+        map.via.map.ptr[i + 1].val = values[i].second;
     }
     // The packer's StoreReset empties the key table again on every way out.
     JXKeyTable::replace(table);
@@ -288,7 +337,7 @@ void unpackKeys(JXModel& model, const std::vector<std::pair<std::string, msgpack
 }
 
 // Hands the description's own keys of a model to the model's unpack, so that declared
-// attributes, states and overrides exist (and are checked by the model itself) before the
+// attributes, states, overrides and ports exist (and are checked by the model itself) before the
 // attribute values and links are applied.
 void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context)
 {
@@ -296,19 +345,21 @@ void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context
     JsonConverter converter(zone);
     std::vector<std::pair<std::string, msgpack::object>> values;
     std::string described;
-    const std::set<std::string> classKeys = collectedKeys(model);
-    for (const auto& [descriptionKey, dataKey] : kModelOwnKeys) {
-        if (!entry.contains(descriptionKey)) {
+    for (const OwnKey& key : kOwnKeys) {
+        if (!entry.contains(key.descriptionKey)) {
             continue;
         }
-        if (!classKeys.count(dataKey)) {
-            fail(context + ": \"" + descriptionKey + "\" is not read by this class");
-        }
-        values.emplace_back(dataKey, converter.convert(entry[descriptionKey], true));
-        described += std::string(described.empty() ? "" : ", ") + "\"" + descriptionKey + "\"";
+        const json& value = entry[key.descriptionKey];
+        const std::string keyContext = context + ": \"" + key.descriptionKey + "\"";
+        // Every number of an own key is a float 32 of the model.
+        checkNumbersFit(value, false, keyContext);
+        values.emplace_back(key.dataKey, key.form == KeyForm::ModelIdKeys
+                                             ? convertModelIdMap(value, converter, zone, keyContext)
+                                             : converter.convert(value, key.form == KeyForm::TextKeys));
+        described += std::string(described.empty() ? "" : ", ") + "\"" + key.descriptionKey + "\"";
     }
     if (!values.empty()) {
-        unpackKeys(model, values, context, described);
+        unpackKeys(model, values, converter, context, described);
     }
 }
 
@@ -332,7 +383,7 @@ void unpackBrainEvent(JXModelComponentBrainEvent& component, const json& entry, 
     if (entry.contains("event")) {
         values.emplace_back("event", converter.convert(entry["event"], false));
     }
-    unpackKeys(component, values, context, "\"event\"");
+    unpackKeys(component, values, converter, context, "\"event\"");
     if (!values.empty() && !component.getEvent()) {
         fail(context + ": \"event\": " + entry["event"].dump() + " is the id of no brain-event model");
     }
@@ -532,6 +583,34 @@ std::int32_t highestDescribedId(const json& entries)
     return highestId;
 }
 
+// The description keys an entry of the model's class may hold: the common ones, the resource
+// files of its class, and the own keys its class writes.
+std::vector<std::string> acceptedEntryKeys(const JXModel& model)
+{
+    std::vector<std::string> keys = kCommonEntryKeys;
+    const std::size_t files = resourceNames(model).size();
+    keys.insert(keys.end(), std::begin(kResourceEntryKeys), std::begin(kResourceEntryKeys) + files);
+    if (model.className() == std::string(kSettingsClass)) {
+        keys.emplace_back("platformSpecificValues");
+    }
+    if (model.isKindOf(JXModelComponentBrainEvent::staticTypeId())) {
+        keys.emplace_back("event");
+    }
+    const std::set<std::string> classKeys = collectedKeys(model);
+    for (const OwnKey& key : kOwnKeys) {
+        if (classKeys.count(key.dataKey)) {
+            keys.emplace_back(key.descriptionKey);
+        }
+    }
+    return keys;
+}
+
+// A misspelt key, or one the class does not read, would otherwise be dropped without a word.
+void checkEntryKeys(const JXModel& model, const json& entry)
+{
+    checkKnownKeys(entry, acceptedEntryKeys(model), describe(model), "the class accepts");
+}
+
 // Makes the model of entry i, registers it in the store and in `described`.
 void makeModel(DescribedModels& described, std::size_t i)
 {
@@ -539,7 +618,6 @@ void makeModel(DescribedModels& described, std::size_t i)
     const json& entry = described.entries[i];
     const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
     const std::string context = "model " + std::to_string(id);
-    checkKnownKeys(entry, kModelEntryKeys, context);
     if (!entry.contains("class")) {
         fail(context + ": \"class\" is missing");
     }
@@ -554,12 +632,10 @@ void makeModel(DescribedModels& described, std::size_t i)
     if (className == kSettingsClass && described.settings) {
         fail(context + ": a second " + kSettingsClass);
     }
-    if (className != kSettingsClass && entry.contains("platformSpecificValues")) {
-        fail(context + ": \"platformSpecificValues\" belongs to the " + kSettingsClass + " model");
-    }
     std::shared_ptr<JXModel> model = factory();
     model->setId(id);
     store->addModel(model);
+    checkEntryKeys(*model, entry);
     if (className == kSettingsClass) {
         described.settings = model;
     }
@@ -610,7 +686,8 @@ PendingValue convertAttributeValue(JXModel& model, const std::string& name, cons
         fail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
              quotedList(attributeNames(model)));
     }
-    checkNumbersFit(*attribute, value, describe(model) + ": attribute \"" + name + "\"");
+    const bool isDouble = dynamic_cast<const JXAttributeDouble*>(attribute) != nullptr;
+    checkNumbersFit(value, isDouble, describe(model) + ": attribute \"" + name + "\"");
     const std::set<std::string> keys = probeKeys(*attribute, 0);
     const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
     const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
@@ -618,10 +695,7 @@ PendingValue convertAttributeValue(JXModel& model, const std::string& name, cons
     if (reference && !value.is_number_integer()) {
         fail(describe(model) + ": attribute \"" + name + "\": wrong value type (a model id is expected)");
     }
-    msgpack::object map;
-    map.type = msgpack::type::MAP;
-    map.via.map.size = 1;
-    map.via.map.ptr = static_cast<msgpack::object_kv*>(zone.allocate_align(sizeof(msgpack::object_kv)));
+    msgpack::object map = newMapObject(zone, 1);
     map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(mainKey)));
     map.via.map.ptr[0].val = converter.convert(value, textMap);
     return {&model, attribute, reference ? 1 : 0, map, reference ? value.get<std::int64_t>() : 0};
@@ -699,8 +773,6 @@ void unpackBrainEvents(const DescribedModels& described)
         }
         if (auto component = modelCast<JXModelComponentBrainEvent>(model)) {
             unpackBrainEvent(*component, *entry, describe(*model));
-        } else if (entry->contains("event")) {
-            fail(describe(*model) + ": \"event\" is not read by this class");
         }
     }
 }
@@ -839,11 +911,9 @@ std::vector<std::pair<std::string, fs::path>> collectResources(const json& descr
         const std::vector<std::string> names = resourceNames(*model);
         const char* fields[] = {"file", "plist"};
         for (std::size_t i = 0; i < 2; ++i) {
+            // The entry's keys were checked against the class's resource files.
             if (!entry->contains(fields[i])) {
                 continue;
-            }
-            if (i >= names.size()) {
-                fail(describe(*model) + ": \"" + fields[i] + "\" is not a resource file of this class");
             }
             const std::string context = describe(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);

@@ -17,15 +17,20 @@
 //                   "overrides": [ { "name": "Speed", "className": "JXAttributeFloat" } ],
 //                                  an entity asset's override records
 //                   "event": 9,              the brain-event model a brain-event component signals
-//                   "points": [ [0, 0], [100, 50] ] },              a path's points, in order
+//                   "points": [ [0, 0], [100, 50] ],   a path's or a collision outline's points
+//                   "oneWayCollisionVector": [0, 1],   a collision outline's one-way direction
+//                   "navAttrs": { "12": "Exit" },      a screen's or 3D scene's port per event
+//                                                      component id
+//                   "nodes": [ { "id": "root", "transform": [16 numbers], "children": [...] } ] },
+//                                                      a skeleton's node tree
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
 // The general settings' entry may also carry "platformSpecificValues": { "platform": { "value
-// name": "text", ... }, ... }. Every key of the description must be one of these: a misspelt key
-// is an error, never dropped.
+// name": "text", ... }, ... }. An entry takes the keys its class writes: a misspelt key, or one
+// the class does not read, is an error naming the key, the model and the keys the class accepts.
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
-// a model-reference attribute refers to. "script", "declared", "states", "overrides" and "points" go through
+// a model-reference attribute refers to. The own keys ("script" to "nodes") go through
 // the model's own unpack before the values, so values and links may name what they declare.
 // A model that a described model makes for itself and refers to (the own collision polygon of a
 // jump or a move) is packed too, under an id above the described ones.

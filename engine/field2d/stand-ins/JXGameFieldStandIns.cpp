@@ -8,83 +8,18 @@
 #include "JXObjectModelHolder.h"
 #include "JXPObject.h"
 #include "JXPObjectButton.h"
+#include "JXPScreen.h"
 #include "JXScreenStackAccess.h"
 #include "app/Director.h"
 #include "input/EventDispatcher.h"
 #include "input/EventKeyboard.h"
 #include "input/EventListenerKeyboard.h"
-#include "scene/Scene.h"
 #include "scene/Sprite.h"
+
+#include <box2d/box2d.h>
 
 #include <algorithm>
 #include <cstdint>
-
-// ---- JXPScreenScene ---------------------------------------------------------------------------
-
-JXPScreenScene* JXPScreenScene::create()
-{
-    auto* screen = new JXPScreenScene();
-    screen->init();
-    screen->autorelease();
-    return screen;
-}
-
-fw::Scene* JXPScreenScene::createScene()
-{
-    fw::Scene* scene = fw::Scene::create();
-    scene->addChild(create(), 0, 0);
-    return scene;
-}
-
-JXPScreen* JXPScreenScene::getUiLayer()
-{
-    record("getUiLayer");
-    return nullptr;
-}
-
-void JXPScreenScene::resetSessionScores() { record("resetSessionScores"); }
-
-void JXPScreenScene::restart(int bits) { record("restart " + std::to_string(bits)); }
-
-void JXPScreenScene::gameOver(bool over) { record(over ? "gameOver true" : "gameOver false"); }
-
-void JXPScreenScene::popUi(const std::shared_ptr<JXModelObjectButton>& button)
-{
-    (void)button;
-    record("popUi");
-}
-
-void JXPScreenScene::resumeGame()
-{
-    record("resumeGame");
-    if (m_paused) {
-        m_paused = false;
-        showAds();
-    }
-    setObjectLayerVisible(true);
-    resetObjects();
-    playMusic();
-}
-
-void JXPScreenScene::addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool aboveCharacter)
-{
-    (void)powerup;
-    (void)aboveCharacter;
-    record("addPowerupReward");
-}
-
-void JXPScreenScene::performButtonAction(const std::shared_ptr<JXModelObjectButton>& model)
-{
-    (void)model;
-    record("performButtonAction");
-}
-
-void JXPScreenScene::pauseGame(const std::shared_ptr<JXModel>& pauseButton)
-{
-    (void)pauseButton;
-    record("pauseGame");
-    m_paused = true;
-}
 
 // ---- JXPObjectAccelerometer -------------------------------------------------------------------
 
@@ -220,6 +155,15 @@ JXPInputController* JXPInputController::getInstance()
     }
     installKeyboardListener();
     return g_controller;
+}
+
+JXPInputController* JXPInputController::peekInstance() { return g_controller; }
+
+void JXPInputController::restoreInstance(JXPInputController* controller)
+{
+    if (!g_controller) {
+        g_controller = controller;
+    }
 }
 
 void JXPInputController::destroyInstance()
@@ -398,7 +342,47 @@ void JXPInputController::shiftCharacters(float x, float y, bool flag)
     m_steps.push_back("shiftCharacters " + std::to_string(x) + " " + std::to_string(y) + (flag ? " true" : " false"));
 }
 
+void JXPInputController::update(float dt) { (void)dt; }
+
+void JXPInputController::reset()
+{
+    m_noCharacterYet = true;
+    m_liveCharacter = false;
+    m_focusPoint = fw::Vec2(0.0f, 0.0f);
+}
+
+void JXPInputController::removeMotorsOf(const std::vector<JXPObject*>& objects)
+{
+    m_steps.push_back("removeMotorsOf " + std::to_string(objects.size()));
+}
+
 // ---- JXPObjectAsset ---------------------------------------------------------------------------
+
+JXPObjectAsset::~JXPObjectAsset()
+{
+    if (b2Body* body = getBody(); body && m_world) {
+        m_world->DestroyBody(body);
+    }
+    setBody(nullptr);
+}
+
+void JXPObjectAsset::initPhysics(b2World* world, bool allowSkip)
+{
+    (void)allowSkip;
+    m_world = world;
+}
+
+void JXPObjectAsset::detachFromWorld()
+{
+    setBody(nullptr);
+    m_world = nullptr;
+}
+
+void JXPObjectAsset::updateLoopSoundVolume(float dt)
+{
+    (void)dt;
+    ++m_loopSoundSteps;
+}
 
 int JXPObjectAsset::addEventCallback(int kind, fw::Ref* target, EventHandler handler)
 {

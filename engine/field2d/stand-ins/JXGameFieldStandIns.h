@@ -5,7 +5,6 @@
 // here plays a game. The issue that builds the 2D game field replaces each class here by the real
 // one and deletes it from this file.
 #include "JXPObject.h"
-#include "JXPScreen.h"
 #include "base/Ref.h"
 #include "base/Vec2.h"
 #include "scene/Node.h"
@@ -22,6 +21,7 @@ class JXModel;
 class JXModelAnimation;
 class JXModelObjectAccelerometer;
 class JXModelObjectButton;
+class JXModelComponentHealth;
 class JXModelObjectManipulator;
 class JXPObject;
 class JXPObjectButton;
@@ -31,54 +31,10 @@ class EventListenerKeyboard;
 class Scene;
 }  // namespace fw
 
+class b2Body;
 class b2Contact;
+class b2World;
 struct b2Manifold;
-
-// The 2D game field: a screen that records the operations the UI asks of it.
-class JXPScreenScene : public JXPScreen {
-public:
-    // Autoreleased, initialised, without a model.
-    static JXPScreenScene* create();
-    // A new scene holding a new game field under tag 0. Autoreleased.
-    static fw::Scene* createScene();
-
-    // The UI screen shown over the field; none here.
-    JXPScreen* getUiLayer();
-    void resetSessionScores();
-    // bits: restart options (the UI passes 6).
-    void restart(int bits);
-    // With false only clears the game-over state.
-    void gameOver(bool over);
-    // Rebuilds the UI layer when the navigator pops an entry.
-    void popUi(const std::shared_ptr<JXModelObjectButton>& button);
-    // When paused: clears the pause and shows the ads; in every case shows the object layer again,
-    // restarts the objects and plays the music.
-    virtual void resumeGame();
-
-    void addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool aboveCharacter) override;
-    void performButtonAction(const std::shared_ptr<JXModelObjectButton>& model) override;
-
-    bool isPaused() const { return m_paused; }
-    void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
-
-    // The node the camera's zoom scales and moves: a plain node the caller sets (not retained),
-    // null until then.
-    fw::Node* getPivotNode() const { return m_pivotNode; }
-    void setPivotNode(fw::Node* node) { m_pivotNode = node; }
-
-    // Every operation received, by name, in order.
-    const std::vector<std::string>& getRecordedCalls() const { return m_calls; }
-
-protected:
-    JXPScreenScene() = default;
-
-private:
-    void record(std::string call) { m_calls.push_back(std::move(call)); }
-
-    bool m_paused = false;
-    fw::Node* m_pivotNode = nullptr;
-    std::vector<std::string> m_calls;
-};
 
 // The tilt control: holds the accelerometer model of the screen that placed one.
 class JXPObjectAccelerometer {
@@ -143,6 +99,11 @@ public:
 
     // The current controller, made (with the keyboard listener, once per process) on first use.
     static JXPInputController* getInstance();
+    // The current controller without making one; null when there is none.
+    static JXPInputController* peekInstance();
+    // Makes the controller current again when there is no current one (a game field gives back
+    // the controller its own replaced); nothing otherwise.
+    static void restoreInstance(JXPInputController* controller);
     static void destroyInstance();
     // Becomes the current controller.
     JXPInputController();
@@ -185,6 +146,28 @@ public:
     // the characters.
     void shiftCharacters(float x, float y, bool flag);
 
+    // The focus tracking step of a frame; the focus point stays where it was set.
+    void update(float dt);
+    // Back to no character and focus (0, 0).
+    void reset();
+    // The point the view follows (scene points); (0, 0) before any character.
+    const fw::Vec2& getFocusPoint() const { return m_focusPoint; }
+    // True while a character lives, and until the first character existed.
+    bool hasLiveCharacter() const { return m_noCharacterYet || m_liveCharacter; }
+    // The health component of the first character; none here.
+    const std::shared_ptr<JXModelComponentHealth>& getCharacterHealth() const { return m_characterHealth; }
+    // Drops the motors of the objects' bodies (recorded as "removeMotorsOf <count>").
+    void removeMotorsOf(const std::vector<JXPObject*>& objects);
+    // What the characters would set: the focus point, whether one lives (which also means one
+    // existed) and the first character's health component.
+    void setFocusPoint(const fw::Vec2& point) { m_focusPoint = point; }
+    void setCharacterLive(bool live)
+    {
+        m_noCharacterYet = false;
+        m_liveCharacter = live;
+    }
+    void setCharacterHealth(std::shared_ptr<JXModelComponentHealth> health) { m_characterHealth = std::move(health); }
+
     // The character, motor and move steps asked for, in order ("press 5", "moveCharacters 1 2",
     // "killCharacters", "shiftCharacters 0 30 false"; numbers as std::to_string writes them).
     const std::vector<std::string>& getRecordedSteps() const { return m_steps; }
@@ -204,6 +187,10 @@ private:
     void runCallbacks(int code, fw::Node* sender);
 
     bool m_enabled = true;
+    bool m_noCharacterYet = true;
+    bool m_liveCharacter = false;
+    fw::Vec2 m_focusPoint;
+    std::shared_ptr<JXModelComponentHealth> m_characterHealth;
     std::map<int, std::vector<CallbackEntry>> m_actionCallbacks;
     std::vector<std::string> m_steps;
 };
@@ -219,6 +206,18 @@ public:
     static constexpr int kCollisionEvent = 1;
 
     explicit JXPObjectAsset(std::shared_ptr<JXBaseModelObject> model) : JXPObject(std::move(model)) {}
+    // Destroys the body through its world.
+    ~JXPObjectAsset() override;
+
+    // Keeps the world the object's body lives in; the body itself is given by setBody.
+    virtual void initPhysics(b2World* world, bool allowSkip);
+    b2World* getWorld() const { return m_world; }
+    // The field's world is going while this object lives on: the object forgets its body and the
+    // world, so that nothing reaches them afterwards.
+    void detachFromWorld();
+    // The idle-sound step that a game that is over still runs; counted here.
+    void updateLoopSoundVolume(float dt);
+    int getLoopSoundSteps() const { return m_loopSoundSteps; }
 
     // kind: kCollisionEvent or kRemovalEvent; target: the object the handler belongs to. Returns
     // the new number of callbacks.
@@ -241,4 +240,6 @@ private:
         EventHandler handler;
     };
     std::vector<EventCallback> m_eventCallbacks;
+    b2World* m_world = nullptr;  // not owned: the field's
+    int m_loopSoundSteps = 0;
 };

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
@@ -220,7 +221,7 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/2/id","value":5}])", "model 5: the id is used twice"},
         {R"([{"op":"replace","path":"/models/2/id","value":-4}])", "\"id\" must be a positive integer"},
         {R"([{"op":"replace","path":"/models/1/file","value":"art/none.png"}])", "missing resource file"},
-        {R"([{"op":"add","path":"/models/3/file","value":"art/hero.png"}])", "\"file\" is not a resource file"},
+        {R"([{"op":"add","path":"/models/3/file","value":"art/hero.png"}])", "model 9 (JXModelObjectImage): unknown key \"file\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\")"},
         {R"([{"op":"add","path":"/files/..~1escape.js","value":"src/init.js"}])", "must stay below the data folder"},
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
         {R"([{"op":"add","path":"/models/2/children","value":[40]}])", "no model has the child id 40"},
@@ -232,7 +233,7 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"/../../../../escaped"}])", "model 5 (JXModelSprite): attribute \"Format\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"o bj"}}}])", "model 40 (JXModelMesh): attribute \"Extension\""},
         // Misspelt keys are named, never dropped.
-        {R"([{"op":"move","from":"/models/3/attributes","path":"/models/3/attribute"}])", "model 9: unknown key \"attribute\" (known keys: \"class\""},
+        {R"([{"op":"move","from":"/models/3/attributes","path":"/models/3/attribute"}])", "model 9 (JXModelObjectImage): unknown key \"attribute\" (the class accepts: \"class\""},
         {R"([{"op":"add","path":"/file","value":{}}])", "the description: unknown key \"file\""},
         {R"([{"op":"add","path":"/models/1/attributes/Colour","value":1}])", "the class has \"Name\", \"Size\""},
         // Floats that a float 32 cannot hold.
@@ -247,9 +248,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/files/.~1images~1JXModelSprite_ID5.jpg","value":"src/init.js"}])", "is already written by model 5 (JXModelSprite): \"file\""},
         {R"([{"op":"add","path":"/files/scripts~1","value":"src/init.js"}])", "must name a file"},
         // Per-platform texts belong to the general settings and are texts.
-        {R"([{"op":"add","path":"/models/1/platformSpecificValues","value":{}}])", "\"platformSpecificValues\" belongs to the JXModelGeneralSettings model"},
+        {R"([{"op":"add","path":"/models/1/platformSpecificValues","value":{}}])", "model 5 (JXModelSprite): unknown key \"platformSpecificValues\""},
         {R"([{"op":"add","path":"/models/0/platformSpecificValues","value":{"ios":{"appId":12}}}])", "\"ios\" \"appId\" must be a text"},
-        {R"([{"op":"add","path":"/models/2/states","value":["Idle"]}])", "\"states\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/2/states","value":["Idle"]}])", "unknown key \"states\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"declared":{"name":"A"}}}])",
          "model 30 (JXModelComponentScript): \"declared\": wrong value type"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentState","id":30,"states":[1]}}])",
@@ -258,10 +259,23 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "\"overrides\": wrong value type"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":30,"attributes":{"Speed":1}}}])",
          "unknown attribute \"Speed\""},
-        {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "\"script\" is not read by this class"},
+        {R"([{"op":"add","path":"/models/1/script","value":"system { }"}])", "model 5 (JXModelSprite): unknown key \"script\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\", \"file\")"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentParticles","id":31,"script":4}}])",
          "model 31 (JXModelComponentParticles): \"script\": wrong value type"},
-        {R"([{"op":"add","path":"/models/3/event","value":5}])", "\"event\" is not read by this class"},
+        // Own keys of a class, in their own forms.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":30,"bogus":1}}])",
+         "model 30 (JXModelPolygon): unknown key \"bogus\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\", \"points\", \"oneWayCollisionVector\")"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":30,"oneWayCollisionVector":[0,1,2]}}])",
+         "model 30 (JXModelPolygon): \"oneWayCollisionVector\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":30,"points":[[0,0],[1e39,1]]}}])",
+         "model 30 (JXModelPolygon): \"points\": 1e+39 does not fit a float 32"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":30,"navAttrs":{"77":"Exit"}}}])",
+         "model 30 (JXModelScreen): \"navAttrs\": \"77\" is the id of no model"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":30,"navAttrs":{"9":4}}}])",
+         "model 30 (JXModelScreen): \"navAttrs\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSkeleton","id":30,"nodes":[{"transform":[1,2]}]}}])",
+         "model 30 (JXModelSkeleton): \"nodes\": wrong value type"},
+        {R"([{"op":"add","path":"/models/3/event","value":5}])", "unknown key \"event\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":5}}])",
          "model 30 (JXModelComponentBrainEvent): \"event\": 5 is the id of no brain-event model"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":77}}])",
@@ -282,16 +296,27 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
-// The README's example game packs as it stands.
-TEST_F(GamePackerTest, ReadmeExamplePacks)
+// The JSON blocks of the README's "Making a game" section, in order.
+std::vector<json> readmeExamples()
 {
     const std::string readme = readFile(fs::path(JX_TEST_SOURCE_DIR) / ".." / "README.md");
     const std::size_t section = readme.find("## Making a game");
-    ASSERT_NE(section, std::string::npos);
-    const std::size_t start = readme.find("```json\n", section);
-    ASSERT_NE(start, std::string::npos);
-    const std::size_t end = readme.find("```", start + 8);
-    const json description = json::parse(readme.substr(start + 8, end - start - 8));
+    const std::size_t sectionEnd = readme.find("\n## ", section + 1);
+    std::vector<json> examples;
+    for (std::size_t start = readme.find("```json\n", section); start < sectionEnd;
+         start = readme.find("```json\n", start + 1)) {
+        const std::size_t end = readme.find("```", start + 8);
+        examples.push_back(json::parse(readme.substr(start + 8, end - start - 8)));
+    }
+    return examples;
+}
+
+// The README's examples pack as they stand: the small game, and the own keys of its classes.
+TEST_F(GamePackerTest, ReadmeExamplesPack)
+{
+    const std::vector<json> examples = readmeExamples();
+    ASSERT_EQ(examples.size(), 2u);
+    const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
             writeFile(root_ / model["file"].get<std::string>(), "image");
@@ -304,6 +329,11 @@ TEST_F(GamePackerTest, ReadmeExamplePacks)
     EXPECT_EQ(packed.modelCount, 6u);
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 3u);
+
+    const JXPackedGame ownKeys = packGame(examples[1], root_);
+    for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
+        EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
+    }
 }
 
 // Names and sizes of every file below a folder: what a failed export must leave unchanged.

@@ -114,6 +114,8 @@ int JXBaseModelScreen::getIdleAnimationFrames() const { return m_idleAnimationFr
 int JXBaseModelScreen::getCloseAnimationFrames() const { return m_closeAnimationFrames ? m_closeAnimationFrames->getValue() : 0; }
 bool JXBaseModelScreen::isIdleAnimationLoop() const { return m_idleAnimationLoop && m_idleAnimationLoop->getValue(); }
 
+bool JXBaseModelScreen::isStopMusicOnDeath() const { return m_stopMusicOnDeath && m_stopMusicOnDeath->getValue(); }
+
 void JXBaseModelScreen::setMusic(const std::shared_ptr<JXModelSound>& sound)
 {
     if (m_music) {

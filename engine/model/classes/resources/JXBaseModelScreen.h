@@ -42,6 +42,8 @@ public:
     int getCloseAnimationFrames() const;
     // Whether the idle animation restarts each time its frames have played.
     bool isIdleAnimationLoop() const;
+    // "Stop BGM on Death": the game field stops this screen's music once no character lives.
+    bool isStopMusicOnDeath() const;
 
     // Moves "Music" to the sound model and reports, unless it already refers to it.
     void setMusic(const std::shared_ptr<JXModelSound>& sound);

@@ -8,7 +8,6 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
-#include "JXDefaultCollisionPolygon.h"
 
 using Row = JXAttributeRow<JXBaseModelComponentIsoJump>;
 using Self = JXBaseModelComponentIsoJump;
@@ -33,19 +32,14 @@ constinit const Row JXBaseModelComponentIsoJump::kAttributes[] = {
 };
 
 JXBaseModelComponentIsoJump::JXBaseModelComponentIsoJump(const std::string& name)
-    : JXModelComponent(name)
+    : JXModelComponentOwnPolygon(name)
 {
     createAttributes(*this, kAttributes);
-    setDefaultCollisionPolygon(*m_collisionShape);
+    startWithOwnPolygon();
 }
 
 JXBaseModelComponentIsoJump::JXBaseModelComponentIsoJump(const JXBaseModelComponentIsoJump& source)
-    : JXModelComponent(source)
+    : JXModelComponentOwnPolygon(source)
 {
     bindAttributes(*this, kAttributes);
-}
-
-void JXBaseModelComponentIsoJump::unpackConnections(const JXMessagePackMap& map)
-{
-    unpackConnectionsReplacingPolygon(m_collisionShape, [&] { JXModelComponent::unpackConnections(map); });
 }

@@ -2,8 +2,8 @@
 // Generated half of the isometric ("ghost") jump: velocity, gravity and timing of a jump started
 // by a button, a switch or a swipe, the outline the owner takes while in the air, and the
 // animations and sounds of the jump. Starts with a collision polygon of its own
-// (JXDefaultCollisionPolygon.h).
-#include "JXModelComponent.h"
+// (JXModelComponentOwnPolygon.h).
+#include "JXModelComponentOwnPolygon.h"
 #include "base/Vec2.h"
 
 #include <string>
@@ -12,22 +12,13 @@ class JXAttributeAnimation;
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXAttributePoint;
-class JXAttributeShape;
 class JXAttributeSound;
 class JXAttributeStringList;
 template <class Model> class JXAttributeRow;
 
-class JXBaseModelComponentIsoJump : public JXModelComponent {
-public:
-    // The model's links, then the default polygon leaves the store when the data named another.
-    void unpackConnections(const JXMessagePackMap& map) override;
-
-    // Null in a copy whose source lost the attribute.
-    JXAttributeShape* getCollisionShapeAttribute() const { return m_collisionShape; }
-
+class JXBaseModelComponentIsoJump : public JXModelComponentOwnPolygon {
 protected:
     explicit JXBaseModelComponentIsoJump(const std::string& name);
-    // The copy's "Collision Shape" refers to a clone of the source's polygon.
     JXBaseModelComponentIsoJump(const JXBaseModelComponentIsoJump& source);
 
 private:
@@ -43,7 +34,6 @@ private:
     JXAttributeBool* m_activateOnRelease = nullptr;
     JXAttributeStringList* m_event = nullptr;
     JXAttributeBool* m_synchronizeAnimation = nullptr;
-    JXAttributeShape* m_collisionShape = nullptr;
     JXAttributeAnimation* m_animation = nullptr;
     JXAttributeAnimation* m_ground = nullptr;
     JXAttributeSound* m_jumpSound = nullptr;

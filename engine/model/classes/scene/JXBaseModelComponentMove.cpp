@@ -8,7 +8,6 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
-#include "JXDefaultCollisionPolygon.h"
 #include "JXStringUtils.h"
 
 using Row = JXAttributeRow<JXBaseModelComponentMove>;
@@ -29,25 +28,20 @@ constinit const Row JXBaseModelComponentMove::kAttributes[] = {
 };
 
 JXBaseModelComponentMove::JXBaseModelComponentMove(const std::string& name)
-    : JXModelComponent(name)
+    : JXModelComponentOwnPolygon(name)
 {
     createAttributes(*this, kAttributes);
     m_linearVelocity->setCanBeEmpty(true, true);
     m_linearVelocity->setEmpty(true, true);
     m_angularVelocity->setCanBeEmpty(true, true);
     m_angularVelocity->setEmpty(true);
-    setDefaultCollisionPolygon(*m_collisionShape);
+    startWithOwnPolygon();
 }
 
 JXBaseModelComponentMove::JXBaseModelComponentMove(const JXBaseModelComponentMove& source)
-    : JXModelComponent(source)
+    : JXModelComponentOwnPolygon(source)
 {
     bindAttributes(*this, kAttributes);
-}
-
-void JXBaseModelComponentMove::unpackConnections(const JXMessagePackMap& map)
-{
-    unpackConnectionsReplacingPolygon(m_collisionShape, [&] { JXModelComponent::unpackConnections(map); });
 }
 
 std::int32_t JXBaseModelComponentMove::getAffectedAssetId() const { return parseLeadingInt(attributeValue(m_affectedAsset)); }

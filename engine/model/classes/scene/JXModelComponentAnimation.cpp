@@ -51,12 +51,5 @@ int JXModelComponentAnimation::getDepthOrder() const { return attributeValue(m_d
 
 int JXModelComponentAnimation::getBillboardMode() const
 {
-    const std::string mode = attributeValue(m_billboardMode);
-    if (mode == "kPoint") {
-        return kBillboardPoint;
-    }
-    if (mode == "kPlane") {
-        return kBillboardPlane;
-    }
-    return kBillboardNone;
+    return JXBillboardMode::fromText(attributeValue(m_billboardMode));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Animation": shows a 2D frame animation in the 3D scene. "3D Mode" and "Billboard Mode"
 // ("kPoint", "kPlane") choose the kind of display; "End" signals the end of a run.
+#include "JXBillboardMode.h"
 #include "JXModelComponent.h"
 
 #include <memory>
@@ -23,9 +24,9 @@ class JXModelComponentAnimation : public JXModelComponent {
 
 public:
     // getBillboardMode: no billboard, "kPoint", "kPlane".
-    static constexpr int kBillboardNone = 0;
-    static constexpr int kBillboardPoint = 1;
-    static constexpr int kBillboardPlane = 2;
+    static constexpr int kBillboardNone = JXBillboardMode::kNone;
+    static constexpr int kBillboardPoint = JXBillboardMode::kPoint;
+    static constexpr int kBillboardPlane = JXBillboardMode::kPlane;
 
     static std::shared_ptr<JXModelComponentAnimation> create()
     {
@@ -35,7 +36,7 @@ public:
     // Empty when "Animation" refers to none.
     std::shared_ptr<JXModelAnimation> getAnimation() const;
     int getDepthOrder() const;
-    // The text compared exactly; any other text, the empty one included, is kBillboardNone.
+    // See JXBillboardMode::fromText.
     int getBillboardMode() const;
 
 protected:

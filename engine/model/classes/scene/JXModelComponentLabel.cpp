@@ -47,14 +47,7 @@ std::shared_ptr<JXModelFont> JXModelComponentLabel::getFont() const
 
 int JXModelComponentLabel::getBillboardMode() const
 {
-    const std::string mode = attributeValue(m_billboardMode);
-    if (mode == "kPoint") {
-        return kBillboardPoint;
-    }
-    if (mode == "kPlane") {
-        return kBillboardPlane;
-    }
-    return kBillboardNone;
+    return JXBillboardMode::fromText(attributeValue(m_billboardMode));
 }
 
 fw::Color4F JXModelComponentLabel::getColor() const { return attributeValue(m_color); }

@@ -1,6 +1,7 @@
 #pragma once
 // A text shown beside an entity in the 3D scene, in a bitmap font, optionally as a billboard.
 // Position is in model units (the runtime multiplies by 50); colour channels run 0 to 255.
+#include "JXBillboardMode.h"
 #include "JXModelComponent.h"
 
 #include "base/Color.h"
@@ -29,12 +30,16 @@ public:
     }
 
     // Billboard modes of getBillboardMode.
-    enum BillboardMode : int { kBillboardNone = 0, kBillboardPoint = 1, kBillboardPlane = 2 };
+    enum BillboardMode : int {
+        kBillboardNone = JXBillboardMode::kNone,
+        kBillboardPoint = JXBillboardMode::kPoint,
+        kBillboardPlane = JXBillboardMode::kPlane,
+    };
 
     // The font model whose id "Font" begins with (font 0 for a text without a number); empty when
     // no font model has that id.
     std::shared_ptr<JXModelFont> getFont() const;
-    // "kPoint" and "kPlane" exactly; every other text is no billboard.
+    // See JXBillboardMode::fromText.
     int getBillboardMode() const;
     fw::Color4F getColor() const;
     int getDepthOrder() const;

@@ -21,7 +21,7 @@
 #include "JXModelSprite.h"
 #include "JXModelSpriteContainer.h"
 #include "model/fixtures/JXTestModels.h"
-#include "os/DebugOutput.h"
+#include "platform/fixtures/CapturedLog.h"
 
 namespace {
 
@@ -70,15 +70,6 @@ protected:
         }
         return container;
     }
-};
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture()
-    {
-        fw::setDebugOutputSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { fw::setDebugOutputSink(nullptr); }
 };
 
 }  // namespace
@@ -202,7 +193,7 @@ TEST_F(SpriteResources, UnsafeFormatFallsBackToPngAndIsKeptAsRead)
     for (const char* format : {"../../etc/passwd", "png/..", "", "p g", "png\n", "jp.g"}) {
         SCOPED_TRACE(format);
         sprite->getAttribute<JXAttributeString>("Format")->setValue(format, true);
-        LogCapture log;
+        fwtest::CapturedLog log;
         EXPECT_EQ(sprite->getImagePath(), "data/images/JXModelSprite_ID5.png");
         EXPECT_EQ(sprite->getEffectPath(), "data/effects/JXModelSprite_ID5.png");
         EXPECT_EQ(log.lines.size(), 2u);

@@ -1,0 +1,260 @@
+#pragma once
+// The screen that runs one 2D level: a JXPScreen over a game-screen model that owns the level's
+// Box2D world, the game layer (the field camera, parent of every game object), the field's own
+// input controller, a white flash sprite and, over everything at z 10000, the current UI screen
+// (heads-up display, pause or game-over screen).
+//
+// Node tree: the field holds the pivot node (at the window centre; the camera zooms through it)
+// and the flash sprite; the pivot holds an offset node at minus half the window, which holds the
+// game layer. Every frame runs exactly one physics step and one fixed step of the game objects,
+// whatever the frame time; the frame time only drives the screen timer, the loop sounds of a
+// game that is over, the flash, the shake and the game-over countdown.
+//
+// The world and its contact listener outlive every game object: the destructor removes the game
+// layer's children first and makes any object that lives on elsewhere forget its body before the
+// world goes. Main thread only; driven by the framework's scheduler.
+#include "JXPScreen.h"
+#include "base/Vec2.h"
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class JXModel;
+class JXModelGeneralSettings;
+class JXModelLevelSection;
+class JXModelScreenScene;
+class JXPContactListener;
+class JXPGameFieldCamera;
+class JXPGameplaySettings;
+class JXPInputController;
+class JXPObject;
+class JXPObjectAssetMirror;
+class JXPObjectBackgroundLayer;
+class JXPScreenNavigator;
+class JXPScreenUi;
+class b2World;
+
+namespace fw {
+class Sprite;
+class __Array;
+}  // namespace fw
+
+class JXPScreenScene : public JXPScreen {
+public:
+    // The one fixed step of the simulation and the game objects, in seconds.
+    static constexpr float kFixedStep = 0.016666668f;
+    static constexpr int kVelocityIterations = 6;
+    static constexpr int kPositionIterations = 6;
+    static constexpr int kUiLayerZOrder = 10000;
+    // A child layer of the field with this tag follows the field's touch switch.
+    static constexpr int kTouchLayerTag = 77;
+    // The lowest float: no distance mark yet.
+    static constexpr float kNoDistanceMark = -3.4028235e38f;
+
+    // Initialised and autoreleased; null (and the field deleted) when init fails.
+    static JXPScreenScene* create();
+    // A new scene holding a new field with tag 0; null when create fails. Autoreleased.
+    static fw::Scene* createScene();
+
+    // Logs "JXPScreenScene - deallocated", ends the input controller, then removes the game
+    // objects, detaches any object held elsewhere from its body, and deletes the world and its
+    // contact listener.
+    ~JXPScreenScene() override;
+
+    // The framework's, then the level start and the character's lives counter.
+    void onEnter() override;
+    // Draws the field, then once more into each water mirror with the UI layer hidden.
+    void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
+    // The per-frame step (scheduled as a timer of the node).
+    void update(float dt) override;
+    bool init() override;
+    // Forwarded to the UI layer; nothing without one.
+    void pressHighlightedButton() override;
+    void moveHighlight(int direction) override;
+    // Asks the UI layer's screen model (the field's own without a UI layer).
+    bool shouldShowBanner() override;
+    // Opens the world linked under the button's "Name" and switches to its scene.
+    void performButtonAction(const std::shared_ptr<JXModelObjectButton>& model) override;
+    // The game-screen model of that "Key", made and registered when none has it.
+    std::shared_ptr<JXModelScreen> getScreenModel(const std::string& key) override;
+    // One step of every game object with dt, then removal, speed, distance, sections, background
+    // layers and the magnet.
+    virtual void fixedUpdate(float dt);
+    // Clears the pause; in every case shows the object layer, restarts the screen's timer and
+    // objects and plays the music.
+    virtual void resumeGame();
+    // The framework's touch switch on the field and on a child layer with tag 77.
+    virtual void setTouchEnabled(bool enabled);
+    // over true: the game ends (the countdown's end asks for it on every frame while no character
+    // lives); false: the level starts again.
+    virtual void gameOver(bool over);
+
+    // The deletion check: sets state 7 on an object that lies wholly beyond one of the frame's
+    // tested edges. Exempt kinds and states are left alone.
+    void checkDeletion(JXPObject* object);
+
+    // Starts the level: the camera and controller back to rest, the flash and the shake off,
+    // and the level flags of a fresh start.
+    void startLevel();
+    // Options 0: nothing; otherwise the game runs again from the level start.
+    void restart(int options);
+    // The restart at the start of the next frame (after the UI layer's close animation).
+    void scheduleRestart(int options);
+    // The pause switch; the frame update brings it to the requested state.
+    void setPaused(bool paused);
+    // The state the next frame brings the pause switch to.
+    void setRequestedPause(bool paused) { requestedPause = paused; }
+    // The pause of the pause buttons and of the application going to the background.
+    void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
+    // The object transfers of teleports; none are made yet.
+    void processTransfers();
+    // Makes queued section objects; the queue stays empty until level sections are built.
+    bool updateObjectCreationQueue();
+    // The next section for a distance; none until level sections are built.
+    std::shared_ptr<JXModelLevelSection> pickLevelSection(float distance);
+    // Queues a section at a distance and returns its width; 0 for none.
+    float addLevelSection(const std::shared_ptr<JXModelLevelSection>& section, float distance);
+    // The current distance, points and coins every world resets, as the screen's score
+    // component says; nothing without one.
+    void resetSessionScores();
+    // The navigator steps one UI screen back; the UI layer follows.
+    void popUi(const std::shared_ptr<JXModelObjectButton>& button);
+    // The UI layer again for the navigator's current UI key.
+    void rebuildUiLayer();
+    void setMagnetActive(bool active) { magnetActive = active; }
+
+    // Log "[JXPScreenScene] - flash: %f"; the white flash fades out over the seconds.
+    void setFlash(float seconds);
+    // Log "[JXPScreenScene] - shake: %f"; 0 puts the field back at (0, 0).
+    void setShake(float seconds);
+
+    JXPGameFieldCamera* getGameLayer() const { return gameLayer; }
+    b2World* getWorld() const { return world; }
+    JXPScreenUi* getUiLayer() const { return uiLayer; }
+    fw::Node* getPivotNode() const { return pivotNode; }
+    fw::Sprite* getFlashSprite() const { return flashSprite; }
+    JXPInputController* getInputController() const { return inputController; }
+    bool isPaused() const { return paused; }
+    bool isGameOver() const { return gameEnded; }
+    float getQueuedDistance() const { return queuedDistance; }
+    float getSpawnHorizon() const { return spawnHorizon; }
+    float getGameOverCountdown() const { return gameOverCountdown; }
+    const std::vector<JXPObjectBackgroundLayer*>& getBackgroundLayers() const { return backgroundLayers; }
+    const std::vector<JXPObjectAssetMirror*>& getMirrors() const { return mirrors; }
+    // A water mirror made for the field joins the draw passes (the factory's objects call it).
+    void addMirror(JXPObjectAssetMirror* mirror) { mirrors.push_back(mirror); }
+    const std::unordered_set<std::string>& getShownUiKeys() const { return shownUiKeys; }
+    int getSectionQueueLength() const { return static_cast<int>(sectionQueue.size()); }
+
+protected:
+    JXPScreenScene();
+
+    // create for a field class: constructed, initialised, autoreleased; deleted and null when
+    // init fails.
+    template <class Field>
+    static Field* createField()
+    {
+        auto* field = new Field();
+        if (!field->init()) {
+            delete field;
+            return nullptr;
+        }
+        field->autorelease();
+        return field;
+    }
+    // The framework scene around a made field (tag 0); null for null.
+    static fw::Scene* sceneHolding(JXPScreenScene* field);
+    // The JXPScreen part of init (the buttons from their models); false on failure.
+    virtual bool initScreenBase();
+
+private:
+    // One queued level section being made a few objects at a time.
+    struct SectionQueueEntry {
+        fw::Vec2 offset;
+        int nextIndex = 0;
+        std::shared_ptr<JXModelLevelSection> section;
+        fw::__Array* madeObjects = nullptr;  // retained
+    };
+    // A game object waiting to come out of a teleport.
+    struct TransferEntry {
+        JXPObject* object = nullptr;  // retained
+        fw::Vec2 position;
+    };
+
+    // The steps of init.
+    void buildNodeTree(const fw::Size& window);
+    void buildFlashSprite(const fw::Size& window);
+    void buildBackgroundLayers(const std::shared_ptr<JXModelScreenScene>& model);
+    void buildUiOverlay();
+    // The UI screen of the navigator's current UI key as the overlay; false when none was made.
+    bool addUiLayer();
+
+    // The steps of the frame update after the physics step.
+    void updateFlash(float dt);
+    void updateShake(float dt);
+    void updateLoopSounds(float dt);
+    void countDownToGameOver(float dt);
+
+    // The steps of the fixed update.
+    void updateObjects(float dt);
+    void removeObjects(const std::vector<JXPObject*>& removed);
+    void easeGameSpeed();
+    void scoreDistance();
+    void streamSections();
+    void scrollBackgroundLayers(float dt);
+    void pullPowerups();
+
+    // The frame of the deletion check, which depends only on the window, the gameplay angle, the
+    // margins and the game layer's position: built once per fixed step.
+    struct DeletionFrame {
+        fw::Vec2 corners[4];  // P0..P3 in game-layer coordinates
+        float angle = 0.0f;   // radians
+        bool backEnabled = true;
+        bool sidesEnabled = true;
+    };
+    DeletionFrame buildDeletionFrame() const;
+    void checkDeletion(JXPObject* object, const DeletionFrame& frame);
+    bool isExemptFromDeletion(const JXPObject* object) const;
+
+    // The menu handlers of "kPauseButton" and "kRestartButton" buttons.
+    void onPauseButton(fw::Ref* sender);
+    void onRestartButton(fw::Ref* sender);
+
+    std::shared_ptr<JXModelScreenScene> getSceneModel() const;
+    // Removes every child of the game layer and forgets the world in every object that lives on.
+    void releaseGameObjects();
+
+    JXPGameFieldCamera* gameLayer = nullptr;  // a child of the offset node
+    std::shared_ptr<JXModelGeneralSettings> generalSettings;
+    JXPGameplaySettings* gameplaySettings = nullptr;
+    b2World* world = nullptr;                       // owned
+    JXPContactListener* contactListener = nullptr;  // owned, deleted after the world
+    std::vector<JXPObjectBackgroundLayer*> backgroundLayers;  // children of the game layer
+    JXPInputController* inputController = nullptr;            // one reference
+    // The controller that was current before the field's own; current again when the field goes.
+    JXPInputController* replacedController = nullptr;  // not owned
+    std::vector<std::shared_ptr<JXModelLevelSection>> levelSections;
+    float queuedDistance = 0.0f;
+    float spawnHorizon = 0.0f;
+    JXPScreenUi* uiLayer = nullptr;  // a child of the field
+    bool paused = false;
+    bool gameEnded = false;
+    bool magnetActive = false;
+    int pendingRestart = 0;
+    bool requestedPause = false;
+    float slowDownStep = 0.0f;
+    float gameOverCountdown = 0.0f;
+    float shakeTime = 0.0f;
+    float flashTime = 0.0f;
+    float flashDuration = 0.0f;
+    fw::Sprite* flashSprite = nullptr;  // a child of the field
+    std::list<TransferEntry> pendingTransfers;
+    std::list<SectionQueueEntry> sectionQueue;
+    std::vector<JXPObjectAssetMirror*> mirrors;  // children of the game layer
+    std::unordered_set<std::string> shownUiKeys;
+    float lastDistanceMark = kNoDistanceMark;
+    fw::Node* pivotNode = nullptr;  // a child of the field
+};

@@ -1,0 +1,314 @@
+// The game field's structure and its frame update: the node tree, the world and the overlay that
+// init builds, one physics step per frame whatever the frame time, pause and game over, requests
+// that wait for the next frame, and the destruction of a field whose objects hold bodies.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "JXAttributeBool.h"
+#include "JXMinimalFieldClasses.h"
+#include "JXModelLevelSection.h"
+#include "JXModelObjectBackground.h"
+#include "JXPGameFieldCamera.h"
+#include "JXPScreenUi.h"
+#include "JXSceneStandIns.h"
+#include "app/Scheduler.h"
+#include "base/AutoreleasePool.h"
+#include "field2d/fixtures/GameFieldFixture.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using fieldtest::GameFieldTest;
+using fieldtest::kFrame;
+
+// An asset object of a given kind that counts its updates and may run a step inside one.
+class ProbeObject : public JXPObjectAsset {
+public:
+    static ProbeObject* create(int kind)
+    {
+        auto* object = new ProbeObject();
+        object->setType(kind);
+        object->autorelease();
+        return object;
+    }
+    void update(float dt) override
+    {
+        ++updates;
+        if (onUpdate) onUpdate();
+        JXPObjectAsset::update(dt);
+    }
+    int updates = 0;
+    std::function<void()> onUpdate;
+
+private:
+    ProbeObject() : JXPObjectAsset(nullptr) {}
+};
+
+// A dynamic box at rest in the field's world, carrying no game object.
+b2Body* addFallingBody(b2World* world)
+{
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    body->CreateFixture(&box, 1.0f);
+    return body;
+}
+
+// The velocity of the same body after the given number of steps of the given length.
+b2Vec2 referenceVelocity(b2Vec2 gravity, int steps, float step)
+{
+    b2World world(gravity);
+    b2Body* body = addFallingBody(&world);
+    for (int i = 0; i < steps; ++i) world.Step(step, 6, 6);
+    return body->GetLinearVelocity();
+}
+
+class ScreenSceneStructure : public GameFieldTest {};
+
+}  // namespace
+
+TEST_F(ScreenSceneStructure, InitBuildsTheNodeTreeTheWorldAndTheBackgrounds)
+{
+    auto background = JXModelObjectBackground::create();
+    background->setScale(fw::Vec2(0.0f, 2.0f));
+    model->addChild(background);
+    auto hidden = JXModelObjectBackground::create();
+    hidden->getAttribute<JXAttributeBool>("Hidden")->setValue(true);
+    model->addChild(hidden);
+
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    fw::Node* pivot = field->getPivotNode();
+    ASSERT_EQ(pivot->getParent(), field);
+    EXPECT_EQ(pivot->getPosition(), fw::Vec2(568.0f, 320.0f));
+    fw::Node* offset = field->getGameLayer()->getParent();
+    EXPECT_EQ(offset->getParent(), pivot);
+    EXPECT_EQ(offset->getPosition(), fw::Vec2(-568.0f, -320.0f));
+
+    fw::Sprite* flash = field->getFlashSprite();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->getParent(), field);
+    EXPECT_NEAR(flash->getContentSize().width, 1363.2f, 1e-3f);
+    EXPECT_NEAR(flash->getContentSize().height, 768.0f, 1e-3f);
+    EXPECT_EQ(flash->getPosition(), fw::Vec2(568.0f, 320.0f));
+    EXPECT_EQ(flash->getOpacity(), 0);
+
+    const b2Vec2 gravity = field->getWorld()->GetGravity();
+    EXPECT_EQ(gravity.x, 0.0f);
+    EXPECT_EQ(gravity.y, -10.0f);
+
+    ASSERT_EQ(field->getBackgroundLayers().size(), 1u) << "the hidden background is skipped";
+    JXPObjectBackgroundLayer* layer = field->getBackgroundLayers()[0];
+    EXPECT_EQ(layer->getParent(), field->getGameLayer());
+    EXPECT_EQ(layer->getType(), 8);
+    EXPECT_FLOAT_EQ(layer->getScaleX(), 0.1f);
+    EXPECT_FLOAT_EQ(layer->getScaleY(), 2.0f);
+    EXPECT_EQ(background->getScale(0.0f, 0), fw::Vec2(0.1f, 2.0f));
+}
+
+TEST_F(ScreenSceneStructure, WithoutAUiKeyThereIsNoOverlayAndTheControllerIsOn)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->getUiLayer(), nullptr);
+    EXPECT_TRUE(field->getShownUiKeys().empty());
+    field->pressHighlightedButton();
+    field->moveHighlight(13);
+    EXPECT_EQ(JXPInputController::getInstance(), field->getInputController());
+    EXPECT_TRUE(field->getInputController()->isEnabled());
+    EXPECT_EQ(JXPObjectAccelerometer::getInstance()->getModel(), nullptr);
+}
+
+TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)
+{
+    addHud();
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXPScreenUi* hud = field->getUiLayer();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->getParent(), field);
+    EXPECT_EQ(hud->getLocalZOrder(), 10000);
+    EXPECT_EQ(hud->getModel()->getKey(), "Hud");
+    EXPECT_EQ(field->getShownUiKeys().count("Hud"), 1u);
+    EXPECT_FALSE(field->getObjectLayer()->isVisible()) << "the overlay hides the field's own objects";
+    const std::vector<fw::Camera*>& cameras = field->getScene()->getCameras();
+    EXPECT_NE(std::find(cameras.begin(), cameras.end(), hud->getUiCamera()->getCamera()), cameras.end())
+        << "the HUD's camera draws it";
+}
+
+namespace {
+
+// A field whose screen part fails to initialise.
+class FailingField : public JXPScreenScene {
+public:
+    static fw::Scene* createScene() { return sceneHolding(createField<FailingField>()); }
+
+protected:
+    bool initScreenBase() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(ScreenSceneStructure, AFailedScreenInitGivesNoScene)
+{
+    navigator->startWorld("Field");
+    EXPECT_EQ(FailingField::createScene(), nullptr);
+    fw::AutoreleasePool::getInstance().clear();
+}
+
+TEST_F(ScreenSceneStructure, TheUpdateIsATimerOfTheField)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    fw::Scheduler* scheduler = fw::Director::getInstance()->getScheduler();
+    EXPECT_TRUE(scheduler->isScheduled(CC_SCHEDULE_SELECTOR(JXPScreenScene::update), static_cast<fw::Node*>(field)));
+}
+
+namespace {
+
+class ScreenSceneFrame : public GameFieldTest, public ::testing::WithParamInterface<float> {};
+
+}  // namespace
+
+// Whatever the frame time, every frame advances the world by exactly one step of 1/60 (times the
+// time warp).
+TEST_P(ScreenSceneFrame, OneStepPerFrame)
+{
+    const float dt = GetParam();
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    b2Body* body = addFallingBody(field->getWorld());
+    frames(5, dt);
+    const b2Vec2 expected = referenceVelocity(b2Vec2(0.0f, -10.0f), 5, 1.0f / 60.0f);
+    EXPECT_EQ(body->GetLinearVelocity().y, expected.y);
+
+    settings->setSimulationTimeScale(0.5f);
+    b2Body* slow = addFallingBody(field->getWorld());
+    frames(4, dt);
+    EXPECT_EQ(slow->GetLinearVelocity().y, referenceVelocity(b2Vec2(0.0f, -10.0f), 4, 1.0f / 120.0f).y);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, ScreenSceneFrame, ::testing::Values(0.0f, 1.0f / 60.0f, 0.25f));
+
+namespace {
+
+class ScreenSceneUpdate : public GameFieldTest {};
+
+}  // namespace
+
+TEST_F(ScreenSceneUpdate, PausedOrOverNothingStepsButOverLoopSoundsMove)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    b2Body* body = addFallingBody(field->getWorld());
+    std::vector<ProbeObject*> probes;
+    for (int kind : {1, 2, 4, 2 + 16}) {
+        probes.push_back(ProbeObject::create(kind));
+        field->getGameLayer()->addChild(probes.back());
+    }
+    frames(1);
+    const float moving = body->GetLinearVelocity().y;
+    ASSERT_LT(moving, 0.0f);
+    ASSERT_EQ(probes[0]->updates, 1);
+
+    field->setPaused(true);
+    frames(3);
+    EXPECT_EQ(body->GetLinearVelocity().y, moving);
+    EXPECT_EQ(probes[0]->updates, 1);
+
+    field->setPaused(false);
+    field->gameOver(true);
+    frames(3);
+    EXPECT_EQ(body->GetLinearVelocity().y, moving);
+    EXPECT_EQ(probes[0]->updates, 1);
+    std::vector<int> loopSteps;
+    for (ProbeObject* probe : probes) loopSteps.push_back(probe->getLoopSoundSteps());
+    EXPECT_EQ(loopSteps, (std::vector<int>{0, 3, 3, 0})) << "kinds 2 and 4 exactly";
+}
+
+TEST_F(ScreenSceneUpdate, RequestsDuringAFrameTakeEffectAtTheStartOfTheNext)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    b2Body* body = addFallingBody(field->getWorld());
+    ProbeObject* probe = ProbeObject::create(2);
+    field->getGameLayer()->addChild(probe);
+    probe->onUpdate = [field] { field->setRequestedPause(true); };
+    frames(1);
+    EXPECT_FALSE(field->isPaused()) << "the frame that asked runs to its end";
+    const float afterRequest = body->GetLinearVelocity().y;
+    EXPECT_EQ(afterRequest, referenceVelocity(b2Vec2(0.0f, -10.0f), 1, 1.0f / 60.0f).y);
+    probe->onUpdate = nullptr;
+    frames(1);
+    EXPECT_TRUE(field->isPaused());
+    EXPECT_EQ(body->GetLinearVelocity().y, afterRequest);
+
+    // A restart asked for while over runs before the next frame's step.
+    field->setRequestedPause(false);
+    field->gameOver(true);
+    field->scheduleRestart(4);
+    EXPECT_TRUE(field->isGameOver());
+    frames(1);
+    EXPECT_FALSE(field->isGameOver());
+    EXPECT_FALSE(field->isPaused());
+    EXPECT_LT(body->GetLinearVelocity().y, afterRequest) << "the restarted frame steps";
+}
+
+namespace {
+
+// An asset object with a body in the world, as the asset objects make theirs.
+JXPObjectAsset* addObjectWithBody(JXPScreenScene* field, float x)
+{
+    auto* object = ProbeObject::create(2);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(x, 0.0f);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(object);
+    b2Body* body = field->getWorld()->CreateBody(&def);
+    b2PolygonShape box;
+    box.SetAsBox(1.0f, 1.0f);
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.density = 1.0f;
+    fixture.userData.pointer = reinterpret_cast<uintptr_t>(object);
+    body->CreateFixture(&fixture);
+    object->setBody(body);
+    object->initPhysics(field->getWorld(), true);
+    field->getGameLayer()->addChild(object);
+    return object;
+}
+
+}  // namespace
+
+// Under AddressSanitizer: no body outlives its world and nothing reaches the deleted world or
+// listener, also from an object that somebody still holds.
+TEST_F(ScreenSceneUpdate, DestroyingTheFieldLeavesNoBodyAndNoDanglingWorld)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    settings->setSimulationTimeScale(1.0f);
+    JXPObjectAsset* held = addObjectWithBody(field, 0.0f);
+    addObjectWithBody(field, 1.5f);  // overlapping boxes: a contact
+    addObjectWithBody(field, 3.0f);
+    held->retain();
+    frames(2);
+    ASSERT_GT(field->getWorld()->GetContactCount(), 0);
+
+    fwtest::freshDirector();  // the field goes with the Director's scene
+    EXPECT_EQ(held->getBody(), nullptr);
+    EXPECT_EQ(held->getWorld(), nullptr);
+    EXPECT_EQ(held->getParent(), nullptr);
+    held->release();
+}
