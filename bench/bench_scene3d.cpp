@@ -1,23 +1,29 @@
-// A 3D scene of 5,000 asset entities: the time of the screen's initialisation (world, entity
-// nodes and their components, default camera) and of parenting every entity made (what the first
-// update's Parenting phase does, through attachPendingEntityNow until that phase exists). The
-// entities sit directly in the scene: a level section's entities are made by the level path,
-// which does not place sections yet.
+// A 3D scene of 5,000 asset entities without meshes (one component each): the time of the
+// screen's initialisation (world, entity nodes and their components, default camera), of the
+// first fixed step (which parents every entity made), of a steady fixed step with 200 ghost
+// objects each penetrating a body, of the collision phase alone, and of a step that purges every
+// entity. The entities sit directly in the scene: a level section's entities are made by the
+// level path, which does not place sections yet.
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
+#include "JXPhysicsStandIns.h"
 #include "OffscreenBench.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kEntities = 5000;
+constexpr int kGhosts = 200;
 
 std::shared_ptr<JXModelScene> sceneOf(int entities)
 {
@@ -32,13 +38,6 @@ std::shared_ptr<JXModelScene> sceneOf(int entities)
     return scene;
 }
 
-void attachAll(JXScreenScene3D* screen)
-{
-    while (!screen->getPendingParenting().empty()) {
-        screen->attachPendingEntityNow(screen->getPendingParenting().front().entity);
-    }
-}
-
 void BM_Init(benchmark::State& state)
 {
     fw::GLViewEGL* view = bench::openOffscreenView();
@@ -51,7 +50,6 @@ void BM_Init(benchmark::State& state)
         JXScreenScene3D* screen = JXScreenScene3D::create(scene);
         screen->init();
         state.PauseTiming();
-        attachAll(screen);
         screen->release();
         fw::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
@@ -60,7 +58,8 @@ void BM_Init(benchmark::State& state)
 }
 BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond);
 
-void BM_FirstParenting(benchmark::State& state)
+// The first fixed step: the Parenting phase takes every entity, then all phases run once.
+void BM_FirstUpdate(benchmark::State& state)
 {
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
@@ -73,7 +72,7 @@ void BM_FirstParenting(benchmark::State& state)
         JXScreenScene3D* screen = JXScreenScene3D::create(scene);
         screen->init();
         state.ResumeTiming();
-        attachAll(screen);
+        screen->update(1.0f / 60.0f);
         state.PauseTiming();
         screen->release();
         fw::AutoreleasePool::getInstance().clear();
@@ -81,6 +80,137 @@ void BM_FirstParenting(benchmark::State& state)
     }
     bench::closeOffscreenView(view);
 }
-BENCHMARK(BM_FirstParenting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstUpdate)->Unit(benchmark::kMillisecond);
+
+// Counts its contacts instead of keeping them.
+struct CountingSensor : JXComponentCollision {
+    void onContact(const JXPhysicsUserData*) override { ++contacts; }
+    long contacts = 0;
+};
+
+// kGhosts sensor spheres, each penetrating a box of its own, far apart from each other.
+class Ghosts {
+public:
+    explicit Ghosts(btDiscreteDynamicsWorld* world) : m_world(world)
+    {
+        m_sensor = new CountingSensor();
+        m_ghostRecord.collision = m_sensor;
+        JXRecordingComponent::setRecordingEnabled(false);
+        for (int i = 0; i < kGhosts; ++i) {
+            const btVector3 at(static_cast<btScalar>(i) * 10.0f, 0.0f, 0.0f);
+            auto* ghost = new btPairCachingGhostObject();
+            ghost->setCollisionShape(&m_sphere);
+            ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+            ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            ghost->setUserPointer(&m_ghostRecord);
+            world->addCollisionObject(ghost, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::DefaultFilter);
+            auto* body = new btCollisionObject();
+            body->setCollisionShape(&m_box);
+            body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(1.0f, 0.0f, 0.0f)));
+            body->setUserPointer(&m_bodyRecord);
+            world->addCollisionObject(body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::SensorTrigger);
+            m_objects.push_back(ghost);
+            m_objects.push_back(body);
+        }
+    }
+    ~Ghosts()
+    {
+        for (btCollisionObject* object : m_objects) {
+            m_world->removeCollisionObject(object);
+            delete object;
+        }
+        m_sensor->release();
+        JXRecordingComponent::setRecordingEnabled(true);
+    }
+    long contacts() const { return m_sensor->contacts; }
+
+private:
+    btDiscreteDynamicsWorld* m_world;
+    btSphereShape m_sphere{1.5f};
+    btBoxShape m_box{btVector3(1.0f, 1.0f, 1.0f)};
+    CountingSensor* m_sensor;
+    JXPhysicsUserData m_ghostRecord;
+    JXPhysicsUserData m_bodyRecord;
+    std::vector<btCollisionObject*> m_objects;
+};
+
+// A screen after its first fixed step, with the ghosts in its world.
+struct SteadyScreen {
+    explicit SteadyScreen(const std::shared_ptr<JXModelScene>& scene)
+        : screen(JXScreenScene3D::create(scene)), ghosts((screen->init(), screen->getPhysicsWorld()))
+    {
+        screen->update(1.0f / 60.0f);
+    }
+    ~SteadyScreen()
+    {
+        ghosts.reset();
+        screen->release();
+        fw::AutoreleasePool::getInstance().clear();
+    }
+    JXScreenScene3D* screen;
+    std::optional<Ghosts> ghosts;
+};
+
+void BM_FixedStep(benchmark::State& state)
+{
+    fw::GLViewEGL* view = bench::openOffscreenView();
+    if (!view) {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    {
+        SteadyScreen steady(sceneOf(kEntities));
+        for (auto _ : state) {
+            steady.screen->update(1.0f / 60.0f);
+        }
+    }
+    bench::closeOffscreenView(view);
+}
+BENCHMARK(BM_FixedStep)->Unit(benchmark::kMillisecond);
+
+void BM_CollisionPhase(benchmark::State& state)
+{
+    fw::GLViewEGL* view = bench::openOffscreenView();
+    if (!view) {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    {
+        SteadyScreen steady(sceneOf(kEntities));
+        for (auto _ : state) {
+            steady.screen->deliverCollisions();
+        }
+        state.counters["contacts per call"] =
+            static_cast<double>(steady.ghosts->contacts()) / static_cast<double>(state.iterations() + 1);
+    }
+    bench::closeOffscreenView(view);
+}
+BENCHMARK(BM_CollisionPhase)->Unit(benchmark::kMicrosecond);
+
+// A fixed step after every entity was flagged: the Entities Update fills the purge set and the
+// Purge removes all of them.
+void BM_PurgeAll(benchmark::State& state)
+{
+    fw::GLViewEGL* view = bench::openOffscreenView();
+    if (!view) {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    auto scene = sceneOf(kEntities);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            SteadyScreen steady(scene);
+            for (JXEntityCc* entity : steady.screen->getEntities()) entity->remove();
+            fw::AutoreleasePool::getInstance().clear();
+            state.ResumeTiming();
+            steady.screen->update(1.0f / 60.0f);
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    bench::closeOffscreenView(view);
+}
+BENCHMARK(BM_PurgeAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace

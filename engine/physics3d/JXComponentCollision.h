@@ -43,8 +43,8 @@ public:
     void onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value) override;
 
     // One penetrating manifold between the ghost and the object of that record, from the
-    // collision phase.
-    void onContact(const JXPhysicsUserData* other);
+    // collision phase. Virtual only so that tests and benchmarks can count the calls.
+    virtual void onContact(const JXPhysicsUserData* other);
     // The collision phase's part for sensors: for every ghost of the world whose record has a
     // collision component, one onContact per manifold with a penetrating point, with the other
     // object's record. The calls are collected first and made afterwards, so that receivers of

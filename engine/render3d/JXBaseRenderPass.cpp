@@ -1,5 +1,7 @@
 #include "JXBaseRenderPass.h"
 
+#include "scene/Node.h"
+
 void JXBaseRenderPass::beforeRender(fw::Renderer* renderer) { (void)renderer; }
 
 void JXBaseRenderPass::render(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
@@ -8,3 +10,10 @@ void JXBaseRenderPass::render(fw::Renderer* renderer, const fw::Mat4& transform,
 }
 
 void JXBaseRenderPass::afterRender(fw::Renderer* renderer) { (void)renderer; }
+
+void JXBaseRenderPass::visitScreen(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
+{
+    if (m_screenNode) {
+        m_screenNode->visit(renderer, transform, flags);
+    }
+}

@@ -1,17 +1,19 @@
 #pragma once
-// The pass that draws the screen's scene from its cameras.
+// The pass that draws the screen's scene from its cameras: one ordinary visit of the screen.
 #include "JXBaseRenderPass.h"
-
-class JXScreenScene3D;
 
 class JXForwardPass : public JXBaseRenderPass {
 public:
-    explicit JXForwardPass(JXScreenScene3D* screen) : m_screen(screen) {}
+    // Screen: the 3D screen, which is a framework node.
+    template <class Screen>
+    explicit JXForwardPass(Screen* screen) : JXBaseRenderPass(screen, screen)
+    {
+    }
 
     static int staticTypeId() { return typeIdOf<JXForwardPass>(); }
     int typeId() const override { return staticTypeId(); }
-    JXScreenScene3D* getScreen() const { return m_screen; }
-
-private:
-    JXScreenScene3D* m_screen;  // not owned: the screen owns the pass
+    void render(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags) override
+    {
+        visitScreen(renderer, transform, flags);
+    }
 };

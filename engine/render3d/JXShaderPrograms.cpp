@@ -8,9 +8,11 @@
 #include "JXGraphicsUtils.h"
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
+#include "JXRenderTextureDepth.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
+#include "JXShadowmapPass.h"
 #include "fs/FileUtils.h"
 #include "gl/GLProgram.h"
 #include "gl/GLProgramCache.h"
@@ -127,9 +129,14 @@ void bindSceneUniforms(fw::GLProgramState* state, JXScreenScene3D* screen, bool 
         screen->bindWorldToLightViewportTexCoord(p, u);
     });
     state->setUniformCallback("eyePosition", [screen](fw::GLProgram* p, fw::Uniform* u) { screen->bindEyePosition(p, u); });
-    // The shadow pass has no depth target of its own yet: the sampler reads texture 0, as without
-    // a shadow pass. The depth target's bindShadowMap callback takes its place once it exists.
-    state->setUniformTexture("shadowMapTexture", 0u);
+    // The shadow map on its own unit; without a shadow pass the sampler reads texture 0.
+    JXShadowmapPass* shadowPass = screen->getShadowPass();
+    if (JXRenderTextureDepth* depth = shadowPass ? shadowPass->getDepthTarget() : nullptr) {
+        state->setUniformCallback("shadowMapTexture",
+                                  [depth](fw::GLProgram* p, fw::Uniform* u) { depth->bindShadowMap(p, u); });
+    } else {
+        state->setUniformTexture("shadowMapTexture", 0u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "JXScene.h"
 
 #include "JXModelGeneralSettings.h"
+#include "JXSceneFrameProfiler.h"
 #include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
@@ -47,7 +48,9 @@ void JXScene::update(float dt)
 void JXScene::render(fw::Renderer* renderer, const fw::Mat4* eyeTransforms, const fw::Mat4* eyeProjections,
                      unsigned int count)
 {
+    sceneFrameProfiler::startRender();
     fw::Scene::render(renderer, eyeTransforms, eyeProjections, count);
+    sceneFrameProfiler::finishRender();
 }
 
 void JXScene::refitCameras()

@@ -5,6 +5,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
+#include "JXComponentCollision.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXDebugLog.h"
 #include "JXEntityCc.h"
@@ -21,13 +22,26 @@
 #include "JXModelScene.h"
 #include "JXOverlapFilterCallback.h"
 #include "JXPScoreTable.h"
+#include "JXComponentPhysics3D.h"
 #include "JXPhysicsStandIns.h"
 #include "JXSceneStandIns.h"
+#include "JXObjectModelHolder.h"
+#include "JXPScreen.h"
+#include "JXSceneFrameProfiler.h"
+#include "JXScreenNavigatorAccess.h"
+#include "JXScreenOpener.h"
+#include "JXScreenStackAccess.h"
+#include "JXServices.h"
 #include "JXShadowmapPass.h"
-#include "gl/GLProgram.h"
+#include "JXSound.h"
 #include "app/Director.h"
+#include "base/Plane.h"
+#include "base/Ray.h"
+#include "gl/GLProgram.h"
+#include "menu/MenuItem.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -39,6 +53,8 @@
 namespace {
 
 constexpr unsigned short kSceneCameraMask = static_cast<unsigned short>(fw::CameraFlag::USER1);
+// The sounds of components: paused and resumed with the game.
+constexpr int kComponentSoundKind = 1;
 
 template <class Attribute, class Value>
 Value attributeValue(const Attribute* attribute, Value fallback)
@@ -198,6 +214,9 @@ void JXScreenScene3D::resetScores()
 
 bool JXScreenScene3D::init()
 {
+    if (JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled()) {
+        navigator->startWorld(m_sceneModel->getName());
+    }
     resetScores();
 
     const fw::Color4F background = attributeValue(m_sceneModel->getBackgroundColor(), fw::Color4F());
@@ -220,6 +239,7 @@ bool JXScreenScene3D::init()
 
     scheduleUpdate();
     setCameraMask(kSceneCameraMask, true);
+    openUiScreen();
     if (m_mainCamera) {
         addCameraDummySprite();
     }
@@ -228,6 +248,7 @@ bool JXScreenScene3D::init()
     if (m_sceneModel->isMuted()) {
         setVisible(false);
     }
+    sceneFrameProfiler::setReportPeriod(1.0f);
     return true;
 }
 
@@ -513,7 +534,8 @@ JXEntityCc* JXScreenScene3D::findPendingEntity(const std::shared_ptr<JXModel>& m
     return nullptr;
 }
 
-void JXScreenScene3D::parentNow(const ParentingRecord& record)
+// The record's entity under its parent, in the entity list; not for linkers.
+void JXScreenScene3D::joinEntity(const ParentingRecord& record)
 {
     JXEntityCc* entity = record.entity;
     if (record.attached) {
@@ -525,6 +547,12 @@ void JXScreenScene3D::parentNow(const ParentingRecord& record)
     if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end()) {
         m_entities.push_back(entity);  // the sun entered at creation
     }
+}
+
+void JXScreenScene3D::parentNow(const ParentingRecord& record)
+{
+    JXEntityCc* entity = record.entity;
+    joinEntity(record);
     entity->setCameraMask(kSceneCameraMask, true);
     entity->onAddedToScene();
     if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
@@ -572,26 +600,440 @@ void JXScreenScene3D::removeEntity(fw::Node* node, bool detach)
     }
 }
 
-// ---- Uniform callbacks of the material programs ----
+// ---- The fixed-step update ----
+
+namespace {
+
+// Containers of one update: 8 buckets, load factor at most 1.
+template <class Container>
+Container frameLocalContainer()
+{
+    Container container;
+    container.max_load_factor(1.0f);
+    container.rehash(8);
+    return container;
+}
+
+// Whether one of the node's ancestors is an entity of the set.
+bool hasAncestorIn(const fw::Node* node, const std::unordered_set<JXEntityCc*>& entities)
+{
+    for (fw::Node* parent = node->getParent(); parent; parent = parent->getParent()) {
+        if (auto* entity = dynamic_cast<JXEntityCc*>(parent); entity && entities.count(entity)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isLinker(const JXEntityCc* entity) { return modelCastExact<JXModelEntityLinker>(entity->getModel()) != nullptr; }
+
+using Phase = sceneFrameProfiler::UpdatePhase;
+
+}  // namespace
+
+void JXScreenScene3D::update(float dt)
+{
+    if (m_hideDefaultCameras) {
+        hideDefaultCameras();
+    }
+    if (m_restartRequested) {
+        // The stack replaces this screen by a new one on the same scene; nothing else this frame.
+        if (JXScreenOpener* opener = JXScreenOpener::getInstalled()) {
+            opener->openScreen(m_sceneModel);
+        }
+        return;
+    }
+    if (m_paused) {
+        return;
+    }
+    sceneFrameProfiler::startUpdate();
+    parentPendingEntities();
+    sceneFrameProfiler::markPhase(Phase::Parenting);
+    updateComponents(kFixedStep);
+    sceneFrameProfiler::markPhase(Phase::SceneComponents);
+
+    auto visibleSections = frameLocalContainer<std::unordered_multiset<int>>();
+    auto purge = frameLocalContainer<std::unordered_set<JXEntityCc*>>();
+    updateEntities(visibleSections, purge);
+    sceneFrameProfiler::markPhase(Phase::EntitiesUpdate);
+    // A retiring section stays only while one of its entities is in view.
+    m_retiringSections = std::move(visibleSections);
+    purgeEntities(purge);
+    sceneFrameProfiler::markPhase(Phase::Purge);
+    updatePath();
+    sceneFrameProfiler::markPhase(Phase::PathUpdate);
+    stepPhysics();
+    if (m_sun && m_mainCamera && m_shadowsEnabled) {
+        m_sun->updateShadowCamera(m_mainCamera);
+    }
+    sceneFrameProfiler::markPhase(Phase::LightUpdate);
+    sceneFrameProfiler::finishUpdate();
+    sceneFrameProfiler::profilerTick(dt);
+}
+
+// Only the scene's own cameras render the screen.
+void JXScreenScene3D::hideDefaultCameras()
+{
+    m_hideDefaultCameras = false;
+    auto* scene = dynamic_cast<fw::Scene*>(getParent());
+    if (!scene) {
+        return;
+    }
+    for (fw::Camera* camera : scene->getCameras()) {
+        if (camera->getCameraFlag() == fw::CameraFlag::DEFAULT) {
+            camera->setVisible(false);
+        }
+    }
+}
+
+// The records are taken out first: whatever the hooks create waits for the next frame. Every
+// asset entity of the batch is initialised (its hook) before any starts its components, and
+// joints are built after all have started.
+void JXScreenScene3D::parentPendingEntities()
+{
+    const std::vector<ParentingRecord> records = std::move(m_pendingParenting);
+    m_pendingParenting.clear();
+    for (const ParentingRecord& record : records) {
+        JXEntityCc* entity = record.entity;
+        if (auto linkerModel = modelCastExact<JXModelEntityLinker>(entity->getModel())) {
+            JXEntityCc* a = findPendingEntity(linkerModel->getEntityA(), records);
+            JXEntityCc* b = findPendingEntity(linkerModel->getEntityB(), records);
+            if (a && b) {
+                static_cast<JXEntityLinkerCc*>(entity)->setEntities(a, b);
+                a->addLinkedEntity(b);
+                b->addLinkedEntity(a);
+            }
+            addChild(entity);
+            entity->release();
+            continue;  // in entities since its creation
+        }
+        joinEntity(record);
+    }
+    for (const ParentingRecord& record : records) {
+        record.entity->setCameraMask(kSceneCameraMask, true);
+        if (!isLinker(record.entity)) {
+            record.entity->onAddedToScene();
+        }
+    }
+    for (const ParentingRecord& record : records) {
+        JXEntityCc* entity = record.entity;
+        if (modelCastExact<JXModelEntityAsset>(entity->getModel())) {
+            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) asset->startComponents();
+        } else if (isLinker(entity)) {
+            entity->onAddedToScene();
+        }
+    }
+}
+
+// Entities present when the phase begins; those of retiring sections that left the main
+// camera's view (and flagged ones elsewhere) go into the purge set.
+void JXScreenScene3D::updateEntities(std::unordered_multiset<int>& visibleSections,
+                                     std::unordered_set<JXEntityCc*>& purge)
+{
+    const std::vector<JXEntityCc*> present = m_entities;
+    for (JXEntityCc* entity : present) {
+        entity->update(kFixedStep);
+        const int section = entity->getLevelSectionId();
+        if (!m_retiringSections.count(section)) {
+            if (entity->isRemoved()) purge.insert(entity);
+            continue;
+        }
+        const fw::Node* parent = entity->getParent();
+        if (parent && (parent->getTag() == kLevelPathHolderTag || dynamic_cast<const JXEntityAssetCc*>(parent))) {
+            continue;
+        }
+        if (m_mainCamera && entity->isVisibleInFrustum(m_mainCamera->getCamera()) && !entity->isRemoved()) {
+            visibleSections.insert(section);
+        } else {
+            purge.insert(entity);
+        }
+    }
+}
+
+// An entity whose ancestor is purged too goes with that ancestor.
+void JXScreenScene3D::purgeEntities(std::unordered_set<JXEntityCc*>& purge)
+{
+    std::vector<JXEntityCc*> roots;
+    for (JXEntityCc* entity : purge) {
+        if (!hasAncestorIn(entity, purge)) roots.push_back(entity);
+    }
+    purge.clear();
+    for (JXEntityCc* entity : roots) {
+        removeEntity(entity, true);
+    }
+}
+
+void JXScreenScene3D::updatePath()
+{
+    if (!m_scenePath) {
+        return;
+    }
+    if (!m_actorEntities.empty() && m_scenePath->isAutoPositionUpdate()) {
+        JXEntityAssetCc* actor = m_actorEntities.front();
+        const auto model = modelCast<JXModelEntityAsset>(actor->getModel());
+        if (model && modelCastExact<JXModelAssetActor>(model->getAsset())) {
+            m_scenePath->setPathPosition(m_scenePath->positionOnPath(actor, true));
+        }
+    }
+    m_scenePath->update(kFixedStep);
+}
+
+void JXScreenScene3D::stepPhysics()
+{
+    if (!m_physicsWorld) {
+        return;
+    }
+    m_physicsWorld->step(kFixedStep);
+    sceneFrameProfiler::markPhase(Phase::Physics);
+    deliverCollisions();
+    sceneFrameProfiler::markPhase(Phase::Collision);
+}
+
+// ---- Collision delivery ----
+
+void JXScreenScene3D::deliverCollisions()
+{
+    if (!m_physicsWorld) {
+        return;
+    }
+    // The sensors' penetrating manifolds to their collision components, then the manifolds
+    // between two bodies to the physics components of both.
+    JXComponentCollision::deliverGhostContacts(*m_physicsWorld);
+    JXComponentPhysics3D::deliverContactManifolds(*m_physicsWorld->getDispatcher());
+}
+
+// ---- Drawing ----
+
+void JXScreenScene3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags)
+{
+    if (m_mainCamera && !m_currentPass && m_mainCamera->getCamera() == fw::Camera::getVisitingCamera()) {
+        sceneFrameProfiler::startVisit();
+        runRenderPasses(renderer, parentTransform, parentFlags);
+        sceneFrameProfiler::finishVisit();
+        return;
+    }
+    // Another camera, or a pass drawing the scene.
+    renderer->set2DOnly(isEssential2D());
+    fw::Layer::visit(renderer, parentTransform, parentFlags);
+    renderer->set2DOnly(false);
+}
+
+bool JXScreenScene3D::takesPartInSweeps(const JXBaseRenderPass* pass) const
+{
+    if (pass->typeId() != JXShadowmapPass::staticTypeId()) {
+        return true;
+    }
+    // A shadow pass whose sun is gone stays out too: its light camera was freed with the sun.
+    return m_shadowsEnabled && !(pass == m_shadowPass && !m_shadowPass->isInSweeps());
+}
+
+void JXScreenScene3D::runRenderPasses(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
+{
+    // A copy: a pass's drawing may not change the queue under the sweeps.
+    const std::deque<JXBaseRenderPass*> passes = m_renderPasses;
+    for (JXBaseRenderPass* pass : passes) {
+        if (!takesPartInSweeps(pass)) continue;
+        m_currentPass = pass;
+        pass->beforeRender(renderer);
+    }
+    for (JXBaseRenderPass* pass : passes) {
+        if (!takesPartInSweeps(pass)) continue;
+        m_currentPass = pass;
+        pass->render(renderer, transform, flags);
+        sceneFrameProfiler::markPass(pass->typeId() == JXShadowmapPass::staticTypeId()
+                                         ? sceneFrameProfiler::PassKind::Shadowmap
+                                         : sceneFrameProfiler::PassKind::Forward);
+    }
+    for (JXBaseRenderPass* pass : passes) {
+        if (!takesPartInSweeps(pass)) continue;
+        m_currentPass = pass;
+        pass->afterRender(renderer);
+    }
+    m_currentPass = nullptr;
+}
+
+// No physics debug drawer is ever attached: the plain node draw.
+void JXScreenScene3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
+{
+    fw::Layer::draw(renderer, transform, flags);
+}
 
 void JXScreenScene3D::bindFogColor(fw::GLProgram* program, fw::Uniform* uniform)
 {
-    program->setUniformLocationWith4f(uniform->location, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    program->setUniformLocationWith4f(uniform->location, m_clearColor.r, m_clearColor.g, m_clearColor.b,
+                                      m_clearColor.a);
 }
 
 void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform)
 {
-    if (!m_mainCamera) return;
+    if (!m_mainCamera) {
+        return;  // the camera died: the uniform keeps its last value
+    }
     const fw::Mat4 cameraToWorld = m_mainCamera->getCamera()->getViewMatrix().getInversed();
-    program->setUniformLocationWith3f(uniform->location, cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
+    program->setUniformLocationWith3f(uniform->location, cameraToWorld.m[12], cameraToWorld.m[13],
+                                      cameraToWorld.m[14]);
 }
 
 void JXScreenScene3D::bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform)
 {
-    if (!m_sun) return;
-    fw::Mat4 bias;
-    bias.scale(0.5f);
-    bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-    const fw::Mat4 shadowMatrix = bias * m_sun->getShadowCamera()->getViewProjectionMatrix();
+    if (!m_sun) {
+        return;  // the sun died: the uniform keeps its last value
+    }
+    const fw::Mat4 shadowMatrix = m_sun->getShadowMatrix();
     program->setUniformLocationWithMatrix4fv(uniform->location, shadowMatrix.m, 1);
+}
+
+// ---- Operations for scripts, UI screens and components ----
+
+// The flag first: the mesh components read it when they rebuild their materials.
+void JXScreenScene3D::setShadowsEnabled(bool on)
+{
+    m_shadowsEnabled = on;
+    for (JXEntityCc* entity : m_entities) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+            asset->setShadowsEnabled(on);
+        }
+    }
+}
+
+void JXScreenScene3D::setBackgroundColor(const fw::Color4F& color)
+{
+    m_clearColor = color;
+    fw::Director::getInstance()->getRenderer()->setClearColor(color);
+}
+
+void JXScreenScene3D::setPause(bool pause)
+{
+    if (pause == m_paused) {
+        return;
+    }
+    m_paused = pause;
+    if (pause) {
+        JXSound::pauseAll(kComponentSoundKind);
+    } else {
+        JXSound::resumeAll(kComponentSoundKind);
+    }
+}
+
+void JXScreenScene3D::gameOver(bool over)
+{
+    debugLog("GAME OVER from World3d");
+    m_gameOver = over;
+    JXServices::getInstance().submitScore();
+}
+
+// The first "UI" port with links saved with the scene model decides.
+void JXScreenScene3D::openUiScreen()
+{
+    for (JXBaseAttribute* attribute : m_sceneModel->getAttributes()) {
+        if (attribute->getConnectionType() != JXBaseAttribute::kConnectionOutput || attribute->getName() != "UI" ||
+            attribute->getLinks().empty()) {
+            continue;
+        }
+        JXScreenOpener* opener = JXScreenOpener::getInstalled();
+        if (auto target = followFirstLink(attribute); target && opener) {
+            opener->openScreen(target);
+        }
+        return;
+    }
+}
+
+void JXScreenScene3D::attachUiScreen(JXPScreen* uiScreen)
+{
+    fw::Node* parent = getParent();
+    if (!uiScreen || !parent) {
+        return;
+    }
+    if (auto* previous = dynamic_cast<JXPScreen*>(parent->getChildByTag(kUiOverlayTag))) {
+        if (fw::Node* extra = previous->getExtraLayer()) {
+            parent->removeChild(extra, true);
+        }
+        parent->removeChild(previous, true);
+    }
+    uiScreen->setGlobalZOrder(1.0f);
+    if (fw::Node* extra = uiScreen->getExtraLayer()) {
+        parent->addChild(extra);
+    }
+    parent->addChild(uiScreen, uiScreen->getLocalZOrder(), kUiOverlayTag);
+
+    const std::shared_ptr<JXModel> model = uiScreen->getModel();
+    if (!m_paused) {
+        m_runningScreens.emplace(model.get(), model);
+    } else if (m_runningScreens.count(model.get())) {
+        // Back from a pause screen to a screen shown during play: the game goes on.
+        m_paused = false;
+        JXSound::resumeAll(kComponentSoundKind);
+    }
+}
+
+// A "kNoAction" button of that name first, else a "kBackButton" one, pressed.
+void JXScreenScene3D::pushNavigation(const std::string& name)
+{
+    JXPScreen* screen = JXScreenStackAccess::currentUiScreen();
+    if (!screen) {
+        return;
+    }
+    for (const char* action : {"kNoAction", "kBackButton"}) {
+        for (fw::MenuItem* button : screen->getButtonsWithAction(action)) {
+            const auto model = JXObjectModelHolder::modelOf(button);
+            if (model && model->getName() == name) {
+                button->activate();
+                return;
+            }
+        }
+    }
+}
+
+void JXScreenScene3D::addLevel(const std::string& name, bool schedule)
+{
+    if (m_scenePath) {
+        m_scenePath->addLevelSectionByName(name, schedule);
+    }
+}
+
+std::vector<JXEntityCc*> JXScreenScene3D::findEntitiesByAssetName(const std::string& name) const
+{
+    std::vector<JXEntityCc*> found;
+    for (JXEntityCc* entity : m_entities) {
+        std::shared_ptr<JXModel> named = entity->getModel();
+        if (auto asset = modelCastExact<JXModelEntityAsset>(named)) {
+            named = asset->getAsset();
+        }
+        if (named && named->getName() == name) {
+            found.push_back(entity);
+        }
+    }
+    return found;
+}
+
+std::vector<JXScreenScene3D::RayHit> JXScreenScene3D::rayTest(const fw::Vec3& from, const fw::Vec3& to) const
+{
+    std::vector<RayHit> hits;
+    fw::Vec3 direction = to - from;
+    const float maximum = from.distance(to);
+    direction.normalize();
+    const fw::Ray ray(from, direction);
+    for (JXEntityCc* entity : m_entities) {
+        if (!modelCastExact<JXModelEntityAsset>(entity->getModel())) continue;
+        float distance = 0.0f;
+        if (static_cast<JXEntityAssetCc*>(entity)->rayIntersects(ray, &distance) && distance <= maximum) {
+            hits.push_back({entity, from + direction * distance});
+        }
+    }
+    return hits;
+}
+
+fw::Vec3 JXScreenScene3D::screenToWorld(const fw::Vec2& point) const
+{
+    if (!m_mainCamera || !m_scenePath) {
+        return fw::Vec3();
+    }
+    const fw::Ray ray = m_mainCamera->screenPointToRay(point, true);
+    const fw::Plane plane(m_scenePath->getGroundNormal(), m_scenePath->getAnchor());
+    return ray.intersects(plane) * static_cast<float>(JXEntityCc::kPhysicsUnitsPerPoint);
+}
+
+fw::Vec2 JXScreenScene3D::worldToScreen(const fw::Vec3& point) const
+{
+    return m_mainCamera ? m_mainCamera->worldToScreen(point, true) : fw::Vec2();
 }

@@ -8,14 +8,21 @@
 // one is retained and parentless; an attached one is already a child and carries a removal
 // callback of the screen, so that its record goes if it dies first. The camera, sun and ground
 // are watched under a key of their own: when one of them dies the screen forgets it.
+//
+// Every frame the update advances the scene by one fixed step of 1/60 s, whatever the frame
+// time, in phases: Parenting, Scene Components, Entities Update, Purge, Path Update, Physics,
+// Collision, Light Update. The visit through the main camera runs the render passes; any other
+// visit (another camera, or a pass drawing the scene) is the plain node visit.
 #include "JXCompound.h"
 #include "JXJsObject.h"
 #include "scene/Layer.h"
 
 #include "base/Color.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -36,6 +43,7 @@ class JXModel;
 class JXModelAsset;
 class JXModelScene;
 class JXOverlapFilterCallback;
+class JXPScreen;
 class JXScenePath;
 class JXShadowmapPass;
 
@@ -57,6 +65,15 @@ public:
     static constexpr int kShadowMapSize = 2048;
     // Tag of the node that holds an entity placed on a level path.
     static constexpr int kLevelPathHolderTag = 456;
+    // Tag of the UI screen shown over the 3D screen.
+    static constexpr int kUiOverlayTag = 666;
+    // Seconds every phase of the update advances: the float nearest to 1/60.
+    static constexpr float kFixedStep = 1.0f / 60.0f;
+    // An entity found by rayTest and where the ray enters it (scene points).
+    struct RayHit {
+        JXEntityCc* entity;
+        fw::Vec3 point;
+    };
 
     // One reference for the caller, not initialised.
     static JXScreenScene3D* create(const std::shared_ptr<JXModelScene>& model);
@@ -78,6 +95,42 @@ public:
     void onEntityRemoved(const JXEntityCc* entity);
     void removeEntity(fw::Node* node, bool detach);
 
+    // One fixed step (dt, the frame time in seconds, only feeds the frame profiler).
+    void update(float dt) override;
+    // Contacts of the last physics step to the collision and physics components.
+    void deliverCollisions();
+    void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
+    void draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags) override;
+    // Uniform callbacks of the material and ground programs.
+    void bindFogColor(fw::GLProgram* program, fw::Uniform* uniform);
+    void bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform);
+    void bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform);
+
+    // Operations for scripts, UI screens and components.
+    JXEntityCameraCc* getCamera() const { return m_mainCamera; }
+    const std::shared_ptr<JXModelScene>& getModel() const { return m_sceneModel; }
+    void setSpeed(float speed) { m_speed = speed; }
+    bool isShadowsEnabled() const { return m_shadowsEnabled; }
+    void setShadowsEnabled(bool on);
+    // Components 0..1; also the renderer's clear colour.
+    void setBackgroundColor(const fw::Color4F& color);
+    // Pauses or resumes the game and its live sounds of kind 1; nothing when unchanged.
+    void setPause(bool pause);
+    void scheduleRestart() { m_restartRequested = true; }
+    void gameOver(bool over);
+    void openUiScreen();
+    // Shows the UI screen over this one (tag 666), in place of the previous overlay.
+    void attachUiScreen(JXPScreen* uiScreen);
+    void pushNavigation(const std::string& name);
+    void addLevel(const std::string& name, bool schedule = false);
+    void retireLevelSection(int id) { m_retiringSections.insert(id); }
+    std::vector<JXEntityCc*> findEntitiesByAssetName(const std::string& name) const;
+    // From and to in scene points; hits in entity order.
+    std::vector<RayHit> rayTest(const fw::Vec3& from, const fw::Vec3& to) const;
+    // Model units on the level path's plane.
+    fw::Vec3 screenToWorld(const fw::Vec2& point) const;
+    fw::Vec2 worldToScreen(const fw::Vec3& point) const;
+
     const std::shared_ptr<JXModelScene>& getSceneModel() const { return m_sceneModel; }
     JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
     JXEntityCameraCc* getMainCamera() const { return m_mainCamera; }
@@ -88,14 +141,12 @@ public:
     const std::vector<JXEntityAssetCc*>& getActorEntities() const { return m_actorEntities; }
     const std::vector<ParentingRecord>& getPendingParenting() const { return m_pendingParenting; }
     const std::deque<JXBaseRenderPass*>& getRenderPasses() const { return m_renderPasses; }
+    const std::unordered_multiset<int>& getRetiringSections() const { return m_retiringSections; }
+    const std::unordered_multimap<const JXModel*, std::shared_ptr<JXModel>>& getRunningScreens() const
+    {
+        return m_runningScreens;
+    }
     JXShadowmapPass* getShadowPass() const { return m_shadowPass; }
-    // Uniform callbacks of the material and ground programs: the clear colour, the main camera's
-    // position in the world, the sun's world-to-shadow-map matrix (bias 0.5 x view-projection of
-    // its shadow camera). Without a camera or sun the uniform keeps its last value.
-    void bindFogColor(fw::GLProgram* program, fw::Uniform* uniform);
-    void bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform);
-    void bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform);
-
     // The pass whose render runs now; null between the sweeps.
     JXBaseRenderPass* getCurrentPass() const { return m_currentPass; }
     void setCurrentPass(JXBaseRenderPass* pass) { m_currentPass = pass; }
@@ -123,11 +174,23 @@ private:
     JXEntityCc* makeEntityOfClass(const std::shared_ptr<JXModel>& model, int& sectionId);
     JXEntityCc* placeEntity(JXEntityCc* entity, const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId,
                             bool deferred);
+    void joinEntity(const ParentingRecord& record);
     void parentNow(const ParentingRecord& record);
     // Clears mainCamera, sun or ground when that entity dies.
     void watchSingleton(JXEntityCc* entity);
     void onSingletonRemoved(const JXEntityCc* entity);
     int sectionIdFor(fw::Node* parent, bool global) const;
+
+    // The phases of update.
+    void hideDefaultCameras();
+    void parentPendingEntities();
+    void updateEntities(std::unordered_multiset<int>& visibleSections, std::unordered_set<JXEntityCc*>& purge);
+    void purgeEntities(std::unordered_set<JXEntityCc*>& purge);
+    void updatePath();
+    void stepPhysics();
+    // The visit's three sweeps over the render passes.
+    void runRenderPasses(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags);
+    bool takesPartInSweeps(const JXBaseRenderPass* pass) const;
 
     btBroadphaseInterface* m_broadphase = nullptr;
     btDefaultCollisionConfiguration* m_collisionConfiguration = nullptr;

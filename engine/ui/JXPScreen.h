@@ -124,6 +124,9 @@ public:
     const std::shared_ptr<JXBaseModelScreen>& getModel() const { return m_model; }
     void setModel(std::shared_ptr<JXBaseModelScreen> model) { m_model = std::move(model); }
     fw::Node* getObjectLayer() const { return m_objectLayer; }
+    // The node shown beside the screen in its scene and removed with it (a UI screen's camera);
+    // null when the screen has none.
+    virtual fw::Node* getExtraLayer() const { return nullptr; }
     // The runtime object of the model; null when it has none.
     fw::Node* getObject(const std::shared_ptr<JXModelObject>& model) const;
     std::size_t getObjectCount() const { return m_objects.size(); }

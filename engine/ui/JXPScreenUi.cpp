@@ -72,6 +72,8 @@ JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model)
     setModel(model);
 }
 
+fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCamera; }
+
 JXPScreenUi::~JXPScreenUi()
 {
     unscheduleUpdate();
@@ -357,9 +359,9 @@ void JXPScreenUi::openAfterClose(const std::shared_ptr<JXModel>& target, int run
             return;
         }
         if (runMode == kRunModePause) {
-            scene->setPaused(true);
+            scene->setPause(true);
         } else if (runMode == kRunModeResume) {
-            scene->setPaused(false);
+            scene->setPause(false);
         }
     });
 }
@@ -425,7 +427,7 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
         if (!scene) {
             return;
         }
-        scene->setPaused(true);
+        scene->setPause(true);
         performButtonAction(model);
     });
 }
@@ -448,7 +450,7 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
     }
     closeWithAnimation([this] {
         if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
-            scene->setRestartRequested(true);
+            scene->scheduleRestart();
         }
         JXPScreenScene* field = gameFieldToPlayAgain();
         if (!field) {

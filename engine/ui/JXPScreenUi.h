@@ -72,6 +72,8 @@ public:
     void refreshUnlockCharacterButton();
 
     JXEntityCameraCc* getUiCamera() const { return m_uiCamera; }
+    // The UI camera: shown beside the screen in its scene.
+    fw::Node* getExtraLayer() const override;
     JXEntityLightSunCc* getUiSun() const { return m_uiSun; }
 
     // The built-in button handlers (menu callbacks; sender is the tapped item).

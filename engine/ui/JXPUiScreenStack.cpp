@@ -19,9 +19,6 @@
 
 namespace {
 
-// The tag of the UI screen a 3D screen shows over itself.
-constexpr int kUiOverlayTag = 666;
-
 // Starts the scene, or switches to it at the next frame when one runs.
 void runScene(fw::Scene* scene)
 {
@@ -132,23 +129,6 @@ JXScene* JXPUiScreenStack::makeUiScene(JXPScreenUi* screen)
     return scene;
 }
 
-void JXPUiScreenStack::showOverGameScreen(JXPScreenUi* screen)
-{
-    fw::Node* scene = m_gameScreen3D->getParent();
-    if (!scene) {
-        return;
-    }
-    if (auto* previous = dynamic_cast<JXPScreenUi*>(scene->getChildByTag(kUiOverlayTag))) {
-        if (previous->getUiCamera()) {
-            scene->removeChild(previous->getUiCamera(), true);
-        }
-        scene->removeChild(previous, true);
-    }
-    screen->setGlobalZOrder(1.0f);
-    scene->addChild(screen->getUiCamera());
-    scene->addChild(screen, 0, kUiOverlayTag);
-}
-
 void JXPUiScreenStack::pushScreen(const std::shared_ptr<JXModel>& model)
 {
     if (m_uiScreen) {
@@ -157,7 +137,7 @@ void JXPUiScreenStack::pushScreen(const std::shared_ptr<JXModel>& model)
     }
     JXPScreenUi* screen = makeUiScreen(model, false);
     if (m_gameScreen3D) {
-        showOverGameScreen(screen);
+        m_gameScreen3D->attachUiScreen(screen);
     } else {
         fw::Director::getInstance()->replaceScene(makeUiScene(screen));
     }

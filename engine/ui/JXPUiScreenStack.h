@@ -74,8 +74,6 @@ private:
     void queueForRelease(fw::Node* screen);
     // A new initialised UI screen for the model, held as the current one.
     JXPScreenUi* makeUiScreen(const std::shared_ptr<JXModel>& model, bool loading);
-    // The 3D screen shows the UI screen over itself, in place of the one it showed.
-    void showOverGameScreen(JXPScreenUi* screen);
     // A new root scene, its update scheduled, holding the UI screen's camera and the screen.
     static JXScene* makeUiScene(JXPScreenUi* screen);
 

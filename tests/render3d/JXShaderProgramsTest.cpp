@@ -8,13 +8,19 @@
 
 #include "JXAttributeColor.h"
 #include "JXMaterialFeatures.h"
+#include "JXModelLightSun.h"
 #include "JXModelScene.h"
+#include "JXRenderTextureDepth.h"
+#include "JXScene.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXShaderPrograms.h"
 #include "JXShadowmapPass.h"
 #include "JXSprite3D.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLProgram.h"
+#include "gl/GLProgramState.h"
+#include "gl/GLStateCache.h"
 #include "gl/GLProgramCache.h"
 #include "os/DebugOutput.h"
 #include "platform/3d/Scene3DSupport.h"
@@ -237,5 +243,78 @@ TEST_F(ShaderProgramsTest, SceneUniformsComeFromTheRunningScreen)
     EXPECT_NE(buildGroundShader(), nullptr);
     EXPECT_EQ(countOf("Compiling Shader for: Ground"), 1);
     EXPECT_NE(fw::GLProgramCache::getInstance()->getGLProgram("MaterialGround"), nullptr);
+    screen->release();
+}
+
+TEST_F(ShaderProgramsTest, FogColourFollowsSetBackgroundColorWithoutANewState)
+{
+    using F = JXMaterialFeatures;
+    JXScreenScene3D* screen = JXScreenScene3D::create(JXModelScene::create());
+    screen->init();
+    render3dtest::RunningScreen running(screen);
+    fw::GLProgramState* state = buildMaterialShader(featuresOf({&F::opacity, &F::fog, &F::sceneUniforms}));
+    fw::Renderer* renderer = fw::Director::getInstance()->getRenderer();
+    drawQuadWith(state);
+
+    screen->setBackgroundColor(fw::Color4F(0, 1, 0, 1));
+    renderer->setClearColor(fw::Color4F(0, 0, 0, 1));  // only the quad shows the fog colour
+    frame();
+    EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(0, 255, 0, 255)));
+    screen->setBackgroundColor(fw::Color4F(1, 0, 0, 1));
+    renderer->setClearColor(fw::Color4F(0, 0, 0, 1));
+    frame();
+    EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(255, 0, 0, 255)));
+    screen->release();
+}
+
+namespace {
+
+// The texture bound to the shadow map's unit, and the unit the state's sampler names.
+std::pair<GLint, GLint> shadowSamplerAfterApplying(fw::GLProgramState* state)
+{
+    state->apply(fw::Mat4());
+    GLint unit = -1;
+    GLint bound = -1;
+    fw::GLProgram* program = state->getGLProgram();
+    glGetUniformiv(program->getProgram(), program->getUniformLocation("shadowMapTexture"), &unit);
+    glActiveTexture(GL_TEXTURE0 + JXRenderTextureDepth::kShadowMapTextureUnit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glActiveTexture(GL_TEXTURE0);
+    fw::GL::invalidateStateCache();
+    return {bound, unit};
+}
+
+}  // namespace
+
+TEST_F(ShaderProgramsTest, ShadowSamplerReadsUnit4OnceTheShadowPassHasEnded)
+{
+    using F = JXMaterialFeatures;
+    auto sceneModel = JXModelScene::create();
+    sceneModel->addChild(JXModelLightSun::create());
+    JXScreenScene3D* screen = JXScreenScene3D::create(sceneModel);
+    screen->init();
+    render3dtest::RunningScreen running(screen);
+    ASSERT_NE(screen->getShadowPass(), nullptr);
+    JXRenderTextureDepth* depth = screen->getShadowPass()->getDepthTarget();
+    ASSERT_NE(depth, nullptr);
+    fw::GLProgramState* state = buildMaterialShader(featuresOf({&F::shadows, &F::sceneUniforms}));
+    state->retain();  // kept across the frames below
+
+    // Never drawn: unit 4 is emptied (here of a texture left there on purpose).
+    fw::GL::bindTexture2DN(JXRenderTextureDepth::kShadowMapTextureUnit, depth->getDepthTexture());
+    EXPECT_EQ(shadowSamplerAfterApplying(state).first, 0);
+
+    // One frame with the screen's passes: the map was drawn and its end ran.
+    JXScene* root = JXScene::create();
+    root->addChild(screen);
+    fwtest::runScene(root);
+    frame();
+    ASSERT_FALSE(depth->isRendering());
+    const auto [bound, unit] = shadowSamplerAfterApplying(state);
+    EXPECT_EQ(bound, static_cast<GLint>(depth->getDepthTexture()));
+    EXPECT_EQ(unit, JXRenderTextureDepth::kShadowMapTextureUnit);
+
+    root->removeChild(screen);
+    state->release();
     screen->release();
 }

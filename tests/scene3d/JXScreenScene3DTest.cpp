@@ -17,6 +17,7 @@
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXShadowmapPass.h"
+#include "scene3d/Screen3DFixture.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "os/DebugOutput.h"
 #include "renderer/Renderer.h"
@@ -29,55 +30,6 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-// A scene model, its screen (one reference held here) and the offscreen view the dummy sprite's
-// texture needs.
-class Screen3D : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        scene->setName("World A");
-    }
-    void TearDown() override
-    {
-        if (screen) screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-    }
-
-    JXScreenScene3D* open()
-    {
-        screen = JXScreenScene3D::create(scene);
-        EXPECT_TRUE(screen->init());
-        return screen;
-    }
-    template <class T>
-    std::shared_ptr<T> add(const std::shared_ptr<JXModel>& parent)
-    {
-        auto model = T::create();
-        parent->addChild(model);
-        return model;
-    }
-    std::shared_ptr<JXModelEntityAsset> assetEntity(const std::shared_ptr<JXModel>& parent,
-                                                    const std::shared_ptr<JXModelAsset>& asset = JXModelAsset::create())
-    {
-        auto model = add<JXModelEntityAsset>(parent);
-        model->setAsset(asset);
-        return model;
-    }
-    template <class T>
-    int countOf() const
-    {
-        return static_cast<int>(std::count_if(screen->getEntities().begin(), screen->getEntities().end(),
-                                              [](JXEntityCc* e) { return dynamic_cast<T*>(e) != nullptr; }));
-    }
-
-    std::shared_ptr<JXModelScene> scene = JXModelScene::create();
-    JXScreenScene3D* screen = nullptr;
-};
-
-}  // namespace
 
 TEST_F(Screen3D, DefaultCameraIn3DAnd2DMode)
 {

@@ -161,6 +161,24 @@ TEST_F(UiScreenStackTest, ScreensOverA3DScreenKeepItRunning)
     EXPECT_TRUE(stack->getReleaseQueue().empty());
 }
 
+TEST_F(UiScreenStackTest, ASceneOpensItsLinkedUiOverItsOwnNew3DScreen)
+{
+    auto scene = JXModelScene::create();
+    auto hud = screenModel("Hud");
+    scene->getAttribute("UI")->connect(hud->getAttribute("Load"), true);
+
+    stack->openScreen(scene);
+    JXScreenScene3D* game = stack->getGameScreen3D();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(shownModelName(), "Hud");
+    EXPECT_EQ(stack->getScreenModels(), (std::vector<std::shared_ptr<JXModel>>{hud}));
+    // Shown by the new 3D screen itself: its overlay, and a screen it counts as shown during play.
+    EXPECT_EQ(game->getParent()->getChildByTag(JXScreenScene3D::kUiOverlayTag), stack->getCurrentUiScreen());
+    EXPECT_EQ(game->getRunningScreens().count(hud.get()), 1u);
+    frame();
+    EXPECT_EQ(running(), game->getParent());
+}
+
 TEST_F(UiScreenStackTest, BackSteps)
 {
     auto menu = screenModel("Menu");

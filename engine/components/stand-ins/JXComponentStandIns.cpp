@@ -30,7 +30,13 @@ void JXRecordingComponent::record(const std::string& call)
     }
 }
 
-void JXRecordingComponent::update(float) { record("update"); }
+void JXRecordingComponent::update(float)
+{
+    record("update");
+    if (m_updateHook) {
+        m_updateHook();
+    }
+}
 
 void JXRecordingComponent::onOwnerStateChange() { record("onOwnerStateChange"); }
 

@@ -41,6 +41,8 @@ public:
     // Runs inside every signal this component receives, after the recording (tests that answer
     // a signal by sending another).
     void setSignalHook(std::function<void(JXBaseAttribute* port)> hook) { m_signalHook = std::move(hook); }
+    // Runs inside every update, after the recording (tests of what an update may create).
+    void setUpdateHook(std::function<void()> hook) { m_updateHook = std::move(hook); }
     // While set, every call any recording component records is also appended here as
     // "<model name> <call>" (tests of the order across components); null stops it.
     static void setSharedLog(std::vector<std::string>* log);
@@ -54,6 +56,7 @@ private:
 
     std::vector<std::string> m_calls;
     std::function<void(JXBaseAttribute* port)> m_signalHook;
+    std::function<void()> m_updateHook;
 };
 
 #define JX_MINIMAL_COMPONENT(Name) \

@@ -9,6 +9,7 @@
 // defaults. The issue that builds a class moves it out of this file into its own .h/.cpp pair in
 // its subsystem's folder and replaces it in place; nothing else needs to change.
 #include "JXModel.h"
+#include "JXAttributeEntity.h"
 #include "JXBaseModelEntityLight.h"
 #include "JXModelAsset.h"
 #include "JXModelCircle.h"
@@ -199,7 +200,40 @@ JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 JX_MINIMAL_MODEL(JXModelEntityPointLight, JXBaseModelEntityLight, "Point Light")
 JX_MINIMAL_MODEL(JXModelEntitySpotLight, JXBaseModelEntityLight, "Spot Light")
 JX_MINIMAL_MODEL(JXModelEntityLabel, JXModelEntity, "")
-JX_MINIMAL_MODEL(JXModelEntityLinker, JXModelEntity, "Linker")
+// The joint entity model: only the two entities it joins ("Entity A", "Entity B"), which the 3D
+// screen reads when it parents a new joint.
+class JXModelEntityLinker : public JXModelEntity {
+    JX_MODEL_IDENTITY(JXModelEntityLinker, JXModelEntity)
+    JX_MODEL_CLONE(JXModelEntityLinker)
+
+public:
+    static std::shared_ptr<JXModelEntityLinker> create()
+    {
+        return std::shared_ptr<JXModelEntityLinker>(new JXModelEntityLinker("Linker"));
+    }
+    // Empty when unset.
+    std::shared_ptr<JXModelEntity> getEntityA() const { return m_entityA->getValue(); }
+    std::shared_ptr<JXModelEntity> getEntityB() const { return m_entityB->getValue(); }
+    void setEntityA(std::shared_ptr<JXModelEntity> entity) { m_entityA->setValue(std::move(entity)); }
+    void setEntityB(std::shared_ptr<JXModelEntity> entity) { m_entityB->setValue(std::move(entity)); }
+
+protected:
+    explicit JXModelEntityLinker(const std::string& name)
+        : JXModelEntity(name), m_entityA(new JXAttributeEntity("Entity A", this)),
+          m_entityB(new JXAttributeEntity("Entity B", this))
+    {
+    }
+    JXModelEntityLinker(const JXModelEntityLinker& source)
+        : JXModelEntity(source), m_entityA(getAttribute<JXAttributeEntity>("Entity A")),
+          m_entityB(getAttribute<JXAttributeEntity>("Entity B"))
+    {
+    }
+
+private:
+    JXAttributeEntity* m_entityA;
+    JXAttributeEntity* m_entityB;
+};
+
 JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
 JX_MINIMAL_MODEL(JXModelEntityGround, JXModelEntity, "Ground")
 

@@ -11,6 +11,8 @@
 #include "app/Director.h"
 #include "scene/Camera.h"
 
+#include <limits>
+
 JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
                                  std::shared_ptr<JXModelObjectEntityProxy> proxy)
     : JXEntityCc(model, screen), JXCompound(model), m_proxy(std::move(proxy))
@@ -65,6 +67,13 @@ void JXEntityAssetCc::update(float dt)
     updateEntity(dt);
 }
 
+bool JXEntityAssetCc::rayIntersects(const fw::Ray& ray, float* distance) const
+{
+    (void)ray;
+    if (distance) *distance = std::numeric_limits<float>::max();
+    return false;
+}
+
 JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
     : JXEntityCc(model, screen)
 {
@@ -95,6 +104,23 @@ void JXEntityCameraCc::rebuildProjection()
     ++m_projectionRebuilds;
 }
 
+fw::Ray JXEntityCameraCc::screenPointToRay(const fw::Vec2& point, bool flipY) const
+{
+    const float y = flipY ? fw::Director::getInstance()->getWinSize().height - point.y : point.y;
+    const fw::Vec3 nearPoint = m_camera->unprojectGL(fw::Vec3(point.x, y, 0.0f));
+    const fw::Vec3 farPoint = m_camera->unprojectGL(fw::Vec3(point.x, y, 1.0f));
+    fw::Vec3 direction = farPoint - nearPoint;
+    direction.normalize();
+    return fw::Ray(nearPoint, direction);
+}
+
+fw::Vec2 JXEntityCameraCc::worldToScreen(const fw::Vec3& point, bool flipY) const
+{
+    fw::Vec2 screen = m_camera->projectGL(point * kPointsPerUnit);
+    if (flipY) screen.y = fw::Director::getInstance()->getWinSize().height - screen.y;
+    return screen;
+}
+
 JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
     : JXEntityCc(model, screen)
 {
@@ -107,11 +133,31 @@ JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& m
 
 JXEntityLightSunCc::~JXEntityLightSunCc() { m_shadowCamera->release(); }
 
+void JXEntityLightSunCc::updateShadowCamera(JXEntityCameraCc* camera)
+{
+    (void)camera;
+    ++m_shadowCameraFits;
+}
+
+fw::Mat4 JXEntityLightSunCc::getShadowMatrix() const
+{
+    fw::Mat4 bias;
+    bias.translate(0.5f, 0.5f, 0.5f);
+    bias.scale(0.5f);
+    return bias * m_shadowCamera->getViewProjectionMatrix();
+}
+
 JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
 {
     auto* entity = new JXEntityLightSunCc(model, screen);
     entity->autorelease();
     return entity;
+}
+
+float JXScenePath::positionOnPath(const JXEntityCc* entity, bool wholePath) const
+{
+    (void)wholePath;
+    return entity ? entity->getPosition3D().x : 0.0f;
 }
 
 JXScenePath* JXScenePath::create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections)

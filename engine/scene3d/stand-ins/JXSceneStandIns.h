@@ -7,15 +7,23 @@
 // framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
 // holds its invisible orthographic shadow camera (flag USER3); the level path places holder
 // nodes nowhere; the lights, ground and label do nothing of their own; the scene's level path
-// (JXScenePath) has no sectors. The issues that build these classes replace
+// (JXScenePath) has no sectors. The asset entity updates its components every frame and records
+// the shadow switches it gets; the sun counts its shadow-camera fits and gives the biased
+// view-projection of its shadow camera as its shadow matrix; the camera's rays and projections
+// are the framework camera's. The issues that build these classes replace
 // each here by the real one and delete it from this file.
 #include "JXCompound.h"
 #include "JXEntityCc.h"
 #include "JXScreenScene3D.h"
 #include "scene/Node.h"
 
+#include "base/Mat4.h"
+#include "base/Ray.h"
+#include "base/Vec2.h"
+
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class JXDiscreteDynamicsWorld;
@@ -62,6 +70,12 @@ public:
     // Calls of the per-frame hook so far.
     int getUpdateCount() const { return m_updateCount; }
 
+    // Records each switch (the mesh components' shadow receiving comes with them).
+    void setShadowsEnabled(bool on) { m_shadowSwitches.push_back(on); }
+    const std::vector<bool>& getShadowSwitches() const { return m_shadowSwitches; }
+    // The ray's entry distance into the entity's mesh bounds; no meshes here: never a hit.
+    bool rayIntersects(const fw::Ray& ray, float* distance) const;
+
 private:
     JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
                     std::shared_ptr<JXModelObjectEntityProxy> proxy = nullptr);
@@ -72,6 +86,7 @@ private:
     bool m_componentsInitialised = false;
     int m_animationState = 0;
     int m_updateCount = 0;
+    std::vector<bool> m_shadowSwitches;
 };
 
 // A camera entity: the entity node, an inner node, and the framework camera below it.
@@ -86,6 +101,10 @@ public:
     // A perspective projection of 60 degrees over the window's pixels.
     void rebuildProjection();
     int getProjectionRebuilds() const { return m_projectionRebuilds; }
+    // The ray through a screen point (scene points); flipY measures y from the window's top.
+    fw::Ray screenPointToRay(const fw::Vec2& point, bool flipY) const;
+    // The screen point of a point in model units; flipY measures y from the window's top.
+    fw::Vec2 worldToScreen(const fw::Vec3& point, bool flipY) const;
 
 private:
     fw::Camera* m_camera = nullptr;  // retained, and a child of the inner node
@@ -104,10 +123,17 @@ public:
     // The light's flag: the cameras whose mask holds it are lit by it.
     void setLightFlag(int flag) { m_lightFlag = flag; }
     int getLightFlag() const { return m_lightFlag; }
+    // Fits the shadow camera to the main camera's view (camera may be null); counted here.
+    void updateShadowCamera(JXEntityCameraCc* camera);
+    int getShadowCameraFits() const { return m_shadowCameraFits; }
+    // World to shadow-map texture coordinates: a bias of scale 0.5 and offset 0.5 on x, y and z
+    // after the shadow camera's view-projection.
+    fw::Mat4 getShadowMatrix() const;
 
 private:
     fw::Camera* m_shadowCamera = nullptr;  // retained, and a child
     int m_lightFlag = 0;
+    int m_shadowCameraFits = 0;
 };
 
 class JXSprite3D;
@@ -179,18 +205,28 @@ public:
     void placeChild(fw::Node* holder, float pathParameter) { (void)holder, (void)pathParameter; }
 };
 
-// The level path of a 3D screen: no sectors, current section 0, position 0, the anchor at the
-// origin and the ground plane through it with normal (0, 1, 0); starting and updating do nothing.
+// The level path of a 3D screen: no sectors, current section 0, the anchor at the origin and the
+// ground plane through it with normal (0, 1, 0); starting does nothing, updates are counted, the
+// travelled distance is kept as set, an entity's projection on the course is its x (scene points)
+// and sections added by name are recorded.
 class JXScenePath : public fw::Node {
 public:
     // Autoreleased.
     static JXScenePath* create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections);
 
     void startPath() {}
-    void update(float dt) override { (void)dt; }
+    void update(float dt) override { (void)dt, ++m_updates; }
+    int getUpdates() const { return m_updates; }
     int getCurrentSectionId() const { return 0; }
-    float getPathPosition() const { return 0.0f; }
+    void setPathPosition(float position) { m_pathPosition = position; }
+    float getPathPosition() const { return m_pathPosition; }
+    // Whether the screen moves the travelled distance to the first actor each step.
+    bool isAutoPositionUpdate() const { return m_autoPositionUpdate; }
+    void setAutoPositionUpdate(bool on) { m_autoPositionUpdate = on; }
+    float positionOnPath(const JXEntityCc* entity, bool wholePath) const;
     float positionOnPath(const fw::Vec3& point) const { return (void)point, 0.0f; }
+    void addLevelSectionByName(const std::string& name, bool schedule) { (void)schedule, m_addedByName.push_back(name); }
+    const std::vector<std::string>& getAddedByName() const { return m_addedByName; }
     fw::Vec3 getAnchor() const { return fw::Vec3(); }
     fw::Vec3 getGroundNormal() const { return fw::Vec3(0.0f, 1.0f, 0.0f); }
     // Whether the node is the root node of one of the sections (with its id); never here.
@@ -200,4 +236,8 @@ private:
     explicit JXScenePath(JXScreenScene3D* screen) : m_screen(screen) {}
 
     JXScreenScene3D* m_screen;  // not owned: the screen holds the path as a child
+    float m_pathPosition = 0.0f;
+    bool m_autoPositionUpdate = true;
+    int m_updates = 0;
+    std::vector<std::string> m_addedByName;
 };
