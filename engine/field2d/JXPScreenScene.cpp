@@ -337,7 +337,8 @@ void JXPScreenScene::moveHighlight(int direction)
 
 bool JXPScreenScene::shouldShowBanner()
 {
-    return uiLayer ? uiLayer->shouldShowBanner() : JXPScreen::shouldShowBanner();
+    const std::shared_ptr<JXBaseModelScreen>& model = uiLayer ? uiLayer->getModel() : getModel();
+    return model && model->shouldShowBanner();
 }
 
 void JXPScreenScene::performButtonAction(const std::shared_ptr<JXModelObjectButton>& model)

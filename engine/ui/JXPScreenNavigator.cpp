@@ -65,6 +65,7 @@ JXPScreenNavigator* JXPScreenNavigator::getInstance()
 JXPScreenNavigator::JXPScreenNavigator()
 {
     JXScreenNavigatorAccess::install(this);
+    JXStartSceneSource::install(this);
     JXPCheckpointTable::setCurrentWorldSource([this] { return m_worldName; });
 }
 
@@ -73,6 +74,9 @@ JXPScreenNavigator::~JXPScreenNavigator()
     if (JXScreenNavigatorAccess::getInstalled() == this) {
         JXScreenNavigatorAccess::install(nullptr);
         JXPCheckpointTable::setCurrentWorldSource(nullptr);
+    }
+    if (JXStartSceneSource::getInstalled() == this) {
+        JXStartSceneSource::install(nullptr);
     }
 }
 

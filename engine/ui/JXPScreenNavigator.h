@@ -11,6 +11,7 @@
 // navigator remembers it through a weak handle until the next move, so a scene the Director or
 // the stack freed meanwhile counts as none. Main thread only.
 #include "JXScreenNavigatorAccess.h"
+#include "JXStartSceneSource.h"
 #include "base/Ref.h"
 
 #include <cstddef>
@@ -28,7 +29,7 @@ class Scene;
 // The key under which the start screen is known to the navigator and the screens.
 inline constexpr char JXPScreenStart[] = "JXPScreenStart";
 
-class JXPScreenNavigator : public JXScreenNavigatorAccess {
+class JXPScreenNavigator : public JXScreenNavigatorAccess, public JXStartSceneSource {
 public:
     // Pending state that makes the next game field reset its current-run scores.
     static constexpr int kPendingResetScores = 2;
@@ -69,8 +70,8 @@ public:
 
     // The id of the level section after that one on the same game screen; 0 for 0, for the last
     // section, or when the next section's id is below 1.
-    std::int32_t getNextSceneId(std::int32_t sectionId) const;
-    std::int32_t getStartSceneId() const { return m_startSceneId; }
+    std::int32_t getNextSceneId(std::int32_t sectionId) const override;
+    std::int32_t getStartSceneId() const override { return m_startSceneId; }
     void setStartSceneId(std::int32_t id) { m_startSceneId = id; }
 
     // The current entry's key; empty when there is none.

@@ -3,6 +3,9 @@
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
+#include "JXPObjectImage.h"
+#include "JXPObjectLoadingBar.h"
+#include "JXPObjectText.h"
 #include "JXPScreenUi.h"
 #include "JXSceneStandIns.h"
 
@@ -18,7 +21,10 @@ JXPScreenWidgetFactory& JXPScreenWidgetFactory::get()
 
 void JXPScreenWidgetFactory::install(JXPScreenWidgetFactory* factory) { g_installedFactory = factory; }
 
-fw::Node* JXPScreenWidgetFactory::createImage(const std::shared_ptr<JXModelObjectImage>&) { return nullptr; }
+fw::Node* JXPScreenWidgetFactory::createImage(const std::shared_ptr<JXModelObjectImage>& model)
+{
+    return JXPObjectImage::create(model, 1.0f, true);
+}
 
 fw::Node* JXPScreenWidgetFactory::createJoystick(const std::shared_ptr<JXModelObjectManipulator>&) { return nullptr; }
 
@@ -32,9 +38,15 @@ fw::Node* JXPScreenWidgetFactory::createCharacterSelector(const std::shared_ptr<
     return nullptr;
 }
 
-fw::Node* JXPScreenWidgetFactory::createText(const std::shared_ptr<JXModelObjectLabel>&) { return nullptr; }
+fw::Node* JXPScreenWidgetFactory::createText(const std::shared_ptr<JXModelObjectLabel>& model)
+{
+    return JXPObjectText::create(model);
+}
 
-fw::Node* JXPScreenWidgetFactory::createLoadingBar(const std::shared_ptr<JXModelObjectLoadingBar>&) { return nullptr; }
+fw::Node* JXPScreenWidgetFactory::createLoadingBar(const std::shared_ptr<JXModelObjectLoadingBar>& model)
+{
+    return JXPObjectLoadingBar::create(model);
+}
 
 fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXModelObjectSwipeControl>&)
 {
@@ -54,9 +66,15 @@ JXPObjectButton* JXPScreenWidgetFactory::createButton(const std::shared_ptr<JXMo
     return JXPObjectButton::createFromModel(model, screen);
 }
 
-void JXPScreenWidgetFactory::unlockCharacters(const std::shared_ptr<JXModelObjectUnlocker>&) {}
+void JXPScreenWidgetFactory::unlockCharacters(const std::shared_ptr<JXModelObjectUnlocker>& model)
+{
+    model->applyCharacterUnlock();
+}
 
-void JXPScreenWidgetFactory::unlockButtons(const std::shared_ptr<JXModelObjectUnlocker>&) {}
+void JXPScreenWidgetFactory::unlockButtons(const std::shared_ptr<JXModelObjectUnlocker>& model)
+{
+    model->applyButtonUnlock();
+}
 
 void JXPScreenWidgetFactory::startEntity(fw::Node* node)
 {
@@ -70,7 +88,16 @@ void JXPScreenWidgetFactory::setWidgetAnimationState(const std::shared_ptr<JXMod
 {
     if (auto* entity = dynamic_cast<JXEntityAssetCc*>(node)) {
         entity->setAnimationState(state);
+    } else if (auto* image = dynamic_cast<JXPObjectImage*>(node)) {
+        image->setAnimationState(state);
+    } else if (auto* text = dynamic_cast<JXPObjectText*>(node)) {
+        text->setAnimationState(state);
     }
 }
 
-void JXPScreenWidgetFactory::restartImage(fw::Node*) {}
+void JXPScreenWidgetFactory::restartImage(fw::Node* node)
+{
+    if (auto* image = dynamic_cast<JXPObjectImage*>(node)) {
+        image->restart();
+    }
+}

@@ -28,31 +28,8 @@ namespace {
 
 using fieldtest::GameFieldTest;
 using fieldtest::kFrame;
-
-// An asset object of a given kind and state that counts its updates and may run a step inside one.
-class Probe : public JXPObjectAsset {
-public:
-    static Probe* create(int kind, int state = 0, fw::Vec2 position = fw::Vec2(568.0f, 320.0f))
-    {
-        auto* object = new Probe();
-        object->setType(kind);
-        object->setState(state);
-        object->setPosition(position);
-        object->autorelease();
-        return object;
-    }
-    void update(float dt) override
-    {
-        ++updates;
-        if (onUpdate) onUpdate(this);
-        JXPObjectAsset::update(dt);
-    }
-    int updates = 0;
-    std::function<void(Probe*)> onUpdate;
-
-private:
-    Probe() : JXPObjectAsset(nullptr) {}
-};
+using fieldtest::Probe;
+using fieldtest::addProbe;
 
 // A water mirror that leaves the field.
 class LeavingMirror : public JXPObjectAssetMirror {
@@ -64,14 +41,6 @@ public:
         JXPObjectAssetMirror::update(dt);
     }
 };
-
-Probe* addProbe(JXPScreenScene* field, int kind, int state = 0, fw::Vec2 position = fw::Vec2(568.0f, 320.0f))
-{
-    Probe* probe = Probe::create(kind, state, position);
-    field->getGameLayer()->addChild(probe);
-    probe->setGameLayer(field->getGameLayer());
-    return probe;
-}
 
 class FixedUpdate : public GameFieldTest {
 protected:

@@ -14,6 +14,7 @@
 
 #include "JXAttributeBool.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXModelComponentHealth.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectBackground.h"
 #include "JXPGameFieldCamera.h"
@@ -23,6 +24,7 @@
 #include "base/AutoreleasePool.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "scene/Camera.h"
+#include "scene/Layer.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -30,29 +32,8 @@ namespace {
 
 using fieldtest::GameFieldTest;
 using fieldtest::kFrame;
-
-// An asset object of a given kind that counts its updates and may run a step inside one.
-class ProbeObject : public JXPObjectAsset {
-public:
-    static ProbeObject* create(int kind)
-    {
-        auto* object = new ProbeObject();
-        object->setType(kind);
-        object->autorelease();
-        return object;
-    }
-    void update(float dt) override
-    {
-        ++updates;
-        if (onUpdate) onUpdate();
-        JXPObjectAsset::update(dt);
-    }
-    int updates = 0;
-    std::function<void()> onUpdate;
-
-private:
-    ProbeObject() : JXPObjectAsset(nullptr) {}
-};
+using fieldtest::Probe;
+using fieldtest::addProbe;
 
 // A dynamic box at rest in the field's world, carrying no game object.
 b2Body* addFallingBody(b2World* world)
@@ -148,6 +129,33 @@ TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)
         << "the HUD's camera draws it";
 }
 
+// Entering the stage starts the level and refills the first character's lives; the touch switch
+// reaches a child layer with tag 77.
+TEST_F(ScreenSceneStructure, EnteringRefillsTheLivesAndTouchReachesTheTaggedLayer)
+{
+    navigator->startWorld("Field");
+    fw::Scene* scene = navigator->getScene();
+    JXPScreenScene* field = navigator->getGameScreenNode();
+    ASSERT_NE(field, nullptr);
+    auto health = JXModelComponentHealth::create();
+    health->getAttribute<JXAttributeFloat>("Lives")->setValue(3.0f);
+    health->livesLeft = 0;
+    field->getInputController()->setCharacterHealth(health);
+    fwtest::runScene(scene);
+    EXPECT_EQ(health->livesLeft, 3);
+
+    fw::Layer* tagged = fw::Layer::create();
+    field->addChild(tagged, 0, JXPScreenScene::kTouchLayerTag);
+    fw::Layer* other = fw::Layer::create();
+    field->addChild(other, 0, 78);
+    field->setTouchEnabled(true);
+    EXPECT_TRUE(field->isTouchEnabled());
+    EXPECT_TRUE(tagged->isTouchEnabled());
+    EXPECT_FALSE(other->isTouchEnabled());
+    field->setTouchEnabled(false);
+    EXPECT_FALSE(tagged->isTouchEnabled());
+}
+
 namespace {
 
 // A field whose screen part fails to initialise.
@@ -213,11 +221,8 @@ TEST_F(ScreenSceneUpdate, PausedOrOverNothingStepsButOverLoopSoundsMove)
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     b2Body* body = addFallingBody(field->getWorld());
-    std::vector<ProbeObject*> probes;
-    for (int kind : {1, 2, 4, 2 + 16}) {
-        probes.push_back(ProbeObject::create(kind));
-        field->getGameLayer()->addChild(probes.back());
-    }
+    std::vector<Probe*> probes;
+    for (int kind : {1, 2, 4, 2 + 16}) probes.push_back(addProbe(field, kind));
     frames(1);
     const float moving = body->GetLinearVelocity().y;
     ASSERT_LT(moving, 0.0f);
@@ -234,7 +239,7 @@ TEST_F(ScreenSceneUpdate, PausedOrOverNothingStepsButOverLoopSoundsMove)
     EXPECT_EQ(body->GetLinearVelocity().y, moving);
     EXPECT_EQ(probes[0]->updates, 1);
     std::vector<int> loopSteps;
-    for (ProbeObject* probe : probes) loopSteps.push_back(probe->getLoopSoundSteps());
+    for (Probe* probe : probes) loopSteps.push_back(probe->getLoopSoundSteps());
     EXPECT_EQ(loopSteps, (std::vector<int>{0, 3, 3, 0})) << "kinds 2 and 4 exactly";
 }
 
@@ -243,9 +248,8 @@ TEST_F(ScreenSceneUpdate, RequestsDuringAFrameTakeEffectAtTheStartOfTheNext)
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     b2Body* body = addFallingBody(field->getWorld());
-    ProbeObject* probe = ProbeObject::create(2);
-    field->getGameLayer()->addChild(probe);
-    probe->onUpdate = [field] { field->setRequestedPause(true); };
+    Probe* probe = addProbe(field, 2);
+    probe->onUpdate = [field](Probe*) { field->setRequestedPause(true); };
     frames(1);
     EXPECT_FALSE(field->isPaused()) << "the frame that asked runs to its end";
     const float afterRequest = body->GetLinearVelocity().y;
@@ -271,7 +275,7 @@ namespace {
 // An asset object with a body in the world, as the asset objects make theirs.
 JXPObjectAsset* addObjectWithBody(JXPScreenScene* field, float x)
 {
-    auto* object = ProbeObject::create(2);
+    Probe* object = addProbe(field, 2, 0, fw::Vec2(x * 20.0f, 0.0f));
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position.Set(x, 0.0f);
@@ -286,7 +290,6 @@ JXPObjectAsset* addObjectWithBody(JXPScreenScene* field, float x)
     body->CreateFixture(&fixture);
     object->setBody(body);
     object->initPhysics(field->getWorld(), true);
-    field->getGameLayer()->addChild(object);
     return object;
 }
 

@@ -32,6 +32,9 @@ TEST_F(LockStateTable, UnknownNameIsLockedAndKeepsItsFlag) {
     flag = false;
     EXPECT_FALSE(JXPLockStateTable::getState("Buy Sword"));
     EXPECT_EQ(&JXPLockStateTable::getState("Buy Sword"), &flag);
+    // Holders keep their reference: it survives the table growing (and rehashing) around it.
+    for (int i = 0; i < 1000; ++i) JXPLockStateTable::getState("name " + std::to_string(i));
+    EXPECT_EQ(&JXPLockStateTable::getState("Buy Sword"), &flag);
     EXPECT_FALSE(JXPLockStateTable::insert("Buy Sword", true));
     EXPECT_FALSE(JXPLockStateTable::getState("Buy Sword"));
 }

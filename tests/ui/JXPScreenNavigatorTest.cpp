@@ -13,11 +13,15 @@
 #include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
 #include "JXGameFieldStandIns.h"
 #include "JXModelComponentScore.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelLevelSection.h"
+#include "JXModelObjectLockButton.h"
+#include "JXModelObjectUnlocker.h"
+#include "JXPLockStateTable.h"
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"
 #include "JXNodeScene.h"
@@ -264,6 +268,22 @@ TEST_F(NavigatorTest, NextLevelSection)
     for (const auto& [id, next] : cases) {
         EXPECT_EQ(navigator.getNextSceneId(id), next) << id;
     }
+
+    // The unlocker reads the run's sections through the navigator.
+    ASSERT_EQ(JXStartSceneSource::getInstalled(), &navigator);
+    navigator.setStartSceneId(111);
+    auto lockButton = JXModelObjectLockButton::create();
+    lockButton->setName("Level 112");
+    lockButton->getAttribute<JXAttributeStringList>("Destination")->setValue("kSceneDestination", true);
+    lockButton->getAttribute<JXAttributeStringList>("Scene")->setValue("112", true);
+    store->addModel(lockButton);
+    auto unlocker = JXModelObjectUnlocker::create();
+    unlocker->getAttribute<JXAttributeStringList>("Unlock Type")->setValue("kButtonUnlock", true);
+    unlocker->getAttribute<JXAttributeStringList>("Object")->setValue("kUnlockNext", true);
+    JXPLockStateTable::clear();
+    unlocker->applyButtonUnlock();
+    EXPECT_FALSE(JXPLockStateTable::getState("Level 112"));
+    JXPLockStateTable::clear();
 }
 
 // The scenes need the offscreen view: the UI screen builds its camera and sprites.

@@ -44,26 +44,6 @@ protected:                                                                      
         JX_MINIMAL_MODEL_BODY(Class, Base, DefaultName)                                        \
     };
 
-// A zone object of the 2D game field: the 10 x 10 square of its own that JXZonePolygon.h makes in
-// both constructors is its collision shape; its content is 60 x 60.
-#define JX_MINIMAL_ZONE_MODEL(Class, Base, DefaultName)                                        \
-    class Class : public Base {                                                                \
-        JX_MODEL_IDENTITY(Class, Base)                                                         \
-        JX_MODEL_CLONE(Class)                                                                  \
-                                                                                               \
-    public:                                                                                    \
-        static std::shared_ptr<Class> create() { return std::shared_ptr<Class>(new Class(DefaultName)); } \
-        std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_polygon; } \
-        fw::Size getContentSize(float) const override { return zoneContentSize(); }            \
-                                                                                               \
-    protected:                                                                                 \
-        explicit Class(const std::string& name) : Base(name), m_polygon(makeZonePolygon(10.0f)) {} \
-        Class(const Class& source) : Base(source), m_polygon(makeZonePolygon(10.0f)) {}        \
-                                                                                               \
-    private:                                                                                   \
-        std::shared_ptr<JXModelPolygon> m_polygon;                                             \
-    };
-
 // ---- Placed objects -------------------------------------------------------------------------
 // Built in their own files (objects/); included here so that every registered class is still
 // reachable through this header.
@@ -90,6 +70,8 @@ protected:                                                                      
 #include "JXModelObjectGatekeeper.h"
 #include "JXModelObjectGroup.h"
 #include "JXModelObjectInstance.h"
+#include "JXModelObjectLabel.h"
+#include "JXModelObjectLight.h"
 #include "JXModelObjectLoadingBar.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectLogic.h"
@@ -102,10 +84,7 @@ protected:                                                                      
 #include "JXModelObjectSwipeControl.h"
 #include "JXModelObjectTeleport.h"
 #include "JXModelObjectTrail.h"
-
-JX_MINIMAL_ZONE_MODEL(JXModelObjectLight, JXModelObjectAsset, "Light")
-JX_MINIMAL_MODEL(JXModelObjectUnlocker, JXModelObject, "Unlock")
-JX_MINIMAL_MODEL(JXModelObjectLabel, JXModelObject, "Untitled")
+#include "JXModelObjectUnlocker.h"
 
 // ---- Level sections, screens and screen-flow nodes; linker, sub-scene, brain event, SDK ------
 // Built in their own files; included here so that every registered class is still reachable
@@ -238,5 +217,4 @@ JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
 JX_MINIMAL_MODEL(JXModelEntityGround, JXModelEntity, "Ground")
 
 #undef JX_MINIMAL_MODEL
-#undef JX_MINIMAL_ZONE_MODEL
 #undef JX_MINIMAL_MODEL_BODY

@@ -84,6 +84,8 @@ public:
     bool loadNextDataFileFromFolder();
     // 0 to 100; safe to read from any thread while the loader thread runs.
     int getLoadingProgress() const { return m_loadingState.getPercent(); }
+    // Test seam: the percent the loading screen shows, as the loader would set it.
+    void setLoadingProgress(int percent) { m_loadingState.setPercent(percent); }
     void closeDataArchive();
     bool hasDataArchive() const { return m_archiveReader != nullptr; }
     // Result codes of the two file readers.

@@ -1,9 +1,12 @@
 #include "JXSceneStandIns.h"
 
+#include "JXBrainEventRegistry.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelCamera.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentPhysics3D.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelLightSun.h"
 #include "JXModelObjectEntityProxy.h"
@@ -18,6 +21,41 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
     : JXEntityCc(model, screen), JXCompound(model), m_proxy(std::move(proxy))
 {
     buildComponents();
+    registerBrainEvents();
+}
+
+JXEntityAssetCc::~JXEntityAssetCc()
+{
+    unregisterBrainEvents();
+}
+
+namespace {
+
+// The events of the brain-event children of the entity's first physics component; none without
+// one or when it has no brain events.
+std::vector<std::shared_ptr<JXModelBrainEvent>> brainEventsOf(const JXCompound& compound)
+{
+    std::vector<std::shared_ptr<JXModelBrainEvent>> events;
+    JXComponentPhysics3D* physics = compound.getPhysicsComponent();
+    if (!physics || !physics->hasBrainEvents()) {
+        return events;
+    }
+    if (auto model = modelCast<JXModelComponentPhysics3D>(physics->getModel())) {
+        for (const auto& brainEvent : model->getBrainEventComponents()) events.push_back(brainEvent->getEvent());
+    }
+    return events;
+}
+
+}  // namespace
+
+void JXEntityAssetCc::registerBrainEvents()
+{
+    for (auto& event : brainEventsOf(*this)) JXBrainEventRegistry::getInstance()->add(this, std::move(event));
+}
+
+void JXEntityAssetCc::unregisterBrainEvents()
+{
+    for (const auto& event : brainEventsOf(*this)) JXBrainEventRegistry::getInstance()->remove(this, event);
 }
 
 void JXEntityAssetCc::setPhysicsWorld(JXDiscreteDynamicsWorld* world)

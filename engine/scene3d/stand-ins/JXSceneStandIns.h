@@ -2,7 +2,8 @@
 // 3D SCENE STAND-INS — the entity nodes and the 3D game screen that later issues build, with the
 // names and operations the real classes will have. Each is a JXEntityCc subclass built from
 // (model, screen) that does only what its callers rely on now: the asset entity is a compound
-// built from its entity-asset model that keeps the physics world it is given (also made for the
+// built from its entity-asset model that keeps the physics world it is given and enters its
+// brain events in the brain-event registry (also made for the
 // entity proxy of a UI screen, keeping the proxy and the screen's animation state); the camera holds a
 // framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
 // holds its invisible orthographic shadow camera (flag USER3); the level path places holder
@@ -57,6 +58,8 @@ public:
     // new node holding one reference.
     static JXEntityAssetCc* createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
                                            JXScreenScene3D* screen);
+    // Takes this entity's brain events out of the brain-event registry.
+    ~JXEntityAssetCc() override;
     // The proxy it was made for; empty for an entity of a 3D scene.
     const std::shared_ptr<JXModelObjectEntityProxy>& getProxyModel() const { return m_proxy; }
     // The per-frame entity hook: the first call initialises the components, later calls update
@@ -80,6 +83,10 @@ private:
     JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
                     std::shared_ptr<JXModelObjectEntityProxy> proxy = nullptr);
     void initComponentsOnce();
+    // The pairs (this entity, event) of the first physics component's brain-event children, in
+    // child order, entered into or taken out of the brain-event registry.
+    void registerBrainEvents();
+    void unregisterBrainEvents();
 
     JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;
     std::shared_ptr<JXModelObjectEntityProxy> m_proxy;

@@ -68,5 +68,6 @@ const std::string& JXBaseModelObjectLockButton::getDestination() const
 }
 const std::string& JXBaseModelObjectLockButton::getWorld() const { return m_world ? m_world->getValue() : kEmpty; }
 int JXBaseModelObjectLockButton::getSceneId() const { return m_scene ? parseLeadingInt(m_scene->getValue()) : 0; }
+const std::string& JXBaseModelObjectLockButton::getSceneText() const { return m_scene ? m_scene->getValue() : kEmpty; }
 bool JXBaseModelObjectLockButton::isAutoFollow() const { return m_autoFollow && m_autoFollow->getValue(); }
 bool JXBaseModelObjectLockButton::isAutoLock() const { return m_autoLock && m_autoLock->getValue(); }

@@ -26,6 +26,8 @@ public:
     const std::string& getWorld() const;
     // "Scene" read as a decimal integer; 0 when the text does not begin with a number.
     int getSceneId() const;
+    // "Scene" as it is stored.
+    const std::string& getSceneText() const;
     bool isAutoFollow() const;
     bool isAutoLock() const;
 

@@ -112,6 +112,10 @@ TEST_F(FieldObjectModels, Defaults)
         {"JXModelObjectGatekeeper", {"Asset=-", "Passed Amount=1"}},
         {"JXModelObjectGroup", {"Auto Depth Sorting=false", "Sort Direction=''", "Sort Order=''"}},
         {"JXModelObjectInstance", {"Reference=-"}},
+        {"JXModelObjectLabel",
+         {"Action=''", "World=''", "Score Type=''", "Amount=''", "Alignment=''", "Text=''", "Font=''", "Tracking=0",
+          "Stick To Edge=false", "Autohide=0", "Calculated Size=-"}},
+        {"JXModelObjectLight", {"Asset=-", "Radius=25", "Color=-", "Cast Shadow=false"}},
         {"JXModelObjectLoadingBar", {}},
         {"JXModelObjectMirror", {"Asset=-", "Color=-"}},
         {"JXModelObjectParticles", {"Asset=-", "Emitters=-"}},
@@ -130,6 +134,7 @@ TEST_F(FieldObjectModels, Defaults)
         {"JXModelObjectTrail",
          {"Asset=-", "Texture=-", "Start Width=15", "End Width=5", "Speed=50", "Length=300", "Wave Height=0",
           "Wave Length=50"}},
+        {"JXModelObjectUnlocker", {"Unlock Type=''", "Object=''"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.className);
@@ -156,6 +161,13 @@ TEST_F(FieldObjectModels, Defaults)
     EXPECT_EQ(emitter->getLifeVariance(), 0.25f);
     EXPECT_EQ(emitter->getContentSize(0.0f), fw::Size(30.0f, 30.0f));
     EXPECT_EQ(JXModelObjectPath::create()->getContentSize(0.0f), fw::Size(30.0f, 30.0f));
+    EXPECT_EQ(JXModelObjectLight::create()->getColor(), fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f));
+    EXPECT_EQ(JXModelObjectUnlocker::create()->getContentSize(0.0f), fw::Size(60.0f, 60.0f));
+    // A label's content is its calculated size, copies included.
+    auto label = JXModelObjectLabel::create();
+    EXPECT_EQ(label->getContentSize(0.0f), fw::Size(100.0f, 100.0f));
+    label->getAttribute<JXAttributeSize>("Calculated Size")->setValue(fw::Size(240.0f, 32.0f), true);
+    EXPECT_EQ(modelCast<JXModelObject>(label->clone(true, false))->getContentSize(5.0f), fw::Size(240.0f, 32.0f));
 }
 
 TEST_F(FieldObjectModels, SelectorFontIdFromTheLabelName)

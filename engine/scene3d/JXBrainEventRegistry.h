@@ -1,0 +1,60 @@
+#pragma once
+// The process-wide list of (asset entity, brain event) pairs: every asset entity whose physics
+// component knows brain events enters one pair per event when it is built and takes them out when
+// it dies. The brain-event trigger and go-to components acting globally dispatch through it to
+// every entity that knows an event, or only to the entities of one asset.
+//
+// Entries keep the order they were added; the same pair may stand more than once and is then
+// addressed once per entry. A dispatch walks the list while the components it reaches emit
+// signals and run scripts; entities only leave the list in their destructor, which never runs
+// inside a dispatch (scripts and components mark entities removed; the screen frees them later).
+// Main thread only.
+#include <list>
+#include <memory>
+#include <string>
+
+class JXComponentPhysics3D;
+class JXEntityAssetCc;
+class JXModelAsset;
+class JXModelBrainEvent;
+class JXModelComponentBrainEvent;
+
+class JXBrainEventRegistry {
+public:
+    struct Entry {
+        JXEntityAssetCc* entity;  // not owned: it removes its entries before it dies
+        std::shared_ptr<JXModelBrainEvent> event;
+    };
+
+    // Made on first use and never destroyed.
+    static JXBrainEventRegistry* getInstance();
+
+    // Appends the pair; no duplicate test.
+    void add(JXEntityAssetCc* entity, std::shared_ptr<JXModelBrainEvent> event);
+    // Erases every entry of exactly this entity and this event.
+    void remove(JXEntityAssetCc* entity, const std::shared_ptr<JXModelBrainEvent>& event);
+
+    // Every entry of the event (the same model object) whose entity instantiates the asset (every
+    // entity for an empty asset), in list order, enters the event on the entity's physics
+    // component: unconditionally with ignoreRules, else through the component's request rule.
+    // Results are dropped; an entity whose physics component does not know the event is skipped.
+    void dispatch(const std::shared_ptr<JXModelBrainEvent>& event, const std::shared_ptr<JXModelAsset>& asset,
+                  bool ignoreRules);
+    void dispatchNumber(const std::shared_ptr<JXModelBrainEvent>& event, float value,
+                        const std::shared_ptr<JXModelAsset>& asset, bool ignoreRules);
+    void dispatchString(const std::shared_ptr<JXModelBrainEvent>& event, const std::string& value,
+                        const std::shared_ptr<JXModelAsset>& asset, bool ignoreRules);
+
+    const std::list<Entry>& getEntries() const { return m_entries; }
+
+private:
+    JXBrainEventRegistry() = default;
+
+    // Calls enter(physics, brain-event component) for each matching entry whose entity's physics
+    // component knows the event.
+    template <class Enter>
+    void forEachMatch(const std::shared_ptr<JXModelBrainEvent>& event, const std::shared_ptr<JXModelAsset>& asset,
+                      Enter enter);
+
+    std::list<Entry> m_entries;
+};
