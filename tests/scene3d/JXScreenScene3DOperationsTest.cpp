@@ -5,6 +5,7 @@
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
+#include "base/AutoreleasePool.h"
 #include "menu/MenuItem.h"
 #include "os/DebugOutput.h"
 #include "scene3d/Screen3DFixture.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override
     {
         for (fw::Node* node : {static_cast<fw::Node*>(screen), parent}) node->release();
+        fw::AutoreleasePool::getInstance().clear();  // the parent's create() left it in the pool
         soundtest::SoundTest::TearDown();
     }
 
