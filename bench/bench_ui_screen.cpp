@@ -48,28 +48,10 @@ constexpr int kLabels = 50;
 constexpr int kFrames = 16;  // atlas frames, 64 x 64 each in a 256 x 256 atlas
 constexpr int kFontId = 9000;
 
-// A 256 x 256 atlas of 16 frames, registered under the frame names of sprite models 1..16.
+// The atlas's 16 frames under the frame names of sprite models 1..16.
 fw::Texture2D* registerAtlas()
 {
-    std::vector<unsigned char> pixels(256 * 256 * 4);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            unsigned char* p = &pixels[static_cast<std::size_t>((y * 256 + x) * 4)];
-            p[0] = static_cast<unsigned char>(x);
-            p[1] = static_cast<unsigned char>(y);
-            p[2] = static_cast<unsigned char>((x / 64 + y / 64) * 16);
-            p[3] = 255;
-        }
-    }
-    auto* atlas = new fw::Texture2D();
-    atlas->initWithData(pixels.data(), pixels.size(), fw::Texture2D::PixelFormat::RGBA8888, 256, 256,
-                        fw::Size(256, 256));
-    for (int i = 0; i < kFrames; ++i) {
-        fw::SpriteFrameCache::getInstance()->addSpriteFrame(
-            fw::SpriteFrame::createWithTexture(atlas, fw::Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)),
-            "JXModelSprite_ID" + std::to_string(i + 1));
-    }
-    return atlas;
+    return bench::registerShadedAtlas([](int i) { return "JXModelSprite_ID" + std::to_string(i + 1); });
 }
 
 // A bitmap font of solid 6 x 10 blocks for every printable character, as the font model's path
