@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kEntities = 5000;
 constexpr int kGhosts = 200;
+constexpr float kStep = 1.0f / 60.0f;
 
 std::shared_ptr<JXModelScene> sceneOf(int entities)
 {
@@ -38,47 +39,62 @@ std::shared_ptr<JXModelScene> sceneOf(int entities)
     return scene;
 }
 
-void BM_Init(benchmark::State& state)
+// The screen over the scene, initialised.
+JXScreenScene3D* initialisedScreen(const std::shared_ptr<JXModelScene>& scene)
+{
+    JXScreenScene3D* screen = JXScreenScene3D::create(scene);
+    screen->init();
+    return screen;
+}
+
+// Releases the screen and, with the autoreleased objects, everything it made.
+void releaseScreen(JXScreenScene3D* screen)
+{
+    screen->release();
+    fw::AutoreleasePool::getInstance().clear();
+}
+
+// Runs measure over a scene of kEntities entities on the offscreen view; without EGL the
+// benchmark is skipped.
+template <class Measure>
+void onOffscreenScene(benchmark::State& state, Measure&& measure)
 {
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
         state.SkipWithError("no EGL");
         return;
     }
-    auto scene = sceneOf(kEntities);
-    for (auto _ : state) {
-        JXScreenScene3D* screen = JXScreenScene3D::create(scene);
-        screen->init();
-        state.PauseTiming();
-        screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-        state.ResumeTiming();
-    }
+    measure(sceneOf(kEntities));
     bench::closeOffscreenView(view);
+}
+
+void BM_Init(benchmark::State& state)
+{
+    onOffscreenScene(state, [&](const std::shared_ptr<JXModelScene>& scene) {
+        for (auto _ : state) {
+            JXScreenScene3D* screen = initialisedScreen(scene);
+            state.PauseTiming();
+            releaseScreen(screen);
+            state.ResumeTiming();
+        }
+    });
 }
 BENCHMARK(BM_Init)->Unit(benchmark::kMillisecond);
 
 // The first fixed step: the Parenting phase takes every entity, then all phases run once.
 void BM_FirstUpdate(benchmark::State& state)
 {
-    fw::GLViewEGL* view = bench::openOffscreenView();
-    if (!view) {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    auto scene = sceneOf(kEntities);
-    for (auto _ : state) {
-        state.PauseTiming();
-        JXScreenScene3D* screen = JXScreenScene3D::create(scene);
-        screen->init();
-        state.ResumeTiming();
-        screen->update(1.0f / 60.0f);
-        state.PauseTiming();
-        screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-        state.ResumeTiming();
-    }
-    bench::closeOffscreenView(view);
+    onOffscreenScene(state, [&](const std::shared_ptr<JXModelScene>& scene) {
+        for (auto _ : state) {
+            state.PauseTiming();
+            JXScreenScene3D* screen = initialisedScreen(scene);
+            state.ResumeTiming();
+            screen->update(kStep);
+            state.PauseTiming();
+            releaseScreen(screen);
+            state.ResumeTiming();
+        }
+    });
 }
 BENCHMARK(BM_FirstUpdate)->Unit(benchmark::kMillisecond);
 
@@ -137,15 +153,14 @@ private:
 // A screen after its first fixed step, with the ghosts in its world.
 struct SteadyScreen {
     explicit SteadyScreen(const std::shared_ptr<JXModelScene>& scene)
-        : screen(JXScreenScene3D::create(scene)), ghosts((screen->init(), screen->getPhysicsWorld()))
+        : screen(initialisedScreen(scene)), ghosts(screen->getPhysicsWorld())
     {
-        screen->update(1.0f / 60.0f);
+        screen->update(kStep);
     }
     ~SteadyScreen()
     {
         ghosts.reset();
-        screen->release();
-        fw::AutoreleasePool::getInstance().clear();
+        releaseScreen(screen);
     }
     JXScreenScene3D* screen;
     std::optional<Ghosts> ghosts;
@@ -153,37 +168,25 @@ struct SteadyScreen {
 
 void BM_FixedStep(benchmark::State& state)
 {
-    fw::GLViewEGL* view = bench::openOffscreenView();
-    if (!view) {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    {
-        SteadyScreen steady(sceneOf(kEntities));
+    onOffscreenScene(state, [&](const std::shared_ptr<JXModelScene>& scene) {
+        SteadyScreen steady(scene);
         for (auto _ : state) {
-            steady.screen->update(1.0f / 60.0f);
+            steady.screen->update(kStep);
         }
-    }
-    bench::closeOffscreenView(view);
+    });
 }
 BENCHMARK(BM_FixedStep)->Unit(benchmark::kMillisecond);
 
 void BM_CollisionPhase(benchmark::State& state)
 {
-    fw::GLViewEGL* view = bench::openOffscreenView();
-    if (!view) {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    {
-        SteadyScreen steady(sceneOf(kEntities));
+    onOffscreenScene(state, [&](const std::shared_ptr<JXModelScene>& scene) {
+        SteadyScreen steady(scene);
         for (auto _ : state) {
             steady.screen->deliverCollisions();
         }
         state.counters["contacts per call"] =
             static_cast<double>(steady.ghosts->contacts()) / static_cast<double>(state.iterations() + 1);
-    }
-    bench::closeOffscreenView(view);
+    });
 }
 BENCHMARK(BM_CollisionPhase)->Unit(benchmark::kMicrosecond);
 
@@ -191,25 +194,20 @@ BENCHMARK(BM_CollisionPhase)->Unit(benchmark::kMicrosecond);
 // Purge removes all of them.
 void BM_PurgeAll(benchmark::State& state)
 {
-    fw::GLViewEGL* view = bench::openOffscreenView();
-    if (!view) {
-        state.SkipWithError("no EGL");
-        return;
-    }
-    auto scene = sceneOf(kEntities);
-    for (auto _ : state) {
-        state.PauseTiming();
-        {
-            SteadyScreen steady(scene);
-            for (JXEntityCc* entity : steady.screen->getEntities()) entity->remove();
-            fw::AutoreleasePool::getInstance().clear();
-            state.ResumeTiming();
-            steady.screen->update(1.0f / 60.0f);
+    onOffscreenScene(state, [&](const std::shared_ptr<JXModelScene>& scene) {
+        for (auto _ : state) {
             state.PauseTiming();
+            {
+                SteadyScreen steady(scene);
+                for (JXEntityCc* entity : steady.screen->getEntities()) entity->remove();
+                fw::AutoreleasePool::getInstance().clear();
+                state.ResumeTiming();
+                steady.screen->update(kStep);
+                state.PauseTiming();
+            }
+            state.ResumeTiming();
         }
-        state.ResumeTiming();
-    }
-    bench::closeOffscreenView(view);
+    });
 }
 BENCHMARK(BM_PurgeAll)->Unit(benchmark::kMillisecond);
 

@@ -72,6 +72,19 @@ const std::vector<std::pair<std::string, std::string>>& sampleEntries() {
     return entries;
 }
 
+// Entries inside and after folders, among them an empty folder, all under "pw".
+std::string writeWalkArchive(const TempDir& dir) {
+    const std::string path = dir.file("walk.pkg");
+    JXArchiveWriter writer(path, "pw");
+    writer.addFolder("sub");
+    writer.addEntry("sub/inner.pack", "inner");
+    writer.addEntry("top.pack", "top");
+    writer.addFolder("empty/");
+    writer.addEntry("last.pack", "last");
+    writer.close();
+    return path;
+}
+
 std::string writeSample(const TempDir& dir, const std::string& password) {
     const std::string path = dir.file("data.pkg");
     JXArchiveWriter writer(path, password);
@@ -138,18 +151,10 @@ TEST(ArchiveReader, MissingEntryIsFalseWithNoData) {
 
 TEST(ArchiveReader, WalkSkipsFoldersAndKeepsItsCursor) {
     TempDir dir;
-    const std::string path = dir.file("walk.pkg");
-    {
-        JXArchiveWriter writer(path, "pw");
-        writer.addFolder("sub");
-        writer.addEntry("sub/inner.pack", "inner");
-        writer.addEntry("top.pack", "top");
-        writer.addFolder("empty/");
-        writer.close();
-    }
-    JXArchiveReader reader(path);
+    JXArchiveReader reader(writeWalkArchive(dir));
     EXPECT_EQ(reader.firstEntryName("pw"), "sub/inner.pack");
     EXPECT_EQ(reader.nextEntryName("pw"), "top.pack");
+    EXPECT_EQ(reader.nextEntryName("pw"), "last.pack");
     EXPECT_EQ(reader.nextEntryName("pw"), "");
     EXPECT_EQ(reader.nextEntryName("pw"), "");
     // A new walk starts over.
@@ -186,17 +191,7 @@ TEST(ArchiveReader, LocateAndReadMoveTheCursorAFailedLocateDoesNot) {
 // (here a wrong password) show only when it is read.
 TEST(ArchiveReader, UnopenedWalkMatchesTheOpeningWalk) {
     TempDir dir;
-    const std::string path = dir.file("walk.pkg");
-    {
-        JXArchiveWriter writer(path, "pw");
-        writer.addFolder("sub");
-        writer.addEntry("sub/inner.pack", "inner");
-        writer.addEntry("top.pack", "top");
-        writer.addFolder("empty/");
-        writer.addEntry("last.pack", "last");
-        writer.close();
-    }
-    JXArchiveReader reader(path);
+    JXArchiveReader reader(writeWalkArchive(dir));
     std::vector<std::string> opened;
     for (std::string name = reader.firstEntryName("pw"); !name.empty(); name = reader.nextEntryName("pw")) {
         opened.push_back(name);

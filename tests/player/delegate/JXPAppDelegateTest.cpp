@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +91,18 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// Opens the game packed in folder as the entry point does in archive mode: the store opened on
+// its archive and the password copy given to the application.
+void openPackedGame(JXPAppDelegate& app, const fs::path& folder, const std::string& password)
+{
+    JXModelController* controller = JXModelController::getInstance();
+    controller->clear();
+    controller->setArchivePresent(true);
+    const std::string slot = encodePasswordSlot(password);
+    controller->openDataArchive((folder / "data/data.pkg").string(), slot);
+    app.setPasswordCopy(slot);
+}
+
 // The large test game packed into a folder of its own, its store emptied again; ready for a
 // launch in archive mode (the store opened and the password copy given as the entry point does).
 class PackedLargeGame {
@@ -103,15 +116,7 @@ public:
     }
     ~PackedLargeGame() { fs::remove_all(m_folder); }
 
-    void open(JXPAppDelegate& app) const
-    {
-        JXModelController* controller = JXModelController::getInstance();
-        controller->clear();
-        controller->setArchivePresent(true);
-        const std::string slot = encodePasswordSlot(kPassword);
-        controller->openDataArchive((m_folder / "data/data.pkg").string(), slot);
-        app.setPasswordCopy(slot);
-    }
+    void open(JXPAppDelegate& app) const { openPackedGame(app, m_folder, kPassword); }
 
 private:
     static constexpr const char* kPassword = "s3cret";
@@ -470,12 +475,7 @@ public:
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         writePackedGame(packGame(navigationGame(connected), m_folder), m_folder, kPassword);
-        JXModelController* controller = JXModelController::getInstance();
-        controller->clear();
-        controller->setArchivePresent(true);
-        const std::string slot = encodePasswordSlot(kPassword);
-        controller->openDataArchive((m_folder / "data/data.pkg").string(), slot);
-        app.setPasswordCopy(slot);
+        openPackedGame(app, m_folder, kPassword);
         JXPUiScreenStack::getInstance()->clear();
     }
     ~NavigationLaunch()
@@ -519,32 +519,58 @@ void click(fw::GLView* view)
     view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
 }
 
+// The navigation game launched on the offscreen view, its debug output captured.
+class JXPAppDelegateNavigation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_view = fwtest::offscreenView(1136, 640);
+        if (!m_view) {
+            GTEST_SKIP() << "no EGL";
+        }
+    }
+
+    // Launches the game, its start screen connected or not; the loading screen is then current.
+    void launch(bool connected)
+    {
+        m_launch.emplace(m_app, connected);
+        m_log.emplace();
+        ASSERT_TRUE(m_app.applicationDidFinishLaunching());
+        m_loading = JXPUiScreenStack::getInstance()->getCurrentUiScreen();
+    }
+
+    // Waits for the loader's end, then prepares the loaded models before a frame builds the screens.
+    void endLoading()
+    {
+        ASSERT_TRUE(waitForLoaderEnd(m_app, *m_log));
+        NavigationLaunch::prepareLoadedModels();
+    }
+
+    JXPAppDelegate& m_app = delegate();
+    fw::GLView* m_view = nullptr;
+    // Declared in this order so the capture ends before the launch is undone.
+    std::optional<NavigationLaunch> m_launch;
+    std::optional<LogCapture> m_log;
+    JXPScreenUi* m_loading = nullptr;
+};
+
 }  // namespace
 
 // The loading screen while the loader runs, the start screen's target after loading, a tap that
 // follows a button's link to a second screen, and the back button.
-TEST(JXPAppDelegateNavigation, LoadingScreenFirstScreenLinkAndBack)
+TEST_F(JXPAppDelegateNavigation, LoadingScreenFirstScreenLinkAndBack)
 {
-    fw::GLView* view = fwtest::offscreenView(1136, 640);
-    if (!view) {
-        GTEST_SKIP() << "no EGL";
-    }
-    JXPAppDelegate& app = delegate();
-    const NavigationLaunch launch(app, true);
-    LogCapture log;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
-    JXPScreenUi* loading = JXPUiScreenStack::getInstance()->getCurrentUiScreen();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_TRUE(loading->isLoadingScreen());
-    ASSERT_NE(loading->getModel(), nullptr);
-    EXPECT_EQ(loading->getModel()->getId(), 40);
-    ASSERT_TRUE(waitForLoaderEnd(app, log));
-    NavigationLaunch::prepareLoadedModels();
+    ASSERT_NO_FATAL_FAILURE(launch(true));
+    ASSERT_NE(m_loading, nullptr);
+    EXPECT_TRUE(m_loading->isLoadingScreen());
+    ASSERT_NE(m_loading->getModel(), nullptr);
+    EXPECT_EQ(m_loading->getModel()->getId(), 40);
+    ASSERT_NO_FATAL_FAILURE(endLoading());
 
     ASSERT_TRUE(NavigationLaunch::framesUntilShown("Main Menu")) << NavigationLaunch::shownScreen();
-    click(view);
+    click(m_view);
     ASSERT_TRUE(NavigationLaunch::framesUntilShown("Options")) << NavigationLaunch::shownScreen();
-    click(view);
+    click(m_view);
     ASSERT_TRUE(NavigationLaunch::framesUntilShown("Main Menu")) << NavigationLaunch::shownScreen();
     EXPECT_EQ(JXPUiScreenStack::getInstance()->getScreenModels().size(), 1u);
 
@@ -552,7 +578,7 @@ TEST(JXPAppDelegateNavigation, LoadingScreenFirstScreenLinkAndBack)
     for (const char* expected : {"[JXPAppDelegate] game loading: start", "End loading data", "loading screens",
                                  "[JXServices] Screen On Enter: Main Menu", "[JXServices] Screen On Enter: Options",
                                  "[JXServices] Screen On Enter: Main Menu"}) {
-        const std::vector<std::string> lines = log.lines();
+        const std::vector<std::string> lines = m_log->lines();
         int found = -1;
         for (std::size_t i = static_cast<std::size_t>(at); i < lines.size(); ++i) {
             if (lines[i].find(expected) != std::string::npos) {
@@ -563,27 +589,19 @@ TEST(JXPAppDelegateNavigation, LoadingScreenFirstScreenLinkAndBack)
         ASSERT_GE(found, 0) << "missing after line " << at << ": " << expected;
         at = found + 1;
     }
-    EXPECT_EQ(log.count("Error Loading"), 0);
+    EXPECT_EQ(m_log->count("Error Loading"), 0);
 }
 
 // A start screen whose "Load" port leads nowhere: the error line, and the loading screen stays.
-TEST(JXPAppDelegateNavigation, UnconnectedStartScreenKeepsTheLoadingScreen)
+TEST_F(JXPAppDelegateNavigation, UnconnectedStartScreenKeepsTheLoadingScreen)
 {
-    if (!fwtest::offscreenView(1136, 640)) {
-        GTEST_SKIP() << "no EGL";
-    }
-    JXPAppDelegate& app = delegate();
-    const NavigationLaunch launch(app, false);
-    LogCapture log;
-    ASSERT_TRUE(app.applicationDidFinishLaunching());
-    JXPScreenUi* loading = JXPUiScreenStack::getInstance()->getCurrentUiScreen();
-    ASSERT_TRUE(waitForLoaderEnd(app, log));
-    NavigationLaunch::prepareLoadedModels();
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    ASSERT_NO_FATAL_FAILURE(endLoading());
     for (int i = 0; i < 3; ++i) {
         fw::Director::getInstance()->mainLoop(1.0f / 30);
     }
-    EXPECT_EQ(log.count("loading screens"), 1);
-    EXPECT_EQ(log.count("Error Loading. Start screen is not connected"), 1);
-    EXPECT_EQ(JXPUiScreenStack::getInstance()->getCurrentUiScreen(), loading);
+    EXPECT_EQ(m_log->count("loading screens"), 1);
+    EXPECT_EQ(m_log->count("Error Loading. Start screen is not connected"), 1);
+    EXPECT_EQ(JXPUiScreenStack::getInstance()->getCurrentUiScreen(), m_loading);
     EXPECT_TRUE(JXPUiScreenStack::getInstance()->getScreenModels().empty());
 }
