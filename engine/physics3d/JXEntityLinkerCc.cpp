@@ -129,10 +129,14 @@ btTypedConstraint* JXEntityLinkerCc::makeConstraint()
     return nullptr;
 }
 
+// The ends undo the link the screen made between them: the linked ends, or the set ends of a
+// joint that never linked any (else that link would outlive the joint and, later, an end).
 void JXEntityLinkerCc::releaseConstraint()
 {
-    if (m_linkedA) m_linkedA->removeLinkedEntity(m_linkedB);
-    if (m_linkedB) m_linkedB->removeLinkedEntity(m_linkedA);
+    JXEntityCc* endA = m_linkedA ? m_linkedA : m_entityA;
+    JXEntityCc* endB = m_linkedB ? m_linkedB : m_entityB;
+    if (endA) endA->removeLinkedEntity(endB);
+    if (endB) endB->removeLinkedEntity(endA);
     removeConstraintFromWorld();
     m_constraint.reset();
     m_entityA = nullptr;
@@ -159,21 +163,13 @@ void JXEntityLinkerCc::watchEnds()
         if (std::find(named.begin(), named.end(), old) == named.end()) old->removeRemovalCallbacks(this);
     }
     for (JXEntityCc* end : named) {
-        end->addRemovalCallback(this, [this](const JXEntityCc* dying) { onEndRemoved(dying); });
+        end->addRemovalCallback(this, [this](const JXEntityCc*) { onEndRemoved(); });
     }
     m_watched = std::move(named);
 }
 
-// A dying end leaves the linked-entity lists of the other ends too (the screen linked the set
-// ends to each other even when no joint was built), then the joint is released.
-void JXEntityLinkerCc::onEndRemoved(const JXEntityCc* end)
-{
-    auto* dying = const_cast<JXEntityCc*>(end);
-    for (JXEntityCc* other : m_watched) {
-        if (other != dying) other->removeLinkedEntity(dying);
-    }
-    releaseConstraint();
-}
+// Called from the dying end's destructor; releasing takes it out of the other end's list.
+void JXEntityLinkerCc::onEndRemoved() { releaseConstraint(); }
 
 btHingeConstraint* JXEntityLinkerCc::hinge() const
 {

@@ -40,8 +40,8 @@ public:
     // (Re)builds the joint between the bodies of the two ends; an existing constraint goes first.
     // Nothing is built without both ends, both bodies, or for an unknown type.
     void createConstraint();
-    // The linked ends drop each other from their linked-entity lists, the constraint leaves the
-    // world, and ends and constraint are forgotten.
+    // The linked ends (the set ends while none is linked) drop each other from their
+    // linked-entity lists, the constraint leaves the world, and ends and constraint are forgotten.
     void releaseConstraint();
     // Called by the screen before its world dies; the joint then touches no world.
     void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_world = world; }
@@ -85,7 +85,7 @@ private:
     void removeConstraintFromWorld();
     // Puts the removal callback on every entity the joint names now and takes it off the others.
     void watchEnds();
-    void onEndRemoved(const JXEntityCc* end);
+    void onEndRemoved();
 
     std::string m_jointType;
     fw::Vec3 m_jointPosition;
