@@ -11,6 +11,7 @@
 #include "JXModelLightSun.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
+#include "JXScriptClassStandIns.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 
@@ -22,6 +23,7 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
 {
     buildComponents();
     registerBrainEvents();
+    createJsObject(EntityScriptClassRecord());
 }
 
 JXEntityAssetCc::~JXEntityAssetCc()
