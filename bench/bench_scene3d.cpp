@@ -4,16 +4,20 @@
 // objects each penetrating a body, of the collision phase alone, and of a step that purges every
 // entity. The entities sit directly in the scene: a level section's entities are made by the
 // level path, which does not place sections yet.
+#include "JXComponentCollision.h"
+#include "JXComponentStandIns.h"
+#include "JXDiscreteDynamicsWorld.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
+#include "JXPhysicsUserData.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
-#include "JXPhysicsStandIns.h"
 #include "OffscreenBench.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -10,6 +10,7 @@
 #include "JXAttributeVector3D.h"
 #include "JXCompound.h"
 #include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityLinkerCc.h"
 #include "JXMath.h"
 #include "JXModelAsset.h"
 #include "JXModelBrainEvent.h"
@@ -115,6 +116,12 @@ JXComponentPhysics3D::~JXComponentPhysics3D()
     forgetContacts();
     JXDiscreteDynamicsWorld* world = getWorld();
     if (m_body && world) {
+        // No joint outlives this body. The entity is being destroyed (this runs inside its
+        // compound's destructor): it is only compared with the joints' ends.
+        for (JXEntityLinkerCc* linker : JXEntityLinkerCc::getEntityLinkers(m_ownerEntity)) {
+            linker->releaseConstraint();
+            linker->remove();
+        }
         world->removeRigidBody(m_body.get());
     }
     m_body.reset();
@@ -135,6 +142,7 @@ const Attribute* JXComponentPhysics3D::modelAttribute(const std::string& name) c
 void JXComponentPhysics3D::attachToCompound(JXCompound* compound)
 {
     JXComponent::attachToCompound(compound);
+    m_ownerEntity = getEntity();
     // Read for every contact manifold: looked up once.
     m_frictionCutoff = modelAttribute<JXAttributeBool>("Friction Cutoff");
     if (m_bodyType == kUnknown) {

@@ -226,6 +226,8 @@ private:
     float m_linearDamping = 0.0f;
     float m_angularDamping = 0.0f;
     JXDiscreteDynamicsWorld* m_world = nullptr;
+    // Kept from attachToCompound: the destructor runs when the entity can no longer be asked.
+    JXEntityCc* m_ownerEntity = nullptr;
     const JXAttributeBool* m_frictionCutoff = nullptr;
 
     std::unordered_map<JXEntityCc*, ContactPoints> m_contacts;

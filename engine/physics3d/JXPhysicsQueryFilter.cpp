@@ -1,8 +1,9 @@
 #include "JXPhysicsQueryFilter.h"
 
+#include "JXComponentCollision.h"
+#include "JXComponentPhysics3D.h"
 #include "JXModelEntityAsset.h"
 #include "JXPhysicsFilterBits.h"
-#include "JXPhysicsStandIns.h"
 #include "JXPhysicsUserData.h"
 #include "JXSceneStandIns.h"
 

@@ -23,7 +23,7 @@
 #include "JXOverlapFilterCallback.h"
 #include "JXPScoreTable.h"
 #include "JXComponentPhysics3D.h"
-#include "JXPhysicsStandIns.h"
+#include "JXEntityLinkerCc.h"
 #include "JXSceneStandIns.h"
 #include "JXObjectModelHolder.h"
 #include "JXPScreen.h"
@@ -144,7 +144,7 @@ JXScreenScene3D::~JXScreenScene3D()
                                   static_cast<JXEntityCc*>(m_ground)}) {
         if (singleton) singleton->removeRemovalCallbacks(&m_singletonWatchKey);
     }
-    // Every asset entity forgets the world and every joint detaches before the world goes, and
+    // Every asset entity forgets the world and every joint is released before the world goes, and
     // before the deferred records let go of their entities (a linker may die with its record).
     std::vector<ParentingRecord> pending = std::move(m_pendingParenting);
     m_pendingParenting.clear();
@@ -153,7 +153,8 @@ JXScreenScene3D::~JXScreenScene3D()
             if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
                 asset->setPhysicsWorld(nullptr);
             } else if (auto* linker = dynamic_cast<JXEntityLinkerCc*>(entity)) {
-                linker->detach();
+                linker->releaseConstraint();
+                linker->setPhysicsWorld(nullptr);
             }
         }
         for (const ParentingRecord& record : pending) {

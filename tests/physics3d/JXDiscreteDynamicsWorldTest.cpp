@@ -3,13 +3,14 @@
 // wrapper outliving the world.
 #include "fixtures/JXPhysicsTestWorld.h"
 
+#include "JXComponentCollision.h"
+#include "JXComponentPhysics3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXPhysicsFilterBits.h"
-#include "JXPhysicsStandIns.h"
 #include "JXSceneStandIns.h"
 
 #include <gtest/gtest.h>

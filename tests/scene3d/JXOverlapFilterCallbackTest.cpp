@@ -1,12 +1,15 @@
 #include "JXMinimalModelClasses.h"
+#include "JXComponentCollision.h"
+#include "JXComponentPhysics3D.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXOverlapFilterCallback.h"
 #include "JXPhysicsFilterBits.h"
-#include "JXPhysicsStandIns.h"
+#include "JXPhysicsUserData.h"
 #include "JXSceneStandIns.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -4,7 +4,10 @@
 #include "JXComponentStandIns.h"
 #include "JXModelAssetActor.h"
 #include "JXModelLightSun.h"
-#include "JXPhysicsStandIns.h"
+#include "JXComponentCollision.h"
+#include "JXComponentPhysics3D.h"
+#include "JXEntityLinkerCc.h"
+#include "JXPhysicsUserData.h"
 #include "JXScene.h"
 #include "JXScreenOpener.h"
 #include "scene/Camera.h"
@@ -197,7 +200,7 @@ TEST_F(Screen3DUpdate, ALinkerGetsItsEndsOnlyWhenTheyArriveInTheSameBatch)
     EXPECT_EQ(linker->getEntityB(), nodeB);
     EXPECT_EQ(nodeA->getLinkedEntities(), std::list<JXEntityCc*>{nodeB});
     EXPECT_EQ(nodeB->getLinkedEntities(), std::list<JXEntityCc*>{nodeA});
-    EXPECT_TRUE(linker->isJointBuilt());
+    EXPECT_EQ(linker->getConstraint(), nullptr);  // the ends have no bodies
     EXPECT_EQ(linker->getParent(), screen);
 
     auto* late = dynamic_cast<JXEntityLinkerCc*>(screen->createLinker());

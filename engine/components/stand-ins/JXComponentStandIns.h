@@ -125,5 +125,6 @@ public:
     void damage(int amount, float delay);
 };
 
-// The 3D physics and collision components live with the other 3D physics stand-ins.
-#include "JXPhysicsStandIns.h"
+// The 3D physics and collision components, which the factory and compounds make with the others.
+#include "JXComponentCollision.h"
+#include "JXComponentPhysics3D.h"

@@ -10,6 +10,7 @@
 // its subsystem's folder and replaces it in place; nothing else needs to change.
 #include "JXModel.h"
 #include "JXAttributeEntity.h"
+#include "JXAttributeStringList.h"
 #include "JXBaseModelEntityLight.h"
 #include "JXModelAsset.h"
 #include "JXModelCircle.h"
@@ -195,22 +196,30 @@ public:
     std::shared_ptr<JXModelEntity> getEntityB() const { return m_entityB->getValue(); }
     void setEntityA(std::shared_ptr<JXModelEntity> entity) { m_entityA->setValue(std::move(entity)); }
     void setEntityB(std::shared_ptr<JXModelEntity> entity) { m_entityB->setValue(std::move(entity)); }
+    // "kPoint", "kHinge" or "kFixed"; empty by default.
+    JXAttributeStringList* getType() const { return m_type; }
+    // "kX", "kY" or "kZ"; empty by default.
+    JXAttributeStringList* getHingeAxis() const { return m_hingeAxis; }
 
 protected:
     explicit JXModelEntityLinker(const std::string& name)
         : JXModelEntity(name), m_entityA(new JXAttributeEntity("Entity A", this)),
-          m_entityB(new JXAttributeEntity("Entity B", this))
+          m_entityB(new JXAttributeEntity("Entity B", this)), m_type(new JXAttributeStringList("Type", this)),
+          m_hingeAxis(new JXAttributeStringList("Hinge Axis", this))
     {
     }
     JXModelEntityLinker(const JXModelEntityLinker& source)
         : JXModelEntity(source), m_entityA(getAttribute<JXAttributeEntity>("Entity A")),
-          m_entityB(getAttribute<JXAttributeEntity>("Entity B"))
+          m_entityB(getAttribute<JXAttributeEntity>("Entity B")), m_type(getAttribute<JXAttributeStringList>("Type")),
+          m_hingeAxis(getAttribute<JXAttributeStringList>("Hinge Axis"))
     {
     }
 
 private:
     JXAttributeEntity* m_entityA;
     JXAttributeEntity* m_entityB;
+    JXAttributeStringList* m_type;
+    JXAttributeStringList* m_hingeAxis;
 };
 
 JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
