@@ -10,6 +10,7 @@
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3DCache.h"
 #include "JXAlwaysVisibleSprite3D.h"
+#include "JXEntityLightCc.h"
 #include "JXModelScene.h"
 #include "JXModelSkeleton.h"
 #include "JXSceneStandIns.h"
@@ -38,7 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        JXEntityLightCc::setSelectionForTests(nullptr);
         fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
         fwtest::Scene3DTest::TearDown();
     }
@@ -170,24 +170,18 @@ protected:
     {
         ModelNodeTest::SetUp();
         if (!view) return;
+        // In the node's scene, so the nearest-light selection chooses both: the directional one
+        // first.
         for (int i = 0; i < 2; ++i) {
             lights[i] = JXEntityLightCc::create(i == 0 ? 1 : 2);
-            lights[i]->retain();
             lights[i]->setPosition3D(fw::Vec3(10.0f * (i + 1), 0, 0));
             lights[i]->range = 2.0f;
+            scene->addChild(lights[i]);
         }
         lights[0]->color = fw::Vec3(1, 0, 0);
         lights[1]->color = fw::Vec3(0, 0, 1);
-        JXEntityLightCc::setSelectionForTests([this](JXSprite3D* node) {
-            for (JXEntityLightCc* light : lights) node->addLight(light);
-        });
         node = add(quadNode());
         state = stateOf("model_lights.fsh");
-    }
-    void TearDown() override
-    {
-        for (JXEntityLightCc* light : lights) fw::safeRelease(light);
-        ModelNodeTest::TearDown();
     }
     // The values the program holds after the frame.
     int heldInt(const char* name) const
@@ -212,10 +206,8 @@ protected:
 TEST_F(ModelNodeLightTest, ChosenLightsReachTheProgramState)
 {
     node->setGLProgramStateRecursively(state);
-    const int runs = JXEntityLightCc::getSelectionRuns();
     frame();
-    EXPECT_EQ(JXEntityLightCc::getSelectionRuns(), runs + 1);  // no 3D screen runs: still selected
-    EXPECT_EQ(node->getLightCount(), 2u);
+    EXPECT_EQ(node->getLightCount(), 2u);  // no 3D screen runs: still selected
     EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(255, 0, 255, 255)));
     EXPECT_EQ(heldInt("lightCount"), 2);
     EXPECT_FLOAT_EQ(heldFloat("lightType[1]"), 2.0f);
@@ -223,8 +215,8 @@ TEST_F(ModelNodeLightTest, ChosenLightsReachTheProgramState)
     EXPECT_FLOAT_EQ(heldFloat("lightInvertedRange[0]"), 0.01f);
     EXPECT_FLOAT_EQ(heldFloat("lightCutOffAngle[0]"), 45.0f);
 
-    // The next draw starts from empty lists: without a choice the count is 0.
-    JXEntityLightCc::setSelectionForTests(nullptr);
+    // The next draw starts from empty lists: with both lights hidden the count is 0.
+    for (JXEntityLightCc* light : lights) light->setVisible(false);
     frame();
     EXPECT_EQ(node->getLightCount(), 0u);
     EXPECT_EQ(heldInt("lightCount"), 0);
@@ -238,14 +230,13 @@ TEST_F(ModelNodeLightTest, ShadowPassRunsNoSelection)
     JXShadowmapPass shadowPass(nullptr, 16, 16, screen);
     screen->setCurrentPass(&shadowPass);
     node->setGLProgramStateRecursively(state);
-    const int runs = JXEntityLightCc::getSelectionRuns();
     frame();
-    EXPECT_EQ(JXEntityLightCc::getSelectionRuns(), runs);
+    EXPECT_EQ(node->getLightCount(), 0u);
     EXPECT_EQ(heldInt("lightCount"), 0);
 
     screen->setCurrentPass(nullptr);  // the screen runs, no pass is current: lights are chosen
     frame();
-    EXPECT_EQ(JXEntityLightCc::getSelectionRuns(), runs + 1);
+    EXPECT_EQ(node->getLightCount(), 2u);
     EXPECT_EQ(heldInt("lightCount"), 2);
     screen->release();
 }

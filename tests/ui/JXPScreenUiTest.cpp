@@ -20,6 +20,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXCharacterSelectorAccess.h"
+#include "JXEntityCameraCc.h"
 #include "JXLoadingFinisher.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetUnitActor.h"
