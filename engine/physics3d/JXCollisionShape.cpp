@@ -1,6 +1,10 @@
 #include "JXCollisionShape.h"
 
+#include "JXMath.h"
+#include "JXModelController.h"
+#include "JXModelMesh.h"
 #include "JXPackedMesh.h"
+#include "scene/Node.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -110,4 +114,29 @@ std::unique_ptr<JXCollisionShape> createCollisionShape(const fw::Vec3& position,
     auto compound = std::make_unique<btCompoundShape>(true);
     compound->addChildShape(btTransform(childRotation, scaled(position, w)), parts.shape.get());
     return std::make_unique<JXCollisionShape>(std::move(parts.mesh), std::move(parts.shape), std::move(compound));
+}
+
+std::unique_ptr<JXCollisionShape> createNodeCollisionShape(const fw::Node& node, const fw::Vec3& position,
+                                                           const fw::Quaternion& rotation, const fw::Vec3& shapeScale,
+                                                           const std::string& kind,
+                                                           const std::shared_ptr<JXModelMesh>& mesh, bool twoD)
+{
+    fw::Vec3 translation;
+    fw::Quaternion worldRotation;
+    fw::Vec3 worldScale;
+    decomposeTransform(node.getNodeToWorldTransform(), translation, worldRotation, worldScale);
+    if (std::isnan(worldScale.x)) {
+        worldScale = fw::Vec3();
+    }
+    return createCollisionShape(position, rotation, shapeScale, kind, mesh, worldScale, twoD);
+}
+
+std::shared_ptr<JXModelMesh> findMeshModel(const std::string& name)
+{
+    for (const auto& mesh : JXModelController::getInstance()->getModels<JXModelMesh>()) {
+        if (mesh->getName() == name) {
+            return mesh;
+        }
+    }
+    return nullptr;
 }

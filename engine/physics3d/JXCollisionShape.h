@@ -12,6 +12,9 @@
 
 class JXModelMesh;
 class btCollisionShape;
+namespace fw {
+class Node;
+}
 class btStridingMeshInterface;
 
 class JXCollisionShape {
@@ -48,3 +51,13 @@ std::unique_ptr<JXCollisionShape> createCollisionShape(const fw::Vec3& position,
                                                        const fw::Vec3& shapeScale, const std::string& kind,
                                                        const std::shared_ptr<JXModelMesh>& mesh,
                                                        const fw::Vec3& worldScale, bool twoD);
+
+// createCollisionShape sized by the node's world scale (from its node-to-world matrix; a scale
+// that cannot be read counts as 0).
+std::unique_ptr<JXCollisionShape> createNodeCollisionShape(const fw::Node& node, const fw::Vec3& position,
+                                                           const fw::Quaternion& rotation, const fw::Vec3& shapeScale,
+                                                           const std::string& kind,
+                                                           const std::shared_ptr<JXModelMesh>& mesh, bool twoD);
+
+// The first mesh model of the store with that name; empty when none has it.
+std::shared_ptr<JXModelMesh> findMeshModel(const std::string& name);

@@ -1,5 +1,6 @@
 #include "JXComponentPhysics3D.h"
 
+#include "JXAffectedAsset.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
@@ -29,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <utility>
 
 namespace {
@@ -49,19 +49,16 @@ const std::string kUnknown = "kUnknown";
 const std::string kDynamicKind = "kDynamic";
 const std::string kKinematicKind = "kKinematic";
 
-// Names of the affected-asset codes and of the collision groups (code, name).
+// The collision groups (code, name).
 struct CodeName {
     int code;
     const char* name;
 };
-constexpr CodeName kAffectedNames[] = {{0, "kAll"},         {-1, "kEnemy"},     {-2, "kPlatform"},
-                                       {-3, "kCoin"},       {-4, "kCharacter"}, {-5, "kPath"}};
 constexpr CodeName kGroupNames[] = {{-1, "kEnemy"}, {-2, "kPlatform"}, {-3, "kCoin"}, {-4, "kCharacter"}};
 
-// The name of the code in the table, else "kNone".
-std::string nameOf(std::span<const CodeName> table, int code)
+std::string groupName(int code)
 {
-    for (const CodeName& entry : table) {
+    for (const CodeName& entry : kGroupNames) {
         if (entry.code == code) {
             return entry.name;
         }
@@ -69,28 +66,17 @@ std::string nameOf(std::span<const CodeName> table, int code)
     return "kNone";
 }
 
-// The code of the name in the table, else fallback.
-int codeOf(std::span<const CodeName> table, const std::string& name, int fallback)
+int groupCode(const std::string& name)
 {
-    for (const CodeName& entry : table) {
+    for (const CodeName& entry : kGroupNames) {
         if (name == entry.name) {
             return entry.code;
         }
     }
-    return fallback;
+    return 0;
 }
 
-// The filter bit of a collision group or affected-asset code -1..-4; 0 for others.
-int groupBit(int code)
-{
-    switch (code) {
-    case -1: return kEnemy;
-    case -2: return kPlatform;
-    case -3: return kCoin;
-    case -4: return kCharacter;
-    default: return 0;
-    }
-}
+using JXAffectedAsset::groupBit;
 
 bool isFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -208,18 +194,11 @@ void JXComponentPhysics3D::emitBool(const std::string& portName, bool value)
 std::unique_ptr<JXCollisionShape> JXComponentPhysics3D::createShape() const
 {
     JXEntityAssetCc* entity = getEntity();
-    fw::Vec3 translation;
-    fw::Quaternion rotation;
-    fw::Vec3 worldScale;
-    decomposeTransform(entity->getNodeToWorldTransform(), translation, rotation, worldScale);
-    if (std::isnan(worldScale.x)) {
-        worldScale = fw::Vec3();
-    }
     JXScreenScene3D* screen = entity->getScreen();
     const auto& scene = screen ? screen->getSceneModel() : nullptr;
     const bool twoD = scene && scene->get2DMode() && scene->get2DMode()->getValue();
-    return createCollisionShape(m_shapePosition, m_shapeRotation, m_shapeScale, m_shapeKind, m_collisionMesh,
-                                worldScale, twoD);
+    return createNodeCollisionShape(*entity, m_shapePosition, m_shapeRotation, m_shapeScale, m_shapeKind,
+                                    m_collisionMesh, twoD);
 }
 
 void JXComponentPhysics3D::createBody()
@@ -341,15 +320,8 @@ int JXComponentPhysics3D::filterMaskFor(int defaultMask) const
     if (m_affectedAsset == kAffectedPath) {
         return kStatic | kFiltered;
     }
-    if (m_affectedAsset > 0) {
-        auto asset = JXModelController::getInstance()->getAsset(m_affectedAsset);
-        auto physics = asset ? asset->getFirstChild<JXModelComponentPhysics3D>() : nullptr;
-        if (physics && physics->hasBody()) {
-            const int kind = physics->getObjectType();
-            const bool staticOrKinematic =
-                kind == JXModelComponentPhysics3D::kStatic || kind == JXModelComponentPhysics3D::kKinematic;
-            return staticOrKinematic ? kStatic | kFiltered : kDynamic | kFiltered;
-        }
+    if (const int assetMask = JXAffectedAsset::assetBodyMask(m_affectedAsset)) {
+        return assetMask;
     }
     return defaultMask;
 }
@@ -489,14 +461,14 @@ void JXComponentPhysics3D::updateBodyTransform()
 
 std::shared_ptr<JXModelAsset> JXComponentPhysics3D::getAffectedAssetModel() const
 {
-    return m_affectedAsset > 0 ? JXModelController::getInstance()->getAsset(m_affectedAsset) : nullptr;
+    return JXAffectedAsset::assetOf(m_affectedAsset);
 }
 
-std::string JXComponentPhysics3D::getAffectedAssetName() const { return nameOf(kAffectedNames, m_affectedAsset); }
+std::string JXComponentPhysics3D::getAffectedAssetName() const { return JXAffectedAsset::nameOfCode(m_affectedAsset); }
 
 void JXComponentPhysics3D::setAffectedAsset(const std::string& name)
 {
-    setAffectedAsset(codeOf(kAffectedNames, name, kAffectedNone));
+    setAffectedAsset(JXAffectedAsset::codeOfName(name));
 }
 
 void JXComponentPhysics3D::setAffectedAsset(const std::shared_ptr<JXModelAsset>& asset)
@@ -520,11 +492,11 @@ std::string JXComponentPhysics3D::getAffectedAssetText() const
     return attributeValue(modelAttribute<JXAttributeString>("Affected Asset"));
 }
 
-std::string JXComponentPhysics3D::getCollisionGroupName() const { return nameOf(kGroupNames, m_collisionGroup); }
+std::string JXComponentPhysics3D::getCollisionGroupName() const { return groupName(m_collisionGroup); }
 
 void JXComponentPhysics3D::setCollisionGroup(const std::string& name)
 {
-    const int value = codeOf(kGroupNames, name, 0);
+    const int value = groupCode(name);
     if (value == m_collisionGroup) {
         return;
     }
@@ -646,11 +618,8 @@ void JXComponentPhysics3D::setMass(float mass)
 
 void JXComponentPhysics3D::setMesh(const std::string& name)
 {
-    for (const auto& mesh : JXModelController::getInstance()->getModels<JXModelMesh>()) {
-        if (mesh->getName() == name) {
-            m_collisionMesh = mesh;
-            return;
-        }
+    if (auto mesh = findMeshModel(name)) {
+        m_collisionMesh = std::move(mesh);
     }
 }
 

@@ -85,7 +85,7 @@ bool JXOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
         }
     }
     if (tested->levelPathPiece) {
-        return value == kAffectedLevelPathPieces;
+        return value == JXComponentPhysics3D::kAffectedPath;
     }
     return true;
 }

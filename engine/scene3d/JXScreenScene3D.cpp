@@ -5,6 +5,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
+#include "JXComponentCollision.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXDebugLog.h"
 #include "JXEntityCameraCc.h"
@@ -794,63 +795,14 @@ void JXScreenScene3D::stepPhysics()
 
 // ---- Collision delivery ----
 
-namespace {
-
-const JXPhysicsUserData* userRecord(const btCollisionObject* object)
-{
-    return object ? static_cast<const JXPhysicsUserData*>(object->getUserPointer()) : nullptr;
-}
-
-bool isGhost(const btCollisionObject* object)
-{
-    return object->getInternalType() == btCollisionObject::CO_GHOST_OBJECT;
-}
-
-// A ghost's penetrating contacts, one per manifold, to its collision component.
-void deliverGhostContacts(btPairCachingGhostObject* ghost, btOverlappingPairCache* worldPairs)
-{
-    static btManifoldArray manifolds;  // reused for the whole process
-    btBroadphasePairArray& pairs = ghost->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        manifolds.clear();
-        btBroadphasePair* pair = worldPairs->findPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1);
-        if (pair && pair->m_algorithm) {
-            pair->m_algorithm->getAllContactManifolds(manifolds);
-        }
-        for (int m = 0; m < manifolds.size(); ++m) {
-            const btPersistentManifold* manifold = manifolds[m];
-            for (int p = 0; p < manifold->getNumContacts(); ++p) {
-                if (manifold->getContactPoint(p).getDistance() >= 0.0f) {
-                    continue;
-                }
-                const btCollisionObject* other =
-                    manifold->getBody0() == ghost ? manifold->getBody1() : manifold->getBody0();
-                const JXPhysicsUserData* ghostRecord = userRecord(ghost);
-                const JXPhysicsUserData* otherRecord = userRecord(other);
-                if (other && ghostRecord && ghostRecord->collision && otherRecord) {
-                    ghostRecord->collision->onContact(otherRecord);
-                }
-                break;  // the first penetrating point only
-            }
-        }
-    }
-}
-
-}  // namespace
-
 void JXScreenScene3D::deliverCollisions()
 {
     if (!m_physicsWorld) {
         return;
     }
-    const btCollisionObjectArray& objects = m_physicsWorld->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        if (!isGhost(objects[i])) continue;
-        if (auto* ghost = dynamic_cast<btPairCachingGhostObject*>(objects[i])) {
-            deliverGhostContacts(ghost, m_physicsWorld->getPairCache());
-        }
-    }
-    // Then the manifolds between two bodies, to the physics components of both.
+    // The sensors' penetrating manifolds to their collision components, then the manifolds
+    // between two bodies to the physics components of both.
+    JXComponentCollision::deliverGhostContacts(*m_physicsWorld);
     JXComponentPhysics3D::deliverContactManifolds(*m_physicsWorld->getDispatcher());
 }
 

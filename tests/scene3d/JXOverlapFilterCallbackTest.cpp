@@ -25,7 +25,7 @@ struct Bodies {
     JXEntityAssetCc* entity13 = entityOfAsset(13);
     JXComponentPhysics3D* orphan = new JXComponentPhysics3D();
     JXComponentCollision* collision12 = collisionOf(12);
-    JXComponentCollision* collisionPath = collisionOf(kAffectedLevelPathPieces);
+    JXComponentCollision* collisionPath = collisionOf(JXComponentPhysics3D::kAffectedPath);
 
     JXPhysicsUserData body12{nullptr, entity12->getPhysicsComponent(), nullptr, nullptr};
     JXPhysicsUserData body13{nullptr, entity13->getPhysicsComponent(), nullptr, nullptr};

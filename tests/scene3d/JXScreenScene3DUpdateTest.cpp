@@ -369,9 +369,15 @@ protected:
     std::vector<fw::Ref*> components;
 };
 
+// Records the partners the collision phase hands it.
+struct RecordingSensor : JXComponentCollision {
+    void onContact(const JXPhysicsUserData* other) override { contacts.push_back(other); }
+    std::vector<const JXPhysicsUserData*> contacts;
+};
+
 TEST_F(Screen3DCollisions, AGhostHearsOncePerPenetratingManifoldPerFrame)
 {
-    auto* sensor = new JXComponentCollision();
+    auto* sensor = new RecordingSensor();
     components.push_back(sensor);
     JXPhysicsUserData ghostRecord{sensor, nullptr, nullptr, nullptr};
     JXPhysicsUserData touchingRecord{};
@@ -388,10 +394,10 @@ TEST_F(Screen3DCollisions, AGhostHearsOncePerPenetratingManifoldPerFrame)
     world->addRigidBody(keep(body(1.0f, new btBoxShape(half), fw::Vec3(2.2f, 2.2f, 0.0f), &farRecord)), kBodyGroup, kBodyMask);
 
     screen->update(0.0f);
-    ASSERT_EQ(sensor->getContacts().size(), 1u);
-    EXPECT_EQ(sensor->getContacts()[0].other, &touchingRecord);
+    ASSERT_EQ(sensor->contacts.size(), 1u);
+    EXPECT_EQ(sensor->contacts[0], &touchingRecord);
     screen->update(0.0f);
-    EXPECT_EQ(sensor->getContacts().size(), 2u);
+    EXPECT_EQ(sensor->contacts.size(), 2u);
 }
 
 TEST_F(Screen3DCollisions, ATouchBetweenTwoBodiesReachesBothPhysicsComponents)

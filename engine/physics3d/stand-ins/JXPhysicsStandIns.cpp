@@ -2,8 +2,6 @@
 
 #include "JXMinimalModelClasses.h"
 
-void JXComponentCollision::onContact(const JXPhysicsUserData* other) { m_contacts.push_back({other, nullptr}); }
-
 JXEntityLinkerCc::JXEntityLinkerCc(const std::shared_ptr<JXModelEntityLinker>& model, JXScreenScene3D* screen)
     : JXEntityCc(model, screen)
 {

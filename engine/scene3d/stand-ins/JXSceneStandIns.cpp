@@ -1,6 +1,7 @@
 #include "JXSceneStandIns.h"
 
 #include "JXBrainEventRegistry.h"
+#include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelComponentBrainEvent.h"
@@ -59,6 +60,8 @@ void JXEntityAssetCc::setPhysicsWorld(JXDiscreteDynamicsWorld* world)
     for (JXComponent* component : getComponents()) {
         if (auto* physics = dynamic_cast<JXComponentPhysics3D*>(component)) {
             physics->setPhysicsWorld(world);
+        } else if (auto* sensor = dynamic_cast<JXComponentCollision*>(component)) {
+            sensor->setPhysicsWorld(world);
         }
     }
 }

@@ -100,6 +100,19 @@ public:
     using JXEntityCc::JXEntityCc;
 };
 
+// A mesh piece of the level path, child of the level-path entity: the node whose static body
+// sensors report as that entity. The piece itself (mesh, body) is not built here.
+class JXLevelPathShapeCc : public fw::Node {
+public:
+    // Autoreleased.
+    static JXLevelPathShapeCc* create()
+    {
+        auto* piece = new JXLevelPathShapeCc();
+        piece->autorelease();
+        return piece;
+    }
+};
+
 // The level path entity: places the holder node of a child at a path parameter.
 class JXEntityLevelPathCc : public JXEntityCc {
 public:
