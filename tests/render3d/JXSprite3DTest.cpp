@@ -10,7 +10,13 @@
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3DCache.h"
 #include "JXAlwaysVisibleSprite3D.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeFloat.h"
 #include "JXEntityLightCc.h"
+#include "JXEntityLightSunCc.h"
+#include "JXEntityPointLightCc.h"
+#include "JXModelEntityPointLight.h"
+#include "JXModelLightSun.h"
 #include "JXModelScene.h"
 #include "JXModelSkeleton.h"
 #include "JXSceneStandIns.h"
@@ -57,9 +63,9 @@ protected:
         node->addMesh(fwtest::quadMesh());
         return node;
     }
-    fw::GLProgramState* stateOf(const char* fragment)
+    fw::GLProgramState* stateOf(const char* fragment, const char* vertex = "position.vsh")
     {
-        return fw::GLProgramState::create(fwtest::programFromFiles("position.vsh", fragment));
+        return fw::GLProgramState::create(fwtest::programFromFiles(vertex, fragment));
     }
 
     render3dtest::GameFiles files;
@@ -426,4 +432,43 @@ TEST_F(ModelNodeTest, SkeletonSkinsTheWholeSubtreeAndAnEmptyOneKeepsTheSkins)
     node->setSkeleton(nullptr);
     EXPECT_EQ(node->getSkeleton(), nullptr);
     EXPECT_EQ(node->getMesh()->getSkin(), skin);
+}
+
+// A cube lit by a sun from straight above and by a red point light beside its +x face, drawn with
+// a program that shades with the light arrays: the +x face is redder than the -x face, and the
+// sun lights both alike.
+TEST_F(ModelNodeTest, APointLightReddensTheFaceTowardsIt)
+{
+    JXSprite3D* cube = JXSprite3D::create();
+    cube->addMesh(fwtest::cubeMesh(1.0f));
+    cube->setGLProgramStateRecursively(stateOf("world_lit.fsh", "world_lit.vsh"));
+    add(cube);
+
+    auto sunModel = JXModelLightSun::create();
+    sunModel->setRotation(fw::Vec3(-90.0f, 0.0f, 0.0f));
+    sunModel->getAttribute<JXAttributeFloat>("Intensity")->setValue(0.5f);
+    JXEntityLightSunCc* sun = JXEntityLightSunCc::create(sunModel, nullptr);
+    scene->addChild(sun);
+    sun->getLight()->update(0.0f);
+
+    auto pointModel = JXModelEntityPointLight::create();
+    pointModel->getAttribute<JXAttributeColor>("Color")->setValue(fw::Color4F(255.0f, 0.0f, 0.0f, 255.0f));
+    pointModel->setPosition(fw::Vec3(0.06f, 0.0f, 0.0f));  // 3 points from the origin
+    auto* point = new JXEntityPointLightCc(pointModel, nullptr);
+    point->autorelease();
+    scene->addChild(point);
+
+    // The camera looks at one side face, then at the opposite one.
+    fw::Color4B faces[2];
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? 1.0f : -1.0f;
+        camera->setPosition3D(fw::Vec3(5.0f * sign, 0.0f, 0.0f));
+        camera->setRotation3D(fw::Vec3(0.0f, 90.0f * sign, 0.0f));
+        frame();
+        faces[side] = centre();
+    }
+    EXPECT_EQ(cube->getLightCount(), 2u);
+    EXPECT_GT(faces[0].r, faces[1].r + 100);
+    EXPECT_NEAR(faces[0].g, faces[1].g, 4);
+    EXPECT_NEAR(faces[1].r, 64, 8);  // the sun's half of 0.5 on a face at right angles to it
 }
