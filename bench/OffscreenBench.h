@@ -7,7 +7,13 @@
 #include "base/AutoreleasePool.h"
 #include "gl/GLProgram.h"
 #include "gl/GLViewEGL.h"
+#include "renderer/Texture2D.h"
 #include "scene/Scene.h"
+#include "scene/SpriteFrame.h"
+#include "scene/SpriteFrameCache.h"
+
+#include <string>
+#include <vector>
 
 #include <vector>
 
@@ -37,6 +43,31 @@ inline fw::GLViewEGL* openOffscreenView() {
     fw::Director::getInstance()->setOpenGLView(view);
     view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::SHOW_ALL);
     return view;
+}
+
+// A 256 x 256 atlas of 16 frames of 64 x 64, each its own shade, registered in the sprite frame
+// cache under frameName(0) .. frameName(15). The caller releases the texture.
+template <class FrameName>
+fw::Texture2D* registerShadedAtlas(FrameName&& frameName) {
+    std::vector<unsigned char> pixels(256 * 256 * 4);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>((y * 256 + x) * 4)];
+            p[0] = static_cast<unsigned char>(x);
+            p[1] = static_cast<unsigned char>(y);
+            p[2] = static_cast<unsigned char>((x / 64 + y / 64) * 16);
+            p[3] = 255;
+        }
+    }
+    auto* atlas = new fw::Texture2D();
+    atlas->initWithData(pixels.data(), pixels.size(), fw::Texture2D::PixelFormat::RGBA8888, 256, 256,
+                        fw::Size(256, 256));
+    for (int i = 0; i < 16; ++i) {
+        fw::SpriteFrameCache::getInstance()->addSpriteFrame(
+            fw::SpriteFrame::createWithTexture(atlas, fw::Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)),
+            frameName(i));
+    }
+    return atlas;
 }
 
 // Replaces the benchmark's scene by an empty one, so its nodes go, then ends and releases the view.

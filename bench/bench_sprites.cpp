@@ -14,6 +14,7 @@
 #include "scene/Sprite.h"
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
+#include "OffscreenBench.h"
 
 namespace {
 
@@ -30,25 +31,7 @@ void BM_TenThousandAtlasSprites(benchmark::State& state) {
     director->setOpenGLView(view);
     view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::SHOW_ALL);
 
-    // A 256 x 256 atlas of 16 frames of 64 x 64, each its own shade.
-    std::vector<unsigned char> pixels(256 * 256 * 4);
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            unsigned char* p = &pixels[static_cast<size_t>((y * 256 + x) * 4)];
-            p[0] = static_cast<unsigned char>(x);
-            p[1] = static_cast<unsigned char>(y);
-            p[2] = static_cast<unsigned char>((x / 64 + y / 64) * 16);
-            p[3] = 255;
-        }
-    }
-    auto* atlas = new fw::Texture2D();
-    atlas->initWithData(pixels.data(), pixels.size(), fw::Texture2D::PixelFormat::RGBA8888, 256, 256,
-                        fw::Size(256, 256));
-    for (int i = 0; i < 16; ++i) {
-        fw::SpriteFrameCache::getInstance()->addSpriteFrame(
-            fw::SpriteFrame::createWithTexture(atlas, fw::Rect(64.0f * (i % 4), 64.0f * (i / 4), 64, 64)),
-            "frame" + std::to_string(i));
-    }
+    fw::Texture2D* atlas = bench::registerShadedAtlas([](int i) { return "frame" + std::to_string(i); });
     fw::Scene* scene = fw::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
         fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName("frame" + std::to_string(i % 16));

@@ -35,6 +35,7 @@
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
+#include "JXScriptScene.h"
 #include "JXServices.h"
 #include "JXShadowmapPass.h"
 #include "JXSound.h"
@@ -67,6 +68,19 @@ Value attributeValue(const Attribute* attribute, Value fallback)
 }
 
 bool flag(const JXAttributeBool* attribute) { return attribute && attribute->getValue(); }
+
+// The node's position, rotation quaternion and three scales from transform.
+void setDecomposedTransform(fw::Node* node, const fw::Mat4& transform)
+{
+    fw::Vec3 translation, scale;
+    fw::Quaternion rotation;
+    decomposeTransform(transform, translation, rotation, scale);
+    node->setPosition3D(translation);
+    node->setRotationQuat(rotation);
+    node->setScaleX(scale.x);
+    node->setScaleY(scale.y);
+    node->setScaleZ(scale.z);
+}
 
 // Depth-first pre-order: the first descendant whose class is exactly T.
 template <class T>
@@ -111,6 +125,7 @@ JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     m_runningScreens.max_load_factor(1.0f);
     m_renderPasses.push_back(new JXForwardPass(this));
     buildComponents();
+    createJsObject(SceneScriptClassRecord());
 }
 
 JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& model)
@@ -511,16 +526,19 @@ JXEntityCc* JXScreenScene3D::cloneEntity(JXEntityCc* source, fw::Node* parent)
     if (parent) {
         transform = parent->getNodeToWorldTransform().getInversed() * transform;
     }
-    fw::Vec3 translation, scale;
-    fw::Quaternion rotation;
-    decomposeTransform(transform, translation, rotation, scale);
-    clone->setPosition3D(translation);
-    clone->setRotationQuat(rotation);
-    clone->setScaleX(scale.x);
-    clone->setScaleY(scale.y);
-    clone->setScaleZ(scale.z);
+    setDecomposedTransform(clone, transform);
     clone->setLocalZOrder(source->getLocalZOrder());
     return clone;
+}
+
+void JXScreenScene3D::addChildKeepingWorldTransform(JXEntityCc* child)
+{
+    const fw::Mat4 relative = getNodeToWorldTransform().getInversed() * child->getNodeToWorldTransform();
+    child->retain();
+    child->removeFromParent();
+    addChild(child);
+    child->release();
+    setDecomposedTransform(child, relative);
 }
 
 JXEntityCc* JXScreenScene3D::findPendingEntity(const std::shared_ptr<JXModel>& model,
@@ -545,7 +563,10 @@ void JXScreenScene3D::joinEntity(const ParentingRecord& record)
     if (record.attached) {
         entity->removeRemovalCallbacks(this);
     } else {
-        (record.parent ? record.parent : this)->addChild(entity);
+        // A script may have given the entity a parent of its own meanwhile; that one stays.
+        if (!entity->getParent()) {
+            (record.parent ? record.parent : this)->addChild(entity);
+        }
         entity->release();
     }
     if (std::find(m_entities.begin(), m_entities.end(), entity) == m_entities.end()) {

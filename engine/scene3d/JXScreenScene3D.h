@@ -90,6 +90,8 @@ public:
     JXEntityCc* createEntityFromAsset(const std::shared_ptr<JXModelAsset>& asset, fw::Node* parent, bool global);
     JXEntityCc* createLinker();
     JXEntityCc* cloneEntity(JXEntityCc* source, fw::Node* parent);
+    // Moves child under this screen where it stands in the world now.
+    void addChildKeepingWorldTransform(JXEntityCc* child);
     static JXEntityCc* findPendingEntity(const std::shared_ptr<JXModel>& model, const std::vector<ParentingRecord>& records);
     void attachPendingEntityNow(JXEntityCc* entity);
     void onEntityRemoved(const JXEntityCc* entity);

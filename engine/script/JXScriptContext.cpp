@@ -15,6 +15,8 @@
 #include "JXScriptMat4.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptQuaternion.h"
+#include "JXScriptScene.h"
+#include "JXScriptScenePath.h"
 #include "JXScriptRuntime.h"
 #include "JXScriptSoundModel.h"
 #include "JXScriptSpriteModel.h"

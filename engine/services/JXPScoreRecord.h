@@ -11,4 +11,16 @@ struct JXPScoreRecord {
     void saveCheckpoint();
     // The reverse: each group's current value becomes its checkpoint copy's value, 0 without one.
     void restoreCheckpoint();
+
+    // One group started afresh: value := 0 and its checkpoint copy's value := 0 (copy created
+    // when missing); with bestAndTotal also best and total := 0.
+    template <typename T>
+    static void resetGroup(JXPScoreValue<T>& group, bool bestAndTotal) {
+        group.value = T{};
+        if (bestAndTotal) {
+            group.best = T{};
+            group.total = T{};
+        }
+        group.checkpointCopy().value = T{};
+    }
 };

@@ -67,16 +67,6 @@ void keepCurrentValue(JXPScoreValue<T>& group, T current) {
     if (group.value > group.best) group.best = group.value;
 }
 
-template <typename T>
-void resetGroup(JXPScoreValue<T>& group, bool bestAndTotal) {
-    group.value = T{};
-    if (bestAndTotal) {
-        group.best = T{};
-        group.total = T{};
-    }
-    group.checkpointCopy().value = T{};
-}
-
 // An old-format entry has exactly six numbers; more than five spaces means the text was
 // written in the new format although no version was saved with it.
 bool looksLikeNewFormat(const std::string& text) {
@@ -136,9 +126,9 @@ int JXPScoreTable::sumCoins() {
 void JXPScoreTable::resetValues(bool distance, bool points, bool coins, bool bestAndTotal) {
     if (!distance && !points && !coins) return;
     for (auto& [name, record] : records()) {
-        if (distance) resetGroup(record.distance, bestAndTotal);
-        if (points) resetGroup(record.points, bestAndTotal);
-        if (coins) resetGroup(record.coins, bestAndTotal);
+        if (distance) JXPScoreRecord::resetGroup(record.distance, bestAndTotal);
+        if (points) JXPScoreRecord::resetGroup(record.points, bestAndTotal);
+        if (coins) JXPScoreRecord::resetGroup(record.coins, bestAndTotal);
     }
 }
 

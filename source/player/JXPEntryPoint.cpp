@@ -71,7 +71,7 @@ void shutDown(JXPAppDelegate* delegate)
 
 }  // namespace
 
-int runPlayer()
+int runPlayer(const JXPPlayerRunOptions& options)
 {
     auto* delegate = dynamic_cast<JXPAppDelegate*>(fw::Application::getInstance());
     if (!delegate) {
@@ -87,7 +87,7 @@ int runPlayer()
     if (fw::FileUtils::getInstance()->getFileSize("data/data.pkg") > 0) {
         controller->setArchivePresent(true);
     }
-    const std::string slot = passwordSlotText();
+    const std::string slot = options.passwordSlot ? *options.passwordSlot : passwordSlotText();
     controller->openDataArchive("data/data.pkg", slot.c_str());
     if (controller->hasLoadFailed()) {
         return 1;
@@ -114,8 +114,9 @@ int runPlayer()
     fw::Director* director = fw::Director::getInstance();
     director->setOpenGLView(view);
     director->setAnimationInterval(1.0f / 60.0f);
-    fw::WindowDriver driver(view);
-    director->setFrameDriver(&driver);
+    const std::unique_ptr<fw::FrameDriver> driver =
+        options.makeFrameDriver ? options.makeFrameDriver(view) : std::make_unique<fw::WindowDriver>(view);
+    director->setFrameDriver(driver.get());
 
     JXPSettingsController* settings = JXPSettingsController::getInstance();
     settings->load();

@@ -1,6 +1,24 @@
 #pragma once
 // The start of the process after static initialisation: prepares the model store and the data,
 // the script context, the window and the saved window mode, then runs the application loop.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fw {
+class FrameDriver;
+class GLView;
+}  // namespace fw
+
+// What a caller may choose in place of the executable's own: the text of the password slot (the
+// slot compiled into this executable otherwise) and the frame driver of the view (a window
+// driver otherwise). Tests run the whole start-up in their own process this way.
+struct JXPPlayerRunOptions {
+    std::optional<std::string> passwordSlot;
+    std::function<std::unique_ptr<fw::FrameDriver>(fw::GLView*)> makeFrameDriver;
+};
+
 // Returns the process's exit status: the loop's, or 1 when the game data could not be loaded or
 // no view could be created.
-int runPlayer();
+int runPlayer(const JXPPlayerRunOptions& options = {});

@@ -330,10 +330,7 @@ TEST_F(ComponentScriptClassTest, EntityAndSceneOfSceneAndEntityComponents)
     auto sceneModel = JXModelScene::create();
     sceneModel->addChild(scriptModel("own"));
     JXScreenScene3D* sceneScreen = JXScreenScene3D::create(sceneModel);
-    sceneScreen->createJsObject(SceneScriptClassRecord());
-    screen()->createJsObject(SceneScriptClassRecord());
     JXEntityAssetCc* owner = entity({scriptModel("placed")});
-    owner->createJsObject(EntityScriptClassRecord());
 
     logLines.clear();
     EXPECT_EQ(outcome("own.entity()"), "(script stopped)");

@@ -9,6 +9,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
+#include "JXScriptClassStandIns.h"
 
 #include <limits>
 
@@ -18,6 +19,7 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
 {
     buildComponents();
     registerBrainEvents();
+    createJsObject(EntityScriptClassRecord());
 }
 
 JXEntityAssetCc::~JXEntityAssetCc()

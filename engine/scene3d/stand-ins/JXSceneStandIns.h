@@ -2,15 +2,16 @@
 // 3D SCENE STAND-INS — the entity nodes that later issues build, with the names and operations
 // the real classes will have. Each is a JXEntityCc subclass built from (model, screen) that does
 // only what its callers rely on now: the asset entity is a compound built from its entity-asset
-// model that keeps the physics world it is given and enters its brain events in the brain-event
-// registry (also made for the entity proxy of a UI screen, keeping the proxy and the screen's
-// animation state); the level path places holder nodes nowhere; the ground and label do nothing
+// model that keeps the physics world it is given, enters its brain events in the brain-event
+// registry and makes its "Entity" script object (also made for the entity proxy of a UI screen,
+// keeping the proxy and the screen's animation state); the level path places holder nodes nowhere; the ground and label do nothing
 // of their own; the scene's level path (JXScenePath) has no sectors, and its anchor is where a
 // test puts it. The asset entity updates its components every frame and records the shadow
 // switches it gets. The issues that build these classes replace each here by the real one and
 // delete it from this file.
 #include "JXCompound.h"
 #include "JXEntityCc.h"
+#include "JXLivenessToken.h"
 #include "JXScreenScene3D.h"
 #include "scene/Node.h"
 
@@ -124,11 +125,15 @@ public:
 // The level path of a 3D screen: no sectors, current section 0, the anchor at the origin and the
 // ground plane through it with normal (0, 1, 0); starting does nothing, updates are counted, the
 // travelled distance is kept as set, an entity's projection on the course is its x (scene points)
-// and sections added by name are recorded.
+// and sections added by name are recorded. No section is ever laid out: none has a node or a
+// name, and purging the oldest does nothing.
 class JXScenePath : public fw::Node {
 public:
     // Autoreleased.
     static JXScenePath* create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections);
+    ~JXScenePath() override { m_liveness.reset(); }
+    // What the script's plain wrappers of the path hold; expires when the path goes.
+    std::weak_ptr<JXScenePath> getLivenessHandle() const { return m_liveness.getHandle(); }
 
     void startPath() {}
     void update(float dt) override { (void)dt, ++m_updates; }
@@ -164,6 +169,11 @@ public:
     fw::Vec3 getGroundNormal() const { return fw::Vec3(0.0f, 1.0f, 0.0f); }
     // Whether the node is the root node of one of the sections (with its id); never here.
     bool findSectionOfRootNode(const fw::Node* node, int& sectionId) const { return (void)node, (void)sectionId, false; }
+    // The node of the laid-out section with that instance id, null when none.
+    fw::Node* findSectionNode(int sectionId) const { return (void)sectionId, nullptr; }
+    void purgeOldestSection() {}
+    // The "Name" of the section at the current index, empty when none.
+    std::string getCurrentSectionName() const { return {}; }
 
 private:
     explicit JXScenePath(JXScreenScene3D* screen) : m_screen(screen) {}
@@ -176,4 +186,5 @@ private:
     fw::Vec3 m_anchorPosition;
     fw::Quaternion m_anchorRotation;
     AnchorLookup m_anchorsForTests;
+    JXLivenessToken<JXScenePath> m_liveness{this};
 };

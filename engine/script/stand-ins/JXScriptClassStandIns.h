@@ -13,7 +13,6 @@ class JXScriptClass;
 // X(function stem, script name, kind of slot 0)
 #define JX_SCRIPT_CLASS_STAND_INS(X)                               \
     X(Entity, "Entity", kWrapper)                                  \
-    X(Scene, "Scene", kWrapper)                                    \
     X(ComponentPhysics3D, "ComponentPhysics3D", kWrapper)          \
     X(Model3D, "Model3D", kWrapper)                                \
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
@@ -21,7 +20,6 @@ class JXScriptClass;
     X(ComponentCollision, "ComponentCollision", kWrapper)          \
     X(Node, "Node", kWrapper)                                      \
     X(Camera, "Camera", kWrapper)                                  \
-    X(ScenePath, "ScenePath", kOwning)                             \
     X(Animation, "Animation", kWrapper)                            \
     X(System, "System", kWrapper)                                  \
     X(Ads, "Ads", kWrapper)                                        \

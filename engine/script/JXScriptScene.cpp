@@ -1,0 +1,753 @@
+#include "JXScriptScene.h"
+
+#include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityCc.h"
+#include "JXModelAsset.h"
+#include "JXModelScene.h"
+#include "JXNativeCall.h"
+#include "JXPScoreTable.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
+#include "JXScriptAssetModel.h"
+#include "JXScriptClass.h"
+#include "JXScriptClassStandIns.h"
+#include "JXScriptConversion.h"
+#include "JXScriptModelWrapper.h"
+#include "JXScriptScenePath.h"
+
+#include <js/Object.h>
+#include <js/PropertySpec.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// ---- Receivers and arguments ----
+
+JXScreenScene3D* sceneOf(const JXNativeCall& call)
+{
+    return call.engineObject<JXScreenScene3D>(SceneScriptClassRecord());
+}
+
+bool isObjectOf(const JXScriptClass& scriptClass, JS::HandleValue value)
+{
+    return value.isObject() && scriptClass.isClassOf(&value.toObject());
+}
+
+bool isEntityObject(JS::HandleValue value) { return isObjectOf(EntityScriptClassRecord(), value); }
+
+// The entity node of an "Entity" object; null for any other value and once the entity is gone.
+JXEntityCc* entityOf(JS::HandleValue value)
+{
+    if (!isEntityObject(value)) {
+        return nullptr;
+    }
+    return dynamic_cast<JXEntityCc*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(&value.toObject(), 0));
+}
+
+// A "LevelSector" object holds the instance id of its level section as a number in slot 0.
+bool levelSectorId(JS::HandleValue value, int& id)
+{
+    if (!isObjectOf(LevelSectorScriptClassRecord(), value)) {
+        return false;
+    }
+    const JS::Value slot = JS::GetReservedSlot(&value.toObject(), 0);
+    if (!slot.isNumber()) {
+        return false;
+    }
+    id = truncateToInt(slot.toNumber());
+    return true;
+}
+
+JS::Value wrapperValue(const JXJsObject* object)
+{
+    JSObject* wrapper = object ? object->getJsObject() : nullptr;
+    return wrapper ? JS::ObjectValue(*wrapper) : JS::NullValue();
+}
+
+// The native's own check of its arguments, then the screen; null after a reported failure.
+JXScreenScene3D* checkedScene(const JXNativeCall& call, const JXExpectedArguments& expected = kNoArguments)
+{
+    return call.checked(expected, sceneOf);
+}
+
+// The screen after a check that needs nothing of the arguments yet (the count only).
+JXScreenScene3D* sceneOrFail(const JXNativeCall& call)
+{
+    JXScreenScene3D* screen = sceneOf(call);
+    if (!screen) {
+        call.fail("null reference");
+    }
+    return screen;
+}
+
+// ---- Entities and objects ----
+
+constexpr JXExpectedArguments kAssetName{
+    .count = 1, .countText = "Expecting 1 argument - string name", .kinds = "s", .kindsText = "expecting string name"};
+
+bool find(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, kAssetName);
+    if (!screen) {
+        return false;
+    }
+    const auto found = screen->findEntitiesByAssetName(call.text(0));
+    return call.returnList(found.size(), [&](std::size_t i) { return wrapperValue(found[i]); });
+}
+
+bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, kAssetName);
+    if (!screen) {
+        return false;
+    }
+    const auto found = screen->findEntitiesByAssetName(call.text(0));
+    return found.empty() ? call.returnNull() : call.returnWrapper(found.front());
+}
+
+bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    if (!screen) {
+        return false;
+    }
+    std::vector<const JXJsObject*> wrapped;
+    for (const JXEntityCc* entity : screen->getEntities()) {
+        if (entity->getJsObject()) {
+            wrapped.push_back(entity);
+        }
+    }
+    return call.returnList(wrapped.size(), [&](std::size_t i) { return wrapperValue(wrapped[i]); });
+}
+
+bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    if (!screen) {
+        return false;
+    }
+    const std::vector<JXEntityAssetCc*> actors = screen->getActorEntities();
+    return call.returnList(actors.size(), [&](std::size_t i) { return wrapperValue(actors[i]); });
+}
+
+// What create and createGlobal are asked to place: a named asset, or the model of an "Asset
+// Model" object (empty when that model is gone).
+struct AssetRequest {
+    bool byName = false;
+    std::string name;
+    std::shared_ptr<JXModelAsset> model;
+};
+
+bool readAssetRequest(const JXNativeCall& call, AssetRequest& request)
+{
+    if (call.isString(0)) {
+        request.byName = true;
+        request.name = call.text(0);
+        return true;
+    }
+    if (isObjectOf(assetModelScriptClass(), call.argument(0))) {
+        request.model = modelCast<JXModelAsset>(wrappedModel(call.cx(), call.argument(0), assetModelScriptClass()));
+        return true;
+    }
+    return call.fail("1st argument - expecting string asset name or Asset");
+}
+
+// The parent of create: an entity, the node of a laid-out level section, or none (the screen)
+// for any other object. False after a reported failure.
+bool readCreateParent(const JXNativeCall& call, JXScreenScene3D* screen, fw::Node*& parent)
+{
+    parent = nullptr;
+    if (call.count() < 2) {
+        return true;
+    }
+    JS::HandleValue value = call.argument(1);
+    if (!value.isObject()) {
+        return call.fail("2nd argument - expecting parent entity or level");
+    }
+    if (isEntityObject(value)) {
+        parent = entityOf(value);
+        return parent ? true : call.fail("null reference");
+    }
+    if (int id = 0; levelSectorId(value, id)) {
+        JXScenePath* path = screen->getScenePath();
+        parent = path ? path->findSectionNode(id) : nullptr;
+        return parent ? true : call.fail("null reference");
+    }
+    return true;
+}
+
+// The parent of createGlobal and clone: an "Entity" object whose entity lives, when given.
+bool readEntityParent(const JXNativeCall& call, fw::Node*& parent)
+{
+    parent = nullptr;
+    if (call.count() < 2) {
+        return true;
+    }
+    if (!isEntityObject(call.argument(1))) {
+        return call.fail("2nd argument - expecting parent entity");
+    }
+    parent = entityOf(call.argument(1));
+    return parent ? true : call.fail("null reference");
+}
+
+constexpr JXExpectedArguments kCreateArguments{
+    .count = 1, .countText = "expecting 1 or 2 arguments - Name of asset that can be created and optional parent",
+    .optional = 1};
+
+template <bool Global>
+bool createEntity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    AssetRequest request;
+    if (!call.check(kCreateArguments) || !readAssetRequest(call, request)) {
+        return false;
+    }
+    JXScreenScene3D* screen = sceneOrFail(call);
+    fw::Node* parent = nullptr;
+    if (!screen || !(Global ? readEntityParent(call, parent) : readCreateParent(call, screen, parent))) {
+        return false;
+    }
+    JXEntityCc* created = request.byName ? screen->createEntity(request.name, parent, Global)
+                                         : screen->createEntityFromAsset(request.model, parent, Global);
+    return call.returnWrapper(created);
+}
+
+bool clone(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 or 2 arguments - entity and optional parent", .optional = 1})) {
+        return false;
+    }
+    JXScreenScene3D* screen = sceneOrFail(call);
+    if (!screen) {
+        return false;
+    }
+    if (!isEntityObject(call.argument(0))) {
+        return call.fail("1st argument - expecting entity to clone");
+    }
+    JXEntityCc* source = entityOf(call.argument(0));
+    if (!source) {
+        return call.stop();
+    }
+    fw::Node* parent = nullptr;
+    if (!readEntityParent(call, parent)) {
+        return false;
+    }
+    return call.returnWrapper(screen->cloneEntity(source, parent));
+}
+
+bool createLinker(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnWrapper(screen->createLinker());
+}
+
+bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 arguments - child"})) {
+        return false;
+    }
+    if (!isEntityObject(call.argument(0))) {
+        return call.fail("expecting Entity");
+    }
+    JXScreenScene3D* screen = sceneOrFail(call);
+    if (!screen) {
+        return false;
+    }
+    JXEntityCc* child = entityOf(call.argument(0));
+    if (!child) {
+        return call.stop();
+    }
+    screen->addChildKeepingWorldTransform(child);
+    return true;
+}
+
+bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnWrapper(screen->getCamera());
+}
+
+bool physicsWorld(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnWrapper(screen->getPhysicsWorld());
+}
+
+bool path(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnObject(createScenePathObject(cx, screen->getScenePath()));
+}
+
+bool name(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnText(screen->getModel()->getName());
+}
+
+// ---- Level sections and navigation ----
+
+bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(
+        call, {.count = 1,
+               .countText = "expecting 1 argument - Name of Level Section (optional second argument boolean - schedule "
+                            "level)",
+               .kinds = "s",
+               .kindsText = "1st argument - expecting string name",
+               .optional = 1});
+    if (!screen) {
+        return false;
+    }
+    if (call.count() == 2 && !call.isBoolean(1)) {
+        return call.fail("2nd argument - expecting boolean (false to skip queue)");
+    }
+    screen->addLevel(call.text(0), call.count() == 2 ? call.boolean(1) : true);
+    return true;
+}
+
+bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, {.countText = "Expecting 0 arguments"});
+    if (!screen) {
+        return false;
+    }
+    if (JXScenePath* path = screen->getScenePath()) {
+        path->purgeOldestSection();
+    }
+    return true;
+}
+
+bool currentLevelName(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    if (!screen) {
+        return false;
+    }
+    JXScenePath* path = screen->getScenePath();
+    return call.returnText(path ? path->getCurrentSectionName() : std::string());
+}
+
+bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, {.count = 1,
+                                                  .countText = "expecting 1 argument - Name of button to press",
+                                                  .kinds = "s",
+                                                  .kindsText = "expecting string name"});
+    if (!screen) {
+        return false;
+    }
+    screen->pushNavigation(call.text(0));
+    return true;
+}
+
+bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    if (!screen) {
+        return false;
+    }
+    screen->scheduleRestart();
+    return true;
+}
+
+// ---- Scores and coins ----
+
+using ScoreGroup = JXPScoreValue<int>;
+using GroupOfRecord = ScoreGroup JXPScoreRecord::*;
+using FieldOfGroup = int ScoreGroup::*;
+
+// Sums and differences of scores stay within the int range, as the table's own sums do.
+int saturatingSum(int a, std::int64_t b)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(a + b, INT_MIN, INT_MAX));
+}
+
+// A decreased value below 1 becomes 0.
+int decreased(int value, int amount)
+{
+    const int result = saturatingSum(value, -static_cast<std::int64_t>(amount));
+    return result < 1 ? 0 : result;
+}
+
+void addAmount(ScoreGroup& group, int amount)
+{
+    group.value = saturatingSum(group.value, amount);
+    group.total = saturatingSum(group.total, amount);
+    group.best = std::max(group.best, group.value);
+}
+
+void setAmount(ScoreGroup& group, int amount)
+{
+    group.value = amount;
+    group.total = std::max(group.total, amount);
+    group.best = std::max(group.best, amount);
+}
+
+void decreaseValue(ScoreGroup& group, int amount) { group.value = decreased(group.value, amount); }
+
+void decreaseTotal(ScoreGroup& group, int amount)
+{
+    group.total = decreased(group.total, amount);
+    group.value = std::min(group.value, group.total);
+}
+
+JXPScoreRecord& sceneRecord(const JXScreenScene3D& screen) { return JXPScoreTable::getRecord(screen.getModel()->getName()); }
+JXPScoreRecord& globalRecord() { return JXPScoreTable::getRecord(""); }
+
+// The amount of a score function: a number, narrowed to float, truncated toward zero.
+template <GroupOfRecord Group, void (*Change)(ScoreGroup&, int), bool MustBePositive>
+bool changeScore(const char* countText, JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(
+        call, {.count = 1, .countText = countText, .kinds = "n", .kindsText = "1st argument - expecting number"});
+    if (!screen) {
+        return false;
+    }
+    const int amount = truncateToInt(call.number(0));
+    if (MustBePositive && amount <= 0) {
+        return call.fail("amount must be greater than 0");
+    }
+    Change(sceneRecord(*screen).*Group, amount);
+    Change(globalRecord().*Group, amount);
+    return true;
+}
+
+constexpr const char* kAmountText = "expecting 1 argument - amount";
+
+bool addScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return changeScore<&JXPScoreRecord::points, addAmount, false>("expecting 1 argument - amount ", cx, argc, vp);
+}
+bool setScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return changeScore<&JXPScoreRecord::points, setAmount, false>("expecting 1 argument - amount ", cx, argc, vp);
+}
+bool addScoreCoin(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return changeScore<&JXPScoreRecord::coins, addAmount, false>(kAmountText, cx, argc, vp);
+}
+bool decreaseCurrentPoints(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return changeScore<&JXPScoreRecord::points, decreaseValue, true>(kAmountText, cx, argc, vp);
+}
+bool decreaseTotalPoints(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return changeScore<&JXPScoreRecord::points, decreaseTotal, true>(kAmountText, cx, argc, vp);
+}
+bool decreaseCoins(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return changeScore<&JXPScoreRecord::coins, decreaseTotal, true>(kAmountText, cx, argc, vp);
+}
+
+// Stored integers reach scripts as unsigned 32-bit values.
+template <GroupOfRecord Group, FieldOfGroup Field>
+bool sceneScore(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnNumber(static_cast<std::uint32_t>(sceneRecord(*screen).*Group.*Field));
+}
+
+// The global record needs no screen.
+template <GroupOfRecord Group, FieldOfGroup Field>
+bool globalScore(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    return call.check(kNoArguments) && call.returnNumber(static_cast<std::uint32_t>(globalRecord().*Group.*Field));
+}
+
+// No argument acts as false; the screen is tested before the kind of the argument.
+template <GroupOfRecord Group, bool EveryRecord>
+bool resetScore(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.countText = "expecting 0 or 1 argument - bool:optional", .optional = 1})) {
+        return false;
+    }
+    JXScreenScene3D* screen = sceneOrFail(call);
+    if (!screen) {
+        return false;
+    }
+    if (call.count() == 1 && !call.isBoolean(0)) {
+        return call.fail("expecting boolean argument");
+    }
+    const bool bestAndTotal = call.count() == 1 && call.boolean(0);
+    if constexpr (EveryRecord) {
+        constexpr bool points = Group == &JXPScoreRecord::points;
+        JXPScoreTable::resetValues(false, points, !points, bestAndTotal);
+    } else {
+        JXPScoreRecord::resetGroup(sceneRecord(*screen).*Group, bestAndTotal);
+    }
+    return true;
+}
+
+// ---- World, camera and settings ----
+
+bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    if (!screen) {
+        return false;
+    }
+    const btVector3 value = screen->getPhysicsWorld() ? screen->getPhysicsWorld()->getGravity() : btVector3(0, 0, 0);
+    return call.returnObject(createJsVec3(cx, fw::Vec3(value.x(), value.y(), value.z())));
+}
+
+// A gravity with a component that is not finite never reaches the physics world: it would make
+// every dynamic body's state NaN at the next step.
+bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(
+        call, {.count = 3, .countText = "expecting 3 arguments - x,y,z ", .kinds = "nnn", .kindsText = "expecting 3 numbers"});
+    if (!screen) {
+        return false;
+    }
+    const btVector3 value(call.number(0), call.number(1), call.number(2));
+    if (screen->getPhysicsWorld() && std::isfinite(value.x()) && std::isfinite(value.y()) && std::isfinite(value.z())) {
+        screen->getPhysicsWorld()->setGravity(value);
+    }
+    return true;
+}
+
+bool backgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    if (!screen) {
+        return false;
+    }
+    const fw::Color4F& clear = screen->getClearColor();
+    auto channel = [](float fraction) { return truncateToLowByte(fraction * 255.0f); };
+    return call.returnObject(createJsColor3B(cx, fw::Color3B(channel(clear.r), channel(clear.g), channel(clear.b))));
+}
+
+bool setBackgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(
+        call, {.count = 3, .countText = "expecting 3 arguments, RGB", .kinds = "nnn", .kindsText = "expecting 3 numbers"});
+    if (!screen) {
+        return false;
+    }
+    screen->setBackgroundColor(fw::Color4F(call.number(0) / 255.0f, call.number(1) / 255.0f, call.number(2) / 255.0f, 1.0f));
+    return true;
+}
+
+template <bool (JXScreenScene3D::*Get)() const>
+bool sceneFlag(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnBool((screen->*Get)());
+}
+
+template <void (JXScreenScene3D::*Set)(bool)>
+bool setSceneFlag(const char* countText, const char* kindText, JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, {.count = 1, .countText = countText, .kinds = "b", .kindsText = kindText});
+    if (!screen) {
+        return false;
+    }
+    (screen->*Set)(call.boolean(0));
+    return true;
+}
+
+bool setShadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setSceneFlag<&JXScreenScene3D::setShadowsEnabled>("expecting 1 argument - on or off", "expecting boolean", cx,
+                                                               argc, vp);
+}
+
+bool setPause(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return setSceneFlag<&JXScreenScene3D::setPause>("expecting 1 argument - bool", "expecting boolean argument", cx, argc,
+                                                      vp);
+}
+
+bool speed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call);
+    return screen && call.returnNumber(screen->getSpeed());
+}
+
+bool setSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(
+        call, {.count = 1, .countText = "expecting 1 argument - Speed", .kinds = "n", .kindsText = "expecting number argument"});
+    if (!screen) {
+        return false;
+    }
+    screen->setSpeed(call.number(0));
+    return true;
+}
+
+// A point of rayTest: anything that is not a vector object is the origin.
+fw::Vec3 rayPoint(const JXNativeCall& call, unsigned index)
+{
+    fw::Vec3 point;
+    if (!toVec3(call.cx(), call.argument(index), point)) {
+        JS_ClearPendingException(call.cx());
+        point = fw::Vec3();
+    }
+    return point;
+}
+
+// {entity, hitPoint}, both enumerable and permanent; null when the engine cannot make it.
+JSObject* rayHitObject(JSContext* cx, const JXScreenScene3D::RayHit& hit)
+{
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) {
+        return nullptr;
+    }
+    constexpr unsigned kAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS::RootedValue entity(cx, wrapperValue(hit.entity));
+    JS::RootedValue point(cx, JS::ObjectOrNullValue(createJsVec3(cx, hit.point)));
+    if (!JS_DefineProperty(cx, object, "entity", entity, kAttributes) ||
+        !JS_DefineProperty(cx, object, "hitPoint", point, kAttributes)) {
+        return nullptr;
+    }
+    return object;
+}
+
+bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, {.count = 2, .countText = "expecting 2 arguments - Vec3 to and Vec3 from"});
+    if (!screen) {
+        return false;
+    }
+    const auto hits = screen->rayTest(rayPoint(call, 0), rayPoint(call, 1));
+    bool made = true;
+    const bool listed = call.returnList(hits.size(), [&](std::size_t i) {
+        JSObject* object = rayHitObject(cx, hits[i]);
+        made = made && object;
+        return JS::ObjectOrNullValue(object);
+    });
+    return listed && made;
+}
+
+bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, {.count = 2,
+                                                  .countText = "expecting 2 arguments - x, y",
+                                                  .kinds = "nn",
+                                                  .kindsText = "expecting two number arguments"});
+    return screen && call.returnObject(createJsVec3(cx, screen->screenToWorld(fw::Vec2(call.number(0), call.number(1)))));
+}
+
+bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXScreenScene3D* screen = checkedScene(call, {.count = 3,
+                                                  .countText = "expecting 3 arguments - x,y,z",
+                                                  .kinds = "nnn",
+                                                  .kindsText = "expecting 3 number arguments"});
+    return screen && call.returnObject(createJsVec2(
+                         cx, screen->worldToScreen(fw::Vec3(call.number(0), call.number(1), call.number(2)))));
+}
+
+using Record = JXPScoreRecord;
+using Group = ScoreGroup;
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("find", find, 1, kScriptFunctionAttributes),
+    JS_FN("findFirst", findFirst, 1, kScriptFunctionAttributes),
+    JS_FN("entities", entities, 0, kScriptFunctionAttributes),
+    JS_FN("characters", characters, 0, kScriptFunctionAttributes),
+    JS_FN("create", createEntity<false>, 2, kScriptFunctionAttributes),
+    JS_FN("createGlobal", createEntity<true>, 2, kScriptFunctionAttributes),
+    JS_FN("clone", clone, 1, kScriptFunctionAttributes),
+    JS_FN("createLinker", createLinker, 0, kScriptFunctionAttributes),
+    JS_FN("addChild", addChild, 1, kScriptFunctionAttributes),
+    JS_FN("camera", camera, 0, kScriptFunctionAttributes),
+    JS_FN("physicsWorld", physicsWorld, 0, kScriptFunctionAttributes),
+    JS_FN("path", path, 0, kScriptFunctionAttributes),
+    JS_FN("name", name, 0, kScriptFunctionAttributes),
+
+    JS_FN("addLevel", addLevel, 1, kScriptFunctionAttributes),
+    JS_FN("purgeLevel", purgeLevel, 0, kScriptFunctionAttributes),
+    JS_FN("currentLevelName", currentLevelName, 0, kScriptFunctionAttributes),
+    JS_FN("pushNavigation", pushNavigation, 1, kScriptFunctionAttributes),
+    JS_FN("restart", restart, 0, kScriptFunctionAttributes),
+
+    JS_FN("addScorePoint", addScorePoint, 1, kScriptFunctionAttributes),
+    JS_FN("setScorePoint", setScorePoint, 1, kScriptFunctionAttributes),
+    JS_FN("addScoreCoin", addScoreCoin, 1, kScriptFunctionAttributes),
+    JS_FN("decreaseCurrentPoints", decreaseCurrentPoints, 1, kScriptFunctionAttributes),
+    JS_FN("decreaseTotalPoints", decreaseTotalPoints, 1, kScriptFunctionAttributes),
+    JS_FN("decreaseCoins", decreaseCoins, 1, kScriptFunctionAttributes),
+    JS_FN("currentPoints", (sceneScore<&Record::points, &Group::value>), 0, kScriptFunctionAttributes),
+    JS_FN("bestPoints", (sceneScore<&Record::points, &Group::best>), 0, kScriptFunctionAttributes),
+    JS_FN("totalPoints", (sceneScore<&Record::points, &Group::total>), 0, kScriptFunctionAttributes),
+    JS_FN("currentCoins", (sceneScore<&Record::coins, &Group::value>), 0, kScriptFunctionAttributes),
+    JS_FN("bestCoins", (sceneScore<&Record::coins, &Group::best>), 0, kScriptFunctionAttributes),
+    JS_FN("totalCoins", (sceneScore<&Record::coins, &Group::total>), 0, kScriptFunctionAttributes),
+    JS_FN("currentGlobalPoints", (globalScore<&Record::points, &Group::value>), 0, kScriptFunctionAttributes),
+    JS_FN("bestGlobalPoints", (globalScore<&Record::points, &Group::best>), 0, kScriptFunctionAttributes),
+    JS_FN("totalGlobalPoints", (globalScore<&Record::points, &Group::total>), 0, kScriptFunctionAttributes),
+    JS_FN("currentGlobalCoins", (globalScore<&Record::coins, &Group::value>), 0, kScriptFunctionAttributes),
+    JS_FN("bestGlobalCoins", (globalScore<&Record::coins, &Group::best>), 0, kScriptFunctionAttributes),
+    JS_FN("totalGlobalCoins", (globalScore<&Record::coins, &Group::total>), 0, kScriptFunctionAttributes),
+    JS_FN("coins", (globalScore<&Record::coins, &Group::total>), 0, kScriptFunctionAttributes),
+    JS_FN("resetPoints", (resetScore<&Record::points, false>), 1, kScriptFunctionAttributes),
+    JS_FN("resetCoins", (resetScore<&Record::coins, false>), 1, kScriptFunctionAttributes),
+    JS_FN("resetGlobalPoints", (resetScore<&Record::points, true>), 1, kScriptFunctionAttributes),
+    JS_FN("resetGlobalCoins", (resetScore<&Record::coins, true>), 1, kScriptFunctionAttributes),
+
+    JS_FN("gravity", gravity, 0, kScriptFunctionAttributes),
+    JS_FN("setGravity", setGravity, 3, kScriptFunctionAttributes),
+    JS_FN("backgroundColor", backgroundColor, 0, kScriptFunctionAttributes),
+    JS_FN("setBackgroundColor", setBackgroundColor, 3, kScriptFunctionAttributes),
+    JS_FN("shadowsEnabled", sceneFlag<&JXScreenScene3D::isShadowsEnabled>, 0, kScriptFunctionAttributes),
+    JS_FN("setShadowsEnabled", setShadowsEnabled, 1, kScriptFunctionAttributes),
+    JS_FN("isPaused", sceneFlag<&JXScreenScene3D::isPaused>, 0, kScriptFunctionAttributes),
+    JS_FN("setPause", setPause, 1, kScriptFunctionAttributes),
+    JS_FN("speed", speed, 0, kScriptFunctionAttributes),
+    JS_FN("setSpeed", setSpeed, 1, kScriptFunctionAttributes),
+    JS_FN("rayTest", rayTest, 2, kScriptFunctionAttributes),
+    JS_FN("screenToWorld", screenToWorld, 2, kScriptFunctionAttributes),
+    JS_FN("worldToScreen", worldToScreen, 3, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& SceneScriptClassRecord()
+{
+    static JXScriptClass record("Scene", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installSceneClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return SceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}
