@@ -1,9 +1,11 @@
 #pragma once
-// What the offscreen 3D benchmarks share: the 1136 x 640 EGL view the Director draws into, and
-// the float vertex attributes of their meshes.
+// What the offscreen 3D benchmarks share: the 1136 x 640 EGL view the Director draws into, the
+// float vertex attributes of their meshes and a cube mesh.
 #include "3d/Bundle3DData.h"
+#include "3d/Mesh.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
+#include "gl/GLProgram.h"
 #include "gl/GLViewEGL.h"
 #include "renderer/Texture2D.h"
 #include "scene/Scene.h"
@@ -11,6 +13,8 @@
 #include "scene/SpriteFrameCache.h"
 
 #include <string>
+#include <vector>
+
 #include <vector>
 
 namespace bench {
@@ -21,6 +25,14 @@ inline fw::MeshVertexAttrib floatAttrib(int location, int size) {
     attrib.vertexAttrib = location;
     attrib.attribSizeBytes = size * 4;
     return attrib;
+}
+
+// A cube of half size 1 on 8 corners, positions only.
+inline fw::Mesh* positionCube() {
+    const std::vector<float> corners = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1};
+    const std::vector<unsigned short> indices = {0, 1, 2, 0, 2, 3, 1, 5, 6, 1, 6, 2, 5, 4, 7, 5, 7, 6,
+                                                 4, 0, 3, 4, 3, 7, 3, 2, 6, 3, 6, 7, 4, 5, 1, 4, 1, 0};
+    return fw::Mesh::create(corners, 3, indices, {floatAttrib(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3)});
 }
 
 // A retained offscreen view made the Director's, or null without an EGL context.

@@ -24,14 +24,6 @@ namespace {
 
 constexpr int kCubes = 2000;
 
-// A unit cube of 8 corners, positions only.
-fw::Mesh* cube() {
-    const std::vector<float> corners = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1};
-    const std::vector<unsigned short> indices = {0, 1, 2, 0, 2, 3, 1, 5, 6, 1, 6, 2, 5, 4, 7, 5, 7, 6,
-                                                 4, 0, 3, 4, 3, 7, 3, 2, 6, 3, 6, 7, 4, 5, 1, 4, 1, 0};
-    return fw::Mesh::create(corners, 3, indices, {bench::floatAttrib(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3)});
-}
-
 struct CubeScene {
     fw::GLViewEGL* view = nullptr;
     fw::Scene* scene = nullptr;
@@ -46,7 +38,7 @@ struct CubeScene {
         camera = fw::Camera::createPerspective(60.0f, 1136.0f / 640.0f, 1.0f, 1000.0f);
         camera->setCameraFlag(fw::CameraFlag::USER1);
         scene->addChild(camera);
-        fw::Mesh* first = cube();
+        fw::Mesh* first = bench::positionCube();
         for (int i = 0; i < kCubes; ++i) {
             // Even cubes on a grid in front of the camera, odd ones behind it.
             const float x = static_cast<float>((i / 2) % 40) * 4.0f - 78.0f;

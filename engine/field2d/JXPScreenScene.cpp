@@ -2,6 +2,7 @@
 
 #include "JXAttributeBool.h"
 #include "JXDebugLog.h"
+#include "JXEntityCameraCc.h"
 #include "JXGameFieldStandIns.h"
 #include "JXGraphicsUtils.h"
 #include "JXMinimalFieldClasses.h"

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "JXDebugLog.h"
+#include "JXEntityLightSunCc.h"
 #include "JXGraphicsUtils.h"
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"

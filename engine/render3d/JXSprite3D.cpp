@@ -7,6 +7,7 @@
 #include "3d/Sprite3DCache.h"
 #include "JXBaseModelMesh.h"
 #include "JXBaseRenderPass.h"
+#include "JXEntityLightCc.h"
 #include "JXModelMesh.h"
 #include "JXModelSkeleton.h"
 #include "JXPackedMesh.h"

@@ -75,6 +75,10 @@ public:
     // Appends one entry to each light list; called by the nearest-light selection during draw.
     void addLight(const JXEntityLightCc* light);
     size_t getLightCount() const { return m_lightTypes.size(); }
+    // Empties the light lists; every draw does it before its selection.
+    void clearLights();
+    // World positions of the lights of the last draw, in the order they were added.
+    const std::vector<fw::Vec3>& getLightPositions() const { return m_lightPositions; }
 
     // The node-to-world transform of the subtree's node deepest in the visiting camera's view (the
     // first of equal depth).
@@ -101,7 +105,6 @@ private:
     template <class Visit>
     void forEachSprite3DChild(Visit visit) const;
     fw::AABB boxWithDescendants() const;
-    void clearLights();
 
     fw::GLProgramState* m_programState = nullptr;  // not retained
     bool m_force2D = false;

@@ -76,6 +76,8 @@ public:
 protected:
     // The model's transform with the keyframe offsets at the current animation time.
     void applyAnimatedTransform();
+    // For subclasses that replay keyframes their own way (seconds).
+    void setAnimationTime(float time) { m_animationTime = time; }
 
 private:
     void applyPosition(const fw::Vec3& modelPosition);

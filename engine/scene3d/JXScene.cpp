@@ -1,5 +1,6 @@
 #include "JXScene.h"
 
+#include "JXEntityCameraCc.h"
 #include "JXModelGeneralSettings.h"
 #include "JXSceneFrameProfiler.h"
 #include "JXSceneStandIns.h"

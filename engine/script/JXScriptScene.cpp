@@ -1,6 +1,7 @@
 #include "JXScriptScene.h"
 
 #include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityCameraCc.h"
 #include "JXEntityCc.h"
 #include "JXModelAsset.h"
 #include "JXModelScene.h"

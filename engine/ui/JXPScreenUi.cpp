@@ -2,6 +2,9 @@
 
 #include "JXCharacterSelectorAccess.h"
 #include "JXDebugLog.h"
+#include "JXEntityCameraCc.h"
+#include "JXEntityLightCc.h"
+#include "JXEntityLightSunCc.h"
 #include "JXGameFieldStandIns.h"
 #include "JXGraphicsUtils.h"
 #include "JXLoadingFinisher.h"
@@ -164,6 +167,8 @@ void JXPScreenUi::createUiSun()
     m_uiSun = JXEntityLightSunCc::create(model, nullptr);
     m_uiSun->setLightFlag(2);
     addChild(m_uiSun);
+    // One update gives the light its world direction; no 3D screen runs this sun's hook.
+    m_uiSun->getLight()->update(0.0f);
 }
 
 // An invisible sprite at depth -10 in the middle of the window.

@@ -1,6 +1,7 @@
 #include "JXPUiScreenStack.h"
 
 #include "JXBaseModelScreen.h"
+#include "JXEntityCameraCc.h"
 #include "JXModelController.h"
 #include "JXModelNode.h"
 #include "JXModelScene.h"

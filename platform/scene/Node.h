@@ -92,12 +92,14 @@ public:
     float getPositionY() const { return _position.y; }
     float getPositionZ() const { return _positionZ; }
     virtual void setPosition3D(const Vec3& position);
-    Vec3 getPosition3D() const { return Vec3(_position.x, _position.y, _positionZ); }
+    // Virtual, as setPosition3D: a node that keeps a position of its own for its callers (a
+    // camera entity's script position) answers it here.
+    virtual Vec3 getPosition3D() const { return Vec3(_position.x, _position.y, _positionZ); }
     // Degrees, clockwise.
     virtual void setRotation(float degrees);
     float getRotation() const { return _rotation3D.z; }
     virtual void setRotation3D(const Vec3& degrees);
-    const Vec3& getRotation3D() const { return _rotation3D; }
+    virtual const Vec3& getRotation3D() const { return _rotation3D; }
     virtual void setRotationQuat(const Quaternion& quat);
     const Quaternion& getRotationQuat() const { return _rotationQuat; }
     virtual void setScale(float scale);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "JXAttributeBool.h"
+#include "JXEntityCameraCc.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelLevelSection.h"

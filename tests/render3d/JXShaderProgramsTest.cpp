@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JXAttributeColor.h"
+#include "JXEntityCameraCc.h"
 #include "JXMaterialFeatures.h"
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"

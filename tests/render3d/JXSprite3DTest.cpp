@@ -10,6 +10,13 @@
 #include "3d/Skeleton3D.h"
 #include "3d/Sprite3DCache.h"
 #include "JXAlwaysVisibleSprite3D.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeFloat.h"
+#include "JXEntityLightCc.h"
+#include "JXEntityLightSunCc.h"
+#include "JXEntityPointLightCc.h"
+#include "JXModelEntityPointLight.h"
+#include "JXModelLightSun.h"
 #include "JXModelScene.h"
 #include "JXModelSkeleton.h"
 #include "JXSceneStandIns.h"
@@ -38,7 +45,6 @@ protected:
     }
     void TearDown() override
     {
-        JXEntityLightCc::setSelectionForTests(nullptr);
         fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
         fwtest::Scene3DTest::TearDown();
     }
@@ -57,9 +63,9 @@ protected:
         node->addMesh(fwtest::quadMesh());
         return node;
     }
-    fw::GLProgramState* stateOf(const char* fragment)
+    fw::GLProgramState* stateOf(const char* fragment, const char* vertex = "position.vsh")
     {
-        return fw::GLProgramState::create(fwtest::programFromFiles("position.vsh", fragment));
+        return fw::GLProgramState::create(fwtest::programFromFiles(vertex, fragment));
     }
 
     render3dtest::GameFiles files;
@@ -170,24 +176,18 @@ protected:
     {
         ModelNodeTest::SetUp();
         if (!view) return;
+        // In the node's scene, so the nearest-light selection chooses both: the directional one
+        // first.
         for (int i = 0; i < 2; ++i) {
             lights[i] = JXEntityLightCc::create(i == 0 ? 1 : 2);
-            lights[i]->retain();
             lights[i]->setPosition3D(fw::Vec3(10.0f * (i + 1), 0, 0));
             lights[i]->range = 2.0f;
+            scene->addChild(lights[i]);
         }
         lights[0]->color = fw::Vec3(1, 0, 0);
         lights[1]->color = fw::Vec3(0, 0, 1);
-        JXEntityLightCc::setSelectionForTests([this](JXSprite3D* node) {
-            for (JXEntityLightCc* light : lights) node->addLight(light);
-        });
         node = add(quadNode());
         state = stateOf("model_lights.fsh");
-    }
-    void TearDown() override
-    {
-        for (JXEntityLightCc* light : lights) fw::safeRelease(light);
-        ModelNodeTest::TearDown();
     }
     // The values the program holds after the frame.
     int heldInt(const char* name) const
@@ -212,10 +212,8 @@ protected:
 TEST_F(ModelNodeLightTest, ChosenLightsReachTheProgramState)
 {
     node->setGLProgramStateRecursively(state);
-    const int runs = JXEntityLightCc::getSelectionRuns();
     frame();
-    EXPECT_EQ(JXEntityLightCc::getSelectionRuns(), runs + 1);  // no 3D screen runs: still selected
-    EXPECT_EQ(node->getLightCount(), 2u);
+    EXPECT_EQ(node->getLightCount(), 2u);  // no 3D screen runs: still selected
     EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(255, 0, 255, 255)));
     EXPECT_EQ(heldInt("lightCount"), 2);
     EXPECT_FLOAT_EQ(heldFloat("lightType[1]"), 2.0f);
@@ -223,8 +221,8 @@ TEST_F(ModelNodeLightTest, ChosenLightsReachTheProgramState)
     EXPECT_FLOAT_EQ(heldFloat("lightInvertedRange[0]"), 0.01f);
     EXPECT_FLOAT_EQ(heldFloat("lightCutOffAngle[0]"), 45.0f);
 
-    // The next draw starts from empty lists: without a choice the count is 0.
-    JXEntityLightCc::setSelectionForTests(nullptr);
+    // The next draw starts from empty lists: with both lights hidden the count is 0.
+    for (JXEntityLightCc* light : lights) light->setVisible(false);
     frame();
     EXPECT_EQ(node->getLightCount(), 0u);
     EXPECT_EQ(heldInt("lightCount"), 0);
@@ -238,14 +236,13 @@ TEST_F(ModelNodeLightTest, ShadowPassRunsNoSelection)
     JXShadowmapPass shadowPass(nullptr, 16, 16, screen);
     screen->setCurrentPass(&shadowPass);
     node->setGLProgramStateRecursively(state);
-    const int runs = JXEntityLightCc::getSelectionRuns();
     frame();
-    EXPECT_EQ(JXEntityLightCc::getSelectionRuns(), runs);
+    EXPECT_EQ(node->getLightCount(), 0u);
     EXPECT_EQ(heldInt("lightCount"), 0);
 
     screen->setCurrentPass(nullptr);  // the screen runs, no pass is current: lights are chosen
     frame();
-    EXPECT_EQ(JXEntityLightCc::getSelectionRuns(), runs + 1);
+    EXPECT_EQ(node->getLightCount(), 2u);
     EXPECT_EQ(heldInt("lightCount"), 2);
     screen->release();
 }
@@ -435,4 +432,43 @@ TEST_F(ModelNodeTest, SkeletonSkinsTheWholeSubtreeAndAnEmptyOneKeepsTheSkins)
     node->setSkeleton(nullptr);
     EXPECT_EQ(node->getSkeleton(), nullptr);
     EXPECT_EQ(node->getMesh()->getSkin(), skin);
+}
+
+// A cube lit by a sun from straight above and by a red point light beside its +x face, drawn with
+// a program that shades with the light arrays: the +x face is redder than the -x face, and the
+// sun lights both alike.
+TEST_F(ModelNodeTest, APointLightReddensTheFaceTowardsIt)
+{
+    JXSprite3D* cube = JXSprite3D::create();
+    cube->addMesh(fwtest::cubeMesh(1.0f));
+    cube->setGLProgramStateRecursively(stateOf("world_lit.fsh", "world_lit.vsh"));
+    add(cube);
+
+    auto sunModel = JXModelLightSun::create();
+    sunModel->setRotation(fw::Vec3(-90.0f, 0.0f, 0.0f));
+    sunModel->getAttribute<JXAttributeFloat>("Intensity")->setValue(0.5f);
+    JXEntityLightSunCc* sun = JXEntityLightSunCc::create(sunModel, nullptr);
+    scene->addChild(sun);
+    sun->getLight()->update(0.0f);
+
+    auto pointModel = JXModelEntityPointLight::create();
+    pointModel->getAttribute<JXAttributeColor>("Color")->setValue(fw::Color4F(255.0f, 0.0f, 0.0f, 255.0f));
+    pointModel->setPosition(fw::Vec3(0.06f, 0.0f, 0.0f));  // 3 points from the origin
+    auto* point = new JXEntityPointLightCc(pointModel, nullptr);
+    point->autorelease();
+    scene->addChild(point);
+
+    // The camera looks at one side face, then at the opposite one.
+    fw::Color4B faces[2];
+    for (int side = 0; side < 2; ++side) {
+        const float sign = side == 0 ? 1.0f : -1.0f;
+        camera->setPosition3D(fw::Vec3(5.0f * sign, 0.0f, 0.0f));
+        camera->setRotation3D(fw::Vec3(0.0f, 90.0f * sign, 0.0f));
+        frame();
+        faces[side] = centre();
+    }
+    EXPECT_EQ(cube->getLightCount(), 2u);
+    EXPECT_GT(faces[0].r, faces[1].r + 100);
+    EXPECT_NEAR(faces[0].g, faces[1].g, 4);
+    EXPECT_NEAR(faces[1].r, 64, 8);  // the sun's half of 0.5 on a face at right angles to it
 }

@@ -1,3 +1,4 @@
+#include "JXEntityCameraCc.h"
 #include "JXModelCamera.h"
 #include "JXModelGeneralSettings.h"
 #include "JXScene.h"
@@ -73,10 +74,11 @@ TEST(RootScene, RefitsCamerasOnlyWhenTheWindowSizeChanges)
     marker.m[0] = 42.0f;
     ui->setProjectionMatrix(marker);
     other->setProjectionMatrix(marker);
+    cameraEntity->getCamera()->setProjectionMatrix(marker);
 
     running.scene->update(1.0f / 60.0f);
     expectSameMatrix(ui->getProjectionMatrix(), marker);
-    EXPECT_EQ(cameraEntity->getProjectionRebuilds(), 0);
+    expectSameMatrix(cameraEntity->getCamera()->getProjectionMatrix(), marker);
 
     running.director->setWinSize(fw::Size(1280.0f, 720.0f));
     running.scene->update(1.0f / 60.0f);
@@ -84,8 +86,11 @@ TEST(RootScene, RefitsCamerasOnlyWhenTheWindowSizeChanges)
     reference->initOrthographic(-72.0f, 1208.0f, -40.0f, 680.0f, -1000.0f, 1000.0f);
     expectSameMatrix(ui->getProjectionMatrix(), reference->getProjectionMatrix());
     expectSameMatrix(other->getProjectionMatrix(), marker);
-    EXPECT_EQ(cameraEntity->getProjectionRebuilds(), 1);
+    // A new camera model's projection text is empty: orthographic over the window's pixels.
+    reference->initOrthographic(-640.0f, 640.0f, -360.0f, 360.0f, 1.0f, 4000.0f);
+    expectSameMatrix(cameraEntity->getCamera()->getProjectionMatrix(), reference->getProjectionMatrix());
 
+    cameraEntity->getCamera()->setProjectionMatrix(marker);
     running.scene->update(1.0f / 60.0f);
-    EXPECT_EQ(cameraEntity->getProjectionRebuilds(), 1);
+    expectSameMatrix(cameraEntity->getCamera()->getProjectionMatrix(), marker);
 }

@@ -157,7 +157,12 @@ protected:
         sun->setPosition(fw::Vec3());
         sun->setRotation(fw::Vec3());
         open();
+        // Each update's Light Update would refit the shadow camera around the main camera's
+        // view: the screen runs its first update here and no more, and the box is pinned after it.
+        screen->update(1.0f / 60.0f);
+        screen->unscheduleUpdate();
         fw::Camera* light = screen->getSun()->getShadowCamera();
+        light->setAdditionalTransform(static_cast<const fw::Mat4*>(nullptr));
         light->initOrthographic(-200.0f, 200.0f, -200.0f, 200.0f, 0.0f, 1000.0f);
         light->setPosition3D(fw::Vec3(0.0f, 0.0f, 500.0f));
         opaque = Cube::create(50.0f, fw::Color4F(0.0f, 1.0f, 0.0f, 1.0f), false);

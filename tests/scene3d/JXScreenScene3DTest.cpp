@@ -2,6 +2,8 @@
 #include "JXAttributeColor.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
+#include "JXEntityCameraCc.h"
+#include "JXEntityLightSunCc.h"
 #include "JXForwardPass.h"
 #include "JXMath.h"
 #include "JXMinimalModelClasses.h"

@@ -2,6 +2,7 @@
 // retiring sections and the purge, and the delivery of contacts from real Bullet objects.
 #include "JXAttributeVector3D.h"
 #include "JXComponentStandIns.h"
+#include "JXEntityLightSunCc.h"
 #include "JXModelAssetActor.h"
 #include "JXModelLightSun.h"
 #include "JXComponentCollision.h"
@@ -21,6 +22,13 @@
 #include <vector>
 
 namespace {
+
+// A projection no fit of the shadow camera gives.
+const fw::Mat4 kUnfitted = [] {
+    fw::Mat4 m;
+    m.m[0] = 42.0f;
+    return m;
+}();
 
 class Screen3DUpdate : public Screen3D {
 protected:
@@ -73,6 +81,8 @@ TEST_F(Screen3DUpdate, PhasesRunInOrderEachFrame)
     component(b, "B");
     open();
     JXRecordingComponent::setSharedLog(&log);
+    fw::Camera* shadowCamera = screen->getSun()->getShadowCamera();
+    shadowCamera->setProjectionMatrix(kUnfitted);
 
     screen->update(0.5f);
     // A batch: every hook before any start, then the scene's components, then the entities'.
@@ -80,15 +90,16 @@ TEST_F(Screen3DUpdate, PhasesRunInOrderEachFrame)
                                              "B update"}));
     EXPECT_TRUE(screen->getPendingParenting().empty());
     EXPECT_EQ(screen->getScenePath()->getUpdates(), 1);
-    EXPECT_EQ(screen->getSun()->getShadowCameraFits(), 1);
+    EXPECT_NE(shadowCamera->getProjectionMatrix(), kUnfitted);  // the light update fitted it
     for (JXEntityCc* entity : screen->getEntities()) EXPECT_EQ(entity->getCameraMask(), 2) << entity->getName();
 
     log.clear();
     screen->update(0.5f);
     EXPECT_EQ(log, (std::vector<std::string>{"Scene update", "A update", "B update"}));
     screen->setShadowsEnabled(false);
+    shadowCamera->setProjectionMatrix(kUnfitted);
     screen->update(0.5f);
-    EXPECT_EQ(screen->getSun()->getShadowCameraFits(), 2);  // no fit with shadows off
+    EXPECT_EQ(shadowCamera->getProjectionMatrix(), kUnfitted);  // no fit with shadows off
 }
 
 TEST_F(Screen3DUpdate, APausedScreenRunsNoPhase)
@@ -102,13 +113,14 @@ TEST_F(Screen3DUpdate, APausedScreenRunsNoPhase)
     screen->getPhysicsWorld()->addRigidBody(body);
     const std::size_t waiting = screen->getPendingParenting().size();
     JXRecordingComponent::setSharedLog(&log);
+    screen->getSun()->getShadowCamera()->setProjectionMatrix(kUnfitted);
 
     screen->setPaused(true);
     screen->update(1.0f / 60.0f);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(screen->getPendingParenting().size(), waiting);
     EXPECT_EQ(screen->getScenePath()->getUpdates(), 0);
-    EXPECT_EQ(screen->getSun()->getShadowCameraFits(), 0);
+    EXPECT_EQ(screen->getSun()->getShadowCamera()->getProjectionMatrix(), kUnfitted);
     EXPECT_EQ(body->getLinearVelocity().y(), 0.0f);
 
     screen->setPaused(false);

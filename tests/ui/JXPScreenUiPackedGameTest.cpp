@@ -10,6 +10,7 @@
 #include <string>
 
 #include "JXAttributeSize.h"
+#include "JXEntityCameraCc.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXModelController.h"

@@ -20,7 +20,11 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXCharacterSelectorAccess.h"
+#include "JXEntityCameraCc.h"
+#include "JXEntityLightCc.h"
+#include "JXEntityLightSunCc.h"
 #include "JXLoadingFinisher.h"
+#include "JXMath.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelController.h"
@@ -493,6 +497,20 @@ TEST_F(UiScreenTest, TheUiCameraCentresTheDesignAreaAndTapsFollowIt)
         frames(1);
         EXPECT_EQ(stack.opened.size(), 1u);
     }
+}
+
+TEST_F(UiScreenTest, TheDefaultSunLightsWithFlag2AlongItsRotationAtOnce)
+{
+    MusicScreen* screen = open(makeScreenModel());
+    JXEntityLightCc* light = screen->getUiSun()->getLight();
+    EXPECT_EQ(light->lightFlag, 2);
+    EXPECT_TRUE(light->isVisible());
+    // The one update with 0 after construction: rotation (-62, 0, 0) turns (0, 0, -1) down.
+    const fw::Vec3 expected = quaternionFromEuler(-62.0f, 0.0f, 0.0f) * fw::Vec3(0.0f, 0.0f, -1.0f);
+    EXPECT_NEAR(light->direction.x, expected.x, 1e-5f);
+    EXPECT_NEAR(light->direction.y, expected.y, 1e-5f);
+    EXPECT_NEAR(light->direction.z, expected.z, 1e-5f);
+    EXPECT_LT(light->direction.y, -0.8f);
 }
 
 TEST_F(UiScreenTest, TheLoadingScreenCoversTheFrameWithDefaultPngAndAsksToFinishEveryFrame)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JXAttributeString.h"
+#include "JXEntityCameraCc.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelRandomNode.h"

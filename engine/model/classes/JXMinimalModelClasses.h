@@ -177,8 +177,8 @@ JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 #include "JXModelLevelBorder.h"
 #include "JXModelLightSun.h"
 
-JX_MINIMAL_MODEL(JXModelEntityPointLight, JXBaseModelEntityLight, "Point Light")
-JX_MINIMAL_MODEL(JXModelEntitySpotLight, JXBaseModelEntityLight, "Spot Light")
+#include "JXModelEntityPointLight.h"
+#include "JXModelEntitySpotLight.h"
 JX_MINIMAL_MODEL(JXModelEntityLabel, JXModelEntity, "")
 // The joint entity model: only the two entities it joins ("Entity A", "Entity B"), which the 3D
 // screen reads when it parents a new joint.

@@ -4,16 +4,12 @@
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
 #include "JXMinimalModelClasses.h"
-#include "JXModelCamera.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelEntityAsset.h"
-#include "JXModelLightSun.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
 #include "JXScriptClassStandIns.h"
-#include "app/Director.h"
-#include "scene/Camera.h"
 
 #include <limits>
 
@@ -114,86 +110,6 @@ bool JXEntityAssetCc::rayIntersects(const fw::Ray& ray, float* distance) const
     return false;
 }
 
-JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
-    : JXEntityCc(model, screen)
-{
-    fw::Node* inner = fw::Node::create();
-    addChild(inner);
-    m_camera = fw::Camera::create();
-    m_camera->retain();
-    m_camera->setCameraFlag(fw::CameraFlag::USER1);
-    inner->addChild(m_camera);
-    rebuildProjection();
-    m_projectionRebuilds = 0;
-}
-
-JXEntityCameraCc::~JXEntityCameraCc() { m_camera->release(); }
-
-JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
-{
-    auto* entity = new JXEntityCameraCc(model, screen);
-    entity->autorelease();
-    return entity;
-}
-
-void JXEntityCameraCc::rebuildProjection()
-{
-    const fw::Size pixels = fw::Director::getInstance()->getWinSizeInPixels();
-    const float aspect = pixels.height > 0.0f ? pixels.width / pixels.height : 1.0f;
-    m_camera->initPerspective(60.0f, aspect, 1.0f, 1000.0f);
-    ++m_projectionRebuilds;
-}
-
-fw::Ray JXEntityCameraCc::screenPointToRay(const fw::Vec2& point, bool flipY) const
-{
-    const float y = flipY ? fw::Director::getInstance()->getWinSize().height - point.y : point.y;
-    const fw::Vec3 nearPoint = m_camera->unprojectGL(fw::Vec3(point.x, y, 0.0f));
-    const fw::Vec3 farPoint = m_camera->unprojectGL(fw::Vec3(point.x, y, 1.0f));
-    fw::Vec3 direction = farPoint - nearPoint;
-    direction.normalize();
-    return fw::Ray(nearPoint, direction);
-}
-
-fw::Vec2 JXEntityCameraCc::worldToScreen(const fw::Vec3& point, bool flipY) const
-{
-    fw::Vec2 screen = m_camera->projectGL(point * kPointsPerUnit);
-    if (flipY) screen.y = fw::Director::getInstance()->getWinSize().height - screen.y;
-    return screen;
-}
-
-JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
-    : JXEntityCc(model, screen)
-{
-    m_shadowCamera = fw::Camera::createOrthographic(1.0f, 1.0f, 0.0f, 1.0f);
-    m_shadowCamera->retain();
-    m_shadowCamera->setCameraFlag(fw::CameraFlag::USER3);
-    m_shadowCamera->setVisible(false);
-    addChild(m_shadowCamera);
-}
-
-JXEntityLightSunCc::~JXEntityLightSunCc() { m_shadowCamera->release(); }
-
-void JXEntityLightSunCc::updateShadowCamera(JXEntityCameraCc* camera)
-{
-    (void)camera;
-    ++m_shadowCameraFits;
-}
-
-fw::Mat4 JXEntityLightSunCc::getShadowMatrix() const
-{
-    fw::Mat4 bias;
-    bias.translate(0.5f, 0.5f, 0.5f);
-    bias.scale(0.5f);
-    return bias * m_shadowCamera->getViewProjectionMatrix();
-}
-
-JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
-{
-    auto* entity = new JXEntityLightSunCc(model, screen);
-    entity->autorelease();
-    return entity;
-}
-
 float JXScenePath::positionOnPath(const JXEntityCc* entity, bool wholePath) const
 {
     (void)wholePath;
@@ -207,32 +123,4 @@ JXScenePath* JXScenePath::create(JXScreenScene3D* screen, const std::vector<std:
     path->init();
     path->autorelease();
     return path;
-}
-
-namespace {
-std::function<void(JXSprite3D*)>& lightSelectionForTests()
-{
-    static std::function<void(JXSprite3D*)> selection;
-    return selection;
-}
-}  // namespace
-
-JXEntityLightCc* JXEntityLightCc::create(int type)
-{
-    auto* light = new JXEntityLightCc();
-    light->type = type;
-    light->init();
-    light->autorelease();
-    return light;
-}
-
-void JXEntityLightCc::addNearestLights(JXSprite3D* node)
-{
-    ++s_selectionRuns;
-    if (lightSelectionForTests()) lightSelectionForTests()(node);
-}
-
-void JXEntityLightCc::setSelectionForTests(std::function<void(JXSprite3D*)> selection)
-{
-    lightSelectionForTests() = std::move(selection);
 }

@@ -1,18 +1,14 @@
 #pragma once
-// 3D SCENE STAND-INS — the entity nodes and the 3D game screen that later issues build, with the
-// names and operations the real classes will have. Each is a JXEntityCc subclass built from
-// (model, screen) that does only what its callers rely on now: the asset entity is a compound
-// built from its entity-asset model that keeps the physics world it is given and enters its
-// brain events in the brain-event registry and makes its "Entity" script object (also made for the
-// entity proxy of a UI screen, keeping the proxy and the screen's animation state); the camera holds a
-// framework camera (flag USER1) below an inner node and counts its projection rebuilds; the sun
-// holds its invisible orthographic shadow camera (flag USER3); the level path places holder
-// nodes nowhere; the lights, ground and label do nothing of their own; the scene's level path
-// (JXScenePath) has no sectors. The asset entity updates its components every frame and records
-// the shadow switches it gets; the sun counts its shadow-camera fits and gives the biased
-// view-projection of its shadow camera as its shadow matrix; the camera's rays and projections
-// are the framework camera's. The issues that build these classes replace
-// each here by the real one and delete it from this file.
+// 3D SCENE STAND-INS — the entity nodes that later issues build, with the names and operations
+// the real classes will have. Each is a JXEntityCc subclass built from (model, screen) that does
+// only what its callers rely on now: the asset entity is a compound built from its entity-asset
+// model that keeps the physics world it is given, enters its brain events in the brain-event
+// registry and makes its "Entity" script object (also made for the entity proxy of a UI screen,
+// keeping the proxy and the screen's animation state); the level path places holder nodes nowhere; the ground and label do nothing
+// of their own; the scene's level path (JXScenePath) has no sectors, and its anchor is where a
+// test puts it. The asset entity updates its components every frame and records the shadow
+// switches it gets. The issues that build these classes replace each here by the real one and
+// delete it from this file.
 #include "JXCompound.h"
 #include "JXEntityCc.h"
 #include "JXLivenessToken.h"
@@ -29,10 +25,8 @@
 #include <vector>
 
 class JXDiscreteDynamicsWorld;
-class JXModelCamera;
 class JXModelEntityAsset;
 class JXModelLevelSection;
-class JXModelLightSun;
 class JXModelObjectEntityProxy;
 class JXModelScene;
 class JXScreenScene3D;
@@ -97,91 +91,6 @@ private:
     std::vector<bool> m_shadowSwitches;
 };
 
-// A camera entity: the entity node, an inner node, and the framework camera below it.
-class JXEntityCameraCc : public JXEntityCc {
-public:
-    JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
-    ~JXEntityCameraCc() override;
-    // Autoreleased.
-    static JXEntityCameraCc* create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
-
-    fw::Camera* getCamera() const { return m_camera; }
-    // A perspective projection of 60 degrees over the window's pixels.
-    void rebuildProjection();
-    int getProjectionRebuilds() const { return m_projectionRebuilds; }
-    // The ray through a screen point (scene points); flipY measures y from the window's top.
-    fw::Ray screenPointToRay(const fw::Vec2& point, bool flipY) const;
-    // The screen point of a point in model units; flipY measures y from the window's top.
-    fw::Vec2 worldToScreen(const fw::Vec3& point, bool flipY) const;
-
-private:
-    fw::Camera* m_camera = nullptr;  // retained, and a child of the inner node
-    int m_projectionRebuilds = 0;
-};
-
-// The sun: owns the shadow camera, orthographic (1, 1, 0, 1), flag USER3, invisible.
-class JXEntityLightSunCc : public JXEntityCc {
-public:
-    JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
-    ~JXEntityLightSunCc() override;
-    // Autoreleased.
-    static JXEntityLightSunCc* create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen);
-
-    fw::Camera* getShadowCamera() const { return m_shadowCamera; }
-    // The light's flag: the cameras whose mask holds it are lit by it.
-    void setLightFlag(int flag) { m_lightFlag = flag; }
-    int getLightFlag() const { return m_lightFlag; }
-    // Fits the shadow camera to the main camera's view (camera may be null); counted here.
-    void updateShadowCamera(JXEntityCameraCc* camera);
-    int getShadowCameraFits() const { return m_shadowCameraFits; }
-    // World to shadow-map texture coordinates: a bias of scale 0.5 and offset 0.5 on x, y and z
-    // after the shadow camera's view-projection.
-    fw::Mat4 getShadowMatrix() const;
-
-private:
-    fw::Camera* m_shadowCamera = nullptr;  // retained, and a child
-    int m_lightFlag = 0;
-    int m_shadowCameraFits = 0;
-};
-
-class JXSprite3D;
-
-// A light node with the fields the 3D model node reads. The nearest-light selection chooses no
-// light: it only counts its runs and hands the node to the selection a test installs.
-class JXEntityLightCc : public fw::Node {
-public:
-    // Autoreleased.
-    static JXEntityLightCc* create(int type);
-
-    // Called by JXSprite3D::draw outside the shadow-map pass.
-    static void addNearestLights(JXSprite3D* node);
-    static int getSelectionRuns() { return s_selectionRuns; }
-    // Replaces the empty selection (an empty function restores it).
-    static void setSelectionForTests(std::function<void(JXSprite3D*)> selection);
-
-    int type = 0;  // 0 point, 1 directional, 2 spot
-    int lightFlag = 1;
-    fw::Vec3 color;  // 0..1
-    float intensity = 1.0f;
-    fw::Vec3 localDirection{0.0f, 0.0f, 1.0f};
-    float cutOffAngle = 45.0f;
-    float range = 100.0f;  // model units
-    fw::Vec3 direction{0.0f, 0.0f, 1.0f};
-
-private:
-    static inline int s_selectionRuns = 0;
-};
-
-class JXEntityPointLightCc : public JXEntityCc {
-public:
-    using JXEntityCc::JXEntityCc;
-};
-
-class JXEntitySpotLightCc : public JXEntityCc {
-public:
-    using JXEntityCc::JXEntityCc;
-};
-
 class JXEntityGroundCc : public JXEntityCc {
 public:
     using JXEntityCc::JXEntityCc;
@@ -239,7 +148,24 @@ public:
     float positionOnPath(const fw::Vec3& point) const { return (void)point, 0.0f; }
     void addLevelSectionByName(const std::string& name, bool schedule) { (void)schedule, m_addedByName.push_back(name); }
     const std::vector<std::string>& getAddedByName() const { return m_addedByName; }
-    fw::Vec3 getAnchor() const { return fw::Vec3(); }
+    fw::Vec3 getAnchor() const { return m_anchorPosition; }
+    // The anchor: the point at the path position and the path's rotation there. Here both are
+    // as set (the origin and no rotation at first).
+    fw::Vec3 getAnchorPosition() const { return m_anchorPosition; }
+    fw::Quaternion getAnchorRotation() const { return m_anchorRotation; }
+    void setAnchor(const fw::Vec3& position, const fw::Quaternion& rotation)
+    {
+        m_anchorPosition = position;
+        m_anchorRotation = rotation;
+    }
+    // The anchor at a distance along the path (levelFacing: the look made horizontal). Without
+    // sectors the outputs stay as they were, unless a test installs the anchors.
+    void getAnchorAtPosition(float distance, fw::Vec3& position, fw::Quaternion& rotation, bool levelFacing) const
+    {
+        if (m_anchorsForTests) m_anchorsForTests(distance, position, rotation, levelFacing);
+    }
+    using AnchorLookup = std::function<void(float, fw::Vec3&, fw::Quaternion&, bool)>;
+    void setAnchorsForTests(AnchorLookup lookup) { m_anchorsForTests = std::move(lookup); }
     fw::Vec3 getGroundNormal() const { return fw::Vec3(0.0f, 1.0f, 0.0f); }
     // Whether the node is the root node of one of the sections (with its id); never here.
     bool findSectionOfRootNode(const fw::Node* node, int& sectionId) const { return (void)node, (void)sectionId, false; }
@@ -257,5 +183,8 @@ private:
     bool m_autoPositionUpdate = true;
     int m_updates = 0;
     std::vector<std::string> m_addedByName;
+    fw::Vec3 m_anchorPosition;
+    fw::Quaternion m_anchorRotation;
+    AnchorLookup m_anchorsForTests;
     JXLivenessToken<JXScenePath> m_liveness{this};
 };

@@ -183,7 +183,7 @@ TEST_F(EntityModels, CopiesBindByNameAndExactClass)
 TEST_F(EntityModels, LightColourAndIntensityRange)
 {
     auto light = JXModelEntityPointLight::create();
-    EXPECT_EQ(attributeNames(*light), entityNamesAnd({"Color", "Intensity"}));
+    EXPECT_EQ(attributeNames(*light), entityNamesAnd({"Color", "Intensity", "Range"}));
     EXPECT_EQ(light->getColor(), fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f));
     EXPECT_FLOAT_EQ(light->getIntensity(), 1.0f);
     auto* intensity = light->getAttribute<JXAttributeFloat>("Intensity");
@@ -194,6 +194,26 @@ TEST_F(EntityModels, LightColourAndIntensityRange)
     }
     EXPECT_TRUE(light->isKindOf(JXBaseModelEntityLight::staticTypeId()));
     EXPECT_TRUE(light->isKindOf(JXModelEntity::staticTypeId()));
+}
+
+TEST_F(EntityModels, PointAndSpotLightRangeAndCutOffAngle)
+{
+    auto point = JXModelEntityPointLight::create();
+    auto spot = JXModelEntitySpotLight::create();
+    EXPECT_EQ(attributeNames(*spot), entityNamesAnd({"Color", "Intensity", "Range", "Cut Off Angle"}));
+    EXPECT_FLOAT_EQ(point->getRange(), 10.0f);
+    EXPECT_FLOAT_EQ(spot->getRange(), 50.0f);
+    EXPECT_FLOAT_EQ(spot->getCutOffAngle(), 45.0f);
+    spot->getAttribute<JXAttributeFloat>("Cut Off Angle")->setValue(200.0f);
+    point->getAttribute<JXAttributeFloat>("Range")->setValue(-5.0f);
+    EXPECT_FLOAT_EQ(spot->getCutOffAngle(), 180.0f);
+    EXPECT_FLOAT_EQ(point->getRange(), 0.0f);
+    // A copy keeps both bound.
+    auto copy = modelCastExact<JXModelEntitySpotLight>(spot->clone(false, false));
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->getCutOffAngle(), 180.0f);
+    EXPECT_FLOAT_EQ(copy->getRange(), 50.0f);
+    EXPECT_TRUE(spot->isKindOf(JXBaseModelEntityLight::staticTypeId()));
 }
 
 TEST_F(EntityModels, CameraDefaultsRangesAndFollowUnits)

@@ -1,0 +1,10 @@
+#include "JXEntitySpotLightCc.h"
+
+#include "JXEntityLightCc.h"
+#include "JXModelEntitySpotLight.h"
+#include "JXScriptClassStandIns.h"
+
+JXEntitySpotLightCc::JXEntitySpotLightCc(const std::shared_ptr<JXModelEntitySpotLight>& model, JXScreenScene3D* screen)
+    : JXEntityPointLightCc(model, screen, JXEntityLightCc::kSpot, SpotLightScriptClassRecord())
+{
+}
