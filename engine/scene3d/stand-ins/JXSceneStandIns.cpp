@@ -11,7 +11,7 @@
 #include "JXModelLightSun.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptEntity.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 
