@@ -49,6 +49,8 @@ public:
     std::shared_ptr<JXModelEntity> getModel() const { return m_model; }
     JXScreenScene3D* getScreen() const { return m_screen; }
     bool isAnimated() const { return m_animated; }
+    // Keyframes replay only while set.
+    void setAnimated(bool on) { m_animated = on; }
     float getAnimationTime() const { return m_animationTime; }
     int getLevelSectionId() const { return m_levelSectionId; }
 

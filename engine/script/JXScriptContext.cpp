@@ -10,6 +10,7 @@
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptConversion.h"
+#include "JXScriptEntity.h"
 #include "JXScriptEntityModel.h"
 #include "JXScriptLabel.h"
 #include "JXScriptMat4.h"

@@ -12,6 +12,7 @@
 #include "JXScriptAssetModel.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
+#include "JXScriptEntity.h"
 #include "JXScriptConversion.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptScenePath.h"

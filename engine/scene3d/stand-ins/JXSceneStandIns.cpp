@@ -10,6 +10,9 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
 #include "JXScriptClassStandIns.h"
+#include "JXScriptEntity.h"
+#include "app/Director.h"
+#include "scene/Camera.h"
 
 #include <limits>
 
