@@ -2,7 +2,7 @@
 
 #include "JXBaseModelObject.h"
 #include "JXComponentStandIns.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "app/Director.h"

@@ -60,6 +60,8 @@ protected:
         box = new RecordingObject("box", &log);
         ground = new RecordingObject("ground", &log);
     }
+    int removals = 0;
+
     ~ContactListener() override
     {
         box->release();
@@ -149,10 +151,9 @@ TEST_F(ContactListener, BothObjectsHearTheBeginningFixtureAFirst)
         EXPECT_EQ(other, ground);
         ++collisions;
     });
-    box->addEventCallback(JXPObjectAsset::kRemovalEvent, box, [&](JXPObjectAsset*, JXPObjectAsset*) {
-        ADD_FAILURE() << "a removal callback ran on a contact";
-    });
+    box->addEventCallback(JXPObjectAsset::kRemovalEvent, box, [this](JXPObjectAsset*, JXPObjectAsset*) { ++removals; });
     step(30);
+    EXPECT_EQ(removals, 0) << "a removal callback ran on a contact";
     const std::string a = fixtureA();
     ASSERT_TRUE(a == "box" || a == "ground") << a;
     const std::string b = a == "box" ? "ground" : "box";

@@ -12,6 +12,7 @@
 #include "JXAttributeFloat.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "JXModelComponentDeletionThreshold.h"
@@ -191,16 +192,21 @@ TEST_F(ObjectTest, FieldZOrderDependsOnWhatHoldsTheChainOfObjects)
         const char* holder;
         int expected;
     };
-    const Case cases[] = {{"animation", 7}, {"camera", 5}, {"plain", 0}, {"none", 0}};
+    // An animation node answers with the z order of what holds it on the field (an owner object
+    // at z 3 in the game layer), and 0 outside a game layer.
+    const Case cases[] = {{"animation", 3}, {"animation outside the field", 0}, {"camera", 5}, {"plain", 0},
+                          {"none", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.holder);
         TestObject* top = TestObject::create();
         TestObject* inner = TestObject::create();
         top->addChild(inner, 9);
         fw::Node* holder = nullptr;
-        if (std::string(c.holder) == "animation") {
+        if (std::string(c.holder).rfind("animation", 0) == 0) {
             holder = JXPAnimationObject::create(nullptr, nullptr, false);
-            holder->setLocalZOrder(7);
+            TestObject* owner = TestObject::create();
+            owner->addChild(holder, 7);
+            if (std::string(c.holder) == "animation") JXPGameFieldCamera::create()->addChild(owner, 3);
         } else if (std::string(c.holder) == "camera") {
             holder = JXPGameFieldCamera::create();
         } else if (std::string(c.holder) == "plain") {

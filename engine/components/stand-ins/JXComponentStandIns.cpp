@@ -135,3 +135,8 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
     (void)keepCurrentVelocity;
     m_moving = moving;
 }
+
+void JXComponentHealth::damage(int amount, float delay)
+{
+    record("damage " + std::to_string(amount) + " " + std::to_string(delay));
+}

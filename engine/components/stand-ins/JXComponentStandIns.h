@@ -50,8 +50,10 @@ public:
     // runtime around the components, not the recording); on at start.
     static void setRecordingEnabled(bool enabled);
 
-private:
+protected:
     void record(const std::string& call);
+
+private:
     void recordSignal(JXBaseAttribute* port, const std::string& kindAndValue);
 
     std::vector<std::string> m_calls;
@@ -66,7 +68,6 @@ JX_MINIMAL_COMPONENT(JXComponentMotor)
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
-JX_MINIMAL_COMPONENT(JXComponentHealth)
 JX_MINIMAL_COMPONENT(JXComponentAnimation3D)
 JX_MINIMAL_COMPONENT(JXComponentPhysics3DMove)
 JX_MINIMAL_COMPONENT(JXComponentMove3D)
@@ -115,6 +116,13 @@ public:
 
 private:
     bool m_moving = false;
+};
+
+// Takes the hits of its 2D owner; records them ("damage <amount> <delay>", numbers as
+// std::to_string writes them).
+class JXComponentHealth : public JXRecordingComponent {
+public:
+    void damage(int amount, float delay);
 };
 
 // The 3D physics and collision components live with the other 3D physics stand-ins.

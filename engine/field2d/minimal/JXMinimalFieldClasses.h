@@ -3,11 +3,12 @@
 // factory) names before the issue that builds each of them. Each is the real class with its real
 // name, kind and operations, doing the least its callers rely on. The issue that builds a class
 // moves it out of this file into a file of its own.
-#include "JXGameFieldStandIns.h"
 #include "JXPObject.h"
+#include "JXPObjectAsset.h"
 #include "base/Vec2.h"
 
 #include <memory>
+#include <vector>
 
 class JXModelObjectBackground;
 class JXModelObjectMirror;
@@ -44,4 +45,27 @@ public:
 
     virtual void beginCapture();
     virtual void endCapture();
+};
+
+// A particle emitter object (kind 32). The emitters are not built yet: the object records what
+// the animation display node asks of it (its updates' dt, resume, stopEmitters), so that the
+// node's timing can be seen.
+class JXPObjectAssetParticles : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 32;
+
+    explicit JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model);
+
+    // Restarts emission.
+    void resume() override;
+    // Stops emission (live particles finish).
+    virtual void stopEmitters();
+    void update(float dt) override;
+
+    bool isEmitting() const { return m_emitting; }
+    const std::vector<float>& getRecordedSteps() const { return m_steps; }
+
+private:
+    bool m_emitting = true;
+    std::vector<float> m_steps;
 };

@@ -1,10 +1,7 @@
 #include "JXGameFieldStandIns.h"
 
-#include "JXBaseModelObject.h"
 #include "JXDebugLog.h"
-#include "JXModelAnimation.h"
 #include "JXModelObjectManipulator.h"
-#include "JXModelSpriteContainer.h"
 #include "JXObjectModelHolder.h"
 #include "JXPObject.h"
 #include "JXPObjectButton.h"
@@ -14,12 +11,8 @@
 #include "input/EventDispatcher.h"
 #include "input/EventKeyboard.h"
 #include "input/EventListenerKeyboard.h"
-#include "scene/Sprite.h"
-
-#include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cstdint>
 
 // ---- JXPObjectAccelerometer -------------------------------------------------------------------
 
@@ -40,40 +33,6 @@ void JXPObjectAccelerometer::destroyShared()
     delete g_accelerometer;
     g_accelerometer = nullptr;
 }
-
-// ---- JXPAnimationObject -----------------------------------------------------------------------
-
-JXPAnimationObject* JXPAnimationObject::create(const std::shared_ptr<JXModelAnimation>& model, JXPObject* owner,
-                                               bool flag)
-{
-    auto* node = new JXPAnimationObject(model, owner, flag);
-    node->init();
-    node->autorelease();
-    return node;
-}
-
-JXPAnimationObject::JXPAnimationObject(const std::shared_ptr<JXModelAnimation>& model, JXPObject* owner, bool flag)
-    : m_model(model), m_owner(owner), m_flag(flag)
-{
-    if (!model) {
-        return;
-    }
-    for (const std::shared_ptr<JXModelObject>& frame : model->getObjects()) {
-        const auto display = frame ? frame->getDisplayModel() : nullptr;
-        fw::Node* child = display ? display->getSprite(1.0f, true) : nullptr;
-        addChild(child ? child : fw::Node::create());
-    }
-}
-
-void JXPAnimationObject::setOpacity(float opacity)
-{
-    const float clamped = std::clamp(opacity, 0.0f, 1.0f);
-    for (fw::Node* child : getChildren()) {
-        child->setOpacity(static_cast<std::uint8_t>(clamped * 255.0f));
-    }
-}
-
-int JXPAnimationObject::getFieldZOrder() const { return m_owner ? m_owner->getFieldZOrder() : getLocalZOrder(); }
 
 // ---- JXPObjectManipulator ---------------------------------------------------------------------
 
@@ -354,64 +313,4 @@ void JXPInputController::reset()
 void JXPInputController::removeMotorsOf(const std::vector<JXPObject*>& objects)
 {
     m_steps.push_back("removeMotorsOf " + std::to_string(objects.size()));
-}
-
-// ---- JXPObjectAsset ---------------------------------------------------------------------------
-
-JXPObjectAsset::~JXPObjectAsset()
-{
-    if (b2Body* body = getBody(); body && m_world) {
-        m_world->DestroyBody(body);
-    }
-    setBody(nullptr);
-}
-
-void JXPObjectAsset::initPhysics(b2World* world, bool allowSkip)
-{
-    (void)allowSkip;
-    m_world = world;
-}
-
-void JXPObjectAsset::detachFromWorld()
-{
-    setBody(nullptr);
-    m_world = nullptr;
-}
-
-void JXPObjectAsset::updateLoopSoundVolume(float dt)
-{
-    (void)dt;
-    ++m_loopSoundSteps;
-}
-
-int JXPObjectAsset::addEventCallback(int kind, fw::Ref* target, EventHandler handler)
-{
-    m_eventCallbacks.push_back(EventCallback{kind, target, std::move(handler)});
-    return static_cast<int>(m_eventCallbacks.size());
-}
-
-void JXPObjectAsset::beginContact(JXPObjectAsset* other, b2Contact* contact, bool flag)
-{
-    (void)contact;
-    (void)flag;
-    // A copy: a handler may register further callbacks.
-    const std::vector<EventCallback> callbacks = m_eventCallbacks;
-    for (const EventCallback& callback : callbacks) {
-        if (callback.kind == kCollisionEvent && callback.target && callback.handler) {
-            callback.handler(this, other);
-        }
-    }
-}
-
-void JXPObjectAsset::endContact(JXPObjectAsset* other, b2Contact* contact)
-{
-    (void)other;
-    (void)contact;
-}
-
-void JXPObjectAsset::preSolve(JXPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold)
-{
-    (void)other;
-    (void)contact;
-    (void)oldManifold;
 }

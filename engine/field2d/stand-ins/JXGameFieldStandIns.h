@@ -5,6 +5,7 @@
 // here plays a game. The issue that builds the 2D game field replaces each class here by the real
 // one and deletes it from this file.
 #include "JXPObject.h"
+#include "JXPObjectAsset.h"
 #include "base/Ref.h"
 #include "base/Vec2.h"
 #include "scene/Node.h"
@@ -18,7 +19,6 @@
 class JXBaseModelObject;
 class JXComponent;
 class JXModel;
-class JXModelAnimation;
 class JXModelObjectAccelerometer;
 class JXModelObjectButton;
 class JXModelComponentHealth;
@@ -30,11 +30,6 @@ namespace fw {
 class EventListenerKeyboard;
 class Scene;
 }  // namespace fw
-
-class b2Body;
-class b2Contact;
-class b2World;
-struct b2Manifold;
 
 // The tilt control: holds the accelerometer model of the screen that placed one.
 class JXPObjectAccelerometer {
@@ -52,30 +47,6 @@ public:
 private:
     JXPObjectAccelerometer() = default;
     std::shared_ptr<JXModelObjectAccelerometer> m_model;
-};
-
-// The display node of an animation model: one child per frame object, showing its display sprite
-// (an empty node when the frame object has none).
-class JXPAnimationObject : public fw::Node {
-public:
-    // owner may be null; the flag is kept for the game field. Autoreleased.
-    static JXPAnimationObject* create(const std::shared_ptr<JXModelAnimation>& model, JXPObject* owner, bool flag);
-
-    // 0..1, given to every display child.
-    void setOpacity(float opacity);
-    // Passes one reference to every runtime child; widgets pass 0 (no owner).
-    void setChildrenOwner(int reference) { m_childrenOwner = reference; }
-    int getChildrenOwner() const { return m_childrenOwner; }
-    // The owner's field z order; without an owner the node's local z order.
-    int getFieldZOrder() const;
-
-private:
-    JXPAnimationObject(const std::shared_ptr<JXModelAnimation>& model, JXPObject* owner, bool flag);
-
-    std::shared_ptr<JXModelAnimation> m_model;
-    JXPObject* m_owner = nullptr;  // not retained: the owner holds the node
-    bool m_flag = false;
-    int m_childrenOwner = 0;
 };
 
 // A node bound to a manipulator model (the joystick derives from it).
@@ -195,51 +166,15 @@ private:
     std::vector<std::string> m_steps;
 };
 
-// The base of the asset objects of the game field, so far only its contact operations (the field's
-// contact listener calls them on both objects of a contact) and the collision callbacks the
-// beginning of a contact runs.
-class JXPObjectAsset : public JXPObject {
+// The player character, so far only what the asset objects ask of it: whether power-ups act on
+// it (invincibility or strike: the active power-up list is not empty). Tests set the answer.
+class JXPObjectAssetCharacter : public JXPObjectAsset {
 public:
-    // Called with (the reporting object, the other object).
-    using EventHandler = std::function<void(JXPObjectAsset* self, JXPObjectAsset* other)>;
-    static constexpr int kRemovalEvent = 0;
-    static constexpr int kCollisionEvent = 1;
+    explicit JXPObjectAssetCharacter(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model)) {}
 
-    explicit JXPObjectAsset(std::shared_ptr<JXBaseModelObject> model) : JXPObject(std::move(model)) {}
-    // Destroys the body through its world.
-    ~JXPObjectAsset() override;
-
-    // Keeps the world the object's body lives in; the body itself is given by setBody.
-    virtual void initPhysics(b2World* world, bool allowSkip);
-    b2World* getWorld() const { return m_world; }
-    // The field's world is going while this object lives on: the object forgets its body and the
-    // world, so that nothing reaches them afterwards.
-    void detachFromWorld();
-    // The idle-sound step that a game that is over still runs; counted here.
-    void updateLoopSoundVolume(float dt);
-    int getLoopSoundSteps() const { return m_loopSoundSteps; }
-
-    // kind: kCollisionEvent or kRemovalEvent; target: the object the handler belongs to. Returns
-    // the new number of callbacks.
-    int addEventCallback(int kind, fw::Ref* target, EventHandler handler);
-
-    // The fixtures of both objects started to touch: runs the collision callbacks whose target
-    // and handler are set, in registration order, with (this, other). Called inside the world's
-    // step: handlers must not create or destroy bodies.
-    virtual void beginContact(JXPObjectAsset* other, b2Contact* contact, bool flag);
-    // The fixtures stopped touching (also when one of the bodies is destroyed): nothing here.
-    virtual void endContact(JXPObjectAsset* other, b2Contact* contact);
-    // Before the solver, at every step while touching; an object cancels the collision for this
-    // step by disabling the contact. Nothing here.
-    virtual void preSolve(JXPObjectAsset* other, b2Contact* contact, const b2Manifold* oldManifold);
+    bool hasActivePowerups() const { return m_activePowerups; }
+    void setHasActivePowerups(bool active) { m_activePowerups = active; }
 
 private:
-    struct EventCallback {
-        int kind = 0;
-        fw::Ref* target = nullptr;  // not retained
-        EventHandler handler;
-    };
-    std::vector<EventCallback> m_eventCallbacks;
-    b2World* m_world = nullptr;  // not owned: the field's
-    int m_loopSoundSteps = 0;
+    bool m_activePowerups = false;
 };
