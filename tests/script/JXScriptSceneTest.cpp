@@ -5,6 +5,7 @@
 #include "script/fixtures/ScriptTestSupport.h"
 
 #include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityCameraCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
