@@ -243,7 +243,8 @@ TEST_F(SceneScriptTest, FindAndListEntities)
                    " scene.findFirst('Crate') === a]"),
               "[2,true,true,true]");
     EXPECT_EQ(json("[scene.find('Nothing'), scene.findFirst('Nothing'), scene.find('Hero')]"), "[[],null,[null]]");
-    EXPECT_EQ(json("scene.entities().length"), "2");  // the label, the camera and the actor have no object
+    // The two crates and the camera (its "Camera" object); the label and the actor have none.
+    EXPECT_EQ(json("scene.entities().length"), "3");
     EXPECT_EQ(json("scene.characters()"), "[null]");
 }
 
