@@ -318,6 +318,7 @@ TEST_F(ShadowVisitTest, OnlyVisibleOpaqueCastersStayShownWhileTheShadowMapIsDraw
     EXPECT_EQ(probe->seen, shown);
     screen->setCurrentPass(nullptr);
     probe->removeFromParent();
+    renderer->render();  // the queued commands point into this test's meshes
 }
 
 TEST_F(ShadowVisitTest, OnlyTheOpaqueCasterReachesTheDepthTexture)
