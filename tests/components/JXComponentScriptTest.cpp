@@ -8,6 +8,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXComponentFactory.h"
 #include "JXComponentScript.h"
@@ -324,7 +325,7 @@ TEST_F(ComponentScriptTest, EmitSignalSendsOnTheNamedOutputOnly)
 {
     auto sender = scriptModel("Sender", "");
     auto receiver = scriptModel("Receiver", "function signal(port, value) { calls.push(port + ' ' + value); }");
-    auto ordinary = JXModelComponentDelay::create();
+    auto ordinary = JXRecordingModel::create();
     ordinary->setName("Ordinary");
     addPorts(ordinary, "PIn", "POut");
     sender->getAttribute("Out")->connect(ordinary->getAttribute("PIn"));
@@ -346,7 +347,7 @@ TEST_F(ComponentScriptTest, EmitSignalSendsOnTheNamedOutputOnly)
 // else reaches nothing.
 TEST_F(ComponentScriptTest, ScriptValuesReachTheTypedInputOfTheirKind)
 {
-    auto model = JXModelComponentDelay::create();
+    auto model = JXRecordingModel::create();
     addPorts(model, "PIn", "POut");
     JXComponent* component = createRuntimeComponent(model);
     auto& recording = dynamic_cast<JXRecordingComponent&>(*component);
