@@ -6,6 +6,7 @@
 #include "JXModelComponentScript.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptAssetModel.h"
+#include "JXScriptCamera.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentScript.h"
@@ -15,12 +16,15 @@
 #include "JXScriptLabel.h"
 #include "JXScriptMat4.h"
 #include "JXScriptMeshModel.h"
+#include "JXScriptPointLight.h"
 #include "JXScriptQuaternion.h"
 #include "JXScriptScene.h"
 #include "JXScriptScenePath.h"
 #include "JXScriptRuntime.h"
 #include "JXScriptSoundModel.h"
+#include "JXScriptSpotLight.h"
 #include "JXScriptSpriteModel.h"
+#include "JXScriptSun.h"
 #include "JXScriptTileSheetModel.h"
 
 #include <js/CompilationAndEvaluation.h>
