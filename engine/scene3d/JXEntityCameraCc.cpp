@@ -6,7 +6,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptCamera.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
 #include "scene/Camera.h"
@@ -66,6 +66,8 @@ JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, 
     }
     createJsObject(CameraScriptClassRecord());
 }
+
+JXEntityCameraCc::~JXEntityCameraCc() { m_liveness.reset(); }
 
 JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
 {

@@ -13,6 +13,7 @@
 //
 // Projection modes: 0 perspective, 1 orthographic, 2 a matrix set by a script. Main thread only.
 #include "JXEntityCc.h"
+#include "JXLivenessToken.h"
 
 #include "base/Mat4.h"
 #include "base/Quaternion.h"
@@ -31,6 +32,7 @@ public:
 
     // screen is not owned; null for a UI screen's camera.
     JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+    ~JXEntityCameraCc() override;
     // Autoreleased.
     static JXEntityCameraCc* create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
 
@@ -78,6 +80,8 @@ public:
 
     // A child of the inner node; lives as long as this node.
     fw::Camera* getCamera() const { return m_camera; }
+    // What the script's plain camera objects hold; expires when the camera goes.
+    std::weak_ptr<JXEntityCameraCc> getLivenessHandle() const { return m_liveness.getHandle(); }
     fw::Node* getInnerNode() const { return m_innerNode; }
     int getProjectionMode() const { return m_projectionMode; }
     float getOrthoScale() const { return m_orthoScale; }
@@ -115,4 +119,5 @@ private:
     fw::Vec3 m_scriptRotation;  // Euler degrees
     fw::Quaternion m_scriptRotationQuat;
     bool m_transformDirty = true;
+    JXLivenessToken<JXEntityCameraCc> m_liveness{this};
 };

@@ -6,6 +6,7 @@
 #include "JXModelComponentScript.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptAssetModel.h"
+#include "JXScriptCamera.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentScript.h"

@@ -2,14 +2,18 @@
 
 #include "JXComponent.h"
 #include "JXComponentPhysics3D.h"
+#include "JXEntityCameraCc.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelAssetActor.h"
 #include "JXModelEntityAsset.h"
+#include "JXPScreenUi.h"
 #include "JXNativeCall.h"
 #include "JXSceneStandIns.h"
+#include "JXScreenStackAccess.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptCallback.h"
+#include "JXScriptCamera.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentScript.h"
@@ -655,6 +659,21 @@ bool removeBrainEventCallback(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// A new plain "Camera" object of the camera that shows the entity: the shown UI screen's camera
+// for an entity of an entity proxy, else the main camera of its 3D screen (none without one).
+bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        const JXEntityCameraCc* shownBy = entity.getScreen() ? entity.getScreen()->getCamera() : nullptr;
+        if (entity.getProxyModel()) {
+            if (const auto* ui = dynamic_cast<const JXPScreenUi*>(JXScreenStackAccess::currentUiScreen())) {
+                shownBy = ui->getUiCamera();
+            }
+        }
+        return call.returnObject(createCameraObject(call.cx(), shownBy));
+    });
+}
+
 // The functions built so far, in the class's table order.
 const JSFunctionSpec kFunctions[] = {
     JS_FN("id", id, 0, kScriptFunctionAttributes),
@@ -687,6 +706,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("isVisible", isVisible, 0, kScriptFunctionAttributes),
     JS_FN("levelName", levelName, 0, kScriptFunctionAttributes),
     JS_FN("level", level, 0, kScriptFunctionAttributes),
+    JS_FN("camera", camera, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", globalDepth, 0, kScriptFunctionAttributes),
     JS_FN("forceInit", forceInit, 0, kScriptFunctionAttributes),

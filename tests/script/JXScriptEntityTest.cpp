@@ -7,12 +7,18 @@
 
 #include "JXAttributeBrainEvent.h"
 #include "JXComponentStandIns.h"
+#include "JXEntityCameraCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelObjectEntityProxy.h"
+#include "JXModelScreen.h"
+#include "JXPScreenUi.h"
+#include "JXPUiScreenStack.h"
+#include "JXScriptCamera.h"
 #include "JXScriptClassStandIns.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
@@ -109,6 +115,14 @@ protected:
         ASSERT_TRUE(context().evaluate(std::string(global) + ".remove();"));
         screen->update(0.0f);
         fw::AutoreleasePool::getInstance().clear();
+    }
+    // The camera an object held by a global variable reaches.
+    JXEntityCameraCc* cameraHeldBy(const char* global)
+    {
+        JSAutoRealm realm(cx(), context().getGlobalObject());
+        JS::RootedValue value(cx());
+        if (!JS_GetProperty(cx(), context().getGlobalObject(), global, &value) || !value.isObject()) return nullptr;
+        return cameraOf(&value.toObject());
     }
     void withGlobal(const char* name, JSObject* object)
     {
@@ -461,7 +475,7 @@ TEST_F(EntityScriptTest, MessagesOfEveryFunction)
               "\"id0,component1,components0,createComponent2,removeComponent1,physics0,position0,worldPosition0,"
               "setWorldPosition0,rotation0,rotationQuat0,transform0,setAdditionalTransform1,remove0,addRemoveCallback1,"
               "setPosition3,setRotation3,setRotationQuat1,setScale3,scale0,linkedEntities0,children0,parent0,addChild1,"
-              "setAnimate1,name0,setVisible1,isVisible0,levelName0,level0,isRemoved0,globalDepth0,forceInit0,"
+              "setAnimate1,name0,setVisible1,isVisible0,levelName0,level0,camera0,isRemoved0,globalDepth0,forceInit0,"
               "isCharacter0,model0,setEvent2,currentEvent0,hasEvent1,addBrainEventCallback2,"
               "removeBrainEventCallback2\"");
     purge("gone");
@@ -469,7 +483,7 @@ TEST_F(EntityScriptTest, MessagesOfEveryFunction)
 
     const char* noArguments[] = {"id", "components", "position", "worldPosition", "rotation", "rotationQuat",
                                  "transform", "remove", "scale", "linkedEntities", "children", "parent", "name",
-                                 "isVisible", "levelName", "level", "globalDepth", "forceInit", "isCharacter",
+                                 "isVisible", "levelName", "level", "camera", "globalDepth", "forceInit", "isCharacter",
                                  "model", "currentEvent"};
     for (const char* function : noArguments) {
         EXPECT_EQ(outcome(std::string("gone.") + function + "(1)"), "throws: expecting 0 arguments") << function;
@@ -524,4 +538,43 @@ TEST_F(EntityScriptTest, MessagesOfEveryFunction)
     EXPECT_EQ(outcome("gone.setEvent('a', 1, 2)"),
               "throws: expecting 1 argument - string, expecting 1 optional argument");
     EXPECT_EQ(outcome("live.addChild(gone)"), "throws: null reference");
+}
+
+// Each call makes a new object of the entity's camera; a kept one finds no camera once the screen
+// is gone (as when a restart replaces it). An entity of an entity proxy is shown by the shown UI
+// screen's camera.
+TEST_F(EntityScriptTest, CameraObjectsHoldAWeakHandle)
+{
+    placed(sceneModel, "crate");
+    open();
+    ASSERT_NE(screen->getCamera(), nullptr);
+    ASSERT_TRUE(context().evaluate("var first = crate.camera(), second = crate.camera(), own = scene.camera();"));
+    EXPECT_EQ(json("[first !== second, first instanceof Camera, first !== own]"), "[true,true,true]");
+    EXPECT_EQ(cameraHeldBy("first"), screen->getCamera());
+    EXPECT_EQ(cameraHeldBy("second"), screen->getCamera());
+    EXPECT_EQ(cameraHeldBy("own"), screen->getCamera());
+
+    screen->release();
+    screen = nullptr;
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(cameraHeldBy("first"), nullptr);
+    EXPECT_EQ(cameraHeldBy("own"), nullptr);
+    ASSERT_TRUE(context().evaluate("first = second = own = undefined;"));
+    JS_GC(cx());
+
+    auto proxy = JXModelObjectEntityProxy::create();
+    placed(proxy, "shown");
+    JXEntityAssetCc* shown = JXEntityAssetCc::createForProxy(proxy, nullptr);
+    withGlobal("shown", shown->getJsObject());
+    ASSERT_TRUE(context().evaluate("var unshown = shown.camera();"));
+    EXPECT_EQ(cameraHeldBy("unshown"), nullptr) << "no UI screen and no 3D screen";
+    {
+        JXPUiScreenStack stack;
+        stack.pushScreen(JXModelScreen::create());
+        ASSERT_NE(stack.getCurrentUiScreen(), nullptr);
+        ASSERT_TRUE(context().evaluate("var ui = shown.camera();"));
+        EXPECT_EQ(cameraHeldBy("ui"), stack.getCurrentUiScreen()->getUiCamera());
+    }
+    fwtest::runScene(fw::Scene::create());
+    shown->release();
 }

@@ -18,7 +18,6 @@ class JXScriptClass;
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
     X(ComponentCollision, "ComponentCollision", kWrapper)          \
     X(Node, "Node", kWrapper)                                      \
-    X(Camera, "Camera", kWrapper)                                  \
     X(Animation, "Animation", kWrapper)                            \
     X(System, "System", kWrapper)                                  \
     X(Ads, "Ads", kWrapper)                                        \
