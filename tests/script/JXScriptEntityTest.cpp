@@ -17,7 +17,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
 #include "JXPScreenUi.h"
-#include "JXPUiScreenStack.h"
+#include "JXScreenStackAccess.h"
 #include "JXScriptCamera.h"
 #include "JXScriptClassStandIns.h"
 #include "JXModelScene.h"
@@ -568,13 +568,17 @@ TEST_F(EntityScriptTest, CameraObjectsHoldAWeakHandle)
     withGlobal("shown", shown->getJsObject());
     ASSERT_TRUE(context().evaluate("var unshown = shown.camera();"));
     EXPECT_EQ(cameraHeldBy("unshown"), nullptr) << "no UI screen and no 3D screen";
-    {
-        JXPUiScreenStack stack;
-        stack.pushScreen(JXModelScreen::create());
-        ASSERT_NE(stack.getCurrentUiScreen(), nullptr);
-        ASSERT_TRUE(context().evaluate("var ui = shown.camera();"));
-        EXPECT_EQ(cameraHeldBy("ui"), stack.getCurrentUiScreen()->getUiCamera());
-    }
-    fwtest::runScene(fw::Scene::create());
+    struct ShownScreen : JXScreenStackAccess {
+        JXPScreen* screen = nullptr;
+        JXPScreen* getCurrentUiScreen() const override { return screen; }
+    } shownScreen;
+    auto* ui = new JXPScreenUi(JXModelScreen::create());
+    ASSERT_TRUE(ui->init());
+    shownScreen.screen = ui;
+    JXScreenStackAccess::install(&shownScreen);
+    ASSERT_TRUE(context().evaluate("var ui = shown.camera();"));
+    JXScreenStackAccess::install(nullptr);
+    EXPECT_EQ(cameraHeldBy("ui"), ui->getUiCamera());
+    ui->release();
     shown->release();
 }
