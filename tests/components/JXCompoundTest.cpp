@@ -209,7 +209,7 @@ TEST(CompoundTest, CreateComponentMakesAStartedActiveComponentOutsideTheModels)
 {
     AssetFixture fixture;
     JXEntityAssetCc* entity = fixture.entity();
-    JXComponent* hull = entity->createComponent("3D Model", "hull");
+    JXComponent* hull = entity->createComponent("Animation", "hull");
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(calls(hull), (std::vector<std::string>{"init", "start", "setActive true"}));
     EXPECT_EQ(hull->getModel()->getName(), "hull");

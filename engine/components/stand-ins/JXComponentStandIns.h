@@ -68,7 +68,6 @@ JX_MINIMAL_COMPONENT(JXComponentMotor)
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
-JX_MINIMAL_COMPONENT(JXComponentAnimation3D)
 JX_MINIMAL_COMPONENT(JXComponentPhysics3DMove)
 JX_MINIMAL_COMPONENT(JXComponentMove3D)
 JX_MINIMAL_COMPONENT(JXComponentAnimationCurve)
@@ -125,6 +124,7 @@ public:
     void damage(int amount, float delay);
 };
 
-// The 3D physics and collision components, which the factory and compounds make with the others.
+// The mesh display, 3D physics and collision components, which the factory and compounds make with the others.
+#include "JXComponentAnimation3D.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
