@@ -6,6 +6,7 @@
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
 #include "JXAttributeBrainEvent.h"
+#include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
 #include "JXEntityCameraCc.h"
 #include "JXMinimalModelClasses.h"
@@ -309,9 +310,9 @@ TEST_F(EntityScriptTest, ComponentsByNameCreatedAndRemoved)
     EXPECT_EQ(json("[made !== null, crate.component('3D Model') === made, crate.component('hull'),"
                    " crate.createComponent('Light', 'x'), crate.components().length]"),
               "[true,true,null,null,3]");
-    auto* created = dynamic_cast<JXRecordingComponent*>(entityNamed("crate")->getComponentByName("3D Model"));
+    auto* created = dynamic_cast<JXComponentAnimation3D*>(entityNamed("crate")->getComponentByName("3D Model"));
     ASSERT_NE(created, nullptr);
-    EXPECT_EQ(created->getRecordedCalls().front(), "init");
+    EXPECT_TRUE(created->isActive()) << "initialised and started at once";
 
     // The physics component's own object is not among the component classes it takes.
     EXPECT_EQ(outcome("bare.removeComponent(crate.component('wait'))"), "undefined");
