@@ -67,14 +67,14 @@ JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, 
     createJsObject(CameraScriptClassRecord());
 }
 
-JXEntityCameraCc::~JXEntityCameraCc() { m_liveness.reset(); }
-
 JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)
 {
     auto* entity = new JXEntityCameraCc(model, screen);
     entity->autorelease();
     return entity;
 }
+
+JXEntityCameraCc::~JXEntityCameraCc() { m_liveness.reset(); }
 
 std::shared_ptr<JXModelCamera> JXEntityCameraCc::cameraModel() const { return modelCast<JXModelCamera>(getModel()); }
 

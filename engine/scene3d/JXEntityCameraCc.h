@@ -32,9 +32,11 @@ public:
 
     // screen is not owned; null for a UI screen's camera.
     JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
-    ~JXEntityCameraCc() override;
     // Autoreleased.
     static JXEntityCameraCc* create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+    // Expires the weak handles first, so that a script object made from one finds no camera
+    // while the node is torn down.
+    ~JXEntityCameraCc() override;
 
     // The projection of the mode over the window's size in pixels; nothing in the custom mode.
     void rebuildProjection();
@@ -80,13 +82,29 @@ public:
 
     // A child of the inner node; lives as long as this node.
     fw::Camera* getCamera() const { return m_camera; }
-    // What the script's plain camera objects hold; expires when the camera goes.
-    std::weak_ptr<JXEntityCameraCc> getLivenessHandle() const { return m_liveness.getHandle(); }
     fw::Node* getInnerNode() const { return m_innerNode; }
     int getProjectionMode() const { return m_projectionMode; }
     float getOrthoScale() const { return m_orthoScale; }
     int getPositionFollowCode() const { return m_positionFollow; }
     int getRotationFollowCode() const { return m_rotationFollow; }
+    float getFieldOfView() const { return m_fieldOfView; }
+    float getNearPlane() const { return m_nearPlane; }
+    float getFarPlane() const { return m_farPlane; }
+
+    // Follow tuning as the update reads it: the slerp factor of the rotation follow, and per axis
+    // the share of the gap closed, the offset and the dead-zone half-width (scene points).
+    float getRotationSmoothing() const { return m_rotationSmoothing; }
+    void setRotationSmoothing(float factor) { m_rotationSmoothing = factor; }
+    const fw::Vec3& getFollowForce() const { return m_followForce; }
+    void setFollowForce(const fw::Vec3& force) { m_followForce = force; }
+    const fw::Vec3& getFollowOffset() const { return m_followOffset; }
+    void setFollowOffset(const fw::Vec3& offset) { m_followOffset = offset; }
+    const fw::Vec3& getFollowThreshold() const { return m_followThreshold; }
+    void setFollowThreshold(const fw::Vec3& threshold) { m_followThreshold = threshold; }
+
+    // A weak handle to this node for script objects that do not own it (they are not its own
+    // wrapper); it expires when the node is destroyed.
+    std::weak_ptr<JXEntityCameraCc> getLivenessHandle() const { return m_liveness.getHandle(); }
 
 private:
     std::shared_ptr<JXModelCamera> cameraModel() const;

@@ -1,9 +1,16 @@
 #pragma once
-// The script class "Camera": the script view of a camera entity (JXEntityCameraCc). Its objects
-// come in two forms: the camera entity's own rooted wrapper (what Scene.camera gives), and plain
-// objects made anew on every call (Entity.camera) that hold a weak handle to the camera, so an
-// object kept past its camera (a restarted screen) finds none. cameraOf reads both. Scripts cannot
-// construct one. Its functions come with the class's own work; until then the prototype has none.
+// The script class "Camera": the script view of a camera entity of a 3D scene
+// (JXEntityCameraCc). Scripts switch and tune its projection, move and turn it, set its follow
+// behaviour and convert between screen and world coordinates.
+//
+// Objects of the class come in two forms that the natives reach the camera through alike:
+// - the camera entity's own wrapper, made and rooted by its constructor (what Scene.camera
+//   gives); it loses the camera when the entity is destroyed;
+// - plain objects made anew on each request (createCameraObject), holding a weak handle to the
+//   camera and owning nothing of it; the class's finalizer frees the handle.
+// A camera gone leaves either form answering the quiet functions with their neutral values and
+// "null reference" from the others. Positions cross in model units (scene points / 50), screen
+// points unscaled with the origin at the top left. Scripts cannot construct one.
 #include <js/TypeDecls.h>
 
 class JXEntityCameraCc;
@@ -12,9 +19,6 @@ class JXScriptClass;
 JXScriptClass& CameraScriptClassRecord();
 // Installs the class on global (its realm entered); false when the engine failed.
 bool installCameraClass(JSContext* cx, JS::Handle<JSObject*> global);
-// A new plain object of the class for camera (current realm); one without a camera when camera is
-// null. Null when the engine cannot make it.
+// A new plain "Camera" object for camera (current realm), not rooted; null without a camera or
+// when the engine cannot make it.
 JSObject* createCameraObject(JSContext* cx, const JXEntityCameraCc* camera);
-// The live camera of an object of the class, in either form; null for any other object, for the
-// prototype and once the camera is gone.
-JXEntityCameraCc* cameraOf(JSObject* object);

@@ -16,12 +16,15 @@
 #include "JXScriptLabel.h"
 #include "JXScriptMat4.h"
 #include "JXScriptMeshModel.h"
+#include "JXScriptPointLight.h"
 #include "JXScriptQuaternion.h"
 #include "JXScriptScene.h"
 #include "JXScriptScenePath.h"
 #include "JXScriptRuntime.h"
 #include "JXScriptSoundModel.h"
+#include "JXScriptSpotLight.h"
 #include "JXScriptSpriteModel.h"
+#include "JXScriptSun.h"
 #include "JXScriptTileSheetModel.h"
 
 #include <js/CompilationAndEvaluation.h>

@@ -116,14 +116,6 @@ bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall&, JXEntityAssetCc& entity) {
-        entity.remove();
-        return true;
-    });
-}
-
 // Registers nothing; a zero-valued argument ends the script without a message.
 bool addRemoveCallback(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -503,12 +495,6 @@ bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp,
-                        [](const JXNativeCall& call, JXEntityAssetCc& entity) { return call.returnBool(entity.isVisible()); });
-}
-
 bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
@@ -689,7 +675,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
     JS_FN("transform", transform, 0, kScriptFunctionAttributes),
     JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kScriptFunctionAttributes),
-    JS_FN("remove", remove, 0, kScriptFunctionAttributes),
+    JS_FN("remove", scriptEntityRemove, 0, kScriptFunctionAttributes),
     JS_FN("addRemoveCallback", addRemoveCallback, 1, kScriptFunctionAttributes),
     JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
     JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
@@ -703,7 +689,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setAnimate", setAnimate, 1, kScriptFunctionAttributes),
     JS_FN("name", name, 0, kScriptFunctionAttributes),
     JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
-    JS_FN("isVisible", isVisible, 0, kScriptFunctionAttributes),
+    JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
     JS_FN("levelName", levelName, 0, kScriptFunctionAttributes),
     JS_FN("level", level, 0, kScriptFunctionAttributes),
     JS_FN("camera", camera, 0, kScriptFunctionAttributes),

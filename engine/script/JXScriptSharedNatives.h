@@ -26,3 +26,11 @@ bool scriptComponentName(JSContext* cx, unsigned argc, JS::Value* vp)
 // "isRemoved": true when the receiver has no engine object (it is gone, or the receiver is not
 // a wrapper at all); never "null reference".
 bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// "isVisible" of "Entity", "Spot Light" and "Point Light": the entity node's visible flag.
+// "expecting 0 arguments", then "null reference" once the entity is gone.
+bool scriptEntityIsVisible(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// "remove" of "Entity" and "Spot Light": sets the entity node's removed flag, which the 3D
+// screen acts on in the purge phase of its next fixed step. Messages as "isVisible".
+bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp);

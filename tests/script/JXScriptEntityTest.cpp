@@ -3,6 +3,7 @@
 // tree, the components, the brain events and every function's messages.
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "fixtures/JXRecordingModel.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
 #include "JXAttributeBrainEvent.h"
@@ -19,7 +20,6 @@
 #include "JXModelScreen.h"
 #include "JXPScreenUi.h"
 #include "JXScreenStackAccess.h"
-#include "JXScriptCamera.h"
 #include "JXScriptClassStandIns.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
@@ -116,14 +116,6 @@ protected:
         ASSERT_TRUE(context().evaluate(std::string(global) + ".remove();"));
         screen->update(0.0f);
         fw::AutoreleasePool::getInstance().clear();
-    }
-    // The camera an object held by a global variable reaches.
-    JXEntityCameraCc* cameraHeldBy(const char* global)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx());
-        if (!JS_GetProperty(cx(), context().getGlobalObject(), global, &value) || !value.isObject()) return nullptr;
-        return cameraOf(&value.toObject());
     }
     void withGlobal(const char* name, JSObject* object)
     {
@@ -295,7 +287,7 @@ TEST_F(EntityScriptTest, DynamicBodiesFollowTheTransformSetters)
 
 TEST_F(EntityScriptTest, ComponentsByNameCreatedAndRemoved)
 {
-    auto delay = JXModelComponentDelay::create();
+    auto delay = JXRecordingModel::create();
     delay->setName("wait");
     placed(sceneModel, "crate", assetOf({physicsModel("kStatic"), delay}));
     placed(sceneModel, "bare");
@@ -353,7 +345,7 @@ protected:
         EntityScriptTest::SetUp();
         if (IsSkipped()) return;
         auto physics = physicsModel("kNone");
-        receiverModel = JXModelComponentDelay::create();
+        receiverModel = JXRecordingModel::create();
         for (const char* name : {"Jump", "Hit"}) {
             auto event = JXModelComponentBrainEvent::create();
             event->setName(name);
@@ -384,7 +376,7 @@ protected:
         return fresh;
     }
 
-    std::shared_ptr<JXModelComponentDelay> receiverModel;
+    std::shared_ptr<JXRecordingModel> receiverModel;
     std::size_t seen = 0;
 };
 
@@ -467,7 +459,7 @@ TEST_F(EntityBrainEventTest, CallbacksAreReleasedWhenReplacedAndWithTheirEntity)
 // "null reference" once the entity is gone (isRemoved answers true instead).
 TEST_F(EntityScriptTest, MessagesOfEveryFunction)
 {
-    auto delay = JXModelComponentDelay::create();
+    auto delay = JXRecordingModel::create();
     delay->setName("wait");
     placed(sceneModel, "gone");
     placed(sceneModel, "live", assetOf({delay}));
@@ -551,15 +543,15 @@ TEST_F(EntityScriptTest, CameraObjectsHoldAWeakHandle)
     ASSERT_NE(screen->getCamera(), nullptr);
     ASSERT_TRUE(context().evaluate("var first = crate.camera(), second = crate.camera(), own = scene.camera();"));
     EXPECT_EQ(json("[first !== second, first instanceof Camera, first !== own]"), "[true,true,true]");
-    EXPECT_EQ(cameraHeldBy("first"), screen->getCamera());
-    EXPECT_EQ(cameraHeldBy("second"), screen->getCamera());
-    EXPECT_EQ(cameraHeldBy("own"), screen->getCamera());
+    ASSERT_TRUE(context().evaluate("first.setFieldOfView(71);"));
+    EXPECT_EQ(json("[second.fieldOfView(), own.fieldOfView()]"), "[71,71]");
+    EXPECT_EQ(screen->getCamera()->getFieldOfView(), 71.0f);
 
     screen->release();
     screen = nullptr;
     fw::AutoreleasePool::getInstance().clear();
-    EXPECT_EQ(cameraHeldBy("first"), nullptr);
-    EXPECT_EQ(cameraHeldBy("own"), nullptr);
+    EXPECT_EQ(outcome("first.fieldOfView()"), "undefined");
+    EXPECT_EQ(outcome("first.projection()"), "throws: null reference");
     ASSERT_TRUE(context().evaluate("first = second = own = undefined;"));
     JS_GC(cx());
 
@@ -567,8 +559,7 @@ TEST_F(EntityScriptTest, CameraObjectsHoldAWeakHandle)
     placed(proxy, "shown");
     JXEntityAssetCc* shown = JXEntityAssetCc::createForProxy(proxy, nullptr);
     withGlobal("shown", shown->getJsObject());
-    ASSERT_TRUE(context().evaluate("var unshown = shown.camera();"));
-    EXPECT_EQ(cameraHeldBy("unshown"), nullptr) << "no UI screen and no 3D screen";
+    EXPECT_EQ(json("shown.camera()"), "null") << "no UI screen and no 3D screen";
     struct ShownScreen : JXScreenStackAccess {
         JXPScreen* screen = nullptr;
         JXPScreen* getCurrentUiScreen() const override { return screen; }
@@ -577,9 +568,9 @@ TEST_F(EntityScriptTest, CameraObjectsHoldAWeakHandle)
     ASSERT_TRUE(ui->init());
     shownScreen.screen = ui;
     JXScreenStackAccess::install(&shownScreen);
-    ASSERT_TRUE(context().evaluate("var ui = shown.camera();"));
+    ASSERT_TRUE(context().evaluate("shown.camera().setFieldOfView(33);"));
     JXScreenStackAccess::install(nullptr);
-    EXPECT_EQ(cameraHeldBy("ui"), ui->getUiCamera());
+    EXPECT_EQ(ui->getUiCamera()->getFieldOfView(), 33.0f);
     ui->release();
     shown->release();
 }

@@ -27,9 +27,6 @@ class JXScriptClass;
     X(Linker, "Linker", kWrapper)                                  \
     X(PhysicsWorld, "Physics World", kWrapper)                     \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
-    X(Sun, "Sun", kWrapper)                                        \
-    X(PointLight, "Point Light", kWrapper)                         \
-    X(SpotLight, "Spot Light", kWrapper)                           \
     X(Input, "Input", kWrapper)                                    \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
