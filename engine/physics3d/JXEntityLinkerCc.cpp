@@ -7,7 +7,7 @@
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXMinimalModelClasses.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptLinker.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -8,8 +8,10 @@
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptClass.h"
+#include "JXScriptClassStandIns.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptLinker.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
 
@@ -104,12 +106,19 @@ bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
+// Shared with "Spot Light" and "Linker": the entity node of a receiver of any of the three.
 bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall&, JXEntityAssetCc& entity) {
-        entity.remove();
-        return true;
+    JXNativeCall call(cx, argc, vp);
+    JXEntityCc* entity = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        return dynamic_cast<JXEntityCc*>(checkedCall.engineObject<JXJsObject>(
+            {&EntityScriptClassRecord(), &SpotLightScriptClassRecord(), &LinkerScriptClassRecord()}));
     });
+    if (!entity) {
+        return false;
+    }
+    entity->remove();
+    return true;
 }
 
 // Registers nothing; a zero-valued argument ends the script without a message.
@@ -441,6 +450,8 @@ JXScriptClass& EntityScriptClassRecord()
     static JXScriptClass record("Entity", JXScriptClass::Kind::kWrapper);
     return record;
 }
+
+bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp) { return remove(cx, argc, vp); }
 
 bool installEntityClass(JSContext* cx, JS::Handle<JSObject*> global)
 {

@@ -1,5 +1,8 @@
 #include "JXScriptSharedNatives.h"
 
+#include "JXComponent.h"
+#include "JXSceneStandIns.h"
+
 bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -7,4 +10,12 @@ bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     return call.returnBool(call.anyEngineObject<JXJsObject>() == nullptr);
+}
+
+bool scriptComponentParentEntity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponent* component = call.checked(
+        kNoArguments, [](const JXNativeCall& checkedCall) { return checkedCall.anyEngineObject<JXComponent>(); });
+    return component && call.returnWrapper(component->getEntity());
 }

@@ -26,3 +26,8 @@ bool scriptComponentName(JSContext* cx, unsigned argc, JS::Value* vp)
 // "isRemoved": true when the receiver has no engine object (it is gone, or the receiver is not
 // a wrapper at all); never "null reference".
 bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// "parentEntity" of the component classes that carry it ("ComponentCollision",
+// "ComponentPhysics3D"): the wrapper of the component's owning entity, null when it belongs to
+// no entity or the entity has none. "expecting 0 arguments", then "null reference".
+bool scriptComponentParentEntity(JSContext* cx, unsigned argc, JS::Value* vp);

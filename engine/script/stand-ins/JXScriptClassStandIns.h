@@ -16,7 +16,6 @@ class JXScriptClass;
     X(Model3D, "Model3D", kWrapper)                                \
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
-    X(ComponentCollision, "ComponentCollision", kWrapper)          \
     X(Node, "Node", kWrapper)                                      \
     X(Camera, "Camera", kWrapper)                                  \
     X(Animation, "Animation", kWrapper)                            \
@@ -25,8 +24,6 @@ class JXScriptClass;
     X(Button, "Button", kWrapper)                                  \
     X(Image, "Image", kWrapper)                                    \
     X(Ui, "Ui", kWrapper)                                          \
-    X(Linker, "Linker", kWrapper)                                  \
-    X(PhysicsWorld, "Physics World", kWrapper)                     \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(Sun, "Sun", kWrapper)                                        \
     X(PointLight, "Point Light", kWrapper)                         \
