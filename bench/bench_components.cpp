@@ -26,7 +26,7 @@ std::shared_ptr<JXModelAsset> chainAsset()
     auto asset = JXModelAsset::create();
     JXBaseAttribute* previousOutput = nullptr;
     for (int i = 0; i < kComponentsPerAsset; ++i) {
-        auto component = JXModelComponentDelay::create();
+        auto component = JXModelComponentSlide::create();  // a kind that still runs as a recording stand-in
         component->setName("C" + std::to_string(i));
         auto* input = new JXAttributeBool("PIn", component.get());
         input->setConnectionType(JXBaseAttribute::kConnectionInput, true);

@@ -92,6 +92,12 @@ public:
 
     // The entry under this model's scoped key of the name, else under the plain name, else null.
     JXBaseAttribute* getAttribute(const std::string& name) const;
+    // The same entry when it is of that attribute class; null otherwise.
+    template <class Attribute>
+    const Attribute* getAttributeAs(const std::string& name) const
+    {
+        return dynamic_cast<const Attribute*>(getAttribute(name));
+    }
     // True for this model's scoped key of the name; for the plain name only while the attribute
     // is not both overridable and overridden.
     bool isAttributeNamed(const JXBaseAttribute* attribute, const std::string& name) const;

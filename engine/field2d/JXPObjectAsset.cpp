@@ -16,6 +16,7 @@
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
+#include "JXPInputController.h"
 #include "JXSound.h"
 #include "app/Director.h"
 #include "base/AffineTransform.h"

@@ -6,7 +6,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptCamera.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
 #include "scene/Camera.h"
@@ -73,6 +73,8 @@ JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>&
     entity->autorelease();
     return entity;
 }
+
+JXEntityCameraCc::~JXEntityCameraCc() { m_liveness.reset(); }
 
 std::shared_ptr<JXModelCamera> JXEntityCameraCc::cameraModel() const { return modelCast<JXModelCamera>(getModel()); }
 

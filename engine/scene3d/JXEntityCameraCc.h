@@ -13,6 +13,7 @@
 //
 // Projection modes: 0 perspective, 1 orthographic, 2 a matrix set by a script. Main thread only.
 #include "JXEntityCc.h"
+#include "JXLivenessToken.h"
 
 #include "base/Mat4.h"
 #include "base/Quaternion.h"
@@ -33,6 +34,9 @@ public:
     JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
     // Autoreleased.
     static JXEntityCameraCc* create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen);
+    // Expires the weak handles first, so that a script object made from one finds no camera
+    // while the node is torn down.
+    ~JXEntityCameraCc() override;
 
     // The projection of the mode over the window's size in pixels; nothing in the custom mode.
     void rebuildProjection();
@@ -83,6 +87,24 @@ public:
     float getOrthoScale() const { return m_orthoScale; }
     int getPositionFollowCode() const { return m_positionFollow; }
     int getRotationFollowCode() const { return m_rotationFollow; }
+    float getFieldOfView() const { return m_fieldOfView; }
+    float getNearPlane() const { return m_nearPlane; }
+    float getFarPlane() const { return m_farPlane; }
+
+    // Follow tuning as the update reads it: the slerp factor of the rotation follow, and per axis
+    // the share of the gap closed, the offset and the dead-zone half-width (scene points).
+    float getRotationSmoothing() const { return m_rotationSmoothing; }
+    void setRotationSmoothing(float factor) { m_rotationSmoothing = factor; }
+    const fw::Vec3& getFollowForce() const { return m_followForce; }
+    void setFollowForce(const fw::Vec3& force) { m_followForce = force; }
+    const fw::Vec3& getFollowOffset() const { return m_followOffset; }
+    void setFollowOffset(const fw::Vec3& offset) { m_followOffset = offset; }
+    const fw::Vec3& getFollowThreshold() const { return m_followThreshold; }
+    void setFollowThreshold(const fw::Vec3& threshold) { m_followThreshold = threshold; }
+
+    // A weak handle to this node for script objects that do not own it (they are not its own
+    // wrapper); it expires when the node is destroyed.
+    std::weak_ptr<JXEntityCameraCc> getLivenessHandle() const { return m_liveness.getHandle(); }
 
 private:
     std::shared_ptr<JXModelCamera> cameraModel() const;
@@ -115,4 +137,5 @@ private:
     fw::Vec3 m_scriptRotation;  // Euler degrees
     fw::Quaternion m_scriptRotationQuat;
     bool m_transformDirty = true;
+    JXLivenessToken<JXEntityCameraCc> m_liveness{this};
 };

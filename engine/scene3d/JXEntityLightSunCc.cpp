@@ -6,7 +6,7 @@
 #include "JXMath.h"
 #include "JXModelCamera.h"
 #include "JXModelLightSun.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptSun.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
 #include "scene/Camera.h"

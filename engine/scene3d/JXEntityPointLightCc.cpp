@@ -4,7 +4,7 @@
 #include "JXBaseAttribute.h"
 #include "JXEntityLightCc.h"
 #include "JXModelEntityPointLight.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptPointLight.h"
 
 #include <string>
 

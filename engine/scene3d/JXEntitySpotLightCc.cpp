@@ -2,7 +2,7 @@
 
 #include "JXEntityLightCc.h"
 #include "JXModelEntitySpotLight.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptSpotLight.h"
 
 JXEntitySpotLightCc::JXEntitySpotLightCc(const std::shared_ptr<JXModelEntitySpotLight>& model, JXScreenScene3D* screen)
     : JXEntityPointLightCc(model, screen, JXEntityLightCc::kSpot, SpotLightScriptClassRecord())

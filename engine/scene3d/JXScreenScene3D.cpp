@@ -1038,11 +1038,15 @@ std::vector<JXScreenScene3D::RayHit> JXScreenScene3D::rayTest(const fw::Vec3& fr
     fw::Vec3 direction = to - from;
     const float maximum = from.distance(to);
     direction.normalize();
-    const fw::Ray ray(from, direction);
+    // The entities' boxes are in model units: the ray starts at from / 50 and the entry distance
+    // comes back in scene points.
+    const fw::Ray ray(from / JXEntityCc::kPointsPerUnit, direction);
     for (JXEntityCc* entity : m_entities) {
         if (!modelCastExact<JXModelEntityAsset>(entity->getModel())) continue;
         float distance = 0.0f;
-        if (static_cast<JXEntityAssetCc*>(entity)->rayIntersects(ray, &distance) && distance <= maximum) {
+        if (!static_cast<JXEntityAssetCc*>(entity)->rayIntersects(ray, &distance)) continue;
+        distance *= JXEntityCc::kPointsPerUnit;
+        if (distance <= maximum) {
             hits.push_back({entity, from + direction * distance});
         }
     }

@@ -6,6 +6,7 @@
 #include "JXModelComponentScript.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptAssetModel.h"
+#include "JXScriptCamera.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentCollision.h"
@@ -18,12 +19,15 @@
 #include "JXScriptMat4.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptPhysicsWorld.h"
+#include "JXScriptPointLight.h"
 #include "JXScriptQuaternion.h"
 #include "JXScriptScene.h"
 #include "JXScriptScenePath.h"
 #include "JXScriptRuntime.h"
 #include "JXScriptSoundModel.h"
+#include "JXScriptSpotLight.h"
 #include "JXScriptSpriteModel.h"
+#include "JXScriptSun.h"
 #include "JXScriptTileSheetModel.h"
 
 #include <js/CompilationAndEvaluation.h>

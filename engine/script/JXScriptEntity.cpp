@@ -8,10 +8,8 @@
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptClass.h"
-#include "JXScriptClassStandIns.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
-#include "JXScriptLinker.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
 
@@ -104,21 +102,6 @@ bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
         const auto model = modelCast<JXModelEntityAsset>(entity.getModel());
         return call.returnBool(model && modelCastExact<JXModelAssetActor>(model->getAsset()) != nullptr);
     });
-}
-
-// Shared with "Spot Light" and "Linker": the entity node of a receiver of any of the three.
-bool remove(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXEntityCc* entity = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
-        return dynamic_cast<JXEntityCc*>(checkedCall.engineObject<JXJsObject>(
-            {&EntityScriptClassRecord(), &SpotLightScriptClassRecord(), &LinkerScriptClassRecord()}));
-    });
-    if (!entity) {
-        return false;
-    }
-    entity->remove();
-    return true;
 }
 
 // Registers nothing; a zero-valued argument ends the script without a message.
@@ -397,12 +380,6 @@ bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp,
-                        [](const JXNativeCall& call, JXEntityAssetCc& entity) { return call.returnBool(entity.isVisible()); });
-}
-
 bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
@@ -420,7 +397,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
     JS_FN("transform", transform, 0, kScriptFunctionAttributes),
     JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kScriptFunctionAttributes),
-    JS_FN("remove", remove, 0, kScriptFunctionAttributes),
+    JS_FN("remove", scriptEntityRemove, 0, kScriptFunctionAttributes),
     JS_FN("addRemoveCallback", addRemoveCallback, 1, kScriptFunctionAttributes),
     JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
     JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
@@ -434,7 +411,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setAnimate", setAnimate, 1, kScriptFunctionAttributes),
     JS_FN("name", name, 0, kScriptFunctionAttributes),
     JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
-    JS_FN("isVisible", isVisible, 0, kScriptFunctionAttributes),
+    JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", globalDepth, 0, kScriptFunctionAttributes),
     JS_FN("forceInit", forceInit, 0, kScriptFunctionAttributes),
@@ -450,8 +427,6 @@ JXScriptClass& EntityScriptClassRecord()
     static JXScriptClass record("Entity", JXScriptClass::Kind::kWrapper);
     return record;
 }
-
-bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp) { return remove(cx, argc, vp); }
 
 bool installEntityClass(JSContext* cx, JS::Handle<JSObject*> global)
 {

@@ -12,6 +12,3 @@ class JXScriptClass;
 JXScriptClass& EntityScriptClassRecord();
 // Installs the class on global (its realm entered); false when the engine failed.
 bool installEntityClass(JSContext* cx, JS::Handle<JSObject*> global);
-// "remove", shared by "Entity", "Spot Light" and "Linker": flags the receiver's entity node for
-// the screen's next purge. "expecting 0 arguments", then "null reference".
-bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp);

@@ -1,7 +1,23 @@
 #include "JXScriptSharedNatives.h"
 
 #include "JXComponent.h"
-#include "JXSceneStandIns.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
+#include "JXScriptEntity.h"
+#include "JXScriptLinker.h"
+#include "JXScriptPointLight.h"
+#include "JXScriptSpotLight.h"
+
+namespace {
+
+// The entity node of a receiver of one of the classes listed; null for any other receiver and
+// once the entity is gone.
+JXEntityCc* entityNodeOf(const JXNativeCall& call, std::initializer_list<const JXScriptClass*> classes)
+{
+    return dynamic_cast<JXEntityCc*>(call.engineObject<JXJsObject>(classes));
+}
+
+}  // namespace
 
 bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -10,6 +26,30 @@ bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     return call.returnBool(call.anyEngineObject<JXJsObject>() == nullptr);
+}
+
+bool scriptEntityIsVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityCc* entity = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        return entityNodeOf(checkedCall,
+                            {&EntityScriptClassRecord(), &SpotLightScriptClassRecord(), &PointLightScriptClassRecord()});
+    });
+    return entity && call.returnBool(entity->isVisible());
+}
+
+bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityCc* entity = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        return entityNodeOf(checkedCall,
+                            {&EntityScriptClassRecord(), &SpotLightScriptClassRecord(), &LinkerScriptClassRecord()});
+    });
+    if (!entity) {
+        return false;
+    }
+    entity->remove();
+    return true;
 }
 
 bool scriptComponentParentEntity(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -20,6 +20,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
 #include "JXPCheckpointTable.h"
+#include "JXPInputController.h"
 #include "JXPLockStateTable.h"
 #include "JXPObjectButton.h"
 #include "JXPScreenNavigator.h"
@@ -401,7 +402,7 @@ JXEntityAssetCc* JXPScreenUi::createAssetEntity(const std::string& assetName, fw
     JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(proxy, nullptr);
     entity->autorelease();
     entity->setCameraMask(getCameraMask(), true);
-    entity->updateEntity(0.0f);
+    entity->onAddedToScene();
     entity->startComponents();
     insertObject(proxy, entity);
     m_pendingObjects.push_back(entity);

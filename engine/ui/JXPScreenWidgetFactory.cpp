@@ -79,7 +79,7 @@ void JXPScreenWidgetFactory::unlockButtons(const std::shared_ptr<JXModelObjectUn
 void JXPScreenWidgetFactory::startEntity(fw::Node* node)
 {
     if (auto* entity = dynamic_cast<JXEntityAssetCc*>(node)) {
-        entity->updateEntity(0.0f);
+        entity->onAddedToScene();
         entity->startComponents();
     }
 }

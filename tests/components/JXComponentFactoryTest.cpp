@@ -1,5 +1,13 @@
 #include "JXComponent.h"
+#include "JXComponentDelay.h"
+#include "JXComponentEvent.h"
 #include "JXComponentFactory.h"
+#include "JXComponentGotoEvent.h"
+#include "JXComponentRemove.h"
+#include "JXComponentSpawner.h"
+#include "JXComponentState.h"
+#include "JXComponentTimer.h"
+#include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 

@@ -8,12 +8,15 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
+#include "JXComponentDelay.h"
 #include "JXComponentFactory.h"
 #include "JXComponentScript.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
+#include "JXModelComponentDelay.h"
 #include "JXModelComponentScript.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
@@ -21,6 +24,7 @@
 #include "JXSceneStandIns.h"
 #include "JXScriptContext.h"
 
+#include <js/GCAPI.h>
 #include <js/Object.h>
 
 #include <cmath>
@@ -324,7 +328,7 @@ TEST_F(ComponentScriptTest, EmitSignalSendsOnTheNamedOutputOnly)
 {
     auto sender = scriptModel("Sender", "");
     auto receiver = scriptModel("Receiver", "function signal(port, value) { calls.push(port + ' ' + value); }");
-    auto ordinary = JXModelComponentDelay::create();
+    auto ordinary = JXRecordingModel::create();
     ordinary->setName("Ordinary");
     addPorts(ordinary, "PIn", "POut");
     sender->getAttribute("Out")->connect(ordinary->getAttribute("PIn"));
@@ -346,7 +350,7 @@ TEST_F(ComponentScriptTest, EmitSignalSendsOnTheNamedOutputOnly)
 // else reaches nothing.
 TEST_F(ComponentScriptTest, ScriptValuesReachTheTypedInputOfTheirKind)
 {
-    auto model = JXModelComponentDelay::create();
+    auto model = JXRecordingModel::create();
     addPorts(model, "PIn", "POut");
     JXComponent* component = createRuntimeComponent(model);
     auto& recording = dynamic_cast<JXRecordingComponent&>(*component);
@@ -450,5 +454,29 @@ TEST_F(ComponentScriptTest, FailingHooksAreLoggedEveryStepAndOthersKeepUpdating)
     EXPECT_EQ(count(logLines, "not a function"), 3);
     EXPECT_EQ(count(logLines, "boom"), 3);
     EXPECT_EQ(json("calls"), R"(["tick","tick","tick"])");
+    release(owner);
+}
+
+// A delay holds script objects for its delay (rooted: a collection meanwhile keeps one that
+// nothing else holds) and then hands the very objects to a script receiver.
+TEST_F(ComponentScriptTest, ADelayPassesAScriptObjectOnUnchanged)
+{
+    auto sender = scriptModel("Sender", "");
+    auto receiver =
+        scriptModel("Receiver", "function signal(port, value) { calls.push(value.tag + ' ' + (value === kept)); }");
+    auto delay = JXModelComponentDelay::create();
+    sender->getAttribute("Out")->connect(delay->getIn());
+    delay->getOut()->connect(receiver->getAttribute("In"));
+    JXEntityAssetCc* owner = entity({sender, delay, receiver});
+    ASSERT_TRUE(context().evaluate("var kept = {tag: 'kept'};"));
+    for (const char* expression : {"({tag: 'fresh'})", "kept"}) {
+        withValue(expression, [&](JS::HandleValue value) { owner->getComponentByName("Sender")->emitSignal("Out", value); });
+    }
+    ASSERT_TRUE(context().evaluate("__value = null;"));
+    JS_GC(cx());
+    for (int step = 1; step < 30; ++step) owner->updateComponents(kStep);
+    EXPECT_EQ(json("calls"), "[]");
+    owner->updateComponents(kStep);
+    EXPECT_EQ(json("calls"), R"(["fresh false","kept true"])");
     release(owner);
 }

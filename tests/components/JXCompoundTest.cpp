@@ -1,6 +1,7 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
 #include "AttributeDescriptor.h"
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXComponent.h"
@@ -23,7 +24,7 @@ namespace {
 
 // A component model of a kind with a recording runtime class, named, with an input "PIn" and an
 // output "POut".
-template <class Model = JXModelComponentDelay>
+template <class Model = JXRecordingModel>
 std::shared_ptr<Model> portModel(const std::string& name)
 {
     auto model = Model::create();
@@ -53,9 +54,9 @@ std::vector<std::string> names(const std::vector<JXComponent*>& components)
 // An asset with components A and B (B holding C), placed by entities that add Z of their own.
 struct AssetFixture {
     std::shared_ptr<JXModelAsset> asset = JXModelAsset::create();
-    std::shared_ptr<JXModelComponentDelay> a = portModel("A");
-    std::shared_ptr<JXModelComponentDelay> b = portModel("B");
-    std::shared_ptr<JXModelComponentDelay> c = portModel("C");
+    std::shared_ptr<JXRecordingModel> a = portModel("A");
+    std::shared_ptr<JXRecordingModel> b = portModel("B");
+    std::shared_ptr<JXRecordingModel> c = portModel("C");
     std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
     JXScreenScene3D* screen = nullptr;
 
@@ -209,7 +210,7 @@ TEST(CompoundTest, CreateComponentMakesAStartedActiveComponentOutsideTheModels)
 {
     AssetFixture fixture;
     JXEntityAssetCc* entity = fixture.entity();
-    JXComponent* hull = entity->createComponent("3D Model", "hull");
+    JXComponent* hull = entity->createComponent("Animation", "hull");
     ASSERT_NE(hull, nullptr);
     EXPECT_EQ(calls(hull), (std::vector<std::string>{"init", "start", "setActive true"}));
     EXPECT_EQ(hull->getModel()->getName(), "hull");

@@ -1,6 +1,7 @@
 // The collision component's sensor on the headless 3D screen with real Bullet: what each
 // "Affected Asset" reaches, "Collide" as entities arrive, stay, leave and die, switching off,
 // rebuilt shapes and new affected assets.
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
@@ -109,7 +110,7 @@ protected:
     // The sensor's entity is placed at the point (physics units) before its components start.
     Sensor sensorWith(const std::shared_ptr<JXModelComponentCollision>& model, const fw::Vec3& at = fw::Vec3())
     {
-        auto receiver = JXModelComponentDelay::create();
+        auto receiver = JXRecordingModel::create();
         linkToNewInput(model->getAttribute("Collide"), *receiver, "Touch");
         auto asset = JXModelAsset::create();
         asset->addChild(model);

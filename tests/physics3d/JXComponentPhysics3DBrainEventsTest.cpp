@@ -1,5 +1,6 @@
 // Brain events on the physics component: the dispatch on the event ports, the request rule with
 // priorities and self-interruption, re-entry from a receiver, and the callbacks' life cycle.
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
@@ -57,7 +58,7 @@ protected:
         PhysicsComponentScreen::SetUp();
         if (IsSkipped()) return;
         model = physicsModel("kNone");
-        receiverModel = JXModelComponentDelay::create();
+        receiverModel = JXRecordingModel::create();
         a = addEvent("A", 1);
         b = addEvent("B", 2);
         k = addEvent("K", 2);
@@ -124,7 +125,7 @@ protected:
     }
 
     std::shared_ptr<JXModelComponentPhysics3D> model;
-    std::shared_ptr<JXModelComponentDelay> receiverModel;
+    std::shared_ptr<JXRecordingModel> receiverModel;
     Event a, b, k;
     JXEntityAssetCc* entity = nullptr;
     JXComponentPhysics3D* physics = nullptr;

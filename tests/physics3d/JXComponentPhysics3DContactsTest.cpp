@@ -1,6 +1,7 @@
 // The physics component's contact record on real Bullet bodies: "Collide" when an entity starts
 // and stops touching, entities that die while touching, objects that are never recorded, and the
 // friction cut-off from the contact normal.
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeVector3D.h"
@@ -47,7 +48,7 @@ protected:
     }
     Watched watchedAt(const std::shared_ptr<JXModelComponentPhysics3D>& physics, const fw::Vec3& position)
     {
-        auto receiver = JXModelComponentDelay::create();
+        auto receiver = JXRecordingModel::create();
         linkToNewInput(physics->getAttribute("Collide"), *receiver, "Touch");
         auto asset = JXModelAsset::create();
         asset->addChild(physics);

@@ -1,6 +1,7 @@
 // The physics component on a headless 3D screen: the bodies of its kinds with their filter
 // groups and masks, the motion state in both directions, switching kinds and the body on and
 // off, the settings, "Created", non-finite numbers from scripts, and teardown.
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeStringList.h"
@@ -308,7 +309,7 @@ TEST_F(PhysicsComponent, Settings)
 TEST_F(PhysicsComponent, StartAnnouncesCreatedOnce)
 {
     auto physics = physicsModel("kDynamic");
-    auto receiver = JXModelComponentDelay::create();
+    auto receiver = JXRecordingModel::create();
     linkToNewInput(physics->getAttribute("Created"), *receiver, "Started");
     auto asset = JXModelAsset::create();
     asset->addChild(physics);

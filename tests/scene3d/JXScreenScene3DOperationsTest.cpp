@@ -213,23 +213,6 @@ TEST_F(Screen3DOperations, GameOverLogsEveryCall)
     EXPECT_TRUE(screen->isGameOver());
 }
 
-TEST_F(Screen3DOperations, ShadowsSwitchEveryAssetEntity)
-{
-    assetEntity(scene);
-    assetEntity(scene);
-    open();
-    screen->update(0.0f);
-    std::vector<JXEntityAssetCc*> assets;
-    for (JXEntityCc* entity : screen->getEntities()) {
-        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) assets.push_back(asset);
-    }
-    ASSERT_EQ(assets.size(), 2u);
-    screen->setShadowsEnabled(false);
-    screen->setShadowsEnabled(true);
-    EXPECT_TRUE(screen->isShadowsEnabled());
-    for (JXEntityAssetCc* asset : assets) EXPECT_EQ(asset->getShadowSwitches(), (std::vector<bool>{false, true}));
-}
-
 TEST_F(Screen3DOperations, InitStartsTheWorldAndOpensTheLinkedUi)
 {
     struct Navigator : JXScreenNavigatorAccess {

@@ -1,5 +1,6 @@
 // The 3D screen's fixed-step update: phase order, pause and restart, deferred parenting, the
 // retiring sections and the purge, and the delivery of contacts from real Bullet objects.
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeVector3D.h"
 #include "JXComponentStandIns.h"
 #include "JXEntityLightSunCc.h"
@@ -40,10 +41,10 @@ protected:
     }
 
     // A recording component model named name, added to parent.
-    static std::shared_ptr<JXModelComponentDelay> component(const std::shared_ptr<JXModel>& parent,
+    static std::shared_ptr<JXRecordingModel> component(const std::shared_ptr<JXModel>& parent,
                                                             const std::string& name)
     {
-        auto model = JXModelComponentDelay::create();
+        auto model = JXRecordingModel::create();
         model->setName(name);
         parent->addChild(model);
         return model;

@@ -5,6 +5,7 @@
 #include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
@@ -229,7 +230,7 @@ TEST_F(ComponentScriptClassTest, APortGivesTheAnswersOfItsLinkedComponents)
     addPort(five, "In", JXBaseAttribute::kConnectionInput);
     auto quiet = scriptModel("quiet", "component.requested = function () {};");
     addPort(quiet, "In", JXBaseAttribute::kConnectionInput);
-    auto ordinary = JXModelComponentDelay::create();
+    auto ordinary = JXRecordingModel::create();
     ordinary->setName("ordinary");
     addPort(ordinary, "PIn", JXBaseAttribute::kConnectionInput);
     for (const auto& linked : std::vector<std::shared_ptr<JXModelComponent>>{five, quiet}) {

@@ -2,6 +2,7 @@
 // every component).
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "fixtures/JXRecordingModel.h"
 #include "JXComponentFactory.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
@@ -85,7 +86,7 @@ TEST_F(LabelComponentTest, LabelMovesFadesAndRetextsItsTextObject)
 
 TEST_F(LabelComponentTest, AComponentWithoutAClassOfItsOwnAnswersOnlyName)
 {
-    auto model = JXModelComponentDelay::create();
+    auto model = JXRecordingModel::create();
     model->setName("Waiter");
     JXComponent* component = createRuntimeComponent(model);
     setGlobal("waiter", component->getJsObject());

@@ -2,6 +2,7 @@
 // wrappers of models that are gone, and model objects sent to a component as signal values.
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "fixtures/JXRecordingModel.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeUInt.h"
@@ -158,7 +159,7 @@ TEST_F(ModelWrapperTest, ModelObjectsSentAsSignalsReachTheInputOfTheirKind)
     wrap("hero", assetModelScriptClass(), asset);
     ASSERT_TRUE(context().evaluate("walk.z = 3;"));
 
-    auto model = JXModelComponentDelay::create();
+    auto model = JXRecordingModel::create();
     JXComponent* component = createRuntimeComponent(model);
     auto& recording = dynamic_cast<JXRecordingComponent&>(*component);
     for (const char* name : {"walk", "rock1", "rock2", "hero"}) {

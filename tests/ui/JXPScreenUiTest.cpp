@@ -558,11 +558,12 @@ TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheF
     ASSERT_NE(entity->getEntityAsset(), nullptr);
     EXPECT_EQ(entity->getProxyModel()->getName(), "Bot");
     EXPECT_EQ(screen->findObjectsByName("Bot"), std::vector<fw::Node*>{entity});
-    const int created = entity->getUpdateCount();
+    // The proxy's animation time counts the updates.
+    const float created = entity->getProxyTime();
     frames(1);
-    EXPECT_EQ(entity->getUpdateCount(), created);
+    EXPECT_EQ(entity->getProxyTime(), created);
     frames(1);
-    EXPECT_EQ(entity->getUpdateCount(), created + 1);
+    EXPECT_GT(entity->getProxyTime(), created);
     entity->retain();
     entity->remove();
     frames(1);

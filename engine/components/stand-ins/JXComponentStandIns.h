@@ -68,7 +68,6 @@ JX_MINIMAL_COMPONENT(JXComponentMotor)
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
-JX_MINIMAL_COMPONENT(JXComponentAnimation3D)
 JX_MINIMAL_COMPONENT(JXComponentPhysics3DMove)
 JX_MINIMAL_COMPONENT(JXComponentMove3D)
 JX_MINIMAL_COMPONENT(JXComponentAnimationCurve)
@@ -77,7 +76,6 @@ JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentDistance)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
 JX_MINIMAL_COMPONENT(JXComponentTrail)
-JX_MINIMAL_COMPONENT(JXComponentSpawner)
 JX_MINIMAL_COMPONENT(JXComponentTouch)
 JX_MINIMAL_COMPONENT(JXComponentKeyButton)
 JX_MINIMAL_COMPONENT(JXComponentKeyMove)
@@ -85,15 +83,10 @@ JX_MINIMAL_COMPONENT(JXComponentLabel)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
 JX_MINIMAL_COMPONENT(JXComponentAnimation)
 JX_MINIMAL_COMPONENT(JXComponentLinker)
-JX_MINIMAL_COMPONENT(JXComponentState)
-JX_MINIMAL_COMPONENT(JXComponentDelay)
-JX_MINIMAL_COMPONENT(JXComponentEvent)
-JX_MINIMAL_COMPONENT(JXComponentRemove)
 JX_MINIMAL_COMPONENT(JXComponentAttraction)
 JX_MINIMAL_COMPONENT(JXComponentSound)
 JX_MINIMAL_COMPONENT(JXComponentJoystick)
 JX_MINIMAL_COMPONENT(JXComponentConverter)
-JX_MINIMAL_COMPONENT(JXComponentTimer)
 JX_MINIMAL_COMPONENT(JXComponentUIButton)
 JX_MINIMAL_COMPONENT(JXComponentMouseButton)
 JX_MINIMAL_COMPONENT(JXComponentMouseMove)
@@ -101,8 +94,6 @@ JX_MINIMAL_COMPONENT(JXComponentMouseScroll)
 JX_MINIMAL_COMPONENT(JXComponentPostEffects)
 JX_MINIMAL_COMPONENT(JXComponentSubScene)
 JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
-JX_MINIMAL_COMPONENT(JXComponentTriggerBrainEvent)
-JX_MINIMAL_COMPONENT(JXComponentGotoEvent)
 JX_MINIMAL_COMPONENT(JXComponentSceneGraphicsSettings)
 
 #undef JX_MINIMAL_COMPONENT
@@ -125,6 +116,7 @@ public:
     void damage(int amount, float delay);
 };
 
-// The 3D physics and collision components, which the factory and compounds make with the others.
+// The mesh display, 3D physics and collision components, which the factory and compounds make with the others.
+#include "JXComponentAnimation3D.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"

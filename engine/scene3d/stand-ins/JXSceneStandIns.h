@@ -1,15 +1,11 @@
 #pragma once
 // 3D SCENE STAND-INS — the entity nodes that later issues build, with the names and operations
 // the real classes will have. Each is a JXEntityCc subclass built from (model, screen) that does
-// only what its callers rely on now: the asset entity is a compound built from its entity-asset
-// model that keeps the physics world it is given, enters its brain events in the brain-event
-// registry and makes its "Entity" script object (also made for the entity proxy of a UI screen,
-// keeping the proxy and the screen's animation state); the level path places holder nodes nowhere; the ground and label do nothing
-// of their own; the scene's level path (JXScenePath) has no sectors, and its anchor is where a
-// test puts it. The asset entity updates its components every frame and records the shadow
-// switches it gets. The issues that build these classes replace each here by the real one and
-// delete it from this file.
-#include "JXCompound.h"
+// only what its callers rely on now: the level path places holder nodes nowhere; the ground and
+// label do nothing of their own; the scene's level path (JXScenePath) has no sectors, and its
+// anchor is where a test puts it. The issues that build these classes replace each here by the
+// real one and delete it from this file.
+#include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXLivenessToken.h"
 #include "JXScreenScene3D.h"
@@ -34,62 +30,6 @@ class JXScreenScene3D;
 namespace fw {
 class Camera;
 }
-
-// An entity placing one asset: its compound holds the asset's components, then its own.
-class JXEntityAssetCc : public JXEntityCc, public JXCompound {
-public:
-    // A new node holding one reference, as the framework's create functions give.
-    static JXEntityAssetCc* create(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen);
-
-    using JXEntityCc::getModel;
-
-    // Not owned; the screen clears it before the world dies. Handed on to the entity's physics
-    // components, which keep it for their destructors (the entity is gone by then).
-    void setPhysicsWorld(JXDiscreteDynamicsWorld* world);
-    JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
-    void onAddedToScene() override { initComponentsOnce(); }
-
-    // The entity an entity proxy places: its model is the proxy's first entity-asset child. A
-    // new node holding one reference.
-    static JXEntityAssetCc* createForProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy,
-                                           JXScreenScene3D* screen);
-    // Takes this entity's brain events out of the brain-event registry.
-    ~JXEntityAssetCc() override;
-    // The proxy it was made for; empty for an entity of a 3D scene.
-    const std::shared_ptr<JXModelObjectEntityProxy>& getProxyModel() const { return m_proxy; }
-    // The per-frame entity hook: the first call initialises the components, later calls update
-    // them.
-    virtual void updateEntity(float dt);
-    // Keyframe replay, then the per-frame entity hook.
-    void update(float dt) override;
-    // The screen's animation state, under which the proxy's keyframed transform replays.
-    void setAnimationState(int state) { m_animationState = state; }
-    int getAnimationState() const { return m_animationState; }
-    // Calls of the per-frame hook so far.
-    int getUpdateCount() const { return m_updateCount; }
-
-    // Records each switch (the mesh components' shadow receiving comes with them).
-    void setShadowsEnabled(bool on) { m_shadowSwitches.push_back(on); }
-    const std::vector<bool>& getShadowSwitches() const { return m_shadowSwitches; }
-    // The ray's entry distance into the entity's mesh bounds; no meshes here: never a hit.
-    bool rayIntersects(const fw::Ray& ray, float* distance) const;
-
-private:
-    JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& model, JXScreenScene3D* screen,
-                    std::shared_ptr<JXModelObjectEntityProxy> proxy = nullptr);
-    void initComponentsOnce();
-    // The pairs (this entity, event) of the first physics component's brain-event children, in
-    // child order, entered into or taken out of the brain-event registry.
-    void registerBrainEvents();
-    void unregisterBrainEvents();
-
-    JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;
-    std::shared_ptr<JXModelObjectEntityProxy> m_proxy;
-    bool m_componentsInitialised = false;
-    int m_animationState = 0;
-    int m_updateCount = 0;
-    std::vector<bool> m_shadowSwitches;
-};
 
 class JXEntityGroundCc : public JXEntityCc {
 public:

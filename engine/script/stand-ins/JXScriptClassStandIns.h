@@ -17,7 +17,6 @@ class JXScriptClass;
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
     X(Node, "Node", kWrapper)                                      \
-    X(Camera, "Camera", kWrapper)                                  \
     X(Animation, "Animation", kWrapper)                            \
     X(System, "System", kWrapper)                                  \
     X(Ads, "Ads", kWrapper)                                        \
@@ -25,9 +24,6 @@ class JXScriptClass;
     X(Image, "Image", kWrapper)                                    \
     X(Ui, "Ui", kWrapper)                                          \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
-    X(Sun, "Sun", kWrapper)                                        \
-    X(PointLight, "Point Light", kWrapper)                         \
-    X(SpotLight, "Spot Light", kWrapper)                           \
     X(Input, "Input", kWrapper)                                    \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \

@@ -1,0 +1,10 @@
+#include "JXComponentRemove.h"
+
+#include "JXSceneStandIns.h"
+
+void JXComponentRemove::onBoolSignal(JXComponent*, JXBaseAttribute*, bool value)
+{
+    if (JXEntityAssetCc* entity = value ? getEntity() : nullptr) {
+        entity->remove();
+    }
+}
