@@ -1,9 +1,9 @@
 #include "JXPGameFieldCamera.h"
 
-#include "JXGameFieldStandIns.h"
 #include "JXModelScreenScene.h"
 #include "JXPAdController.h"
 #include "JXPGameplaySettings.h"
+#include "JXPInputController.h"
 #include "JXPScreenScene.h"
 #include "app/Director.h"
 

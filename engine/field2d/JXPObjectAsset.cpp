@@ -4,21 +4,44 @@
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentStandIns.h"
+#include "JXDebugLog.h"
 #include "JXGameFieldStandIns.h"
 #include "JXGeometry.h"
+#include "JXMinimalFieldClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetCharacter.h"
+#include "JXModelAssetObstacle.h"
 #include "JXModelComponent.h"
 #include "JXModelComponentDamage.h"
+#include "JXModelController.h"
 #include "JXModelObjectAsset.h"
+#include "JXModelObjectAssetCamera.h"
+#include "JXModelObjectAssetCharacter.h"
+#include "JXModelObjectAssetPowerup.h"
+#include "JXModelObjectAssetUnit.h"
+#include "JXModelObjectEntityProxy.h"
+#include "JXModelObjectFlag.h"
+#include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectInstance.h"
+#include "JXModelObjectLight.h"
+#include "JXModelObjectLogic.h"
+#include "JXModelObjectMirror.h"
+#include "JXModelObjectParticles.h"
+#include "JXModelObjectPath.h"
+#include "JXModelObjectScreenJump.h"
+#include "JXModelObjectTeleport.h"
+#include "JXModelObjectTrail.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
+#include "JXPInputController.h"
+#include "JXPSettingsController.h"
 #include "JXSound.h"
 #include "app/Director.h"
 #include "base/AffineTransform.h"
+#include "base/Crt.h"
 
 #include <algorithm>
 #include <cassert>
@@ -69,12 +92,181 @@ void applyCharacterFilter(b2FixtureDef& definition)
 
 }  // namespace
 
-// ---- factory seam -------------------------------------------------------------------------------
+// ---- factory ------------------------------------------------------------------------------------
+
+namespace {
+
+// Constructed from the placed model, initialised and autoreleased.
+template <class Object, class Model>
+JXPObjectAsset* makeObject(const std::shared_ptr<Model>& model)
+{
+    auto* object = new Object(model);
+    object->init();
+    object->autorelease();
+    return object;
+}
+
+// A unit plays only with an obstacle asset.
+JXPObjectAsset* makeUnit(const std::shared_ptr<JXModelObjectAssetUnit>& unit)
+{
+    return modelCast<JXModelAssetObstacle>(std::shared_ptr<JXModel>(unit->getAsset()))
+               ? makeObject<JXPObjectAssetUnit>(unit)
+               : nullptr;
+}
+
+// The appearance draw: a chance of 100 or more always, else rand() % 100 <= chance, so that 0
+// still makes the power-up one time in a hundred, 99 always and a negative chance never.
+JXPObjectAsset* makePowerup(const std::shared_ptr<JXModelObjectAssetPowerup>& powerup)
+{
+    const int chance = powerup->getAppearanceChance();
+    if (chance >= 100 || fw::rand() % 100 <= chance) {
+        return makeObject<JXPObjectAssetPowerup>(powerup);
+    }
+    return nullptr;
+}
+
+// The model the player character plays: the saved selection among the loaded character assets, on
+// a deep copy of the placed model (never registered; the placed model is never changed), or the
+// placed model itself when the selection lies outside the list. Empty when the asset to play has
+// no valid collision shape at the placed scale.
+std::shared_ptr<JXModelObjectAssetCharacter> chooseCharacterModel(
+    const std::shared_ptr<JXModelObjectAssetCharacter>& placed)
+{
+    const int index = JXPSettingsController::getInstance()->getSelectedCharacter();
+    const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters =
+        JXModelController::getInstance()->getModels<JXModelAssetCharacter>();
+    const fw::Vec2 scale = placed->getScale(0.0f, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) {
+        const std::shared_ptr<JXModelAssetCharacter> own = placed->getCharacterAsset();
+        return own && own->hasValidCollisionShape(scale.x, scale.y) ? placed : nullptr;
+    }
+    const std::shared_ptr<JXModelAssetCharacter>& chosen = characters[static_cast<std::size_t>(index)];
+    if (!chosen || !chosen->hasValidCollisionShape(scale.x, scale.y)) {
+        return nullptr;
+    }
+    auto copy = modelCastExact<JXModelObjectAssetCharacter>(placed->clone(true, false));
+    if (copy && copy->getAsset() != chosen) {
+        copy->setAsset(chosen);
+    }
+    return copy;
+}
+
+JXPObjectAsset* makeCharacter(const std::shared_ptr<JXModelObjectAssetCharacter>& placed)
+{
+    const std::shared_ptr<JXModelObjectAssetCharacter> played = chooseCharacterModel(placed);
+    if (!played) {
+        return nullptr;
+    }
+    JXPObjectAsset* character = makeObject<JXPObjectAssetCharacter>(played);
+    JXPInputController::getInstance()->addCharacter(character);
+    debugLog("character created");
+    return character;
+}
+
+// The kinds whose object is made from the model as it is.
+JXPObjectAsset* makePlain(const std::shared_ptr<JXModel>& model)
+{
+    if (auto proxy = modelCastExact<JXModelObjectEntityProxy>(model)) {
+        return makeObject<JXPObjectAssetUnitActor>(proxy);
+    }
+    if (auto light = modelCastExact<JXModelObjectLight>(model)) {
+        return makeObject<JXPObjectAssetLight>(light);
+    }
+    if (auto logic = modelCastExact<JXModelObjectLogic>(model)) {
+        return makeObject<JXPObjectAssetLogic>(logic);
+    }
+    if (auto camera = modelCastExact<JXModelObjectAssetCamera>(model)) {
+        return makeObject<JXPObjectAssetCamera>(camera);
+    }
+    if (auto trail = modelCastExact<JXModelObjectTrail>(model)) {
+        return makeObject<JXPObjectAssetTrail>(trail);
+    }
+    if (auto flag = modelCastExact<JXModelObjectFlag>(model)) {
+        return makeObject<JXPObjectAssetFlag>(flag);
+    }
+    if (auto path = modelCastExact<JXModelObjectPath>(model)) {
+        return makeObject<JXPObjectAssetPath>(path);
+    }
+    if (auto teleport = modelCastExact<JXModelObjectTeleport>(model)) {
+        return makeObject<JXPObjectAssetTeleport>(teleport);
+    }
+    if (auto gatekeeper = modelCastExact<JXModelObjectGatekeeper>(model)) {
+        return makeObject<JXPObjectAssetGatekeeper>(gatekeeper);
+    }
+    if (auto mirror = modelCastExact<JXModelObjectMirror>(model)) {
+        return makeObject<JXPObjectAssetMirror>(mirror);
+    }
+    if (auto particles = modelCastExact<JXModelObjectParticles>(model)) {
+        return makeObject<JXPObjectAssetParticles>(particles);
+    }
+    if (auto jump = modelCastExact<JXModelObjectScreenJump>(model)) {
+        return makeObject<JXPObjectAssetScreenJump>(jump);
+    }
+    return nullptr;
+}
+
+JXPObjectAsset* makeFromModel(const std::shared_ptr<JXModel>& model, std::vector<const JXModel*>& instances);
+
+// The referenced object in the instance's own placement. Each instance is resolved once per
+// call: a "Reference" chain that comes back to an instance on it makes nothing.
+JXPObjectAsset* makeFromInstance(const std::shared_ptr<JXModelObjectInstance>& instance,
+                                 std::vector<const JXModel*>& instances)
+{
+    if (std::find(instances.begin(), instances.end(), instance.get()) != instances.end()) {
+        debugLog("[JXPObjectAsset] instance %d refers back to itself: no object", instance->getId());
+        return nullptr;
+    }
+    instances.push_back(instance.get());
+    JXPObjectAsset* object = makeFromModel(instance->getReference(), instances);
+    if (!object) {
+        return nullptr;
+    }
+    object->setPosition(instance->getPosition(0.0f, 0));
+    object->setRotation(instance->getRotation(0.0f, 0));
+    const fw::Vec2 scale = instance->getScale(0.0f, 0);
+    object->setScaleX(scale.x);
+    object->setScaleY(scale.y);
+    object->updateCollisionRect();
+    return object;
+}
+
+// By the model's exact class, in this order: instance, unit, entity proxy, character, power-up,
+// then the plain kinds.
+JXPObjectAsset* makeFromModel(const std::shared_ptr<JXModel>& model, std::vector<const JXModel*>& instances)
+{
+    if (!model) {
+        return nullptr;
+    }
+    if (auto instance = modelCastExact<JXModelObjectInstance>(model)) {
+        return makeFromInstance(instance, instances);
+    }
+    if (auto unit = modelCastExact<JXModelObjectAssetUnit>(model)) {
+        return makeUnit(unit);
+    }
+    if (auto proxy = modelCastExact<JXModelObjectEntityProxy>(model)) {
+        return makePlain(proxy);
+    }
+    if (auto character = modelCastExact<JXModelObjectAssetCharacter>(model)) {
+        return makeCharacter(character);
+    }
+    if (auto powerup = modelCastExact<JXModelObjectAssetPowerup>(model)) {
+        return makePowerup(powerup);
+    }
+    return makePlain(model);
+}
+
+}  // namespace
 
 JXPObjectAsset* JXPObjectAsset::create(const std::shared_ptr<JXModel>& model)
 {
-    const Factory& factory = factoryFunction();
-    return model && factory ? factory(model) : nullptr;
+    if (!model) {
+        return nullptr;
+    }
+    if (const Factory& factory = factoryFunction()) {
+        return factory(model);
+    }
+    std::vector<const JXModel*> instances;
+    return makeFromModel(model, instances);
 }
 
 void JXPObjectAsset::setFactory(Factory factory) { factoryFunction() = std::move(factory); }

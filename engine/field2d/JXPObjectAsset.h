@@ -75,11 +75,13 @@ public:
     // The state key that never restarts its animation (rotation-mapped animations).
     static constexpr int kNoRestartStateKey = 3;
 
-    // The one factory from a placed-object model to its game-field object, autoreleased; null
-    // for a model that makes none. Until the factory is built it asks the function given to
-    // setFactory, and yields null without one.
+    // The one factory from a placed-object model to its game-field object, autoreleased; null for
+    // a null model, a class that makes no game-field object, or a model its rules decline (a unit
+    // without an obstacle asset, a power-up that loses its appearance draw, a character whose
+    // asset has no valid collision shape). A character it makes joins the input controller.
     static JXPObjectAsset* create(const std::shared_ptr<JXModel>& model);
-    // An empty function restores the default (null for every model).
+    // While a function is set, create asks it instead (tests stand in objects they control); an
+    // empty function restores the factory.
     static void setFactory(Factory factory);
 
     // Placed at time 0 and state 0 of the model, with its idle sound (not playing) and the

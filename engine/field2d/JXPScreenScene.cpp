@@ -18,6 +18,7 @@
 #include "JXPContactListener.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
+#include "JXPInputController.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"

@@ -1,10 +1,10 @@
 #include "JXPObjectButton.h"
 
-#include "JXGameFieldStandIns.h"
 #include "JXGraphicsUtils.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonPowerup.h"
 #include "JXModelObjectButtonPurchase.h"
+#include "JXPInputController.h"
 #include "JXPScreen.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"

@@ -20,6 +20,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
 #include "JXPCheckpointTable.h"
+#include "JXPInputController.h"
 #include "JXPLockStateTable.h"
 #include "JXPObjectButton.h"
 #include "JXPScreenNavigator.h"

@@ -225,6 +225,9 @@ size_t Renderer::drawQuadRun(const std::vector<RenderCommand*>& commands, size_t
         auto* quad = static_cast<QuadCommand*>(commands[i]);
         _quadBuffer.insert(_quadBuffer.end(), quad->getQuads(), quad->getQuads() + quad->getQuadCount());
     }
+    // Out of any vertex array object first: a mesh command leaves its own bound, and binding the
+    // quad index buffer inside it would replace that mesh's index buffer for good.
+    GL::bindVAO(0);
     if (_indices.size() < quadCount * 6) {
         const size_t oldQuads = _indices.size() / 6;
         for (size_t q = oldQuads; q < quadCount; ++q) {
@@ -238,7 +241,6 @@ size_t Renderer::drawQuadRun(const std::vector<RenderCommand*>& commands, size_t
                      _indices.data(), GL_STATIC_DRAW);
     }
     if (!_vbo) glGenBuffers(1, &_vbo);
-    GL::bindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBuffer.size() * sizeof(V3F_C4B_T2F_Quad)),
                  _quadBuffer.data(), GL_STREAM_DRAW);

@@ -8,8 +8,15 @@
 #include "JXAttributeFloat.h"
 #include "JXCompound.h"
 #include "JXModelController.h"
+#include "JXModelLightSun.h"
+#include "JXModelSprite.h"
+#include "JXScene.h"
+#include "JXEntityCameraCc.h"
+#include "app/Director.h"
+#include "scene/Camera.h"
 #include "renderer/BlendFunc.h"
 
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -239,5 +246,81 @@ TEST_F(MeshComponentTest, OnlyAnEssential2DSceneOrNoScreenPutsTheNodeInThe2DQueu
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->isForce2D(), c.force2D);
         EXPECT_EQ(node->getLightMask(), c.lightMask);
+    }
+}
+
+namespace {
+
+// The scene's screen shown by a root scene through its default camera, with one entity of the
+// asset at the origin, made with the screen (its first frame is the screen's first).
+class MeshDrawTest : public meshtest::MeshEntityTest {
+protected:
+    void TearDown() override
+    {
+        if (root) {
+            fw::Director::getInstance()->replaceScene(fw::Scene::create());
+            fw::Director::getInstance()->mainLoop(0.0f);
+        }
+        meshtest::MeshEntityTest::TearDown();
+    }
+    void show()
+    {
+        auto entityModel = JXModelEntityAsset::create();
+        entityModel->setAsset(asset);
+        scene->addChild(entityModel);
+        openScreen();
+        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+        root = JXScene::create();
+        root->addChild(screen);
+        fwtest::runScene(root);
+    }
+    fw::Color4B pixelAtOrigin() const
+    {
+        const fw::Vec2 at = screen->getMainCamera()->getCamera()->projectGL(fw::Vec3());
+        return fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(), static_cast<int>(at.x),
+                               static_cast<int>(at.y));
+    }
+    // A one-frame container whose image file, solid in that colour, lies where its sprite looks.
+    std::shared_ptr<JXModelSpriteContainer> pictureOf(const fw::Color4B& colour)
+    {
+        auto container = JXModelSpriteContainer::create();
+        auto sprite = JXModelSprite::create();
+        sprite->setId(41);
+        container->addChild(sprite, true);
+        std::string path = sprite->getImagePath();
+        if (!path.empty() && path.front() == '/') path.erase(0, 1);
+        std::filesystem::create_directories(std::filesystem::path(files.dir.file(path)).parent_path());
+        EXPECT_TRUE(fwtest::writePng(files.dir.file(path), 4, 4, [&](int, int) { return colour; }));
+        return container;
+    }
+
+    JXScene* root = nullptr;
+};
+
+} // namespace
+
+// The texture (yellow) times the colour (255, 128, 255), in every frame from the screen's first
+// on, with and without a sun (whose shadow pass draws the mesh first). The quads drawn in the
+// first frame once took over the mesh's index buffer, and the mesh drew nothing after it.
+TEST_F(MeshDrawTest, ATexturedColouredMeshDrawsItsPixelsFromTheScreensFirstFrame)
+{
+    for (bool withSun : {false, true}) {
+        SCOPED_TRACE(withSun ? "with a sun" : "without a sun");
+        if (root) {
+            root->removeChild(screen);
+            screen->release();
+            screen = nullptr;
+        }
+        scene = JXModelScene::create();
+        if (withSun) scene->addChild(JXModelLightSun::create());
+        asset = JXModelAsset::create();
+        auto model = meshModel(cubeMesh());
+        setAttribute<JXAttributeColor>(model, "Color", fw::Color4F(255, 128, 255, 255));
+        model->getAttribute<JXAttributeSprite>("Texture")->setValue(pictureOf(fw::Color4B(255, 255, 0, 255)));
+        show();
+        for (int frame = 0; frame < 3; ++frame) {
+            fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
+            EXPECT_TRUE(fwtest::colorNear(pixelAtOrigin(), fw::Color4B(255, 128, 0, 255), 4)) << "frame " << frame;
+        }
     }
 }

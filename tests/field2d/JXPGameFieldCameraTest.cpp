@@ -11,12 +11,13 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFrameEdgeState.h"
 #include "JXAttributeRect.h"
-#include "JXGameFieldStandIns.h"
 #include "JXModelController.h"
 #include "JXModelScreenScene.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
+#include "JXPInputController.h"
 #include "JXPScreenScene.h"
+#include "field2d/fixtures/CharacterFixture.h"
 #include "platform/fixtures/GLTestSupport.h"
 
 namespace {
@@ -40,6 +41,7 @@ protected:
         camera = JXPGameFieldCamera::create();
         offset->addChild(camera);
         camera->setModel(model);
+        watchCharacter();
     }
     void TearDown() override
     {
@@ -55,12 +57,25 @@ protected:
         const std::string name = "Object Frame State " + std::to_string(state);
         model->getAttribute<JXAttributeFrameEdgeState>(name)->setValue(static_cast<JXObjectFrameEdgeState>(rule));
     }
-    static std::vector<std::string> characterSteps() { return JXPInputController::getInstance()->getRecordedSteps(); }
+    // A character at the origin registered with a new current controller.
+    void watchCharacter()
+    {
+        JXPInputController::destroyInstance();
+        character = fieldtest::registerCharacter(JXPInputController::getInstance());
+    }
+    // What reached the character: its recorded steps, then "dead" when it was killed.
+    std::vector<std::string> characterSteps() const
+    {
+        std::vector<std::string> steps = character->getRecordedSteps();
+        if (character->getState() == JXPObject::kStateDead) steps.push_back("dead");
+        return steps;
+    }
 
     JXPGameplaySettings* settings = nullptr;
     std::shared_ptr<JXModelScreenScene> model;
     fw::Node* offset = nullptr;
     JXPGameFieldCamera* camera = nullptr;
+    JXPObjectAssetCharacter* character = nullptr;
 };
 
 }  // namespace
@@ -102,7 +117,7 @@ TEST_F(GameFieldCamera, EachEdgeFollowsBlocksOrKills)
     for (const auto& e : edges) {
         for (int rule : {JXPGameFieldCamera::kFollow, JXPGameFieldCamera::kBlock, JXPGameFieldCamera::kKill}) {
             SCOPED_TRACE(std::string(e.edge) + " rule " + std::to_string(rule));
-            JXPInputController::destroyInstance();
+            watchCharacter();
             for (int state = 1; state <= 4; ++state) setEdgeRule(state, JXPGameFieldCamera::kFollow);
             setEdgeRule(e.state, rule);
             camera->setPosition(0.0f, 0.0f);
@@ -115,10 +130,11 @@ TEST_F(GameFieldCamera, EachEdgeFollowsBlocksOrKills)
             EXPECT_EQ(camera->getLastStep(), -moved);
             std::vector<std::string> expected;
             if (rule == JXPGameFieldCamera::kBlock) {
-                const fw::Vec2 shift = fw::Vec2() - e.outside;  // no negative zero in the text
-                expected = {"shiftCharacters " + std::to_string(shift.x) + " " + std::to_string(shift.y) + " false"};
+                // Pushed back by the overshoot: the body goes there (no negative zero in the text).
+                const fw::Vec2 shift = fw::Vec2() - e.outside;
+                expected = {"setBodyPosition " + std::to_string(shift.x) + " " + std::to_string(shift.y)};
             } else if (rule == JXPGameFieldCamera::kKill) {
-                expected = {"killCharacters"};
+                expected = {"dead"};
             }
             EXPECT_EQ(characterSteps(), expected);
         }
@@ -133,7 +149,7 @@ TEST_F(GameFieldCamera, WithoutTheBannerTheFrameReaches40PointsLower)
     EXPECT_TRUE(characterSteps().empty()) << "below the model's rectangle (160) but inside the frame";
     camera->setTarget(fw::Vec2(500.0f, 119.0f));
     camera->update(kFrame);
-    EXPECT_EQ(characterSteps(), std::vector<std::string>{"killCharacters"});
+    EXPECT_EQ(characterSteps(), std::vector<std::string>{"dead"});
 }
 
 TEST_F(GameFieldCamera, TargetAtTheOriginIsIgnoredAndResetNeedsAModel)

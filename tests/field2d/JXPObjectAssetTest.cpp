@@ -29,8 +29,10 @@
 #include "JXModelSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPContactListener.h"
+#include "JXPInputController.h"
 #include "JXSound.h"
 #include "field2d/fixtures/AssetObjectFixture.h"
+#include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "services/fixtures/SoundTestSupport.h"
 
@@ -193,7 +195,7 @@ TEST_F(AssetObject, TheNodeFollowsTheBodyAndWithoutABodyEveryPhysicsStepIsSkippe
 
 TEST_F(AssetObject, ObjectsWakeWithinTheWakeupDistanceAheadOfTheFocusOrAnywhereBehindIt)
 {
-    JXPInputController::getInstance()->setFocusPoint(fw::Vec2(0, 0));
+    ASSERT_EQ(JXPInputController::getInstance()->getFocusPoint(), fw::Vec2(0, 0));
     struct Case {
         float x;
         bool awake;
@@ -208,7 +210,7 @@ TEST_F(AssetObject, ObjectsWakeWithinTheWakeupDistanceAheadOfTheFocusOrAnywhereB
 
 TEST_F(AssetObject, LinearMoversDriveTheirBodyInTheRotatedFrameAndTheVelocityScaleActsEveryFrame)
 {
-    JXPInputController::getInstance()->setFocusPoint(fw::Vec2(0, 0));
+    ASSERT_EQ(JXPInputController::getInstance()->getFocusPoint(), fw::Vec2(0, 0));
     TestAsset* mover = object(placedAsset(square(10), fw::Vec2(0, 0), 90.0f));
     mover->setLinearMovement(true);
     mover->setLinearVelocity(fw::Vec2(1, 0));
@@ -318,7 +320,7 @@ TEST_F(AssetObject, TheIdleSoundFollowsTheDistanceToTheViewAndFadesOnceNoCharact
     made->setPosition(centre);
     made->updateLoopSoundVolume(kFrame);
     ASSERT_EQ(made->getIdleSound()->getState(), JXSound::kStatePlaying);
-    JXPInputController::getInstance()->setCharacterLive(false);
+    fieldtest::registerCharacter(JXPInputController::getInstance(), fw::Vec2(0, 0), JXPObject::kStateDead);
     int steps = 0;
     while (made->getIdleSound()->getState() == JXSound::kStatePlaying && steps < 120) {
         made->updateLoopSoundVolume(kFrame);
@@ -485,7 +487,7 @@ public:
         made->init();
         made->autorelease();
         made->setType(1);
-        made->setHasActivePowerups(powered);
+        if (powered) made->addActivePowerup(made);  // any object stands for the power-up
         made->destroyType = rule;
         return made;
     }

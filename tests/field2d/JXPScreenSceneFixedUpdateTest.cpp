@@ -17,9 +17,11 @@
 #include "JXMessagePackMap.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelLevelSection.h"
+#include "JXModelLinker.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPScreenUi.h"
 #include "audio/SimpleAudioEngine.h"
+#include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "platform/audio/fixtures/TestSounds.h"
 #include "scene/Scene.h"
@@ -73,8 +75,47 @@ TEST_F(FixedUpdate, ObjectsInState7LeaveAfterTheWalkMirrorsToo)
     EXPECT_EQ(staying->getParent(), field->getGameLayer());
     EXPECT_EQ(after->updates, 1) << "the walk goes on past a leaving object";
     EXPECT_TRUE(field->getMirrors().empty()) << "every occurrence of the mirror goes";
-    const std::vector<std::string>& steps = field->getInputController()->getRecordedSteps();
-    EXPECT_EQ(steps, std::vector<std::string>{"removeMotorsOf 2"});
+    leaving->release();
+}
+
+// Before it removes objects the field drops the motors hanging on their bodies; the others stay.
+TEST_F(FixedUpdate, RemovedObjectsTakeTheirMotorsWithThem)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    b2World* world = field->getWorld();
+    const auto withBody = [field, world](Probe* probe) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position.Set(probe->getPosition().x * 0.05f, probe->getPosition().y * 0.05f);
+        probe->setBody(world->CreateBody(&def));
+        probe->initPhysics(world, true);
+        return probe->getBody();
+    };
+    b2BodyDef anchorDef;
+    b2Body* anchor = world->CreateBody(&anchorDef);
+    b2Body* stayingBody = withBody(addProbe(field, 2));
+    Probe* leaving = addProbe(field, 2);
+    leaving->retain();
+    b2Body* leavingBody = withBody(leaving);
+    leaving->onUpdate = [](Probe* self) { self->setState(JXPObject::kStateRemove); };
+    auto linker = JXModelLinker::create();
+    linker->getAttribute<JXAttributeFloat>("Speed")->setValue(2.0f);
+    const auto motor = [world, anchor, &linker, field](b2Body* body) {
+        b2RevoluteJointDef def;
+        def.Initialize(anchor, body, body->GetPosition());
+        auto* joint = static_cast<b2RevoluteJoint*>(world->CreateJoint(&def));
+        field->getInputController()->addMotor(joint, linker);
+        return joint;
+    };
+    b2RevoluteJoint* kept = motor(stayingBody);
+    b2RevoluteJoint* dropped = motor(leavingBody);
+
+    frames(1);
+    ASSERT_EQ(leaving->getParent(), nullptr);
+    field->getInputController()->pressAction(10, nullptr);
+    EXPECT_FLOAT_EQ(kept->GetMotorSpeed(), 2.0f);
+    EXPECT_FLOAT_EQ(dropped->GetMotorSpeed(), 0.0f);
     leaving->release();
 }
 
@@ -109,7 +150,7 @@ TEST_F(FixedUpdate, SpeedRisesWithinItsRangeAndEasesDownOnceNoCharacterLives)
     }
     EXPECT_EQ(speeds, (std::vector<float>{1.0f, 1.4f, 1.8f, 2.0f})) << "raised to the minimum, capped at the maximum";
 
-    field->getInputController()->setCharacterLive(false);
+    fieldtest::registerCharacter(field->getInputController(), fw::Vec2(0, 0), JXPObject::kStateDead);
     frames(1);  // this frame's fixed step still rises; its countdown step starts the slow-down
     EXPECT_EQ(settings->getGameSpeed(), 2.0f);
     frames(1);
@@ -123,8 +164,8 @@ TEST_F(FixedUpdate, DistanceCountsOnlyGroundGained)
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     settings->setScoreMultiplier(2.0f);
-    JXPInputController* controller = field->getInputController();
-    controller->setCharacterLive(true);
+    // The focus point follows the only character, placed before each frame.
+    JXPObjectAssetCharacter* character = fieldtest::registerCharacter(field->getInputController());
     const JXPScoreRecord& record = JXPScoreTable::getRecord("");
     ASSERT_EQ(&JXPScoreTable::getCurrentRecord(), &record) << "on the 2D field the current record is the global one";
 
@@ -135,7 +176,7 @@ TEST_F(FixedUpdate, DistanceCountsOnlyGroundGained)
     // Each gain counts twice: once on the current record and once on the global one.
     const Step steps[] = {{100.0f, 0.0f}, {110.0f, 40.0f}, {105.0f, 40.0f}, {108.0f, 40.0f}, {112.0f, 48.0f}};
     for (const Step& step : steps) {
-        controller->setFocusPoint(fw::Vec2(step.x, 300.0f));
+        character->setPosition(fw::Vec2(step.x, 300.0f));
         frames(1);
         EXPECT_FLOAT_EQ(record.distance.value, step.value) << "at x " << step.x;
     }
@@ -158,9 +199,10 @@ TEST_F(FixedUpdate, OneSectionAtMostPerStepWhenTheHorizonPassesTheQueue)
     settings->setGameSpeedMax(300.0f);
     settings->setGameSpeed(300.0f);
     std::vector<float> queued;
+    JXPObjectAssetCharacter* character = fieldtest::registerCharacter(field->getInputController());
     for (int i = 0; i < 6; ++i) {
         // The focus keeps pace with the view, so the camera only scrolls.
-        field->getInputController()->setFocusPoint(fw::Vec2(568.0f + 300.0f * static_cast<float>(i + 1), 320.0f));
+        character->setPosition(fw::Vec2(568.0f + 300.0f * static_cast<float>(i + 1), 320.0f));
         frames(1);
         ASSERT_NEAR(field->getGameLayer()->getLastStep().x, 300.0f, 1e-3f);
         queued.push_back(field->getQueuedDistance());
@@ -200,7 +242,7 @@ TEST_F(FixedUpdate, TheMagnetPullsNearPowerupBodiesAlongTheLine)
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     const fw::Vec2 focus(500.0f, 300.0f);
-    field->getInputController()->setFocusPoint(focus);
+    fieldtest::registerCharacter(field->getInputController(), focus);
     struct Case {
         int kind;
         float distance;
@@ -370,7 +412,7 @@ TEST_F(GameOverCountdown, AfterTheDelayGameOverIsAskedOnEveryFrame)
 {
     RecordingField* field = runRecording();
     ASSERT_NE(field, nullptr);
-    field->getInputController()->setCharacterLive(false);
+    fieldtest::registerCharacter(field->getInputController(), fw::Vec2(0, 0), JXPObject::kStateDead);
     // The countdown of 1 s as the frames take it off, in single precision.
     int framesToZero = 0;
     for (float left = 1.0f; !(left < 0.0f); left -= kFrame) ++framesToZero;
@@ -397,7 +439,7 @@ TEST_F(GameOverCountdown, TheHudLosesItsButtonsAndItsMusicOnlyWhenAsked)
 
         frames(2);
         EXPECT_TRUE(field->getUiLayer()->areButtonsEnabled());
-        field->getInputController()->setCharacterLive(false);
+        fieldtest::registerCharacter(field->getInputController(), fw::Vec2(0, 0), JXPObject::kStateDead);
         frames(1);
         EXPECT_FALSE(field->getUiLayer()->areButtonsEnabled());
         EXPECT_FALSE(field->getInputController()->isEnabled());

@@ -15,14 +15,18 @@
 #include "JXAttributeBool.h"
 #include "JXEntityCameraCc.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelLevelSection.h"
+#include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectBackground.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPScreenUi.h"
 #include "JXSceneStandIns.h"
 #include "app/Scheduler.h"
 #include "base/AutoreleasePool.h"
+#include "base/__Array.h"
+#include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "scene/Camera.h"
 #include "scene/Layer.h"
@@ -130,9 +134,10 @@ TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)
         << "the HUD's camera draws it";
 }
 
-// Entering the stage starts the level and refills the first character's lives; the touch switch
-// reaches a child layer with tag 77.
-TEST_F(ScreenSceneStructure, EnteringRefillsTheLivesAndTouchReachesTheTaggedLayer)
+// Entering the stage starts the level, which drops the characters registered before it (the
+// lives of the first character are refilled from the characters the level start makes); the
+// touch switch reaches a child layer with tag 77.
+TEST_F(ScreenSceneStructure, EnteringStartsAFreshLevelAndTouchReachesTheTaggedLayer)
 {
     navigator->startWorld("Field");
     fw::Scene* scene = navigator->getScene();
@@ -141,9 +146,16 @@ TEST_F(ScreenSceneStructure, EnteringRefillsTheLivesAndTouchReachesTheTaggedLaye
     auto health = JXModelComponentHealth::create();
     health->getAttribute<JXAttributeFloat>("Lives")->setValue(3.0f);
     health->livesLeft = 0;
-    field->getInputController()->setCharacterHealth(health);
+    auto asset = JXModelAssetCharacter::create();
+    asset->addChild(health);
+    auto placed = JXModelObjectAssetCharacter::create();
+    placed->setAsset(asset);
+    fieldtest::registerCharacter(field->getInputController(), fw::Vec2(0, 0), 0, placed);
+    ASSERT_EQ(field->getInputController()->getCharacterHealth(), health);
     fwtest::runScene(scene);
-    EXPECT_EQ(health->livesLeft, 3);
+    EXPECT_EQ(field->getInputController()->getCharacters()->count(), 0u);
+    EXPECT_EQ(field->getInputController()->getCharacterHealth(), nullptr);
+    EXPECT_EQ(health->livesLeft, 0) << "a character of an earlier level keeps its count";
 
     fw::Layer* tagged = fw::Layer::create();
     field->addChild(tagged, 0, JXPScreenScene::kTouchLayerTag);

@@ -4,8 +4,23 @@
 
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
+#include "JXAnimationCurve.h"
+#include "JXAttributeInt.h"
+#include "JXAttributePoint.h"
+#include "JXEntityLightSunCc.h"
+#include "JXModelController.h"
+#include "JXModelObjectEntityProxy.h"
 #include "JXModelLightSun.h"
+#include "JXRenderTextureDepth.h"
+#include "JXScene.h"
+#include "JXShadowmapPass.h"
+#include "app/Director.h"
+#include "gl/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "scene/Camera.h"
+#include "scene/Scene.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -192,4 +207,203 @@ TEST_F(AssetEntityTest, TheShadowsSwitchRebuildsMaterialsAndKeepsTheReceiveSetti
     screen->setShadowsEnabled(true);
     EXPECT_TRUE(meshes[0]->getMaterialFeaturesInUse().shadows);
     EXPECT_FALSE(meshes[1]->getMaterialFeaturesInUse().shadows);
+}
+
+namespace {
+
+// Records, when visited, whether each watched node is visible then.
+class VisibilityProbe : public fw::Node {
+public:
+    std::vector<fw::Node*> watched;
+    std::vector<bool> seen;
+    void visit(fw::Renderer*, const fw::Mat4&, uint32_t) override
+    {
+        seen.clear();
+        for (fw::Node* node : watched) seen.push_back(node->isVisible());
+    }
+};
+
+// A sun whose shadow camera looks down -z from (0, 0, 500) over x and y in [-200, 200], and one
+// entity of four cubes of half size 40 points: an opaque caster at the origin, a mesh that casts
+// no shadow at x = -150, a casting mesh that blends at x = 150, and a hidden non-caster at y = 150.
+class ShadowVisitTest : public AssetEntityTest {
+protected:
+    void SetUp() override
+    {
+        AssetEntityTest::SetUp();
+        if (IsSkipped()) return;
+        scene->addChild(JXModelLightSun::create());
+        struct Mesh {
+            fw::Vec3 position;
+            bool cast, enabled;
+            float alpha;
+        } meshes[] = {{{0, 0, 0}, true, true, 255},
+                      {{-3, 0, 0}, false, true, 255},
+                      {{3, 0, 0}, true, true, 128},
+                      {{0, 3, 0}, false, false, 255}};
+        int id = 31;
+        for (const Mesh& m : meshes) {
+            auto model = meshModel(cubeMesh(7, 0.8f), id++);
+            setAttribute<JXAttributeVector3D>(model, "Position", m.position);
+            setAttribute<JXAttributeBool>(model, "Cast Shadow", m.cast);
+            setAttribute<JXAttributeBool>(model, "Enabled", m.enabled);
+            setAttribute<JXAttributeColor>(model, "Color", fw::Color4F(255, 255, 255, m.alpha));
+        }
+        placed(asset, fw::Vec3());
+        openScreen();
+        screen->update(1.0f / 60.0f);
+        screen->unscheduleUpdate();  // the Light Update would refit the pinned shadow camera
+        for (JXEntityCc* candidate : screen->getEntities()) {
+            if (auto* found = dynamic_cast<JXEntityAssetCc*>(candidate)) entity = found;
+        }
+        fw::Camera* light = screen->getSun()->getShadowCamera();
+        light->setAdditionalTransform(static_cast<const fw::Mat4*>(nullptr));
+        light->initOrthographic(-200.0f, 200.0f, -200.0f, 200.0f, 0.0f, 1000.0f);
+        light->setPosition3D(fw::Vec3(0.0f, 0.0f, 500.0f));
+    }
+    void TearDown() override
+    {
+        if (root) {
+            fw::Director::getInstance()->replaceScene(fw::Scene::create());
+            fw::Director::getInstance()->mainLoop(0.0f);
+        }
+        AssetEntityTest::TearDown();
+    }
+    std::vector<fw::Node*> meshNodes() const
+    {
+        std::vector<fw::Node*> nodes;
+        for (JXComponentAnimation3D* mesh : entity->getMeshComponents()) nodes.push_back(mesh->getSprite());
+        return nodes;
+    }
+    // The shadow map's depth at a world point of the plane z = 0.
+    float depthAt(float x, float y)
+    {
+        constexpr int size = JXScreenScene3D::kShadowMapSize;
+        std::vector<float> depth(static_cast<std::size_t>(size) * size);
+        fw::GL::bindTexture2D(screen->getShadowPass()->getDepthTarget()->getDepthTexture());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        fw::GL::bindTexture2D(0);
+        const int column = static_cast<int>((x + 200.0f) / 400.0f * size);
+        const int row = static_cast<int>((y + 200.0f) / 400.0f * size);
+        return depth[static_cast<std::size_t>(row) * size + column];
+    }
+
+    JXEntityAssetCc* entity = nullptr;
+    JXScene* root = nullptr;
+};
+
+} // namespace
+
+TEST_F(ShadowVisitTest, OnlyVisibleOpaqueCastersStayShownWhileTheShadowMapIsDrawn)
+{
+    ASSERT_NE(entity, nullptr);
+    ASSERT_EQ(meshNodes().size(), 4u);
+    auto* probe = new VisibilityProbe();
+    probe->watched = meshNodes();
+    entity->addChild(probe, 1000);
+    probe->release();
+    fw::Renderer* renderer = fw::Director::getInstance()->getRenderer();
+    const std::vector<bool> shown{true, true, true, false};
+
+    screen->setCurrentPass(screen->getShadowPass());
+    entity->visit(renderer, fw::Mat4(), 0);
+    EXPECT_EQ(probe->seen, (std::vector<bool>{true, false, false, false}));
+    std::vector<bool> after;
+    for (fw::Node* node : meshNodes()) after.push_back(node->isVisible());
+    EXPECT_EQ(after, shown);
+
+    // Outside the shadow pass nothing is hidden.
+    screen->setCurrentPass(screen->getRenderPasses().back());
+    entity->visit(renderer, fw::Mat4(), 0);
+    EXPECT_EQ(probe->seen, shown);
+    screen->setCurrentPass(nullptr);
+    probe->removeFromParent();
+    renderer->render();  // the queued commands point into this test's meshes
+}
+
+TEST_F(ShadowVisitTest, OnlyTheOpaqueCasterReachesTheDepthTexture)
+{
+    ASSERT_NE(entity, nullptr);
+    root = JXScene::create();
+    root->addChild(screen);
+    fwtest::runScene(root);
+    fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
+    EXPECT_NEAR(depthAt(0.0f, 0.0f), 0.46f, 0.01f);  // the top at z = 40, 460 from the light
+    EXPECT_EQ(depthAt(-150.0f, 0.0f), 1.0f);
+    EXPECT_EQ(depthAt(150.0f, 0.0f), 1.0f);
+    EXPECT_EQ(depthAt(0.0f, 150.0f), 1.0f);
+    EXPECT_EQ(depthAt(150.0f, 150.0f), 1.0f);
+}
+
+namespace {
+
+// A linear curve through (time, value) points.
+JXAnimationCurve* curveOf(const std::vector<std::pair<float, float>>& points)
+{
+    auto* curve = new JXAnimationCurve();
+    for (const auto& [time, value] : points) curve->addPoint(value, time, false);
+    curve->setMode(JXAnimationCurve::Linear);
+    return curve;
+}
+
+} // namespace
+
+// An entity proxy at (100, 50), "Z Depth" 7, whose x runs 0 -> 60 over one second in the opening
+// state: the node starts at the proxy's values, and a script's move of 10 survives the animation.
+TEST_F(AssetEntityTest, AProxyEntityReplaysThe2DAnimationOverWhereverItWasMoved)
+{
+    auto proxy = JXModelObjectEntityProxy::create();
+    proxy->addChild(JXModelEntityAsset::create());  // the first entity-asset child is the one
+    proxy->getChildren<JXModelEntityAsset>()[0]->setAsset(asset);
+    proxy->getAttribute<JXAttributePoint>("Position")->setValue(fw::Vec2(100.0f, 50.0f));
+    proxy->getAttribute<JXAttributeInt>("Z Depth")->setValue(7);
+    proxy->getAttribute<JXAttributePoint>("Position")->setAnimations({curveOf({{0.0f, 0.0f}, {1.0f, 60.0f}}), nullptr}, 0);
+    meshModel(cubeMesh());
+
+    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(proxy, nullptr);
+    entities.push_back(entity);
+    EXPECT_EQ(entity->getModel(), proxy->getChildren<JXModelEntityAsset>()[0]);
+    EXPECT_EQ(entity->getProxyModel(), proxy);
+    EXPECT_EQ(entity->getPosition(), fw::Vec2(100.0f, 50.0f));
+    EXPECT_EQ(entity->getLocalZOrder(), 7);
+    ASSERT_NE(firstMesh(entity), nullptr);
+    EXPECT_TRUE(firstMesh(entity)->getSprite()->isForce2D());  // no 3D screen
+    entity->onAddedToScene();
+    entity->startComponents();
+
+    entity->setPosition(entity->getPosition() + fw::Vec2(10.0f, 0.0f));  // a script's move
+    entity->update(0.5f);
+    EXPECT_NEAR(entity->getPositionX(), 140.0f, 1e-3f);
+    EXPECT_NEAR(entity->getPositionY(), 50.0f, 1e-3f);
+    entity->update(0.5f);
+    EXPECT_NEAR(entity->getPositionX(), 170.0f, 1e-3f);
+
+    // The idle state has no curve: the offset leaves, the move stays, the time starts again.
+    entity->setAnimationState(1);
+    EXPECT_EQ(entity->getProxyTime(), 0.0f);
+    EXPECT_EQ(entity->getAnimationState(), 1);
+    EXPECT_NEAR(entity->getPositionX(), 110.0f, 1e-3f);
+}
+
+// forceInit runs the entity's pending parenting at once; without a screen it does nothing.
+TEST_F(AssetEntityTest, ForceInitParentsAPendingEntityNow)
+{
+    meshModel(cubeMesh());
+    openScreen();
+    auto* entity = dynamic_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(asset, nullptr, true));
+    ASSERT_NE(entity, nullptr);
+    const auto& listed = screen->getEntities();
+    ASSERT_EQ(std::count(listed.begin(), listed.end(), entity), 0);
+    ASSERT_EQ(screen->getPendingParenting().size(), 1u);
+    entity->forceInit();
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), entity), 1);
+    EXPECT_TRUE(screen->getPendingParenting().empty());
+    EXPECT_EQ(firstMesh(entity)->getSprite()->getCameraMask(), 2);
+
+    JXScreenScene3D* opened = screen;
+    screen = nullptr;
+    JXEntityAssetCc* outside = makeEntity();
+    screen = opened;
+    outside->forceInit();
+    EXPECT_EQ(outside->getParent(), nullptr);
 }

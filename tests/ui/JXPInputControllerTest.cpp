@@ -1,15 +1,17 @@
 // The input controller as the screens use it: keys pressing the buttons registered under them on
-// the current UI screen, and action callbacks.
+// the current UI screen, the back keys, the game-pad codes navigating the running screen, and
+// action callbacks.
 #include <gtest/gtest.h>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "JXComponentStandIns.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPInputController.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -19,6 +21,31 @@ using uitest::makeScreenModel;
 using uitest::TestScreen;
 
 constexpr int kQtKeyA = 0x41;
+constexpr int kPressHighlighted = 0;  // recorded for pressHighlightedButton
+
+// A running screen that records the keyboard navigation asked of it: the directions of
+// moveHighlight, and kPressHighlighted for pressHighlightedButton.
+class HighlightScreen : public TestScreen {
+public:
+    static HighlightScreen* create()
+    {
+        auto* screen = new HighlightScreen();
+        screen->setModel(makeScreenModel());
+        screen->autorelease();
+        return screen;
+    }
+    void moveHighlight(int direction) override { moves.push_back(direction); }
+    void pressHighlightedButton() override { moves.push_back(kPressHighlighted); }
+
+    std::vector<int> moves;
+};
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
 
 class InputControllerTest : public ::testing::Test {
 protected:
@@ -98,6 +125,52 @@ TEST_F(InputControllerTest, AButtonLeavesTheKeyListWithItsLife)
     button = nullptr;
     fw::AutoreleasePool::getInstance().clear();
     EXPECT_EQ(JXPInputController::countKeyButtons(kQtKeyA), 0u);
+}
+
+// Home is framework key 21 and Delete 23: released, they move the highlight left and press the
+// highlighted button, as the game-pad codes of the same numbers would.
+TEST_F(InputControllerTest, GamePadCodesOnKeyUpNavigateTheRunningScreen)
+{
+    HighlightScreen* screen = HighlightScreen::create();
+    scene->addChild(screen, 0, 0);
+    view->handleKey(GLFW_KEY_HOME, GLFW_PRESS);
+    EXPECT_TRUE(screen->moves.empty()) << "only a release navigates";
+    view->handleKey(GLFW_KEY_HOME, GLFW_RELEASE);
+    view->handleKey(GLFW_KEY_DELETE, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_DELETE, GLFW_RELEASE);
+    EXPECT_EQ(screen->moves, (std::vector<int>{14, kPressHighlighted}));
+
+    struct Case {
+        int code;
+        int move;  // -1: nothing
+    };
+    const Case cases[] = {{19, 12}, {20, 13}, {22, 15}, {96, kPressHighlighted}, {99, kPressHighlighted},
+                          {100, kPressHighlighted}, {24, -1}, {98, -1}};
+    for (const Case& c : cases) {
+        screen->moves.clear();
+        controller->keyUp(c.code);
+        EXPECT_EQ(screen->moves, c.move == -1 ? std::vector<int>{} : std::vector<int>{c.move}) << c.code;
+    }
+    screen->moves.clear();
+    controller->setEnabled(false);
+    controller->keyUp(21);
+    controller->keyPressed(11);
+    EXPECT_TRUE(screen->moves.empty());
+}
+
+TEST_F(InputControllerTest, TheBackKeysOnlyLog)
+{
+    HighlightScreen* screen = HighlightScreen::create();
+    scene->addChild(screen, 0, 0);
+    testing::internal::CaptureStderr();
+    view->handleKey(GLFW_KEY_BACKSPACE, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_BACKSPACE, GLFW_RELEASE);
+    controller->keyUp(4);
+    controller->keyUp(97);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countOf(log, "key Back CLICKED"), 3u) << log;
+    EXPECT_TRUE(screen->moves.empty());
+    EXPECT_TRUE(screen->actions.empty());
 }
 
 TEST_F(InputControllerTest, KeyTableMapsFrameworkKeysToQtKeys)

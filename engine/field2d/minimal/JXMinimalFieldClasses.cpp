@@ -2,6 +2,10 @@
 
 #include "JXModelObjectBackground.h"
 
+namespace {
+constexpr int kPlatformObjectType = 1;
+}  // namespace
+
 // ---- JXPObjectBackgroundLayer -------------------------------------------------------------------
 
 JXPObjectBackgroundLayer* JXPObjectBackgroundLayer::create(const std::shared_ptr<JXModelObjectBackground>& model)
@@ -35,11 +39,110 @@ void JXPObjectBackgroundLayer::scroll(float amount, float dt)
 
 void JXPObjectBackgroundLayer::reset() { setPosition(m_startPosition); }
 
+// ---- factory kinds ------------------------------------------------------------------------------
+
+JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+}
+
+JXPObjectAssetUnitActor::JXPObjectAssetUnitActor(std::shared_ptr<JXBaseModelObject> model)
+    : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kNoCollision;
+    destroyType = kDestroyNo;
+}
+
+JXPObjectAssetActor::JXPObjectAssetActor(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kCharacterCollision;
+    destroyType = kDestroyEnemyCollision;
+}
+
+JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
+    : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    linearMovement = true;
+    collisionType = kCharacterCollision;
+}
+
+JXPObjectAssetLight::JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kNoCollision;
+    linearMovement = true;
+}
+
+JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    destroyType = kDestroyNo;
+    collisionType = kCharacterCollision;
+    linearMovement = false;
+    objectType = kPlatformObjectType;
+    sleepType = kNoSleep;
+}
+
+JXPObjectAssetCamera::JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kCharacterCollision;
+    destroyType = kDestroyNo;
+    linearMovement = false;
+    objectType = kPlatformObjectType;
+    sleepType = kNoSleep;
+}
+
+JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kNoCollision;
+    linearMovement = true;
+}
+
+JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kNoCollision;
+    linearMovement = true;
+}
+
+JXPObjectAssetPath::JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+}
+
+JXPObjectAssetTeleport::JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model)
+    : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kCharacterCollision;
+}
+
+JXPObjectAssetGatekeeper::JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model)
+    : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kCharacterCollision;
+}
+
+JXPObjectAssetScreenJump::JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model)
+    : JXPObjectAsset(std::move(model))
+{
+    setType(kKind);
+    collisionType = kCharacterCollision;
+}
+
 // ---- JXPObjectAssetMirror -----------------------------------------------------------------------
 
 JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);
+    collisionType = kNoCollision;
+    linearMovement = true;
 }
 
 void JXPObjectAssetMirror::beginCapture() {}
@@ -52,6 +155,8 @@ JXPObjectAssetParticles::JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObje
     : JXPObjectAsset(std::move(model))
 {
     setType(kKind);
+    collisionType = kNoCollision;
+    linearMovement = true;
 }
 
 void JXPObjectAssetParticles::resume()

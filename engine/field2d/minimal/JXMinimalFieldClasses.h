@@ -1,6 +1,6 @@
 #pragma once
-// MINIMAL 2D FIELD CLASSES — runtime objects that the game field (and, later, the asset-object
-// factory) names before the issue that builds each of them. Each is the real class with its real
+// MINIMAL 2D FIELD CLASSES — runtime objects that the game field and the asset-object factory
+// name before the issue that builds each of them. Each is the real class with its real
 // name, kind and operations, doing the least its callers rely on. The issue that builds a class
 // moves it out of this file into a file of its own.
 #include "JXPObject.h"
@@ -33,6 +33,101 @@ private:
     explicit JXPObjectBackgroundLayer(const std::shared_ptr<JXModelObjectBackground>& model);
 
     fw::Vec2 m_startPosition;
+};
+
+// The kinds the asset object factory makes before the issues that build them. Each carries its
+// kind bits and the collision, destroy and movement rules its constructor sets; everything else
+// is the asset base's.
+
+// A unit (kind 2; a spawner's copies add 16).
+class JXPObjectAssetUnit : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 2;
+    explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// An entity shown on the field (kind 2); it never blocks anything.
+class JXPObjectAssetUnitActor : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 2;
+    explicit JXPObjectAssetUnitActor(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// An object on the player's side (kind 1), counted among the input controller's characters.
+class JXPObjectAssetActor : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 1;
+    explicit JXPObjectAssetActor(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A collectable power-up (kind 4).
+class JXPObjectAssetPowerup : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 4;
+    explicit JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A 2D light (kind 32).
+class JXPObjectAssetLight : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 32;
+    explicit JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// An invisible trigger that changes the units of one asset (kind 128).
+class JXPObjectAssetLogic : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 128;
+    explicit JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A trigger that zooms the field's camera (kind 128).
+class JXPObjectAssetCamera : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 128;
+    explicit JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A trail (kind 32).
+class JXPObjectAssetTrail : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 32;
+    explicit JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A waving flag (kind 32).
+class JXPObjectAssetFlag : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 32;
+    explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// An invisible guide that carries objects along its points (kind 128).
+class JXPObjectAssetPath : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 128;
+    explicit JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A teleport (kind 256).
+class JXPObjectAssetTeleport : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 256;
+    explicit JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A gatekeeper that lets a number of player-side objects through (kind 128).
+class JXPObjectAssetGatekeeper : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 128;
+    explicit JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model);
+};
+
+// A trigger that switches to another screen (kind 128).
+class JXPObjectAssetScreenJump : public JXPObjectAsset {
+public:
+    static constexpr int kKind = 128;
+    explicit JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model);
 };
 
 // A water mirror (kind 2048): the field draws itself once more into each mirror between its

@@ -16,7 +16,6 @@ class JXScriptClass;
     X(Model3D, "Model3D", kWrapper)                                \
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
-    X(ComponentCollision, "ComponentCollision", kWrapper)          \
     X(Node, "Node", kWrapper)                                      \
     X(Animation, "Animation", kWrapper)                            \
     X(System, "System", kWrapper)                                  \
@@ -24,8 +23,6 @@ class JXScriptClass;
     X(Button, "Button", kWrapper)                                  \
     X(Image, "Image", kWrapper)                                    \
     X(Ui, "Ui", kWrapper)                                          \
-    X(Linker, "Linker", kWrapper)                                  \
-    X(PhysicsWorld, "Physics World", kWrapper)                     \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(Input, "Input", kWrapper)                                    \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
