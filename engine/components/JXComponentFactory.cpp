@@ -9,6 +9,7 @@
 #include "JXComponentEvent.h"
 #include "JXComponentGotoEvent.h"
 #include "JXComponentKinds.h"
+#include "JXComponentLabel.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMove3D.h"

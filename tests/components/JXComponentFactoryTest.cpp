@@ -7,6 +7,7 @@
 #include "JXComponentEvent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentGotoEvent.h"
+#include "JXComponentLabel.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMove3D.h"
