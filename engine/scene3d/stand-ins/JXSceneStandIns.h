@@ -1,8 +1,8 @@
 #pragma once
 // 3D SCENE STAND-INS — the entity nodes that later issues build, with the names and operations
 // the real classes will have. Each is a JXEntityCc subclass built from (model, screen) that does
-// only what its callers rely on now: the level path places holder nodes nowhere; the ground and
-// label do nothing of their own. The issues that build these classes replace each here by the
+// only what its callers rely on now: the level path places holder nodes nowhere; the ground does
+// nothing of its own. The issues that build these classes replace each here by the
 // real one and delete it from this file.
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
@@ -32,11 +32,6 @@ class Camera;
 }
 
 class JXEntityGroundCc : public JXEntityCc {
-public:
-    using JXEntityCc::JXEntityCc;
-};
-
-class JXEntityLabelCc : public JXEntityCc {
 public:
     using JXEntityCc::JXEntityCc;
 };
