@@ -5,6 +5,8 @@
 #include "JXComponentDelay.h"
 #include "JXComponentEvent.h"
 #include "JXComponentGotoEvent.h"
+#include "JXComponentKeyButton.h"
+#include "JXComponentKeyMove.h"
 #include "JXComponentKinds.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMove3D.h"

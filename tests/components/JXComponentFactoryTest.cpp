@@ -4,6 +4,8 @@
 #include "JXComponentEvent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentGotoEvent.h"
+#include "JXComponentKeyButton.h"
+#include "JXComponentKeyMove.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMove3D.h"
 #include "JXComponentPhysics3DMove.h"
