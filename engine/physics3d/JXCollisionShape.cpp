@@ -22,6 +22,13 @@ btVector3 scaled(const fw::Vec3& v, const btVector3& e) { return {v.x * e.x(), v
 
 btVector3 absolute(const fw::Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+bool isFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool isFinite(const fw::Quaternion& q)
+{
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 // One triangle per full triple of corners, vertices not merged; 16-bit indices while they fit.
 Parts triangleMeshShape(const std::vector<fw::Vec3>& corners, const btVector3& e)
 {
@@ -97,6 +104,11 @@ std::unique_ptr<JXCollisionShape> createCollisionShape(const fw::Vec3& position,
                                                        const std::shared_ptr<JXModelMesh>& mesh,
                                                        const fw::Vec3& worldScale, bool twoD)
 {
+    // A shape of NaN or infinite size or pose gives Bullet's broadphase bounds it cannot sort:
+    // queries and contacts of the whole world then miss objects that are there.
+    if (!isFinite(position) || !isFinite(rotation) || !isFinite(shapeScale) || !isFinite(worldScale)) {
+        return nullptr;
+    }
     const btVector3 w = absolute(worldScale);
     const btVector3 e = w * absolute(shapeScale);
     Parts parts = shapeOfKind(kind, mesh, e, twoD);

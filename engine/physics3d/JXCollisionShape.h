@@ -45,7 +45,8 @@ constexpr int kMaxTrianglesOf16BitMesh = 21845;
 // hull kinds from the mesh model's triangle list. Offset or rotated shapes (position not zero,
 // rotation neither the identity nor the zero quaternion) come as the only child of a compound,
 // at rotation `rotation` and origin position x |worldScale|. Null for any other kind, for the
-// mesh kinds without a mesh or with no triangles. position in physics units; twoD: the scene's
+// mesh kinds without a mesh or with no triangles, and for a position, rotation or scale with a
+// NaN or infinite component. position in physics units; twoD: the scene's
 // "2D Mode" (the capsule's radius is then e.x).
 std::unique_ptr<JXCollisionShape> createCollisionShape(const fw::Vec3& position, const fw::Quaternion& rotation,
                                                        const fw::Vec3& shapeScale, const std::string& kind,

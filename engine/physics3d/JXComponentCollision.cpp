@@ -12,7 +12,7 @@
 #include "JXModelAsset.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXSceneStandIns.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentCollision.h"
 #include "JXStringUtils.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>

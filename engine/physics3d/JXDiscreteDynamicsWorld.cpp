@@ -3,7 +3,7 @@
 #include "CollisionCheckCallback.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXPhysicsUserData.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptPhysicsWorld.h"
 #include "JXScriptConversion.h"
 #include "MultiCollisionCallback.h"
 #include "RayTestCallback.h"

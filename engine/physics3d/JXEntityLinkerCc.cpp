@@ -7,7 +7,7 @@
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXMinimalModelClasses.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptLinker.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -102,6 +102,10 @@ btTypedConstraint* JXEntityLinkerCc::makeConstraint()
     const btTransform fromWorldA = toWorldA.inverse();
     const btTransform fromWorldB = toWorldB.inverse();
     const btVector3 position = toBullet(m_jointPosition);
+    // A NaN or infinite anchor turns both bodies into NaN at the first step.
+    if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || !std::isfinite(position.z())) {
+        return nullptr;
+    }
 
     if (m_jointType == kPoint) {
         return new btPoint2PointConstraint(*bodyA, *bodyB, fromWorldA * position, fromWorldB * position);
@@ -203,9 +207,11 @@ float JXEntityLinkerCc::getMotorVelocity() const
     return joint ? joint->getMotorTargetVelocity() : 0.0f;
 }
 
+// A NaN or infinite target turns both bodies into NaN at the next step: it is ignored.
 void JXEntityLinkerCc::setMotorVelocity(float velocity)
 {
-    if (btHingeConstraint* joint = hinge()) joint->setMotorTargetVelocity(velocity);
+    btHingeConstraint* joint = hinge();
+    if (joint && std::isfinite(velocity)) joint->setMotorTargetVelocity(velocity);
 }
 
 float JXEntityLinkerCc::getMaxMotorImpulse() const
@@ -214,9 +220,11 @@ float JXEntityLinkerCc::getMaxMotorImpulse() const
     return joint ? joint->getMaxMotorImpulse() : 0.0f;
 }
 
+// Likewise a NaN or infinite limit.
 void JXEntityLinkerCc::setMaxMotorImpulse(float impulse)
 {
-    if (btHingeConstraint* joint = hinge()) joint->setMaxMotorImpulse(impulse);
+    btHingeConstraint* joint = hinge();
+    if (joint && std::isfinite(impulse)) joint->setMaxMotorImpulse(impulse);
 }
 
 std::vector<JXEntityLinkerCc*> JXEntityLinkerCc::getEntityLinkers(const JXEntityCc* entity)

@@ -38,7 +38,8 @@ public:
     // Only stores the ends (and watches them); createConstraint applies them.
     void setEntities(JXEntityCc* a, JXEntityCc* b);
     // (Re)builds the joint between the bodies of the two ends; an existing constraint goes first.
-    // Nothing is built without both ends, both bodies, or for an unknown type.
+    // Nothing is built without both ends, both bodies, for an unknown type, or at a NaN or
+    // infinite position.
     void createConstraint();
     // The linked ends (the set ends while none is linked) drop each other from their
     // linked-entity lists, the constraint leaves the world, and ends and constraint are forgotten.
@@ -47,7 +48,8 @@ public:
     void setPhysicsWorld(JXDiscreteDynamicsWorld* world) { m_world = world; }
 
     // The hinge motor: these do nothing and read false / 0 unless a hinge constraint exists.
-    // Switching the motor also wakes the bodies of both ends.
+    // Switching the motor also wakes the bodies of both ends. NaN and infinite velocities and
+    // impulses are ignored.
     void enableMotor(bool enabled);
     bool isMotorEnabled() const;
     // Radians per second.

@@ -15,7 +15,6 @@
 #include "JXEntitySpotLightCc.h"
 #include "JXForwardPass.h"
 #include "JXGraphicsUtils.h"
-#include "JXMath.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
@@ -68,19 +67,6 @@ Value attributeValue(const Attribute* attribute, Value fallback)
 }
 
 bool flag(const JXAttributeBool* attribute) { return attribute && attribute->getValue(); }
-
-// The node's position, rotation quaternion and three scales from transform.
-void setDecomposedTransform(fw::Node* node, const fw::Mat4& transform)
-{
-    fw::Vec3 translation, scale;
-    fw::Quaternion rotation;
-    decomposeTransform(transform, translation, rotation, scale);
-    node->setPosition3D(translation);
-    node->setRotationQuat(rotation);
-    node->setScaleX(scale.x);
-    node->setScaleY(scale.y);
-    node->setScaleZ(scale.z);
-}
 
 // Depth-first pre-order: the first descendant whose class is exactly T.
 template <class T>
@@ -489,10 +475,10 @@ int JXScreenScene3D::sectionIdFor(fw::Node* parent, bool global) const
     if (auto* entity = dynamic_cast<JXEntityCc*>(parent)) {
         return entity->getLevelSectionId();
     }
-    if (int id = 0; m_scenePath && m_scenePath->findSectionOfRootNode(parent, id)) {
-        return id;
+    if (m_scenePath && m_scenePath->hasSectorNode(parent)) {
+        return m_scenePath->getSectorIdOfNode(parent);
     }
-    return m_scenePath ? m_scenePath->getCurrentSectionId() : 0;
+    return m_scenePath ? m_scenePath->getCurrentSectorId() : 0;
 }
 
 JXEntityCc* JXScreenScene3D::createEntityFromAsset(const std::shared_ptr<JXModelAsset>& asset, fw::Node* parent,
@@ -508,7 +494,7 @@ JXEntityCc* JXScreenScene3D::createEntityFromAsset(const std::shared_ptr<JXModel
 
 JXEntityCc* JXScreenScene3D::createLinker()
 {
-    return createEntityNode(JXModelEntityLinker::create(), this, m_scenePath ? m_scenePath->getCurrentSectionId() : 0,
+    return createEntityNode(JXModelEntityLinker::create(), this, m_scenePath ? m_scenePath->getCurrentSectorId() : 0,
                             true);
 }
 
@@ -527,7 +513,7 @@ JXEntityCc* JXScreenScene3D::cloneEntity(JXEntityCc* source, fw::Node* parent)
     if (parent) {
         transform = parent->getNodeToWorldTransform().getInversed() * transform;
     }
-    setDecomposedTransform(clone, transform);
+    clone->setTransformFrom(transform);
     clone->setLocalZOrder(source->getLocalZOrder());
     return clone;
 }
@@ -539,7 +525,7 @@ void JXScreenScene3D::addChildKeepingWorldTransform(JXEntityCc* child)
     child->removeFromParent();
     addChild(child);
     child->release();
-    setDecomposedTransform(child, relative);
+    child->setTransformFrom(relative);
 }
 
 JXEntityCc* JXScreenScene3D::findPendingEntity(const std::shared_ptr<JXModel>& model,
@@ -1059,7 +1045,7 @@ fw::Vec3 JXScreenScene3D::screenToWorld(const fw::Vec2& point) const
         return fw::Vec3();
     }
     const fw::Ray ray = m_mainCamera->screenPointToRay(point, true);
-    const fw::Plane plane(m_scenePath->getGroundNormal(), m_scenePath->getAnchor());
+    const fw::Plane plane = m_scenePath->getGroundPlane();
     return ray.intersects(plane) * static_cast<float>(JXEntityCc::kPhysicsUnitsPerPoint);
 }
 

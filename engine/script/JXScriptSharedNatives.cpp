@@ -1,7 +1,10 @@
 #include "JXScriptSharedNatives.h"
 
+#include "JXComponent.h"
+#include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXScriptEntity.h"
+#include "JXScriptLinker.h"
 #include "JXScriptPointLight.h"
 #include "JXScriptSpotLight.h"
 
@@ -39,11 +42,20 @@ bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXEntityCc* entity = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
-        return entityNodeOf(checkedCall, {&EntityScriptClassRecord(), &SpotLightScriptClassRecord()});
+        return entityNodeOf(checkedCall,
+                            {&EntityScriptClassRecord(), &SpotLightScriptClassRecord(), &LinkerScriptClassRecord()});
     });
     if (!entity) {
         return false;
     }
     entity->remove();
     return true;
+}
+
+bool scriptComponentParentEntity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponent* component = call.checked(
+        kNoArguments, [](const JXNativeCall& checkedCall) { return checkedCall.anyEngineObject<JXComponent>(); });
+    return component && call.returnWrapper(component->getEntity());
 }

@@ -31,6 +31,11 @@ bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp);
 // "expecting 0 arguments", then "null reference" once the entity is gone.
 bool scriptEntityIsVisible(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// "remove" of "Entity" and "Spot Light": sets the entity node's removed flag, which the 3D
+// "remove" of "Entity", "Spot Light" and "Linker": sets the entity node's removed flag, which the 3D
 // screen acts on in the purge phase of its next fixed step. Messages as "isVisible".
 bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// "parentEntity" of the component classes that carry it ("ComponentCollision",
+// "ComponentPhysics3D"): the wrapper of the component's owning entity, null when it belongs to
+// no entity or the entity has none. "expecting 0 arguments", then "null reference".
+bool scriptComponentParentEntity(JSContext* cx, unsigned argc, JS::Value* vp);

@@ -14,6 +14,7 @@
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelComponentDelay.h"
+#include "JXModelComponentLinker.h"
 #include "JXModelComponentRemove.h"
 #include "JXModelComponentSpawner.h"
 #include "JXModelComponentState.h"
@@ -218,6 +219,26 @@ TEST_F(SpawnerComponent, OnlyAUnitActorOrALevelSectionNamedAsANumberSpawns)
         EXPECT_EQ(contains(log.lines, "[JXComponentSpawner] \"Spawn Asset\" is not a model id"), c.logs)
             << '"' << c.text << '"';
     }
+}
+
+// A spawned node linked at once (before its Parenting phase) keeps that parent when it joins.
+TEST_F(SpawnerComponent, ANodeLinkedBeforeItJoinsKeepsItsNewParent)
+{
+    auto linker = add<JXModelComponentLinker>();
+    model->getObject()->connect(linker->getAttribute("Object"));
+    auto actor = JXModelAssetUnitActor::create();
+    actor->addChild(JXRecordingModel::create());
+    store(actor);
+    build();
+    spawnAsset(std::to_string(actor->getId()));
+    const std::vector<JXEntityCc*> made = pending();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->getParent(), entity);
+    frames();
+    EXPECT_EQ(made[0]->getParent(), entity);
+    auto* spawned = static_cast<JXEntityAssetCc*>(made[0]);
+    const auto& calls = dynamic_cast<JXRecordingComponent&>(*spawned->getComponents().front()).getRecordedCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "start"), calls.end());
 }
 
 TEST(SpawnerModelId, ReadAsTheUnsignedConversionReadsIt)

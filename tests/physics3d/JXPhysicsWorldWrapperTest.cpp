@@ -4,7 +4,7 @@
 
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXScriptClass.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptPhysicsWorld.h"
 
 #include <js/Object.h>
 

@@ -12,11 +12,9 @@ class JXScriptClass;
 
 // X(function stem, script name, kind of slot 0)
 #define JX_SCRIPT_CLASS_STAND_INS(X)                               \
-    X(ComponentPhysics3D, "ComponentPhysics3D", kWrapper)          \
     X(Model3D, "Model3D", kWrapper)                                \
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
-    X(ComponentCollision, "ComponentCollision", kWrapper)          \
     X(Node, "Node", kWrapper)                                      \
     X(Animation, "Animation", kWrapper)                            \
     X(System, "System", kWrapper)                                  \
@@ -24,8 +22,6 @@ class JXScriptClass;
     X(Button, "Button", kWrapper)                                  \
     X(Image, "Image", kWrapper)                                    \
     X(Ui, "Ui", kWrapper)                                          \
-    X(Linker, "Linker", kWrapper)                                  \
-    X(PhysicsWorld, "Physics World", kWrapper)                     \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(Input, "Input", kWrapper)                                    \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \

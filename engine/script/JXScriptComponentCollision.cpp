@@ -1,0 +1,291 @@
+#include "JXScriptComponentCollision.h"
+
+#include "JXComponentCollision.h"
+#include "JXMath.h"
+#include "JXModelAsset.h"
+#include "JXModelMesh.h"
+#include "JXNativeCall.h"
+#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
+#include "JXScriptAssetModel.h"
+#include "JXScriptClass.h"
+#include "JXScriptConversion.h"
+#include "JXScriptMeshModel.h"
+#include "JXScriptModelWrapper.h"
+#include "JXScriptScenePath.h"
+#include "JXScriptSharedNatives.h"
+
+#include <js/PropertySpec.h>
+
+namespace {
+
+JXComponentCollision* collisionOf(const JXNativeCall& call)
+{
+    return dynamic_cast<JXComponentCollision*>(call.engineObject<JXJsObject>(ComponentCollisionScriptClassRecord()));
+}
+
+// The natives without arguments: "expecting 0 arguments", then "null reference", then result.
+template <class Result>
+bool collisionResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentCollision* collision = call.checked(kNoArguments, collisionOf);
+    return collision && result(call, *collision);
+}
+
+bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentCollision* collision =
+        call.checked({.count = 1, .countText = "expecting 1 argument - boolean", .kinds = "b",
+                      .kindsText = "expecting boolean argument"},
+                     collisionOf);
+    if (!collision) {
+        return false;
+    }
+    collision->setActive(call.boolean(0));
+    return true;
+}
+
+// The entity that last began touching: the level-path node answers with a new "ScenePath"
+// object of its screen's level path, any other entity with its wrapper (null without one).
+bool collisionObject(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        JXEntityCc* entity = collision.getLastEntity();
+        if (!entity) {
+            return call.returnNull();
+        }
+        if (dynamic_cast<JXEntityLevelPathCc*>(entity)) {
+            JXScreenScene3D* screen = entity->getScreen();
+            return call.returnObject(createScenePathObject(call.cx(), screen ? screen->getScenePath() : nullptr));
+        }
+        return call.returnWrapper(entity);
+    });
+}
+
+bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall&, JXComponentCollision& collision) {
+        collision.rebuildShape();
+        return true;
+    });
+}
+
+bool setShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentCollision* collision = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - type", .kinds = "s", .kindsText = "expecting string argument"},
+        collisionOf);
+    if (!collision) {
+        return false;
+    }
+    collision->setShapeKind(call.text(0));
+    return true;
+}
+
+bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        return call.returnText(collision.getShapeKind());
+    });
+}
+
+// The vector argument of the three shape setters: one object read by toVec3 ((0, 0, 0) when
+// that fails), or three numbers. Null after a reported failure.
+JXComponentCollision* shapeVector(const JXNativeCall& call, fw::Vec3& vector)
+{
+    if (call.count() != 1 && call.count() != 3) {
+        call.fail("expecting 1 or 3 arguments - Vec3 or x,y,z");
+        return nullptr;
+    }
+    if (call.count() == 1 ? !call.isObject(0) : !call.areNumbers(0, 3)) {
+        call.fail(call.count() == 1 ? "expecting 1 Vec3 argument" : "expecting 3 number arguments");
+        return nullptr;
+    }
+    JXComponentCollision* collision = collisionOf(call);
+    if (!collision) {
+        call.fail("null reference");
+        return nullptr;
+    }
+    vector = fw::Vec3();
+    if (call.count() == 3) {
+        vector = fw::Vec3(call.number(0), call.number(1), call.number(2));
+    } else if (!toVec3(call.cx(), call.argument(0), vector)) {
+        JS_ClearPendingException(call.cx());
+        vector = fw::Vec3();
+    }
+    return collision;
+}
+
+bool setShapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    fw::Vec3 position;
+    JXComponentCollision* collision = shapeVector(call, position);
+    if (!collision) {
+        return false;
+    }
+    collision->setShapePosition(position);
+    return true;
+}
+
+bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        return call.returnObject(createJsVec3(call.cx(), collision.getShapePosition()));
+    });
+}
+
+// Euler degrees; the z angle enters negated and quaternionToEuler gives it back as it was set.
+bool setShapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    fw::Vec3 degrees;
+    JXComponentCollision* collision = shapeVector(call, degrees);
+    if (!collision) {
+        return false;
+    }
+    collision->setShapeRotation(quaternionFromEulerNegZ(degrees));
+    return true;
+}
+
+bool shapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        return call.returnObject(createJsVec3(call.cx(), quaternionToEuler(collision.getShapeRotation())));
+    });
+}
+
+bool setShapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    fw::Vec3 scale;
+    JXComponentCollision* collision = shapeVector(call, scale);
+    if (!collision) {
+        return false;
+    }
+    collision->setShapeScale(scale);
+    return true;
+}
+
+bool shapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        return call.returnObject(createJsVec3(call.cx(), collision.getShapeScale()));
+    });
+}
+
+// A "Mesh Model" object or a mesh name; the component is checked before the argument's kind.
+// A "Mesh Model" object whose model is gone names no mesh: "null reference".
+bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentCollision* collision =
+        call.checked({.count = 1, .countText = "expecting 1 arguments - name or object of the mesh"}, collisionOf);
+    if (!collision) {
+        return false;
+    }
+    JS::HandleValue argument = call.argument(0);
+    if (argument.isObject() && meshModelScriptClass().isClassOf(&argument.toObject())) {
+        auto mesh = modelCast<JXModelMesh>(wrappedModel(cx, argument, meshModelScriptClass()));
+        if (!mesh) {
+            return call.fail("null reference");
+        }
+        collision->setCollisionMesh(std::move(mesh));
+        return true;
+    }
+    if (!argument.isString()) {
+        return call.fail("expecting string or Mesh argument");
+    }
+    collision->setMesh(call.text(0));
+    return true;
+}
+
+bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        return call.returnObject(createModelWrapper(call.cx(), meshModelScriptClass(), collision.getCollisionMesh()));
+    });
+}
+
+// A kind name, or an "Asset Model" object for that asset. Any other value, an object of
+// another class included, is not a kind name: "expecting string argument", nothing changed. An
+// "Asset Model" object whose model is gone names no asset: "null reference".
+bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 argument - group or asset"})) {
+        return false;
+    }
+    JS::HandleValue argument = call.argument(0);
+    const bool assetObject = argument.isObject() && assetModelScriptClass().isClassOf(&argument.toObject());
+    if (!argument.isString() && !assetObject) {
+        return call.fail("expecting string argument");
+    }
+    JXComponentCollision* collision = collisionOf(call);
+    if (!collision) {
+        return call.fail("null reference");
+    }
+    if (!assetObject) {
+        collision->setAffectedAsset(call.text(0));
+        return true;
+    }
+    auto asset = modelCast<JXModelAsset>(wrappedModel(cx, argument, assetModelScriptClass()));
+    if (!asset) {
+        return call.fail("null reference");
+    }
+    collision->setAffectedAsset(asset);
+    return true;
+}
+
+// An asset id answers with an "Asset Model" object (null when no asset has that id), any other
+// setting with its kind name.
+bool affectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return collisionResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentCollision& collision) {
+        if (collision.getAffectedAsset() > 0) {
+            return call.returnObject(
+                createModelWrapper(call.cx(), assetModelScriptClass(), collision.getAffectedAssetModel()));
+        }
+        return call.returnText(collision.getAffectedAssetName());
+    });
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("setActive", setActive, 1, kScriptFunctionAttributes),
+    JS_FN("collisionObject", collisionObject, 0, kScriptFunctionAttributes),
+    JS_FN("collisionEntity", collisionObject, 0, kScriptFunctionAttributes),
+    JS_FN("rebuildShape", rebuildShape, 0, kScriptFunctionAttributes),
+    JS_FN("setShapeType", setShapeType, 1, kScriptFunctionAttributes),
+    JS_FN("shapeType", shapeType, 0, kScriptFunctionAttributes),
+    JS_FN("setShapePosition", setShapePosition, 1, kScriptFunctionAttributes),
+    JS_FN("shapePosition", shapePosition, 0, kScriptFunctionAttributes),
+    JS_FN("setShapeRotation", setShapeRotation, 1, kScriptFunctionAttributes),
+    JS_FN("shapeRotation", shapeRotation, 0, kScriptFunctionAttributes),
+    JS_FN("setShapeScale", setShapeScale, 1, kScriptFunctionAttributes),
+    JS_FN("shapeScale", shapeScale, 0, kScriptFunctionAttributes),
+    JS_FN("setMesh", setMesh, 1, kScriptFunctionAttributes),
+    JS_FN("mesh", mesh, 0, kScriptFunctionAttributes),
+    JS_FN("setAffectedAsset", setAffectedAsset, 1, kScriptFunctionAttributes),
+    JS_FN("affectedAsset", affectedAsset, 0, kScriptFunctionAttributes),
+    JS_FN("parentEntity", scriptComponentParentEntity, 0, kScriptFunctionAttributes),
+    JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
+    JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& ComponentCollisionScriptClassRecord()
+{
+    static JXScriptClass record("ComponentCollision", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installComponentCollisionClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return ComponentCollisionScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions,
+                                                         nullptr);
+}

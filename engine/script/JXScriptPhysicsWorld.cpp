@@ -1,0 +1,339 @@
+#include "JXScriptPhysicsWorld.h"
+
+#include "JXComponentCollision.h"
+#include "JXComponentPhysics3D.h"
+#include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityCc.h"
+#include "JXModelAsset.h"
+#include "JXNativeCall.h"
+#include "JXPhysicsFilterBits.h"
+#include "JXScriptAssetModel.h"
+#include "JXScriptClass.h"
+#include "JXScriptConversion.h"
+#include "JXScriptEntity.h"
+#include "JXScriptModelWrapper.h"
+
+#include <js/PropertySpec.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kResultAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+JXDiscreteDynamicsWorld* worldOf(const JXNativeCall& call)
+{
+    return dynamic_cast<JXDiscreteDynamicsWorld*>(call.engineObject<JXJsObject>(PhysicsWorldScriptClassRecord()));
+}
+
+// ---- Query arguments ----
+
+// What a query's optional third argument selects, in the world's three filter forms.
+struct QueryFilter {
+    int group = JXPhysicsFilter::kDynamic | JXPhysicsFilter::kStatic | JXPhysicsFilter::kSensor;
+    int mask = JXPhysicsFilter::kDynamic | JXPhysicsFilter::kStatic | JXPhysicsFilter::kSensor;
+    std::shared_ptr<JXModelAsset> asset;  // the asset form when set
+    fw::Node* owner = nullptr;            // the owner form when set
+};
+
+// The mask a kind name selects; other names the default. The ray test knows no "kGround".
+int maskOfName(const std::string& name, bool withGround)
+{
+    const std::pair<const char*, int> names[] = {
+        {"kSensor", JXPhysicsFilter::kSensor},   {"kEnemy", JXPhysicsFilter::kEnemy},
+        {"kPlatform", JXPhysicsFilter::kPlatform}, {"kCoin", JXPhysicsFilter::kCoin},
+        {"kCharacter", JXPhysicsFilter::kCharacter},
+    };
+    for (const auto& [text, mask] : names) {
+        if (name == text) {
+            return mask;
+        }
+    }
+    if (withGround && name == "kGround") {
+        return JXPhysicsFilter::kStatic;
+    }
+    return QueryFilter().mask;
+}
+
+// The filter of the third argument, when there is one. An "Asset Model" or "Entity" object
+// whose engine thing is gone reports "null reference"; any other value than a string or those
+// two objects "invalid filter, expecting type string/asset/entity". False after a report.
+bool readFilter(const JXNativeCall& call, bool withGround, QueryFilter& filter)
+{
+    if (call.count() < 3) {
+        return true;
+    }
+    JS::HandleValue argument = call.argument(2);
+    if (argument.isString()) {
+        filter.mask = maskOfName(call.text(2), withGround);
+        return true;
+    }
+    JSObject* object = argument.isObject() ? &argument.toObject() : nullptr;
+    if (assetModelScriptClass().isClassOf(object)) {
+        filter.asset = modelCast<JXModelAsset>(wrappedModel(call.cx(), argument, assetModelScriptClass()));
+        return filter.asset ? true : call.fail("null reference");
+    }
+    if (EntityScriptClassRecord().isClassOf(object)) {
+        filter.owner = dynamic_cast<JXEntityCc*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(object, 0));
+        return filter.owner ? true : call.fail("null reference");
+    }
+    return call.fail("invalid filter, expecting type string/asset/entity");
+}
+
+// A sphere query's world, centre, radius and filter; null after a reported failure. A position
+// object whose "x", "y" or "z" cannot be read (a getter that throws, reported by the
+// conversion) counts as no vector.
+JXDiscreteDynamicsWorld* sphereArguments(const JXNativeCall& call, fw::Vec3& centre, float& radius,
+                                         QueryFilter& filter)
+{
+    JXDiscreteDynamicsWorld* world =
+        call.checked({.count = 2, .countText = "expecting 2 arguments. position, radius, filter:optional",
+                      .kinds = "on", .kindsText = "expecting 1 Vec3 and 1 number argument", .optional = 1},
+                     worldOf);
+    if (!world) {
+        return nullptr;
+    }
+    if (!toVec3(call.cx(), call.argument(0), centre)) {
+        call.fail("expecting 1 Vec3 and 1 number argument");
+        return nullptr;
+    }
+    radius = call.number(1);
+    return readFilter(call, true, filter) ? world : nullptr;
+}
+
+// ---- Results ----
+
+template <class Component>
+JS::Value wrapperValue(const Component* component)
+{
+    JSObject* wrapper = component ? component->getJsObject() : nullptr;
+    return wrapper ? JS::ObjectValue(*wrapper) : JS::NullValue();
+}
+
+// A new array of n elements, element i being makeElement(i) (a JS::Value, null when the engine
+// could not make it); null when the engine fails.
+template <class MakeElement>
+JSObject* newArray(JSContext* cx, std::size_t n, MakeElement makeElement)
+{
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, n));
+    if (!array) {
+        return nullptr;
+    }
+    JS::RootedValue element(cx);
+    for (std::size_t i = 0; i < n; ++i) {
+        element = makeElement(i);
+        if (!JS_DefineElement(cx, array, static_cast<uint32_t>(i), element, kResultAttributes)) {
+            return nullptr;
+        }
+    }
+    return array;
+}
+
+// pair := a new plain object of two properties; false when the engine fails.
+bool newPair(JSContext* cx, JS::MutableHandleObject pair, const char* firstName, JS::HandleValue first,
+             const char* secondName, JS::HandleValue second)
+{
+    pair.set(JS_NewPlainObject(cx));
+    return pair && JS_DefineProperty(cx, pair, firstName, first, kResultAttributes) &&
+           JS_DefineProperty(cx, pair, secondName, second, kResultAttributes);
+}
+
+// {"object", "hitPoint"} of one ray hit; null when the engine cannot make it.
+template <class Entry>
+JS::Value rayHitValue(JSContext* cx, const Entry& entry)
+{
+    JS::RootedValue object(cx, wrapperValue(entry.component));
+    JS::RootedValue point(cx, JS::ObjectOrNullValue(createJsVec3(cx, entry.point)));
+    JS::RootedObject hit(cx);
+    if (!newPair(cx, &hit, "object", object, "hitPoint", point)) {
+        // Like the creating conversions: null in its place, nothing left pending.
+        JS_ClearPendingException(cx);
+        return JS::NullValue();
+    }
+    return JS::ObjectValue(*hit);
+}
+
+// {"bodies": [...], "sensors": [...]}: each entry its component's script object, or for a ray
+// test its {"object", "hitPoint"} object. False when the engine fails (its error pending).
+bool returnCollisions(const JXNativeCall& call, const JXSphereCollisionResult& result, bool withHitPoints)
+{
+    JSContext* cx = call.cx();
+    auto entries = [cx, withHitPoints](const auto& list) {
+        return newArray(cx, list.size(), [cx, withHitPoints, &list](std::size_t i) {
+            return withHitPoints ? rayHitValue(cx, list[i]) : wrapperValue(list[i].component);
+        });
+    };
+    JS::RootedObject bodies(cx, entries(result.bodies));
+    if (!bodies) {
+        return false;
+    }
+    JS::RootedObject sensors(cx, entries(result.sensors));
+    if (!sensors) {
+        return false;
+    }
+    JS::RootedValue bodiesValue(cx, JS::ObjectValue(*bodies));
+    JS::RootedValue sensorsValue(cx, JS::ObjectValue(*sensors));
+    JS::RootedObject collisions(cx);
+    return newPair(cx, &collisions, "bodies", bodiesValue, "sensors", sensorsValue) &&
+           call.returnObject(collisions);
+}
+
+// ---- Queries ----
+
+bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    fw::Vec3 centre;
+    float radius = 0.0f;
+    QueryFilter filter;
+    JXDiscreteDynamicsWorld* world = sphereArguments(call, centre, radius, filter);
+    if (!world) {
+        return false;
+    }
+    if (filter.owner) {
+        return call.returnBool(world->checkSphereCollision(centre, radius, filter.owner));
+    }
+    if (filter.asset) {
+        return call.returnBool(world->checkSphereCollision(centre, radius, filter.asset));
+    }
+    return call.returnBool(world->checkSphereCollision(centre, radius, filter.group, filter.mask));
+}
+
+bool getSphereCollisions(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    fw::Vec3 centre;
+    float radius = 0.0f;
+    QueryFilter filter;
+    JXDiscreteDynamicsWorld* world = sphereArguments(call, centre, radius, filter);
+    if (!world) {
+        return false;
+    }
+    if (filter.owner) {
+        return returnCollisions(call, world->getSphereCollisions(centre, radius, filter.owner), false);
+    }
+    if (filter.asset) {
+        return returnCollisions(call, world->getSphereCollisions(centre, radius, filter.asset), false);
+    }
+    return returnCollisions(call, world->getSphereCollisions(centre, radius, filter.group, filter.mask), false);
+}
+
+bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXDiscreteDynamicsWorld* world =
+        call.checked({.count = 2, .countText = "expecting 3 arguments. from, to, filter:optional", .kinds = "oo",
+                      .kindsText = "expecting Vec3 arguments", .optional = 1},
+                     worldOf);
+    fw::Vec3 from;
+    fw::Vec3 to;
+    QueryFilter filter;
+    if (!world) {
+        return false;
+    }
+    if (!toVec3(cx, call.argument(0), from) || !toVec3(cx, call.argument(1), to)) {
+        return call.fail("expecting Vec3 arguments");
+    }
+    if (!readFilter(call, false, filter)) {
+        return false;
+    }
+    if (filter.owner) {
+        return returnCollisions(call, world->rayTest(from, to, filter.owner), true);
+    }
+    if (filter.asset) {
+        return returnCollisions(call, world->rayTest(from, to, filter.asset), true);
+    }
+    return returnCollisions(call, world->rayTest(from, to, filter.group, filter.mask), true);
+}
+
+// ---- Time controls ----
+
+// "timeWarp" and "timeStep".
+bool timeWarp(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXDiscreteDynamicsWorld* world = call.checked(kNoArguments, worldOf);
+    return world && call.returnNumber(world->timeWarp);
+}
+
+// A non-finite warp is stored as given; the world's step then leaves the simulation alone.
+bool setTimeWarp(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXDiscreteDynamicsWorld* world =
+        call.checked({.count = 1, .countText = "expecting 1 argument - timeWarp", .kinds = "n",
+                      .kindsText = "expecting number argument"},
+                     worldOf);
+    if (!world) {
+        return false;
+    }
+    world->timeWarp = call.number(0);
+    return true;
+}
+
+bool subSteps(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXDiscreteDynamicsWorld* world = call.checked(kNoArguments, worldOf);
+    return world && call.returnNumber(world->subSteps);
+}
+
+// A fraction stays a fraction.
+bool setSubSteps(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXDiscreteDynamicsWorld* world = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - steps", .kinds = "n", .kindsText = "expecting number argument"},
+        worldOf);
+    if (!world) {
+        return false;
+    }
+    world->subSteps = call.number(0);
+    return true;
+}
+
+// The time warp under another name, without a kind check: a value that is not a number leaves
+// the warp as it was and the call succeeds.
+bool setTimeStep(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXDiscreteDynamicsWorld* world =
+        call.checked({.count = 1, .countText = "expecting 1 argument - timeStep"}, worldOf);
+    if (!world) {
+        return false;
+    }
+    if (call.isNumber(0)) {
+        world->timeWarp = call.number(0);
+    }
+    return true;
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("checkSphereCollision", checkSphereCollision, 2, kScriptFunctionAttributes),
+    JS_FN("getSphereCollisions", getSphereCollisions, 2, kScriptFunctionAttributes),
+    JS_FN("rayTest", rayTest, 2, kScriptFunctionAttributes),
+    JS_FN("timeWarp", timeWarp, 0, kScriptFunctionAttributes),
+    JS_FN("setTimeWarp", setTimeWarp, 1, kScriptFunctionAttributes),
+    JS_FN("subSteps", subSteps, 0, kScriptFunctionAttributes),
+    JS_FN("setSubSteps", setSubSteps, 1, kScriptFunctionAttributes),
+    JS_FN("timeStep", timeWarp, 0, kScriptFunctionAttributes),
+    JS_FN("setTimeStep", setTimeStep, 1, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& PhysicsWorldScriptClassRecord()
+{
+    static JXScriptClass record("Physics World", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installPhysicsWorldClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return PhysicsWorldScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}
