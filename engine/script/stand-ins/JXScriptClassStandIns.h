@@ -16,13 +16,10 @@ class JXScriptClass;
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
     X(Node, "Node", kWrapper)                                      \
     X(Animation, "Animation", kWrapper)                            \
-    X(System, "System", kWrapper)                                  \
-    X(Ads, "Ads", kWrapper)                                        \
     X(Button, "Button", kWrapper)                                  \
     X(Image, "Image", kWrapper)                                    \
     X(Ui, "Ui", kWrapper)                                          \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
-    X(Input, "Input", kWrapper)                                    \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
     X(SubScene, "Sub Scene", kWrapper)                             \
