@@ -492,6 +492,9 @@ TEST_F(EntityMeshScriptTest, AppearanceOfTheDisplayComponents)
     ASSERT_TRUE(context().evaluate("painted.setReceiveShadows(true);"));
     EXPECT_TRUE(meshes[1]->isReceiveShadows());
     EXPECT_FALSE(meshes[1]->isCastShadow()) << "the cast flag is its own";
+    // Channels a script set outside the byte range read back at its ends; NaN reads 0.
+    ASSERT_TRUE(context().evaluate("painted.setColor(300.5, -5, NaN, 1e10);"));
+    EXPECT_EQ(json("painted.color()"), "{\"r\":255,\"g\":0,\"b\":0,\"a\":255}");
     EXPECT_EQ(outcome("bare.setColor(1, 2, 3, 4)"), "undefined");
     EXPECT_EQ(outcome("bare.setOpacity(0)"), "undefined");
 }
