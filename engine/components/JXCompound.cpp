@@ -299,6 +299,27 @@ std::vector<JXComponentAnimation3D*> JXCompound::getAnimation3DComponents() cons
     return result;
 }
 
+JXComponentAnimation3D* JXCompound::getFirstAnimation3DComponent() const
+{
+    for (JXComponent* component : m_components) {
+        if (auto* animation = dynamic_cast<JXComponentAnimation3D*>(component)) {
+            return animation;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<JXComponentAnimation*> JXCompound::getAnimationComponents() const
+{
+    std::vector<JXComponentAnimation*> result;
+    for (JXComponent* component : m_components) {
+        if (auto* animation = dynamic_cast<JXComponentAnimation*>(component)) {
+            result.push_back(animation);
+        }
+    }
+    return result;
+}
+
 void JXCompound::sortByDepth(std::vector<JXComponent*>& components)
 {
     std::sort(components.begin(), components.end(),

@@ -18,6 +18,7 @@
 
 class JXBaseAttribute;
 class JXComponent;
+class JXComponentAnimation;
 class JXComponentAnimation3D;
 class JXComponentPhysics3D;
 class JXEntityAssetCc;
@@ -85,6 +86,10 @@ public:
     JXComponent* getComponentByModel(const JXModel* model) const;
     JXComponentPhysics3D* getPhysicsComponent() const;
     std::vector<JXComponentAnimation3D*> getAnimation3DComponents() const;
+    // The first 3D-model component in list order, or null.
+    JXComponentAnimation3D* getFirstAnimation3DComponent() const;
+    // The 2D-animation components in list order.
+    std::vector<JXComponentAnimation*> getAnimationComponents() const;
     // Ascending by getDepth; not stable.
     static void sortByDepth(std::vector<JXComponent*>& components);
 

@@ -64,6 +64,18 @@ void JXEntityCc::applyInitialTransform()
     fw::Node::setVisible(!m_model->isHidden());
 }
 
+void JXEntityCc::setTransformFrom(const fw::Mat4& transform)
+{
+    fw::Vec3 translation, scale;
+    fw::Quaternion rotation;
+    decomposeTransform(transform, translation, rotation, scale);
+    setPosition3D(translation);
+    setRotationQuat(rotation);
+    setScaleX(scale.x);
+    setScaleY(scale.y);
+    setScaleZ(scale.z);
+}
+
 void JXEntityCc::update(float dt)
 {
     replayKeyframes(dt);

@@ -68,6 +68,9 @@ public:
     // otherwise the world axes orthonormalised, or the node's own rotation when one of its own
     // scales is 0 (the world axes then do not span a basis).
     btTransform getPhysicsTransform(bool identityBasis) const;
+    // Sets the position, rotation quaternion and three scales decomposed from a node-to-parent
+    // transform (scene points): how a re-parented or cloned entity keeps its place in the world.
+    void setTransformFrom(const fw::Mat4& transform);
 
     // Keeps the first callback of a subscriber; an empty callback is refused (false).
     bool addRemovalCallback(const void* subscriber, RemovalCallback callback);

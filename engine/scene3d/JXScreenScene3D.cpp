@@ -15,7 +15,6 @@
 #include "JXEntitySpotLightCc.h"
 #include "JXForwardPass.h"
 #include "JXGraphicsUtils.h"
-#include "JXMath.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
@@ -69,19 +68,6 @@ Value attributeValue(const Attribute* attribute, Value fallback)
 }
 
 bool flag(const JXAttributeBool* attribute) { return attribute && attribute->getValue(); }
-
-// The node's position, rotation quaternion and three scales from transform.
-void setDecomposedTransform(fw::Node* node, const fw::Mat4& transform)
-{
-    fw::Vec3 translation, scale;
-    fw::Quaternion rotation;
-    decomposeTransform(transform, translation, rotation, scale);
-    node->setPosition3D(translation);
-    node->setRotationQuat(rotation);
-    node->setScaleX(scale.x);
-    node->setScaleY(scale.y);
-    node->setScaleZ(scale.z);
-}
 
 // Depth-first pre-order: the first descendant whose class is exactly T.
 template <class T>
@@ -530,7 +516,7 @@ JXEntityCc* JXScreenScene3D::cloneEntity(JXEntityCc* source, fw::Node* parent)
     if (parent) {
         transform = parent->getNodeToWorldTransform().getInversed() * transform;
     }
-    setDecomposedTransform(clone, transform);
+    clone->setTransformFrom(transform);
     clone->setLocalZOrder(source->getLocalZOrder());
     return clone;
 }
@@ -542,7 +528,7 @@ void JXScreenScene3D::addChildKeepingWorldTransform(JXEntityCc* child)
     child->removeFromParent();
     addChild(child);
     child->release();
-    setDecomposedTransform(child, relative);
+    child->setTransformFrom(relative);
 }
 
 JXEntityCc* JXScreenScene3D::findPendingEntity(const std::shared_ptr<JXModel>& model,

@@ -24,7 +24,7 @@ void JXScriptCallback::release()
     m_callback.reset();
 }
 
-void JXScriptCallback::call(const ArgumentMaker& makeArguments)
+void JXScriptCallback::call(const ArgumentMaker& makeArguments, const ResultReader& readResult)
 {
     if (!m_global || !m_global->get()) {
         return;
@@ -42,6 +42,10 @@ void JXScriptCallback::call(const ArgumentMaker& makeArguments)
         JXScriptRuntime::reportCallResult(cx, false);
         return;
     }
-    JS::RootedValue ignored(cx);
-    JXScriptRuntime::reportCallResult(cx, JS_CallFunctionValue(cx, global, callback, arguments, &ignored));
+    JS::RootedValue result(cx);
+    const bool called = JS_CallFunctionValue(cx, global, callback, arguments, &result);
+    if (called && readResult) {
+        readResult(result);
+    }
+    JXScriptRuntime::reportCallResult(cx, called);
 }

@@ -1,23 +1,35 @@
 #include "JXScriptEntity.h"
 
+#include "JXComponent.h"
 #include "JXComponentPhysics3D.h"
-#include "JXMath.h"
+#include "JXEntityCameraCc.h"
+#include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentPhysics3D.h"
 #include "JXModelAssetActor.h"
 #include "JXModelEntityAsset.h"
+#include "JXPScreenUi.h"
 #include "JXNativeCall.h"
 #include "JXSceneStandIns.h"
+#include "JXScreenStackAccess.h"
 #include "JXScreenScene3D.h"
+#include "JXScriptCallback.h"
+#include "JXScriptCamera.h"
 #include "JXScriptClass.h"
+#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentScript.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
 
+#include <js/Conversions.h>
 #include <js/Object.h>
 #include <js/PropertySpec.h>
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,6 +137,116 @@ bool forceInit(JSContext* cx, unsigned argc, JS::Value* vp)
         }
         return true;
     });
+}
+
+// A new "LevelSector" object holding the entity's section id as a number.
+bool level(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        JSObject* sector = LevelSectorScriptClassRecord().newObject(call.cx());
+        if (sector) {
+            JS::SetReservedSlot(sector, 0, JS::NumberValue(entity.getLevelSectionId()));
+        }
+        return call.returnObject(sector);
+    });
+}
+
+// Empty while the entity's section is not laid out, or without a 3D screen or level path.
+bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        JXScreenScene3D* screen = entity.getScreen();
+        JXScenePath* path = screen ? screen->getScenePath() : nullptr;
+        return call.returnText(path ? path->getSectionName(entity.getLevelSectionId()) : std::string());
+    });
+}
+
+// ---- Components ----
+
+bool component(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.count = 1,
+                                            .countText = "expecting 1 argument - name of a component",
+                                            .kinds = "s",
+                                            .kindsText = "expecting string argument"},
+                                           entityOf);
+    return entity && call.returnWrapper(entity->getComponentByName(call.text(0)));
+}
+
+bool components(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        std::vector<JSObject*> wrappers;
+        for (const JXComponent* each : entity.getComponents()) {
+            if (JSObject* wrapper = each->getJsObject()) {
+                wrappers.push_back(wrapper);
+            }
+        }
+        return call.returnList(wrappers.size(), [&](std::size_t i) { return JS::ObjectValue(*wrappers[i]); });
+    });
+}
+
+// The type names the new component's model too; the name argument is checked but not used.
+bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.count = 2,
+                                            .countText = "expecting 2 arguments - type, name",
+                                            .kinds = "ss",
+                                            .kindsText = "expecting 2 string arguments"},
+                                           entityOf);
+    if (!entity) {
+        return false;
+    }
+    const std::string type = call.text(0);
+    return call.returnWrapper(entity->createComponent(type, type));
+}
+
+// An object of one of the classes whose objects a script may hand back as a component.
+bool isComponentObject(JS::HandleValue value)
+{
+    if (!value.isObject()) {
+        return false;
+    }
+    JSObject* object = &value.toObject();
+    for (const JXScriptClass* scriptClass :
+         {&componentScriptClass(), &ComponentLabelScriptClassRecord(), &ComponentTrailScriptClassRecord(),
+          &Model3DScriptClassRecord(), &componentScriptWrapperClass(), &AnimationComponentScriptClassRecord()}) {
+        if (scriptClass->isClassOf(object)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The compound leaves its physics component and other compounds' components alone.
+bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 arguments - component"})) {
+        return false;
+    }
+    if (!isComponentObject(call.argument(0))) {
+        return call.fail("expecting component argument");
+    }
+    JXEntityAssetCc* entity = entityOf(call);
+    if (!entity) {
+        return call.fail("null reference");
+    }
+    auto* target = dynamic_cast<JXComponent*>(
+        JS::GetMaybePtrFromReservedSlot<JXJsObject>(&call.argument(0).toObject(), 0));
+    if (target) {
+        entity->removeComponent(target);
+    }
+    return true;
+}
+
+bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.countText = "expecting 0 arguments. "}, entityOf);
+    return entity && call.returnWrapper(entity->getPhysicsComponent());
 }
 
 // ---- Transform ----
@@ -354,14 +476,7 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
     child->removeFromParent();
     entity->addChild(child);
     child->release();
-    fw::Vec3 translation, scaleValue;
-    fw::Quaternion rotationValue;
-    decomposeTransform(relative, translation, rotationValue, scaleValue);
-    child->setPosition3D(translation);
-    child->setRotationQuat(rotationValue);
-    child->setScaleX(scaleValue.x);
-    child->setScaleY(scaleValue.y);
-    child->setScaleZ(scaleValue.z);
+    child->setTransformFrom(relative);
     return true;
 }
 
@@ -387,9 +502,172 @@ bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
+// ---- Brain events ----
+
+// What a brain-event callback's result says: true for true, a non-zero number (NaN is not), a
+// string (the empty one too) or an object; false for false, 0, null, undefined and anything else.
+bool brainEventAnswer(JS::HandleValue result)
+{
+    if (result.isBoolean()) return result.toBoolean();
+    if (result.isInt32()) return result.toInt32() != 0;
+    if (result.isDouble()) return result.toDouble() != 0.0 && !std::isnan(result.toDouble());
+    return result.isString() || result.isObject();
+}
+
+// The physics component's brain-event child of that name, or null.
+std::shared_ptr<JXModelComponentBrainEvent> brainEventNamed(const JXComponentPhysics3D& physics, const std::string& name)
+{
+    const auto model = modelCast<JXModelComponentPhysics3D>(physics.getModel());
+    return model ? model->getBrainEventComponent(name) : nullptr;
+}
+
+// One argument: the event of the physics model's port of that name. Two: the child of that name
+// with a text or number value (any other value as with one argument). Nothing is returned.
+bool setEvent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.count = 1,
+                                            .countText = "expecting 1 argument - string, expecting 1 optional argument",
+                                            .kinds = "s",
+                                            .kindsText = "expecting 1 string argument",
+                                            .optional = 1},
+                                           entityOf);
+    if (!entity) {
+        return false;
+    }
+    JXComponentPhysics3D* physics = entity->getPhysicsComponent();
+    if (!physics) {
+        return call.returnNull();
+    }
+    const std::string name = call.text(0);
+    if (call.count() == 1) {
+        physics->setEventByName(name);
+        return true;
+    }
+    const auto event = brainEventNamed(*physics, name);
+    if (!event) {
+        return true;
+    }
+    if (call.isString(1)) {
+        physics->requestBrainEventString(event, call.text(1));
+    } else if (call.isNumber(1)) {
+        physics->requestBrainEventNumber(event, call.number(1));
+    } else {
+        physics->setEventByName(name);
+    }
+    return true;
+}
+
+// The running event's name; empty without one or without a physics component.
+bool currentEvent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        JXComponentPhysics3D* physics = entity.getPhysicsComponent();
+        const auto event = physics ? physics->getCurrentEvent() : nullptr;
+        return call.returnText(event ? event->getName() : std::string());
+    });
+}
+
+bool hasEvent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.count = 1,
+                                            .countText = "expecting 1 argument - string",
+                                            .kinds = "s",
+                                            .kindsText = "expecting 1 string argument"},
+                                           entityOf);
+    if (!entity) {
+        return false;
+    }
+    JXComponentPhysics3D* physics = entity->getPhysicsComponent();
+    return physics ? call.returnBool(brainEventNamed(*physics, call.text(0)) != nullptr) : call.returnNull();
+}
+
+// The event name as text, whatever its kind; false when the conversion throws (pending).
+bool eventName(const JXNativeCall& call, std::string& name)
+{
+    JS::RootedString text(call.cx(), JS::ToString(call.cx(), call.argument(0)));
+    if (!text) {
+        return false;
+    }
+    name = scriptStringToText(call.cx(), text);
+    return true;
+}
+
+// The callable the physics component keeps: asked, it calls the function on the global without
+// arguments and answers what its result says (a throw is logged and answers false); released,
+// it drops both roots.
+JXComponentPhysics3D::BrainEventCallback brainEventCallback(JSContext* cx, JS::HandleValue function)
+{
+    auto script = std::make_shared<JXScriptCallback>(cx, function, JXScriptCallback::Lifetime::kKept);
+    return [script](bool release) mutable {
+        if (release || !script) {
+            script.reset();
+            return false;
+        }
+        // Kept through the call: the function may remove or replace this very callback.
+        const std::shared_ptr<JXScriptCallback> running = script;
+        bool answer = false;
+        running->call(nullptr, [&answer](JS::HandleValue result) { answer = brainEventAnswer(result); });
+        return answer;
+    };
+}
+
+// Registers only a function on an entity with a physics component; succeeds in every case.
+bool addBrainEventCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity =
+        call.checked({.count = 2, .countText = "expecting 2 arguments - event name and function"}, entityOf);
+    std::string name;
+    if (!entity || !eventName(call, name)) {
+        return false;
+    }
+    JXComponentPhysics3D* physics = entity->getPhysicsComponent();
+    JS::HandleValue function = call.argument(1);
+    if (physics && function.isObject() && JS::IsCallable(&function.toObject())) {
+        physics->addBrainEventCallback(name, brainEventCallback(cx, function));
+    }
+    return true;
+}
+
+bool removeBrainEventCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.count = 1, .countText = "expecting 1 argument - event name"}, entityOf);
+    std::string name;
+    if (!entity || !eventName(call, name)) {
+        return false;
+    }
+    if (JXComponentPhysics3D* physics = entity->getPhysicsComponent()) {
+        physics->removeBrainEventCallback(name);
+    }
+    return true;
+}
+
+// A new plain "Camera" object of the camera that shows the entity: the shown UI screen's camera
+// for an entity of an entity proxy, else the main camera of its 3D screen (none without one).
+bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        const JXEntityCameraCc* shownBy = entity.getScreen() ? entity.getScreen()->getCamera() : nullptr;
+        if (entity.getProxyModel()) {
+            if (const auto* ui = dynamic_cast<const JXPScreenUi*>(JXScreenStackAccess::currentUiScreen())) {
+                shownBy = ui->getUiCamera();
+            }
+        }
+        return call.returnObject(createCameraObject(call.cx(), shownBy));
+    });
+}
+
 // The functions built so far, in the class's table order.
 const JSFunctionSpec kFunctions[] = {
     JS_FN("id", id, 0, kScriptFunctionAttributes),
+    JS_FN("component", component, 1, kScriptFunctionAttributes),
+    JS_FN("components", components, 0, kScriptFunctionAttributes),
+    JS_FN("createComponent", createComponent, 2, kScriptFunctionAttributes),
+    JS_FN("removeComponent", removeComponent, 1, kScriptFunctionAttributes),
+    JS_FN("physics", physics, 0, kScriptFunctionAttributes),
     JS_FN("position", position, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", worldPosition, 0, kScriptFunctionAttributes),
     JS_FN("setWorldPosition", setWorldPosition, 0, kScriptFunctionAttributes),
@@ -412,11 +690,19 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("name", name, 0, kScriptFunctionAttributes),
     JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
     JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
+    JS_FN("levelName", levelName, 0, kScriptFunctionAttributes),
+    JS_FN("level", level, 0, kScriptFunctionAttributes),
+    JS_FN("camera", camera, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", globalDepth, 0, kScriptFunctionAttributes),
     JS_FN("forceInit", forceInit, 0, kScriptFunctionAttributes),
     JS_FN("isCharacter", isCharacter, 0, kScriptFunctionAttributes),
     JS_FN("model", model, 0, kScriptFunctionAttributes),
+    JS_FN("setEvent", setEvent, 2, kScriptFunctionAttributes),
+    JS_FN("currentEvent", currentEvent, 0, kScriptFunctionAttributes),
+    JS_FN("hasEvent", hasEvent, 1, kScriptFunctionAttributes),
+    JS_FN("addBrainEventCallback", addBrainEventCallback, 2, kScriptFunctionAttributes),
+    JS_FN("removeBrainEventCallback", removeBrainEventCallback, 2, kScriptFunctionAttributes),
     JS_FS_END,
 };
 

@@ -1,21 +1,59 @@
 // The script class "Entity" on the player's script context against a headless 3D screen:
-// identity and removal, the transform in model units, and the place in the node tree.
+// identity and removal, the transform in model units with the physics rule, the place in the node
+// tree, the components, the brain events and every function's messages.
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "fixtures/JXRecordingModel.h"
+#include "physics3d/fixtures/JXPhysicsComponentScreen.h"
+
+#include "JXAttributeBrainEvent.h"
+#include "JXComponentAnimation3D.h"
+#include "JXComponentStandIns.h"
+#include "JXEntityCameraCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
+#include "JXModelBrainEvent.h"
+#include "JXModelComponentBrainEvent.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelObjectEntityProxy.h"
+#include "JXModelScreen.h"
+#include "JXPScreenUi.h"
+#include "JXScreenStackAccess.h"
+#include "JXScriptClassStandIns.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "base/AutoreleasePool.h"
 #include "platform/fixtures/GLTestSupport.h"
 
+#include <js/Object.h>
+
+#include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+using physicstest::physicsModel;
+using physicstest::set;
+
+// Objects whose finalizer counts: a callback that closes over one is collected with it.
+int s_probesFinalized = 0;
+void countProbe(JS::GCContext*, JSObject*) { ++s_probesFinalized; }
+const JSClassOps kProbeOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, countProbe, nullptr, nullptr, nullptr};
+const JSClass kProbeClass = {"TestProbe", JSCLASS_FOREGROUND_FINALIZE, &kProbeOps, nullptr, nullptr, nullptr};
+
+bool makeProbe(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JSObject* probe = JS_NewObject(cx, &kProbeClass);
+    if (!probe) return false;
+    args.rval().setObject(*probe);
+    return true;
+}
 
 class EntityScriptTest : public ScriptTest {
 protected:
@@ -54,6 +92,30 @@ protected:
             auto model = modelCast<JXModelEntityAsset>(entity->getModel());
             if (model && entity->getJsObject()) withGlobal(model->getAsset()->getName().c_str(), entity->getJsObject());
         }
+    }
+    // The asset entity whose asset has that name.
+    JXEntityAssetCc* entityNamed(const std::string& assetName)
+    {
+        for (JXEntityCc* entity : screen->getEntities()) {
+            auto model = modelCast<JXModelEntityAsset>(entity->getModel());
+            if (model && model->getAsset()->getName() == assetName) return dynamic_cast<JXEntityAssetCc*>(entity);
+        }
+        ADD_FAILURE() << "no entity " << assetName;
+        return nullptr;
+    }
+    // An asset holding the component models.
+    static std::shared_ptr<JXModelAsset> assetOf(std::initializer_list<std::shared_ptr<JXModelComponent>> components)
+    {
+        auto asset = JXModelAsset::create();
+        for (const auto& component : components) asset->addChild(component);
+        return asset;
+    }
+    // Removes the entity and lets the next fixed step purge it.
+    void purge(const char* global)
+    {
+        ASSERT_TRUE(context().evaluate(std::string(global) + ".remove();"));
+        screen->update(0.0f);
+        fw::AutoreleasePool::getInstance().clear();
     }
     void withGlobal(const char* name, JSObject* object)
     {
@@ -112,9 +174,11 @@ TEST_F(EntityScriptTest, IdentityRemovalAndForceInit)
     JXModelController::getInstance()->addModel(hero);
     placed(sceneModel, "Hero", hero);
     placed(sceneModel, "crate");
+    placed(sceneModel, "unsaved")->setId(-1);
     open();
     EXPECT_EQ(json("[Hero.name(), Hero.isCharacter(), crate.isCharacter(), crate.model().id() === crate.id()]"),
               "[\"Hero\",true,false,true]");
+    EXPECT_EQ(json("unsaved.id()"), "4294967295");
 
     logLines.clear();
     EXPECT_EQ(outcome("crate.addRemoveCallback(function () { throw 1; })"), "undefined");
@@ -169,4 +233,344 @@ TEST_F(EntityScriptTest, HierarchyAndReparenting)
     ASSERT_TRUE(context().evaluate("leaf.setVisible(false);"));
     EXPECT_EQ(json("[leaf.isVisible(), grand.isVisible(), grand.globalDepth()]"), "[false,true,0]");
     screen->visit(fw::Director::getInstance()->getRenderer(), fw::Mat4::IDENTITY, 0);
+}
+
+// The transform setters move a dynamic body with its node and keep its velocity; static and
+// kinematic bodies stay where they were, and setScale never reaches the body.
+TEST_F(EntityScriptTest, DynamicBodiesFollowTheTransformSetters)
+{
+    for (const char* kind : {"kStatic", "kKinematic", "kDynamic"}) {
+        placed(sceneModel, kind, assetOf({physicsModel(kind)}));
+    }
+    open();
+
+    for (const char* kind : {"kStatic", "kKinematic", "kDynamic"}) {
+        SCOPED_TRACE(kind);
+        btRigidBody* body = entityNamed(kind)->getPhysicsComponent()->getRigidBody();
+        ASSERT_NE(body, nullptr);
+        body->setLinearVelocity(btVector3(0, 3, 0));
+        const btVector3 shapeScale = body->getCollisionShape()->getLocalScaling();
+        const bool follows = std::string(kind) == "kDynamic";
+
+        ASSERT_TRUE(context().evaluate(std::string(kind) + ".setPosition(1, 2, 3);"));
+        const btVector3 origin = body->getWorldTransform().getOrigin();
+        EXPECT_EQ(origin.x() == 1 && origin.y() == 2 && origin.z() == 3, follows)
+            << origin.x() << " " << origin.y() << " " << origin.z();
+        EXPECT_EQ(json(std::string(kind) + ".position()"), "{\"x\":1,\"y\":2,\"z\":3}");
+
+        ASSERT_TRUE(context().evaluate(std::string(kind) + ".setRotation(0, 90, 0);"));
+        EXPECT_EQ(std::abs(body->getWorldTransform().getRotation().getAngle() - SIMD_HALF_PI) < 1e-4, follows);
+        ASSERT_TRUE(context().evaluate(std::string(kind) + ".setWorldPosition(0, 1, 0);"));
+        EXPECT_EQ(body->getWorldTransform().getOrigin().y() == 1, follows);
+
+        ASSERT_TRUE(context().evaluate(std::string(kind) + ".setScale(2, 2, 2);"));
+        EXPECT_EQ(body->getCollisionShape()->getLocalScaling(), shapeScale);
+        EXPECT_EQ(body->getLinearVelocity(), btVector3(0, 3, 0));
+    }
+
+    // NaN: a node without a dynamic body takes it; a dynamic body keeps its last pose and its node
+    // reads that back. The screen then steps and draws.
+    btRigidBody* body = entityNamed("kDynamic")->getPhysicsComponent()->getRigidBody();
+    const btVector3 before = body->getWorldTransform().getOrigin();
+    for (const char* kind : {"kStatic", "kDynamic"}) {
+        ASSERT_TRUE(context().evaluate(std::string(kind) + ".setPosition(NaN, 0, 0); " + kind + ".setRotation(0, NaN, 0); " +
+                                       kind + ".setWorldPosition(1, NaN, 3);"));
+    }
+    const char* finite = ".rotation()].every(function (v) { return isFinite(v.x) && isFinite(v.y) && isFinite(v.z); })";
+    EXPECT_EQ(json(std::string("[kStatic.position(), kStatic") + finite), "false");
+    EXPECT_EQ(json(std::string("[kDynamic.position(), kDynamic") + finite), "true");
+    EXPECT_EQ(body->getWorldTransform().getOrigin(), before);
+    screen->update(physicstest::kDt);
+    screen->visit(fw::Director::getInstance()->getRenderer(), fw::Mat4::IDENTITY, 0);
+    EXPECT_TRUE(std::isfinite(body->getWorldTransform().getOrigin().x()));
+}
+
+TEST_F(EntityScriptTest, ComponentsByNameCreatedAndRemoved)
+{
+    auto delay = JXRecordingModel::create();
+    delay->setName("wait");
+    placed(sceneModel, "crate", assetOf({physicsModel("kStatic"), delay}));
+    placed(sceneModel, "bare");
+    open();
+
+    EXPECT_EQ(json("[crate.component('wait') !== null, crate.component('nothing'), crate.components().length,"
+                   " crate.components()[1] === crate.component('wait'), crate.physics() === crate.components()[0],"
+                   " bare.physics(), bare.components()]"),
+              "[true,null,2,true,true,null,[]]");
+
+    ASSERT_TRUE(context().evaluate("var made = crate.createComponent('3D Model', 'hull');"));
+    EXPECT_EQ(json("[made !== null, crate.component('3D Model') === made, crate.component('hull'),"
+                   " crate.createComponent('Light', 'x'), crate.components().length]"),
+              "[true,true,null,null,3]");
+    auto* created = dynamic_cast<JXComponentAnimation3D*>(entityNamed("crate")->getComponentByName("3D Model"));
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->isActive()) << "initialised and started at once";
+
+    // The physics component's own object is not among the component classes it takes.
+    EXPECT_EQ(outcome("bare.removeComponent(crate.component('wait'))"), "undefined");
+    for (const char* notComponent : {"crate.physics()", "crate", "5", "{}", "null"}) {
+        EXPECT_EQ(outcome(std::string("crate.removeComponent(") + notComponent + ")"),
+                  "throws: expecting component argument")
+            << notComponent;
+    }
+    ASSERT_TRUE(context().evaluate("crate.removeComponent(made);"));
+    screen->update(0.0f);
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(json("[crate.component('3D Model'), crate.components().length, crate.physics() !== null]"),
+              "[null,2,true]");
+}
+
+TEST_F(EntityScriptTest, LevelSectorAndName)
+{
+    placed(sceneModel, "crate");
+    open();
+    entityNamed("crate")->setLevelSectionId(7);
+    ASSERT_TRUE(context().evaluate("var sector = crate.level();"));
+    EXPECT_EQ(json("[sector instanceof LevelSector, sector !== crate.level(), crate.levelName()]"), "[true,true,\"\"]");
+    JSAutoRealm realm(cx(), context().getGlobalObject());
+    JS::RootedValue sector(cx());
+    ASSERT_TRUE(JS_GetProperty(cx(), context().getGlobalObject(), "sector", &sector));
+    const JS::Value id = JS::GetReservedSlot(&sector.toObject(), 0);
+    EXPECT_TRUE(id.isNumber() && id.toNumber() == 7.0);
+}
+
+namespace {
+
+// An entity whose physics model has the brain events Jump (self-interruptible, so it may start
+// again and again) and Hit, their ports linked to a recording receiver; and one without physics.
+class EntityBrainEventTest : public EntityScriptTest {
+protected:
+    void SetUp() override
+    {
+        EntityScriptTest::SetUp();
+        if (IsSkipped()) return;
+        auto physics = physicsModel("kNone");
+        receiverModel = JXRecordingModel::create();
+        for (const char* name : {"Jump", "Hit"}) {
+            auto event = JXModelComponentBrainEvent::create();
+            event->setName(name);
+            event->getEventPort()->setName(name);
+            auto eventModel = JXModelBrainEvent::create();
+            eventModel->setName(name);
+            event->getEventPort()->setValue(eventModel);
+            physics->addChild(event);
+            physicstest::linkToNewInput(physics->getAttribute(name), *receiverModel, name);
+        }
+        set<JXAttributeBool>(physics->getBrainEventComponent("Jump"), "Self-Interruptible", true);
+        placed(sceneModel, "hero", assetOf({physics, receiverModel}));
+        placed(sceneModel, "bare");
+        open();
+        ASSERT_TRUE(json("hero.hasEvent('Jump')") == "true");
+        defineNative("probe", makeProbe);
+    }
+    // The signals the receiver got since the last call.
+    std::vector<std::string> signals()
+    {
+        auto* receiver = dynamic_cast<JXRecordingComponent*>(
+            entityNamed("hero")->getComponentByModel(receiverModel.get()));
+        std::vector<std::string> fresh;
+        const auto& calls = receiver->getRecordedCalls();
+        for (; seen < calls.size(); ++seen) {
+            if (calls[seen].find(' ') != std::string::npos) fresh.push_back(calls[seen]);
+        }
+        return fresh;
+    }
+
+    std::shared_ptr<JXRecordingModel> receiverModel;
+    std::size_t seen = 0;
+};
+
+}  // namespace
+
+TEST_F(EntityBrainEventTest, SetEventSendsTheValueOnItsPort)
+{
+    signals();
+    const struct {
+        const char* call;
+        std::vector<std::string> sent;
+        const char* current;
+    } cases[] = {
+        {"hero.setEvent('Jump')", {"bool Jump true", "bool Hit false"}, "Jump"},
+        {"hero.setEvent('Hit', 3)", {"bool Jump false", "float Hit 3"}, "Hit"},
+        {"hero.setEvent('Jump', true)", {"bool Jump true", "bool Hit false"}, "Jump"},
+        {"hero.setEvent('Hit', 'go')", {"bool Jump false", "string Hit go"}, "Hit"},
+        {"hero.setEvent('nothing', 1)", {}, "Hit"},
+        {"hero.setEvent('nothing')", {}, "Hit"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outcome(c.call), "undefined") << c.call;
+        EXPECT_EQ(signals(), c.sent) << c.call;
+        EXPECT_EQ(json("hero.currentEvent()"), std::string("\"") + c.current + "\"") << c.call;
+    }
+    EXPECT_EQ(json("[hero.hasEvent('Hit'), hero.hasEvent('nothing'), hero.hasEvent('jump')]"), "[true,false,false]");
+    EXPECT_EQ(json("[bare.setEvent('Jump'), bare.setEvent('Jump', 1), bare.hasEvent('Jump'), bare.currentEvent(),"
+                   " bare.addBrainEventCallback('Jump', function () {}), bare.removeBrainEventCallback('Jump')]"),
+              "[null,null,null,\"\",null,null]");
+}
+
+// The callback's result decides whether its event starts; a throw is logged and vetoes.
+TEST_F(EntityBrainEventTest, CallbackAnswersLetTheEventStartOrVetoIt)
+{
+    const struct {
+        const char* body;
+        bool starts;
+    } answers[] = {
+        {"return 1;", true},       {"return 0;", false},     {"", false},
+        {"return '';", true},      {"return 0.5;", true},    {"return NaN;", false},
+        {"return {};", true},      {"return null;", false},  {"return false;", false},
+        {"return true;", true},    {"return -2;", true},     {"throw new Error('no jump');", false},
+    };
+    for (const auto& answer : answers) {
+        signals();
+        logLines.clear();
+        ASSERT_TRUE(context().evaluate(std::string("hero.addBrainEventCallback('Jump', function () { ") + answer.body +
+                                       " }); hero.setEvent('Jump');"));
+        EXPECT_EQ(signals().size(), answer.starts ? 2u : 0u) << answer.body;
+        const bool throws = std::string(answer.body).find("throw") != std::string::npos;
+        EXPECT_EQ(count(logLines, "no jump"), throws ? 1 : 0)
+            << answer.body;
+    }
+
+    ASSERT_TRUE(context().evaluate("hero.removeBrainEventCallback('Jump'); hero.setEvent('Jump');"));
+    EXPECT_EQ(signals().size(), 2u) << "no callback: the event starts";
+    ASSERT_TRUE(context().evaluate("hero.addBrainEventCallback('Jump', function () { return 0; });"
+                                   " hero.addBrainEventCallback('Jump', 5); hero.setEvent('Jump');"));
+    EXPECT_EQ(signals().size(), 0u) << "5 registers nothing: the earlier callback still answers";
+    EXPECT_EQ(outcome("hero.removeBrainEventCallback('Jump', function () {})"),
+              "throws: expecting 1 argument - event name");
+}
+
+// A replaced callback and the callbacks of a removed entity drop their roots.
+TEST_F(EntityBrainEventTest, CallbacksAreReleasedWhenReplacedAndWithTheirEntity)
+{
+    s_probesFinalized = 0;
+    const char* closing = "(function () { var p = probe(); return function () { return p; }; })()";
+    ASSERT_TRUE(context().evaluate(std::string("hero.addBrainEventCallback('Jump', ") + closing + ");"
+                                   " hero.addBrainEventCallback('Hit', " + closing + ");"
+                                   " hero.addBrainEventCallback('Jump', function () { return true; });"));
+    JS_GC(cx());
+    EXPECT_EQ(s_probesFinalized, 1) << "the replaced callback";
+    purge("hero");
+    JS_GC(cx());
+    EXPECT_EQ(s_probesFinalized, 2) << "the callback of the removed entity";
+}
+
+// Every function's count and kind messages, checked in that order before the engine object, then
+// "null reference" once the entity is gone (isRemoved answers true instead).
+TEST_F(EntityScriptTest, MessagesOfEveryFunction)
+{
+    auto delay = JXRecordingModel::create();
+    delay->setName("wait");
+    placed(sceneModel, "gone");
+    placed(sceneModel, "live", assetOf({delay}));
+    open();
+    EXPECT_EQ(json("Object.keys(Object.getPrototypeOf(live)).map(function (k) { return k + live[k].length; }).join()"),
+              "\"id0,component1,components0,createComponent2,removeComponent1,physics0,position0,worldPosition0,"
+              "setWorldPosition0,rotation0,rotationQuat0,transform0,setAdditionalTransform1,remove0,addRemoveCallback1,"
+              "setPosition3,setRotation3,setRotationQuat1,setScale3,scale0,linkedEntities0,children0,parent0,addChild1,"
+              "setAnimate1,name0,setVisible1,isVisible0,levelName0,level0,camera0,isRemoved0,globalDepth0,forceInit0,"
+              "isCharacter0,model0,setEvent2,currentEvent0,hasEvent1,addBrainEventCallback2,"
+              "removeBrainEventCallback2\"");
+    purge("gone");
+    ASSERT_TRUE(context().evaluate("var part = live.component('wait');"));
+
+    const char* noArguments[] = {"id", "components", "position", "worldPosition", "rotation", "rotationQuat",
+                                 "transform", "remove", "scale", "linkedEntities", "children", "parent", "name",
+                                 "isVisible", "levelName", "level", "camera", "globalDepth", "forceInit", "isCharacter",
+                                 "model", "currentEvent"};
+    for (const char* function : noArguments) {
+        EXPECT_EQ(outcome(std::string("gone.") + function + "(1)"), "throws: expecting 0 arguments") << function;
+        EXPECT_EQ(outcome(std::string("gone.") + function + "()"), "throws: null reference") << function;
+    }
+    EXPECT_EQ(outcome("gone.physics(1)"), "throws: expecting 0 arguments. ");
+    EXPECT_EQ(outcome("gone.physics()"), "throws: null reference");
+    EXPECT_EQ(outcome("gone.isRemoved(1)"), "throws: expecting 0 arguments");
+    EXPECT_EQ(outcome("gone.isRemoved()"), "true");
+
+    const struct {
+        const char* function;
+        const char* badCount;
+        const char* countText;
+        const char* badKind;  // null: the kinds are not tested
+        const char* kindText;
+        const char* good;
+    } withArguments[] = {
+        {"component", "", "expecting 1 argument - name of a component", "5", "expecting string argument", "'a'"},
+        {"createComponent", "'a'", "expecting 2 arguments - type, name", "'a', 5", "expecting 2 string arguments",
+         "'Light', 'x'"},
+        {"removeComponent", "", "expecting 1 arguments - component", "5", "expecting component argument", "part"},
+        {"setWorldPosition", "1, 2", "expecting 3 arguments - x, y, z", nullptr, nullptr, "'a', 2, 3"},
+        {"setAdditionalTransform", "", "expecting 1 argument, Transformation Matrix", "5", "expecting Mat4 argument",
+         "{}"},
+        {"addRemoveCallback", "", "expecting 1 argument - callback function", nullptr, nullptr, "1"},
+        {"setPosition", "1, 2", "expecting 3 arguments - x,y,z position", "1, '2', 3", "expecting 3 number arguments",
+         "1, 2, 3"},
+        {"setRotation", "1, 2, 3, 4", "expecting 3 arguments - x,y,z rotation", "1, 2, null",
+         "expecting 3 number arguments", "1, 2, 3"},
+        {"setRotationQuat", "", "expecting 1 argument - Quaternion", "5", "expecting Quaternion argument", "{}"},
+        {"setScale", "1", "expecting 3 arguments - x,y,z scale", "true, 2, 3", "expecting 3 number arguments",
+         "1, 2, 3"},
+        {"addChild", "", "expecting 1 arguments - child", "part", "expecting entity argument", "live"},
+        {"setAnimate", "", "expecting 1 argument - true/false", "1", "expecting boolean argument", "true"},
+        {"setVisible", "true, 1", "expecting 1 argument - true/false", "'yes'", "expecting boolean argument", "true"},
+        {"setEvent", "", "expecting 1 argument - string, expecting 1 optional argument", "5",
+         "expecting 1 string argument", "'a', 1"},
+        {"hasEvent", "'a', 'b'", "expecting 1 argument - string", "null", "expecting 1 string argument", "'a'"},
+        {"addBrainEventCallback", "'a'", "expecting 2 arguments - event name and function", nullptr, nullptr,
+         "5, function () {}"},
+        {"removeBrainEventCallback", "'a', 'b'", "expecting 1 argument - event name", nullptr, nullptr, "'a'"},
+    };
+    for (const auto& row : withArguments) {
+        const std::string call = std::string("gone.") + row.function;
+        EXPECT_EQ(outcome(call + "(" + row.badCount + ")"), std::string("throws: ") + row.countText) << row.function;
+        if (row.badKind) {
+            EXPECT_EQ(outcome(call + "(" + row.badKind + ")"), std::string("throws: ") + row.kindText) << row.function;
+        }
+        EXPECT_EQ(outcome(call + "(" + row.good + ")"), "throws: null reference") << row.function;
+    }
+    EXPECT_EQ(outcome("gone.setEvent('a', 1, 2)"),
+              "throws: expecting 1 argument - string, expecting 1 optional argument");
+    EXPECT_EQ(outcome("live.addChild(gone)"), "throws: null reference");
+}
+
+// Each call makes a new object of the entity's camera; a kept one finds no camera once the screen
+// is gone (as when a restart replaces it). An entity of an entity proxy is shown by the shown UI
+// screen's camera.
+TEST_F(EntityScriptTest, CameraObjectsHoldAWeakHandle)
+{
+    placed(sceneModel, "crate");
+    open();
+    ASSERT_NE(screen->getCamera(), nullptr);
+    ASSERT_TRUE(context().evaluate("var first = crate.camera(), second = crate.camera(), own = scene.camera();"));
+    EXPECT_EQ(json("[first !== second, first instanceof Camera, first !== own]"), "[true,true,true]");
+    ASSERT_TRUE(context().evaluate("first.setFieldOfView(71);"));
+    EXPECT_EQ(json("[second.fieldOfView(), own.fieldOfView()]"), "[71,71]");
+    EXPECT_EQ(screen->getCamera()->getFieldOfView(), 71.0f);
+
+    screen->release();
+    screen = nullptr;
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(outcome("first.fieldOfView()"), "undefined");
+    EXPECT_EQ(outcome("first.projection()"), "throws: null reference");
+    ASSERT_TRUE(context().evaluate("first = second = own = undefined;"));
+    JS_GC(cx());
+
+    auto proxy = JXModelObjectEntityProxy::create();
+    placed(proxy, "shown");
+    JXEntityAssetCc* shown = JXEntityAssetCc::createForProxy(proxy, nullptr);
+    withGlobal("shown", shown->getJsObject());
+    EXPECT_EQ(json("shown.camera()"), "null") << "no UI screen and no 3D screen";
+    struct ShownScreen : JXScreenStackAccess {
+        JXPScreen* screen = nullptr;
+        JXPScreen* getCurrentUiScreen() const override { return screen; }
+    } shownScreen;
+    auto* ui = new JXPScreenUi(JXModelScreen::create());
+    ASSERT_TRUE(ui->init());
+    shownScreen.screen = ui;
+    JXScreenStackAccess::install(&shownScreen);
+    ASSERT_TRUE(context().evaluate("shown.camera().setFieldOfView(33);"));
+    JXScreenStackAccess::install(nullptr);
+    EXPECT_EQ(ui->getUiCamera()->getFieldOfView(), 33.0f);
+    ui->release();
+    shown->release();
 }

@@ -110,6 +110,8 @@ public:
     void purgeOldestSection() {}
     // The "Name" of the section at the current index, empty when none.
     std::string getCurrentSectionName() const { return {}; }
+    // The "Name" of the laid-out section with that instance id, empty when none.
+    std::string getSectionName(int sectionId) const { return (void)sectionId, std::string(); }
 
 private:
     explicit JXScenePath(JXScreenScene3D* screen) : m_screen(screen) {}
