@@ -23,7 +23,7 @@
 #include "JXPhysicsFilterBits.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentPhysics3D.h"
 #include "JXStringUtils.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>

@@ -29,6 +29,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -119,9 +120,20 @@ public:
     // Not above 0 (NaN included) stores 0.
     void setMass(float mass);
     float getMass() const { return m_mass; }
+    // The shape settings; a change takes effect at the next rebuildShape. Position and scale in
+    // physics units, the kind unchecked (the shape builder's kinds).
+    const std::string& getShapeKind() const { return m_shapeKind; }
+    void setShapeKind(const std::string& kind) { m_shapeKind = kind; }
+    const fw::Vec3& getShapePosition() const { return m_shapePosition; }
+    void setShapePosition(const fw::Vec3& position) { m_shapePosition = position; }
+    const fw::Quaternion& getShapeRotation() const { return m_shapeRotation; }
+    void setShapeRotation(const fw::Quaternion& rotation) { m_shapeRotation = rotation; }
+    const fw::Vec3& getShapeScale() const { return m_shapeScale; }
+    void setShapeScale(const fw::Vec3& scale) { m_shapeScale = scale; }
     // The first mesh model of that name; unchanged when none has it. Used by the next shape.
     void setMesh(const std::string& name);
     const std::shared_ptr<JXModelMesh>& getCollisionMesh() const { return m_collisionMesh; }
+    void setCollisionMesh(std::shared_ptr<JXModelMesh> mesh) { m_collisionMesh = std::move(mesh); }
     bool isFrictionCutoff() const;
     void setFrictionCutoff(bool cutoff);
 

@@ -478,10 +478,10 @@ int JXScreenScene3D::sectionIdFor(fw::Node* parent, bool global) const
     if (auto* entity = dynamic_cast<JXEntityCc*>(parent)) {
         return entity->getLevelSectionId();
     }
-    if (int id = 0; m_scenePath && m_scenePath->findSectionOfRootNode(parent, id)) {
-        return id;
+    if (m_scenePath && m_scenePath->hasSectorNode(parent)) {
+        return m_scenePath->getSectorIdOfNode(parent);
     }
-    return m_scenePath ? m_scenePath->getCurrentSectionId() : 0;
+    return m_scenePath ? m_scenePath->getCurrentSectorId() : 0;
 }
 
 JXEntityCc* JXScreenScene3D::createEntityFromAsset(const std::shared_ptr<JXModelAsset>& asset, fw::Node* parent,
@@ -497,7 +497,7 @@ JXEntityCc* JXScreenScene3D::createEntityFromAsset(const std::shared_ptr<JXModel
 
 JXEntityCc* JXScreenScene3D::createLinker()
 {
-    return createEntityNode(JXModelEntityLinker::create(), this, m_scenePath ? m_scenePath->getCurrentSectionId() : 0,
+    return createEntityNode(JXModelEntityLinker::create(), this, m_scenePath ? m_scenePath->getCurrentSectorId() : 0,
                             true);
 }
 
@@ -1048,7 +1048,7 @@ fw::Vec3 JXScreenScene3D::screenToWorld(const fw::Vec2& point) const
         return fw::Vec3();
     }
     const fw::Ray ray = m_mainCamera->screenPointToRay(point, true);
-    const fw::Plane plane(m_scenePath->getGroundNormal(), m_scenePath->getAnchor());
+    const fw::Plane plane = m_scenePath->getGroundPlane();
     return ray.intersects(plane) * static_cast<float>(JXEntityCc::kPhysicsUnitsPerPoint);
 }
 

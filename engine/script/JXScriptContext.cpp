@@ -10,6 +10,7 @@
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentCollision.h"
+#include "JXScriptComponentPhysics3D.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntity.h"

@@ -1,6 +1,8 @@
 #include "JXScriptEntity.h"
 
 #include "JXComponent.h"
+#include "JXComponentAnimation3D.h"
+#include "JXComponentStandIns.h"
 #include "JXComponentPhysics3D.h"
 #include "JXEntityCameraCc.h"
 #include "JXModelComponentBrainEvent.h"
@@ -9,6 +11,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXPScreenUi.h"
 #include "JXNativeCall.h"
+#include "JXPAnimationObject.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenStackAccess.h"
 #include "JXScreenScene3D.h"
@@ -26,6 +29,7 @@
 #include <js/Object.h>
 #include <js/PropertySpec.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -408,6 +412,43 @@ bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// ---- Bounding boxes (model units) ----
+
+bool localAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        return call.returnObject(createJsAabb(call.cx(), entity.getLocalAABB()));
+    });
+}
+
+bool transformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        return call.returnObject(createJsAabb(call.cx(), entity.getTransformedAABB()));
+    });
+}
+
+bool worldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        return call.returnObject(createJsAabb(call.cx(), entity.getWorldAABB()));
+    });
+}
+
+bool transformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        return call.returnObject(createJsObb(call.cx(), entity.getTransformedOBB()));
+    });
+}
+
+bool worldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        return call.returnObject(createJsObb(call.cx(), entity.getWorldOBB()));
+    });
+}
+
 // ---- Hierarchy ----
 
 bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -482,6 +523,128 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- Appearance ----
 
+// A colour channel (0..255 as floats) truncated to a byte; values outside the byte range, which
+// scripts may have set, are held at its ends and NaN reads 0.
+std::uint8_t channelByte(float channel)
+{
+    if (std::isnan(channel)) return 0;
+    return static_cast<std::uint8_t>(std::clamp(std::trunc(channel), 0.0f, 255.0f));
+}
+
+// The first 3D model's colour; white without one.
+bool color(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
+        fw::Color4B bytes(255, 255, 255, 255);
+        if (const JXComponentAnimation3D* mesh = entity.getFirstAnimation3DComponent()) {
+            const fw::Color4F& channels = mesh->getColor();
+            bytes = fw::Color4B(channelByte(channels.r), channelByte(channels.g), channelByte(channels.b),
+                                channelByte(channels.a));
+        }
+        return call.returnObject(createJsColor4B(call.cx(), bytes));
+    });
+}
+
+// The colour (alpha 255 unless given), unscaled, to every 3D model, then every 2D animation, then
+// every sub-scene.
+bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 3,
+                     .countText = "expecting 3 (4) arguments - r,g,b (alpha optional)",
+                     .kinds = "nnn",
+                     .kindsText = "expecting number arguments",
+                     .optional = 1})) {
+        return false;
+    }
+    if (call.count() == 4 && !call.isNumber(3)) {
+        return call.fail("expecting number arguments");
+    }
+    JXEntityAssetCc* entity = entityOf(call);
+    if (!entity) {
+        return call.fail("null reference");
+    }
+    const fw::Color4F channels(call.number(0), call.number(1), call.number(2), call.count() == 4 ? call.number(3) : 255.0f);
+    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) mesh->setColor(channels);
+    for (JXComponentAnimation* animation : entity->getAnimationComponents()) animation->setColor(channels);
+    for (JXComponent* each : entity->getComponents()) {
+        if (auto* subScene = dynamic_cast<JXComponentSubScene*>(each)) subScene->setColor(channels);
+    }
+    return true;
+}
+
+// Each 3D model keeps its colour with the alpha x 255; then each 2D animation's node takes the
+// alpha. A 2D animation without a node ends the loop with an error; the changes before it stay.
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - alpha ", .kinds = "n", .kindsText = "expecting number argument"},
+        entityOf);
+    if (!entity) {
+        return false;
+    }
+    const double alpha255 = call.numberAsDouble(0) * 255.0;
+    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) {
+        fw::Color4F channels = mesh->getColor();
+        channels.a = static_cast<float>(alpha255);
+        mesh->setColor(channels);
+    }
+    for (JXComponentAnimation* animation : entity->getAnimationComponents()) {
+        JXPAnimationObject* node = animation->getAnimationObject();
+        if (!node) {
+            return call.fail("setOpacity error: Animation Node has no Animation asset.");
+        }
+        node->setOpacity(static_cast<float>(alpha255 / 255.0));
+    }
+    return true;
+}
+
+// The texture of that name on the first 3D model; nothing without one.
+bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked({.count = 1,
+                                            .countText = "expecting 1 argument - name of the texture",
+                                            .kinds = "s",
+                                            .kindsText = "expecting string argument"},
+                                           entityOf);
+    if (!entity) {
+        return false;
+    }
+    if (JXComponentAnimation3D* mesh = entity->getFirstAnimation3DComponent()) {
+        mesh->setTexture(call.text(0));
+    }
+    return true;
+}
+
+constexpr JXExpectedArguments kOneFlag{
+    .count = 1, .countText = "expecting 1 argument - bool", .kinds = "b", .kindsText = "expecting boolean argument"};
+
+// The flag of every 3D model; their materials are not rebuilt.
+bool setCastShadows(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked(kOneFlag, entityOf);
+    if (!entity) {
+        return false;
+    }
+    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) mesh->setCastShadow(call.boolean(0));
+    return true;
+}
+
+// Every 3D model keeps the flag and rebuilds its material with it.
+bool setReceiveShadows(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked(kOneFlag, entityOf);
+    if (!entity) {
+        return false;
+    }
+    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) mesh->setReceiveShadows(call.boolean(0), true);
+    return true;
+}
+
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -500,6 +663,23 @@ bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnNumber(-entity.getGlobalZOrder());
     });
+}
+
+// Only an entity of a 3D screen; the entity itself acts only in a scene with both "Essential
+// Mode" and "2D Mode" on.
+bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXEntityAssetCc* entity = call.checked(
+        {.count = 1, .countText = "expecting 1 arguments - z", .kinds = "n", .kindsText = "expecting number argument"},
+        entityOf);
+    if (!entity) {
+        return false;
+    }
+    if (entity->getScreen()) {
+        entity->setGlobalZOrder(-call.number(0));
+    }
+    return true;
 }
 
 // ---- Brain events ----
@@ -660,7 +840,7 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-// The functions built so far, in the class's table order.
+// The class's functions, in its table order.
 const JSFunctionSpec kFunctions[] = {
     JS_FN("id", id, 0, kScriptFunctionAttributes),
     JS_FN("component", component, 1, kScriptFunctionAttributes),
@@ -677,6 +857,10 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kScriptFunctionAttributes),
     JS_FN("remove", scriptEntityRemove, 0, kScriptFunctionAttributes),
     JS_FN("addRemoveCallback", addRemoveCallback, 1, kScriptFunctionAttributes),
+    JS_FN("setTexture", setTexture, 1, kScriptFunctionAttributes),
+    JS_FN("setColor", setColor, 3, kScriptFunctionAttributes),
+    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("color", color, 0, kScriptFunctionAttributes),
     JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
     JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
     JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
@@ -692,9 +876,17 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
     JS_FN("levelName", levelName, 0, kScriptFunctionAttributes),
     JS_FN("level", level, 0, kScriptFunctionAttributes),
+    JS_FN("localAABB", localAABB, 0, kScriptFunctionAttributes),
+    JS_FN("transformedAABB", transformedAABB, 0, kScriptFunctionAttributes),
+    JS_FN("worldAABB", worldAABB, 0, kScriptFunctionAttributes),
+    JS_FN("transformedOBB", transformedOBB, 0, kScriptFunctionAttributes),
+    JS_FN("worldOBB", worldOBB, 0, kScriptFunctionAttributes),
     JS_FN("camera", camera, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
+    JS_FN("setReceiveShadows", setReceiveShadows, 1, kScriptFunctionAttributes),
+    JS_FN("setCastShadows", setCastShadows, 1, kScriptFunctionAttributes),
     JS_FN("globalDepth", globalDepth, 0, kScriptFunctionAttributes),
+    JS_FN("setGlobalDepth", setGlobalDepth, 1, kScriptFunctionAttributes),
     JS_FN("forceInit", forceInit, 0, kScriptFunctionAttributes),
     JS_FN("isCharacter", isCharacter, 0, kScriptFunctionAttributes),
     JS_FN("model", model, 0, kScriptFunctionAttributes),

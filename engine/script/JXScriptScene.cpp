@@ -181,7 +181,7 @@ bool readCreateParent(const JXNativeCall& call, JXScreenScene3D* screen, fw::Nod
     }
     if (int id = 0; levelSectorId(value, id)) {
         JXScenePath* path = screen->getScenePath();
-        parent = path ? path->findSectionNode(id) : nullptr;
+        parent = path ? path->getSectorNode(id) : nullptr;
         return parent ? true : call.fail("null reference");
     }
     return true;
@@ -333,7 +333,7 @@ bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     if (JXScenePath* path = screen->getScenePath()) {
-        path->purgeOldestSection();
+        path->purgeFirstSector();
     }
     return true;
 }

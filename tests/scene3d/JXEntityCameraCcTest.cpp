@@ -11,6 +11,7 @@
 #include "JXModelCamera.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
+#include "fixtures/JXLevelSectionFixture.h"
 #include "scene/Camera.h"
 #include "scene3d/Screen3DFixture.h"
 
@@ -366,32 +367,44 @@ TEST_F(CameraOnScreen, CharacterFollowWithoutActorsAimsAtTheOffset)
 
 TEST_F(CameraOnScreen, PathRotationFollowWithAdvanceAndLean)
 {
+    // A course that climbs and turns, so that facings differ along it and a level look differs
+    // from the plain one.
+    JXLevelSectionFixture sections;
+    auto course = sections.section(scene, "Course");
+    JXLevelSectionFixture::border(course, JXModelLevelBorder::kEntry, 0, fw::Vec3());
+    JXLevelSectionFixture::border(course, 2, 1, fw::Vec3(0.0f, 2.0f, -10.0f), fw::Vec3(0.0f, 45.0f, 0.0f));
+    JXLevelSectionFixture::border(course, JXModelLevelBorder::kExit, 2, fw::Vec3(-8.0f, 4.0f, -20.0f),
+                                  fw::Vec3(0.0f, 90.0f, 0.0f));
     open();
     JXScenePath* path = screen->getScenePath();
-    // The path turns about y by one degree per 10 points travelled.
-    std::vector<bool> levelFacing;
-    path->setAnchorsForTests([&levelFacing](float distance, fw::Vec3&, fw::Quaternion& rotation, bool facing) {
-        rotation = quaternionFromEuler(0.0f, distance / 10.0f, 0.0f);
-        levelFacing.push_back(facing);
-    });
+    ASSERT_EQ(path->getSectors().size(), 1u);
+    ASSERT_GT(path->getSectors()[0].length, 800.0f);
     path->setPathPosition(100.0f);
-    path->setAnchor(fw::Vec3(0.0f, 0.0f, -70.0f), quaternionFromEuler(0.0f, 10.0f, 0.0f));
+    path->update(kStep);
+    const fw::Quaternion anchor = path->getAnchorRotation();
+    auto anchorAt = [path](float distance, bool levelFacing) {
+        fw::Vec3 position;
+        fw::Quaternion rotation;
+        path->getAnchorAtPosition(distance, position, rotation, levelFacing);
+        return rotation;
+    };
+    ASSERT_GT(quaternionAngle(anchorAt(300.0f, true), anchorAt(300.0f, false)), 0.01f);
+    // The lean turns about the negated z by the factor times the yaw between anchor and ahead.
+    auto leaned = [&anchor](const fw::Quaternion& q, const fw::Quaternion& ahead, float leaning) {
+        return q * quaternionFromEulerNegZ(0.0f, 0.0f, leaning * quaternionToEuler(anchor * ahead.getInversed()).y);
+    };
 
     struct Case {
         const char* name;
         const char* code;
         float advance, leaning;
         fw::Quaternion target;
-        std::vector<bool> levelFacing;
     } cases[] = {
-        {"anchor rotation", "-1", 0.0f, 0.0f, quaternionFromEuler(0.0f, 10.0f, 0.0f), {}},
-        {"advance", "-2", 200.0f, 0.0f, quaternionFromEuler(0.0f, 30.0f, 0.0f), {true}},
-        // ahead = the rotation 600 further on (70 degrees); anchor x inverse(ahead) turns -60
-        // degrees about y, so the lean is 0.5 x -60 about the negated z.
-        {"lean", "-1", 0.0f, 0.5f, quaternionFromEuler(0.0f, 10.0f, 0.0f) * quaternionFromEuler(0.0f, 0.0f, 30.0f), {false}},
-        // With an advance the ahead rotation is the advanced one (30 degrees): lean 0.5 x -20.
-        {"lean with advance", "-1", 200.0f, 0.5f,
-         quaternionFromEuler(0.0f, 30.0f, 0.0f) * quaternionFromEuler(0.0f, 0.0f, 10.0f), {false}},
+        {"anchor rotation", "-1", 0.0f, 0.0f, anchor},
+        {"advance, level look", "-2", 200.0f, 0.0f, anchorAt(300.0f, true)},
+        // Without an advance the ahead rotation is the one 600 further on.
+        {"lean", "-1", 0.0f, 0.5f, leaned(anchor, anchorAt(700.0f, false), 0.5f)},
+        {"lean with advance", "-1", 200.0f, 0.5f, leaned(anchorAt(300.0f, false), anchorAt(300.0f, false), 0.5f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,12 +413,10 @@ TEST_F(CameraOnScreen, PathRotationFollowWithAdvanceAndLean)
         model->getAttribute<JXAttributeFloat>("Rotation Advance")->setValue(c.advance);
         model->getAttribute<JXAttributeFloat>("Leaning Factor")->setValue(c.leaning);
         auto* camera = JXEntityCameraCc::create(model, screen);
-        levelFacing.clear();
         camera->update(kStep);
         fw::Quaternion expected;
         fw::Quaternion::slerp(fw::Quaternion(), c.target, 0.03f, &expected);
         expectSameRotation(camera->fw::Node::getRotationQuat(), expected);
-        EXPECT_EQ(levelFacing, c.levelFacing);
     }
 
     // Position code -1: the anchor position.
@@ -413,7 +424,7 @@ TEST_F(CameraOnScreen, PathRotationFollowWithAdvanceAndLean)
     setText(model, "Position Follow", "-1");
     auto* camera = JXEntityCameraCc::create(model, screen);
     camera->update(kStep);
-    expectNear(camera->fw::Node::getPosition3D(), fw::Vec3(0.0f, 0.0f, -70.0f));
+    expectNear(camera->fw::Node::getPosition3D(), path->getAnchorPosition());
 }
 
 TEST_F(CameraOnScreen, ScreenMapsTheWindowCentreToTheGroundUnderALookDownCamera)

@@ -1,6 +1,7 @@
 // The 3D screen's fixed-step update: phase order, pause and restart, deferred parenting, the
 // retiring sections and the purge, and the delivery of contacts from real Bullet objects.
 #include "fixtures/JXRecordingModel.h"
+#include "fixtures/JXLevelSectionFixture.h"
 #include "JXAttributeVector3D.h"
 #include "JXComponentStandIns.h"
 #include "JXEntityLightSunCc.h"
@@ -85,12 +86,13 @@ TEST_F(Screen3DUpdate, PhasesRunInOrderEachFrame)
     fw::Camera* shadowCamera = screen->getSun()->getShadowCamera();
     shadowCamera->setProjectionMatrix(kUnfitted);
 
+    screen->setSpeed(2.0f);  // the path advances by the speed at each of its updates
     screen->update(0.5f);
     // A batch: every hook before any start, then the scene's components, then the entities'.
     EXPECT_EQ(log, (std::vector<std::string>{"A init", "B init", "A start", "B start", "Scene update", "A update",
                                              "B update"}));
     EXPECT_TRUE(screen->getPendingParenting().empty());
-    EXPECT_EQ(screen->getScenePath()->getUpdates(), 1);
+    EXPECT_FLOAT_EQ(screen->getScenePath()->getPathPosition(), 2.0f);
     EXPECT_NE(shadowCamera->getProjectionMatrix(), kUnfitted);  // the light update fitted it
     for (JXEntityCc* entity : screen->getEntities()) EXPECT_EQ(entity->getCameraMask(), 2) << entity->getName();
 
@@ -116,11 +118,12 @@ TEST_F(Screen3DUpdate, APausedScreenRunsNoPhase)
     JXRecordingComponent::setSharedLog(&log);
     screen->getSun()->getShadowCamera()->setProjectionMatrix(kUnfitted);
 
+    screen->setSpeed(2.0f);
     screen->setPaused(true);
     screen->update(1.0f / 60.0f);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(screen->getPendingParenting().size(), waiting);
-    EXPECT_EQ(screen->getScenePath()->getUpdates(), 0);
+    EXPECT_EQ(screen->getScenePath()->getPathPosition(), 0.0f);
     EXPECT_EQ(screen->getSun()->getShadowCamera()->getProjectionMatrix(), kUnfitted);
     EXPECT_EQ(body->getLinearVelocity().y(), 0.0f);
 
@@ -142,6 +145,7 @@ TEST_F(Screen3DUpdate, ARestartReopensTheSceneAndRunsNothingElse)
     JXScreenOpener::install(&opener);
     JXRecordingComponent::setSharedLog(&log);
 
+    screen->setSpeed(2.0f);
     screen->scheduleRestart();
     screen->update(0.0f);
     screen->update(0.0f);
@@ -149,7 +153,7 @@ TEST_F(Screen3DUpdate, ARestartReopensTheSceneAndRunsNothingElse)
     EXPECT_EQ(opener.opened[0], scene);
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(screen->getPendingParenting().empty());
-    EXPECT_EQ(screen->getScenePath()->getUpdates(), 0);
+    EXPECT_EQ(screen->getScenePath()->getPathPosition(), 0.0f);
 }
 
 TEST_F(Screen3DUpdate, AnEntityMadeDuringTheEntitiesUpdateWaitsAFrame)
@@ -302,19 +306,22 @@ TEST_F(Screen3DUpdate, AFlaggedEntityUnderAFlaggedParentGoesOnceWithIt)
 
 TEST_F(Screen3DUpdate, ThePathFollowsTheFirstActorOnlyWhenItsAssetIsExactlyAnActor)
 {
+    JXLevelSectionFixture sections;
+    sections.straight(scene, "Course", 10.0f);  // 500 points along -z
     auto actorAsset = JXModelAssetActor::create();
     auto placed = assetEntity(scene, actorAsset);
-    placed->setPosition(fw::Vec3(3.0f, 0.0f, 0.0f));
+    placed->setPosition(fw::Vec3(1.0f, 0.0f, -3.0f));
     open();
     JXScenePath* path = screen->getScenePath();
+    screen->setSpeed(2.0f);
     screen->update(0.0f);
-    EXPECT_FLOAT_EQ(path->getPathPosition(), 150.0f);
+    // The actor's projection on the course, then one step of the speed.
+    EXPECT_FLOAT_EQ(path->getPathPosition(), 152.0f);
 
     path->setAutoPositionUpdate(false);
     path->setPathPosition(7.0f);
     screen->update(0.0f);
-    EXPECT_FLOAT_EQ(path->getPathPosition(), 7.0f);
-    EXPECT_EQ(path->getUpdates(), 2);
+    EXPECT_FLOAT_EQ(path->getPathPosition(), 9.0f);
 }
 
 // ---- Collisions, with real Bullet objects ----

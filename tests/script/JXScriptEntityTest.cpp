@@ -1,12 +1,17 @@
 // The script class "Entity" on the player's script context against a headless 3D screen:
-// identity and removal, the transform in model units with the physics rule, the place in the node
-// tree, the components, the brain events and every function's messages.
+// identity and removal, the transform in model units with the physics rule, the bounding boxes,
+// the place in the node tree, the components, the appearance of the display components, the brain
+// events and every function's messages.
 #include "script/fixtures/ScriptTestSupport.h"
 
 #include "fixtures/JXRecordingModel.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
+#include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
+#include "JXAttributeColor.h"
+#include "JXAttributeMesh.h"
+#include "JXAttributeString.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
 #include "JXEntityCameraCc.h"
@@ -14,22 +19,32 @@
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
 #include "JXModelBrainEvent.h"
+#include "JXModelComponentAnimation.h"
+#include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelMesh.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
+#include "JXModelSpriteContainer.h"
 #include "JXPScreenUi.h"
 #include "JXScreenStackAccess.h"
 #include "JXScriptClassStandIns.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
+#include "3d/Sprite3DCache.h"
 #include "base/AutoreleasePool.h"
+#include "fs/FileUtils.h"
+#include "platform/3d/Scene3DSupport.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "render3d/fixtures/JXPackedMeshFiles.h"
 
 #include <js/Object.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -336,6 +351,186 @@ TEST_F(EntityScriptTest, LevelSectorAndName)
 
 namespace {
 
+// Entities showing packed cube meshes: the mesh files and the probe material shaders in a folder
+// of their own on the search path.
+class EntityMeshScriptTest : public EntityScriptTest {
+protected:
+    void SetUp() override
+    {
+        EntityScriptTest::SetUp();
+        if (IsSkipped()) return;
+        fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
+        for (const char* folder : {"data/meshes", "data/shaders"}) std::filesystem::create_directories(files.file(folder));
+        write("data/shaders/JXGeneric.vsh", fwtest::shaderText("material_probe.vsh"));
+        write("data/shaders/JXGeneric.fsh", fwtest::shaderText("material_probe.fsh"));
+        fw::FileUtils::getInstance()->addSearchPath(files.file(""));
+    }
+    void TearDown() override
+    {
+        EntityScriptTest::TearDown();
+        fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
+    }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(files.file(name), std::ios::binary) << bytes;
+    }
+    // A "3D Model" component model showing a cube of that half size (model units) in that colour.
+    std::shared_ptr<JXModelComponentAnimation3D> cube(float half, const fw::Color4F& color = fw::Color4F(255, 255, 255, 255))
+    {
+        const int id = nextMeshId++;
+        auto mesh = JXModelMesh::create();
+        mesh->setId(id);
+        mesh->getAttribute<JXAttributeString>("Extension")->setValue("pack_mesh");
+        write("data/meshes/JXModelMesh_ID" + std::to_string(id) + ".pack_mesh", meshfile::packed(meshfile::cube(half)));
+        auto model = JXModelComponentAnimation3D::create();
+        model->getAttribute<JXAttributeBool>("Enabled")->setValue(true);
+        model->getAttribute<JXAttributeColor>("Color")->setValue(color);
+        model->getMesh()->setValue(mesh);
+        return model;
+    }
+    // The numbers of the expressions, each within float precision of its value.
+    void expectNumbers(std::initializer_list<std::pair<const char*, double>> expected)
+    {
+        for (const auto& [expression, value] : expected) EXPECT_NEAR(number(expression), value, 1e-4) << expression;
+    }
+
+    fwtest::TempDir files;
+    int nextMeshId = 40;
+};
+
+}  // namespace
+
+// Boxes in model units: an entity at 100 scene points with a cube of half size 1, an entity
+// without display components (the empty box), and a turned entity under a turned parent, whose
+// world box is re-fitted at each ancestor while its oriented box keeps the cube's extents.
+TEST_F(EntityMeshScriptTest, BoundingBoxesInModelUnits)
+{
+    placed(sceneModel, "crate", assetOf({cube(1.0f)}))->setPosition(fw::Vec3(2.0f, 0.0f, 0.0f));
+    placed(sceneModel, "bare", assetOf({JXRecordingModel::create()}));
+    auto turned = placed(sceneModel, "turned");
+    turned->setPosition(fw::Vec3(2.0f, 0.0f, 0.0f));
+    turned->setRotation(fw::Vec3(0.0f, 0.0f, 45.0f));
+    placed(turned, "spun", assetOf({cube(1.0f)}))->setRotation(fw::Vec3(0.0f, 0.0f, 45.0f));
+    open();
+
+    expectNumbers({{"crate.localAABB().min.x", -1}, {"crate.localAABB().max.z", 1},
+                   {"crate.transformedAABB().min.x", 1}, {"crate.transformedAABB().max.x", 3},
+                   {"crate.worldAABB().min.x", 1}, {"crate.worldAABB().min.y", -1}, {"crate.worldAABB().min.z", -1},
+                   {"crate.worldAABB().max.x", 3}, {"crate.worldAABB().max.y", 1}, {"crate.worldAABB().max.z", 1},
+                   {"crate.transformedOBB().center.x", 2}, {"crate.worldOBB().center.x", 2},
+                   {"crate.worldOBB().extents.y", 1}, {"crate.worldOBB().xAxis.x", 1}});
+    EXPECT_EQ(json("[crate.worldAABB() instanceof JSAABB, crate.worldOBB() instanceof JSOBB]"), "[true,true]");
+
+    for (const char* box : {"localAABB", "transformedAABB", "worldAABB"}) {
+        EXPECT_EQ(json(std::string("[bare.") + box + "().min.x > bare." + box + "().max.x, bare." + box +
+                       "().min.x === bare.localAABB().min.x]"),
+                  "[true,true]")
+            << box;
+    }
+
+    const double diagonal = std::sqrt(2.0);
+    expectNumbers({{"spun.transformedAABB().max.x", diagonal}, {"spun.transformedAABB().max.z", 1},
+                   {"spun.worldAABB().min.x", 0}, {"spun.worldAABB().max.x", 4}, {"spun.worldAABB().max.y", 2},
+                   {"spun.worldOBB().center.x", 2}, {"spun.worldOBB().extents.x", 1},
+                   {"spun.worldOBB().xAxis.x", 0}, {"spun.worldOBB().xAxis.y", 1}});
+}
+
+// setColor and setOpacity reach every display component in their order; color reads the first
+// 3D model, truncated; texture and shadows go to the 3D models.
+TEST_F(EntityMeshScriptTest, AppearanceOfTheDisplayComponents)
+{
+    placed(sceneModel, "painted",
+           assetOf({cube(1.0f, fw::Color4F(10.7f, 20.2f, 30.9f, 255)), JXModelComponentAnimation::create(),
+                    JXModelComponentSubScene::create(), cube(0.5f, fw::Color4F(1, 2, 3, 4))}));
+    placed(sceneModel, "plain", assetOf({cube(1.0f, fw::Color4F(10, 20, 30, 255))}));
+    placed(sceneModel, "bare");
+    auto wood = JXModelSpriteContainer::create();
+    wood->setName("wood");
+    JXModelController::getInstance()->addModel(wood);
+    open();
+    JXEntityAssetCc* painted = entityNamed("painted");
+    const std::vector<JXComponentAnimation3D*> meshes = painted->getAnimation3DComponents();
+    ASSERT_EQ(meshes.size(), 2u);
+    auto* animation = dynamic_cast<JXComponentAnimation*>(painted->getComponents()[1]);
+    auto* subScene = dynamic_cast<JXComponentSubScene*>(painted->getComponents()[2]);
+    ASSERT_TRUE(animation && subScene);
+    const auto lastCall = [](const JXRecordingComponent* component) { return component->getRecordedCalls().back(); };
+
+    EXPECT_EQ(json("[painted.color(), bare.color()]"),
+              "[{\"r\":10,\"g\":20,\"b\":30,\"a\":255},{\"r\":255,\"g\":255,\"b\":255,\"a\":255}]");
+
+    const struct {
+        const char* call;
+        float alpha;
+        const char* recorded;
+    } colours[] = {
+        {"painted.setColor(255, 0, 0)", 255.0f, "setColor 255.000000 0.000000 0.000000 255.000000"},
+        {"painted.setColor(255, 0, 0, 128)", 128.0f, "setColor 255.000000 0.000000 0.000000 128.000000"},
+    };
+    for (const auto& c : colours) {
+        ASSERT_EQ(outcome(c.call), "undefined") << c.call;
+        for (const JXComponentAnimation3D* mesh : meshes) EXPECT_EQ(mesh->getColor(), fw::Color4F(255, 0, 0, c.alpha)) << c.call;
+        EXPECT_EQ(lastCall(animation), c.recorded);
+        EXPECT_EQ(lastCall(subScene), c.recorded);
+    }
+
+    ASSERT_EQ(outcome("plain.setOpacity(0.5)"), "undefined");
+    EXPECT_EQ(entityNamed("plain")->getFirstAnimation3DComponent()->getColor(), fw::Color4F(10, 20, 30, 127.5f));
+    EXPECT_EQ(json("plain.color()"), "{\"r\":10,\"g\":20,\"b\":30,\"a\":127}");
+    // The 2D animation has no animation node: the error comes after both 3D models changed.
+    EXPECT_EQ(outcome("painted.setOpacity(0.2)"), "throws: setOpacity error: Animation Node has no Animation asset.");
+    for (const JXComponentAnimation3D* mesh : meshes) EXPECT_FLOAT_EQ(mesh->getColor().a, 51.0f);
+
+    ASSERT_TRUE(context().evaluate("painted.setTexture('wood'); painted.setTexture('none'); bare.setTexture('wood');"
+                                   " painted.setCastShadows(false); painted.setReceiveShadows(false);"));
+    EXPECT_TRUE(meshes[0]->getMaterialFeatures().texture);
+    EXPECT_FALSE(meshes[1]->getMaterialFeatures().texture);
+    for (const JXComponentAnimation3D* mesh : meshes) {
+        EXPECT_FALSE(mesh->isCastShadow());
+        EXPECT_FALSE(mesh->isReceiveShadows());
+    }
+    ASSERT_TRUE(context().evaluate("painted.setReceiveShadows(true);"));
+    EXPECT_TRUE(meshes[1]->isReceiveShadows());
+    EXPECT_FALSE(meshes[1]->isCastShadow()) << "the cast flag is its own";
+    // Channels a script set outside the byte range read back at its ends; NaN reads 0.
+    ASSERT_TRUE(context().evaluate("painted.setColor(300.5, -5, NaN, 1e10);"));
+    EXPECT_EQ(json("painted.color()"), "{\"r\":255,\"g\":0,\"b\":0,\"a\":255}");
+    EXPECT_EQ(outcome("bare.setColor(1, 2, 3, 4)"), "undefined");
+    EXPECT_EQ(outcome("bare.setOpacity(0)"), "undefined");
+}
+
+// setGlobalDepth acts only on an entity of a 3D screen whose scene has both "Essential Mode" and
+// "2D Mode" on; elsewhere globalDepth keeps its value.
+TEST_F(EntityScriptTest, GlobalDepthOnlyInAnEssential2DScene)
+{
+    placed(sceneModel, "crate");
+    const struct {
+        bool essential;
+        bool twoD;
+        const char* depth;
+    } modes[] = {{false, false, "0"}, {true, false, "0"}, {false, true, "0"}, {true, true, "3"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(std::to_string(mode.essential) + " " + std::to_string(mode.twoD));
+        if (screen) screen->release();
+        fw::AutoreleasePool::getInstance().clear();
+        sceneModel->getAttribute<JXAttributeBool>("Essential Mode")->setValue(mode.essential);
+        sceneModel->getAttribute<JXAttributeBool>("2D Mode")->setValue(mode.twoD);
+        open();
+        ASSERT_EQ(outcome("crate.setGlobalDepth(3)"), "undefined");
+        EXPECT_EQ(json("crate.globalDepth()"), mode.depth);
+    }
+
+    auto proxy = JXModelObjectEntityProxy::create();
+    placed(proxy, "shown");
+    JXEntityAssetCc* shown = JXEntityAssetCc::createForProxy(proxy, nullptr);
+    withGlobal("shown", shown->getJsObject());
+    ASSERT_TRUE(context().evaluate("var before = shown.globalDepth(); shown.setGlobalDepth(7);"));
+    EXPECT_EQ(json("shown.globalDepth() === before"), "true") << "no 3D screen";
+    shown->release();
+}
+
+namespace {
+
 // An entity whose physics model has the brain events Jump (self-interruptible, so it may start
 // again and again) and Hit, their ports linked to a recording receiver; and one without physics.
 class EntityBrainEventTest : public EntityScriptTest {
@@ -467,17 +662,20 @@ TEST_F(EntityScriptTest, MessagesOfEveryFunction)
     EXPECT_EQ(json("Object.keys(Object.getPrototypeOf(live)).map(function (k) { return k + live[k].length; }).join()"),
               "\"id0,component1,components0,createComponent2,removeComponent1,physics0,position0,worldPosition0,"
               "setWorldPosition0,rotation0,rotationQuat0,transform0,setAdditionalTransform1,remove0,addRemoveCallback1,"
-              "setPosition3,setRotation3,setRotationQuat1,setScale3,scale0,linkedEntities0,children0,parent0,addChild1,"
-              "setAnimate1,name0,setVisible1,isVisible0,levelName0,level0,camera0,isRemoved0,globalDepth0,forceInit0,"
-              "isCharacter0,model0,setEvent2,currentEvent0,hasEvent1,addBrainEventCallback2,"
-              "removeBrainEventCallback2\"");
+              "setTexture1,setColor3,setOpacity1,color0,setPosition3,setRotation3,setRotationQuat1,setScale3,scale0,"
+              "linkedEntities0,children0,parent0,addChild1,setAnimate1,name0,setVisible1,isVisible0,levelName0,level0,"
+              "localAABB0,transformedAABB0,worldAABB0,transformedOBB0,worldOBB0,camera0,isRemoved0,setReceiveShadows1,"
+              "setCastShadows1,globalDepth0,setGlobalDepth1,forceInit0,isCharacter0,model0,setEvent2,currentEvent0,"
+              "hasEvent1,addBrainEventCallback2,removeBrainEventCallback2\"");
+    EXPECT_EQ(json("Object.keys(Object.getPrototypeOf(live)).length"), "53");
     purge("gone");
     ASSERT_TRUE(context().evaluate("var part = live.component('wait');"));
 
     const char* noArguments[] = {"id", "components", "position", "worldPosition", "rotation", "rotationQuat",
                                  "transform", "remove", "scale", "linkedEntities", "children", "parent", "name",
                                  "isVisible", "levelName", "level", "camera", "globalDepth", "forceInit", "isCharacter",
-                                 "model", "currentEvent"};
+                                 "model", "currentEvent", "color", "localAABB", "transformedAABB", "worldAABB",
+                                 "transformedOBB", "worldOBB"};
     for (const char* function : noArguments) {
         EXPECT_EQ(outcome(std::string("gone.") + function + "(1)"), "throws: expecting 0 arguments") << function;
         EXPECT_EQ(outcome(std::string("gone.") + function + "()"), "throws: null reference") << function;
@@ -512,6 +710,15 @@ TEST_F(EntityScriptTest, MessagesOfEveryFunction)
          "1, 2, 3"},
         {"addChild", "", "expecting 1 arguments - child", "part", "expecting entity argument", "live"},
         {"setAnimate", "", "expecting 1 argument - true/false", "1", "expecting boolean argument", "true"},
+        {"setTexture", "", "expecting 1 argument - name of the texture", "5", "expecting string argument", "'wood'"},
+        {"setColor", "1, 2", "expecting 3 (4) arguments - r,g,b (alpha optional)", "1, 2, '3'",
+         "expecting number arguments", "1, 2, 3"},
+        {"setColor", "1, 2, 3, 4, 5", "expecting 3 (4) arguments - r,g,b (alpha optional)", "1, 2, 3, '4'",
+         "expecting number arguments", "1, 2, 3, 4"},
+        {"setOpacity", "", "expecting 1 argument - alpha ", "'a'", "expecting number argument", "0.5"},
+        {"setReceiveShadows", "", "expecting 1 argument - bool", "1", "expecting boolean argument", "true"},
+        {"setCastShadows", "true, false", "expecting 1 argument - bool", "'on'", "expecting boolean argument", "true"},
+        {"setGlobalDepth", "", "expecting 1 arguments - z", "'3'", "expecting number argument", "3"},
         {"setVisible", "true, 1", "expecting 1 argument - true/false", "'yes'", "expecting boolean argument", "true"},
         {"setEvent", "", "expecting 1 argument - string, expecting 1 optional argument", "5",
          "expecting 1 string argument", "'a', 1"},

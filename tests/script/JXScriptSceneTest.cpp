@@ -19,6 +19,7 @@
 #include "JXScriptClassStandIns.h"
 #include "JXScriptScene.h"
 #include "base/AutoreleasePool.h"
+#include "fixtures/JXLevelSectionFixture.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "renderer/Renderer.h"
 
@@ -353,12 +354,25 @@ TEST_F(SceneScriptTest, PathNameLevelsAndRestart)
 {
     RecordingOpener opener;
     JXScreenOpener::install(&opener);
+    JXLevelSectionFixture sections;
+    sceneModel->getAttribute<JXAttributeInt>("Adding Threshold")->setValue(0);  // sections come only by name
+    sections.straight(sceneModel, "Section B");
+    sections.straight(sceneModel, "Section C");
     open();
     EXPECT_EQ(json("[scene.path() === scene.path(), typeof scene.path(), scene.name(), scene.currentLevelName()]"),
-              "[false,\"object\",\"World A\",\"\"]");
+              "[false,\"object\",\"World A\",\"Section B\"]");
+    // B is laid out at the start; "addLevel" adds a second B at once and queues C (the flag's
+    // default); "purgeLevel" drops the first B; the next update adds C from the queue.
     ASSERT_TRUE(context().evaluate("scene.addLevel('Section B', false); scene.addLevel('Section C'); scene.purgeLevel();"
                                    " scene.pushNavigation('Nowhere');"));
-    EXPECT_EQ(screen->getScenePath()->getAddedByName(), (std::vector<std::string>{"Section B", "Section C"}));
+    auto sectorNames = [this] {
+        std::vector<std::string> names;
+        for (const JXPathSector& sector : screen->getScenePath()->getSectors()) names.push_back(sector.section->getName());
+        return names;
+    };
+    EXPECT_EQ(sectorNames(), (std::vector<std::string>{"Section B"}));
+    screen->update(0.0f);
+    EXPECT_EQ(sectorNames(), (std::vector<std::string>{"Section B", "Section C"}));
     ASSERT_TRUE(context().evaluate("scene.restart();"));
     EXPECT_TRUE(screen->isRestartRequested());
     screen->update(0.0f);

@@ -140,3 +140,17 @@ void JXComponentHealth::damage(int amount, float delay)
 {
     record("damage " + std::to_string(amount) + " " + std::to_string(delay));
 }
+
+namespace {
+
+std::string colorCall(const fw::Color4F& color)
+{
+    return "setColor " + std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
+           std::to_string(color.a);
+}
+
+} // namespace
+
+void JXComponentAnimation::setColor(const fw::Color4F& color) { record(colorCall(color)); }
+
+void JXComponentSubScene::setColor(const fw::Color4F& color) { record(colorCall(color)); }

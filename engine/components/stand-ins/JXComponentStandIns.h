@@ -6,10 +6,14 @@
 // its class here by the real one (in its own files) and deletes it from this file.
 #include "JXComponent.h"
 
+#include "base/Color.h"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class JXPAnimationObject;
 
 // The base of the minimal kinds: records what reaches it, so that tests of the compound and of
 // the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
@@ -76,7 +80,6 @@ JX_MINIMAL_COMPONENT(JXComponentKeyButton)
 JX_MINIMAL_COMPONENT(JXComponentKeyMove)
 JX_MINIMAL_COMPONENT(JXComponentLabel)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
-JX_MINIMAL_COMPONENT(JXComponentAnimation)
 JX_MINIMAL_COMPONENT(JXComponentSound)
 JX_MINIMAL_COMPONENT(JXComponentJoystick)
 JX_MINIMAL_COMPONENT(JXComponentUIButton)
@@ -84,7 +87,6 @@ JX_MINIMAL_COMPONENT(JXComponentMouseButton)
 JX_MINIMAL_COMPONENT(JXComponentMouseMove)
 JX_MINIMAL_COMPONENT(JXComponentMouseScroll)
 JX_MINIMAL_COMPONENT(JXComponentPostEffects)
-JX_MINIMAL_COMPONENT(JXComponentSubScene)
 JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
 JX_MINIMAL_COMPONENT(JXComponentSceneGraphicsSettings)
 
@@ -106,6 +108,20 @@ private:
 class JXComponentHealth : public JXRecordingComponent {
 public:
     void damage(int amount, float delay);
+};
+
+// The 2D-animation component: records the colours it is given ("setColor r g b a", channels
+// 0..255 as std::to_string writes them). It builds no animation object yet.
+class JXComponentAnimation : public JXRecordingComponent {
+public:
+    void setColor(const fw::Color4F& color);
+    JXPAnimationObject* getAnimationObject() const { return nullptr; }
+};
+
+// The sub-scene component: records the colours it is given, as the 2D-animation component.
+class JXComponentSubScene : public JXRecordingComponent {
+public:
+    void setColor(const fw::Color4F& color);
 };
 
 // The mesh display, 3D physics and collision components, which the factory and compounds make with the others.

@@ -16,17 +16,3 @@
 
 #include <limits>
 
-float JXScenePath::positionOnPath(const JXEntityCc* entity, bool wholePath) const
-{
-    (void)wholePath;
-    return entity ? entity->getPosition3D().x : 0.0f;
-}
-
-JXScenePath* JXScenePath::create(JXScreenScene3D* screen, const std::vector<std::shared_ptr<JXModelLevelSection>>& sections)
-{
-    (void)sections;
-    auto* path = new JXScenePath(screen);
-    path->init();
-    path->autorelease();
-    return path;
-}

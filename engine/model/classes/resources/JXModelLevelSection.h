@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+class JXModelLevelBorder;
 
 class JXModelLevelSection : public JXBaseModelLevelSection {
     JX_MODEL_IDENTITY(JXModelLevelSection, JXBaseModelLevelSection)
@@ -11,6 +14,9 @@ class JXModelLevelSection : public JXBaseModelLevelSection {
 
 public:
     static std::shared_ptr<JXModelLevelSection> create() { return std::shared_ptr<JXModelLevelSection>(new JXModelLevelSection("")); }
+
+    // The children that are a kind of level border, in child order.
+    std::vector<std::shared_ptr<JXModelLevelBorder>> getLevelBorders() const;
 
 protected:
     explicit JXModelLevelSection(const std::string& name) : JXBaseModelLevelSection(name) {}

@@ -217,6 +217,22 @@ TEST_F(PlacedObjectModels, KeyframeOffsetsAddToTheStoredValues)
     EXPECT_EQ(object->getPositionAnimationOffset(1.0f, 1), fw::Vec2(2.0f, 0.0f));
     EXPECT_EQ(object->getPosition(1.0f, 1), fw::Vec2(12.0f, 20.0f)) << "y has no curve";
 
+    // Rotation and scale the same way; the offset of an axis without a curve is 0, not the stored
+    // scale (the 2D proxy of a 3D entity subtracts these offsets from its node every step).
+    auto spin = std::make_unique<JXAnimationCurve>();
+    spin->addPoint(90.0f, 0.0f, false);
+    object->getAttribute<JXAttributeFloat>("Rotation")->setValue(15.0f);
+    object->getAttribute<JXAttributeFloat>("Rotation")->setAnimations({spin.release()}, 1);
+    auto grow = std::make_unique<JXAnimationCurve>();
+    grow->addPoint(0.5f, 0.0f, false);
+    object->getAttribute<JXAttributePoint>("Scale")->setAnimations({nullptr, grow.release()}, 1);
+    EXPECT_EQ(object->getRotationAnimationOffset(1.0f, 1), 90.0f);
+    EXPECT_EQ(object->getRotation(1.0f, 1), 105.0f);
+    EXPECT_EQ(object->getRotationAnimationOffset(1.0f, 0), 0.0f);
+    EXPECT_EQ(object->getScaleAnimationOffset(1.0f, 1), fw::Vec2(0.0f, 0.5f));
+    EXPECT_EQ(object->getScale(1.0f, 1), fw::Vec2(1.0f, 1.5f));
+    EXPECT_EQ(object->getScaleAnimationOffset(1.0f, 0), fw::Vec2(0.0f, 0.0f));
+
     auto* opacity = object->getAttribute<JXAttributeFloat>("Opacity");
     auto fade = std::make_unique<JXAnimationCurve>();
     fade->addPoint(-0.25f, 0.0f, false);
