@@ -4,6 +4,7 @@
 #include "JXComponentScript.h"
 #include "JXDebugLog.h"
 #include "JXModelComponentScript.h"
+#include "JXScriptAds.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptCamera.h"
@@ -15,10 +16,12 @@
 #include "JXScriptConversion.h"
 #include "JXScriptEntity.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptInput.h"
 #include "JXScriptLabel.h"
 #include "JXScriptLinker.h"
 #include "JXScriptMat4.h"
 #include "JXScriptMeshModel.h"
+#include "JXScriptModel3D.h"
 #include "JXScriptPhysicsWorld.h"
 #include "JXScriptPointLight.h"
 #include "JXScriptQuaternion.h"
@@ -29,6 +32,7 @@
 #include "JXScriptSpotLight.h"
 #include "JXScriptSpriteModel.h"
 #include "JXScriptSun.h"
+#include "JXScriptSystem.h"
 #include "JXScriptTileSheetModel.h"
 
 #include <js/CompilationAndEvaluation.h>

@@ -12,18 +12,14 @@ class JXScriptClass;
 
 // X(function stem, script name, kind of slot 0)
 #define JX_SCRIPT_CLASS_STAND_INS(X)                               \
-    X(Model3D, "Model3D", kWrapper)                                \
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
     X(Node, "Node", kWrapper)                                      \
     X(Animation, "Animation", kWrapper)                            \
-    X(System, "System", kWrapper)                                  \
-    X(Ads, "Ads", kWrapper)                                        \
     X(Button, "Button", kWrapper)                                  \
     X(Image, "Image", kWrapper)                                    \
     X(Ui, "Ui", kWrapper)                                          \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
-    X(Input, "Input", kWrapper)                                    \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
     X(SubScene, "Sub Scene", kWrapper)                             \
