@@ -6,15 +6,8 @@
 // (node, compound, mesh component with its own program state on the shared program).
 #include <benchmark/benchmark.h>
 
-#include <msgpack.hpp>
-
 #include <malloc.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 #include "3d/Sprite3DCache.h"
@@ -32,6 +25,7 @@
 #include "JXScene.h"
 #include "JXScreenScene3D.h"
 #include "JXShadowmapPass.h"
+#include "MeshBenchFolder.h"
 #include "OffscreenBench.h"
 #include "base/AutoreleasePool.h"
 #include "fs/FileUtils.h"
@@ -42,71 +36,9 @@ namespace {
 
 constexpr int kEntities = 1000;
 
-const char* const kVertexShader = R"(attribute vec4 a_position;
-void main() { gl_Position = CC_MVPMatrix * a_position; }
-)";
 const char* const kFragmentShader = R"(uniform vec4 diffuseColor;
 void main() { gl_FragColor = diffuseColor; }
 )";
-
-template <class T>
-std::string bytesOf(const std::vector<T>& values)
-{
-    std::string bytes(values.size() * sizeof(T), '\0');
-    std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
-
-// A packed cube of 8 corners: buffer 0 the positions, buffer 1 the indices (little-endian host).
-std::string packedCube()
-{
-    const std::vector<float> corners = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1};
-    const std::vector<unsigned short> indices = {0, 1, 2, 0, 2, 3, 1, 5, 6, 1, 6, 2, 5, 4, 7, 5, 7, 6,
-                                                 4, 0, 3, 4, 3, 7, 3, 2, 6, 3, 6, 7, 4, 5, 1, 4, 1, 0};
-    msgpack::sbuffer buffer;
-    msgpack::packer<msgpack::sbuffer> out(buffer);
-    const auto str = [&](const std::string& text) {
-        out.pack_str(static_cast<uint32_t>(text.size()));
-        out.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
-    };
-    out.pack_map(2);
-    str("buffers");
-    out.pack_array(2);
-    for (const std::string& data : {bytesOf(corners), bytesOf(indices)}) {
-        out.pack_map(1);
-        str("data");
-        out.pack_bin(static_cast<uint32_t>(data.size()));
-        out.pack_bin_body(data.data(), static_cast<uint32_t>(data.size()));
-    }
-    str("attributes");
-    out.pack_array(2);
-    out.pack_map(4);
-    str("type"), out.pack(0), str("buffer"), out.pack(0), str("name"), str("vertexPosition"), str("vertexSize"), out.pack(3);
-    out.pack_map(2);
-    str("type"), out.pack(1), str("buffer"), out.pack(1);
-    return std::string(buffer.data(), buffer.size());
-}
-
-// The game files of the benchmark in a temporary folder that FileUtils searches.
-struct GameFolder {
-    std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("jxbench_entities_" + std::to_string(::getpid()));
-
-    GameFolder()
-    {
-        std::filesystem::create_directories(root / "data/meshes");
-        std::filesystem::create_directories(root / "data/shaders");
-        std::ofstream(root / "data/meshes/JXModelMesh_ID1.pack_mesh", std::ios::binary) << packedCube();
-        std::ofstream(root / "data/shaders/JXGeneric.vsh", std::ios::binary) << kVertexShader;
-        std::ofstream(root / "data/shaders/JXGeneric.fsh", std::ios::binary) << kFragmentShader;
-        fw::FileUtils::getInstance()->setSearchPaths({root.string() + "/", (root / "data").string() + "/"});
-    }
-    ~GameFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-};
 
 // A sun and kEntities entities in a grid in front of the default camera, each showing the cube
 // through one mesh component; every other component casts no shadow.
@@ -141,7 +73,7 @@ std::shared_ptr<JXModelScene> litScene()
 template <class Measure>
 void onLitScreen(benchmark::State& state, Measure&& measure)
 {
-    GameFolder folder;
+    bench::MeshFolder folder("entities", kFragmentShader);
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
         state.SkipWithError("no EGL offscreen context");
@@ -202,7 +134,7 @@ void BM_ShadowPassVisitOfTheEntities(benchmark::State& state)
 // component's program state and the entity's node, compound and script object).
 void BM_HeapPerEntity(benchmark::State& state)
 {
-    GameFolder folder;
+    bench::MeshFolder folder("entities", kFragmentShader);
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
         state.SkipWithError("no EGL offscreen context");

@@ -4,22 +4,13 @@
 // times a material state request for a name already in the program cache.
 #include <benchmark/benchmark.h>
 
-#include <msgpack.hpp>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
-
 #include "3d/Sprite3DCache.h"
 #include "JXAttributeString.h"
 #include "JXMaterialFeatures.h"
 #include "JXModelMesh.h"
 #include "JXShaderPrograms.h"
 #include "JXSprite3D.h"
+#include "MeshBenchFolder.h"
 #include "OffscreenBench.h"
 #include "base/AutoreleasePool.h"
 #include "fs/FileUtils.h"
@@ -33,9 +24,6 @@ namespace {
 
 constexpr int kNodes = 500;
 
-const char* const kVertexShader = R"(attribute vec4 a_position;
-void main() { gl_Position = CC_MVPMatrix * a_position; }
-)";
 const char* const kFragmentShader = R"(uniform vec4 u_color;
 uniform int lightCount;
 uniform vec3 lightColor[7];
@@ -49,73 +37,6 @@ void main()
 }
 )";
 
-std::string bytesOf(const std::vector<float>& values)
-{
-    std::string bytes(values.size() * 4, '\0');
-    std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
-
-std::string bytesOf(const std::vector<unsigned short>& values)
-{
-    std::string bytes(values.size() * 2, '\0');
-    std::memcpy(bytes.data(), values.data(), bytes.size());
-    return bytes;
-}
-
-// A packed cube of 8 corners: buffer 0 the positions, buffer 1 the indices (little-endian host).
-std::string packedCube()
-{
-    const std::vector<float> corners = {-1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1, -1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1};
-    const std::vector<unsigned short> indices = {0, 1, 2, 0, 2, 3, 1, 5, 6, 1, 6, 2, 5, 4, 7, 5, 7, 6,
-                                                 4, 0, 3, 4, 3, 7, 3, 2, 6, 3, 6, 7, 4, 5, 1, 4, 1, 0};
-    msgpack::sbuffer buffer;
-    msgpack::packer<msgpack::sbuffer> out(buffer);
-    const auto str = [&](const std::string& text) {
-        out.pack_str(static_cast<uint32_t>(text.size()));
-        out.pack_str_body(text.data(), static_cast<uint32_t>(text.size()));
-    };
-    const auto bin = [&](const std::string& bytes) {
-        out.pack_bin(static_cast<uint32_t>(bytes.size()));
-        out.pack_bin_body(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    };
-    out.pack_map(2);
-    str("buffers");
-    out.pack_array(2);
-    for (const std::string& data : {bytesOf(corners), bytesOf(indices)}) {
-        out.pack_map(1);
-        str("data");
-        bin(data);
-    }
-    str("attributes");
-    out.pack_array(2);
-    out.pack_map(4);
-    str("type"), out.pack(0), str("buffer"), out.pack(0), str("name"), str("vertexPosition"), str("vertexSize"), out.pack(3);
-    out.pack_map(2);
-    str("type"), out.pack(1), str("buffer"), out.pack(1);
-    return std::string(buffer.data(), buffer.size());
-}
-
-// The game files of the benchmark in a temporary folder that FileUtils searches.
-struct GameFolder {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("jxbench_model_" + std::to_string(::getpid()));
-
-    GameFolder()
-    {
-        std::filesystem::create_directories(root / "data/meshes");
-        std::filesystem::create_directories(root / "data/shaders");
-        std::ofstream(root / "data/meshes/JXModelMesh_ID1.pack_mesh", std::ios::binary) << packedCube();
-        std::ofstream(root / "data/shaders/JXGeneric.vsh", std::ios::binary) << kVertexShader;
-        std::ofstream(root / "data/shaders/JXGeneric.fsh", std::ios::binary) << kFragmentShader;
-        fw::FileUtils::getInstance()->setSearchPaths({root.string() + "/", (root / "data").string() + "/"});
-    }
-    ~GameFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-};
-
 JXMaterialFeatures shadedFeatures()
 {
     JXMaterialFeatures features;
@@ -125,7 +46,7 @@ JXMaterialFeatures shadedFeatures()
 
 void BM_FiveHundredPackedMeshNodes(benchmark::State& state)
 {
-    GameFolder folder;
+    bench::MeshFolder folder("model", kFragmentShader);
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
         state.SkipWithError("no EGL offscreen context");
@@ -166,7 +87,7 @@ void BM_FiveHundredPackedMeshNodes(benchmark::State& state)
 
 void BM_MaterialStateOfACachedProgram(benchmark::State& state)
 {
-    GameFolder folder;
+    bench::MeshFolder folder("model", kFragmentShader);
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
         state.SkipWithError("no EGL offscreen context");

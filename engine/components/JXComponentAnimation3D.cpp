@@ -17,7 +17,7 @@
 #include "JXModelScene.h"
 #include "JXModelSpriteContainer.h"
 #include "JXSceneStandIns.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptModel3D.h"
 #include "JXScreenScene3D.h"
 #include "JXShaderPrograms.h"
 #include "JXSprite3D.h"

@@ -57,7 +57,9 @@ public:
     void setColor(const fw::Color4F& color);
     // A node exists and draws with a blend function other than DISABLE.
     bool hasBlending() const;
+    const std::string& getBlending() const { return m_blending; }
     void setBlending(const std::string& blending);
+    const std::shared_ptr<JXModelMesh>& getMeshModel() const { return m_meshModel; }
     void setMesh(const std::shared_ptr<JXModelMesh>& mesh);
     // The first mesh model of the store of that name; nothing when none.
     void setMeshByName(const std::string& name);
@@ -65,7 +67,9 @@ public:
     void setTextureModel(const std::shared_ptr<JXModelSpriteContainer>& texture);
     // The first sprite container of the store of that name; nothing when none.
     void setTexture(const std::string& name);
+    const fw::Vec2& getTextureScale() const { return m_textureScale; }
     void setTextureScale(const fw::Vec2& scale);
+    const fw::Vec2& getTextureOffset() const { return m_textureOffset; }
     void setTextureOffset(const fw::Vec2& offset);
     // Builds the material with the flag; with keep false the previous flag is stored back after
     // the build (the material stays as built until the next one). Whether a new state was built.

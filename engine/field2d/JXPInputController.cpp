@@ -291,7 +291,7 @@ void JXPInputController::pressAction(int code, fw::Node* sender)
     if ((code >= 1 && code <= 4) || code == 9 || code == 10) {
         heldActions.push_back(code);
     }
-    pressCharacters(code);
+    actCharacters(code, true);
     runCallbacks(code, sender);
     setSpawnActive(code, true);
 }
@@ -304,12 +304,14 @@ void JXPInputController::releaseAction(int code, fw::Node* sender)
     if ((code >= 1 && code <= 4) || code == 9 || code == 10) {
         heldActions.erase(std::remove(heldActions.begin(), heldActions.end(), code), heldActions.end());
     }
-    releaseCharacters(code);
+    actCharacters(code, false);
     runCallbacks(code, sender);
     setSpawnActive(code, false);
 }
 
-void JXPInputController::pressCharacters(int code)
+// Moves (1-4) and motors (9, 10) follow the held actions; 5-8 start (pressed) or end the
+// jump, the leans and the shooting of every live character.
+void JXPInputController::actCharacters(int code, bool pressed)
 {
     if (code >= 1 && code <= 4) {
         setMoveVector(computeMoveVector());
@@ -322,58 +324,35 @@ void JXPInputController::pressCharacters(int code)
     if (code < 5 || code > 8) {
         return;
     }
-    forEachCharacter([this, code](JXPObject* object) {
+    forEachCharacter([this, code, pressed](JXPObject* object) {
         JXPObjectAssetCharacter* character = asCharacter(object);
         if (!character || !isLive(character)) {
             return;
         }
         switch (code) {
         case 5:
-            character->jump();
+            if (pressed) {
+                character->jump();
+            } else {
+                character->endJump();
+            }
             break;
         case 6:
-            character->startLeanLeft();
+            if (pressed) {
+                character->startLeanLeft();
+            } else {
+                character->stopLeanLeft();
+            }
             break;
         case 7:
-            character->startLeanRight();
+            if (pressed) {
+                character->startLeanRight();
+            } else {
+                character->stopLeanRight();
+            }
             break;
         default:
-            character->setShooting(true);
-            break;
-        }
-    });
-}
-
-void JXPInputController::releaseCharacters(int code)
-{
-    if (code >= 1 && code <= 4) {
-        setMoveVector(computeMoveVector());
-        return;
-    }
-    if (code == 9 || code == 10) {
-        applyMotorSpeeds();
-        return;
-    }
-    if (code < 5 || code > 8) {
-        return;
-    }
-    forEachCharacter([this, code](JXPObject* object) {
-        JXPObjectAssetCharacter* character = asCharacter(object);
-        if (!character || !isLive(character)) {
-            return;
-        }
-        switch (code) {
-        case 5:
-            character->endJump();
-            break;
-        case 6:
-            character->stopLeanLeft();
-            break;
-        case 7:
-            character->stopLeanRight();
-            break;
-        default:
-            character->setShooting(false);
+            character->setShooting(pressed);
             break;
         }
     });

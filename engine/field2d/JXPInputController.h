@@ -179,8 +179,7 @@ private:
     static std::vector<JXPObjectButton*> buttonsForKey(int keyCode);
 
     // The steps of pressAction and releaseAction.
-    void pressCharacters(int code);
-    void releaseCharacters(int code);
+    void actCharacters(int code, bool pressed);
     void applyMotorSpeeds();
     void runCallbacks(int code, fw::Node* sender);
     void setSpawnActive(int code, bool active);

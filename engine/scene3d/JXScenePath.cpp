@@ -290,10 +290,12 @@ void JXScenePath::addSectionInListOrder(const SectionList& candidates)
 }
 
 // The rotation whose -z axis points from the previous anchor to this one, its up blended
-// between the current segment's border transforms.
+// between the current segment's border transforms. An anchor that did not move gives no
+// direction (the look-at of a zero vector would come out turned half round about z): the facing
+// is kept.
 void JXScenePath::faceAnchor()
 {
-    if (m_currentSectorIndex >= m_sectors.size()) {
+    if (m_currentSectorIndex >= m_sectors.size() || m_anchorPosition == m_previousAnchorPosition) {
         return;
     }
     const JXPathSector& sector = m_sectors[m_currentSectorIndex];

@@ -13,6 +13,7 @@
 #include "JXScriptMeshModel.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptScenePath.h"
+#include "JXScriptShapeNatives.h"
 #include "JXScriptSharedNatives.h"
 
 #include <js/PropertySpec.h>
@@ -92,43 +93,11 @@ bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-// The vector argument of the three shape setters: one object read by toVec3 ((0, 0, 0) when
-// that fails), or three numbers. Null after a reported failure.
-JXComponentCollision* shapeVector(const JXNativeCall& call, fw::Vec3& vector)
-{
-    if (call.count() != 1 && call.count() != 3) {
-        call.fail("expecting 1 or 3 arguments - Vec3 or x,y,z");
-        return nullptr;
-    }
-    if (call.count() == 1 ? !call.isObject(0) : !call.areNumbers(0, 3)) {
-        call.fail(call.count() == 1 ? "expecting 1 Vec3 argument" : "expecting 3 number arguments");
-        return nullptr;
-    }
-    JXComponentCollision* collision = collisionOf(call);
-    if (!collision) {
-        call.fail("null reference");
-        return nullptr;
-    }
-    vector = fw::Vec3();
-    if (call.count() == 3) {
-        vector = fw::Vec3(call.number(0), call.number(1), call.number(2));
-    } else if (!toVec3(call.cx(), call.argument(0), vector)) {
-        JS_ClearPendingException(call.cx());
-        vector = fw::Vec3();
-    }
-    return collision;
-}
-
 bool setShapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    fw::Vec3 position;
-    JXComponentCollision* collision = shapeVector(call, position);
-    if (!collision) {
-        return false;
-    }
-    collision->setShapePosition(position);
-    return true;
+    return scriptShapeSetter(cx, argc, vp, collisionOf, [](JXComponentCollision& collision, const fw::Vec3& position) {
+        collision.setShapePosition(position);
+    });
 }
 
 bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -141,14 +110,9 @@ bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 // Euler degrees; the z angle enters negated and quaternionToEuler gives it back as it was set.
 bool setShapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    fw::Vec3 degrees;
-    JXComponentCollision* collision = shapeVector(call, degrees);
-    if (!collision) {
-        return false;
-    }
-    collision->setShapeRotation(quaternionFromEulerNegZ(degrees));
-    return true;
+    return scriptShapeSetter(cx, argc, vp, collisionOf, [](JXComponentCollision& collision, const fw::Vec3& degrees) {
+        collision.setShapeRotation(quaternionFromEulerNegZ(degrees));
+    });
 }
 
 bool shapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -160,14 +124,9 @@ bool shapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setShapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    fw::Vec3 scale;
-    JXComponentCollision* collision = shapeVector(call, scale);
-    if (!collision) {
-        return false;
-    }
-    collision->setShapeScale(scale);
-    return true;
+    return scriptShapeSetter(cx, argc, vp, collisionOf, [](JXComponentCollision& collision, const fw::Vec3& scale) {
+        collision.setShapeScale(scale);
+    });
 }
 
 bool shapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -215,29 +174,7 @@ bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 // "Asset Model" object whose model is gone names no asset: "null reference".
 bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    if (!call.check({.count = 1, .countText = "expecting 1 argument - group or asset"})) {
-        return false;
-    }
-    JS::HandleValue argument = call.argument(0);
-    const bool assetObject = argument.isObject() && assetModelScriptClass().isClassOf(&argument.toObject());
-    if (!argument.isString() && !assetObject) {
-        return call.fail("expecting string argument");
-    }
-    JXComponentCollision* collision = collisionOf(call);
-    if (!collision) {
-        return call.fail("null reference");
-    }
-    if (!assetObject) {
-        collision->setAffectedAsset(call.text(0));
-        return true;
-    }
-    auto asset = modelCast<JXModelAsset>(wrappedModel(cx, argument, assetModelScriptClass()));
-    if (!asset) {
-        return call.fail("null reference");
-    }
-    collision->setAffectedAsset(asset);
-    return true;
+    return scriptSetAffectedAsset(cx, argc, vp, "expecting string argument", collisionOf);
 }
 
 // An asset id answers with an "Asset Model" object (null when no asset has that id), any other

@@ -12,6 +12,7 @@
 #include "JXScriptEntity.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptModelWrapper.h"
+#include "JXScriptShapeNatives.h"
 #include "JXScriptSharedNatives.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -398,50 +399,11 @@ bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-// The vector argument of the three shape setters: one object read by toVec3 ((0, 0, 0) when
-// that fails), or three numbers. Null after a reported failure.
-JXComponentPhysics3D* shapeVector(const JXNativeCall& call, fw::Vec3& vector)
-{
-    if (call.count() != 1 && call.count() != 3) {
-        call.fail("expecting 1 or 3 arguments - Vec3 or x,y,z");
-        return nullptr;
-    }
-    if (call.count() == 1 ? !call.isObject(0) : !call.areNumbers(0, 3)) {
-        call.fail(call.count() == 1 ? "expecting 1 Vec3 argument" : "expecting 3 number arguments");
-        return nullptr;
-    }
-    JXComponentPhysics3D* physics = physicsOf(call);
-    if (!physics) {
-        call.fail("null reference");
-        return nullptr;
-    }
-    vector = fw::Vec3();
-    if (call.count() == 3) {
-        vector = vectorArgument(call, 0);
-    } else if (!toVec3(call.cx(), call.argument(0), vector)) {
-        JS_ClearPendingException(call.cx());
-        vector = fw::Vec3();
-    }
-    return physics;
-}
-
-template <class Store>
-bool shapeSetter(JSContext* cx, unsigned argc, JS::Value* vp, Store store)
-{
-    JXNativeCall call(cx, argc, vp);
-    fw::Vec3 vector;
-    JXComponentPhysics3D* physics = shapeVector(call, vector);
-    if (!physics) {
-        return false;
-    }
-    store(*physics, vector);
-    return true;
-}
-
 bool setShapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return shapeSetter(cx, argc, vp,
-                       [](JXComponentPhysics3D& physics, const fw::Vec3& vector) { physics.setShapePosition(vector); });
+    return scriptShapeSetter(cx, argc, vp, physicsOf, [](JXComponentPhysics3D& physics, const fw::Vec3& position) {
+        physics.setShapePosition(position);
+    });
 }
 
 bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -454,7 +416,7 @@ bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 // Euler degrees; the z angle enters negated and quaternionToEuler gives it back as it was set.
 bool setShapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return shapeSetter(cx, argc, vp, [](JXComponentPhysics3D& physics, const fw::Vec3& degrees) {
+    return scriptShapeSetter(cx, argc, vp, physicsOf, [](JXComponentPhysics3D& physics, const fw::Vec3& degrees) {
         physics.setShapeRotation(quaternionFromEulerNegZ(degrees));
     });
 }
@@ -468,8 +430,9 @@ bool shapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setShapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return shapeSetter(cx, argc, vp,
-                       [](JXComponentPhysics3D& physics, const fw::Vec3& vector) { physics.setShapeScale(vector); });
+    return scriptShapeSetter(cx, argc, vp, physicsOf, [](JXComponentPhysics3D& physics, const fw::Vec3& scale) {
+        physics.setShapeScale(scale);
+    });
 }
 
 bool shapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -632,29 +595,7 @@ bool hasCollision(JSContext* cx, unsigned argc, JS::Value* vp)
 // is gone names no asset: "null reference".
 bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    if (!call.check({.count = 1, .countText = "expecting 1 argument - group or asset"})) {
-        return false;
-    }
-    JS::HandleValue argument = call.argument(0);
-    const bool assetObject = argument.isObject() && assetModelScriptClass().isClassOf(&argument.toObject());
-    if (!argument.isString() && !assetObject) {
-        return call.fail("expecting string or Asset argument");
-    }
-    JXComponentPhysics3D* physics = physicsOf(call);
-    if (!physics) {
-        return call.fail("null reference");
-    }
-    if (!assetObject) {
-        physics->setAffectedAsset(call.text(0));
-        return true;
-    }
-    auto asset = modelCast<JXModelAsset>(wrappedModel(cx, argument, assetModelScriptClass()));
-    if (!asset) {
-        return call.fail("null reference");
-    }
-    physics->setAffectedAsset(asset);
-    return true;
+    return scriptSetAffectedAsset(cx, argc, vp, "expecting string or Asset argument", physicsOf);
 }
 
 // An asset id answers with an "Asset Model" object (null when no asset has that id), any other

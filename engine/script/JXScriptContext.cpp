@@ -23,6 +23,7 @@
 #include "JXScriptLinker.h"
 #include "JXScriptMat4.h"
 #include "JXScriptMeshModel.h"
+#include "JXScriptModel3D.h"
 #include "JXScriptPhysicsWorld.h"
 #include "JXScriptPointLight.h"
 #include "JXScriptQuaternion.h"

@@ -184,6 +184,20 @@ bool returnCollisions(const JXNativeCall& call, const JXSphereCollisionResult& r
 
 // ---- Queries ----
 
+// A query of the world in the form the filter takes: its owner node, its asset, or else its
+// group and mask. query receives those as its last arguments.
+template <class Query>
+auto queryByFilter(const QueryFilter& filter, Query query)
+{
+    if (filter.owner) {
+        return query(filter.owner);
+    }
+    if (filter.asset) {
+        return query(filter.asset);
+    }
+    return query(filter.group, filter.mask);
+}
+
 bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -194,13 +208,9 @@ bool checkSphereCollision(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!world) {
         return false;
     }
-    if (filter.owner) {
-        return call.returnBool(world->checkSphereCollision(centre, radius, filter.owner));
-    }
-    if (filter.asset) {
-        return call.returnBool(world->checkSphereCollision(centre, radius, filter.asset));
-    }
-    return call.returnBool(world->checkSphereCollision(centre, radius, filter.group, filter.mask));
+    return call.returnBool(queryByFilter(filter, [&](const auto&... selection) {
+        return world->checkSphereCollision(centre, radius, selection...);
+    }));
 }
 
 bool getSphereCollisions(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -213,13 +223,10 @@ bool getSphereCollisions(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!world) {
         return false;
     }
-    if (filter.owner) {
-        return returnCollisions(call, world->getSphereCollisions(centre, radius, filter.owner), false);
-    }
-    if (filter.asset) {
-        return returnCollisions(call, world->getSphereCollisions(centre, radius, filter.asset), false);
-    }
-    return returnCollisions(call, world->getSphereCollisions(centre, radius, filter.group, filter.mask), false);
+    const JXSphereCollisionResult result = queryByFilter(filter, [&](const auto&... selection) {
+        return world->getSphereCollisions(centre, radius, selection...);
+    });
+    return returnCollisions(call, result, false);
 }
 
 bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -241,13 +248,9 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!readFilter(call, false, filter)) {
         return false;
     }
-    if (filter.owner) {
-        return returnCollisions(call, world->rayTest(from, to, filter.owner), true);
-    }
-    if (filter.asset) {
-        return returnCollisions(call, world->rayTest(from, to, filter.asset), true);
-    }
-    return returnCollisions(call, world->rayTest(from, to, filter.group, filter.mask), true);
+    const JXSphereCollisionResult result =
+        queryByFilter(filter, [&](const auto&... selection) { return world->rayTest(from, to, selection...); });
+    return returnCollisions(call, result, true);
 }
 
 // ---- Time controls ----

@@ -39,3 +39,14 @@ bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp);
 // "ComponentPhysics3D"): the wrapper of the component's owning entity, null when it belongs to
 // no entity or the entity has none. "expecting 0 arguments", then "null reference".
 bool scriptComponentParentEntity(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// "globalDepth" of the component classes that show a node ("Model3D" and the others that carry
+// it): the component's global depth with its sign inverted, so that a larger depth reads as
+// nearer. "expecting 0 arguments", then "null reference".
+bool scriptComponentGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// "setGlobalDepth" of the same classes: the component's global depth := -z, only while the
+// component's entity is in a 3D screen whose scene is in essential 2D mode ("Essential Mode" and
+// "2D Mode" both on); anywhere else nothing changes. "expecting 1 arguments - z", "expecting
+// number argument", then "null reference".
+bool scriptComponentSetGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp);

@@ -230,3 +230,84 @@ TEST_F(BrainEventComponents, GlobalTriggerReachesTheEntitiesOfTheAsset)
         }
     }
 }
+
+// A global trigger under the rules requests the event on every registered entity of another
+// asset, in registration order: the running event's priority refuses before any callback is
+// asked, and an allowed request is decided by the entity's callback. The trigger's own entity,
+// of another asset, is never asked.
+TEST_F(BrainEventComponents, GlobalRequestHonoursTheRuleAndTheCallbacksOfEachEntity)
+{
+    set<JXAttributeBool>(triggerModel, "Global", true);
+    build();
+    auto otherAsset = JXModelAsset::create();
+    auto otherPhysics = physicsModel("kNone");
+    const auto otherA = know(otherPhysics, eventA, 1.0f);
+    const auto otherB = know(otherPhysics, eventB, 2.0f);
+    set<JXAttributeBool>(otherA, "Self-Interruptible", true);
+    otherAsset->addChild(otherPhysics);
+    JXModelController::getInstance()->addModel(asset);
+    JXModelController::getInstance()->addModel(otherAsset);
+    set<JXAttributeString>(triggerModel, "Asset", std::to_string(otherAsset->getId()));
+
+    // Touched only when a callback is asked, never by the releases of TearDown.
+    Log asked;
+    const auto askingCallback = [&asked](const std::string& label, bool answer) {
+        return [&asked, label, answer](bool release) {
+            if (!release) asked.push_back(label);
+            return answer;
+        };
+    };
+    physicsComponent()->addBrainEventCallback("A", askingCallback("own", true));
+    std::vector<JXEntityAssetCc*> others;
+    for (const auto& [label, answer] : {std::pair{"first", true}, {"second", false}, {"third", true}}) {
+        others.push_back(entityOf(otherAsset));
+        others.back()->getPhysicsComponent()->addBrainEventCallback("A", askingCallback(label, answer));
+    }
+    const auto currentOf = [](JXEntityAssetCc* e) { return e->getPhysicsComponent()->getCurrentEvent(); };
+
+    send(trigger(), triggerModel->getAttribute("Enabled"), true);
+    EXPECT_EQ(asked, (Log{"first", "second", "third"}));
+    EXPECT_EQ(currentOf(others[0]), otherA);
+    EXPECT_EQ(currentOf(others[1]), nullptr) << "its callback refused";
+    EXPECT_EQ(currentOf(others[2]), otherA);
+    EXPECT_TRUE(received().empty()) << "the trigger's own entity is of another asset";
+
+    // The third now runs B, of a higher priority: its callback is not asked and B stays. The
+    // first restarts A (self-interruptible), the second refuses again.
+    others[2]->getPhysicsComponent()->triggerBrainEvent(otherB);
+    asked.clear();
+    send(trigger(), triggerModel->getAttribute("Enabled"), 4.0f);
+    EXPECT_EQ(asked, (Log{"first", "second"}));
+    EXPECT_EQ(currentOf(others[1]), nullptr);
+    EXPECT_EQ(currentOf(others[2]), otherB);
+}
+
+// The go-to component bypasses the request rule on its own entity, and so the callback that
+// refuses every request of the event.
+TEST_F(BrainEventComponents, GotoForcesTheEventPastARefusingCallback)
+{
+    build();
+    int asked = 0;  // touched only when asked, never by the release in TearDown
+    physicsComponent()->addBrainEventCallback("A", [&asked](bool release) {
+        asked += !release;
+        return false;
+    });
+    send(trigger(), triggerModel->getAttribute("Enabled"), true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(received().empty()) << "the request was refused";
+
+    const struct {
+        Input input;
+        Log signals;
+    } cases[] = {
+        {true, {"bool A true", "bool B false"}},
+        {2.0f, {"float A 2", "bool B false"}},
+        {std::string("go"), {"string A go", "bool B false"}},
+    };
+    for (const auto& c : cases) {
+        send(goTo(), gotoModel->getAttribute("Enabled"), c.input);
+        EXPECT_EQ(received(), c.signals);
+        EXPECT_EQ(physicsComponent()->getCurrentEvent(), a);
+    }
+    EXPECT_EQ(asked, 1) << "the go-to never asks the callback";
+}

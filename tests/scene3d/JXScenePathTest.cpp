@@ -317,6 +317,33 @@ TEST_F(LevelPath, AnchorAtAPositionAndProjections)
     EXPECT_NEAR(path()->positionOnWholePath(fw::Vec3(160.0f, 0.0f, -100.0f)), 400.0f, 1e-3f);
 }
 
+// The facing looks from the previous anchor to the new one; while the anchor stands still it is
+// kept (a look along no direction would turn it half round).
+TEST_F(LevelPath, TheFacingFollowsTheAnchorAndHoldsWhileItStands)
+{
+    auto section = sections.section(scene, "Turning");
+    JXLevelSectionFixture::border(section, 0, 0, fw::Vec3());
+    JXLevelSectionFixture::border(section, 1, 1, fw::Vec3(-6.0f, 0.0f, -6.0f), fw::Vec3(0.0f, 90.0f, 0.0f));
+    open();
+    auto forwardOf = [](const fw::Quaternion& q) {
+        fw::Mat4 m;
+        fw::Mat4::createRotation(q, &m);
+        fw::Vec3 forward;
+        m.getForwardVector(&forward);
+        return forward;
+    };
+    path()->setPathPosition(1.0f);
+    updatePath();
+    const fw::Vec3 first = path()->getAnchorPosition();
+    path()->setPathPosition(200.0f);
+    updatePath();
+    const fw::Vec3 direction = (path()->getAnchorPosition() - first).getNormalized();
+    expectNear(forwardOf(path()->getAnchorRotation()), direction);
+    const fw::Quaternion facing = path()->getAnchorRotation();
+    updatePath(2);  // speed 0: the anchor stays
+    EXPECT_EQ(path()->getAnchorRotation(), facing);
+}
+
 TEST_F(LevelPath, GroundPlaneTakesTheUpAxisOfAnInitSectionsExit)
 {
     auto first = sections.section(scene, "Init", true);

@@ -1,15 +1,18 @@
 // The script class "Scene" on the player's script context against a headless 3D screen: scores
 // and coins of the scene's world and of the whole game, entities found, created, cloned and
-// re-parented, level sections, restart, gravity, colour, flags, screen points, and the messages
+// re-parented, level sections, restart, gravity, colour, flags, rays, screen points, and the messages
 // and outcomes of every function, also once the screen is gone.
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "JXAttributeMesh.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCameraCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
+#include "JXModelComponentAnimation3D.h"
+#include "JXModelMesh.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXPScoreTable.h"
@@ -20,7 +23,10 @@
 #include "JXScriptScene.h"
 #include "base/AutoreleasePool.h"
 #include "fixtures/JXLevelSectionFixture.h"
+#include "platform/3d/Scene3DSupport.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "render3d/fixtures/JXPackedMeshFiles.h"
+#include "render3d/fixtures/JXRender3DSupport.h"
 #include "renderer/Renderer.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -110,6 +116,39 @@ protected:
 
     std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
     JXScreenScene3D* screen = nullptr;
+};
+
+// Asset entities showing a packed cube mesh, so that rays can hit their boxes.
+class SceneRayTest : public SceneScriptTest {
+protected:
+    void SetUp() override
+    {
+        SceneScriptTest::SetUp();
+        if (IsSkipped()) return;
+        // The script folder stays searched; the meshes and shaders are found in the files' folder.
+        fw::FileUtils::getInstance()->addSearchPath(files.dir.file(""));
+        fw::FileUtils::getInstance()->addSearchPath(files.dir.file("data"));
+        files.write("data/shaders/JXGeneric.vsh", fwtest::shaderText("material_probe.vsh"));
+        files.write("data/shaders/JXGeneric.fsh", fwtest::shaderText("material_probe.fsh"));
+    }
+    // An asset showing a cube of half size 1 (model units).
+    std::shared_ptr<JXModelAsset> cubeAsset()
+    {
+        auto asset = JXModelAsset::create();
+        auto mesh = JXModelComponentAnimation3D::create();
+        mesh->getMesh()->setValue(files.mesh(7, "pack_mesh", meshfile::packed(meshfile::cube(1.0f))));
+        asset->addChild(mesh);
+        return asset;
+    }
+    // An entity model of the asset placed at that position (model units: x 50 in scene points).
+    std::shared_ptr<JXModelEntityAsset> placedAt(const std::shared_ptr<JXModelAsset>& asset, const fw::Vec3& position)
+    {
+        auto model = placed(asset);
+        model->setPosition(position);
+        return model;
+    }
+
+    render3dtest::GameFiles files;  // lives until the screen and its meshes are gone
 };
 
 // The points or coins of a record as "value best total".
@@ -429,6 +468,37 @@ TEST_F(SceneScriptTest, ScreenPointsWithoutACamera)
     ASSERT_EQ(screen->getMainCamera(), nullptr);
     EXPECT_EQ(json("[scene.camera(), scene.screenToWorld(3, 4), scene.worldToScreen(1, 2, 3)]"),
               "[null,{\"x\":0,\"y\":0,\"z\":0},{\"x\":0,\"y\":0}]");
+}
+
+// The ray runs in scene points along -z: the boxes it enters at 80 and at 60 are listed in entity
+// order with their entry points, the one it would enter at 120 is beyond its end. Each hit is a
+// new plain object of two enumerable, permanent properties; a non-vector end is the origin.
+TEST_F(SceneRayTest, RayTestListsTheEntitiesWhoseBoxTheSegmentEnters)
+{
+    const auto cube = cubeAsset();
+    const auto at80 = placedAt(cube, fw::Vec3(0, 0, -2.6f));
+    placedAt(cube, fw::Vec3(0, 0, -3.4f));
+    const auto at60 = placedAt(cube, fw::Vec3(0, 0, -2.2f));
+    open();
+    screen->update(1.0f / 60.0f);
+    ASSERT_NE(entityOf(at80), nullptr);
+    withGlobal("at80", entityOf(at80)->getJsObject());
+    withGlobal("at60", entityOf(at60)->getJsObject());
+
+    ASSERT_TRUE(context().evaluate("var hits = scene.rayTest({x: 0, y: 0, z: 0}, {x: 0, y: 0, z: -100});"));
+    EXPECT_EQ(json("[hits.length, hits[0].entity === at80, hits[1].entity === at60, Object.keys(hits[0]).join()]"),
+              "[2,true,true,\"entity,hitPoint\"]");
+    expectVec3("hits[0].hitPoint", 0, 0, -80, 1e-3f);
+    expectVec3("hits[1].hitPoint", 0, 0, -60, 1e-3f);
+    EXPECT_EQ(json("['entity', 'hitPoint'].map(function (k) {"
+                   " var d = Object.getOwnPropertyDescriptor(hits[0], k); return [d.enumerable, d.configurable]; })"),
+              "[[true,false],[true,false]]");
+    EXPECT_EQ(json("[Object.getPrototypeOf(hits[0]) === Object.prototype,"
+                   " scene.rayTest({x: 0, y: 0, z: 0}, {x: 0, y: 0, z: -100})[0] !== hits[0],"
+                   " scene.rayTest('origin', {x: 0, y: 0, z: -100}).length,"
+                   " scene.rayTest({x: 0, y: 0, z: 0}, {x: 0, y: 0, z: -70}).length,"
+                   " scene.rayTest({x: 0, y: 0, z: 0}, {x: 0, y: 0, z: 0}).length]"),
+              "[true,true,2,1,0]");
 }
 
 // The class's table: 54 enumerable functions in order with their declared counts.
