@@ -27,6 +27,7 @@
 #include "JXPScoreTable.h"
 #include "JXComponentPhysics3D.h"
 #include "JXEntityLinkerCc.h"
+#include "JXEntityGroundCc.h"
 #include "JXSceneStandIns.h"
 #include "JXObjectModelHolder.h"
 #include "JXPScreen.h"
@@ -139,6 +140,8 @@ JXScreenScene3D::~JXScreenScene3D()
     std::vector<ParentingRecord> pending = std::move(m_pendingParenting);
     m_pendingParenting.clear();
     if (m_physicsWorld) {
+        // The ground may be one of the deferred records released below.
+        if (m_ground) m_ground->releaseRigidBody();
         for (JXEntityCc* entity : m_entities) {
             if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
                 asset->setPhysicsWorld(nullptr);

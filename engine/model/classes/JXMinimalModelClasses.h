@@ -174,6 +174,7 @@ JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 
 #include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelEntityGround.h"
 #include "JXModelLevelBorder.h"
 #include "JXModelLightSun.h"
 
@@ -223,7 +224,6 @@ private:
 };
 
 JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
-JX_MINIMAL_MODEL(JXModelEntityGround, JXModelEntity, "Ground")
 
 #undef JX_MINIMAL_MODEL
 #undef JX_MINIMAL_MODEL_BODY

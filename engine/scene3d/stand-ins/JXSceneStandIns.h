@@ -1,11 +1,12 @@
 #pragma once
 // 3D SCENE STAND-INS — the entity nodes that later issues build, with the names and operations
 // the real classes will have. Each is a JXEntityCc subclass built from (model, screen) that does
-// only what its callers rely on now: the level path places holder nodes nowhere; the ground and
-// label do nothing of their own. The issues that build these classes replace each here by the
+// only what its callers rely on now: the level path places holder nodes nowhere; the label does
+// nothing of its own. The issues that build these classes replace each here by the
 // real one and delete it from this file.
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
+#include "JXEntityGroundCc.h"
 #include "JXLivenessToken.h"
 #include "JXScenePath.h"
 #include "JXScreenScene3D.h"
@@ -30,11 +31,6 @@ class JXScreenScene3D;
 namespace fw {
 class Camera;
 }
-
-class JXEntityGroundCc : public JXEntityCc {
-public:
-    using JXEntityCc::JXEntityCc;
-};
 
 class JXEntityLabelCc : public JXEntityCc {
 public:

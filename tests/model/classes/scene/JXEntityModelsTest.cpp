@@ -216,6 +216,32 @@ TEST_F(EntityModels, PointAndSpotLightRangeAndCutOffAngle)
     EXPECT_TRUE(spot->isKindOf(JXBaseModelEntityLight::staticTypeId()));
 }
 
+TEST_F(EntityModels, GroundDefaultsRangesAndCopy)
+{
+    auto ground = JXModelEntityGround::create();
+    EXPECT_EQ(ground->getName(), "Ground");
+    EXPECT_EQ(attributeNames(*ground),
+              entityNamesAnd({"Ground Type", "Texture", "Color", "Texture Scale", "Texture Offset", "Infinite", "Length",
+                              "Width", "LengthHidden", "WidthHidden"}));
+    EXPECT_EQ(ground->getGroundType(), "");
+    EXPECT_EQ(ground->getColor(), fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f));
+    EXPECT_EQ(ground->getTextureScale(), fw::Vec2(1.0f, 1.0f));
+    EXPECT_EQ(ground->getTextureOffset(), fw::Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(ground->isInfinite());
+    EXPECT_TRUE(ground->getAttribute<JXAttributeSprite>("Texture")->getExcludedFromAtlasState());
+    ground->getAttribute<JXAttributeFloat>("Length")->setValue(500.0f);
+    ground->getAttribute<JXAttributeFloat>("Width")->setValue(-1.0f);
+    ground->getAttribute<JXAttributeStringList>("Ground Type")->setValue("kNoTexture");
+    EXPECT_FLOAT_EQ(ground->getLength(), 300.0f);
+    EXPECT_FLOAT_EQ(ground->getWidth(), 0.0f);
+    // A copy keeps every member bound.
+    auto copy = modelCastExact<JXModelEntityGround>(ground->clone(false, false));
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->getLength(), 300.0f);
+    EXPECT_EQ(copy->getGroundType(), "kNoTexture");
+    EXPECT_EQ(copy->getTextureScale(), fw::Vec2(1.0f, 1.0f));
+}
+
 TEST_F(EntityModels, CameraDefaultsRangesAndFollowUnits)
 {
     auto camera = JXModelCamera::create();
