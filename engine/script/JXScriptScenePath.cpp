@@ -1,8 +1,194 @@
 #include "JXScriptScenePath.h"
 
+#include "JXEntityCc.h"
+#include "JXJsObject.h"
+#include "JXNativeCall.h"
 #include "JXPlainWrapper.h"
-#include "JXSceneStandIns.h"
+#include "JXScenePath.h"
 #include "JXScriptClass.h"
+#include "JXScriptConversion.h"
+#include "JXScriptEntity.h"
+
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertySpec.h>
+
+#include <memory>
+
+namespace {
+
+constexpr float kPointsPerUnit = JXEntityCc::kPointsPerUnit;
+constexpr unsigned kAnchorPropertyAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+// The path of the receiver, held for the call; null for another receiver and once the path is
+// gone with its screen. Every function then succeeds quietly with its neutral value.
+std::shared_ptr<JXScenePath> pathOf(const JXNativeCall& call)
+{
+    JS::RootedObject receiver(call.cx(), call.receiver());
+    return JXPlainWrapper<JXScenePath>::target(call.cx(), receiver, ScenePathScriptClassRecord());
+}
+
+bool returnVec3(const JXNativeCall& call, const fw::Vec3& value)
+{
+    return call.returnObject(createJsVec3(call.cx(), value));
+}
+
+bool pathPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    return call.returnNumber(path ? path->getPathPosition() : 0.0f);
+}
+
+bool setPathPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 argument", .kinds = "n",
+                     .kindsText = "expecting number argument"})) {
+        return false;
+    }
+    if (const auto path = pathOf(call)) {
+        path->setPathPosition(call.number(0));
+    }
+    return true;
+}
+
+bool pathSize(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    return call.returnObject(createJsVec2(cx, path ? path->getPathSize() : fw::Vec2()));
+}
+
+// The distance along the path of an entity (within its own level section) or of a point in
+// scene points. A point the conversion cannot read measures 0; an entity that is gone ends the
+// script silently.
+bool positionOnPath(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 arguments - Entity or Vec3", .kinds = "o",
+                     .kindsText = "expecting Entity or Vec3 argument"})) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    if (!path) {
+        return call.returnNumber(0.0);
+    }
+    JSObject* argument = &call.argument(0).toObject();
+    if (EntityScriptClassRecord().isClassOf(argument)) {
+        const auto* entity = dynamic_cast<const JXEntityCc*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(argument, 0));
+        if (!entity) {
+            return call.stop();
+        }
+        return call.returnNumber(path->positionOnPath(entity, false));
+    }
+    fw::Vec3 point;
+    if (!toVec3(cx, call.argument(0), point)) {
+        JS_ClearPendingException(cx);
+        return call.returnNumber(0.0);
+    }
+    return call.returnNumber(path->positionOnWholePath(point));
+}
+
+bool anchorPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    return returnVec3(call, path ? path->getAnchorPosition() / kPointsPerUnit : fw::Vec3());
+}
+
+bool anchorRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    return call.returnObject(createJsQuaternion(cx, path ? path->getAnchorRotation() : fw::Quaternion::identity()));
+}
+
+// {"position" (model units), "rotation"}, both enumerable and permanent.
+bool makeAnchor(JSContext* cx, const fw::Vec3& position, const fw::Quaternion& rotation,
+                JS::MutableHandleObject anchor)
+{
+    anchor.set(JS_NewPlainObject(cx));
+    if (!anchor) {
+        return false;
+    }
+    JS::RootedValue value(cx, JS::ObjectOrNullValue(createJsVec3(cx, position / kPointsPerUnit)));
+    if (!JS_DefineProperty(cx, anchor, "position", value, kAnchorPropertyAttributes)) {
+        return false;
+    }
+    value.setObjectOrNull(createJsQuaternion(cx, rotation));
+    return JS_DefineProperty(cx, anchor, "rotation", value, kAnchorPropertyAttributes);
+}
+
+// The anchor of the path at any path position; outside every laid-out section the path leaves
+// the outputs alone, so they read as the origin and the identity.
+bool anchorAtPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 arguments, float position", .kinds = "n",
+                     .kindsText = "expecting number argument"})) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    if (!path) {
+        return true;
+    }
+    fw::Vec3 position;
+    fw::Quaternion rotation = fw::Quaternion::identity();
+    path->getAnchorAtPosition(call.number(0), position, rotation, false);
+    JS::RootedObject anchor(cx);
+    return makeAnchor(cx, position, rotation, &anchor) && call.returnObject(anchor);
+}
+
+bool setAutoPositionUpdate(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 1, .countText = "expecting 1 arguments", .kinds = "b",
+                     .kindsText = "expecting boolean argument"})) {
+        return false;
+    }
+    if (const auto path = pathOf(call)) {
+        path->setAutoPositionUpdate(call.boolean(0));
+    }
+    return true;
+}
+
+bool pathTangent(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    const auto path = pathOf(call);
+    return returnVec3(call, path ? path->getPathTangent() : fw::Vec3());
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("pathPosition", pathPosition, 0, kScriptFunctionAttributes),
+    JS_FN("setPathPosition", setPathPosition, 0, kScriptFunctionAttributes),
+    JS_FN("pathSize", pathSize, 0, kScriptFunctionAttributes),
+    JS_FN("positionOnPath", positionOnPath, 1, kScriptFunctionAttributes),
+    JS_FN("anchorPosition", anchorPosition, 0, kScriptFunctionAttributes),
+    JS_FN("anchorRotationQuat", anchorRotationQuat, 0, kScriptFunctionAttributes),
+    JS_FN("anchorAtPosition", anchorAtPosition, 3, kScriptFunctionAttributes),
+    JS_FN("setAutoPositionUpdate", setAutoPositionUpdate, 1, kScriptFunctionAttributes),
+    JS_FN("pathTangent", pathTangent, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
 
 JXScriptClass& ScenePathScriptClassRecord()
 {
@@ -12,7 +198,7 @@ JXScriptClass& ScenePathScriptClassRecord()
 
 bool installScenePathClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ScenePathScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, nullptr);
+    return ScenePathScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
 }
 
 JSObject* createScenePathObject(JSContext* cx, const JXScenePath* path)

@@ -1,8 +1,10 @@
 #pragma once
 // The script class "ScenePath": a plain wrapper of a 3D screen's level path (JXScenePath), made
 // anew on every call and holding a weak handle to the path, so an object kept past its path finds
-// no path. Scripts cannot construct one. Its functions come with the class's own work; until then
-// the prototype has none.
+// no path. Scripts read and set the path position, measure where an entity or a point lies along
+// the path, and read the anchor, size and tangent of the course. Path positions cross in scene
+// points, anchor positions in model units (/ 50). Without a path every function succeeds with a
+// neutral value. Scripts cannot construct one.
 #include <js/TypeDecls.h>
 
 class JXScenePath;

@@ -9,6 +9,7 @@
 #include "JXScriptCamera.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
+#include "renderer/Renderer.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "scene/Camera.h"
 
@@ -126,6 +127,8 @@ TEST_F(CameraScriptTest, ProjectionKindsAndRebuilds)
         ASSERT_TRUE(context().evaluate(std::string("cam.setProjectionMatrix(") + matrix + ");")) << matrix;
         screen->update(1.0f / 60.0f);
         screen->visit(fw::Director::getInstance()->getRenderer(), fw::Mat4::IDENTITY, 0);
+        // Drawn and emptied: commands left queued would outlive this screen's nodes.
+        fw::Director::getInstance()->getRenderer()->render();
         EXPECT_EQ(json("[typeof cam.screenToWorld(1, 2).x, typeof cam.screenCenterRay().origin.x]"),
                   "[\"number\",\"number\"]");
     }

@@ -39,6 +39,7 @@
 #include "platform/3d/Scene3DSupport.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "render3d/fixtures/JXPackedMeshFiles.h"
+#include "renderer/Renderer.h"
 
 #include <js/Object.h>
 
@@ -248,6 +249,7 @@ TEST_F(EntityScriptTest, HierarchyAndReparenting)
     ASSERT_TRUE(context().evaluate("leaf.setVisible(false);"));
     EXPECT_EQ(json("[leaf.isVisible(), grand.isVisible(), grand.globalDepth()]"), "[false,true,0]");
     screen->visit(fw::Director::getInstance()->getRenderer(), fw::Mat4::IDENTITY, 0);
+    fw::Director::getInstance()->getRenderer()->render();  // drawn and emptied before the screen goes
 }
 
 // The transform setters move a dynamic body with its node and keep its velocity; static and
@@ -297,6 +299,7 @@ TEST_F(EntityScriptTest, DynamicBodiesFollowTheTransformSetters)
     EXPECT_EQ(body->getWorldTransform().getOrigin(), before);
     screen->update(physicstest::kDt);
     screen->visit(fw::Director::getInstance()->getRenderer(), fw::Mat4::IDENTITY, 0);
+    fw::Director::getInstance()->getRenderer()->render();  // drawn and emptied before the screen goes
     EXPECT_TRUE(std::isfinite(body->getWorldTransform().getOrigin().x()));
 }
 

@@ -6,13 +6,17 @@
 
 #include "JXAttributeBool.h"
 #include "JXAttributeMesh.h"
+#include "JXEntityCameraCc.h"
 #include "JXComponentAnimation3D.h"
 #include "JXModelComponentAnimation3D.h"
 #include "JXModelSpriteContainer.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptSpriteModel.h"
+#include "JXScene.h"
 #include "JXSprite3D.h"
+#include "app/Director.h"
+#include "scene/Camera.h"
 #include "3d/Sprite3DCache.h"
 #include "platform/3d/Scene3DSupport.h"
 #include "render3d/fixtures/JXPackedMeshFiles.h"
@@ -37,6 +41,10 @@ protected:
     }
     void TearDown() override
     {
+        if (root) {
+            fw::Director::getInstance()->replaceScene(fw::Scene::create());
+            fw::Director::getInstance()->mainLoop(0.0f);
+        }
         if (screen) screen->release();
         screen = nullptr;
         fw::AutoreleasePool::getInstance().clear();
@@ -76,7 +84,25 @@ protected:
         EXPECT_NEAR(number("__v.z"), expected.z, tolerance) << expression;
     }
 
+    // The screen shown by a root scene through its default camera on black.
+    void show()
+    {
+        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+        root = JXScene::create();
+        root->addChild(screen);
+        fwtest::runScene(root);
+    }
+    // The pixel drawn where the point (scene points) shows, after a frame.
+    fw::Color4B pixelAfterFrame(const fw::Vec3& point) const
+    {
+        fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        const fw::Vec2 at = screen->getMainCamera()->getCamera()->projectGL(point);
+        return fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(), static_cast<int>(at.x),
+                               static_cast<int>(at.y));
+    }
+
     std::unique_ptr<render3dtest::GameFiles> files;
+    JXScene* root = nullptr;
 };
 
 }  // namespace
@@ -235,6 +261,23 @@ TEST_F(Model3DScriptTest, MeshSwapsRebuildTheNodeAndBoxesFollowIt)
     }
     // The turned cube's box reaches 2 * sqrt 2 about its centre.
     expectVector("model.worldAABB().max", fw::Vec3(1 + 2 * std::sqrt(2.0f), 2, 2 * std::sqrt(2.0f)), 1e-3f);
+}
+
+// A mesh set by name is drawn in the next frame: a point beside the small cube turns from the
+// background to drawn once the larger cube replaces it. (Whatever program the material gets in
+// this process, the cube draws over the black background.)
+TEST_F(Model3DScriptTest, AMeshSetByNameIsDrawnInTheNextFrame)
+{
+    ASSERT_NE(modelAt(cube(7, "Small", 0.5f), "model"), nullptr);
+    cube(8, "Large", 2.0f);
+    ASSERT_TRUE(context().evaluate("model.setColor(255, 0, 0);"));
+    show();
+    const fw::Color4B background(0, 0, 0, 255);
+    const fw::Vec3 beside(50.0f, 0.0f, 0.0f);  // one model unit right of the centre
+    EXPECT_FALSE(fwtest::colorNear(pixelAfterFrame(fw::Vec3()), background, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixelAfterFrame(beside), background, 4));
+    ASSERT_TRUE(context().evaluate("model.setMesh('Large');"));
+    EXPECT_FALSE(fwtest::colorNear(pixelAfterFrame(beside), background, 4));
 }
 
 // Without a node the node setters succeed and change nothing (setRotationQuat reads nothing), the
