@@ -16,9 +16,6 @@ class JXScriptClass;
     X(ComponentTrail, "ComponentTrail", kWrapper)                  \
     X(Node, "Node", kWrapper)                                      \
     X(Animation, "Animation", kWrapper)                            \
-    X(Button, "Button", kWrapper)                                  \
-    X(Image, "Image", kWrapper)                                    \
-    X(Ui, "Ui", kWrapper)                                          \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
