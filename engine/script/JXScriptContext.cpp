@@ -7,6 +7,7 @@
 #include "JXScriptAds.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptAssetModel.h"
+#include "JXScriptButton.h"
 #include "JXScriptCamera.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
@@ -17,6 +18,7 @@
 #include "JXScriptConversion.h"
 #include "JXScriptEntity.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptImage.h"
 #include "JXScriptInput.h"
 #include "JXScriptLabel.h"
 #include "JXScriptLinker.h"
@@ -36,6 +38,7 @@
 #include "JXScriptSun.h"
 #include "JXScriptSystem.h"
 #include "JXScriptTileSheetModel.h"
+#include "JXScriptUi.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/Object.h>

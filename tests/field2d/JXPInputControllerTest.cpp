@@ -200,6 +200,24 @@ TEST_F(InputController, CallbacksRegisteredOrRemovedDuringTheWalkWaitForTheNextA
     EXPECT_EQ(calls, (std::vector<std::string>{"third"})) << "second's entry of 12 went with the first removal";
 }
 
+TEST_F(InputController, NotifiedActionsReachTheCallbacksWhoseFilterAllowsTheValue)
+{
+    struct Case {
+        int filter;
+        int value;
+        bool called;
+    };
+    const Case cases[] = {{0, 0, true}, {0, 5, true}, {5, 0, true}, {5, 5, true}, {5, 6, false}, {-2, 2, false}};
+    for (const Case& c : cases) {
+        JXComponent owner;
+        int calls = 0;
+        controller->addActionCallback(14, &owner, [&calls](fw::Node*) { ++calls; }, c.filter);
+        controller->notifyAction(nullptr, 14, c.value);
+        EXPECT_EQ(calls, c.called ? 1 : 0) << "filter " << c.filter << ", value " << c.value;
+        controller->removeActionCallbacks(&owner);
+    }
+}
+
 // ---- motors -------------------------------------------------------------------------------------
 
 class InputControllerMotors : public InputController {

@@ -101,6 +101,11 @@ void JXPObjectAssetCharacter::setShooting(bool shooting)
     steps.push_back(shooting ? "setShooting true" : "setShooting false");
 }
 
+void JXPObjectAssetCharacter::setGrounded(bool grounded)
+{
+    steps.push_back(grounded ? "setGrounded true" : "setGrounded false");
+}
+
 bool JXPObjectAssetCharacter::usesDirectMovement() const
 {
     return gameplaySettings && gameplaySettings->isDirectMovement();

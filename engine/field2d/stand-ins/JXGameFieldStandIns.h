@@ -71,6 +71,8 @@ public:
     void startLeanRight();
     void stopLeanRight();
     void setShooting(bool shooting);
+    // Ground contact as the 2D gameplay components report it; recorded ("setGrounded true").
+    void setGrounded(bool grounded);
     // The gameplay settings' "Direct Movement".
     bool usesDirectMovement() const;
     void setDirectTarget(const fw::Vec2& target) { directTarget = target; }

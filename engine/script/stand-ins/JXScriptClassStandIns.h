@@ -14,9 +14,6 @@ class JXScriptClass;
 #define JX_SCRIPT_CLASS_STAND_INS(X)                               \
     X(ComponentLabel, "ComponentLabel", kWrapper)                  \
     X(Animation, "Animation", kWrapper)                            \
-    X(Button, "Button", kWrapper)                                  \
-    X(Image, "Image", kWrapper)                                    \
-    X(Ui, "Ui", kWrapper)                                          \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \

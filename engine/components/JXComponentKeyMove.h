@@ -1,0 +1,33 @@
+#pragma once
+// Turns W, A, S, D and/or the arrow keys into a movement vector sent as "X" then "Y" after every
+// key step. "Key Type" (read once, in initWithModel) chooses the schemes: "kAll" both, "kWASD",
+// "kArrow"; any other text none. A press adds the key's unit step and its release takes it away;
+// left and up are negative (screen axes). The vector is neither clamped nor normalised: opposite
+// keys cancel and the two schemes add up. A release whose press was not seen (the key was held
+// before the component existed) moves the vector the other way, and nothing resets it.
+// The keyboard listener is registered at construction with priority 1. Without a compound (a 2D
+// owner) nothing is sent. Main thread only.
+#include "JXComponent.h"
+#include "JXPObjectKeyHandler.h"
+
+#include "base/Vec2.h"
+
+class JXComponentKeyMove : public JXComponent, public JXPObjectKeyHandler {
+public:
+    JXComponentKeyMove();
+    ~JXComponentKeyMove() override;
+
+    void initWithModel(const std::shared_ptr<JXModel>& model) override;
+    void keyPressed(int keyCode, fw::Event* event) override;
+    void keyReleased(int keyCode, fw::Event* event) override;
+
+    const fw::Vec2& getMoveVector() const { return moveVector; }
+
+private:
+    // sign +1 for a press, -1 for a release.
+    void step(int keyCode, float sign);
+
+    bool wasdEnabled = false;
+    bool arrowsEnabled = false;
+    fw::Vec2 moveVector;
+};
