@@ -12,6 +12,7 @@
 #include "JXScriptConversion.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptModelWrapper.h"
+#include "JXScriptNameOrModelArgument.h"
 #include "JXScriptScenePath.h"
 #include "JXScriptShapeNatives.h"
 #include "JXScriptSharedNatives.h"
@@ -174,7 +175,14 @@ bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 // "Asset Model" object whose model is gone names no asset: "null reference".
 bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return scriptSetAffectedAsset(cx, argc, vp, "expecting string argument", collisionOf);
+    return scriptSetNameOrModel<JXModelAsset>(
+        cx, argc, vp,
+        {.countText = "expecting 1 argument - group or asset", .kindText = "expecting string argument",
+         .modelClass = assetModelScriptClass},
+        collisionOf, [](JXComponentCollision& collision, const std::string& name) { collision.setAffectedAsset(name); },
+        [](JXComponentCollision& collision, const std::shared_ptr<JXModelAsset>& asset) {
+            collision.setAffectedAsset(asset);
+        });
 }
 
 // An asset id answers with an "Asset Model" object (null when no asset has that id), any other

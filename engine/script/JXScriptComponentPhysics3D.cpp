@@ -12,6 +12,7 @@
 #include "JXScriptEntity.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptModelWrapper.h"
+#include "JXScriptNameOrModelArgument.h"
 #include "JXScriptShapeNatives.h"
 #include "JXScriptSharedNatives.h"
 
@@ -350,29 +351,14 @@ bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
 // Model" object whose model is gone names no mesh: "null reference".
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    if (!call.check({.count = 1, .countText = "expecting 1 arguments - name or object of the mesh"})) {
-        return false;
-    }
-    JS::HandleValue argument = call.argument(0);
-    const bool meshObject = argument.isObject() && meshModelScriptClass().isClassOf(&argument.toObject());
-    if (!argument.isString() && !meshObject) {
-        return call.fail("expecting string or Mesh argument");
-    }
-    JXComponentPhysics3D* physics = physicsOf(call);
-    if (!physics) {
-        return call.fail("null reference");
-    }
-    if (!meshObject) {
-        physics->setMesh(call.text(0));
-        return true;
-    }
-    auto model = modelCast<JXModelMesh>(wrappedModel(cx, argument, meshModelScriptClass()));
-    if (!model) {
-        return call.fail("null reference");
-    }
-    physics->setCollisionMesh(std::move(model));
-    return true;
+    return scriptSetNameOrModel<JXModelMesh>(
+        cx, argc, vp,
+        {.countText = "expecting 1 arguments - name or object of the mesh",
+         .kindText = "expecting string or Mesh argument", .modelClass = meshModelScriptClass},
+        physicsOf, [](JXComponentPhysics3D& physics, const std::string& name) { physics.setMesh(name); },
+        [](JXComponentPhysics3D& physics, std::shared_ptr<JXModelMesh> mesh) {
+            physics.setCollisionMesh(std::move(mesh));
+        });
 }
 
 bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -595,7 +581,14 @@ bool hasCollision(JSContext* cx, unsigned argc, JS::Value* vp)
 // is gone names no asset: "null reference".
 bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return scriptSetAffectedAsset(cx, argc, vp, "expecting string or Asset argument", physicsOf);
+    return scriptSetNameOrModel<JXModelAsset>(
+        cx, argc, vp,
+        {.countText = "expecting 1 argument - group or asset", .kindText = "expecting string or Asset argument",
+         .modelClass = assetModelScriptClass},
+        physicsOf, [](JXComponentPhysics3D& physics, const std::string& name) { physics.setAffectedAsset(name); },
+        [](JXComponentPhysics3D& physics, const std::shared_ptr<JXModelAsset>& asset) {
+            physics.setAffectedAsset(asset);
+        });
 }
 
 // An asset id answers with an "Asset Model" object (null when no asset has that id), any other

@@ -8,6 +8,7 @@
 #include "JXScriptConversion.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptModelWrapper.h"
+#include "JXScriptNameOrModelArgument.h"
 #include "JXScriptSharedNatives.h"
 #include "JXScriptSpriteModel.h"
 #include "JXSprite3D.h"
@@ -267,29 +268,12 @@ bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 // object whose model is gone names no mesh: "null reference", the node kept.
 bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    JXNativeCall call(cx, argc, vp);
-    if (!call.check({.count = 1, .countText = "expecting 1 arguments - name or object of the mesh"})) {
-        return false;
-    }
-    JS::HandleValue argument = call.argument(0);
-    const bool meshObject = argument.isObject() && meshModelScriptClass().isClassOf(&argument.toObject());
-    if (!argument.isString() && !meshObject) {
-        return call.fail("expecting string or Mesh argument");
-    }
-    JXComponentAnimation3D* model = modelOf(call);
-    if (!model) {
-        return call.fail("null reference");
-    }
-    if (!meshObject) {
-        model->setMeshByName(call.text(0));
-        return true;
-    }
-    auto mesh = modelCast<JXModelMesh>(wrappedModel(cx, argument, meshModelScriptClass()));
-    if (!mesh) {
-        return call.fail("null reference");
-    }
-    model->setMesh(mesh);
-    return true;
+    return scriptSetNameOrModel<JXModelMesh>(
+        cx, argc, vp,
+        {.countText = "expecting 1 arguments - name or object of the mesh",
+         .kindText = "expecting string or Mesh argument", .modelClass = meshModelScriptClass},
+        modelOf, [](JXComponentAnimation3D& model, const std::string& name) { model.setMeshByName(name); },
+        [](JXComponentAnimation3D& model, const std::shared_ptr<JXModelMesh>& mesh) { model.setMesh(mesh); });
 }
 
 bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -1,9 +1,6 @@
 #include "JXScriptShapeNatives.h"
 
-#include "JXModelAsset.h"
-#include "JXScriptAssetModel.h"
 #include "JXScriptConversion.h"
-#include "JXScriptModelWrapper.h"
 
 bool checkShapeVectorArguments(const JXNativeCall& call)
 {
@@ -26,21 +23,4 @@ fw::Vec3 shapeVectorArgument(const JXNativeCall& call)
         JS_ClearPendingException(call.cx());
     }
     return vector;
-}
-
-bool checkAffectedAssetArgument(const JXNativeCall& call, const char* kindText)
-{
-    if (!call.check({.count = 1, .countText = "expecting 1 argument - group or asset"})) {
-        return false;
-    }
-    JS::HandleValue argument = call.argument(0);
-    if (!argument.isString() && !(argument.isObject() && assetModelScriptClass().isClassOf(&argument.toObject()))) {
-        return call.fail(kindText);
-    }
-    return true;
-}
-
-std::shared_ptr<JXModelAsset> affectedAssetArgument(const JXNativeCall& call)
-{
-    return modelCast<JXModelAsset>(wrappedModel(call.cx(), call.argument(0), assetModelScriptClass()));
 }
