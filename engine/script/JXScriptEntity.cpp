@@ -1,6 +1,7 @@
 #include "JXScriptEntity.h"
 
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
 #include "JXComponentPhysics3D.h"
