@@ -22,6 +22,7 @@
 #include "JXScriptComponentScript.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptLevelSector.h"
 #include "JXScriptModel3D.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
