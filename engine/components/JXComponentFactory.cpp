@@ -15,6 +15,7 @@
 #include "JXComponentMouseMove.h"
 #include "JXComponentMouseScroll.h"
 #include "JXComponentKinds.h"
+#include "JXComponentLabel.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMove3D.h"

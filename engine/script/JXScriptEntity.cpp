@@ -20,6 +20,7 @@
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentScript.h"
+#include "JXScriptComponentTrail.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
 #include "JXScriptLevelSector.h"

@@ -13,6 +13,7 @@
 #include "JXComponentMouseButton.h"
 #include "JXComponentMouseMove.h"
 #include "JXComponentMouseScroll.h"
+#include "JXComponentLabel.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMove3D.h"
