@@ -23,6 +23,7 @@
 #include "JXScriptComponentTrail.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptLevelSector.h"
 #include "JXScriptModel3D.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
