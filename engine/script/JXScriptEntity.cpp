@@ -24,6 +24,7 @@
 #include "JXScriptComponentTrail.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptLevelSector.h"
 #include "JXScriptModel3D.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
