@@ -12,6 +12,7 @@
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentCollision.h"
+#include "JXScriptComponentLabel.h"
 #include "JXScriptComponentPhysics3D.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptComponentTrail.h"
