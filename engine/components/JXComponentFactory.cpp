@@ -1,6 +1,7 @@
 #include "JXComponentFactory.h"
 
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
 #include "JXComponentConverter.h"

@@ -1,6 +1,7 @@
 #include "JXScriptEntity.h"
 
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
 #include "JXComponentPhysics3D.h"
@@ -24,6 +25,7 @@
 #include "JXScriptComponentTrail.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntityModel.h"
+#include "JXScriptLevelSector.h"
 #include "JXScriptModel3D.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"

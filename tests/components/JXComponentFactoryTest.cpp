@@ -1,4 +1,5 @@
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
 #include "JXComponentConverter.h"

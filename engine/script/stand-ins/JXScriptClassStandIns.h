@@ -17,10 +17,7 @@ class JXScriptClass;
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
     X(SubScene, "Sub Scene", kWrapper)                             \
-    X(ComponentSound, "ComponentSound", kWrapper)                  \
-    X(LevelSector, "LevelSector", kOwning)                         \
-    X(PerlinNoise, "PerlinNoise", kWrapper)                        \
-    X(BackgroundMusic, "BackgroundMusic", kWrapper)
+    X(ComponentSound, "ComponentSound", kWrapper)
 
 // For each class: JXScriptClass& <stem>ScriptClass() and
 // bool install<Stem>Class(JSContext*, JS::Handle<JSObject*> global) (its realm entered; false
