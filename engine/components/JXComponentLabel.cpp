@@ -14,7 +14,7 @@
 #include "JXModelController.h"
 #include "JXModelFont.h"
 #include "JXModelScene.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentLabel.h"
 #include "JXScreenScene3D.h"
 #include "JXSprite3D.h"
 

@@ -13,6 +13,7 @@
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptComponentCollision.h"
+#include "JXScriptComponentLabel.h"
 #include "JXScriptComponentPhysics3D.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptComponentTrail.h"

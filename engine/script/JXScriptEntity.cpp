@@ -20,6 +20,7 @@
 #include "JXScriptCamera.h"
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
+#include "JXScriptComponentLabel.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptComponentTrail.h"
 #include "JXScriptConversion.h"
