@@ -523,13 +523,7 @@ protected:
         auto physics = physicsModel("kNone");
         receiverModel = JXRecordingModel::create();
         for (const char* name : {"Jump", "Hit"}) {
-            auto event = JXModelComponentBrainEvent::create();
-            event->setName(name);
-            event->getEventPort()->setName(name);
-            auto eventModel = JXModelBrainEvent::create();
-            eventModel->setName(name);
-            event->getEventPort()->setValue(eventModel);
-            physics->addChild(event);
+            physics->addChild(physicstest::namedBrainEvent(name));
             physicstest::linkToNewInput(physics->getAttribute(name), *receiverModel, name);
         }
         set<JXAttributeBool>(physics->getBrainEventComponent("Jump"), "Self-Interruptible", true);
