@@ -48,19 +48,12 @@ protected:
         ASSERT_TRUE(screen->init());
         screen->update(0.0f);
         sun = screen->getSun();
-        point = dynamic_cast<JXEntityPointLightCc*>(entityOf(pointModel));
-        spot = dynamic_cast<JXEntityPointLightCc*>(entityOf(spotModel));
+        point = dynamic_cast<JXEntityPointLightCc*>(entityOfModel(pointModel));
+        spot = dynamic_cast<JXEntityPointLightCc*>(entityOfModel(spotModel));
         ASSERT_TRUE(sun && point && spot);
         withGlobal("sun", sun->getJsObject());
         withGlobal("point", point->getJsObject());
         withGlobal("spot", spot->getJsObject());
-    }
-    JXEntityCc* entityOf(const std::shared_ptr<JXModel>& model)
-    {
-        for (JXEntityCc* entity : screen->getEntities()) {
-            if (entity->getModel() == model) return entity;
-        }
-        return nullptr;
     }
 
     std::shared_ptr<JXModelEntityPointLight> pointModel = JXModelEntityPointLight::create();
