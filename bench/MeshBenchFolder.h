@@ -78,6 +78,9 @@ public:
     MeshFolder(const MeshFolder&) = delete;
     MeshFolder& operator=(const MeshFolder&) = delete;
 
+    // The folder the files are written below.
+    const std::filesystem::path& root() const { return m_root; }
+
 private:
     std::filesystem::path m_root;
 };

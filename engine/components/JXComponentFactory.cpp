@@ -1,6 +1,7 @@
 #include "JXComponentFactory.h"
 
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
 #include "JXComponentConverter.h"
@@ -15,6 +16,7 @@
 #include "JXComponentMouseMove.h"
 #include "JXComponentMouseScroll.h"
 #include "JXComponentKinds.h"
+#include "JXComponentLabel.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMove3D.h"

@@ -11,7 +11,7 @@
 #include "JXGraphicsUtils.h"
 #include "JXModel.h"
 #include "JXModelSpriteContainer.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentTrail.h"
 
 #include "3d/MotionStreak3D.h"
 #include "base/Mat4.h"

@@ -2,6 +2,7 @@
 
 #include "JXBaseAttribute.h"
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentFactory.h"
 #include "JXComponentStandIns.h"
 #include "JXDebugLog.h"

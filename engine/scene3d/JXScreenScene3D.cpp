@@ -10,6 +10,7 @@
 #include "JXDebugLog.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityCc.h"
+#include "JXEntityLabelCc.h"
 #include "JXEntityLightSunCc.h"
 #include "JXEntityPointLightCc.h"
 #include "JXEntitySpotLightCc.h"

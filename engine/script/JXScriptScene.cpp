@@ -13,6 +13,7 @@
 #include "JXScriptClass.h"
 #include "JXScriptClassStandIns.h"
 #include "JXScriptEntity.h"
+#include "JXScriptLevelSector.h"
 #include "JXScriptConversion.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptScenePath.h"

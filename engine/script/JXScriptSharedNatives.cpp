@@ -4,6 +4,7 @@
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXModelScene.h"
+#include "JXScriptButton.h"
 #include "JXScriptEntity.h"
 #include "JXScriptLinker.h"
 #include "JXScriptPointLight.h"
@@ -42,11 +43,12 @@ bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
 bool scriptEntityIsVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXEntityCc* entity = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
-        return entityNodeOf(checkedCall,
-                            {&EntityScriptClassRecord(), &SpotLightScriptClassRecord(), &PointLightScriptClassRecord()});
+    const fw::Node* node = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        return dynamic_cast<fw::Node*>(
+            checkedCall.engineObject<JXJsObject>({&EntityScriptClassRecord(), &SpotLightScriptClassRecord(),
+                                                  &PointLightScriptClassRecord(), &ButtonScriptClassRecord()}));
     });
-    return entity && call.returnBool(entity->isVisible());
+    return node && call.returnBool(node->isVisible());
 }
 
 bool scriptEntityRemove(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -27,7 +27,7 @@ bool scriptComponentName(JSContext* cx, unsigned argc, JS::Value* vp)
 // a wrapper at all); never "null reference".
 bool scriptIsRemoved(JSContext* cx, unsigned argc, JS::Value* vp);
 
-// "isVisible" of "Entity", "Spot Light" and "Point Light": the entity node's visible flag.
+// "isVisible" of "Entity", "Spot Light", "Point Light" and "Button": the node's visible flag.
 // "expecting 0 arguments", then "null reference" once the entity is gone.
 bool scriptEntityIsVisible(JSContext* cx, unsigned argc, JS::Value* vp);
 

@@ -9,6 +9,7 @@
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXObjectModelHolder.h"
+#include "JXScriptButton.h"
 #include "JXSound.h"
 #include "actions/FadeTo.h"
 
@@ -115,6 +116,8 @@ JXPObjectButton* JXPObjectButton::create(fw::Node* normal, fw::Node* selected, f
     button->autorelease();
     return button;
 }
+
+JXPObjectButton::JXPObjectButton() { createJsObject(ButtonScriptClassRecord()); }
 
 JXPObjectButton::~JXPObjectButton()
 {
@@ -260,7 +263,7 @@ void JXPObjectButton::activate()
     release();
 }
 
-void JXPObjectButton::setScriptHandler(std::unique_ptr<JXButtonScriptHandler> handler)
+void JXPObjectButton::setScriptCallback(std::unique_ptr<JXButtonScriptHandler> handler)
 {
     m_scriptHandler = std::move(handler);
 }

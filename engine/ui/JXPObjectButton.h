@@ -57,8 +57,8 @@ public:
     // Both handlers become calls of target's member with the button as sender: press after
     // selected, release after unselected.
     void setPressHandlers(fw::Ref* target, fw::SEL_MenuHandler press, fw::SEL_MenuHandler release);
-    // Replaces the script's "onClick"; null removes it.
-    void setScriptHandler(std::unique_ptr<JXButtonScriptHandler> handler);
+    // Replaces the script's "onClick" (the handler holds its roots); null removes it.
+    void setScriptCallback(std::unique_ptr<JXButtonScriptHandler> handler);
     bool hasScriptHandler() const { return m_scriptHandler != nullptr; }
     // Keyboard presses through the input controller: only while enabled.
     void keyPress();
@@ -68,7 +68,8 @@ public:
     void setPressedCallback(PressedCallback callback) override;
 
 protected:
-    JXPObjectButton() = default;
+    // Makes the button's "Button" wrapper.
+    JXPObjectButton();
 
     // The looks of step three of the factory: the model's image, its pressed look ("Image
     // Selected", else the image tinted 128) and its disabled look (tinted 60); without an image an

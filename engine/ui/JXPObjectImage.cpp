@@ -2,7 +2,7 @@
 
 #include "JXModelObjectImage.h"
 #include "JXModelSpriteContainer.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptImage.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "actions/FadeTo.h"

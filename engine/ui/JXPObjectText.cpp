@@ -28,7 +28,8 @@ double pickGroup(const JXPScoreRecord& record, const std::string& scoreType, Pic
     return static_cast<double>(pick(record.coins));
 }
 
-// The score value a "kScoreVector" label shows.
+}  // namespace
+
 double scoreValue(const JXModelObjectLabel& model)
 {
     const std::string& world = model.getWorld();
@@ -54,8 +55,6 @@ double scoreValue(const JXModelObjectLabel& model)
     }
     return pickGroup(record, scoreType, [](const auto& group) { return group.value; });
 }
-
-}  // namespace
 
 std::string scoreText(double value)
 {

@@ -57,5 +57,10 @@ private:
     fw::Color3B m_color = fw::Color3B::WHITE;
 };
 
+// The score value a "kScoreVector" label shows: the record "World" chooses ("kCurrentWorld", the
+// global one for "kGlobal" or an empty name, else the named world's, created empty when missing),
+// the group "Score Type" chooses, and the number "Amount" chooses; the global current value is
+// the sum over the named worlds.
+double scoreValue(const JXModelObjectLabel& model);
 // A score value as the text widget writes it: fixed notation without decimals (12.6 is "13").
 std::string scoreText(double value);

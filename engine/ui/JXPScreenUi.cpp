@@ -10,7 +10,8 @@
 #include "JXLoadingFinisher.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
-#include "JXModelAssetUnitActorUi.h"
+#include "JXModelAssetActor.h"
+#include "JXModelAssetUnitActor.h"
 #include "JXModelCamera.h"
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
@@ -33,6 +34,7 @@
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
+#include "JXScriptUi.h"
 #include "JXServices.h"
 #include "app/Director.h"
 #include "gl/GLView.h"
@@ -72,8 +74,8 @@ std::shared_ptr<JXModelAsset> findAssetByName(const std::string& name)
 
 JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model)
 {
-    // The script class "Ui" is not installed yet: the wrapper part has no script object.
     setModel(model);
+    createJsObject(UiScriptClassRecord());
 }
 
 fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCamera; }
@@ -383,11 +385,11 @@ std::vector<fw::Node*> JXPScreenUi::findObjectsByName(const std::string& name) c
     return found;
 }
 
-JXEntityAssetCc* JXPScreenUi::createAssetEntity(const std::string& assetName, fw::Node* parent)
+JXEntityAssetCc* JXPScreenUi::createEntity(const std::string& assetName, fw::Node* parent)
 {
     std::shared_ptr<JXModelAsset> asset = findAssetByName<JXModelAssetUnitActor>(assetName);
     if (!asset) {
-        asset = findAssetByName<JXModelAssetUnitActorUi>(assetName);
+        asset = findAssetByName<JXModelAssetActor>(assetName);
     }
     if (!asset) {
         return nullptr;

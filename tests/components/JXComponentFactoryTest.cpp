@@ -1,4 +1,5 @@
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
 #include "JXComponentConverter.h"
@@ -13,6 +14,7 @@
 #include "JXComponentMouseButton.h"
 #include "JXComponentMouseMove.h"
 #include "JXComponentMouseScroll.h"
+#include "JXComponentLabel.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMove3D.h"

@@ -7,6 +7,7 @@
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentStandIns.h"
+#include "JXComponentAnimation.h"
 #include "JXCompound.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
@@ -211,8 +212,8 @@ TEST(CompoundTest, CreateComponentMakesAStartedActiveComponentOutsideTheModels)
     AssetFixture fixture;
     JXEntityAssetCc* entity = fixture.entity();
     JXComponent* hull = entity->createComponent("Animation", "hull");
-    ASSERT_NE(hull, nullptr);
-    EXPECT_EQ(calls(hull), (std::vector<std::string>{"init", "start", "setActive true"}));
+    ASSERT_NE(dynamic_cast<JXComponentAnimation*>(hull), nullptr);
+    EXPECT_TRUE(hull->isActive());
     EXPECT_EQ(hull->getModel()->getName(), "hull");
     EXPECT_TRUE(hull->getModel()->getParents().empty());
     EXPECT_EQ(entity->createComponent("Teapot", "x"), nullptr);

@@ -1,5 +1,6 @@
 // What scripts, UI screens and components ask of the 3D screen: pause with its sounds, UI screens
 // shown over it, navigation by button name, entities by name, game over, the "UI" port, shadows.
+#include "JXEntityLabelCc.h"
 #include "JXModelLightSun.h"
 #include "JXModelScreen.h"
 #include "JXScreenNavigatorAccess.h"

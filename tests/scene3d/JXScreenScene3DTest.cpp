@@ -16,6 +16,7 @@
 #include "JXModelScene.h"
 #include "JXPScoreTable.h"
 #include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityLabelCc.h"
 #include "JXEntityLinkerCc.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"

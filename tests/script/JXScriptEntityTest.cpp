@@ -12,6 +12,7 @@
 #include "JXAttributeColor.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeString.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
 #include "JXEntityCameraCc.h"
@@ -451,7 +452,7 @@ TEST_F(EntityMeshScriptTest, AppearanceOfTheDisplayComponents)
     for (const auto& c : colours) {
         ASSERT_EQ(outcome(c.call), "undefined") << c.call;
         for (const JXComponentAnimation3D* mesh : meshes) EXPECT_EQ(mesh->getColor(), fw::Color4F(255, 0, 0, c.alpha)) << c.call;
-        EXPECT_EQ(lastCall(animation), c.recorded);
+        EXPECT_EQ(animation->getColor(), fw::Color4F(255, 0, 0, c.alpha)) << c.call;
         EXPECT_EQ(lastCall(subScene), c.recorded);
     }
 

@@ -17,6 +17,7 @@
 #include "JXModelScene.h"
 #include "JXPScoreTable.h"
 #include "JXSceneStandIns.h"
+#include "JXScenePath.h"
 #include "JXScreenOpener.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptClassStandIns.h"
@@ -398,6 +399,77 @@ TEST_F(SceneScriptTest, PathNameLevelsAndRestart)
     screen->update(0.0f);
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], sceneModel);
+}
+
+// On a course of two 300-point sections: the current name follows the path as it moves on, a
+// section muted after the start is refused with the path's line, unknown names do nothing, the
+// purges drop the oldest sector until none is left, and the path advances by the script's speed.
+TEST_F(SceneScriptTest, LevelsFollowTheCourse)
+{
+    JXLevelSectionFixture sections;
+    sceneModel->getAttribute<JXAttributeInt>("Adding Threshold")->setValue(0);
+    sceneModel->getAttribute<JXAttributeInt>("Deletion Threshold")->setValue(10000);
+    sections.straight(sceneModel, "Section A");
+    auto muted = sections.straight(sceneModel, "Section B");
+    sections.straight(sceneModel, "Section C");
+    open();
+    JXScenePath* path = screen->getScenePath();
+    ASSERT_NE(path, nullptr);
+
+    muted->setMuted(true);
+    logLines.clear();
+    ASSERT_TRUE(context().evaluate("scene.addLevel('Section B', false); scene.addLevel('Section B');"
+                                   " scene.addLevel('Nowhere', false); scene.addLevel('Section C', false);"));
+    EXPECT_EQ(count(logLines, "[JXScenePath] level section 'Section B' is muted, adding skipped"), 2);
+    ASSERT_EQ(path->getSectors().size(), 2u);
+    EXPECT_EQ(path->getSectors()[1].section->getName(), "Section C");
+    EXPECT_EQ(json("scene.currentLevelName()"), "\"Section A\"");
+
+    // Speed 3 moves the path 3 points a step; 100 steps carry it past A's 300 points into C.
+    ASSERT_TRUE(context().evaluate("scene.setSpeed(3);"));
+    const float start = path->getPathPosition();
+    screen->update(0.0f);
+    EXPECT_FLOAT_EQ(path->getPathPosition() - start, 3.0f);
+    for (int i = 0; i < 100; ++i) screen->update(0.0f);
+    EXPECT_EQ(json("scene.currentLevelName()"), "\"Section C\"");
+
+    ASSERT_TRUE(context().evaluate("scene.setSpeed(0); scene.purgeLevel();"));
+    ASSERT_EQ(path->getSectors().size(), 1u);
+    EXPECT_EQ(json("scene.currentLevelName()"), "\"Section C\"");
+    ASSERT_TRUE(context().evaluate("scene.purgeLevel(); scene.purgeLevel();"));
+    EXPECT_TRUE(path->getSectors().empty());
+    EXPECT_EQ(json("scene.currentLevelName()"), "\"\"");
+}
+
+// A "LevelSector" object from Entity.level is a parent of create while its section is laid out:
+// the new entity hangs under the section's node in that section; once purged, "null reference".
+TEST_F(SceneScriptTest, CreateUnderALevelSector)
+{
+    auto unit = storedAsset<JXModelAssetUnitActor>("Crate");
+    JXLevelSectionFixture sections;
+    sceneModel->getAttribute<JXAttributeInt>("Adding Threshold")->setValue(0);
+    sections.straight(sceneModel, "Section A");
+    sections.straight(sceneModel, "Section B");
+    open();
+    ASSERT_TRUE(context().evaluate("scene.addLevel('Section B', false);"));
+    JXScenePath* path = screen->getScenePath();
+    ASSERT_EQ(path->getSectors().size(), 2u);
+    const JXPathSector first = path->getSectors()[0];
+
+    ASSERT_TRUE(context().evaluate("var crate = scene.create('Crate'); var level = crate.level();"
+                                   " var inner = scene.create('Crate', level);"));
+    const auto& pending = screen->getPendingParenting();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].entity->getLevelSectionId(), first.id);
+    EXPECT_EQ(pending[1].entity->getParent(), first.rootNode);
+    EXPECT_EQ(pending[1].entity->getLevelSectionId(), first.id);
+    withGlobal("expected", pending[1].entity->getJsObject());
+    EXPECT_EQ(json("inner === expected"), "true");
+
+    ASSERT_TRUE(context().evaluate("scene.purgeLevel();"));
+    EXPECT_EQ(outcome("scene.create('Crate', level)"), "throws: null reference");
+    EXPECT_EQ(screen->getPendingParenting().size(), 2u);
+    JXModelController::getInstance()->removeModel(unit);
 }
 
 // Gravity passes unscaled and a non-finite one is refused; colours as 0..255 over the

@@ -313,7 +313,7 @@ TEST_F(ButtonTest, ADisabledButtonIgnoresPressesYetADirectActivateStillHidesAndC
     counter.presses = &presses;
     counter.releases = &releases;
     button->setPressHandlers(&counter, menu_selector(Counter::press), menu_selector(Counter::release));
-    button->setScriptHandler(std::make_unique<RecordingScriptHandler>(scripts));
+    button->setScriptCallback(std::make_unique<RecordingScriptHandler>(scripts));
     button->setEnabled(false);
 
     button->selected();

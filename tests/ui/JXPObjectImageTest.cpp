@@ -154,6 +154,9 @@ TEST_F(ImageTest, SeveralFramesAnimateAndRestartFromTheFirst)
     image->showFrame(2);
     run(6);
     EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kBlue));
+    image->showFrame(3);  // the frame count wraps to the first
+    run(2);
+    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kRed));
 }
 
 TEST_F(ImageTest, WithoutAPictureTheImageIsEmpty)

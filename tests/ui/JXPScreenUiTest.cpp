@@ -550,8 +550,8 @@ TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheF
     actor->setId(900);
     JXModelController::getInstance()->addModel(actor);
     MusicScreen* screen = open(makeScreenModel());
-    EXPECT_EQ(screen->createAssetEntity("Nobody", nullptr), nullptr);
-    JXEntityAssetCc* entity = screen->createAssetEntity("Bot", nullptr);
+    EXPECT_EQ(screen->createEntity("Nobody", nullptr), nullptr);
+    JXEntityAssetCc* entity = screen->createEntity("Bot", nullptr);
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->getParent(), screen->getObjectLayer());
     EXPECT_EQ(entity->getCameraMask(), JXPScreenUi::kUiCameraMask);

@@ -14,6 +14,7 @@
 #include "JXModel.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelController.h"
+#include "JXModelEntity.h"
 #include "JXModelGeneralSettings.h"
 #include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
@@ -596,6 +597,9 @@ std::vector<std::string> acceptedEntryKeys(const JXModel& model)
     if (model.isKindOf(JXModelComponentBrainEvent::staticTypeId())) {
         keys.emplace_back("event");
     }
+    if (model.isKindOf(JXModelEntity::staticTypeId())) {
+        keys.emplace_back("keyframes");
+    }
     const std::set<std::string> classKeys = collectedKeys(model);
     for (const OwnKey& key : kOwnKeys) {
         if (classKeys.count(key.dataKey)) {
@@ -747,6 +751,55 @@ void applyAttributeValues(const DescribedModels& described)
     JXKeyTable::replace(converter.names());
     for (const PendingValue& item : pending) {
         unpackPendingValue(item);
+    }
+}
+
+// An entity's "keyframes": { "Position" | "Rotation" | "Scale": [ { "time": seconds, "value":
+// [x, y, z] }, ... ] }, each key point added to the entity's curve of that vector in order.
+void applyEntityKeyframes(JXModelEntity& entity, const json& keyframes)
+{
+    const std::string context = describe(entity) + ": \"keyframes\"";
+    if (!keyframes.is_object()) {
+        fail(context + " must be an object");
+    }
+    for (const auto& [name, points] : keyframes.items()) {
+        if (name != "Position" && name != "Rotation" && name != "Scale") {
+            fail(context + ": \"" + name + "\" is not one of \"Position\", \"Rotation\", \"Scale\"");
+        }
+        if (!points.is_array()) {
+            fail(context + ": \"" + name + "\" must be an array");
+        }
+        for (const json& point : points) {
+            const json* time = point.is_object() && point.contains("time") ? &point["time"] : nullptr;
+            const json* value = point.is_object() && point.contains("value") ? &point["value"] : nullptr;
+            const bool valid = time && time->is_number() && std::isfinite(time->get<double>()) && value &&
+                               value->is_array() && value->size() == 3 &&
+                               std::all_of(value->begin(), value->end(), [](const json& v) {
+                                   return v.is_number() && std::isfinite(v.get<double>());
+                               });
+            if (!valid) {
+                fail(context + ": a key point of \"" + name + "\" must be { \"time\": seconds, \"value\": [x, y, z] }");
+            }
+            const fw::Vec3 vector((*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>());
+            const float seconds = time->get<float>();
+            if (name == "Position") {
+                entity.addPositionKeyframe(vector, seconds);
+            } else if (name == "Rotation") {
+                entity.addRotationKeyframe(vector, seconds);
+            } else {
+                entity.addScaleKeyframe(vector, seconds);
+            }
+        }
+    }
+}
+
+void applyKeyframes(const DescribedModels& described)
+{
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (entry && entry->contains("keyframes")) {
+            if (auto entity = modelCast<JXModelEntity>(model)) applyEntityKeyframes(*entity, (*entry)["keyframes"]);
+        }
     }
 }
 
@@ -1023,6 +1076,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     DescribedModels described = makeModels(description["models"]);
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
+    applyKeyframes(described);
     readPlatformValues(described.entryOf(*described.settings), *described.settings);
     nameModelPorts(described.models);
     unpackBrainEvents(described);

@@ -21,8 +21,11 @@
 //                   "oneWayCollisionVector": [0, 1],   a collision outline's one-way direction
 //                   "navAttrs": { "12": "Exit" },      a screen's or 3D scene's port per event
 //                                                      component id
-//                   "nodes": [ { "id": "root", "transform": [16 numbers], "children": [...] } ] },
+//                   "nodes": [ { "id": "root", "transform": [16 numbers], "children": [...] } ],
 //                                                      a skeleton's node tree
+//                   "keyframes": { "Position": [ { "time": 0, "value": [0, 0, 0] }, ... ] } },
+//                                  an entity's key points (seconds; offsets added to
+//                                  "Position", "Rotation" or "Scale")
 //                 ... ],
 //     "files": { "scripts/init.js": "src/init.js", ... } }        other files of the data folder
 // The general settings' entry may also carry "platformSpecificValues": { "platform": { "value

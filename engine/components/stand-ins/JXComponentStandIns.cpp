@@ -151,6 +151,4 @@ std::string colorCall(const fw::Color4F& color)
 
 } // namespace
 
-void JXComponentAnimation::setColor(const fw::Color4F& color) { record(colorCall(color)); }
-
 void JXComponentSubScene::setColor(const fw::Color4F& color) { record(colorCall(color)); }

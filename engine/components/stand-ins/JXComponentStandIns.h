@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-class JXPAnimationObject;
-
 // The base of the minimal kinds: records what reaches it, so that tests of the compound and of
 // the screens can see it: "init", "start", "update", "setActive true" / "setActive false",
 // "onOwnerStateChange", "onOwnerActivate", and for signals the kind, the receiving port's name
@@ -74,7 +72,6 @@ JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
 JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
-JX_MINIMAL_COMPONENT(JXComponentLabel)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
 JX_MINIMAL_COMPONENT(JXComponentPostEffects)
 JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
@@ -98,14 +95,6 @@ private:
 class JXComponentHealth : public JXRecordingComponent {
 public:
     void damage(int amount, float delay);
-};
-
-// The 2D-animation component: records the colours it is given ("setColor r g b a", channels
-// 0..255 as std::to_string writes them). It builds no animation object yet.
-class JXComponentAnimation : public JXRecordingComponent {
-public:
-    void setColor(const fw::Color4F& color);
-    JXPAnimationObject* getAnimationObject() const { return nullptr; }
 };
 
 // The sub-scene component: records the colours it is given, as the 2D-animation component.

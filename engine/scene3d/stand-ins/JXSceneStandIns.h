@@ -1,9 +1,8 @@
 #pragma once
 // 3D SCENE STAND-INS — the entity nodes that later issues build, with the names and operations
 // the real classes will have. Each is a JXEntityCc subclass built from (model, screen) that does
-// only what its callers rely on now: the level path places holder nodes nowhere; the label does
-// nothing of its own. The issues that build these classes replace each here by the
-// real one and delete it from this file.
+// only what its callers rely on now: the level path places holder nodes nowhere. The issues that
+// build these classes replace each here by the real one and delete it from this file.
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXEntityGroundCc.h"
@@ -31,11 +30,6 @@ class JXScreenScene3D;
 namespace fw {
 class Camera;
 }
-
-class JXEntityLabelCc : public JXEntityCc {
-public:
-    using JXEntityCc::JXEntityCc;
-};
 
 // A mesh piece of the level path, child of the level-path entity: the node whose static body
 // sensors report as that entity. The piece itself (mesh, body) is not built here.

@@ -12,21 +12,12 @@ class JXScriptClass;
 
 // X(function stem, script name, kind of slot 0)
 #define JX_SCRIPT_CLASS_STAND_INS(X)                               \
-    X(ComponentLabel, "ComponentLabel", kWrapper)                  \
-    X(ComponentTrail, "ComponentTrail", kWrapper)                  \
-    X(Node, "Node", kWrapper)                                      \
     X(Animation, "Animation", kWrapper)                            \
-    X(Button, "Button", kWrapper)                                  \
-    X(Image, "Image", kWrapper)                                    \
-    X(Ui, "Ui", kWrapper)                                          \
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
     X(SubScene, "Sub Scene", kWrapper)                             \
-    X(ComponentSound, "ComponentSound", kWrapper)                  \
-    X(LevelSector, "LevelSector", kOwning)                         \
-    X(PerlinNoise, "PerlinNoise", kWrapper)                        \
-    X(BackgroundMusic, "BackgroundMusic", kWrapper)
+    X(ComponentSound, "ComponentSound", kWrapper)
 
 // For each class: JXScriptClass& <stem>ScriptClass() and
 // bool install<Stem>Class(JSContext*, JS::Handle<JSObject*> global) (its realm entered; false

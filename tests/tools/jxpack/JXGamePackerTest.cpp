@@ -4,6 +4,7 @@
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
+#include "JXModelCamera.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPasswordSlot.h"
@@ -128,6 +129,34 @@ TEST_F(GamePackerTest, KeysPackAndLastId)
     JXKeyTable::replace({});
 }
 
+// An entity's key points reach its data file as curves the player replays (offsets, seconds).
+TEST_F(GamePackerTest, EntityKeyframesArePackedAsItsCurves)
+{
+    writeSources();
+    json description = game();
+    description["models"].push_back(json::parse(R"({ "class": "JXModelCamera", "id": 12,
+        "attributes": { "Position": [1, 2, 3] },
+        "keyframes": { "Position": [ { "time": 0, "value": [0, 0, 0] }, { "time": 10, "value": [4, 0, -2] } ],
+                       "Rotation": [ { "time": 0, "value": [0, 0, 0] }, { "time": 2, "value": [0, 360, 0] } ] } })"));
+    const JXPackedGame packed = packGame(description, root_);
+    const auto file = std::find_if(packed.dataFiles.begin(), packed.dataFiles.end(),
+                                   [](const auto& f) { return f.first == "JXModelCamera.0.attributes.pack"; });
+    ASSERT_NE(file, packed.dataFiles.end());
+    JXKeyTable::replace(readKeysPack(reinterpret_cast<const std::uint8_t*>(packed.keysPack.data()),
+                                     packed.keysPack.size(), "u-1"));
+    msgpack::object_handle handle = msgpack::unpack(file->second.data(), file->second.size());
+    auto camera = JXModelCamera::create();
+    camera->unpack(JXMessagePackMap::fromObject(handle.get()));
+    EXPECT_TRUE(camera->isAnimated());
+    EXPECT_EQ(camera->getPosition(), fw::Vec3(1, 2, 3));
+    const fw::Vec3 end = camera->getAnimatedPosition(10.0f);
+    EXPECT_NEAR(end.x, 4.0f, 1e-4);
+    EXPECT_NEAR(end.z, -2.0f, 1e-4);
+    EXPECT_NEAR(camera->getAnimatedRotation(2.0f).y, 360.0f, 1e-3);
+    JXModelController::getInstance()->clear();
+    JXKeyTable::replace({});
+}
+
 // The archive holds "Keys.pack" and every data file, encrypted under the password (plain without
 // one); resources are loose files with the player's names; the player copy has its slot patched.
 TEST_F(GamePackerTest, WritesArchiveResourcesAndPatchedPlayer)
@@ -232,6 +261,10 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"p.ng"}])", "attribute \"Format\": \"p.ng\" is not a file extension"},
         {R"([{"op":"replace","path":"/models/1/attributes/Format","value":"/../../../../escaped"}])", "model 5 (JXModelSprite): attribute \"Format\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"o bj"}}}])", "model 40 (JXModelMesh): attribute \"Extension\""},
+        // Entity key points: a time in seconds and a three-number value each; entities only.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelCamera","id":41,"keyframes":{"Position":[{"time":1}]}}}])", "model 41 (JXModelCamera): \"keyframes\": a key point of \"Position\" must be"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelCamera","id":41,"keyframes":{"Color":[]}}}])", "\"Color\" is not one of"},
+        {R"([{"op":"add","path":"/models/3/keyframes","value":{}}])", "model 9 (JXModelObjectImage): unknown key \"keyframes\""},
         // Misspelt keys are named, never dropped.
         {R"([{"op":"move","from":"/models/3/attributes","path":"/models/3/attribute"}])", "model 9 (JXModelObjectImage): unknown key \"attribute\" (the class accepts: \"class\""},
         {R"([{"op":"add","path":"/file","value":{}}])", "the description: unknown key \"file\""},

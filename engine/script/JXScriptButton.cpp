@@ -1,0 +1,218 @@
+#include "JXScriptButton.h"
+
+#include "JXButtonScriptHandler.h"
+#include "JXNativeCall.h"
+#include "JXPObjectButton.h"
+#include "JXPObjectImage.h"
+#include "JXScriptCallback.h"
+#include "JXScriptClass.h"
+#include "JXScriptConversion.h"
+#include "JXScriptImage.h"
+#include "JXScriptSharedNatives.h"
+
+#include <js/PropertySpec.h>
+
+#include <memory>
+
+namespace {
+
+constexpr float kPointsPerUnit = 50.0f;
+
+// The value a script assigned to "onClick", kept with the global of the assigning native: called
+// there with no arguments on each activation, its result ignored. A value that is not a function
+// fails in the engine's own words, which the report step logs.
+class ClickHandler : public JXButtonScriptHandler {
+public:
+    ClickHandler(JSContext* cx, JS::HandleValue handler) : m_callback(cx, handler, JXScriptCallback::Lifetime::kKept) {}
+    void call() override { m_callback.call(); }
+
+private:
+    JXScriptCallback m_callback;
+};
+
+JXPObjectButton* buttonOf(const JXNativeCall& call)
+{
+    return dynamic_cast<JXPObjectButton*>(call.engineObject<JXJsObject>(ButtonScriptClassRecord()));
+}
+
+// ---- Functions ----
+
+// As a tap: sound, click handler, action. Nothing once the widget is gone.
+bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    if (JXPObjectButton* button = buttonOf(call)) {
+        button->activate();
+    }
+    return true;
+}
+
+// (0, 0) once the widget is gone.
+bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(kNoArguments)) {
+        return false;
+    }
+    const JXPObjectButton* button = buttonOf(call);
+    const fw::Vec2 at = button ? button->getPosition() / kPointsPerUnit : fw::Vec2(0.0f, 0.0f);
+    return call.returnObject(createJsVec2(cx, at));
+}
+
+// A vector that cannot be read (its failure reported by the conversion) sets (0, 0).
+fw::Vec2 vectorOrZero(const JXNativeCall& call)
+{
+    fw::Vec2 value(0.0f, 0.0f);
+    if (!toVec2(call.cx(), call.argument(0), value)) {
+        value = fw::Vec2(0.0f, 0.0f);
+    }
+    return value;
+}
+
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXPObjectButton* button = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - pos", .kinds = "o", .kindsText = "expecting Vec2 argument"},
+        buttonOf);
+    if (!button) {
+        return false;
+    }
+    button->setPosition(vectorOrZero(call) * kPointsPerUnit);
+    return true;
+}
+
+bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    const JXPObjectButton* button = call.checked(kNoArguments, buttonOf);
+    return button && call.returnNumber(button->getRotation());
+}
+
+bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXPObjectButton* button = call.checked({.count = 1, .countText = "expecting 1 argument - rotation", .kinds = "n",
+                                            .kindsText = "expecting number argument"},
+                                           buttonOf);
+    if (!button) {
+        return false;
+    }
+    button->setRotation(call.number(0));
+    return true;
+}
+
+bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    const JXPObjectButton* button = call.checked(kNoArguments, buttonOf);
+    return button && call.returnObject(createJsVec2(cx, fw::Vec2(button->getScaleX(), button->getScaleY())));
+}
+
+bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXPObjectButton* button = call.checked(
+        {.count = 1, .countText = "expecting 1 argument - scale", .kinds = "o", .kindsText = "expecting Vec2 argument"},
+        buttonOf);
+    if (!button) {
+        return false;
+    }
+    const fw::Vec2 factors = vectorOrZero(call);
+    button->setScaleX(factors.x);
+    button->setScaleY(factors.y);
+    return true;
+}
+
+bool opacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    const JXPObjectButton* button = call.checked(kNoArguments, buttonOf);
+    return button && call.returnNumber(button->getOpacity());
+}
+
+// The number's low 8 bits (300 gives 44). A count other than 1 stops the script silently;
+// nothing once the widget is gone.
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1) {
+        return call.stop();
+    }
+    if (!call.isNumber(0)) {
+        return call.fail("expecting number argument");
+    }
+    if (JXPObjectButton* button = buttonOf(call)) {
+        button->setOpacity(truncateToLowByte(call.number(0)));
+    }
+    return true;
+}
+
+// ---- The "onClick" property ----
+
+// Any value becomes the click handler, replacing the one before (whose roots go with it).
+// Nothing is stored once the widget is gone.
+bool setOnClick(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1) {
+        return call.stop();
+    }
+    if (JXPObjectButton* button = buttonOf(call)) {
+        button->setScriptCallback(std::make_unique<ClickHandler>(cx, call.argument(0)));
+    }
+    return true;
+}
+
+const JSPropertySpec kProperties[] = {
+    JS_PSGS("onClick", scriptNoConstructor, setOnClick, kScriptPropertyAttributes),
+    JS_PS_END,
+};
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("activate", activate, 1, kScriptFunctionAttributes),
+    JS_FN("position", position, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
+    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
+    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
+    JS_FN("scale", scale, 0, kScriptFunctionAttributes),
+    JS_FN("setScale", setScale, 1, kScriptFunctionAttributes),
+    JS_FN("opacity", opacity, 0, kScriptFunctionAttributes),
+    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
+    JS_FN("setVisible", scriptWidgetSetVisible, 1, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+bool scriptWidgetSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1) {
+        return call.stop();
+    }
+    if (!call.isBoolean(0)) {
+        return call.fail("expecting boolean argument");
+    }
+    auto* widget = dynamic_cast<fw::Node*>(
+        call.engineObject<JXJsObject>({&ButtonScriptClassRecord(), &ImageScriptClassRecord()}));
+    if (widget) {
+        widget->setVisible(call.boolean(0));
+    }
+    return true;
+}
+
+JXScriptClass& ButtonScriptClassRecord()
+{
+    static JXScriptClass record("Button", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installButtonClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return ButtonScriptClassRecord().install(cx, global, scriptNoConstructor, kProperties, kFunctions, nullptr);
+}

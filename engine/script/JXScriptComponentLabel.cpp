@@ -1,0 +1,171 @@
+#include "JXScriptComponentLabel.h"
+
+#include "JXComponentLabel.h"
+#include "JXModelComponentLabel.h"
+#include "JXModelFont.h"
+#include "JXNativeCall.h"
+#include "JXScriptClass.h"
+#include "JXScriptConversion.h"
+#include "JXScriptSharedNatives.h"
+
+#include "label/Label.h"
+
+#include <js/PropertySpec.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float kPointsPerUnit = 50.0f;
+
+JXComponentLabel* labelOf(const JXNativeCall& call)
+{
+    return dynamic_cast<JXComponentLabel*>(call.engineObject<JXJsObject>(ComponentLabelScriptClassRecord()));
+}
+
+// The natives without arguments: "expecting 0 arguments", then "null reference", then result.
+template <class Result>
+bool labelResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentLabel* label = call.checked(kNoArguments, labelOf);
+    return label && result(call, *label);
+}
+
+// The natives of one argument of one kind: count, kind, "null reference", then act.
+template <class Act>
+bool labelSetter(JSContext* cx, unsigned argc, JS::Value* vp, const JXExpectedArguments& expected, Act act)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentLabel* label = call.checked(expected, labelOf);
+    if (!label) {
+        return false;
+    }
+    act(call, *label);
+    return true;
+}
+
+bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelSetter(cx, argc, vp,
+                       {.count = 1, .countText = "expecting 1 argument - text", .kinds = "s",
+                        .kindsText = "expecting string argument"},
+                       [](const JXNativeCall& call, JXComponentLabel& label) { label.setText(call.text(0)); });
+}
+
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelSetter(cx, argc, vp,
+                       {.count = 1, .countText = "expecting 1 argument - alpha", .kinds = "n",
+                        .kindsText = "expecting number argument"},
+                       [](const JXNativeCall& call, JXComponentLabel& label) {
+                           if (fw::Label* node = label.getLabel()) {
+                               node->setOpacity(truncateToLowByte(call.numberAsDouble(0)));
+                           }
+                       });
+}
+
+bool opacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
+        const fw::Label* node = label.getLabel();
+        return !node || call.returnNumber(node->getOpacity());
+    });
+}
+
+// Two numbers keep the stored z, three replace it. The component is looked for before the kinds
+// are checked, so a gone component with bad arguments reports "null reference".
+bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check({.count = 2, .countText = "expecting 2-3 arguments (x, y, optional z)", .optional = 1})) {
+        return false;
+    }
+    JXComponentLabel* label = labelOf(call);
+    if (!label) {
+        return call.fail("null reference");
+    }
+    if (!call.areNumbers(0, call.count())) {
+        return call.fail("expecting number arguments");
+    }
+    if (call.count() == 2) {
+        label->setPosition(fw::Vec2(call.number(0), call.number(1)));
+    } else {
+        label->setPosition(fw::Vec3(call.number(0), call.number(1), call.number(2)));
+    }
+    return true;
+}
+
+bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
+        const fw::Label* node = label.getLabel();
+        return !node || call.returnObject(createJsVec2(call.cx(), node->getPosition() / kPointsPerUnit));
+    });
+}
+
+// The name of the font model the component's model names; the empty text when it names none.
+bool font(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
+        const auto model = std::dynamic_pointer_cast<JXModelComponentLabel>(label.getModel());
+        const std::shared_ptr<JXModelFont> fontModel = model ? model->getFont() : nullptr;
+        return call.returnText(fontModel ? fontModel->getName() : std::string());
+    });
+}
+
+bool setFont(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelSetter(cx, argc, vp,
+                       {.count = 1, .countText = "expecting 1 arguments - font", .kinds = "s",
+                        .kindsText = "expecting string argument"},
+                       [](const JXNativeCall& call, JXComponentLabel& label) { label.setFont(call.text(0)); });
+}
+
+bool alignText(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelSetter(cx, argc, vp,
+                       {.count = 2, .countText = "expecting 2 arguments", .kinds = "nn",
+                        .kindsText = "expecting number arguments"},
+                       [](const JXNativeCall& call, JXComponentLabel& label) {
+                           label.alignText(call.number(0), call.number(1));
+                       });
+}
+
+bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
+        return call.returnObject(createJsRect(call.cx(), label.getDimensions()));
+    });
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("setText", setText, 1, kScriptFunctionAttributes),
+    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("opacity", opacity, 1, kScriptFunctionAttributes),
+    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
+    JS_FN("position", position, 1, kScriptFunctionAttributes),
+    JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
+    JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
+    JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
+    JS_FN("font", font, 0, kScriptFunctionAttributes),
+    JS_FN("setFont", setFont, 1, kScriptFunctionAttributes),
+    JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
+    JS_FN("alignText", alignText, 0, kScriptFunctionAttributes),
+    JS_FN("dimensions", dimensions, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& ComponentLabelScriptClassRecord()
+{
+    static JXScriptClass record("ComponentLabel", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installComponentLabelClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}

@@ -1,0 +1,46 @@
+#include "JXScriptImage.h"
+
+#include "JXNativeCall.h"
+#include "JXPObjectImage.h"
+#include "JXScriptButton.h"
+#include "JXScriptClass.h"
+
+#include <js/PropertySpec.h>
+
+namespace {
+
+// The image's opacity factor, applied at once. A count other than 1 stops the script silently;
+// nothing once the widget is gone.
+bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (call.count() != 1) {
+        return call.stop();
+    }
+    if (!call.isNumber(0)) {
+        return call.fail("expecting number argument");
+    }
+    if (auto* image = dynamic_cast<JXPObjectImage*>(call.engineObject<JXJsObject>(ImageScriptClassRecord()))) {
+        image->setAlpha(call.number(0));
+    }
+    return true;
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("setVisible", scriptWidgetSetVisible, 1, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& ImageScriptClassRecord()
+{
+    static JXScriptClass record("Image", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installImageClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return ImageScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}
