@@ -30,6 +30,7 @@
 #include "JXComponentUIButton.h"
 #include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
+#include "base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ TEST(ComponentFactoryTest, EachKindGivesItsRuntimeClassWithItsModel)
         // Only the physics component starts active.
         EXPECT_EQ(component->isActive(), dynamic_cast<JXComponentPhysics3D*>(component.get()) != nullptr) << c.kind;
     }
+    // The input components' listeners are made autoreleased; without a frame nothing drains the pool.
+    fw::AutoreleasePool::getInstance().clear();
 }
 
 #define JX_NULL_CASE(Model) \
