@@ -76,12 +76,7 @@ protected:
 
     Event addEvent(const std::string& name, float priority)
     {
-        auto event = JXModelComponentBrainEvent::create();
-        event->setName(name);
-        event->getEventPort()->setName(name);
-        auto eventModel = JXModelBrainEvent::create();
-        eventModel->setName(name);
-        event->getEventPort()->setValue(eventModel);
+        auto event = namedBrainEvent(name);
         set<JXAttributeFloat>(event, "Priority", priority);
         model->addChild(event);
         linkToNewInput(model->getAttribute(name), *receiverModel, name);

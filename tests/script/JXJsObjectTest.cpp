@@ -259,14 +259,6 @@ protected:
         s_oneShot.reset();
         ScriptTest::TearDown();
     }
-
-    // A global variable holding object.
-    void setGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
 };
 
 TEST_F(JXJsObjects, AWrapperOutlivesItsEngineObjectWithoutIt)
@@ -274,7 +266,7 @@ TEST_F(JXJsObjects, AWrapperOutlivesItsEngineObjectWithoutIt)
     auto thing = std::make_unique<TestThing>(namedModel("Brain"));
     ASSERT_NE(thing->getJsObject(), nullptr);
     EXPECT_EQ(thing->getScriptContext(), &context());
-    setGlobal("kept", thing->getJsObject());
+    withGlobal("kept", thing->getJsObject());
     EXPECT_EQ(outcome("[kept.isRemoved(), kept.name(), kept.check(3, 'a')]"), R"([false,"Brain",6])");
 
     thing.reset();
@@ -293,7 +285,7 @@ TEST_F(JXJsObjects, ASubclassWrapperReplacesTheBaseWrapper)
     EXPECT_EQ(s_wrappersFinalized, 1) << "the base's wrapper was no longer rooted";
     ASSERT_NE(special.getJsObject(), nullptr);
     EXPECT_STREQ(JS::GetClass(special.getJsObject())->name, "TestSpecialThing");
-    setGlobal("special", special.getJsObject());
+    withGlobal("special", special.getJsObject());
     EXPECT_EQ(outcome("[special.check(2, 'b'), special.isRemoved()]"), "[4,false]");
 }
 
@@ -316,8 +308,8 @@ TEST_F(JXJsObjects, ChecksComeInOrderAndEndInOneOfThreeWays)
 {
     TestThing live(namedModel("Live"));
     auto gone = std::make_unique<TestThing>(nullptr);
-    setGlobal("live", live.getJsObject());
-    setGlobal("dead", gone->getJsObject());
+    withGlobal("live", live.getJsObject());
+    withGlobal("dead", gone->getJsObject());
     gone.reset();
     ASSERT_TRUE(context().evaluate("var q = new Quaternion();"));
 
@@ -366,7 +358,7 @@ TEST_F(JXJsObjects, ChecksComeInOrderAndEndInOneOfThreeWays)
 TEST_F(JXJsObjects, ASilentStopEndsTheScriptWithoutAnythingToCatchOrLog)
 {
     TestThing live(namedModel("Live"));
-    setGlobal("live", live.getJsObject());
+    withGlobal("live", live.getJsObject());
     logLines.clear();
     EXPECT_FALSE(context().evaluate("var caught = false, after = false;"
                                     "try { live.stop(); after = true; } catch (e) { caught = true; }"));

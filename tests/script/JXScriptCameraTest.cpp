@@ -1,7 +1,7 @@
 // The script class "Camera" on the player's script context against a headless 3D screen: the
 // projection kinds and their rebuilds, placement and follow settings, screen conversions, and
 // both forms of object (the camera's own wrapper and the plain ones) once the camera is gone.
-#include "script/fixtures/ScriptTestSupport.h"
+#include "script/fixtures/ScriptScreenSupport.h"
 
 #include "JXEntityCameraCc.h"
 #include "JXModelScene.h"
@@ -18,22 +18,8 @@
 
 namespace {
 
-class CameraScriptTest : public ScriptTest {
+class CameraScriptTest : public ScriptScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        usePlayerContext = true;
-        context();
-    }
-    void TearDown() override
-    {
-        if (screen) screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-        ScriptTest::TearDown();
-    }
-
     // The screen after its first step (the default camera has joined); the camera's own object
     // in the global "cam".
     void open()
@@ -46,28 +32,14 @@ protected:
         withGlobal("scene", screen->getJsObject());
         withGlobal("cam", camera->getJsObject());
     }
-    void withGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
     // A plain "Camera" object for the camera in a global.
     void plainObject(const char* name, const JXEntityCameraCc* target)
     {
         JSAutoRealm realm(cx(), context().getGlobalObject());
         withGlobal(name, createCameraObject(cx(), target));
     }
-    void expectVec3(const std::string& expression, const fw::Vec3& expected, float tolerance = 1e-4f)
-    {
-        EXPECT_NEAR(number(expression + ".x"), expected.x, tolerance) << expression;
-        EXPECT_NEAR(number(expression + ".y"), expected.y, tolerance) << expression;
-        EXPECT_NEAR(number(expression + ".z"), expected.z, tolerance) << expression;
-    }
     const fw::Mat4& projectionMatrix() const { return camera->getCamera()->getProjectionMatrix(); }
 
-    std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
-    JXScreenScene3D* screen = nullptr;
     JXEntityCameraCc* camera = nullptr;
 };
 

@@ -29,13 +29,6 @@ protected:
     {
         return (body->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT) != 0;
     }
-    void expectVector(const std::string& expression, const fw::Vec3& expected, double tolerance = 1e-4)
-    {
-        ASSERT_TRUE(context().evaluate("var v = " + expression + ";")) << expression;
-        EXPECT_NEAR(number("v.x"), expected.x, tolerance) << expression;
-        EXPECT_NEAR(number("v.y"), expected.y, tolerance) << expression;
-        EXPECT_NEAR(number("v.z"), expected.z, tolerance) << expression;
-    }
 };
 
 }  // namespace

@@ -144,13 +144,6 @@ protected:
         }
         return nullptr;
     }
-    // A global variable holding the object (null for none).
-    void withGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
 
 private:
     JXScreenScene3D* screen_ = nullptr;

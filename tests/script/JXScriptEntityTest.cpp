@@ -2,7 +2,7 @@
 // identity and removal, the transform in model units with the physics rule, the bounding boxes,
 // the place in the node tree, the components, the appearance of the display components, the brain
 // events and every function's messages.
-#include "script/fixtures/ScriptTestSupport.h"
+#include "script/fixtures/ScriptScreenSupport.h"
 
 #include "fixtures/JXRecordingModel.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
@@ -72,21 +72,8 @@ bool makeProbe(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-class EntityScriptTest : public ScriptTest {
+class EntityScriptTest : public ScriptScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        usePlayerContext = true;
-        context();
-    }
-    void TearDown() override
-    {
-        if (screen) screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-        ScriptTest::TearDown();
-    }
     // An entity-asset model placing a new asset of that name under parent.
     std::shared_ptr<JXModelEntityAsset> placed(const std::shared_ptr<JXModel>& parent, const std::string& assetName,
                                                const std::shared_ptr<JXModelAsset>& asset = JXModelAsset::create())
@@ -134,15 +121,6 @@ protected:
         screen->update(0.0f);
         fw::AutoreleasePool::getInstance().clear();
     }
-    void withGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
-
-    std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
-    JXScreenScene3D* screen = nullptr;
 };
 
 }  // namespace
@@ -546,13 +524,7 @@ protected:
         auto physics = physicsModel("kNone");
         receiverModel = JXRecordingModel::create();
         for (const char* name : {"Jump", "Hit"}) {
-            auto event = JXModelComponentBrainEvent::create();
-            event->setName(name);
-            event->getEventPort()->setName(name);
-            auto eventModel = JXModelBrainEvent::create();
-            eventModel->setName(name);
-            event->getEventPort()->setValue(eventModel);
-            physics->addChild(event);
+            physics->addChild(physicstest::namedBrainEvent(name));
             physicstest::linkToNewInput(physics->getAttribute(name), *receiverModel, name);
         }
         set<JXAttributeBool>(physics->getBrainEventComponent("Jump"), "Self-Interruptible", true);

@@ -33,12 +33,6 @@ protected:
         usePlayerContext = true;
         context();
     }
-    void setGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
 };
 
 TEST_F(LabelComponentTest, LabelMovesFadesAndRetextsItsTextObject)
@@ -49,7 +43,7 @@ TEST_F(LabelComponentTest, LabelMovesFadesAndRetextsItsTextObject)
     object->addChild(text, 0, 123);
     text->release();
     object->setContentSize(fw::Size(200, 100));
-    setGlobal("label", object->getJsObject());
+    withGlobal("label", object->getJsObject());
 
     const struct {
         const char* expression;
@@ -89,7 +83,7 @@ TEST_F(LabelComponentTest, AComponentWithoutAClassOfItsOwnAnswersOnlyName)
     auto model = JXRecordingModel::create();
     model->setName("Waiter");
     JXComponent* component = createRuntimeComponent(model);
-    setGlobal("waiter", component->getJsObject());
+    withGlobal("waiter", component->getJsObject());
     EXPECT_EQ(json("[waiter.name(), Object.getOwnPropertyNames(Object.getPrototypeOf(waiter)).sort()]"),
               R"(["Waiter",["constructor","name"]])");
     EXPECT_EQ(outcome("waiter.name(1)"), "throws: expecting 0 arguments");

@@ -1,7 +1,7 @@
 // The script classes "Sun", "Spot Light" and "Point Light" on the player's script context
 // against a headless 3D screen: their tables, rotations with the angle wrap, the light values,
 // position, visibility and removal, and each class's own messages.
-#include "script/fixtures/ScriptTestSupport.h"
+#include "script/fixtures/ScriptScreenSupport.h"
 
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
@@ -21,14 +21,12 @@
 
 namespace {
 
-class LightsScriptTest : public ScriptTest {
+class LightsScriptTest : public ScriptScreenTest {
 protected:
     void SetUp() override
     {
-        ScriptTest::SetUp();
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        usePlayerContext = true;
-        context();
+        ScriptScreenTest::SetUp();
+        if (IsSkipped()) return;
         // The point light under a moved and turned asset entity; the spot light and the sun at the
         // top of the scene.
         auto asset = JXModelAsset::create();
@@ -42,13 +40,6 @@ protected:
         sceneModel->addChild(spotModel);
         sceneModel->addChild(sunModel);
     }
-    void TearDown() override
-    {
-        if (screen) screen->release();
-        fw::AutoreleasePool::getInstance().clear();
-        ScriptTest::TearDown();
-    }
-
     // The screen after its first step; the lights' objects in the globals "sun", "spot" and
     // "point".
     void open()
@@ -57,32 +48,17 @@ protected:
         ASSERT_TRUE(screen->init());
         screen->update(0.0f);
         sun = screen->getSun();
-        point = dynamic_cast<JXEntityPointLightCc*>(entityOf(pointModel));
-        spot = dynamic_cast<JXEntityPointLightCc*>(entityOf(spotModel));
+        point = dynamic_cast<JXEntityPointLightCc*>(entityOfModel(pointModel));
+        spot = dynamic_cast<JXEntityPointLightCc*>(entityOfModel(spotModel));
         ASSERT_TRUE(sun && point && spot);
         withGlobal("sun", sun->getJsObject());
         withGlobal("point", point->getJsObject());
         withGlobal("spot", spot->getJsObject());
     }
-    JXEntityCc* entityOf(const std::shared_ptr<JXModel>& model)
-    {
-        for (JXEntityCc* entity : screen->getEntities()) {
-            if (entity->getModel() == model) return entity;
-        }
-        return nullptr;
-    }
-    void withGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
 
-    std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
     std::shared_ptr<JXModelEntityPointLight> pointModel = JXModelEntityPointLight::create();
     std::shared_ptr<JXModelEntitySpotLight> spotModel = JXModelEntitySpotLight::create();
     std::shared_ptr<JXModelLightSun> sunModel = JXModelLightSun::create();
-    JXScreenScene3D* screen = nullptr;
     JXEntityLightSunCc* sun = nullptr;
     JXEntityPointLightCc* point = nullptr;
     JXEntityPointLightCc* spot = nullptr;

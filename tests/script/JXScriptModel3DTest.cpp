@@ -76,13 +76,6 @@ protected:
         withGlobal(global, component ? component->getJsObject() : nullptr);
         return component;
     }
-    void expectVector(const std::string& expression, const fw::Vec3& expected, float tolerance = 1e-4f)
-    {
-        ASSERT_TRUE(context().evaluate("var __v = " + expression + ";")) << expression;
-        EXPECT_NEAR(number("__v.x"), expected.x, tolerance) << expression;
-        EXPECT_NEAR(number("__v.y"), expected.y, tolerance) << expression;
-        EXPECT_NEAR(number("__v.z"), expected.z, tolerance) << expression;
-    }
 
     // The screen shown by a root scene through its default camera on black.
     void show()

@@ -32,12 +32,6 @@ protected:
         usePlayerContext = true;
         context();
     }
-    void expectOutcomes(std::initializer_list<std::pair<const char*, const char*>> cases)
-    {
-        for (const auto& [call, expected] : cases) {
-            EXPECT_EQ(outcome(call), expected) << call;
-        }
-    }
     void setGlobal(const char* name, JS::HandleValue value)
     {
         JSAutoRealm realm(cx(), context().getGlobalObject());

@@ -2,7 +2,7 @@
 // level path lays out a straight section: the path position and its automatic update from the
 // first character, distances of entities and points along the course, the anchor, size and
 // tangent, the messages of every function, and the quiet results once the path is gone.
-#include "script/fixtures/ScriptTestSupport.h"
+#include "script/fixtures/ScriptScreenSupport.h"
 
 #include "JXEntityCc.h"
 #include "JXModelAsset.h"
@@ -20,22 +20,8 @@
 
 namespace {
 
-class ScenePathScriptTest : public ScriptTest {
+class ScenePathScriptTest : public ScriptScreenTest {
 protected:
-    void SetUp() override
-    {
-        ScriptTest::SetUp();
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        usePlayerContext = true;
-        context();
-    }
-    void TearDown() override
-    {
-        closeScreen();
-        fw::AutoreleasePool::getInstance().clear();
-        ScriptTest::TearDown();
-    }
-
     // The screen after its first step, its path in the global "path". Only the sections given
     // here are laid out: the path adds none by distance.
     void open()
@@ -53,12 +39,6 @@ protected:
         screen = nullptr;
         fw::AutoreleasePool::getInstance().clear();
     }
-    void withGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
     std::shared_ptr<JXModelEntityAsset> placed(const std::shared_ptr<JXModelAsset>& asset, const fw::Vec3& position)
     {
         auto model = JXModelEntityAsset::create();
@@ -67,18 +47,9 @@ protected:
         sceneModel->addChild(model);
         return model;
     }
-    JXEntityCc* entityOf(const std::shared_ptr<JXModel>& model)
-    {
-        for (JXEntityCc* entity : screen->getEntities()) {
-            if (entity->getModel() == model) return entity;
-        }
-        return nullptr;
-    }
     JXScenePath* scenePath() const { return screen->getScenePath(); }
 
-    std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
     JXLevelSectionFixture sections;
-    JXScreenScene3D* screen = nullptr;
 };
 
 // A straight section of 6 model units along -z: 300 scene points of course from the origin.
@@ -88,7 +59,7 @@ TEST_F(ScenePathScriptTest, PathPositionFollowsTheFirstCharacterOnlyWhileAutoUpd
     auto hero = JXModelAssetActor::create();
     auto actor = placed(hero, fw::Vec3(0.0f, 0.0f, -2.0f));
     open();
-    ASSERT_NE(entityOf(actor), nullptr);
+    ASSERT_NE(entityOfModel(actor), nullptr);
     ASSERT_TRUE(scenePath()->isAutoPositionUpdate());
 
     ASSERT_TRUE(context().evaluate("path.setPathPosition(120);"));
@@ -111,7 +82,7 @@ TEST_F(ScenePathScriptTest, PositionOnPathOfEntitiesAndPoints)
     auto crate = JXModelAsset::create();
     auto model = placed(crate, fw::Vec3(0.0f, 0.0f, -3.0f));
     open();
-    JXEntityCc* entity = entityOf(model);
+    JXEntityCc* entity = entityOfModel(model);
     ASSERT_NE(entity, nullptr);
     withGlobal("crate", entity->getJsObject());
 

@@ -2,7 +2,7 @@
 // and coins of the scene's world and of the whole game, entities found, created, cloned and
 // re-parented, level sections, restart, gravity, colour, flags, rays, screen points, and the messages
 // and outcomes of every function, also once the screen is gone.
-#include "script/fixtures/ScriptTestSupport.h"
+#include "script/fixtures/ScriptScreenSupport.h"
 
 #include "JXAttributeMesh.h"
 #include "JXDiscreteDynamicsWorld.h"
@@ -51,24 +51,20 @@ struct RecordingOpener : JXScreenOpener {
     std::vector<std::shared_ptr<JXModel>> opened;
 };
 
-class SceneScriptTest : public ScriptTest {
+class SceneScriptTest : public ScriptScreenTest {
 protected:
     void SetUp() override
     {
-        ScriptTest::SetUp();
-        if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
-        usePlayerContext = true;
-        context();
+        ScriptScreenTest::SetUp();
+        if (IsSkipped()) return;
         JXPScoreTable::clear();
         sceneModel->setName("World A");
     }
     void TearDown() override
     {
         JXScreenOpener::install(nullptr);
-        if (screen) screen->release();
-        fw::AutoreleasePool::getInstance().clear();
+        ScriptScreenTest::TearDown();
         JXPScoreTable::clear();
-        ScriptTest::TearDown();
     }
 
     // The screen of the scene model, initialised, its object in the global "scene".
@@ -78,12 +74,6 @@ protected:
         EXPECT_TRUE(screen->init());
         withGlobal("scene", screen->getJsObject());
         return screen;
-    }
-    void withGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
     }
     std::shared_ptr<JXModelEntityAsset> placed(const std::shared_ptr<JXModelAsset>& asset)
     {
@@ -108,15 +98,6 @@ protected:
         }
         return nullptr;
     }
-    void expectVec3(const std::string& expression, float x, float y, float z, float tolerance = 1e-4f)
-    {
-        EXPECT_NEAR(number(expression + ".x"), x, tolerance) << expression;
-        EXPECT_NEAR(number(expression + ".y"), y, tolerance) << expression;
-        EXPECT_NEAR(number(expression + ".z"), z, tolerance) << expression;
-    }
-
-    std::shared_ptr<JXModelScene> sceneModel = JXModelScene::create();
-    JXScreenScene3D* screen = nullptr;
 };
 
 // Asset entities showing a packed cube mesh, so that rays can hit their boxes.

@@ -39,12 +39,6 @@ protected:
         JXInputHandler::destroyInstance();
         ScriptTest::TearDown();
     }
-    void expectOutcomes(std::initializer_list<std::pair<const char*, const char*>> cases)
-    {
-        for (const auto& [call, expected] : cases) {
-            EXPECT_EQ(outcome(call), expected) << call;
-        }
-    }
 };
 
 // The messages of wrong argument counts and kinds, each class's own text.

@@ -107,20 +107,8 @@ protected:
         ASSERT_TRUE(screen->init());
         scene->addChild(screen->getUiCamera());
         scene->addChild(screen, 0, 0);
-        setGlobal("ui", screen->getJsObject());
+        withGlobal("ui", screen->getJsObject());
         g_events.clear();
-    }
-    void setGlobal(const char* name, JSObject* object)
-    {
-        JSAutoRealm realm(cx(), context().getGlobalObject());
-        JS::RootedValue value(cx(), JS::ObjectOrNullValue(object));
-        ASSERT_TRUE(JS_SetProperty(cx(), context().getGlobalObject(), name, value));
-    }
-    void expectOutcomes(std::initializer_list<std::pair<const char*, const char*>> cases)
-    {
-        for (const auto& [call, expected] : cases) {
-            EXPECT_EQ(outcome(call), expected) << call;
-        }
     }
     // A tap at design (x, y): design points are frame pixels, the window's y runs down.
     void tap(float x, float y)
@@ -145,7 +133,7 @@ TEST_F(UiScriptTest, FindGivesTheWidgetsAndEntitiesOfTheName)
     auto picture = image("Picture", 902);
     open({shared, bar, picture});
     ASSERT_EQ(screen->findObjectsByName("Shared").size(), 2u);
-    setGlobal("shared", uitest::widget(*screen, shared)->getJsObject());
+    withGlobal("shared", uitest::widget(*screen, shared)->getJsObject());
     expectOutcomes({
         {"[ui.find('Shared').length, ui.find('Shared')[0] === shared, shared instanceof Button]", "[1,true,true]"},
         {"[ui.find('Picture').length, ui.find('Picture')[0] instanceof Image]", "[1,true]"},
@@ -210,7 +198,7 @@ TEST_F(UiScriptTest, ButtonTransformOpacityAndVisibility)
     auto model = button("Play", 920, 100, 150);
     open({model});
     JXPObjectButton* widget = uitest::widget(*screen, model);
-    setGlobal("button", widget->getJsObject());
+    withGlobal("button", widget->getJsObject());
     expectOutcomes({
         {"button.position()", "{\"x\":2,\"y\":3}"},
         {"button.setPosition({x: 4, y: 1.5})", "undefined"},
@@ -248,7 +236,7 @@ TEST_F(UiScriptTest, ImageOpacityAndVisibility)
     auto* widget = dynamic_cast<JXPObjectImage*>(screen->getObject(model));
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->getSprite(), nullptr);
-    setGlobal("picture", widget->getJsObject());
+    withGlobal("picture", widget->getJsObject());
     expectOutcomes({
         {"picture.setOpacity(0.5)", "undefined"},
         {"picture.setOpacity(true)", "throws: expecting number argument"},
@@ -266,7 +254,7 @@ TEST_F(UiScriptTest, ClickHandlerOnTapAndActivate)
 {
     auto model = button("Play", 940, 300, 200);
     open({model});
-    setGlobal("button", uitest::widget(*screen, model)->getJsObject());
+    withGlobal("button", uitest::widget(*screen, model)->getJsObject());
     ASSERT_TRUE(context().evaluate("button.onClick = function () { mark('click ' + arguments.length); };"));
     EXPECT_EQ(outcome("button.onClick"), "undefined");
     EXPECT_EQ(outcome("button.activate()"), "undefined");
@@ -306,8 +294,8 @@ TEST_F(UiScriptTest, WidgetsThatAreGone)
     auto model = button("Play", 950, 300, 200);
     auto picture = image("Picture", 951);
     open({model, picture});
-    setGlobal("button", uitest::widget(*screen, model)->getJsObject());
-    setGlobal("picture", dynamic_cast<JXPObjectImage*>(screen->getObject(picture))->getJsObject());
+    withGlobal("button", uitest::widget(*screen, model)->getJsObject());
+    withGlobal("picture", dynamic_cast<JXPObjectImage*>(screen->getObject(picture))->getJsObject());
     ASSERT_TRUE(context().evaluate("button.onClick = function () { mark('click'); };"));
     screen->removeFromParent();
     screen = nullptr;
