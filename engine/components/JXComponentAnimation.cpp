@@ -13,9 +13,10 @@
 #include "JXEntityAssetCc.h"
 #include "JXModelAnimation.h"
 #include "JXModelScene.h"
+#include "JXModelUnitBoxes.h"
 #include "JXPAnimationObject.h"
-#include "JXScriptClassStandIns.h"
 #include "JXScreenScene3D.h"
+#include "JXScriptClassStandIns.h"
 #include "JXSprite3D.h"
 
 #include "3d/BillBoard.h"
@@ -306,21 +307,12 @@ fw::AABB JXComponentAnimation::getLocalAABB() const
 
 fw::AABB JXComponentAnimation::boxThrough(const fw::Mat4& transform) const
 {
-    fw::AABB box = pointsBox();
-    box.transform(transform);
-    return fw::AABB(box._min / kPointsPerUnit, box._max / kPointsPerUnit);
+    return modelUnitBox(pointsBox(), transform);
 }
 
 fw::OBB JXComponentAnimation::orientedBoxThrough(const fw::Mat4& transform) const
 {
-    fw::OBB box(pointsBox());
-    box.transform(transform);
-    box._center = box._center / kPointsPerUnit;
-    box._extents = box._extents / kPointsPerUnit;
-    box._extentX = box._xAxis * box._extents.x;
-    box._extentY = box._yAxis * box._extents.y;
-    box._extentZ = box._zAxis * box._extents.z;
-    return box;
+    return modelUnitOrientedBox(pointsBox(), transform);
 }
 
 fw::AABB JXComponentAnimation::getTransformedAABB() const

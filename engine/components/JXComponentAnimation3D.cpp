@@ -16,9 +16,10 @@
 #include "JXModelMesh.h"
 #include "JXModelScene.h"
 #include "JXModelSpriteContainer.h"
+#include "JXModelUnitBoxes.h"
 #include "JXSceneStandIns.h"
-#include "JXScriptModel3D.h"
 #include "JXScreenScene3D.h"
+#include "JXScriptModel3D.h"
 #include "JXShaderPrograms.h"
 #include "JXSprite3D.h"
 
@@ -50,12 +51,6 @@ const Attribute* portAttribute(const JXComponent& component, const std::string& 
 bool isPort(const JXComponent& component, const JXBaseAttribute* port, const char* name)
 {
     return port && component.getModel() && component.getModel()->getAttribute(name) == port;
-}
-
-fw::AABB dividedByUnits(const fw::AABB& box)
-{
-    if (box.isEmpty()) return box;
-    return fw::AABB(box._min / kPointsPerUnit, box._max / kPointsPerUnit);
 }
 
 } // namespace
@@ -432,22 +427,13 @@ fw::AABB JXComponentAnimation3D::getLocalAABB() const
 
 fw::AABB JXComponentAnimation3D::boxThrough(const fw::Mat4& transform) const
 {
-    fw::AABB box = getLocalAABB();
-    box.transform(transform);
-    return dividedByUnits(box);
+    return modelUnitBox(getLocalAABB(), transform);
 }
 
 fw::OBB JXComponentAnimation3D::orientedBoxThrough(const fw::Mat4& transform) const
 {
-    fw::OBB box(getLocalAABB());
-    if (!m_node) return box;
-    box.transform(transform);
-    box._center = box._center / kPointsPerUnit;
-    box._extents = box._extents / kPointsPerUnit;
-    box._extentX = box._xAxis * box._extents.x;
-    box._extentY = box._yAxis * box._extents.y;
-    box._extentZ = box._zAxis * box._extents.z;
-    return box;
+    if (!m_node) return fw::OBB(getLocalAABB());
+    return modelUnitOrientedBox(getLocalAABB(), transform);
 }
 
 fw::AABB JXComponentAnimation3D::getTransformedAABB() const
