@@ -189,6 +189,7 @@ public:
     void addMirror(JXPObjectAssetMirror* mirror) { mirrors.push_back(mirror); }
     const std::unordered_set<std::string>& getShownUiKeys() const { return shownUiKeys; }
     int getSectionQueueLength() const { return static_cast<int>(sectionQueue.size()); }
+    int getPendingTransferCount() const { return static_cast<int>(pendingTransfers.size()); }
 
 protected:
     JXPScreenScene();
