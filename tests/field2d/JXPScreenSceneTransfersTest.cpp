@@ -178,6 +178,7 @@ TEST_F(Transfers, CopiesThatCannotBeMadeEndTheirTransferQuietly)
     b2BodyDef definition;
     definition.userData.pointer = reinterpret_cast<std::uintptr_t>(character);
     character->setBody(field->getWorld()->CreateBody(&definition));
+    EXPECT_EQ(field->createTransferredObject(player, nullptr, fw::Vec2(300.0f, 50.0f), 0.0f), nullptr);
     field->queueTransfer(character, nullptr, fw::Vec2(300.0f, 50.0f), 0.0f);
     field->processTransfers();
     EXPECT_EQ(withTag(field->getGameLayer(), player->getId()).size(), 1u);
