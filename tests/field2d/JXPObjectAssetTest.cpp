@@ -18,6 +18,7 @@
 #include "JXAttributeSound.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetCharacter.h"
@@ -477,7 +478,7 @@ TEST_F(AssetObject, HitsGoToTheHealthComponentWithTheDamageComponentsAmount)
     EXPECT_EQ(healthComponent->getRecordedCalls().size(), 1u);
 }
 
-// The character stand-in with its destroy rule set by the test.
+// The character with its destroy rule set by the test.
 class TestCharacter : public JXPObjectAssetCharacter {
 public:
     static TestCharacter* create(bool powered, int rule)
