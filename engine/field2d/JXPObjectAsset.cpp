@@ -3,6 +3,7 @@
 #include "JXAttributeFloat.h"
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
+#include "JXComponentHealth.h"
 #include "JXComponentStandIns.h"
 #include "JXDebugLog.h"
 #include "JXGameFieldStandIns.h"
