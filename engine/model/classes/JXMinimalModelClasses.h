@@ -166,8 +166,8 @@ protected:                                                                      
 JX_MINIMAL_MODEL(JXModelComponentPostEffects, JXModelComponent, "Post Effects")
 JX_MINIMAL_MODEL(JXModelComponentSimpleEffects, JXModelComponent, "Simple Effects")
 JX_MINIMAL_MODEL(JXModelComponentGaussianBlurEffect, JXModelComponent, "Gaussian Blur")
-JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
-JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
+#include "JXModelComponentSubScene.h"
+#include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
 JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
