@@ -5,7 +5,7 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeTable.h"
 #include "JXModelSound.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptComponentSound.h"
 #include "JXSound.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "JXScriptComponentLabel.h"
 #include "JXScriptComponentPhysics3D.h"
 #include "JXScriptComponentScript.h"
+#include "JXScriptComponentSound.h"
 #include "JXScriptComponentTrail.h"
 #include "JXScriptConversion.h"
 #include "JXScriptEntity.h"

@@ -162,8 +162,8 @@ protected:                                                                      
 #include "JXModelComponentPostEffects.h"
 #include "JXModelComponentSimpleEffects.h"
 #include "JXModelComponentGaussianBlurEffect.h"
-JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
-JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
+#include "JXModelComponentSubScene.h"
+#include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
 #include "JXModelComponentGraphicsSettings.h"

@@ -16,8 +16,7 @@ class JXScriptClass;
     X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
-    X(SubScene, "Sub Scene", kWrapper)                             \
-    X(ComponentSound, "ComponentSound", kWrapper)
+    X(SubScene, "Sub Scene", kWrapper)
 
 // For each class: JXScriptClass& <stem>ScriptClass() and
 // bool install<Stem>Class(JSContext*, JS::Handle<JSObject*> global) (its realm entered; false

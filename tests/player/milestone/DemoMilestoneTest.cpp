@@ -1,5 +1,6 @@
 // The bundled demo, offscreen, through the player's own start-up in this process: the loading
-// screen, the menu, the second screen and back (button and Escape), and the exit button.
+// screen, the menu, the second screen and back (button and Escape), the 3D world with its scripts
+// under physics (the crate landing on the block, the arrow keys, the kick), and the exit button.
 #include "../fixtures/DemoSession.h"
 
 #include <cstdlib>

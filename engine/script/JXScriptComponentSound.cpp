@@ -1,0 +1,105 @@
+#include "JXScriptComponentSound.h"
+
+#include "JXComponentSound.h"
+#include "JXModel.h"
+#include "JXModelComponentSound.h"
+#include "JXNativeCall.h"
+#include "JXScriptClass.h"
+#include "JXScriptSharedNatives.h"
+#include "JXSound.h"
+
+#include <js/PropertySpec.h>
+#include <js/Warnings.h>
+
+namespace {
+
+constexpr const char* kOneShotWarning =
+    "Sound nodes can only be adjusted in runtime if they are looped or non-overlapping.";
+
+JXComponentSound* soundComponentOf(const JXNativeCall& call)
+{
+    return dynamic_cast<JXComponentSound*>(call.engineObject<JXJsObject>(ComponentSoundScriptClassRecord()));
+}
+
+// The warning of a component that fires one-shots. It goes through the engine's warning report,
+// which logs it with the file and line of the call; the native then goes on as usual, since an
+// error left pending could not be combined with a result. False only when the engine failed.
+bool warnWhenOneShot(const JXNativeCall& call, const JXComponentSound& component)
+{
+    const auto model = modelCast<JXModelComponentSound>(component.getModel());
+    if (!model || !model->isOverlapping() || model->isLooped()) {
+        return true;
+    }
+    return JS::WarnUTF8(call.cx(), "%s", kOneShotWarning);
+}
+
+// The checks every native of the class makes: the arguments, "null reference", then the
+// warning. Null after a reported failure.
+JXComponentSound* checkedComponent(const JXNativeCall& call, const JXExpectedArguments& expected)
+{
+    JXComponentSound* component = call.checked(expected, soundComponentOf);
+    if (!component || !warnWhenOneShot(call, *component)) {
+        return nullptr;
+    }
+    return component;
+}
+
+// The sound the component keeps, or the reported failure when it keeps none.
+JXSound* playingSound(const JXNativeCall& call, const JXComponentSound& component)
+{
+    JXSound* sound = component.getSoundInstance();
+    if (!sound) {
+        call.fail("Sound Node has no actively playing Sound");
+    }
+    return sound;
+}
+
+bool isPlaying(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentSound* component = checkedComponent(call, kNoArguments);
+    return component && call.returnBool(component->isPlaying());
+}
+
+bool setVolume(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentSound* component = checkedComponent(
+        call, {.count = 1, .countText = "expecting 1 argument - volume", .kinds = "n",
+               .kindsText = "expecting number argument"});
+    JXSound* sound = component ? playingSound(call, *component) : nullptr;
+    if (!sound) {
+        return false;
+    }
+    sound->setVolume(call.number(0));
+    return true;
+}
+
+bool volume(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    JXComponentSound* component = checkedComponent(call, kNoArguments);
+    JXSound* sound = component ? playingSound(call, *component) : nullptr;
+    return sound && call.returnNumber(sound->getVolume());
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("isPlaying", isPlaying, 0, kScriptFunctionAttributes),
+    JS_FN("setVolume", setVolume, 1, kScriptFunctionAttributes),
+    JS_FN("volume", volume, 0, kScriptFunctionAttributes),
+    JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& ComponentSoundScriptClassRecord()
+{
+    static JXScriptClass record("ComponentSound", JXScriptClass::Kind::kWrapper);
+    return record;
+}
+
+bool installComponentSoundClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return ComponentSoundScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+}
