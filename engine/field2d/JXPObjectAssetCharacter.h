@@ -199,7 +199,7 @@ private:
     float tiltAngle = 0.0f;
     bool fallPending = false;
     std::unordered_set<JXPObjectAsset*> activePowerups;
-    b2WorldManifold contactManifold;
+    b2WorldManifold contactManifold{};
     JXSound* shootSound = nullptr;  // owned
     float leanFactor = 1.0f;
 };
