@@ -85,7 +85,7 @@ TEST_F(FieldPause, APauseOpensTheScreenLinkedFromTheButtonsPort)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        JXPScreenScene* field = run();
+        JXPScreenScene* field = runAgain();
         ASSERT_NE(field, nullptr);
         field->pauseGame(c.button);
         if (!c.opened) {
@@ -224,7 +224,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
     worldPort("Pause", "PauseScreen");
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "options " << c.options << (c.running ? " running" : " not running"));
-        JXPScreenScene* field = run();
+        JXPScreenScene* field = runAgain();
         ASSERT_NE(field, nullptr);
         JXPScoreTable::clear();
         JXPCheckpointTable::clear();
@@ -237,6 +237,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         field->pauseGame(nullptr);
         ASSERT_EQ(navigator->getCurrentScreenKey(), "PauseScreen");
         fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
+        marker->retain();  // the level start may remove it
         fw::Scene* other = nullptr;
         fw::Scene* held = field->getScene();
         if (!c.running) {
@@ -268,6 +269,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
             EXPECT_FALSE(field->isPaused()) << "a restart from the pause screen runs on";
         }
         if (!c.running) held->autorelease();
+        marker->release();
         JXPSwitchStateTable::clear();
     }
 }
@@ -283,6 +285,7 @@ TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
     ASSERT_NE(health, nullptr);
     ASSERT_EQ(health->livesLeft, 3);
     fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
+    marker->retain();  // the level start removes it
 
     field->gameOver(true);
     EXPECT_EQ(health->livesLeft, 2);
@@ -294,6 +297,7 @@ TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
     EXPECT_EQ(marker->getParent(), nullptr) << "the level started again";
     ASSERT_EQ(field->getInputController()->getCharacterHealth(), health);
     EXPECT_EQ(health->livesLeft, 2);
+    marker->release();
 
     health->livesLeft = 1;
     auto* powerup = new JXPObjectAssetPowerup(nullptr);
@@ -336,6 +340,7 @@ TEST_F(FieldRestart, ADeathDuringTheHudsCloseAnimationTakesOneLife)
     auto health = field->getInputController()->getCharacterHealth();
     ASSERT_NE(health, nullptr);
     fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
+    marker->retain();  // the level start removes it
     for (int i = 0; i < 60 && marker->getParent(); ++i) {
         field->gameOver(true);
         frames(1);
@@ -344,4 +349,5 @@ TEST_F(FieldRestart, ADeathDuringTheHudsCloseAnimationTakesOneLife)
     EXPECT_EQ(health->livesLeft, 2);
     EXPECT_EQ(field->getUiLayer()->getModel()->getKey(), "Hud") << "the UI is open again";
     EXPECT_NE(field->getUiLayer()->getAnimationState(), JXPScreen::kStateClosing);
+    marker->release();
 }
