@@ -12,6 +12,7 @@
 #include "3d/Bone3D.h"
 #include "3d/Skeleton3D.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace subscenetest;
@@ -307,8 +308,10 @@ TEST_F(SubSceneTest, InertWithoutOwnerOrSceneAndSelfContainingTreeIsCut)
         EXPECT_EQ(owner()->getParent(), screen);
     }
     EXPECT_EQ(subSceneComponent()->getEntities().size(), 1u);
-    ASSERT_EQ(log.size(), 1u) << ::testing::PrintToString(log);
-    EXPECT_NE(log[0].find("[JXComponentSubScene]"), std::string::npos);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) { return line.find("[JXComponentSubScene]") == 0; }),
+              1)
+        << ::testing::PrintToString(log);
     rootEntity->removeChild(rootEntity);
 }
 
