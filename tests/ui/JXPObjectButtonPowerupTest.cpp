@@ -66,7 +66,8 @@ protected:
     void TearDown() override
     {
         if (!view) return;
-        JXPInputController::getInstance()->setEnabled(true);
+        // The UI screen's switch of its buttons made an input controller.
+        JXPInputController::destroyInstance();
         OffscreenSceneTest::TearDown();
         fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
         progress.tearDown();

@@ -265,14 +265,15 @@ TEST_F(MusicTest, TheScreenPlaysItsOwnMusicElseItsGameFieldsElseTheMainMenus)
         {"the first main menu's", screenModel("Hud", nullptr), true, nullptr, mainMenu},
         {"none without a game field", screenModel("Hud", nullptr), false, nullptr, nullptr},
     };
+    // One field for every case: a field made while another lives takes over its input controller.
+    fw::Scene* fieldScene = storetest::RewardField::createScene();
+    fieldScene->retain();
+    auto* gameField = dynamic_cast<JXPScreenScene*>(fieldScene->getChildByTag(0));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestScreen* screen = TestScreen::create(c.screen);
         screen->retain();
-        fw::Scene* fieldScene = storetest::RewardField::createScene();
-        fieldScene->retain();
         if (c.overField) {
-            auto* gameField = dynamic_cast<JXPScreenScene*>(fieldScene->getChildByTag(0));
             gameField->setModel(screenModel("Field", c.fieldMusic));
             gameField->addChild(screen);
         }
@@ -285,8 +286,8 @@ TEST_F(MusicTest, TheScreenPlaysItsOwnMusicElseItsGameFieldsElseTheMainMenus)
         JXSound::stopAll(JXSound::kAllKinds, true);
         screen->removeFromParent();
         screen->release();
-        fieldScene->release();
     }
+    fieldScene->release();
 }
 
 class PowerupHandlerTest : public StoreScreenTest {
@@ -349,10 +350,11 @@ TEST_F(PowerupHandlerTest, OnAGameFieldAnUnlimitedButtonAppliesWithoutCountingAn
         EXPECT_FALSE(refillBeforeReward);
         EXPECT_EQ(settings().getInventoryCount(powerup), c.countAfter);
         EXPECT_EQ(settings().getRefills().count(kPowerupId), c.refillStarted ? 1u : 0u);
-        settings().updateRefills(0.0f);
         JXPSettingsController::destroyInstance();
     }
-    field->onReward = nullptr;
+    // The field goes with its scene.
+    fwtest::runScene(fw::Scene::create());
+    frames(1);
 }
 
 TEST_F(PowerupHandlerTest, TheBaseRewardScoresCoinPowerupsInTheGlobalAndTheCurrentRecordAndSaves)
