@@ -1,6 +1,7 @@
 #include "JXPObject.h"
 
 #include "JXBaseModelObject.h"
+#include "JXComponentHealth.h"
 #include "JXComponentStandIns.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"

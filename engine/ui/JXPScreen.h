@@ -14,6 +14,9 @@
 // paces banner and interstitial ads by its model's visit counters, plays its music (or its game
 // field's), and handles the taps of power-up and purchase buttons. Main thread only; scheduled by
 // its owner.
+//
+// Callers elsewhere know two operations by other names: resetTimerAndObjects is resetObjects and
+// getButtonsByAction is getButtonsWithAction (its items are the JXPObjectButton widgets).
 #include "JXSoundScreen.h"
 #include "menu/MenuItem.h"
 #include "scene/Layer.h"

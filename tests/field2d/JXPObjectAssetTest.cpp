@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -16,13 +17,15 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeShape.h"
 #include "JXAttributeSound.h"
-#include "JXComponentStandIns.h"
+#include "JXComponentHealth.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelComponentDamage.h"
+#include "JXModelComponentHealth.h"
 #include "JXModelObjectAsset.h"
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelPolygon.h"
@@ -31,6 +34,7 @@
 #include "JXPContactListener.h"
 #include "JXPInputController.h"
 #include "JXSound.h"
+#include "base/Clock.h"
 #include "field2d/fixtures/AssetObjectFixture.h"
 #include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/GameFieldFixture.h"
@@ -81,6 +85,26 @@ float fixtureHalfWidth(const b2Body* body)
     for (int i = 0; i < polygon->m_count; ++i) half = std::max(half, std::fabs(polygon->m_vertices[i].x));
     return half;
 }
+
+// A health component of that many hit points, owned by the object.
+JXComponentHealth* addHealth(JXPObjectAsset* object, float points)
+{
+    auto model = JXModelComponentHealth::create();
+    model->getAttribute<JXAttributeFloat>("Health")->setValue(points, true);
+    auto health = std::make_unique<JXComponentHealth>();
+    health->initWithModel(model);
+    health->setNode(object);
+    JXComponentHealth* component = health.get();
+    object->addComponent(std::move(health));
+    return component;
+}
+
+// The wall clock stands still, moved only by the test, while the scope lives.
+struct FakeWallClock {
+    FakeWallClock() { fw::Clock::setFake(0, 1'800'000'000LL * 1'000'000'000LL); }
+    ~FakeWallClock() { fw::Clock::useSystem(); }
+    void advanceSeconds(double seconds) { fw::Clock::advance(static_cast<std::int64_t>(seconds * 1e9)); }
+};
 
 class AssetObject : public fieldtest::GameFieldTest {
 protected:
@@ -461,12 +485,14 @@ TEST_F(AssetObject, HitsGoToTheHealthComponentWithTheDamageComponentsAmount)
     self->setRules(1, JXPObjectAsset::kDestroyAllCollision);
     TestAsset* other = TestAsset::create();
     other->setType(1);
-    auto health = std::make_unique<JXComponentHealth>();
-    JXComponentHealth* healthComponent = health.get();
-    other->addComponent(std::move(health));
+    JXComponentHealth* healthComponent = addHealth(other, 10);
+    FakeWallClock clock;
     JXPObjectAsset::applyContactDamage(self, other);
     EXPECT_FALSE(other->isKillPending());
-    EXPECT_EQ(healthComponent->getRecordedCalls(), (std::vector<std::string>{"damage 2 0.500000"}));
+    EXPECT_EQ(healthComponent->getHealth(), 8);
+    EXPECT_FALSE(healthComponent->damage(1, 0.0f)) << "invulnerable for the damage delay";
+    clock.advanceSeconds(0.5);
+    EXPECT_TRUE(healthComponent->damage(0, 0.0f)) << "and no longer";
 
     // Animated objects and dead hitters do nothing.
     self->setSpawnedByCharacter(true);
@@ -474,10 +500,10 @@ TEST_F(AssetObject, HitsGoToTheHealthComponentWithTheDamageComponentsAmount)
     self->setSpawnedByCharacter(false);
     self->setState(JXPObject::kStateDead);
     JXPObjectAsset::applyContactDamage(self, other);
-    EXPECT_EQ(healthComponent->getRecordedCalls().size(), 1u);
+    EXPECT_EQ(healthComponent->getHealth(), 8);
 }
 
-// The character stand-in with its destroy rule set by the test.
+// The character with its destroy rule set by the test.
 class TestCharacter : public JXPObjectAssetCharacter {
 public:
     static TestCharacter* create(bool powered, int rule)
@@ -509,12 +535,11 @@ TEST_F(AssetObject, ACharacterUnderPowerupsIsNeverHitAndHitsForNinetyNine)
     EXPECT_TRUE(plain->isKillPending());
 
     // As the hitter: 99 with power-ups, nothing without.
-    auto health = std::make_unique<JXComponentHealth>();
-    JXComponentHealth* healthComponent = health.get();
-    enemy->addComponent(std::move(health));
+    JXComponentHealth* healthComponent = addHealth(enemy, 200);
     JXPObjectAsset::applyContactDamage(TestCharacter::create(false, JXPObjectAsset::kDestroyAllCollision), enemy);
+    EXPECT_EQ(healthComponent->getHealth(), 200);
     JXPObjectAsset::applyContactDamage(TestCharacter::create(true, JXPObjectAsset::kDestroyAllCollision), enemy);
-    EXPECT_EQ(healthComponent->getRecordedCalls(), (std::vector<std::string>{"damage 99 0.000000"}));
+    EXPECT_EQ(healthComponent->getHealth(), 101);
 }
 
 TEST_F(AssetObject, DestroyingATouchingObjectEndsTheContactOnBothSidesAndLeavesNoBody)

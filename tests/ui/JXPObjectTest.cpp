@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "JXAttributeFloat.h"
+#include "JXComponentHealth.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
 #include "JXPAnimationObject.h"

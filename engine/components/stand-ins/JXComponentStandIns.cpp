@@ -136,11 +136,6 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
     m_moving = moving;
 }
 
-void JXComponentHealth::damage(int amount, float delay)
-{
-    record("damage " + std::to_string(amount) + " " + std::to_string(delay));
-}
-
 namespace {
 
 std::string colorCall(const fw::Color4F& color)

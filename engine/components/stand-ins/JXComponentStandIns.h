@@ -66,10 +66,8 @@ private:
 #define JX_MINIMAL_COMPONENT(Name) \
     class Name : public JXRecordingComponent {};
 
-JX_MINIMAL_COMPONENT(JXComponentMotor)
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
-JX_MINIMAL_COMPONENT(JXComponentRotationMapper)
 JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
@@ -88,13 +86,6 @@ public:
 
 private:
     bool m_moving = false;
-};
-
-// Takes the hits of its 2D owner; records them ("damage <amount> <delay>", numbers as
-// std::to_string writes them).
-class JXComponentHealth : public JXRecordingComponent {
-public:
-    void damage(int amount, float delay);
 };
 
 // The sub-scene component: records the colours it is given, as the 2D-animation component.

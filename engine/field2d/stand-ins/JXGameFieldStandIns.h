@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class JXBaseModelObject;
@@ -40,59 +41,14 @@ private:
 class JXPObjectManipulator : public fw::Node {
 public:
     explicit JXPObjectManipulator(std::shared_ptr<JXModelObjectManipulator> model);
+    // Keeps the model (the joystick also places its node by it).
+    virtual void setModel(std::shared_ptr<JXModelObjectManipulator> model) { m_model = std::move(model); }
+    // The model's "Sensitivity"; 0 without a model.
+    virtual float getSensitivity() const;
     // The model's "Control Style" is "kControlStyleAbsolute".
     bool isAbsolute() const;
     const std::shared_ptr<JXModelObjectManipulator>& getModel() const { return m_model; }
 
 private:
     std::shared_ptr<JXModelObjectManipulator> m_model;
-};
-
-// The player character, so far only what the asset objects and the input controller ask of it,
-// with the kind, collision and destroy rules of the real character (kind 1, collision 1, destroy
-// 2, awake from the start). The operations the controller calls are recorded in order ("jump",
-// "setMoveDirection 1.000000 0.000000", "setBodyPosition 30.000000 0.000000"; numbers as
-// std::to_string writes them); setBodyPosition also moves the body, update first puts the node
-// where the body is, and like the real character it refuses to die while a power-up acts on it.
-class JXPObjectAssetCharacter : public JXPObjectAsset {
-public:
-    explicit JXPObjectAssetCharacter(std::shared_ptr<JXBaseModelObject> model);
-
-    void update(float dt) override;
-    // State 4 is refused while a power-up acts on the character.
-    void setState(int state) override;
-    void setMoveDirection(const fw::Vec2& direction) override;
-
-    void applyAnalogMove(float x, float y);
-    void jump();
-    void endJump();
-    void startLeanLeft();
-    void stopLeanLeft();
-    void startLeanRight();
-    void stopLeanRight();
-    void setShooting(bool shooting);
-    // Ground contact as the 2D gameplay components report it; recorded ("setGrounded true").
-    void setGrounded(bool grounded);
-    // The gameplay settings' "Direct Movement".
-    bool usesDirectMovement() const;
-    void setDirectTarget(const fw::Vec2& target) { directTarget = target; }
-    const fw::Vec2& getDirectTarget() const { return directTarget; }
-    // The body to p (scene points) keeping its angle.
-    void setBodyPosition(const fw::Vec2& p);
-
-    // Power-ups acting on the character (not owned).
-    void addActivePowerup(JXPObjectAsset* powerup) { activePowerups.insert(powerup); }
-    void removeActivePowerup(JXPObjectAsset* powerup) { activePowerups.erase(powerup); }
-    bool hasActivePowerups() const { return !activePowerups.empty(); }
-    void clearActivePowerups() { activePowerups.clear(); }
-
-    const fw::Vec2& getMoveDirection() const { return moveDirection; }
-    const std::vector<std::string>& getRecordedSteps() const { return steps; }
-    void clearRecordedSteps() { steps.clear(); }
-
-private:
-    fw::Vec2 directTarget;
-    fw::Vec2 moveDirection;
-    std::unordered_set<JXPObjectAsset*> activePowerups;
-    std::vector<std::string> steps;
 };

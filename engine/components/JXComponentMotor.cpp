@@ -1,0 +1,96 @@
+#include "JXComponentMotor.h"
+
+#include "JXAttributeFloat.h"
+#include "JXAttributePoint.h"
+#include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
+#include "JXDebugLog.h"
+#include "JXModelAsset.h"
+#include "JXModelComponentMotor.h"
+#include "JXModelObjectAsset.h"
+#include "JXPBodyWrites.h"
+#include "JXPInputController.h"
+#include "JXPObjectAsset.h"
+
+#include <box2d/box2d.h>
+
+namespace {
+
+constexpr int kPressedAction = 11;
+constexpr int kUnitKind = 2;
+
+template <class Attribute>
+auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
+{
+    return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
+}
+
+}  // namespace
+
+JXComponentMotor::JXComponentMotor() = default;
+
+JXComponentMotor::~JXComponentMotor()
+{
+    debugLog("[JXComponentMotor] deallocate");
+    if (controller) {
+        controller->removeActionCallbacks(this);
+        controller->release();
+        controller = nullptr;
+    }
+}
+
+void JXComponentMotor::initWithModel(const std::shared_ptr<JXModel>& model)
+{
+    JXComponent::initWithModel(model);
+    velocity = modelValue<JXAttributePoint>(model, "Linear Velocity");
+    angularVelocity = modelValue<JXAttributeFloat>(model, "Angular Velocity");
+    if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
+        controller = JXPInputController::getInstance();
+        controller->retain();
+        controller->addActionCallback(kPressedAction, this, [this](fw::Node*) { multiplyVelocity(); }, 0);
+    }
+}
+
+void JXComponentMotor::setNode(fw::Node* node)
+{
+    JXComponent::setNode(node);
+    auto* owner = dynamic_cast<JXPObjectAsset*>(node);
+    if (owner && modelValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
+        owner->addEventCallback(JXPObjectAsset::kCollisionEvent, this,
+                                [this](JXPObjectAsset* self, JXPObjectAsset* other) { onCollision(self, other); });
+    }
+}
+
+void JXComponentMotor::onCollision(JXPObjectAsset*, JXPObjectAsset* other)
+{
+    if (!other || !(other->getType() & kUnitKind)) {
+        return;
+    }
+    const auto placed = std::dynamic_pointer_cast<JXModelObjectAsset>(other->getModel());
+    const std::shared_ptr<JXModelAsset> asset = placed ? placed->getAsset() : nullptr;
+    const auto motor = modelCast<JXModelComponentMotor>(getModel());
+    if (asset && motor && asset->getId() == motor->getAffectedAssetId()) {
+        multiplyVelocity();
+    }
+}
+
+void JXComponentMotor::multiplyVelocity()
+{
+    const fw::Vec2 linear = modelValue<JXAttributePoint>(getModel(), "Linear Multiplier");
+    velocity.x *= linear.x;
+    velocity.y *= linear.y;
+    angularVelocity *= modelValue<JXAttributeFloat>(getModel(), "Angular Multiplier");
+}
+
+void JXComponentMotor::update(float)
+{
+    auto* owner = dynamic_cast<JXPObjectAsset*>(getNode());
+    b2Body* body = owner ? owner->getBody() : nullptr;
+    if (!body || body->GetType() == b2_staticBody) {
+        return;
+    }
+    const b2Vec2& current = body->GetLinearVelocity();
+    setBodyLinearVelocity(body, b2Vec2(velocity.x != 0.0f ? velocity.x : current.x,
+                                       velocity.y != 0.0f ? velocity.y : current.y));
+    setBodyAngularVelocity(body, angularVelocity);
+}
