@@ -68,8 +68,6 @@ private:
 
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
-JX_MINIMAL_COMPONENT(JXComponentLevelPath)
-JX_MINIMAL_COMPONENT(JXComponentFollow)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
 JX_MINIMAL_COMPONENT(JXComponentPostEffects)
 JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
