@@ -13,6 +13,8 @@
 #include "JXPInputController.h"
 #include "JXPObjectButtonFacebook.h"
 #include "JXPObjectButtonLock.h"
+#include "JXPObjectButtonPowerup.h"
+#include "JXPObjectButtonPurchase.h"
 #include "JXPObjectButtonRevokeConsent.h"
 #include "JXPObjectButtonSwitch.h"
 #include "JXPObjectButtonUnlockCharacter.h"
@@ -102,6 +104,12 @@ JXPObjectButton* createImagedKind(const JXModelObjectButton& model, fw::Node* no
     }
     if (type == JXModelObjectButtonSwitch::staticTypeId()) {
         return JXPObjectButtonSwitch::create(normal, selected, disabled);
+    }
+    if (type == JXModelObjectButtonPowerup::staticTypeId()) {
+        return JXPObjectButtonPowerup::create(normal, selected, disabled);
+    }
+    if (type == JXModelObjectButtonPurchase::staticTypeId()) {
+        return JXPObjectButtonPurchase::create(normal, selected, disabled);
     }
     return JXPObjectButton::create(normal, selected, disabled);
 }

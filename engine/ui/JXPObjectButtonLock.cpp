@@ -43,7 +43,12 @@ JXPObjectButtonLock::JXPObjectButtonLock()
     addLockStateListener(this, [this] { refreshLockFlag(); });
 }
 
-JXPObjectButtonLock::~JXPObjectButtonLock() { removeLockStateListener(this); }
+JXPObjectButtonLock::~JXPObjectButtonLock()
+{
+    removeLockStateListener(this);
+    // A purchase answered later never reaches a button that has gone.
+    JXPPurchaseBridge::getInstance().clearHandler(this);
+}
 
 void JXPObjectButtonLock::setModel(const std::shared_ptr<JXModelObjectButton>& model)
 {

@@ -16,9 +16,9 @@
 #include "JXPAnimationObject.h"
 #include "JXPPurchaseBridge.h"
 #include "JXPScoreTable.h"
-#include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
+#include "JXScreenNavigatorAccess.h"
 #include "JXServices.h"
 #include "JXStringUtils.h"
 
@@ -55,6 +55,11 @@ void setShown(fw::Node* node, bool shown)
 }
 
 }  // namespace
+
+JXPObjectButtonUnlockCharacter::~JXPObjectButtonUnlockCharacter()
+{
+    JXPPurchaseBridge::getInstance().clearHandler(this);
+}
 
 void JXPObjectButtonUnlockCharacter::setModel(const std::shared_ptr<JXModelObjectButton>& model)
 {
@@ -194,8 +199,7 @@ void JXPObjectButtonUnlockCharacter::showBesideSelector()
     }
     bool shown = false;
     if (m_unlockState == kStateLocked) {
-        const auto* navigator = dynamic_cast<JXPScreenNavigator*>(JXScreenNavigatorAccess::getInstalled());
-        const auto* screen = navigator ? dynamic_cast<JXPScreenUi*>(navigator->getUiScreen()) : nullptr;
+        const auto* screen = dynamic_cast<JXPScreenUi*>(JXScreenNavigatorAccess::currentUiScreen());
         const JXCharacterSelectorAccess* selector = screen ? screen->findCharacterSelector() : nullptr;
         shown = selector && selector->getCurrentIndex() == m_characterIndex;
     }

@@ -30,6 +30,8 @@ public:
 
     // Not autoreleased: the factory autoreleases it and sets its model.
     JXPObjectButtonUnlockCharacter() = default;
+    // A purchase answered later never reaches a button that has gone.
+    ~JXPObjectButtonUnlockCharacter() override;
 
     // The button's model, then the character's images and icons and its position in the list.
     void setModel(const std::shared_ptr<JXModelObjectButton>& model) override;
