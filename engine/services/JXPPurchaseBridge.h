@@ -19,6 +19,8 @@ public:
         setHandler(target, std::move(call));
     }
     void setHandler(void* target, std::function<void(const std::string& productId)> handler);
+    // Drops the registration when target is the one registered (a target about to die).
+    void clearHandler(void* target);
 
     // Stores the completion; calls the handler (when target and handler are set) with the
     // product id, then the completion when it is not empty.
