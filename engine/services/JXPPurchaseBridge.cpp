@@ -11,11 +11,10 @@ void JXPPurchaseBridge::setHandler(void* target,
     handler_ = std::move(handler);
 }
 
-void JXPPurchaseBridge::clearHandler(void* target) {
-    if (target && target == handlerTarget_) {
-        handlerTarget_ = nullptr;
-        handler_ = nullptr;
-    }
+void JXPPurchaseBridge::clearHandler(const void* target) {
+    if (!target || handlerTarget_ != target) return;
+    handlerTarget_ = nullptr;
+    handler_ = nullptr;
 }
 
 void JXPPurchaseBridge::purchase(const std::string& productId, std::function<void()> completion) {

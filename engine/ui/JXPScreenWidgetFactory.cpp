@@ -5,6 +5,7 @@
 #include "JXPObjectButton.h"
 #include "JXPObjectButtonJoystick.h"
 #include "JXPObjectCharacterSelector.h"
+#include "JXPObjectEventObserver.h"
 #include "JXPObjectImage.h"
 #include "JXPObjectLoadingBar.h"
 #include "JXPObjectSwipeControl.h"
@@ -34,9 +35,9 @@ fw::Node* JXPScreenWidgetFactory::createJoystick(const std::shared_ptr<JXModelOb
     return JXPObjectButtonJoystick::create(model);
 }
 
-fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXModelObjectEventObserver>&)
+fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXModelObjectEventObserver>& model)
 {
-    return nullptr;
+    return JXPObjectEventObserver::create(model);
 }
 
 fw::Node* JXPScreenWidgetFactory::createCharacterSelector(const std::shared_ptr<JXModelObjectCharacterSelector>& model)

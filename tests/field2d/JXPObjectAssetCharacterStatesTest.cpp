@@ -6,6 +6,7 @@
 
 #include <box2d/box2d.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +26,12 @@
 #include "JXPAnimationObject.h"
 #include "JXPInputController.h"
 #include "JXSound.h"
+#include "JXSoundMuteSettings.h"
+#include "audio/AudioEngine.h"
 #include "base/__Array.h"
 #include "field2d/fixtures/CharacterWorldFixture.h"
+#include "fs/FileUtils.h"
+#include "services/fixtures/SoundTestSupport.h"
 
 namespace {
 
@@ -440,6 +445,81 @@ TEST_F(CharacterStates, TheJumpAnimationHandsBackToTheDefaultOnlyWhenJumpsNeedNo
             EXPECT_TRUE(character->getDefaultAnimation()->isVisible());
         }
     }
+}
+
+// The sounds of the character: tones in a data folder of their own, effects not muted.
+class CharacterSounds : public CharacterStates {
+protected:
+    void SetUp() override
+    {
+        CharacterStates::SetUp();
+        JXSoundMuteSettings::install(&mutes);
+        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
+        fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+    }
+    void TearDown() override
+    {
+        CharacterStates::TearDown();
+        JXSound::stopAll(JXSound::kAllKinds, true);
+        fw::AudioEngine::end();
+        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
+        JXSoundMuteSettings::install(nullptr);
+    }
+    // The asset's sound attribute gets a one-second tone of its own.
+    std::shared_ptr<JXModelSound> sound(const char* name, int id)
+    {
+        auto model = JXModelSound::create();
+        model->setId(id);
+        std::filesystem::create_directories(std::filesystem::path(dir.file(model->getPath())).parent_path());
+        audiotest::writeToneWav(dir.file(model->getPath()), 1.0);
+        asset->getAttribute<JXAttributeSound>(name)->setValue(model, true);
+        return model;
+    }
+    // The kinds of the live sounds playing that model.
+    static std::vector<int> playing(const std::shared_ptr<JXModelSound>& model)
+    {
+        std::vector<int> kinds;
+        for (const JXSound* live : JXSound::getLiveSounds()) {
+            if (live->getModel() == model && live->getState() == JXSound::kStatePlaying) kinds.push_back(live->getKind());
+        }
+        return kinds;
+    }
+
+    soundtest::MuteChoices mutes;
+    audiotest::TempFolder dir;
+    std::vector<std::string> searchPaths;
+};
+
+TEST_F(CharacterSounds, JumpLandingShootingAndDeathEachPlayTheirSound)
+{
+    const auto jump = sound("Jump Sound", 9001);
+    const auto ground = sound("Ground Collision", 9002);
+    const auto shoot = sound("Shoot Sound", 9003);
+    const auto defeated = sound("Defeated Sound", 9004);
+    floor();
+    Character* character = make(fw::Vec2(0, 200));
+
+    settings->setUpForce(fw::Vec2(0, 0));
+    character->jump();
+    EXPECT_TRUE(playing(jump).empty()) << "no jump force, no sound";
+    settings->setUpForce(fw::Vec2(0, 8));
+    character->jump();
+    EXPECT_EQ(playing(jump), std::vector<int>{0});
+    character->endJump();
+
+    ASSERT_TRUE(land(character));
+    EXPECT_EQ(playing(ground), std::vector<int>{1});
+
+    character->setShooting(true);
+    ASSERT_EQ(playing(shoot), std::vector<int>{1});
+    EXPECT_TRUE(character->getShootSound()->isLooping());
+    character->setShooting(false);
+    EXPECT_FALSE(character->getShootSound()->isLooping()) << "the current pass plays out";
+
+    character->setShooting(true);
+    character->setState(JXPObject::kStateDead);
+    EXPECT_EQ(playing(defeated), std::vector<int>{2});
+    EXPECT_FALSE(character->getShootSound()->isLooping());
 }
 
 }  // namespace

@@ -136,14 +136,3 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
     m_moving = moving;
 }
 
-namespace {
-
-std::string colorCall(const fw::Color4F& color)
-{
-    return "setColor " + std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
-           std::to_string(color.a);
-}
-
-} // namespace
-
-void JXComponentSubScene::setColor(const fw::Color4F& color) { record(colorCall(color)); }

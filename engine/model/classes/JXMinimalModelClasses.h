@@ -163,14 +163,14 @@ protected:                                                                      
 #include "JXModelComponentMouseScroll.h"
 #include "JXModelComponentBillboardIcon.h"
 #include "JXModelComponentGroup.h"
-JX_MINIMAL_MODEL(JXModelComponentPostEffects, JXModelComponent, "Post Effects")
-JX_MINIMAL_MODEL(JXModelComponentSimpleEffects, JXModelComponent, "Simple Effects")
-JX_MINIMAL_MODEL(JXModelComponentGaussianBlurEffect, JXModelComponent, "Gaussian Blur")
+#include "JXModelComponentPostEffects.h"
+#include "JXModelComponentSimpleEffects.h"
+#include "JXModelComponentGaussianBlurEffect.h"
 #include "JXModelComponentSubScene.h"
 #include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
-JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
+#include "JXModelComponentGraphicsSettings.h"
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 
