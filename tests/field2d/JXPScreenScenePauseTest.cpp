@@ -10,6 +10,7 @@
 #include "JXAttributeInt.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"
@@ -17,10 +18,12 @@
 #include "JXModelComponentHealth.h"
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectButtonPurchase.h"
 #include "JXModelObjectImage.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPAnimationObject.h"
 #include "JXPCheckpointTable.h"
+#include "JXPLockStateTable.h"
 #include "JXPObjectImage.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
@@ -222,6 +225,10 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
     };
     addHud();
     worldPort("Pause", "PauseScreen");
+    auto perGame = JXModelObjectButtonPurchase::create();
+    perGame->setName("Extra Life");
+    perGame->getAttribute<JXAttributeStringList>("One Time Purchase")->setValue("kPerGamePurchase");
+    JXModelController::getInstance()->addModel(perGame);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "options " << c.options << (c.running ? " running" : " not running"));
         JXPScreenScene* field = runAgain();
@@ -234,6 +241,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         checkpoint.positionX = 10.0f;
         checkpoint.sectionId = 7;
         JXPSwitchStateTable::get()[worldNode.get()] = true;
+        JXPLockStateTable::getState("Extra Life") = false;  // bought in this run
         field->pauseGame(nullptr);
         ASSERT_EQ(navigator->getCurrentScreenKey(), "PauseScreen");
         fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
@@ -254,6 +262,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         const bool reset = (c.options & 2) != 0;
         EXPECT_EQ(JXPScoreTable::getRecord("Field").points.savedValue(), reset ? 0 : 45);
         EXPECT_EQ(JXPScoreTable::getRecord("").points.savedValue(), reset ? 0 : 40) << "the global saves its checkpoint";
+        EXPECT_EQ(JXPLockStateTable::getState("Extra Life"), reset) << "per-game purchases locked again";
         EXPECT_EQ(JXPCheckpointTable::getCheckpoint("Field").sectionId, reset ? -1 : 7);
         EXPECT_EQ(JXPCheckpointTable::getCheckpoint("Field").positionX, reset ? 0.0f : 10.0f);
         EXPECT_EQ(marker->getParent() == nullptr, c.levelStarted);
@@ -272,6 +281,37 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         marker->release();
         JXPSwitchStateTable::clear();
     }
+}
+
+// The restart button starts the world's run again: purchases, switches, checkpoint and the
+// current record's scores go; the global record goes back to its saved values.
+TEST_F(FieldRestart, TheRestartButtonStartsTheRunAgain)
+{
+    auto perGame = JXModelObjectButtonPurchase::create();
+    perGame->setName("Shield");
+    perGame->getAttribute<JXAttributeStringList>("One Time Purchase")->setValue("kPerGamePurchase");
+    JXModelController::getInstance()->addModel(perGame);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXPLockStateTable::getState("Shield") = false;
+    JXPSwitchStateTable::get()[worldNode.get()] = true;
+    JXPCheckpoint& checkpoint = JXPCheckpointTable::getCheckpoint("Field");
+    checkpoint.positionX = 40.0f;
+    checkpoint.sectionId = 3;
+    // On the 2D field the current record is the global one: its run starts from 0 again.
+    setRun(JXPScoreTable::getRecord(""), 500, 50, 9, 300, 40, 2);
+    fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
+    marker->retain();
+
+    field->onRestartButton(nullptr);
+    EXPECT_TRUE(JXPLockStateTable::getState("Shield"));
+    EXPECT_TRUE(JXPSwitchStateTable::get().empty());
+    EXPECT_EQ(checkpoint.sectionId, -1);
+    EXPECT_EQ(checkpoint.positionX, 0.0f);
+    EXPECT_EQ(values(JXPScoreTable::getRecord("")), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(JXPScoreTable::getRecord("").points.savedValue(), 0);
+    EXPECT_EQ(marker->getParent(), nullptr) << "the level started again";
+    marker->release();
 }
 
 // Entering the field fills the lives; a death takes one and restarts at the start of the next
