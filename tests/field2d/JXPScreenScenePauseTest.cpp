@@ -2,6 +2,7 @@
 // the frozen game layer, the run's scores taken back, and one life per death.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonPurchase.h"
 #include "JXModelObjectImage.h"
+#include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPAnimationObject.h"
 #include "JXPCheckpointTable.h"
@@ -27,6 +29,11 @@
 #include "JXPObjectImage.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
+#include "JXSound.h"
+#include "JXSoundMuteSettings.h"
+#include "audio/AudioEngine.h"
+#include "fs/FileUtils.h"
+#include "services/fixtures/SoundTestSupport.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "field2d/fixtures/CharacterFixture.h"
@@ -390,4 +397,65 @@ TEST_F(FieldRestart, ADeathDuringTheHudsCloseAnimationTakesOneLife)
     EXPECT_EQ(field->getUiLayer()->getModel()->getKey(), "Hud") << "the UI is open again";
     EXPECT_NE(field->getUiLayer()->getAnimationState(), JXPScreen::kStateClosing);
     marker->release();
+}
+
+namespace {
+
+// The field with tones of its own that play through the audio engine, effects not muted.
+class FieldPauseSounds : public FieldFlowTest {
+protected:
+    void SetUp() override
+    {
+        FieldFlowTest::SetUp();
+        if (IsSkipped()) return;
+        JXSoundMuteSettings::install(&mutes);
+        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
+        fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+    }
+    void TearDown() override
+    {
+        FieldFlowTest::TearDown();
+        JXSound::stopAll(JXSound::kAllKinds, true);
+        fw::AudioEngine::end();
+        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
+        JXSoundMuteSettings::install(nullptr);
+    }
+    // A looping tone of that kind, playing.
+    std::unique_ptr<JXSound> playing(int id, int kind)
+    {
+        auto model = JXModelSound::create();
+        model->setId(id);
+        std::filesystem::create_directories(std::filesystem::path(dir.file(model->getPath())).parent_path());
+        audiotest::writeToneWav(dir.file(model->getPath()), 1.0);
+        auto sound = std::make_unique<JXSound>(model, kind);
+        sound->play(true, false);
+        return sound;
+    }
+
+    soundtest::MuteChoices mutes;
+    audiotest::TempFolder dir;
+    std::vector<std::string> searchPaths;
+};
+
+}  // namespace
+
+// Only the sounds of kind 1 (the units' and idle sounds) wait while the field is paused.
+TEST_F(FieldPauseSounds, APausePausesTheSoundsOfKindOneOnly)
+{
+    addHud();
+    worldPort("Pause", "PauseScreen");
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    std::unique_ptr<JXSound> unitSound = playing(9101, 1);
+    std::unique_ptr<JXSound> jingle = playing(9102, 2);
+    ASSERT_EQ(unitSound->getState(), JXSound::kStatePlaying);
+    ASSERT_EQ(jingle->getState(), JXSound::kStatePlaying);
+
+    field->pauseGame(nullptr);
+    EXPECT_EQ(unitSound->getState(), JXSound::kStatePaused);
+    EXPECT_EQ(jingle->getState(), JXSound::kStatePlaying);
+    field->popUi(nullptr);
+    EXPECT_EQ(unitSound->getState(), JXSound::kStatePlaying) << "back on the HUD";
+    unitSound->stop();
+    jingle->stop();
 }
