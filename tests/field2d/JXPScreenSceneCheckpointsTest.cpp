@@ -161,13 +161,12 @@ class FieldNavigation : public FieldFlowTest {};
 
 }  // namespace
 
-TEST_F(FieldNavigation, AJumpOpensAUiPortOrSwitchesToAWorld)
+TEST_F(FieldNavigation, AJumpOpensAUiPortPausedAsAskedAndNothingWithoutALink)
 {
     auto hud = addHud();
     auto hudNode = std::dynamic_pointer_cast<JXNodeUI>(hud->getParents().front());
     ASSERT_NE(hudNode, nullptr);
     uiPort(*hudNode, "Shop", "ShopScreen");
-    worldLink(*worldNode, "Next", "Other");
 
     // No link anywhere: nothing changes.
     JXPScreenScene* field = run();
@@ -186,22 +185,35 @@ TEST_F(FieldNavigation, AJumpOpensAUiPortOrSwitchesToAWorld)
         EXPECT_EQ(navigator->getCurrentScreenKey(), "ShopScreen");
         EXPECT_EQ(field->getUiLayer()->getModel()->getKey(), "ShopScreen");
     }
-
-    // A world port switches to the navigator's new scene; its field restarts its run only when
-    // asked (the other world's checkpoint is cleared).
-    for (bool restartWorld : {false, true}) {
-        field = runAgain();
-        ASSERT_NE(field, nullptr);
-        JXPCheckpointTable::getCheckpoint("Other").sectionId = 5;
-        field->jumpToScreen("Next", false, restartWorld, 0);
-        EXPECT_EQ(navigator->getWorldName(), "Other");
-        frames(1);
-        JXPScreenScene* next = navigator->getGameScreenNode();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(JXPScreen::getRunningScreen(), next);
-        EXPECT_EQ(JXPCheckpointTable::getCheckpoint("Other").sectionId, restartWorld ? -1 : 5);
-    }
 }
+
+namespace {
+
+// One world switch per test: a field made while another lives stands in for it.
+class FieldWorldJump : public FieldFlowTest, public ::testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// A world port switches to the navigator's new scene; its field restarts its run only when asked
+// (the other world's checkpoint is cleared).
+TEST_P(FieldWorldJump, AWorldPortSwitchesToTheNavigatorsScene)
+{
+    const bool restartWorld = GetParam();
+    addHud();
+    worldLink(*worldNode, "Next", "Other");
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXPCheckpointTable::getCheckpoint("Other").sectionId = 5;
+    field->jumpToScreen("Next", false, restartWorld, 0);
+    EXPECT_EQ(navigator->getWorldName(), "Other");
+    frames(1);
+    JXPScreenScene* next = navigator->getGameScreenNode();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(JXPScreen::getRunningScreen(), next);
+    EXPECT_EQ(JXPCheckpointTable::getCheckpoint("Other").sectionId, restartWorld ? -1 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(RestartWorld, FieldWorldJump, ::testing::Bool());
 
 TEST_F(FieldNavigation, AJumpDuringTheHudsCloseIsIgnoredAndOneAfterItWaitsForIt)
 {
@@ -221,13 +233,11 @@ TEST_F(FieldNavigation, AJumpDuringTheHudsCloseIsIgnoredAndOneAfterItWaitsForIt)
     EXPECT_EQ(field->getUiLayer()->getModel()->getKey(), "ShopScreen");
 }
 
-TEST_F(FieldNavigation, EndAndButtonPortsLeadToTheirWorlds)
+// A button's action follows its model's "Name" from the world's node; no such port, nothing.
+TEST_F(FieldNavigation, AButtonsNameLeadsToItsWorld)
 {
-    auto hud = addHud();
-    auto hudNode = std::dynamic_pointer_cast<JXNodeUI>(hud->getParents().front());
-    worldLink(*hudNode, "End", "Finale");
+    addHud();
     worldLink(*worldNode, "Bonus", "BonusWorld");
-
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     auto button = JXModelObjectButton::create();
@@ -237,9 +247,17 @@ TEST_F(FieldNavigation, EndAndButtonPortsLeadToTheirWorlds)
     button->setName("Bonus");
     field->performButtonAction(button);
     EXPECT_EQ(navigator->getWorldName(), "BonusWorld");
+}
 
-    field = runAgain();
+// The end of the world follows "End" from the UI node.
+TEST_F(FieldNavigation, EndFollowsTheUiNodesEndPort)
+{
+    auto hud = addHud();
+    JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
+    field->endWorld();
+    EXPECT_EQ(navigator->getWorldName(), "Field") << "no End port";
+    worldLink(*hud->getParents().front(), "End", "Finale");
     field->endWorld();
     EXPECT_EQ(navigator->getWorldName(), "Finale");
 }
