@@ -66,8 +66,6 @@ private:
 
 JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
-JX_MINIMAL_COMPONENT(JXComponentLevelPath)
-JX_MINIMAL_COMPONENT(JXComponentFollow)
 
 #undef JX_MINIMAL_COMPONENT
 
