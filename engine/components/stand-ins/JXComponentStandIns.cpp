@@ -130,12 +130,6 @@ void JXRecordingComponent::onMeshModelSignal(JXComponent*, JXBaseAttribute* port
     recordSignal(port, "mesh " + value->getName());
 }
 
-void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
-{
-    (void)keepCurrentVelocity;
-    m_moving = moving;
-}
-
 namespace {
 
 std::string colorCall(const fw::Color4F& color)

@@ -66,7 +66,6 @@ private:
 #define JX_MINIMAL_COMPONENT(Name) \
     class Name : public JXRecordingComponent {};
 
-JX_MINIMAL_COMPONENT(JXComponentIsoJump)
 JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
@@ -76,17 +75,6 @@ JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
 JX_MINIMAL_COMPONENT(JXComponentSceneGraphicsSettings)
 
 #undef JX_MINIMAL_COMPONENT
-
-// Moves its owner while it is moving.
-class JXComponentMove : public JXRecordingComponent {
-public:
-    // Starts or stops moving; keepCurrentVelocity keeps the owner's velocity at the switch.
-    void setMoving(bool moving, bool keepCurrentVelocity);
-    bool isMoving() const { return m_moving; }
-
-private:
-    bool m_moving = false;
-};
 
 // The sub-scene component: records the colours it is given, as the 2D-animation component.
 class JXComponentSubScene : public JXRecordingComponent {
