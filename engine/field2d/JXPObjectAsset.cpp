@@ -38,6 +38,7 @@
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXPSettingsController.h"
 #include "JXSound.h"
 #include "app/Director.h"

@@ -152,6 +152,8 @@ public:
 
     int getCollisionType() const { return collisionType; }
     int getDestroyType() const { return destroyType; }
+    // 3 for a decoration.
+    int getObjectType() const { return objectType; }
     const fw::Vec2& getLinearVelocity() const { return linearVelocity; }
     void setLinearVelocity(const fw::Vec2& velocity) { linearVelocity = velocity; }
     float getAngularVelocity() const { return angularVelocity; }

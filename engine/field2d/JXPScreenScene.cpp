@@ -266,12 +266,10 @@ void JXPScreenScene::buildUiOverlay()
 
 bool JXPScreenScene::addUiLayer()
 {
-    auto* screen = new JXPScreenUi(nullptr);
-    if (!screen->init()) {
-        delete screen;
+    JXPScreenUi* screen = JXPScreenUi::create();
+    if (!screen) {
         return false;
     }
-    screen->autorelease();
     screen->setLocalZOrder(kUiLayerZOrder);
     addOverlay(screen);
     uiLayer = screen;

@@ -8,6 +8,10 @@
 // children that reached state 7 (to be removed; 4 is dead) and shows the object only while it is
 // in the visible part of the field. Scripts see it through its wrapper (JXJsObject), made by the
 // subclasses with their own script class. Main thread only.
+//
+// The 2D field's objects know five of these operations by their other names: wakeUp and the
+// awake flag are trigger / isTriggered, setAnimated is setSpawnedByCharacter, setMovementEnabled
+// is setEnabled, castsShadow is blocksLight and getLayerZOrder is getFieldZOrder.
 #include "JXJsObject.h"
 #include "base/Rect.h"
 #include "scene/Node.h"

@@ -12,6 +12,9 @@
 // The screen owns the sound controller of its mute buttons (it is the controller's
 // JXSoundScreen). Highlight, ad pacing, music and store handlers are empty here. Main thread
 // only; scheduled by its owner.
+//
+// Callers elsewhere know two operations by other names: resetTimerAndObjects is resetObjects and
+// getButtonsByAction is getButtonsWithAction (its items are the JXPObjectButton widgets).
 #include "JXSoundScreen.h"
 #include "menu/MenuItem.h"
 #include "scene/Layer.h"

@@ -88,7 +88,7 @@ JXPScreenUi::~JXPScreenUi()
     }
 }
 
-fw::Scene* JXPScreenUi::createScene(bool loading)
+JXPScreenUi* JXPScreenUi::create()
 {
     auto* screen = new JXPScreenUi(nullptr);
     if (!screen->init()) {
@@ -96,6 +96,15 @@ fw::Scene* JXPScreenUi::createScene(bool loading)
         return nullptr;
     }
     screen->autorelease();
+    return screen;
+}
+
+fw::Scene* JXPScreenUi::createScene(bool loading)
+{
+    JXPScreenUi* screen = create();
+    if (!screen) {
+        return nullptr;
+    }
     screen->setLoadingScreen(loading);
     fw::Scene* scene = fw::Scene::create();
     // Everything on the screen has camera mask 4: without its camera in the scene it would draw
@@ -344,7 +353,19 @@ void JXPScreenUi::onGameServicesButton(fw::Ref* sender) { JXPScreen::onGameServi
 void JXPScreenUi::keyBackClicked()
 {
     debugLog("[JXPScreenUi] keyBackClicked");
-    onBackButton(nullptr);
+    goBack();
+}
+
+void JXPScreenUi::goBack()
+{
+    if (getAnimationState() == kStateClosing) {
+        return;
+    }
+    closeWithAnimation([] {
+        if (JXScreenStackAccess* stack = JXScreenStackAccess::getInstalled()) {
+            stack->popScreen();
+        }
+    });
 }
 
 void JXPScreenUi::reshow()
@@ -490,14 +511,7 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
 void JXPScreenUi::onBackButton(fw::Ref* sender)
 {
     (void)sender;
-    if (getAnimationState() == kStateClosing) {
-        return;
-    }
-    closeWithAnimation([] {
-        if (JXScreenStackAccess* stack = JXScreenStackAccess::getInstalled()) {
-            stack->popScreen();
-        }
-    });
+    goBack();
 }
 
 // The tap only plays the button's sounds and runs its script handler.

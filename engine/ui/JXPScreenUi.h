@@ -35,6 +35,9 @@ public:
     explicit JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model);
     ~JXPScreenUi() override;
 
+    // A new initialised UI screen on the navigator's current key; null when its init fails.
+    // Autoreleased.
+    static JXPScreenUi* create();
     // A new scene holding a new UI screen (tag 0) on the navigator's current key and its UI
     // camera; null when the screen's init fails. Autoreleased.
     static fw::Scene* createScene(bool loading);
@@ -46,11 +49,14 @@ public:
 
     void performButtonAction(const std::shared_ptr<JXModelObjectButton>& model) override;
     void onGameServicesButton(fw::Ref* sender) override;
-    // Logs "[JXPScreenUi] keyBackClicked" and goes back a screen after the close animation.
+    // Logs "[JXPScreenUi] keyBackClicked", then goBack.
     virtual void keyBackClicked();
     // Shows the objects again, restarts them and plays the music.
     virtual void reshow();
 
+    // The back action: the screen stack steps back a screen after the close animation. Ignored
+    // while closing.
+    void goBack();
     // As the loading screen it shows the splash picture and finishes loading from its update.
     void setLoadingScreen(bool loading);
     bool isLoadingScreen() const { return m_loadingScreen; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "JXGameFieldStandIns.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXPContactListener.h"
 
 namespace {

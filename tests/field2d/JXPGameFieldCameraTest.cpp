@@ -57,16 +57,23 @@ protected:
         const std::string name = "Object Frame State " + std::to_string(state);
         model->getAttribute<JXAttributeFrameEdgeState>(name)->setValue(static_cast<JXObjectFrameEdgeState>(rule));
     }
-    // A character at the origin registered with a new current controller.
+    // A character at the origin, with a body there, registered with a new current controller.
     void watchCharacter()
     {
         JXPInputController::destroyInstance();
         character = fieldtest::registerCharacter(JXPInputController::getInstance());
+        b2BodyDef definition;
+        character->setBody(world.CreateBody(&definition));
     }
-    // What reached the character: its recorded steps, then "dead" when it was killed.
+    // What reached the character: where its body was placed (scene points) when it moved, then
+    // "dead" when it was killed.
     std::vector<std::string> characterSteps() const
     {
-        std::vector<std::string> steps = character->getRecordedSteps();
+        std::vector<std::string> steps;
+        const b2Vec2 body = character->getBody()->GetPosition();
+        if (body.x != 0.0f || body.y != 0.0f) {
+            steps.push_back("setBodyPosition " + std::to_string(body.x * 20.0f) + " " + std::to_string(body.y * 20.0f));
+        }
         if (character->getState() == JXPObject::kStateDead) steps.push_back("dead");
         return steps;
     }
@@ -76,6 +83,7 @@ protected:
     fw::Node* offset = nullptr;
     JXPGameFieldCamera* camera = nullptr;
     JXPObjectAssetCharacter* character = nullptr;
+    b2World world{b2Vec2(0.0f, 0.0f)};  // holds the characters' bodies, which they never destroy
 };
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(InputController, TheMoveVectorSumsTheHeldDirectionsUnnormalised)
         JXPObjectAssetCharacter* dead = registerCharacter(controller, fw::Vec2(0, 0), kDead);
         for (const Step& step : c.steps) step.press ? press(step.code) : release(step.code);
         EXPECT_EQ(live->getMoveDirection(), c.vector);
-        EXPECT_TRUE(dead->getRecordedSteps().empty()) << "a dead character takes no vector";
+        EXPECT_EQ(dead->getMoveDirection(), fw::Vec2(0, 0)) << "a dead character takes no vector";
     }
 }
 
@@ -109,30 +109,37 @@ TEST_F(InputController, AReleaseWhileDisabledIsLostUntilResetAndANewCharacterTak
 
 TEST_F(InputController, JumpLeanAndShootReachOnlyLiveCharactersAndNothingWhileDisabled)
 {
+    // A jump that nothing refuses.
+    JXPGameplaySettings* tuning = JXPGameplaySettings::getInstance();
+    tuning->saveValues();
+    tuning->setUpForce(fw::Vec2(0, 5));
+    tuning->setUpForceCounter(0.0f);
+    tuning->setUpForceFromGround(false);
     struct Case {
         int code;
-        const char* pressed;
-        const char* released;
+        int flag;  // the character's control flag the action holds
     };
-    const Case cases[] = {{5, "jump", "endJump"},
-                          {6, "startLeanLeft", "stopLeanLeft"},
-                          {7, "startLeanRight", "stopLeanRight"},
-                          {8, "setShooting true", "setShooting false"}};
+    const Case cases[] = {{5, JXPObjectAssetCharacter::kFlagJumpHeld},
+                          {6, JXPObjectAssetCharacter::kFlagLeanLeft},
+                          {7, JXPObjectAssetCharacter::kFlagLeanRight},
+                          {8, JXPObjectAssetCharacter::kFlagShooting}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         controller->reset();
         JXPObjectAssetCharacter* live = registerCharacter(controller);
         JXPObjectAssetCharacter* dead = registerCharacter(controller, fw::Vec2(0, 0), kDead);
-        live->clearRecordedSteps();
         press(c.code);
+        EXPECT_TRUE(live->getControlFlags() & c.flag);
         release(c.code);
+        EXPECT_FALSE(live->getControlFlags() & c.flag);
         controller->setEnabled(false);
         press(c.code);
-        release(c.code);
+        EXPECT_FALSE(live->getControlFlags() & c.flag) << "nothing while disabled";
         controller->setEnabled(true);
-        EXPECT_EQ(live->getRecordedSteps(), (std::vector<std::string>{c.pressed, c.released}));
-        EXPECT_TRUE(dead->getRecordedSteps().empty());
+        release(c.code);
+        EXPECT_EQ(dead->getControlFlags(), 0);
     }
+    tuning->restoreValues();
 }
 
 // A spawning object whose switch the test can read.
@@ -391,18 +398,22 @@ TEST_F(InputController, ShiftMovesLiveCharactersByTheirRuleAndActorBodies)
     other->setBody(bodyAt(fw::Vec2(100, 50)));
     controller->addCharacter(other);
 
-    walker->clearRecordedSteps();
+    walker->setBody(bodyAt(fw::Vec2(100, 50)));
+    dead->setBody(bodyAt(fw::Vec2(100, 50)));
     controller->shiftCharacters(10.0f, -4.0f, true);
-    EXPECT_EQ(walker->getRecordedSteps(), std::vector<std::string>{"setBodyPosition 110.000000 46.000000"});
-    EXPECT_TRUE(dead->getRecordedSteps().empty());
+    EXPECT_NEAR(walker->getBody()->GetPosition().x, 5.5f, 1e-5f);
+    EXPECT_NEAR(walker->getBody()->GetPosition().y, 2.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(walker->getBody()->GetAngle(), 0.5f);
+    EXPECT_NEAR(dead->getBody()->GetPosition().x, 5.0f, 1e-5f) << "the dead stay";
     EXPECT_NEAR(actor->getBody()->GetPosition().x, 5.5f, 1e-5f);
     EXPECT_NEAR(actor->getBody()->GetPosition().y, 2.3f, 1e-5f);
     EXPECT_FLOAT_EQ(actor->getBody()->GetAngle(), 0.5f);
     EXPECT_EQ(actor->getPosition(), fw::Vec2(100, 50)) << "the node follows its body later";
     EXPECT_NEAR(other->getBody()->GetPosition().x, 5.0f, 1e-5f) << "other objects stay";
 
+    // The node is still at (100, 50): a placement would put the body back there.
     controller->shiftCharacters(0.0f, 0.0f, false);
-    EXPECT_EQ(walker->getRecordedSteps().size(), 1u) << "no shift, no placement";
+    EXPECT_NEAR(walker->getBody()->GetPosition().x, 5.5f, 1e-5f) << "no shift, no placement";
 
     // With Direct Movement the target moves instead of the body.
     JXPGameplaySettings* tuning = JXPGameplaySettings::getInstance();
@@ -412,9 +423,14 @@ TEST_F(InputController, ShiftMovesLiveCharactersByTheirRuleAndActorBodies)
     tuning->applyCharacterSettings(direct);
     walker->setDirectTarget(fw::Vec2(5, 5));
     controller->shiftCharacters(10.0f, -4.0f, false);
+    // The movement flags are not among the saved values.
+    direct->getAttribute<JXAttributeBool>("Direct Movement")->setValue(false, true);
+    tuning->applyCharacterSettings(direct);
     tuning->restoreValues();
     EXPECT_EQ(walker->getDirectTarget(), fw::Vec2(15, 1));
-    EXPECT_EQ(walker->getRecordedSteps().size(), 1u);
+    EXPECT_NEAR(walker->getBody()->GetPosition().x, 5.5f, 1e-5f);
+    walker->setBody(nullptr);
+    dead->setBody(nullptr);
     actor->setBody(nullptr);
     other->setBody(nullptr);
 }
@@ -435,10 +451,14 @@ TEST_F(InputController, PlacingPutsTargetBodyAndNodeOfEveryCharacterAtThePoint)
     EXPECT_NEAR(character->getPosition().y, 100.0f, 1e-3f);
     EXPECT_EQ(second->getDirectTarget(), fw::Vec2(200, 100));
 
-    // The joystick's analog move reaches every character, the dead too.
+    // The joystick's analog move reaches every character, the dead too: a fraction of "Max Speed".
+    JXPGameplaySettings* tuning = JXPGameplaySettings::getInstance();
+    tuning->saveValues();
+    tuning->setMoveSpeed(fw::Vec2(2, 3));
     second->setState(kDead);
     controller->moveCharacters(0.5f, -1.0f);
-    EXPECT_EQ(second->getRecordedSteps().back(), "applyAnalogMove 0.500000 -1.000000");
+    tuning->restoreValues();
+    EXPECT_EQ(second->getMoveDirection(), fw::Vec2(1, -3));
     EXPECT_EQ(controller->getCharacterZOrder(), 0);
     character->setLocalZOrder(3);
     EXPECT_EQ(controller->getCharacterZOrder(), 3);

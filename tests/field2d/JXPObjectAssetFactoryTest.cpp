@@ -12,6 +12,7 @@
 #include "JXAttributeObjectAsset.h"
 #include "JXAttributePoint.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"

@@ -19,6 +19,7 @@
 #include "JXAttributeSound.h"
 #include "JXComponentHealth.h"
 #include "JXGameFieldStandIns.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetCharacter.h"
@@ -502,7 +503,7 @@ TEST_F(AssetObject, HitsGoToTheHealthComponentWithTheDamageComponentsAmount)
     EXPECT_EQ(healthComponent->getHealth(), 8);
 }
 
-// The character stand-in with its destroy rule set by the test.
+// The character with its destroy rule set by the test.
 class TestCharacter : public JXPObjectAssetCharacter {
 public:
     static TestCharacter* create(bool powered, int rule)

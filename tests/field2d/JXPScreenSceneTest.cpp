@@ -14,6 +14,7 @@
 
 #include "JXAttributeBool.h"
 #include "JXEntityCameraCc.h"
+#include "JXGameFieldStandIns.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"

@@ -12,8 +12,10 @@
 #include "JXPasswordSlotPatcher.h"
 #include "JXPScreenNavigator.h"
 #include "JXPUiScreenStack.h"
+#include "JXScriptContext.h"
 #include "base/Clock.h"
 #include "base/Crt.h"
+#include "fs/FileUtils.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
@@ -229,6 +231,41 @@ TEST(JXPAppDelegateWindow, HalfMonitorWindowAndFullscreenEvent)
     EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::FIXED_HEIGHT);
     EXPECT_EQ(view->getDesignResolutionSize().height, 640.0f);
     JXModelController::getInstance()->clear();
+}
+
+// A script's System.sendGlobalEvent reaches the application's full-screen listener: "true"
+// switches to full screen, a value that is not a string becomes its text ("false") and switches
+// back.
+TEST(JXPAppDelegateWindow, ScriptGlobalEventSwitchesTheWindowMode)
+{
+    delegate();
+    fw::GLView* view = fwtest::offscreenView(1136, 640);
+    if (!view) {
+        GTEST_SKIP() << "no EGL";
+    }
+    const fs::path root = fs::temp_directory_path() / ("jx_delegate_event_" + std::to_string(::getpid()));
+    fs::create_directories(root / "scripts");
+    for (const char* name : {"init.js", "Event.js"}) {
+        fs::copy_file(fs::path(JX_TEST_SOURCE_DIR) / "data/scripts" / name, root / "scripts" / name,
+                      fs::copy_options::overwrite_existing);
+    }
+    fw::FileUtils::getInstance()->setSearchPaths({root.string()});
+    setOrientation(GS::kLandscape);
+    applyWindowMode(false, true);
+    JXPSettingsController::setDataLoaded(true);
+    JXServices::getInstance().addGlobalEventListener(fullscreenEventListener);
+    {
+        JXScriptContext context;
+        EXPECT_TRUE(context.evaluate("System.sendGlobalEvent('JX_Fullscreen', 'true');"));
+        EXPECT_TRUE(view->isFullscreen());
+        EXPECT_EQ(view->getFrameSize().width, 1920.0f);
+        EXPECT_TRUE(context.evaluate("System.sendGlobalEvent('JX_Fullscreen', false);"));
+        EXPECT_FALSE(view->isFullscreen());
+        EXPECT_EQ(view->getFrameSize().width, 960.0f);
+    }
+    JXPSettingsController::setDataLoaded(false);
+    fw::FileUtils::destroyInstance();
+    fs::remove_all(root);
 }
 
 // The end of loading runs once, on the first frame after the loader's flag, and only then are
