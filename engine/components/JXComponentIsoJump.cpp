@@ -8,7 +8,7 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAssetCharacter.h"
 #include "JXModelAnimation.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"

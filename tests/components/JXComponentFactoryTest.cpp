@@ -25,6 +25,7 @@
 #include "JXComponentPhysics3DMove.h"
 #include "JXComponentRemove.h"
 #include "JXComponentRotationMapper.h"
+#include "JXComponentSlide.h"
 #include "JXComponentSound.h"
 #include "JXComponentSpawner.h"
 #include "JXComponentState.h"

@@ -66,7 +66,6 @@ private:
 #define JX_MINIMAL_COMPONENT(Name) \
     class Name : public JXRecordingComponent {};
 
-JX_MINIMAL_COMPONENT(JXComponentSlide)
 JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
 JX_MINIMAL_COMPONENT(JXComponentParticles)
