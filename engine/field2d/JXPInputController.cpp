@@ -12,6 +12,7 @@
 #include "JXObjectModelHolder.h"
 #include "JXPGameplaySettings.h"
 #include "JXPObjectAsset.h"
+#include "JXPObjectAssetActor.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectButton.h"
 #include "JXPScreen.h"

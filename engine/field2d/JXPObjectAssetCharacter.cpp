@@ -390,7 +390,8 @@ void JXPObjectAssetCharacter::setBodyPosition(const fw::Vec2& p)
 void JXPObjectAssetCharacter::setEnabled(bool enabled)
 {
     JXPObjectAsset::setEnabled(enabled);
-    if (!usesDirectMovement() || !mouseJoint) {
+    // Without a world (it went first: detachFromWorld) the joint went with it.
+    if (!usesDirectMovement() || !mouseJoint || !world) {
         return;
     }
     if (enabled) {
@@ -410,7 +411,7 @@ std::array<float, 4> JXPObjectAssetCharacter::getPhysicsBox() const
     }
     const b2AABB& box = fixture->GetAABB(0);
     b2Vec2 shift(0.0f, 0.0f);
-    if (mouseJoint) {
+    if (mouseJoint && world) {
         shift = mouseJoint->GetTarget() - body->GetWorldCenter();
     }
     return {box.lowerBound.x + shift.x, box.lowerBound.y + shift.y, box.upperBound.x + shift.x,
@@ -566,7 +567,7 @@ void JXPObjectAssetCharacter::moveDirectly(b2Body* body, float dt)
             directTarget = next;
         }
     }
-    if (mouseJoint) {
+    if (mouseJoint && world) {
         const b2Vec2 target = toMetres(directTarget);
         if (isFinitePoint(target)) {
             mouseJoint->SetTarget(target);

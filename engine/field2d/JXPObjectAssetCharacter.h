@@ -138,8 +138,9 @@ public:
     float getTiltAngle() const { return tiltAngle; }
     bool isFallPending() const { return fallPending; }
     const fw::Vec2& getPushForce() const { return pushForce; }
-    b2MouseJoint* getMouseJoint() const { return mouseJoint; }
-    b2Body* getAnchorBody() const { return anchorBody; }
+    // Null once the world has gone.
+    b2MouseJoint* getMouseJoint() const { return world ? mouseJoint : nullptr; }
+    b2Body* getAnchorBody() const { return world ? anchorBody : nullptr; }
     JXPAnimationObject* getDefaultAnimation() const { return defaultAnimation; }
     JXPAnimationObject* getShootingAnimation() const { return shootingAnimation; }
     JXPAnimationObject* getJumpAnimation() const { return jumpAnimation; }
@@ -199,7 +200,7 @@ private:
     float tiltAngle = 0.0f;
     bool fallPending = false;
     std::unordered_set<JXPObjectAsset*> activePowerups;
-    b2WorldManifold contactManifold;
+    b2WorldManifold contactManifold{};
     JXSound* shootSound = nullptr;  // owned
     float leanFactor = 1.0f;
 };

@@ -11,6 +11,7 @@
 #include "JXEntityCameraCc.h"
 #include "JXEntityCc.h"
 #include "JXEntityLabelCc.h"
+#include "JXEntityLevelPathCc.h"
 #include "JXEntityLightSunCc.h"
 #include "JXEntityPointLightCc.h"
 #include "JXEntitySpotLightCc.h"
@@ -136,8 +137,9 @@ JXScreenScene3D::~JXScreenScene3D()
                                   static_cast<JXEntityCc*>(m_ground)}) {
         if (singleton) singleton->removeRemovalCallbacks(&m_singletonWatchKey);
     }
-    // Every asset entity forgets the world and every joint is released before the world goes, and
-    // before the deferred records let go of their entities (a linker may die with its record).
+    // Every asset entity forgets the world, every joint is released and every level-path piece
+    // takes its body out before the world goes, and before the deferred records let go of their
+    // entities (a linker may die with its record).
     std::vector<ParentingRecord> pending = std::move(m_pendingParenting);
     m_pendingParenting.clear();
     if (m_physicsWorld) {
@@ -149,10 +151,16 @@ JXScreenScene3D::~JXScreenScene3D()
             } else if (auto* linker = dynamic_cast<JXEntityLinkerCc*>(entity)) {
                 linker->releaseConstraint();
                 linker->setPhysicsWorld(nullptr);
+            } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
+                levelPath->releaseBodies();
             }
         }
         for (const ParentingRecord& record : pending) {
-            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) asset->setPhysicsWorld(nullptr);
+            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) {
+                asset->setPhysicsWorld(nullptr);
+            } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(record.entity)) {
+                levelPath->releaseBodies();
+            }
         }
     }
     for (const ParentingRecord& record : pending) {

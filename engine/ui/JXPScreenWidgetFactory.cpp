@@ -3,8 +3,10 @@
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
+#include "JXPObjectButtonJoystick.h"
 #include "JXPObjectImage.h"
 #include "JXPObjectLoadingBar.h"
+#include "JXPObjectSwipeControl.h"
 #include "JXPObjectText.h"
 #include "JXPScreenUi.h"
 #include "JXSceneStandIns.h"
@@ -26,7 +28,10 @@ fw::Node* JXPScreenWidgetFactory::createImage(const std::shared_ptr<JXModelObjec
     return JXPObjectImage::create(model, 1.0f, true);
 }
 
-fw::Node* JXPScreenWidgetFactory::createJoystick(const std::shared_ptr<JXModelObjectManipulator>&) { return nullptr; }
+fw::Node* JXPScreenWidgetFactory::createJoystick(const std::shared_ptr<JXModelObjectManipulator>& model)
+{
+    return JXPObjectButtonJoystick::create(model);
+}
 
 fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXModelObjectEventObserver>&)
 {
@@ -48,9 +53,11 @@ fw::Node* JXPScreenWidgetFactory::createLoadingBar(const std::shared_ptr<JXModel
     return JXPObjectLoadingBar::create(model);
 }
 
-fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXModelObjectSwipeControl>&)
+fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXModelObjectSwipeControl>& model)
 {
-    return nullptr;
+    auto* control = new JXPObjectSwipeControl(model);
+    control->autorelease();
+    return control;
 }
 
 fw::Node* JXPScreenWidgetFactory::createEntityProxy(const std::shared_ptr<JXModelObjectEntityProxy>& model)

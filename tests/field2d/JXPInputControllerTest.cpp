@@ -24,6 +24,7 @@
 #include "JXObjectModelHolder.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetActor.h"
 #include "JXPObjectButton.h"
 #include "JXPScreenUi.h"
 #include "base/__Array.h"

@@ -440,6 +440,37 @@ TEST_F(CharacterWorld, TheMouseJointPullsTheBodyToTheTarget)
     EXPECT_EQ(character->getDirectTarget(), character->getPosition());
 }
 
+TEST_F(CharacterWorld, AfterItsWorldWentTheCharacterNeverTouchesTheJoint)
+{
+    tune("Direct Movement", true);
+    auto* ownWorld = new b2World(b2Vec2(0.0f, 0.0f));
+    auto placed = JXModelObjectAssetCharacter::create();
+    placed->setAsset(asset);
+    auto* character = new Character(placed);
+    character->init();
+    character->initPhysics(ownWorld, false);
+    ASSERT_NE(character->getMouseJoint(), nullptr);
+    EXPECT_EQ(ownWorld->GetBodyCount(), 2) << "the body and the joint's anchor";
+    character->detachFromWorld();
+    delete ownWorld;
+    EXPECT_EQ(character->getMouseJoint(), nullptr);
+    character->setEnabled(false);
+    character->setEnabled(true);
+    character->update(kFrame);
+    EXPECT_EQ(character->getPhysicsBox(), (std::array<float, 4>{0, 0, 0, 0}));
+    character->release();
+
+    // In a living world the anchor goes with the character.
+    Character* living = make();
+    ASSERT_EQ(world.GetBodyCount(), 2);
+    living->initPhysics(&world, false);
+    EXPECT_EQ(world.GetBodyCount(), 2) << "built again: one body, one anchor";
+    held.clear();
+    living->release();
+    EXPECT_EQ(world.GetBodyCount(), 0);
+    EXPECT_EQ(world.GetJointCount(), 0);
+}
+
 TEST_F(CharacterWorld, ThePhysicsBoxStandsWhereTheCharacterIsPulled)
 {
     world.SetGravity(b2Vec2(0, 0));

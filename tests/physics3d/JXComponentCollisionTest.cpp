@@ -1,6 +1,7 @@
 // The collision component's sensor on the headless 3D screen with real Bullet: what each
 // "Affected Asset" reaches, "Collide" as entities arrive, stay, leave and die, switching off,
 // rebuilt shapes and new affected assets.
+#include "fixtures/JXEmptyLevelPathPiece.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
@@ -34,9 +35,7 @@ public:
     {
         if (levelPath) {
             entity = new JXEntityLevelPathCc(JXModelLevelPath::create(), screen);
-            auto* piece = JXLevelPathShapeCc::create();
-            entity->addChild(piece);
-            m_record.levelPathPiece = piece;
+            m_record.levelPathPiece = addEmptyLevelPathPiece(static_cast<JXEntityLevelPathCc*>(entity));
         } else {
             auto* ground = new JXEntityGroundCc(JXModelEntityGround::create(), screen);
             entity = ground;

@@ -1,6 +1,7 @@
 // The script class "ComponentCollision" on the player's script context against a headless 3D
 // screen with real sensors and bodies: the shape settings and their rebuild, the touching entity,
 // what the sensor reacts to, and the messages before and after the component is gone.
+#include "fixtures/JXEmptyLevelPathPiece.h"
 #include "script/fixtures/ScriptPhysicsSupport.h"
 
 #include "JXMinimalModelClasses.h"
@@ -21,9 +22,7 @@ public:
         : m_world(screen->getPhysicsWorld()), m_shape(btVector3(1, 1, 1)), m_body(0, nullptr, &m_shape)
     {
         entity = new JXEntityLevelPathCc(JXModelLevelPath::create(), screen);
-        auto* piece = JXLevelPathShapeCc::create();
-        entity->addChild(piece);
-        m_record.levelPathPiece = piece;
+        m_record.levelPathPiece = addEmptyLevelPathPiece(entity);
         m_body.setUserPointer(&m_record);
         m_body.getWorldTransform().setOrigin(btVector3(x, 0, 0));
         m_world->addRigidBody(&m_body, JXPhysicsFilter::kStatic, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kSensor);

@@ -68,10 +68,7 @@ private:
 
 JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
-JX_MINIMAL_COMPONENT(JXComponentParticles)
-JX_MINIMAL_COMPONENT(JXComponentPostEffects)
 JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
-JX_MINIMAL_COMPONENT(JXComponentSceneGraphicsSettings)
 
 #undef JX_MINIMAL_COMPONENT
 

@@ -46,21 +46,6 @@ JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model)
     setType(kKind);
 }
 
-JXPObjectAssetUnitActor::JXPObjectAssetUnitActor(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    destroyType = kDestroyNo;
-}
-
-JXPObjectAssetActor::JXPObjectAssetActor(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-    destroyType = kDestroyEnemyCollision;
-}
-
 JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
     : JXPObjectAsset(std::move(model))
 {

@@ -46,20 +46,6 @@ public:
     explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// An entity shown on the field (kind 2); it never blocks anything.
-class JXPObjectAssetUnitActor : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2;
-    explicit JXPObjectAssetUnitActor(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// An object on the player's side (kind 1), counted among the input controller's characters.
-class JXPObjectAssetActor : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 1;
-    explicit JXPObjectAssetActor(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A collectable power-up (kind 4).
 class JXPObjectAssetPowerup : public JXPObjectAsset {
 public:

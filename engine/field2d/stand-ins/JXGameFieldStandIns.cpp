@@ -32,3 +32,5 @@ bool JXPObjectManipulator::isAbsolute() const
 {
     return m_model && m_model->getControlStyle() == "kControlStyleAbsolute";
 }
+
+float JXPObjectManipulator::getSensitivity() const { return m_model ? m_model->getSensitivity() : 0.0f; }

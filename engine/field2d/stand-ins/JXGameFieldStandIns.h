@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class JXBaseModelObject;
@@ -40,6 +41,10 @@ private:
 class JXPObjectManipulator : public fw::Node {
 public:
     explicit JXPObjectManipulator(std::shared_ptr<JXModelObjectManipulator> model);
+    // Keeps the model (the joystick also places its node by it).
+    virtual void setModel(std::shared_ptr<JXModelObjectManipulator> model) { m_model = std::move(model); }
+    // The model's "Sensitivity"; 0 without a model.
+    virtual float getSensitivity() const;
     // The model's "Control Style" is "kControlStyleAbsolute".
     bool isAbsolute() const;
     const std::shared_ptr<JXModelObjectManipulator>& getModel() const { return m_model; }

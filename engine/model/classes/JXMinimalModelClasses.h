@@ -9,6 +9,9 @@
 // defaults. The issue that builds a class moves it out of this file into its own .h/.cpp pair in
 // its subsystem's folder and replaces it in place; nothing else needs to change.
 #include "JXModel.h"
+#include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
+#include "JXAttributeSprite.h"
 #include "JXAttributeEntity.h"
 #include "JXAttributeStringList.h"
 #include "JXBaseModelEntityLight.h"
@@ -25,6 +28,7 @@
 #include "JXZonePolygon.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -159,14 +163,14 @@ protected:                                                                      
 #include "JXModelComponentMouseScroll.h"
 #include "JXModelComponentBillboardIcon.h"
 #include "JXModelComponentGroup.h"
-JX_MINIMAL_MODEL(JXModelComponentPostEffects, JXModelComponent, "Post Effects")
-JX_MINIMAL_MODEL(JXModelComponentSimpleEffects, JXModelComponent, "Simple Effects")
-JX_MINIMAL_MODEL(JXModelComponentGaussianBlurEffect, JXModelComponent, "Gaussian Blur")
-JX_MINIMAL_MODEL(JXModelComponentSubScene, JXModelComponent, "Sub Scene")
-JX_MINIMAL_MODEL(JXModelComponentKeyframeAnimation, JXModelComponent, "Keyframe Animation")
+#include "JXModelComponentPostEffects.h"
+#include "JXModelComponentSimpleEffects.h"
+#include "JXModelComponentGaussianBlurEffect.h"
+#include "JXModelComponentSubScene.h"
+#include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentTriggerBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
-JX_MINIMAL_MODEL(JXModelComponentGraphicsSettings, JXModelComponent, "Graphics Settings")
+#include "JXModelComponentGraphicsSettings.h"
 JX_MINIMAL_MODEL(JXModelComponentTileSheet, JXModelComponent, "")
 JX_MINIMAL_MODEL(JXModelComponentTileMap, JXModelComponentTileSheet, "")
 
@@ -223,7 +227,45 @@ private:
     JXAttributeStringList* m_hingeAxis;
 };
 
-JX_MINIMAL_MODEL(JXModelLevelPath, JXModelEntity, "")
+// The level-path model: the drawing and physics settings of the course's mesh, which the
+// level-path entity and its pieces read, and the path parameter of each child entity.
+class JXModelLevelPath : public JXModelEntity {
+    JX_MODEL_IDENTITY(JXModelLevelPath, JXModelEntity)
+    JX_MODEL_CLONE(JXModelLevelPath)
+
+public:
+    static std::shared_ptr<JXModelLevelPath> create()
+    {
+        return std::shared_ptr<JXModelLevelPath>(new JXModelLevelPath(""));
+    }
+
+    // Empty when unset.
+    std::shared_ptr<JXModelSpriteContainer> getTexture() const;
+    std::string getMaterial() const;
+    float getIncandescence() const;
+    float getSpecularIntensity() const;
+    float getSpecularHardness() const;
+    bool isPhysics() const;
+    // "kStrip" 0, "kCylinder" 1, "kCubeInside" 2, "kCubeOutside" 3, any other text 4.
+    int getShape() const;
+    // True with the stored path parameter of that child entity model; false (out untouched) when
+    // the map has no entry for it.
+    bool getChildPosition(std::uint32_t childId, float& position) const;
+
+protected:
+    explicit JXModelLevelPath(const std::string& name);
+    JXModelLevelPath(const JXModelLevelPath& source);
+
+private:
+    std::map<std::uint32_t, float> m_childrenPosMap;
+    JXAttributeFloat* m_incandescence;
+    JXAttributeFloat* m_specularIntensity;
+    JXAttributeFloat* m_specularHardness;
+    JXAttributeStringList* m_material;
+    JXAttributeSprite* m_texture;
+    JXAttributeBool* m_physics;
+    JXAttributeStringList* m_shape;
+};
 
 #undef JX_MINIMAL_MODEL
 #undef JX_MINIMAL_MODEL_BODY

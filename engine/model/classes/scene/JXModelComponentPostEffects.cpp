@@ -1,0 +1,29 @@
+#include "JXModelComponentPostEffects.h"
+
+#include "JXAttributeBool.h"
+#include "JXAttributeTable.h"
+
+using Row = JXAttributeRow<JXModelComponentPostEffects>;
+
+constinit const Row JXModelComponentPostEffects::kAttributes[] = {
+    Row::of<&JXModelComponentPostEffects::m_enabled>("Enabled", true).input(),
+};
+
+JXModelComponentPostEffects::JXModelComponentPostEffects(const std::string& name)
+    : JXModelComponent(name)
+{
+    createAttributes(*this, kAttributes);
+}
+
+JXModelComponentPostEffects::JXModelComponentPostEffects(const JXModelComponentPostEffects& source)
+    : JXModelComponent(source)
+{
+    bindAttributes(*this, kAttributes);
+}
+
+bool JXModelComponentPostEffects::isEnabled() const { return attributeValue(m_enabled); }
+
+bool JXModelComponentPostEffects::isEnabledAtStart() const
+{
+    return m_enabled && m_enabled->getLinks().empty() && m_enabled->getValue();
+}
