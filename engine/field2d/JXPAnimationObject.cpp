@@ -325,15 +325,13 @@ void JXPAnimationObject::spawnObjects()
         if (!object) {
             continue;
         }
+        object->setPosition(proxy->getPosition(0.0f, 0));
         object->setRotation(proxy->getRotation(0.0f, 0));
         const fw::Vec2 scale = proxy->getScale(0.0f, 0);
         object->setScaleX(scale.x);
         object->setScaleY(scale.y);
-        // Attached under the field's game layer, where the position under this node lies.
-        JXPGameFieldCamera* layer = field->getGameLayer();
-        object->setPosition(layer->convertToNodeSpace(convertToWorldSpace(proxy->getPosition(0.0f, 0))));
-        layer->addChild(object);
-        object->setGameLayer(layer);
+        // On the field's game layer, where this node's transform places it.
+        field->attachToParent(object, this);
     }
 }
 

@@ -39,8 +39,6 @@ namespace {
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kHalfPi = 1.57079632679f;
 constexpr float kPointsToMetres = 0.05f;
-// Scene points ahead of the view to which a level start fills the sections.
-constexpr float kFirstSpawnHorizon = 1400.0f;
 constexpr float kSlowDownStep = 0.1f;
 constexpr float kMagnetRadius = 400.0f;
 constexpr float kShakeAmplitude = 70.0f;
@@ -57,16 +55,6 @@ constexpr int kKindGroup = 1024;
 constexpr int kKindMirror = 2048;
 constexpr int kStateActivated = 1;
 
-// The navigator the screens use: the installed one (tests install their own), else the
-// process-wide one.
-JXPScreenNavigator* currentNavigator()
-{
-    if (auto* installed = dynamic_cast<JXPScreenNavigator*>(JXScreenNavigatorAccess::getInstalled())) {
-        return installed;
-    }
-    return JXPScreenNavigator::getInstance();
-}
-
 bool isObjectOfKind(const fw::Node* node, int kind)
 {
     const auto* object = dynamic_cast<const JXPObject*>(node);
@@ -74,6 +62,16 @@ bool isObjectOfKind(const fw::Node* node, int kind)
 }
 
 }  // namespace
+
+// The navigator the screens use: the installed one (tests install their own), else the
+// process-wide one.
+JXPScreenNavigator* JXPScreenScene::currentNavigator()
+{
+    if (auto* installed = dynamic_cast<JXPScreenNavigator*>(JXScreenNavigatorAccess::getInstalled())) {
+        return installed;
+    }
+    return JXPScreenNavigator::getInstance();
+}
 
 // ---- creation and destruction ---------------------------------------------------------------------
 
@@ -113,7 +111,7 @@ JXPScreenScene::~JXPScreenScene()
         }
     }
     sectionQueue.clear();
-    for (TransferEntry& transfer : pendingTransfers) {
+    for (TransferRecord& transfer : pendingTransfers) {
         if (transfer.object) {
             transfer.object->release();
         }
@@ -699,24 +697,7 @@ void JXPScreenScene::updateShake(float dt)
     shakeTime -= dt;
 }
 
-// ---- level start, pause, restart and game over ----------------------------------------------------
-
-void JXPScreenScene::startLevel()
-{
-    inputController->reset();
-    gameLayer->resetFromModel();
-    gameLayer->setPosition(0.0f, 0.0f);
-    gameLayer->setSmoothing(1.0f);
-    slowDownStep = 0.0f;
-    lastDistanceMark = kNoDistanceMark;
-    gameOverCountdown = generalSettings->getSelectedCharacterGameOverDelay();
-    setFlash(0.0f);
-    setShake(0.0f);
-    paused = false;
-    gameEnded = false;
-    spawnHorizon = kFirstSpawnHorizon;
-    queuedDistance = 0.0f;
-}
+// ---- pause, restart and game over ----------------------------------------------------
 
 void JXPScreenScene::restart(int options)
 {
@@ -797,44 +778,7 @@ void JXPScreenScene::gameOver(bool over)
     }
 }
 
-// ---- sections, transfers and the UI layer ------------------------------------------------------------
-
-void JXPScreenScene::processTransfers() {}
-
-bool JXPScreenScene::updateObjectCreationQueue()
-{
-    if (sectionQueue.empty()) {
-        return true;
-    }
-    SectionQueueEntry& entry = sectionQueue.front();
-    if (entry.madeObjects) {
-        entry.madeObjects->release();
-    }
-    sectionQueue.pop_front();
-    return true;
-}
-
-std::shared_ptr<JXModelLevelSection> JXPScreenScene::pickLevelSection(float distance)
-{
-    (void)distance;
-    return levelSections.empty() ? nullptr : levelSections.front();
-}
-
-float JXPScreenScene::addLevelSection(const std::shared_ptr<JXModelLevelSection>& section, float distance)
-{
-    if (!section) {
-        return 0.0f;
-    }
-    debugLog("add level section: %u", static_cast<unsigned>(section->getId()));
-    section->placementDistance = distance;
-    SectionQueueEntry entry;
-    entry.offset = gameplaySettings->getGameplayDirection() * distance;
-    entry.section = section;
-    entry.madeObjects = fw::__Array::create();
-    entry.madeObjects->retain();
-    sectionQueue.push_back(std::move(entry));
-    return section->getWidth();
-}
+// ---- scores and the UI layer --------------------------------------------------------------------------
 
 void JXPScreenScene::resetSessionScores()
 {

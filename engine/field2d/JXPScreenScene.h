@@ -25,13 +25,17 @@
 class JXModel;
 class JXModelGeneralSettings;
 class JXModelLevelSection;
+class JXModelLinker;
+class JXModelObject;
 class JXModelScreenScene;
 class JXPContactListener;
 class JXPGameFieldCamera;
 class JXPGameplaySettings;
 class JXPInputController;
 class JXPObject;
+class JXPObjectAsset;
 class JXPObjectAssetMirror;
+class JXPObjectAssetTeleport;
 class JXPObjectBackgroundLayer;
 class JXPScreenNavigator;
 class JXPScreenUi;
@@ -96,8 +100,10 @@ public:
     // tested edges. Exempt kinds and states are left alone.
     void checkDeletion(JXPObject* object);
 
-    // Starts the level: the camera and controller back to rest, the flash and the shake off,
-    // and the level flags of a fresh start.
+    // Builds or rebuilds the level: everything but the background layers goes, the start section
+    // (or the navigator's start-section id, and the sections around a saved checkpoint) is made,
+    // scores go back to their checkpoint values, power-up buttons are refilled and whole frames
+    // run until the queued sections reach the first horizon.
     void startLevel();
     // Options 0: nothing; otherwise the game runs again from the level start.
     void restart(int options);
@@ -109,14 +115,49 @@ public:
     void setRequestedPause(bool paused) { requestedPause = paused; }
     // The pause of the pause buttons and of the application going to the background.
     void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
-    // The object transfers of teleports; none are made yet.
-    void processTransfers();
-    // Makes queued section objects; the queue stays empty until level sections are built.
-    bool updateObjectCreationQueue();
-    // The next section for a distance; none until level sections are built.
-    std::shared_ptr<JXModelLevelSection> pickLevelSection(float distance);
-    // Queues a section at a distance and returns its width; 0 for none.
+    // ---- level sections and the object creation queue
+    // Queues a section to start at a distance (scene points along the gameplay direction) and
+    // returns its "Width"; 0 and nothing queued for null. A width that is not finite counts as 0.
     float addLevelSection(const std::shared_ptr<JXModelLevelSection>& section, float distance);
+    // Queues the first level section at the queued distance, makes it the navigator's start
+    // section and makes all of its objects.
+    void queueStartSection();
+    // Indices into the level sections allowed at the distance, in order; with useCooldown the
+    // cooling ones are left out. Sections whose "Width" is not a positive finite number are never
+    // streamed.
+    std::vector<std::size_t> collectEligibleSections(float distance, bool useCooldown);
+    // A random eligible section (cool-downs decremented up to 21 times while none is); its
+    // cool-down restarts from "Play Cooldown". Empty when none.
+    std::shared_ptr<JXModelLevelSection> pickLevelSection(float distance);
+    void decrementSectionCooldowns();
+    // Makes up to twenty objects of the first queued section; true when a section was completed
+    // (its objects then move and its linkers are joined) or the queue is empty.
+    bool updateObjectCreationQueue();
+    // The game object of a placed model at its position plus offset, on the game layer with its
+    // physics; null when none is made (a character outside the start section, a checkpoint
+    // power-up already reached).
+    JXPObject* createObjectFromModel(const std::shared_ptr<JXModelObject>& model, int sectionId,
+                                     const fw::Vec2& offset, bool startSectionOnly);
+    // The characters of the init sections of the section's screen, when the controller has none.
+    void createStartCharacters(int sectionId);
+    // Joins b to a as the linker says: b attached to a keeping its place, or a revolute motor
+    // between their bodies. logMotor: log "Created motor at" for a made motor.
+    void linkObjects(fw::Node* a, fw::Node* b, const std::shared_ptr<JXModelLinker>& linker, bool logMotor = true);
+
+    // ---- transfers and spawn placement
+    // Queues a copy of the object at the destination's placement (or at position and rotation
+    // without one), carried out by the next processTransfers. The object must have a body.
+    void queueTransfer(JXPObjectAsset* object, fw::Node* destination, const fw::Vec2& position, float rotation);
+    // The teleports directly on the game layer whose group id is exactly the value, in child order.
+    std::vector<JXPObjectAssetTeleport*> findTeleports(float groupId) const;
+    // Carries out the transfers queued before the call; those queued meanwhile wait for the next.
+    void processTransfers();
+    // The copy of a transferred object, on the game layer with its physics; null when none is made.
+    JXPObjectAsset* createTransferredObject(const std::shared_ptr<JXModelObject>& model, fw::Node* destination,
+                                            const fw::Vec2& position, float rotation);
+    // Adds a just-made object to the game layer where its spawner places it (z 1000 without one).
+    void attachToParent(JXPObjectAsset* object, fw::Node* spawner);
+
     // The current distance, points and coins every world resets, as the screen's score
     // component says; nothing without one.
     void resetSessionScores();
@@ -148,6 +189,7 @@ public:
     void addMirror(JXPObjectAssetMirror* mirror) { mirrors.push_back(mirror); }
     const std::unordered_set<std::string>& getShownUiKeys() const { return shownUiKeys; }
     int getSectionQueueLength() const { return static_cast<int>(sectionQueue.size()); }
+    int getPendingTransferCount() const { return static_cast<int>(pendingTransfers.size()); }
 
 protected:
     JXPScreenScene();
@@ -178,10 +220,15 @@ private:
         std::shared_ptr<JXModelLevelSection> section;
         fw::__Array* madeObjects = nullptr;  // retained
     };
-    // A game object waiting to come out of a teleport.
-    struct TransferEntry {
-        JXPObject* object = nullptr;  // retained
-        fw::Vec2 position;
+    // A game object waiting to come out of a teleport, with its body's damping and velocity
+    // (metres per second) as they were when it was queued.
+    struct TransferRecord {
+        JXPObjectAsset* object = nullptr;  // retained
+        float bodyDamping = 0.0f;
+        fw::Vec2 bodyVelocity;
+        fw::Node* destination = nullptr;  // not retained; null: targetPosition and targetRotation
+        fw::Vec2 targetPosition;          // game-layer points
+        float targetRotation = 0.0f;      // degrees
     };
 
     // The steps of init.
@@ -223,7 +270,38 @@ private:
     void onPauseButton(fw::Ref* sender);
     void onRestartButton(fw::Ref* sender);
 
+    // The steps of the level start.
+    void clearLevel();
+    void queueSectionsOfId(int startId);
+    void restoreCheckpoint();
+    void restoreScores();
+    void refillPowerupButtons();
+    void fillSpawnHorizon();
+    // updateObjectCreationQueue until a section completes, the line logged before each call.
+    void drainObjectCreationQueue(const char* logLine);
+
+    // The steps of the object creation queue.
+    void makeSectionObject(SectionQueueEntry& entry, const std::shared_ptr<JXModelObject>& model);
+    fw::Node* makeSectionText(const std::shared_ptr<JXModelObject>& model, const fw::Vec2& offset);
+    fw::Node* makeSectionButton(const std::shared_ptr<JXModelObject>& model);
+    fw::Node* makeSectionGroup(const std::shared_ptr<JXModelObject>& model);
+    void completeSection(SectionQueueEntry& entry);
+    void linkSectionObjects(const SectionQueueEntry& entry);
+    // Whether a section's "Width" lets it be streamed; logs once per section when not.
+    bool hasStreamableWidth(const JXModelLevelSection& section);
+
+    // The two ways of linkObjects.
+    void attachKeepingPlace(fw::Node* a, fw::Node* b);
+    void joinWithMotor(fw::Node* a, fw::Node* b, const std::shared_ptr<JXModelLinker>& linker, bool logMotor);
+
+    // The steps of processTransfers for one record.
+    void carryOutTransfer(const TransferRecord& record);
+    void remakeLinkedObjects(JXPObjectAsset* copy, const std::shared_ptr<JXModel>& placed);
+
     std::shared_ptr<JXModelScreenScene> getSceneModel() const;
+    // The navigator the field follows: the installed one (tests install their own), else the
+    // process-wide one.
+    static JXPScreenNavigator* currentNavigator();
     // Removes every child of the game layer and forgets the world in every object that lives on.
     void releaseGameObjects();
 
@@ -251,10 +329,12 @@ private:
     float flashTime = 0.0f;
     float flashDuration = 0.0f;
     fw::Sprite* flashSprite = nullptr;  // a child of the field
-    std::list<TransferEntry> pendingTransfers;
+    std::vector<TransferRecord> pendingTransfers;
     std::list<SectionQueueEntry> sectionQueue;
     std::vector<JXPObjectAssetMirror*> mirrors;  // children of the game layer
     std::unordered_set<std::string> shownUiKeys;
     float lastDistanceMark = kNoDistanceMark;
     fw::Node* pivotNode = nullptr;  // a child of the field
+    // Ids of the sections already reported as having no streamable width.
+    std::unordered_set<int> unstreamableSections;
 };

@@ -23,7 +23,7 @@ void JXSimpleFboEffects::configure(const std::shared_ptr<JXModelComponentSimpleE
     if (!model) {
         return;
     }
-    (void)model->getKernelEffect();
+    // "Kernel Effect" names no shader kernel type: type 0 whatever it holds.
     m_kernelEffectType = 0;
     m_kernelOffset = model->getKernelOffset();
     m_grayscaleState = model->isGrayscale();

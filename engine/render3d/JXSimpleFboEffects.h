@@ -26,8 +26,8 @@ public:
     int typeId() const override { return staticTypeId(); }
     void apply(JXFboRenderTargets& targets) override;
 
-    // Takes the model's values and switches the effect on. "Kernel Effect" is read, but the
-    // kernel type stays 0: the data names no mapping from its texts to the shader's types.
+    // Takes the model's values and switches the effect on. The kernel type stays 0 whatever
+    // "Kernel Effect" holds: the data names no mapping from its texts to the shader's types.
     void configure(const std::shared_ptr<JXModelComponentSimpleEffects>& model);
 
     // Retained; null only when no state could be made.

@@ -1,9 +1,13 @@
 #pragma once
 // The frame profiler of the 3D scene runtime: timings of the root scene's render, the 3D screen's
-// visit (with its shadow-map and forward passes) and each phase of its fixed-step update,
-// reported to the debug log once per report period. Every operation first tests
-// profilerEnabled and returns at once while it is off; nothing switches it on, and the records
-// and reports behind the switch are not built yet. Main thread only.
+// visit (with its shadow-map and forward passes) and each phase of its fixed-step update, with
+// their averages written to the debug log once per report period. Every operation first tests
+// profilerEnabled and returns at once while it is off. The switch is read once at program start
+// from the environment (JX_PROFILER=1 turns it on); tests set it directly. Durations are whole
+// microseconds of the platform's nanosecond performance counter. Main thread only.
+#include <cstdint>
+#include <vector>
+
 namespace sceneFrameProfiler {
 
 // The phases of the 3D screen's update, in the order they run.
@@ -17,13 +21,38 @@ enum class UpdatePhase {
     Collision,
     LightUpdate,
 };
+inline constexpr int kUpdatePhaseCount = 8;
 
 // The render passes whose times the visit record keeps.
 enum class PassKind { Shadowmap, Forward };
 
-inline bool profilerEnabled = false;
+// Times in nanoseconds of the performance counter; durations in microseconds.
+struct RenderTiming {
+    int64_t startTime = 0;
+    int64_t lastTime = 0;
+    uint32_t total = 0;
+};
 
-// Seconds between two reports.
+struct UpdateTiming {
+    int64_t startTime = 0;
+    int64_t lastTime = 0;
+    uint32_t total = 0;
+    uint32_t phases[kUpdatePhaseCount] = {};
+};
+
+struct VisitTiming {
+    int64_t startTime = 0;
+    int64_t lastTime = 0;
+    uint32_t total = 0;
+    uint32_t shadowmap = 0;
+    uint32_t forward = 0;
+};
+
+// True when the environment held JX_PROFILER=1 at program start.
+bool switchFromEnvironment();
+inline bool profilerEnabled = switchFromEnvironment();
+
+// Seconds between two reports (1.0 until a 3D screen sets it).
 void setReportPeriod(float seconds);
 
 void startRender();
@@ -39,7 +68,19 @@ void startVisit();
 void markPass(PassKind pass);
 void finishVisit();
 
-// Once at the end of every 3D update, with the frame time in seconds.
+// Once at the end of every 3D update, with the frame time in seconds. Once the time since the
+// last report reaches the period it becomes the period minus itself, and the visit, render and
+// update reports are logged in that order, each emptying its list. A list without records (a
+// screen never drawn) logs nothing: there is nothing to average.
 void profilerTick(float dt);
+
+// What the records hold now (tests).
+const std::vector<RenderTiming>& renderRecords();
+const std::vector<UpdateTiming>& updateRecords();
+const std::vector<VisitTiming>& visitRecords();
+const VisitTiming& currentVisit();
+float timeSinceLastReport();
+// Empties the lists and restarts the report time at 0 (tests).
+void reset();
 
 }  // namespace sceneFrameProfiler

@@ -5,6 +5,7 @@
 #include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
 #include "JXComponentPhysics3D.h"
+#include "JXComponentSubScene.h"
 #include "JXEntityCameraCc.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentPhysics3D.h"

@@ -42,7 +42,15 @@ void JXPAdController::showInterstitial(std::function<void()> completion) {
 }
 
 void JXPAdController::showRewardedVideo(std::function<void(bool, bool)> completion) {
+    if (rewardedVideoSource_) {
+        rewardedVideoSource_->showRewardedVideo(std::move(completion));
+        return;
+    }
     if (completion) completion(false, false);
+}
+
+bool JXPAdController::isRewardedVideoAvailable() const {
+    return rewardedVideoSource_ && rewardedVideoSource_->isRewardedVideoReady();
 }
 
 JXPAdBridge& JXPAdController::getBridge() { return JXPAdBridge::getInstance(); }

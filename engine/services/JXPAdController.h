@@ -1,6 +1,7 @@
 #pragma once
 // Banners, interstitials and rewarded videos. With no ad network on this platform every ad
-// kind stays in the state none for the whole run, so nothing is ever shown.
+// kind stays in the state none for the whole run, so nothing is ever shown. Tests that need a
+// rewarded video ready set a RewardedVideoSource, which then answers for that kind.
 #include <functional>
 
 class JXPAdBridge;
@@ -9,6 +10,15 @@ class JXPAdController {
 public:
     enum class AdKind { Banner, Interstitial, RewardedVideo };
     enum class AdState { None, Ready };  // a kind can show only when ready
+
+    // A network that has rewarded videos: whether one is ready, and showing one (the completion
+    // gets the two flags of showRewardedVideo).
+    class RewardedVideoSource {
+    public:
+        virtual ~RewardedVideoSource() = default;
+        virtual bool isRewardedVideoReady() const = 0;
+        virtual void showRewardedVideo(std::function<void(bool, bool)> completion) = 0;
+    };
 
     static JXPAdController& getInstance();
 
@@ -22,7 +32,10 @@ public:
     void showInterstitial(std::function<void()> completion);
     // Calls the completion at once, when given, with (false, false): no reward is granted.
     void showRewardedVideo(std::function<void(bool, bool)> completion);
-    bool isRewardedVideoAvailable() const { return false; }
+    // False: no rewarded video is ever ready here.
+    bool isRewardedVideoAvailable() const;
+    // Not owned; null brings this platform's answers back.
+    void setRewardedVideoSource(RewardedVideoSource* source) { rewardedVideoSource_ = source; }
     AdState getState(AdKind kind) const { return states_[static_cast<int>(kind)]; }
     JXPAdBridge& getBridge();
 
@@ -35,4 +48,5 @@ private:
     bool adsRemoved() const;
 
     AdState states_[3] = {AdState::None, AdState::None, AdState::None};
+    RewardedVideoSource* rewardedVideoSource_ = nullptr;
 };

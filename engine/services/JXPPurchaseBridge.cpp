@@ -11,6 +11,12 @@ void JXPPurchaseBridge::setHandler(void* target,
     handler_ = std::move(handler);
 }
 
+void JXPPurchaseBridge::clearHandler(const void* target) {
+    if (!target || handlerTarget_ != target) return;
+    handlerTarget_ = nullptr;
+    handler_ = nullptr;
+}
+
 void JXPPurchaseBridge::purchase(const std::string& productId, std::function<void()> completion) {
     completion_ = std::move(completion);
     if (handlerTarget_ && handler_) {

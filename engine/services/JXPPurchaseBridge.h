@@ -19,6 +19,9 @@ public:
         setHandler(target, std::move(call));
     }
     void setHandler(void* target, std::function<void(const std::string& productId)> handler);
+    // Drops the handler when target is the registered one: a target calls it before it dies, so
+    // that a later purchase never reaches it.
+    void clearHandler(const void* target);
 
     // Stores the completion; calls the handler (when target and handler are set) with the
     // product id, then the completion when it is not empty.

@@ -1,5 +1,17 @@
 #include "JXPScoreRecord.h"
 
+#include <algorithm>
+
+namespace {
+
+void addTo(JXPScoreValue<int>& group, int amount) {
+    group.value += amount;
+    group.total += amount;
+    group.best = std::max(group.best, group.value);
+}
+
+}  // namespace
+
 void JXPScoreRecord::saveCheckpoint() {
     distance.checkpointCopy().value = distance.value;
     points.checkpointCopy().value = points.value;
@@ -10,4 +22,9 @@ void JXPScoreRecord::restoreCheckpoint() {
     distance.value = distance.savedValue();
     points.value = points.savedValue();
     coins.value = coins.savedValue();
+}
+
+void JXPScoreRecord::addReward(int rewardCoins, int rewardPoints) {
+    addTo(coins, rewardCoins);
+    addTo(points, rewardPoints);
 }

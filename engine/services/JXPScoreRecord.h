@@ -11,6 +11,8 @@ struct JXPScoreRecord {
     void saveCheckpoint();
     // The reverse: each group's current value becomes its checkpoint copy's value, 0 without one.
     void restoreCheckpoint();
+    // A reward collected: value and total of coins and of points grow by it, best follows value.
+    void addReward(int rewardCoins, int rewardPoints);
 
     // One group started afresh: value := 0 and its checkpoint copy's value := 0 (copy created
     // when missing); with bestAndTotal also best and total := 0.

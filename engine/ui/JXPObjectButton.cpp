@@ -5,6 +5,8 @@
 #include "JXModelObjectButtonPowerup.h"
 #include "JXModelObjectButtonPurchase.h"
 #include "JXPInputController.h"
+#include "JXPObjectButtonPowerup.h"
+#include "JXPObjectButtonPurchase.h"
 #include "JXPScreen.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
@@ -61,6 +63,18 @@ void installKindHandler(JXPObjectButton& button, const JXModelObjectButton& mode
     }
 }
 
+// The widget of the model's kind (by exact class) with the looks of the factory.
+JXPObjectButton* createKind(const JXModelObjectButton& model, fw::Node* normal, fw::Node* selected, fw::Node* disabled)
+{
+    if (model.typeId() == JXModelObjectButtonPowerup::staticTypeId()) {
+        return JXPObjectButtonPowerup::create(normal, selected, disabled);
+    }
+    if (model.typeId() == JXModelObjectButtonPurchase::staticTypeId()) {
+        return JXPObjectButtonPurchase::create(normal, selected, disabled);
+    }
+    return JXPObjectButton::create(normal, selected, disabled);
+}
+
 }  // namespace
 
 JXPObjectButton::Images JXPObjectButton::makeImages(const JXModelObjectButton& model)
@@ -95,9 +109,7 @@ JXPObjectButton* JXPObjectButton::createFromModel(const std::shared_ptr<JXModelO
         return nullptr;
     }
     const Images images = makeImages(*model);
-    auto* button = new JXPObjectButton();
-    button->initWithNormalSprite(images.normal, images.selected, images.disabled, fw::ccMenuCallback());
-    button->autorelease();
+    JXPObjectButton* button = createKind(*model, images.normal, images.selected, images.disabled);
     installKindHandler(*button, *model, screen);
     button->setModel(model);
     button->setPosition(model->isStickToEdge() ? model->getAnchoredPosition(0.0f, 0) : model->getPosition(0.0f, 0));

@@ -1,5 +1,8 @@
 #include "JXPScreen.h"
 
+#include "JXAdsRemovedQuery.h"
+#include "JXBaseModelObjectButtonPowerup.h"
+#include "JXBaseModelObjectButtonPurchase.h"
 #include "JXDebugLog.h"
 #include "JXGameFieldStandIns.h"
 #include "JXMinimalModelClasses.h"
@@ -7,16 +10,25 @@
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonPowerup.h"
 #include "JXModelObjectButtonPurchase.h"
+#include "JXModelAssetPowerup.h"
+#include "JXModelController.h"
 #include "JXModelScreen.h"
+#include "JXModelSound.h"
 #include "JXObjectModelHolder.h"
 #include "JXPAdController.h"
 #include "JXPObject.h"
 #include "JXPObjectButton.h"
+#include "JXPObjectButtonPowerup.h"
+#include "JXPObjectButtonPurchase.h"
 #include "JXPObjectTouchHandler.h"
 #include "JXPPurchaseBridge.h"
+#include "JXPScoreTable.h"
 #include "JXPScreenScene.h"
+#include "JXPSettingsController.h"
 #include "JXPScreenWidgetFactory.h"
+#include "JXScreenNavigatorAccess.h"
 #include "JXServices.h"
+#include "JXSound.h"
 #include "JXSoundController.h"
 #include "app/Director.h"
 #include "audio/SimpleAudioEngine.h"
@@ -25,6 +37,7 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,6 +52,68 @@ bool isExactly(const std::shared_ptr<JXModelObject>& model)
 std::shared_ptr<JXModelObjectButton> buttonModelOf(const fw::Node* item)
 {
     return modelCast<JXModelObjectButton>(JXObjectModelHolder::modelOf(item));
+}
+
+// Highlight directions of the engine's key mapping.
+constexpr int kDirectionUp = 12;     // larger y
+constexpr int kDirectionDown = 13;   // smaller y
+constexpr int kDirectionLeft = 14;   // smaller x
+constexpr int kDirectionRight = 15;  // larger x
+constexpr float kNoDistance = 1000000.0f;
+// Buttons farther than this from the highlighted one across the direction's axis are not reached.
+constexpr float kMaxAcrossAxis = 100.0f;
+
+// Where a button lies from the origin: along the direction's axis (signed) and across it.
+struct AxisOffset {
+    float along = 0.0f;
+    float across = 0.0f;
+};
+
+AxisOffset axisOffset(int direction, const fw::Vec2& origin, const fw::Vec2& position)
+{
+    const fw::Vec2 d = position - origin;
+    if (direction == kDirectionUp || direction == kDirectionDown) {
+        return {d.y, std::fabs(d.x)};
+    }
+    if (direction == kDirectionLeft || direction == kDirectionRight) {
+        return {d.x, std::fabs(d.y)};
+    }
+    return {};
+}
+
+bool liesInDirection(int direction, float along)
+{
+    if (direction == kDirectionUp || direction == kDirectionRight) {
+        return along > 0.0f;
+    }
+    if (direction == kDirectionDown || direction == kDirectionLeft) {
+        return along < 0.0f;
+    }
+    return false;
+}
+
+fw::MenuItem* firstSelected(const std::vector<fw::MenuItem*>& items)
+{
+    const auto found = std::find_if(items.begin(), items.end(), [](const fw::MenuItem* item) { return item->isSelected(); });
+    return found == items.end() ? nullptr : *found;
+}
+
+// The screen model's music as a self-deleting kind-0 sound on the music channel; false when the
+// model has no music.
+bool playScreenMusic(const JXBaseModelScreen& model)
+{
+    const std::shared_ptr<JXModelSound> music = model.getMusic();
+    if (!music) {
+        return false;
+    }
+    auto* sound = new JXSound(music, 0);
+    sound->setDeleteWhenFinished(true);
+    sound->play(model.isLoopMusic(), true);
+    // Muted music never starts, so it would never end and delete itself.
+    if (sound->getState() != JXSound::kStatePlaying) {
+        delete sound;
+    }
+    return true;
 }
 
 // Whether the frames of a state, at 30 per second, have passed after timer seconds.
@@ -367,15 +442,10 @@ void JXPScreen::performButtonAction(const std::shared_ptr<JXModelObjectButton>& 
 
 void JXPScreen::stopMusic() { fw::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false); }
 
-void JXPScreen::playMusic() {}
 
-void JXPScreen::hideRemoveAdsButtons() {}
 
-void JXPScreen::pressHighlightedButton() {}
 
-void JXPScreen::moveHighlight(int direction) { (void)direction; }
 
-void JXPScreen::hilightDefaultButton() {}
 
 void JXPScreen::removeObject(const std::shared_ptr<JXModelObject>& model)
 {
@@ -392,7 +462,6 @@ void JXPScreen::removeObject(const std::shared_ptr<JXModelObject>& model)
     node->removeFromParent();
 }
 
-void JXPScreen::showAds() {}
 
 bool JXPScreen::shouldShowBanner() { return m_model && m_model->shouldShowBanner(); }
 
@@ -417,11 +486,6 @@ void JXPScreen::closeOverlay()
     removeFromParent();
 }
 
-void JXPScreen::addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool aboveCharacter)
-{
-    (void)powerup;
-    (void)aboveCharacter;
-}
 
 void JXPScreen::onGameServicesButton(fw::Ref* sender)
 {
@@ -558,9 +622,254 @@ void JXPScreen::onRestorePurchasesButton(fw::Ref* sender)
     JXPPurchaseBridge::getInstance().restorePurchases();
 }
 
-void JXPScreen::onPowerupButton(fw::Ref* sender) { (void)sender; }
 
-void JXPScreen::onPurchaseButton(fw::Ref* sender) { (void)sender; }
+std::vector<fw::MenuItem*> JXPScreen::getMenuItemsInMapOrder() const
+{
+    std::vector<fw::MenuItem*> items;
+    for (const auto& [model, node] : m_objects) {
+        if (auto* item = dynamic_cast<fw::MenuItem*>(node)) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+void JXPScreen::moveHighlight(int direction)
+{
+    debugLog("hlight button: %d", direction);
+    const std::vector<fw::MenuItem*> items = getMenuItemsInMapOrder();
+    fw::MenuItem* current = firstSelected(items);
+    if (!current && !items.empty()) {
+        current = items.front();
+        current->selected();
+    }
+    const fw::Vec2 origin = current ? current->getPosition() : fw::Vec2();
+
+    // The nearest along the axis; the buttons met at the nearest distance so far are candidates.
+    float best = kNoDistance;
+    std::vector<fw::MenuItem*> candidates;
+    fw::MenuItem* result = nullptr;
+    for (fw::MenuItem* item : items) {
+        if (item == current || item->isSelected()) {
+            continue;
+        }
+        const AxisOffset offset = axisOffset(direction, origin, item->getPosition());
+        if (offset.across > kMaxAcrossAxis || !liesInDirection(direction, offset.along)) {
+            continue;
+        }
+        const float distance = std::fabs(offset.along);
+        if (distance < best) {
+            best = distance;
+            result = item;
+        }
+        if (distance == best) {
+            candidates.push_back(item);
+        }
+    }
+    debugLog("selected button pos: %f %f", origin.x, origin.y);
+
+    // Among the nearest, the one nearest the axis; the earlier one on a tie.
+    float bestAcross = kNoDistance;
+    for (fw::MenuItem* candidate : candidates) {
+        const fw::Vec2& position = candidate->getPosition();
+        debugLog("checking buttons with same axis distance: %f %f", position.x, position.y);
+        const AxisOffset offset = axisOffset(direction, origin, position);
+        if (offset.across < bestAcross && std::fabs(offset.along) == best) {
+            bestAcross = offset.across;
+            result = candidate;
+        }
+    }
+    if (current && result) {
+        current->unselected();
+    }
+    if (result && !result->isSelected()) {
+        result->selected();
+    }
+}
+
+void JXPScreen::hilightDefaultButton()
+{
+    debugLog("JXPScreenUi -  hilightDefaultButton");
+    fw::MenuItem* winner = nullptr;
+    int deepest = 0;
+    for (const auto& [model, node] : m_objects) {
+        auto* item = dynamic_cast<fw::MenuItem*>(node);
+        if (item && model && model->getZDepth() >= deepest) {
+            deepest = model->getZDepth();
+            winner = item;
+        }
+    }
+    if (winner) {
+        winner->selected();
+    }
+}
+
+void JXPScreen::pressHighlightedButton()
+{
+    debugLog("press hilight button");
+    if (fw::MenuItem* item = firstSelected(getMenuItemsInMapOrder())) {
+        debugLog("button activated");
+        item->activate();
+    }
+}
+
+void JXPScreen::showAds()
+{
+    // The saved remove-ads purchase, as the screen models read it.
+    if (!m_model || JXAdsRemovedQuery::adsRemoved()) {
+        return;
+    }
+    debugLog("[%s] banner: %s interstitial: %s", m_model->getKey().c_str(), m_model->getBannerAd().c_str(),
+             m_model->getInterstitialAd().c_str());
+    JXPAdController& ads = JXPAdController::getInstance();
+    ++m_model->bannerVisitCount;
+    if (m_model->bannerVisitCount >= m_model->getBannerAdFrequency() && m_model->isBannerAdEnabled()) {
+        m_model->bannerVisitCount = 0;
+        ads.showBanner();
+    } else if (!m_model->isBannerAdEnabled()) {
+        ads.hideBanner();
+    }
+    if (m_skipNextInterstitial) {
+        m_skipNextInterstitial = false;
+        return;
+    }
+    ++m_model->interstitialVisitCount;
+    if (m_model->interstitialVisitCount >= m_model->getInterstitialAdFrequency() &&
+        m_model->isInterstitialAdEnabled()) {
+        m_model->interstitialVisitCount = 0;
+        ads.showInterstitial(nullptr);
+    }
+}
+
+void JXPScreen::hideRemoveAdsButtons()
+{
+    hideAds();
+    for (fw::Node* child : m_objectLayer->getChildren()) {
+        if (child->getTag() != kButtonMenuTag) {
+            if (auto* overlay = dynamic_cast<JXPScreen*>(child)) {
+                overlay->hideRemoveAdsButtons();
+            }
+            continue;
+        }
+        for (fw::Node* node : child->getChildren()) {
+            const auto model = modelCastExact<JXModelObjectButtonPurchase>(JXObjectModelHolder::modelOf(node));
+            auto* item = dynamic_cast<fw::MenuItem*>(node);
+            if (item && model && model->getType() == "kPurchaseRemoveAds") {
+                // Disabled too, as a screen built after the purchase has them: an enabled
+                // purchase button shows itself again at its next update.
+                item->setVisible(false);
+                item->setEnabled(false);
+            }
+        }
+    }
+    // addOverlay puts overlays on the screen itself, beside the object layer.
+    for (fw::Node* child : getChildren()) {
+        if (auto* overlay = dynamic_cast<JXPScreen*>(child)) {
+            overlay->hideRemoveAdsButtons();
+        }
+    }
+}
+
+void JXPScreen::playMusic()
+{
+    if (!m_model) {
+        return;
+    }
+    // The start screen plays the music of the screen registered as the start screen.
+    if (m_model->getKey() == "JXPScreenStart") {
+        if (const std::shared_ptr<JXModelScreen> start = getScreenModel("JXPScreenStart")) {
+            m_model->setMusic(start->getMusic());
+        }
+    }
+    if (playScreenMusic(*m_model)) {
+        return;
+    }
+    const JXPScreenScene* field = getGameScreen();
+    if (!field || (field->getModel() && playScreenMusic(*field->getModel()))) {
+        return;
+    }
+    for (const auto& screen : JXModelController::getInstance()->getModels<JXModelScreen>()) {
+        if (screen->getKey() == "JXPScreenMainMenu") {
+            playScreenMusic(*screen);
+            return;
+        }
+    }
+}
+
+void JXPScreen::onPowerupButton(fw::Ref* sender)
+{
+    auto* button = dynamic_cast<JXPObjectButtonPowerup*>(sender);
+    if (!button) {
+        return;
+    }
+    // The game may let go of the button while it takes the power-up.
+    button->retain();
+    const auto model = modelCast<JXBaseModelObjectButtonPowerup>(button->getModel());
+    auto* game = dynamic_cast<JXPScreenScene*>(getRunningScreen());
+    const std::shared_ptr<JXModelAssetPowerup> powerup = button->getPowerup();
+    if (game && model && !powerup) {
+        debugLog("[JXPScreen] power-up button %s names no power-up", model->getName().c_str());
+    } else if (game && model) {
+        JXPSettingsController* settings = JXPSettingsController::getInstance();
+        const int count = settings->getInventoryCount(powerup);
+        if (model->isUnlimitedUse()) {
+            game->addPowerupReward(powerup, model->isLayeringAboveCharacter());
+        } else if (count > 0) {
+            game->addPowerupReward(powerup, model->isLayeringAboveCharacter());
+            settings->setInventoryCount(powerup, count - 1);
+        }
+    }
+    button->startRefillIfTimed();
+    button->release();
+}
+
+void JXPScreen::onPurchaseButton(fw::Ref* sender)
+{
+    auto* button = dynamic_cast<JXPObjectButtonPurchase*>(sender);
+    const auto model = button ? modelCast<JXBaseModelObjectButtonPurchase>(button->getModel()) : nullptr;
+    if (!model) {
+        return;
+    }
+    const std::string method = model->getPurchaseMethod();
+    if (method == "kInAppPurchase") {
+        const std::string productId = model->getStoreIdentifier();
+        if (productId.empty()) {
+            return;
+        }
+        JXPPurchaseBridge& bridge = JXPPurchaseBridge::getInstance();
+        bridge.setHandler(button, &JXPObjectButtonPurchase::onPurchaseCompleted);
+        bridge.purchase(productId, nullptr);
+    } else if (method == "kRewardedVideos") {
+        // A video may end after the button is gone.
+        fw::WeakRef<JXPObjectButtonPurchase> weakButton(button);
+        JXPAdController::getInstance().showRewardedVideo([weakButton](bool, bool rewarded) {
+            if (JXPObjectButtonPurchase* target = weakButton.get(); target && rewarded) {
+                target->deliverPurchase();
+            }
+        });
+    } else {
+        button->deliverPurchase();
+    }
+}
+
+void JXPScreen::addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool aboveCharacter)
+{
+    (void)aboveCharacter;  // where the game field places the power-up
+    if (!powerup || powerup->getPowerupType() != "kPowerupCoin") {
+        return;
+    }
+    const int coins = powerup->getRewardCoins();
+    const int points = powerup->getRewardPoints();
+    JXPScoreRecord& global = JXPScoreTable::getRecord("");
+    global.addReward(coins, points);
+    if (JXScreenNavigatorAccess::currentGameField()) {
+        // Without a running world the current record is the global one, already rewarded.
+        if (JXPScoreRecord& current = JXPScoreTable::getCurrentRecord(); &current != &global) {
+            current.addReward(coins, points);
+        }
+    }
+    JXPSettingsController::getInstance()->save();
+}
 
 fw::Node* JXPScreen::getObject(const std::shared_ptr<JXModelObject>& model) const
 {

@@ -10,8 +10,10 @@
 // animation has played; taps during the close are ignored.
 //
 // The screen owns the sound controller of its mute buttons (it is the controller's
-// JXSoundScreen). Highlight, ad pacing, music and store handlers are empty here. Main thread
-// only; scheduled by its owner.
+// JXSoundScreen). Arrow keys move a highlight between its buttons (the selected menu item), it
+// paces banner and interstitial ads by its model's visit counters, plays its music (or its game
+// field's), and handles the taps of power-up and purchase buttons. Main thread only; scheduled by
+// its owner.
 //
 // Callers elsewhere know two operations by other names: resetTimerAndObjects is resetObjects and
 // getButtonsByAction is getButtonsWithAction (its items are the JXPObjectButton widgets).
@@ -61,16 +63,24 @@ public:
     // The eighteen operations the screen kinds extend, in this order.
     // Stops the music channel, keeping the track's data.
     void stopMusic() override;
+    // The model's music, else the game field's, else over a game field the main menu's.
     void playMusic() override;
     // Timer 0; the objects restart their animations.
     virtual void resetObjects();
+    // Hides the banner and every remove-ads purchase button, also those of the overlays.
     virtual void hideRemoveAdsButtons();
+    // Activates the first highlighted button in object-map order.
     virtual void pressHighlightedButton();
-    // direction: 12 up, 13 down, 14 left, 15 right.
+    // direction: 12 up, 13 down, 14 left, 15 right. Highlights the nearest button that way (at most
+    // 100 points off the axis; on a tie the one nearer the axis, then the first in the object map),
+    // starting from the first button when none is highlighted.
     virtual void moveHighlight(int direction);
+    // Highlights the button of the largest "Z Depth" of 0 or more (the later one on a tie).
     virtual void hilightDefaultButton();
     // Removes the model's runtime object from the screen; nothing when it has none.
     virtual void removeObject(const std::shared_ptr<JXModelObject>& model);
+    // Counts a visit for the banner and the interstitial and shows each when its frequency is
+    // reached (the skip flag skips one interstitial); nothing once ads are removed.
     virtual void showAds();
     // Counts a banner visit on the model and answers whether the banner shows now.
     virtual bool shouldShowBanner();
@@ -79,6 +89,9 @@ public:
     virtual void stopMusicAndHideAds();
     // Leaves the parent screen (or game field) and lets it go on.
     virtual void closeOverlay();
+    // Here only a coin power-up counts: its coins and points go to the global score record and,
+    // while a game field runs, to the current one; then the progress is saved. The game field adds
+    // the power-up to the game (above the character or not).
     virtual void addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool aboveCharacter);
     // The menu handler of ordinary buttons; sender is the menu item.
     virtual void onButtonActivated(fw::Ref* sender);
@@ -120,7 +133,10 @@ public:
     void hideAds();
 
     void onRestorePurchasesButton(fw::Ref* sender);
-    // The menu callbacks the button factory installs on power-up and purchase buttons.
+    // The menu callbacks the button factory installs on power-up and purchase buttons. The
+    // power-up is applied on a running game field (an "Unlimited Use" button without counting,
+    // another only while its inventory lasts, taking one); a purchase goes to the store, the
+    // rewarded video or straight to the button's deliverPurchase by its "Purchase Method".
     virtual void onPowerupButton(fw::Ref* sender);
     virtual void onPurchaseButton(fw::Ref* sender);
 
@@ -159,6 +175,8 @@ private:
     void startObjects();
     // The menu items of the object layer's button menus, in child order.
     std::vector<fw::MenuItem*> getButtonItems() const;
+    // The menu items of the object map, in its order.
+    std::vector<fw::MenuItem*> getMenuItemsInMapOrder() const;
 
     std::shared_ptr<JXBaseModelScreen> m_model;
     std::map<std::shared_ptr<JXModelObject>, fw::Node*, ModelOrder> m_objects;  // nodes not owned

@@ -54,7 +54,7 @@ public:
     JXPScreenScene* getGameScreenNode() const override;
     // The game field's UI layer when a world runs in the scene; else, with a current entry, the
     // scene's UI screen (tag 0); else null.
-    fw::Node* getUiScreen() const;
+    fw::Node* getUiScreen() const override;
     // The port of that name on the world's node; null without a world or a matching node.
     JXBaseAttribute* findWorldPort(const std::string& name) const;
     // The port of that name on the node of the current entry's screen; null without either.

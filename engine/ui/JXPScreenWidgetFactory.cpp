@@ -4,6 +4,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
 #include "JXPObjectButtonJoystick.h"
+#include "JXPObjectEventObserver.h"
 #include "JXPObjectImage.h"
 #include "JXPObjectLoadingBar.h"
 #include "JXPObjectSwipeControl.h"
@@ -33,9 +34,9 @@ fw::Node* JXPScreenWidgetFactory::createJoystick(const std::shared_ptr<JXModelOb
     return JXPObjectButtonJoystick::create(model);
 }
 
-fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXModelObjectEventObserver>&)
+fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXModelObjectEventObserver>& model)
 {
-    return nullptr;
+    return JXPObjectEventObserver::create(model);
 }
 
 fw::Node* JXPScreenWidgetFactory::createCharacterSelector(const std::shared_ptr<JXModelObjectCharacterSelector>&)

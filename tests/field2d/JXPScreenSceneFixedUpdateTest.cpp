@@ -173,15 +173,16 @@ TEST_F(FixedUpdate, DistanceCountsOnlyGroundGained)
         float x;
         float value;
     };
-    // Each gain counts twice: once on the current record and once on the global one.
-    const Step steps[] = {{100.0f, 0.0f}, {110.0f, 40.0f}, {105.0f, 40.0f}, {108.0f, 40.0f}, {112.0f, 48.0f}};
+    // Each gain counts twice: once on the current record and once on the global one. The level
+    // start's frame, before any character, set the mark at the focus point (0, 0).
+    const Step steps[] = {{100.0f, 400.0f}, {110.0f, 440.0f}, {105.0f, 440.0f}, {108.0f, 440.0f}, {112.0f, 448.0f}};
     for (const Step& step : steps) {
         character->setPosition(fw::Vec2(step.x, 300.0f));
         frames(1);
         EXPECT_FLOAT_EQ(record.distance.value, step.value) << "at x " << step.x;
     }
-    EXPECT_FLOAT_EQ(record.distance.total, 48.0f);
-    EXPECT_FLOAT_EQ(record.distance.best, 48.0f);
+    EXPECT_FLOAT_EQ(record.distance.total, 448.0f);
+    EXPECT_FLOAT_EQ(record.distance.best, 448.0f);
 }
 
 TEST_F(FixedUpdate, OneSectionAtMostPerStepWhenTheHorizonPassesTheQueue)
@@ -193,8 +194,9 @@ TEST_F(FixedUpdate, OneSectionAtMostPerStepWhenTheHorizonPassesTheQueue)
     }
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
+    // The level start queued the first section and, in its one frame, the next.
     EXPECT_EQ(field->getSpawnHorizon(), 1400.0f);
-    EXPECT_EQ(field->getQueuedDistance(), 0.0f);
+    EXPECT_EQ(field->getQueuedDistance(), 2000.0f);
     settings->setGameSpeedMin(300.0f);
     settings->setGameSpeedMax(300.0f);
     settings->setGameSpeed(300.0f);
@@ -208,7 +210,7 @@ TEST_F(FixedUpdate, OneSectionAtMostPerStepWhenTheHorizonPassesTheQueue)
         queued.push_back(field->getQueuedDistance());
     }
     // Horizon 1700, 2000, 2300, 2600, 2900, 3200.
-    EXPECT_EQ(queued, (std::vector<float>{1000.0f, 2000.0f, 3000.0f, 3000.0f, 3000.0f, 4000.0f}));
+    EXPECT_EQ(queued, (std::vector<float>{2000.0f, 2000.0f, 3000.0f, 3000.0f, 3000.0f, 4000.0f}));
 }
 
 TEST_F(FixedUpdate, WithoutSectionsNothingIsQueued)

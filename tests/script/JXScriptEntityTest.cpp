@@ -12,9 +12,11 @@
 #include "JXAttributeColor.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeString.h"
+#include "JXAttributeSubScene.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentStandIns.h"
+#include "JXComponentSubScene.h"
 #include "JXEntityCameraCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
@@ -28,6 +30,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
 #include "JXModelSpriteContainer.h"
+#include "JXModelSubScene.h"
 #include "JXPScreenUi.h"
 #include "JXScreenStackAccess.h"
 #include "JXScriptClassStandIns.h"
@@ -421,9 +424,16 @@ TEST_F(EntityMeshScriptTest, BoundingBoxesInModelUnits)
 // 3D model, truncated; texture and shadows go to the 3D models.
 TEST_F(EntityMeshScriptTest, AppearanceOfTheDisplayComponents)
 {
+    // The sub-scene shows one entity with a cube of its own.
+    auto subSceneModel = JXModelComponentSubScene::create();
+    auto shown = JXModelSubScene::create();
+    auto shownEntity = JXModelEntityAsset::create();
+    shownEntity->setAsset(assetOf({cube(0.25f)}));
+    shown->addChild(shownEntity);
+    subSceneModel->getAttribute<JXAttributeSubScene>("Scene")->setValue(shown);
     placed(sceneModel, "painted",
            assetOf({cube(1.0f, fw::Color4F(10.7f, 20.2f, 30.9f, 255)), JXModelComponentAnimation::create(),
-                    JXModelComponentSubScene::create(), cube(0.5f, fw::Color4F(1, 2, 3, 4))}));
+                    subSceneModel, cube(0.5f, fw::Color4F(1, 2, 3, 4))}));
     placed(sceneModel, "plain", assetOf({cube(1.0f, fw::Color4F(10, 20, 30, 255))}));
     placed(sceneModel, "bare");
     auto wood = JXModelSpriteContainer::create();
@@ -436,7 +446,8 @@ TEST_F(EntityMeshScriptTest, AppearanceOfTheDisplayComponents)
     auto* animation = dynamic_cast<JXComponentAnimation*>(painted->getComponents()[1]);
     auto* subScene = dynamic_cast<JXComponentSubScene*>(painted->getComponents()[2]);
     ASSERT_TRUE(animation && subScene);
-    const auto lastCall = [](const JXRecordingComponent* component) { return component->getRecordedCalls().back(); };
+    ASSERT_EQ(subScene->getMeshComponents().size(), 1u);
+    const JXComponentAnimation3D* subSceneMesh = subScene->getMeshComponents()[0];
 
     EXPECT_EQ(json("[painted.color(), bare.color()]"),
               "[{\"r\":10,\"g\":20,\"b\":30,\"a\":255},{\"r\":255,\"g\":255,\"b\":255,\"a\":255}]");
@@ -444,16 +455,15 @@ TEST_F(EntityMeshScriptTest, AppearanceOfTheDisplayComponents)
     const struct {
         const char* call;
         float alpha;
-        const char* recorded;
     } colours[] = {
-        {"painted.setColor(255, 0, 0)", 255.0f, "setColor 255.000000 0.000000 0.000000 255.000000"},
-        {"painted.setColor(255, 0, 0, 128)", 128.0f, "setColor 255.000000 0.000000 0.000000 128.000000"},
+        {"painted.setColor(255, 0, 0)", 255.0f},
+        {"painted.setColor(255, 0, 0, 128)", 128.0f},
     };
     for (const auto& c : colours) {
         ASSERT_EQ(outcome(c.call), "undefined") << c.call;
         for (const JXComponentAnimation3D* mesh : meshes) EXPECT_EQ(mesh->getColor(), fw::Color4F(255, 0, 0, c.alpha)) << c.call;
         EXPECT_EQ(animation->getColor(), fw::Color4F(255, 0, 0, c.alpha)) << c.call;
-        EXPECT_EQ(lastCall(subScene), c.recorded);
+        EXPECT_EQ(subSceneMesh->getColor(), fw::Color4F(255, 0, 0, c.alpha)) << c.call;
     }
 
     ASSERT_EQ(outcome("plain.setOpacity(0.5)"), "undefined");

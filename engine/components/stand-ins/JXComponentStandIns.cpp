@@ -130,14 +130,3 @@ void JXRecordingComponent::onMeshModelSignal(JXComponent*, JXBaseAttribute* port
     recordSignal(port, "mesh " + value->getName());
 }
 
-namespace {
-
-std::string colorCall(const fw::Color4F& color)
-{
-    return "setColor " + std::to_string(color.r) + " " + std::to_string(color.g) + " " + std::to_string(color.b) + " " +
-           std::to_string(color.a);
-}
-
-} // namespace
-
-void JXComponentSubScene::setColor(const fw::Color4F& color) { record(colorCall(color)); }

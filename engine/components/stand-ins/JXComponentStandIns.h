@@ -6,8 +6,6 @@
 // its class here by the real one (in its own files) and deletes it from this file.
 #include "JXComponent.h"
 
-#include "base/Color.h"
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,15 +66,8 @@ private:
 
 JX_MINIMAL_COMPONENT(JXComponentLevelPath)
 JX_MINIMAL_COMPONENT(JXComponentFollow)
-JX_MINIMAL_COMPONENT(JXComponentKeyframeAnimation)
 
 #undef JX_MINIMAL_COMPONENT
-
-// The sub-scene component: records the colours it is given, as the 2D-animation component.
-class JXComponentSubScene : public JXRecordingComponent {
-public:
-    void setColor(const fw::Color4F& color);
-};
 
 // The mesh display, 3D physics and collision components, which the factory and compounds make with the others.
 #include "JXComponentAnimation3D.h"

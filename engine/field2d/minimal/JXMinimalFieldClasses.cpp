@@ -1,10 +1,26 @@
 #include "JXMinimalFieldClasses.h"
 
 #include "JXModelObjectBackground.h"
+#include "JXModelObjectGroup.h"
+#include "JXModelObjectTeleport.h"
 
 namespace {
 constexpr int kPlatformObjectType = 1;
 }  // namespace
+
+// ---- JXPObjectGroup ------------------------------------------------------------------------------
+
+JXPObjectGroup* JXPObjectGroup::create(const std::shared_ptr<JXModelObjectGroup>& model)
+{
+    auto* group = new JXPObjectGroup(model);
+    group->init();
+    group->autorelease();
+    return group;
+}
+
+JXPObjectGroup::JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model) : JXPObject(model) { setType(kKind); }
+
+void JXPObjectGroup::update(float dt) { (void)dt; }
 
 // ---- JXPObjectBackgroundLayer -------------------------------------------------------------------
 
@@ -105,6 +121,12 @@ JXPObjectAssetTeleport::JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject
 {
     setType(kKind);
     collisionType = kCharacterCollision;
+}
+
+float JXPObjectAssetTeleport::getGroupId() const
+{
+    const auto teleport = std::dynamic_pointer_cast<JXModelObjectTeleport>(getModel());
+    return teleport ? teleport->getGroupId() : 0.0f;
 }
 
 JXPObjectAssetGatekeeper::JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model)

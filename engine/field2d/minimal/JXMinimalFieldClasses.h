@@ -35,6 +35,20 @@ private:
     fw::Vec2 m_startPosition;
 };
 
+// A group of placed objects (kind 1024), on the game layer at the group model's "Z Depth". Its
+// depth sorting of the members is not built yet: it is an invisible object that updates nothing.
+class JXModelObjectGroup;
+class JXPObjectGroup : public JXPObject {
+public:
+    static constexpr int kKind = 1024;
+    // Autoreleased.
+    static JXPObjectGroup* create(const std::shared_ptr<JXModelObjectGroup>& model);
+    void update(float dt) override;
+
+private:
+    explicit JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model);
+};
+
 // The kinds the asset object factory makes before the issues that build them. Each carries its
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
@@ -100,6 +114,8 @@ class JXPObjectAssetTeleport : public JXPObjectAsset {
 public:
     static constexpr int kKind = 256;
     explicit JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model);
+    // The teleport model's "Group ID"; 0 without a teleport model.
+    float getGroupId() const;
 };
 
 // A gatekeeper that lets a number of player-side objects through (kind 128).

@@ -96,6 +96,10 @@ void JXBaseModelScreen::unpack(const JXMessagePackMap& map)
 
 std::string JXBaseModelScreen::getKey() const { return m_key ? m_key->getValue() : std::string(); }
 std::string JXBaseModelScreen::getBannerAd() const { return m_bannerAd ? m_bannerAd->getValue() : std::string(); }
+std::string JXBaseModelScreen::getInterstitialAd() const
+{
+    return m_interstitialAd ? m_interstitialAd->getValue() : std::string();
+}
 bool JXBaseModelScreen::isBannerAdEnabled() const { return m_enableBannerAd && m_enableBannerAd->getValue(); }
 bool JXBaseModelScreen::isInterstitialAdEnabled() const { return m_enableInterstitialAd && m_enableInterstitialAd->getValue(); }
 
@@ -115,6 +119,9 @@ int JXBaseModelScreen::getCloseAnimationFrames() const { return m_closeAnimation
 bool JXBaseModelScreen::isIdleAnimationLoop() const { return m_idleAnimationLoop && m_idleAnimationLoop->getValue(); }
 
 bool JXBaseModelScreen::isStopMusicOnDeath() const { return m_stopMusicOnDeath && m_stopMusicOnDeath->getValue(); }
+
+std::shared_ptr<JXModelSound> JXBaseModelScreen::getMusic() const { return m_music ? m_music->getValue() : nullptr; }
+bool JXBaseModelScreen::isLoopMusic() const { return m_loopMusic && m_loopMusic->getValue(); }
 
 void JXBaseModelScreen::setMusic(const std::shared_ptr<JXModelSound>& sound)
 {

@@ -31,6 +31,7 @@ public:
 
     std::string getKey() const;
     std::string getBannerAd() const;
+    std::string getInterstitialAd() const;
     bool isBannerAdEnabled() const;
     bool isInterstitialAdEnabled() const;
     // The stored frequencies truncated toward zero.
@@ -45,6 +46,9 @@ public:
     // "Stop BGM on Death": the game field stops this screen's music once no character lives.
     bool isStopMusicOnDeath() const;
 
+    // The background music; empty when the screen has none.
+    std::shared_ptr<JXModelSound> getMusic() const;
+    bool isLoopMusic() const;
     // Moves "Music" to the sound model and reports, unless it already refers to it.
     void setMusic(const std::shared_ptr<JXModelSound>& sound);
 
