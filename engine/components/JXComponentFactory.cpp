@@ -8,6 +8,7 @@
 #include "JXComponentDelay.h"
 #include "JXComponentDistance.h"
 #include "JXComponentEvent.h"
+#include "JXComponentFollow.h"
 #include "JXComponentHealth.h"
 #include "JXComponentIsoJump.h"
 #include "JXComponentGotoEvent.h"
@@ -20,6 +21,7 @@
 #include "JXComponentMouseScroll.h"
 #include "JXComponentKinds.h"
 #include "JXComponentLabel.h"
+#include "JXComponentLevelPath.h"
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMotor.h"
@@ -82,7 +84,15 @@ const std::unordered_map<std::uint32_t, Maker>& makers()
     return table;
 }
 
+JXComponentMaker& fallbackMaker()
+{
+    static JXComponentMaker maker;
+    return maker;
+}
+
 } // namespace
+
+void setFallbackComponentMaker(JXComponentMaker maker) { fallbackMaker() = std::move(maker); }
 
 JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model)
 {
@@ -90,10 +100,12 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
         return nullptr;
     }
     auto maker = makers().find(model->typeId());
-    if (maker == makers().end()) {
-        return nullptr;
+    JXComponent* component = nullptr;
+    if (maker != makers().end()) {
+        component = maker->second(model);
+    } else if (const JXComponentMaker& fallback = fallbackMaker()) {
+        component = fallback(model);
     }
-    JXComponent* component = maker->second(model);
     if (component) {
         component->initWithModel(model);
     }

@@ -1,20 +1,17 @@
 #include "JXPScreenScene.h"
 
-#include "JXAttributeBool.h"
 #include "JXDebugLog.h"
 #include "JXEntityCameraCc.h"
 #include "JXGameFieldStandIns.h"
 #include "JXGraphicsUtils.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelComponentHealth.h"
-#include "JXModelComponentScore.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectBackground.h"
 #include "JXModelObjectButton.h"
 #include "JXModelScreenScene.h"
 #include "JXNoise.h"
-#include "JXObjectModelHolder.h"
 #include "JXPContactListener.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
@@ -695,137 +692,4 @@ void JXPScreenScene::updateShake(float dt)
     const double y = noise1(static_cast<double>((shakeTime + 150.0f) * 16.0f)) * scale;
     setPosition(static_cast<float>(x), static_cast<float>(y));
     shakeTime -= dt;
-}
-
-// ---- pause, restart and game over ----------------------------------------------------
-
-void JXPScreenScene::restart(int options)
-{
-    if (options == 0) {
-        return;
-    }
-    if (getRunningScreen() == this) {
-        gameEnded = false;
-        startLevel();
-        showAds();
-    }
-    setObjectLayerVisible(true);
-}
-
-void JXPScreenScene::scheduleRestart(int options)
-{
-    if (!uiLayer) {
-        pendingRestart = options;
-        return;
-    }
-    uiLayer->closeWithAnimation([this, options] { pendingRestart = options; });
-}
-
-void JXPScreenScene::setPaused(bool pause)
-{
-    if (pause == paused) {
-        return;
-    }
-    paused = pause;
-    requestedPause = pause;
-    if (!pause) {
-        showAds();
-    }
-}
-
-void JXPScreenScene::pauseGame(const std::shared_ptr<JXModel>& pauseButton)
-{
-    (void)pauseButton;
-    if (paused || gameEnded) {
-        return;
-    }
-    paused = true;
-    requestedPause = true;
-}
-
-void JXPScreenScene::onPauseButton(fw::Ref* sender)
-{
-    pauseGame(JXObjectModelHolder::modelOf(dynamic_cast<fw::Node*>(sender)));
-}
-
-void JXPScreenScene::onRestartButton(fw::Ref* sender)
-{
-    (void)sender;
-    startLevel();
-}
-
-void JXPScreenScene::resumeGame()
-{
-    if (paused) {
-        paused = false;
-        requestedPause = false;
-        showAds();
-    }
-    setObjectLayerVisible(true);
-    resetObjects();
-    playMusic();
-}
-
-void JXPScreenScene::gameOver(bool over)
-{
-    if (gameEnded && over) {
-        return;
-    }
-    gameEnded = over;
-    if (!over) {
-        startLevel();
-        showAds();
-    }
-}
-
-// ---- scores and the UI layer --------------------------------------------------------------------------
-
-void JXPScreenScene::resetSessionScores()
-{
-    const std::shared_ptr<JXBaseModelScreen>& model = getModel();
-    if (!model) {
-        return;
-    }
-    for (const std::shared_ptr<JXModel>& child : model->getChildren()) {
-        if (!child || child->typeId() != JXModelComponentScore::staticTypeId()) {
-            continue;
-        }
-        const auto flag = [&child](const char* name) {
-            const auto* attribute = child->getAttribute<JXAttributeBool>(name);
-            return attribute && attribute->getValue();
-        };
-        JXPScoreTable::resetValues(flag("Reset Distance"), flag("Reset Points"), flag("Reset Coins"), false);
-        return;
-    }
-}
-
-void JXPScreenScene::popUi(const std::shared_ptr<JXModelObjectButton>& button)
-{
-    (void)button;
-    if (currentNavigator()->goBack()) {
-        rebuildUiLayer();
-    }
-}
-
-void JXPScreenScene::rebuildUiLayer()
-{
-    if (uiLayer) {
-        if (fw::Node* camera = uiLayer->getUiCamera()) {
-            removeChild(camera, true);
-        }
-        uiLayer->removeFromParentAndCleanup(true);
-        uiLayer = nullptr;
-    }
-    const bool made = addUiLayer();
-    const std::string key = currentNavigator()->getCurrentScreenKey();
-    if (!paused) {
-        shownUiKeys.insert(key);
-    } else if (shownUiKeys.count(key) != 0) {
-        paused = false;
-        requestedPause = false;
-        showAds();
-    }
-    if (made) {
-        uiLayer->update(0.0f);
-    }
 }

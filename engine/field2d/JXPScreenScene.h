@@ -16,6 +16,7 @@
 #include "JXPScreen.h"
 #include "base/Vec2.h"
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -80,7 +81,8 @@ public:
     void moveHighlight(int direction) override;
     // Asks the UI layer's screen model (the field's own without a UI layer).
     bool shouldShowBanner() override;
-    // Opens the world linked under the button's "Name" and switches to its scene.
+    // The field's way to open a linked screen: follows the button model's "Name" as a port of the
+    // world's node and switches to the scene it leads to; nothing without such a link.
     void performButtonAction(const std::shared_ptr<JXModelObjectButton>& model) override;
     // The game-screen model of that "Key", made and registered when none has it.
     std::shared_ptr<JXModelScreen> getScreenModel(const std::string& key) override;
@@ -92,8 +94,11 @@ public:
     virtual void resumeGame();
     // The framework's touch switch on the field and on a child layer with tag 77.
     virtual void setTouchEnabled(bool enabled);
-    // over true: the game ends (the countdown's end asks for it on every frame while no character
-    // lives); false: the level starts again.
+    // over true: a death (the countdown's end asks for it on every frame while no character
+    // lives): a life goes and the level restarts while lives remain, else the game ends and the
+    // field freezes with the UI layer's buttons disabled; false: the level starts again. One
+    // death takes one life: while the restart it asked for has not run, a further call with true
+    // does nothing.
     virtual void gameOver(bool over);
 
     // The deletion check: sets state 7 on an object that lies wholly beyond one of the frame's
@@ -105,7 +110,10 @@ public:
     // scores go back to their checkpoint values, power-up buttons are refilled and whole frames
     // run until the queued sections reach the first horizon.
     void startLevel();
-    // Options 0: nothing; otherwise the game runs again from the level start.
+    // ---- pause, restart, game over and checkpoints
+    // Options 0: nothing. Bit 2 takes the run back (per-game purchases, the world's checkpoint,
+    // the run's scores, the lives); on the running screen the level starts again and bit 4
+    // re-opens the world's UI screen.
     void restart(int options);
     // The restart at the start of the next frame (after the UI layer's close animation).
     void scheduleRestart(int options);
@@ -113,8 +121,37 @@ public:
     void setPaused(bool paused);
     // The state the next frame brings the pause switch to.
     void setRequestedPause(bool paused) { requestedPause = paused; }
-    // The pause of the pause buttons and of the application going to the background.
+    // Pauses or resumes every animation display node in the subtree, children first.
+    void setAnimationsPaused(fw::Node* node, bool paused);
+    // The pause of the pause buttons (their model's "Name" is the port, "Pause" without one) and
+    // of the application going to the background (no button): the UI screen linked from that
+    // port opens over a paused field; nothing without such a link.
     void pauseGame(const std::shared_ptr<JXModel>& pauseButton);
+    // The handler of "kRestartButton" buttons: the current world's run starts again.
+    void onRestartButton(fw::Ref* sender);
+    // Saves a reached checkpoint: the position, the section and the camera that the level start
+    // restores; both score records keep their values as checkpoint values.
+    void saveCheckpoint(const fw::Vec2& position, int sectionId);
+    // Activates the nearest checkpoint power-up ahead, making one from the sections ahead when
+    // none is on the field.
+    void activateCheckpoint();
+    // The uncollected checkpoint power-up at or ahead of the focus point with the smallest
+    // distance in the node's subtree (the game layer's for null); null when none.
+    JXPObjectAsset* findCheckpointPowerup(fw::Node* node);
+    // Follows the port to a UI screen (pausing as asked) or to a world (restarting the running
+    // field first when asked), after the UI layer's close animation; nothing while it closes.
+    void jumpToScreen(const std::string& port, bool pause, bool restartWorld, int linkArgument);
+    // Leaves the world through its "End" port.
+    void endWorld();
+    // Every visible, awake enemy that dies on contact, also nested ones, dies.
+    void killVisibleEnemies();
+    // The first power-up on the game layer of that type in state 1 other than except; null when
+    // none.
+    JXPObjectAsset* findActivePowerup(const std::string& type, JXPObject* except);
+    // Every power-up in the node's subtree dies.
+    void killPowerups(fw::Node* node);
+    // A water mirror leaves the draw passes.
+    void removeMirror(JXPObject* mirror);
     // ---- level sections and the object creation queue
     // Queues a section to start at a distance (scene points along the gameplay direction) and
     // returns its "Width"; 0 and nothing queued for null. A width that is not finite counts as 0.
@@ -266,9 +303,18 @@ private:
     void checkDeletion(JXPObject* object, const DeletionFrame& frame);
     bool isExemptFromDeletion(const JXPObject* object) const;
 
-    // The menu handlers of "kPauseButton" and "kRestartButton" buttons.
+    // The menu handler of "kPauseButton" buttons.
     void onPauseButton(fw::Ref* sender);
-    void onRestartButton(fw::Ref* sender);
+
+    // The steps of the pause and the restart.
+    // paused = requestedPause = true; animation nodes and sounds of kind 1 paused.
+    void freeze();
+    // paused = requestedPause = false; ads, animation nodes and sounds of kind 1 resumed.
+    void unfreeze();
+    void takeBackRun();
+    // The action runs after the UI layer's close animation, or at once without a UI layer.
+    void afterUiLayerCloses(std::function<void()> action);
+    void searchCheckpointAhead();
 
     // The steps of the level start.
     void clearLevel();
@@ -322,6 +368,8 @@ private:
     bool gameEnded = false;
     bool magnetActive = false;
     int pendingRestart = 0;
+    // A death asked for a restart that has not run yet (it waits for the UI layer's close).
+    bool deathRestartPending = false;
     bool requestedPause = false;
     float slowDownStep = 0.0f;
     float gameOverCountdown = 0.0f;

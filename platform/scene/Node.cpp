@@ -78,7 +78,12 @@ Node::~Node() {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getEventDispatcher()->removeEventListenersForTarget(this);
     }
-    for (Node* child : _children) {
+    // A child that dies here may take a sibling off this node (its destructor calls
+    // removeFromParent): the list is emptied first, so such a removal finds nothing and every
+    // child is released exactly once, by this loop.
+    const std::vector<Node*> children = std::move(_children);
+    _children.clear();
+    for (Node* child : children) {
         child->_parent = nullptr;
         child->release();
     }

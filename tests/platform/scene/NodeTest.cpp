@@ -120,3 +120,39 @@ TEST_F(NodeTest, RemovingWithCleanupStopsActionsAndUserObjectIsRetained) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node that takes another node off its parent when it dies, as a component does with the
+// nodes it placed beside its owner.
+class SiblingRemover : public Node {
+public:
+    explicit SiblingRemover(Node* sibling) : m_sibling(sibling) { m_sibling->retain(); }
+    ~SiblingRemover() override {
+        m_sibling->removeFromParent();
+        m_sibling->release();
+    }
+
+private:
+    Node* m_sibling;
+};
+
+}  // namespace
+
+// Destroying the parent releases every child once, also when a dying child takes a later sibling
+// off the parent (AddressSanitizer watches the sibling).
+TEST_F(NodeTest, AChildDyingWithItsParentMayRemoveASibling) {
+    Node* parent = Node::create();
+    parent->retain();
+    AutoreleasePool::getInstance().clear();
+    Node* sibling = Node::create();
+    auto* remover = new SiblingRemover(sibling);
+    parent->addChild(remover);
+    remover->release();
+    parent->addChild(sibling);
+    sibling->retain();
+    parent->release();
+    EXPECT_EQ(sibling->getParent(), nullptr);
+    EXPECT_EQ(sibling->getReferenceCount(), 2u);  // the test's and the pool's
+    sibling->release();
+}
