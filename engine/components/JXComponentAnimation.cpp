@@ -16,7 +16,7 @@
 #include "JXModelUnitBoxes.h"
 #include "JXPAnimationObject.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptAnimationComponent.h"
 #include "JXSprite3D.h"
 
 #include "3d/BillBoard.h"

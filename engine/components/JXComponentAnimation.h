@@ -46,18 +46,25 @@ public:
     JXPAnimationObject* getAnimationObject() const { return m_object; }
     // The new object keeps the visibility of the one it replaces (shown when there was none).
     void setAnimation(const std::shared_ptr<JXModelAnimation>& animation);
+    const std::shared_ptr<JXModelAnimation>& getAnimationModel() const { return m_animationModel; }
     void set3DMode(bool on);
+    bool is3DMode() const { return m_3DMode; }
     // JXBillboardMode.
     void setBillboardMode(int mode);
+    int getBillboardMode() const { return m_billboardMode; }
     // Channels 0..255.
     void setColor(const fw::Color4F& color);
     const fw::Color4F& getColor() const { return m_color; }
     void setDepth(int depthOrder);
+    int getDepthOrder() const { return m_depthOrder; }
     // Model units.
     void setPosition(const fw::Vec3& position);
+    const fw::Vec3& getPosition() const { return m_position; }
     // Euler angles, degrees.
     void setRotation(const fw::Vec3& rotation);
+    const fw::Vec3& getRotation() const { return m_rotation; }
     void setScale(const fw::Vec2& scale);
+    const fw::Vec2& getScale() const { return m_scale; }
 
     // The object's box (scene points) in model units, scaled by the component's scale.
     fw::Rect getDimensions() const;

@@ -21,7 +21,7 @@
 #include "JXPScreen.h"
 #include "JXPScreenScene.h"
 #include "JXScreenNavigatorAccess.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptAnimation.h"
 
 #include <box2d/box2d.h>
 
@@ -110,6 +110,7 @@ JXPAnimationObject::JXPAnimationObject(const std::shared_ptr<JXModelAnimation>& 
 
 JXPAnimationObject::~JXPAnimationObject()
 {
+    liveness.reset();
     for (const auto& [child, node] : objectNodes) {
         node->release();
     }

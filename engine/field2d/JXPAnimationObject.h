@@ -16,6 +16,7 @@
 // itself again through them; nesting stops at kMaxNesting levels with the log line
 // "Warning: animation nesting too deep". Main thread only.
 #include "JXJsObject.h"
+#include "JXLivenessToken.h"
 #include "base/Color.h"
 #include "base/Rect.h"
 #include "scene/Node.h"
@@ -92,6 +93,9 @@ public:
     float getElapsed() const { return elapsed; }
     const std::shared_ptr<JXModelAnimation>& getModel() const { return model; }
     float getOpacity() const { return opacity; }
+    // A handle that expires when the node starts being destroyed (script objects other than the
+    // node's own wrapper keep one).
+    std::weak_ptr<JXPAnimationObject> getLivenessHandle() const { return liveness.getHandle(); }
 
 private:
     // Child models in id order (identity breaks ties).
@@ -119,4 +123,5 @@ private:
     ObjectNodes objectNodes;  // retained; children of this node or of another object node
     std::vector<std::shared_ptr<JXModelObjectEntityProxy>> entityProxies;
     float opacity = 1.0f;
+    JXLivenessToken<JXPAnimationObject> liveness{this};
 };

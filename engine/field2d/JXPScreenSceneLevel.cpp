@@ -542,9 +542,7 @@ void JXPScreenScene::startLevel()
     decrementSectionCooldowns();
     JXSound::stopAll(kIdleSoundKind, false);
 
-    // A pause asked for before the start would otherwise pause the new level at its next frame.
     paused = false;
-    requestedPause = false;
     gameEnded = false;
     spawnHorizon = kFirstSpawnHorizon;
     queuedDistance = 0.0f;

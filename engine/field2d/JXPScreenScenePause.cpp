@@ -13,6 +13,7 @@
 #include "JXPCheckpointTable.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPInputController.h"
+#include "JXPObjectButtonPurchase.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
@@ -216,11 +217,12 @@ void JXPScreenScene::restart(int options)
     JXPSettingsController::getInstance()->save();
 }
 
-// The run of the world named by the screen's "Key" is taken back: the world's checkpoint is
-// cleared and the run's scores are taken out of the global record.
+// The run of the world named by the screen's "Key" is taken back: per-game purchases are locked
+// again, the world's checkpoint is cleared and the run's scores are taken out of the global record.
 void JXPScreenScene::takeBackRun()
 {
     const std::string world = getSceneModel()->getKey();
+    resetPerGamePurchases();
     JXPCheckpointTable::getCheckpoint(world).clear();
     JXPScoreRecord& global = JXPScoreTable::getRecord("");
     JXPScoreRecord& own = JXPScoreTable::getRecord(world);
@@ -238,6 +240,7 @@ void JXPScreenScene::takeBackRun()
 void JXPScreenScene::onRestartButton(fw::Ref* sender)
 {
     (void)sender;
+    resetPerGamePurchases();
     JXPSwitchStateTable::clear();
     if (JXPCheckpoint* checkpoint = JXPCheckpointTable::getCurrent()) {
         checkpoint->clear();

@@ -5,6 +5,8 @@
 #include "JXDebugLog.h"
 #include "JXModelComponentScript.h"
 #include "JXScriptAds.h"
+#include "JXScriptAnimation.h"
+#include "JXScriptAnimationComponent.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptBackgroundMusic.h"

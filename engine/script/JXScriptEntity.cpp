@@ -17,6 +17,7 @@
 #include "JXSceneStandIns.h"
 #include "JXScreenStackAccess.h"
 #include "JXScreenScene3D.h"
+#include "JXScriptAnimationComponent.h"
 #include "JXScriptCallback.h"
 #include "JXScriptCamera.h"
 #include "JXScriptClass.h"

@@ -4,6 +4,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
 #include "JXPObjectButtonJoystick.h"
+#include "JXPObjectCharacterSelector.h"
 #include "JXPObjectEventObserver.h"
 #include "JXPObjectImage.h"
 #include "JXPObjectLoadingBar.h"
@@ -39,9 +40,9 @@ fw::Node* JXPScreenWidgetFactory::createEventObserver(const std::shared_ptr<JXMo
     return JXPObjectEventObserver::create(model);
 }
 
-fw::Node* JXPScreenWidgetFactory::createCharacterSelector(const std::shared_ptr<JXModelObjectCharacterSelector>&)
+fw::Node* JXPScreenWidgetFactory::createCharacterSelector(const std::shared_ptr<JXModelObjectCharacterSelector>& model)
 {
-    return nullptr;
+    return JXPObjectCharacterSelector::create(model);
 }
 
 fw::Node* JXPScreenWidgetFactory::createText(const std::shared_ptr<JXModelObjectLabel>& model)
@@ -100,6 +101,8 @@ void JXPScreenWidgetFactory::setWidgetAnimationState(const std::shared_ptr<JXMod
         image->setAnimationState(state);
     } else if (auto* text = dynamic_cast<JXPObjectText*>(node)) {
         text->setAnimationState(state);
+    } else if (auto* selector = dynamic_cast<JXPObjectCharacterSelector*>(node)) {
+        selector->setAnimationState(state);
     }
 }
 

@@ -2,9 +2,9 @@
 // How a screen makes the runtime object of each placed-object model, and the per-widget steps of
 // its animation-state changes. The screen layer calls the installed factory; the default one makes
 // the widgets that exist (buttons, images, texts, the loading bar, the joystick, the swipe control,
-// entity proxies) and runs the unlocker's steps; it leaves every other widget out (null, no
-// effect) until the widget's own class exists, when its line here makes it. Tests install a
-// recording factory.
+// the character selector, the event observer, entity proxies) and runs the unlocker's steps; it
+// leaves every other widget out (null, no effect) until the widget's own class exists, when its
+// line here makes it. Tests install a recording factory.
 //
 // Every create operation returns an autoreleased node or null; null puts nothing on the screen.
 // Main thread only.

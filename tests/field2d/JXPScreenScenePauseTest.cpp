@@ -2,6 +2,7 @@
 // the frozen game layer, the run's scores taken back, and one life per death.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "JXAttributeInt.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"
@@ -17,13 +19,21 @@
 #include "JXModelComponentHealth.h"
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectButtonPurchase.h"
 #include "JXModelObjectImage.h"
+#include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPAnimationObject.h"
 #include "JXPCheckpointTable.h"
+#include "JXPLockStateTable.h"
 #include "JXPObjectImage.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
+#include "JXSound.h"
+#include "JXSoundMuteSettings.h"
+#include "audio/AudioEngine.h"
+#include "fs/FileUtils.h"
+#include "services/fixtures/SoundTestSupport.h"
 #include "actions/ActionInterval.h"
 #include "actions/ActionManager.h"
 #include "field2d/fixtures/CharacterFixture.h"
@@ -222,6 +232,10 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
     };
     addHud();
     worldPort("Pause", "PauseScreen");
+    auto perGame = JXModelObjectButtonPurchase::create();
+    perGame->setName("Extra Life");
+    perGame->getAttribute<JXAttributeStringList>("One Time Purchase")->setValue("kPerGamePurchase");
+    JXModelController::getInstance()->addModel(perGame);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "options " << c.options << (c.running ? " running" : " not running"));
         JXPScreenScene* field = runAgain();
@@ -234,6 +248,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         checkpoint.positionX = 10.0f;
         checkpoint.sectionId = 7;
         JXPSwitchStateTable::get()[worldNode.get()] = true;
+        JXPLockStateTable::getState("Extra Life") = false;  // bought in this run
         field->pauseGame(nullptr);
         ASSERT_EQ(navigator->getCurrentScreenKey(), "PauseScreen");
         fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
@@ -254,6 +269,7 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         const bool reset = (c.options & 2) != 0;
         EXPECT_EQ(JXPScoreTable::getRecord("Field").points.savedValue(), reset ? 0 : 45);
         EXPECT_EQ(JXPScoreTable::getRecord("").points.savedValue(), reset ? 0 : 40) << "the global saves its checkpoint";
+        EXPECT_EQ(JXPLockStateTable::getState("Extra Life"), reset) << "per-game purchases locked again";
         EXPECT_EQ(JXPCheckpointTable::getCheckpoint("Field").sectionId, reset ? -1 : 7);
         EXPECT_EQ(JXPCheckpointTable::getCheckpoint("Field").positionX, reset ? 0.0f : 10.0f);
         EXPECT_EQ(marker->getParent() == nullptr, c.levelStarted);
@@ -272,6 +288,37 @@ TEST_F(FieldRestart, OptionsDecideTheScoresAndTheUi)
         marker->release();
         JXPSwitchStateTable::clear();
     }
+}
+
+// The restart button starts the world's run again: purchases, switches, checkpoint and the
+// current record's scores go; the global record goes back to its saved values.
+TEST_F(FieldRestart, TheRestartButtonStartsTheRunAgain)
+{
+    auto perGame = JXModelObjectButtonPurchase::create();
+    perGame->setName("Shield");
+    perGame->getAttribute<JXAttributeStringList>("One Time Purchase")->setValue("kPerGamePurchase");
+    JXModelController::getInstance()->addModel(perGame);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXPLockStateTable::getState("Shield") = false;
+    JXPSwitchStateTable::get()[worldNode.get()] = true;
+    JXPCheckpoint& checkpoint = JXPCheckpointTable::getCheckpoint("Field");
+    checkpoint.positionX = 40.0f;
+    checkpoint.sectionId = 3;
+    // On the 2D field the current record is the global one: its run starts from 0 again.
+    setRun(JXPScoreTable::getRecord(""), 500, 50, 9, 300, 40, 2);
+    fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
+    marker->retain();
+
+    field->onRestartButton(nullptr);
+    EXPECT_TRUE(JXPLockStateTable::getState("Shield"));
+    EXPECT_TRUE(JXPSwitchStateTable::get().empty());
+    EXPECT_EQ(checkpoint.sectionId, -1);
+    EXPECT_EQ(checkpoint.positionX, 0.0f);
+    EXPECT_EQ(values(JXPScoreTable::getRecord("")), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(JXPScoreTable::getRecord("").points.savedValue(), 0);
+    EXPECT_EQ(marker->getParent(), nullptr) << "the level started again";
+    marker->release();
 }
 
 // Entering the field fills the lives; a death takes one and restarts at the start of the next
@@ -350,4 +397,65 @@ TEST_F(FieldRestart, ADeathDuringTheHudsCloseAnimationTakesOneLife)
     EXPECT_EQ(field->getUiLayer()->getModel()->getKey(), "Hud") << "the UI is open again";
     EXPECT_NE(field->getUiLayer()->getAnimationState(), JXPScreen::kStateClosing);
     marker->release();
+}
+
+namespace {
+
+// The field with tones of its own that play through the audio engine, effects not muted.
+class FieldPauseSounds : public FieldFlowTest {
+protected:
+    void SetUp() override
+    {
+        FieldFlowTest::SetUp();
+        if (IsSkipped()) return;
+        JXSoundMuteSettings::install(&mutes);
+        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
+        fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+    }
+    void TearDown() override
+    {
+        FieldFlowTest::TearDown();
+        JXSound::stopAll(JXSound::kAllKinds, true);
+        fw::AudioEngine::end();
+        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
+        JXSoundMuteSettings::install(nullptr);
+    }
+    // A looping tone of that kind, playing.
+    std::unique_ptr<JXSound> playing(int id, int kind)
+    {
+        auto model = JXModelSound::create();
+        model->setId(id);
+        std::filesystem::create_directories(std::filesystem::path(dir.file(model->getPath())).parent_path());
+        audiotest::writeToneWav(dir.file(model->getPath()), 1.0);
+        auto sound = std::make_unique<JXSound>(model, kind);
+        sound->play(true, false);
+        return sound;
+    }
+
+    soundtest::MuteChoices mutes;
+    audiotest::TempFolder dir;
+    std::vector<std::string> searchPaths;
+};
+
+}  // namespace
+
+// Only the sounds of kind 1 (the units' and idle sounds) wait while the field is paused.
+TEST_F(FieldPauseSounds, APausePausesTheSoundsOfKindOneOnly)
+{
+    addHud();
+    worldPort("Pause", "PauseScreen");
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    std::unique_ptr<JXSound> unitSound = playing(9101, 1);
+    std::unique_ptr<JXSound> jingle = playing(9102, 2);
+    ASSERT_EQ(unitSound->getState(), JXSound::kStatePlaying);
+    ASSERT_EQ(jingle->getState(), JXSound::kStatePlaying);
+
+    field->pauseGame(nullptr);
+    EXPECT_EQ(unitSound->getState(), JXSound::kStatePaused);
+    EXPECT_EQ(jingle->getState(), JXSound::kStatePlaying);
+    field->popUi(nullptr);
+    EXPECT_EQ(unitSound->getState(), JXSound::kStatePlaying) << "back on the HUD";
+    unitSound->stop();
+    jingle->stop();
 }

@@ -71,7 +71,7 @@ TEST_F(ScriptContextTest, OnlyTheConstructibleClassesConstructObjects)
         {"new Quaternion() instanceof Quaternion", "true"},
         {"new Entity() instanceof Entity", "false"},
         {"typeof new globalThis['Physics World']()", "\"undefined\""},
-        {"typeof new Animation()", "\"undefined\""},
+        {"new Animation() instanceof Animation", "true"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);

@@ -12,8 +12,6 @@ class JXScriptClass;
 
 // X(function stem, script name, kind of slot 0)
 #define JX_SCRIPT_CLASS_STAND_INS(X)                               \
-    X(Animation, "Animation", kWrapper)                            \
-    X(AnimationComponent, "AnimationComponent", kWrapper)          \
     X(KeyframeAnimationModel, "Keyframe Animation Model", kOwning) \
     X(KeyframeAnimation, "Keyframe Animation", kWrapper)           \
     X(SubScene, "Sub Scene", kWrapper)

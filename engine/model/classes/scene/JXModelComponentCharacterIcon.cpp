@@ -25,3 +25,4 @@ JXModelComponentCharacterIcon::JXModelComponentCharacterIcon(const JXModelCompon
 
 std::shared_ptr<JXModelAnimation> JXModelComponentCharacterIcon::getRegularIcon() const { return attributeValue(m_regularIcon); }
 std::shared_ptr<JXModelAnimation> JXModelComponentCharacterIcon::getLockedIcon() const { return attributeValue(m_lockedIcon); }
+std::shared_ptr<JXModelAnimation> JXModelComponentCharacterIcon::getSelectedIcon() const { return attributeValue(m_selectedIcon); }

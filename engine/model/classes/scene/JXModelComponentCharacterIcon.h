@@ -19,9 +19,10 @@ public:
         return std::shared_ptr<JXModelComponentCharacterIcon>(new JXModelComponentCharacterIcon("Character Icon"));
     }
 
-    // The animation models of "Regular Icon" and "Locked Icon"; empty when none.
+    // The animation models of "Regular Icon", "Locked Icon" and "Selected Icon"; empty when none.
     std::shared_ptr<JXModelAnimation> getRegularIcon() const;
     std::shared_ptr<JXModelAnimation> getLockedIcon() const;
+    std::shared_ptr<JXModelAnimation> getSelectedIcon() const;
 
 protected:
     explicit JXModelComponentCharacterIcon(const std::string& name);
