@@ -36,3 +36,26 @@ function JSRect(minX, minY, maxX, maxY) {
     this.maxX = maxX;
     this.maxY = maxY;
 }
+
+// The game's own saved values. The player keeps their text beside its settings: it asks
+// SettingsToJSON for it when it saves, hands it back to JSONToSettings when it loads, and calls
+// ResetSettings when its settings are reset. The demo has nothing of its own to keep yet.
+var GameSettings = {};
+
+function SettingsToJSON() {
+    return JSON.stringify(GameSettings);
+}
+
+function JSONToSettings(text) {
+    try {
+        var loaded = JSON.parse(text);
+        GameSettings = loaded !== null && typeof loaded === "object" ? loaded : {};
+    } catch (e) {
+        log("saved game settings are not JSON, using the defaults: " + e);
+        GameSettings = {};
+    }
+}
+
+function ResetSettings() {
+    GameSettings = {};
+}

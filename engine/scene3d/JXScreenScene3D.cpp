@@ -400,8 +400,12 @@ JXEntityCc* JXScreenScene3D::placeEntity(JXEntityCc* entity, const std::shared_p
     if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(parent)) {
         fw::Node* holder = fw::Node::create();
         holder->setTag(kLevelPathHolderTag);
-        // The stored path parameter of this child comes with the level-path model; 0 until then.
-        levelPath->placeChild(holder, 0.0f);
+        // The child's stored path parameter; 0 without one.
+        float pathParameter = 0.0f;
+        if (const auto pathModel = modelCastExact<JXModelLevelPath>(levelPath->getModel())) {
+            pathModel->getChildPosition(static_cast<std::uint32_t>(model->getId()), pathParameter);
+        }
+        levelPath->placeChild(holder, pathParameter);
         levelPath->addChild(holder);
         parent = holder;
     }

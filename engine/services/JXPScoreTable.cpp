@@ -95,6 +95,17 @@ JXPScoreRecord& JXPScoreTable::getCurrentRecord() {
     return getRecord(world ? *world : std::string());
 }
 
+bool JXPScoreTable::payCoins(float price) {
+    JXPScoreValue<int>& coins = getRecord("").coins;
+    if (!(static_cast<float>(coins.total) >= price)) return false;
+    // A price from damaged data may lie outside the int range (or be negative): it saturates.
+    const auto whole = static_cast<std::int64_t>(std::clamp(price, static_cast<float>(INT_MIN), static_cast<float>(INT_MAX)));
+    coins.total = saturateToInt(std::max<std::int64_t>(0, static_cast<std::int64_t>(coins.total) - whole));
+    coins.value = std::min(coins.value, coins.total);
+    coins.checkpointCopy().value = coins.value;
+    return true;
+}
+
 void JXPScoreTable::setCurrentWorldSource(CurrentWorldSource source) {
     currentWorldSource() = std::move(source);
 }

@@ -27,6 +27,11 @@ public:
     // checkpoint copy's value := 0 (copy created when missing); with bestAndTotal also best
     // and total := 0. Nothing when no group is chosen.
     static void resetValues(bool distance, bool points, bool coins, bool bestAndTotal);
+    // A purchase paid with coins: when the global coins total reaches the price, the total drops
+    // by the price (truncated, not below 0), the current coins value is lowered to the total and
+    // the checkpoint copy (created when missing) takes the current value; true. Otherwise nothing
+    // changes; false.
+    static bool payCoins(float price);
     static void clear();
     static const Records& getRecords();
 

@@ -59,6 +59,9 @@ public:
     }
     void showMessage(const std::string& message, void* target, std::function<void(int)> callback);
 
+    // Opening addresses is not offered on this platform. The addresses come from the game's data:
+    // a platform that opens them hands them to a browser without a shell, and only for http and
+    // https.
     void openUrl(const std::string& url) { (void)url; }
     // Opens the game's page on the social network (its address, or the page id for the app).
     void openFacebookPage(const std::string& url, const std::string& pageId)

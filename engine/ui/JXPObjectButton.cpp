@@ -2,11 +2,23 @@
 
 #include "JXGraphicsUtils.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectButtonCharacterUnlock.h"
+#include "JXModelObjectButtonFacebook.h"
 #include "JXModelObjectButtonPowerup.h"
 #include "JXModelObjectButtonPurchase.h"
+#include "JXModelObjectButtonRevokeConsent.h"
+#include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectButtonUrl.h"
+#include "JXModelObjectLockButton.h"
 #include "JXPInputController.h"
+#include "JXPObjectButtonFacebook.h"
+#include "JXPObjectButtonLock.h"
 #include "JXPObjectButtonPowerup.h"
 #include "JXPObjectButtonPurchase.h"
+#include "JXPObjectButtonRevokeConsent.h"
+#include "JXPObjectButtonSwitch.h"
+#include "JXPObjectButtonUnlockCharacter.h"
+#include "JXPObjectButtonUrl.h"
 #include "JXPScreen.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
@@ -63,13 +75,40 @@ void installKindHandler(JXPObjectButton& button, const JXModelObjectButton& mode
     }
 }
 
-// The widget of the model's kind (by exact class) with the looks of the factory.
-JXPObjectButton* createKind(const JXModelObjectButton& model, fw::Node* normal, fw::Node* selected, fw::Node* disabled)
+// The kinds that build their own images when their model is set: new, not yet autoreleased;
+// null for the other kinds.
+JXPObjectButton* createSelfImagedKind(const JXModelObjectButton& model)
 {
-    if (model.typeId() == JXModelObjectButtonPowerup::staticTypeId()) {
+    if (model.typeId() == JXModelObjectButtonCharacterUnlock::staticTypeId()) {
+        return new JXPObjectButtonUnlockCharacter();
+    }
+    if (model.typeId() == JXModelObjectLockButton::staticTypeId()) {
+        return new JXPObjectButtonLock();
+    }
+    return nullptr;
+}
+
+// The widget of the model's kind (by exact class) with the factory's images. Autoreleased.
+JXPObjectButton* createImagedKind(const JXModelObjectButton& model, fw::Node* normal, fw::Node* selected,
+                                  fw::Node* disabled)
+{
+    const auto type = model.typeId();
+    if (type == JXModelObjectButtonUrl::staticTypeId()) {
+        return JXPObjectButtonUrl::create(normal, selected, disabled);
+    }
+    if (type == JXModelObjectButtonFacebook::staticTypeId()) {
+        return JXPObjectButtonFacebook::create(normal, selected, disabled);
+    }
+    if (type == JXModelObjectButtonRevokeConsent::staticTypeId()) {
+        return JXPObjectButtonRevokeConsent::create(normal, selected, disabled);
+    }
+    if (type == JXModelObjectButtonSwitch::staticTypeId()) {
+        return JXPObjectButtonSwitch::create(normal, selected, disabled);
+    }
+    if (type == JXModelObjectButtonPowerup::staticTypeId()) {
         return JXPObjectButtonPowerup::create(normal, selected, disabled);
     }
-    if (model.typeId() == JXModelObjectButtonPurchase::staticTypeId()) {
+    if (type == JXModelObjectButtonPurchase::staticTypeId()) {
         return JXPObjectButtonPurchase::create(normal, selected, disabled);
     }
     return JXPObjectButton::create(normal, selected, disabled);
@@ -108,8 +147,13 @@ JXPObjectButton* JXPObjectButton::createFromModel(const std::shared_ptr<JXModelO
     if (!model->isShownThisTime()) {
         return nullptr;
     }
-    const Images images = makeImages(*model);
-    JXPObjectButton* button = createKind(*model, images.normal, images.selected, images.disabled);
+    JXPObjectButton* button = createSelfImagedKind(*model);
+    if (button) {
+        button->autorelease();
+    } else {
+        const Images images = makeImages(*model);
+        button = createImagedKind(*model, images.normal, images.selected, images.disabled);
+    }
     installKindHandler(*button, *model, screen);
     button->setModel(model);
     button->setPosition(model->isStickToEdge() ? model->getAnchoredPosition(0.0f, 0) : model->getPosition(0.0f, 0));
@@ -336,3 +380,5 @@ void JXPObjectButton::setPressedCallback(PressedCallback callback)
     }
     setCallback([this, callback = std::move(callback)](fw::Ref*) { callback(this); });
 }
+
+void JXPObjectButton::playSound(const std::shared_ptr<JXModelSound>& sound) { playButtonSound(sound); }

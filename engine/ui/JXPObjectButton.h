@@ -20,6 +20,7 @@
 #include <memory>
 
 class JXModelObjectButton;
+class JXModelSound;
 
 class JXPObjectButton : public fw::MenuItemSprite, public JXJsObject, public JXMuteButton {
 public:
@@ -80,6 +81,8 @@ protected:
         fw::Node* disabled = nullptr;
     };
     static Images makeImages(const JXModelObjectButton& model);
+    // Plays the sound once as a button effect that deletes itself when it ends; nothing for none.
+    static void playSound(const std::shared_ptr<JXModelSound>& sound);
 
     // The model's position (anchored with "Stick To Edge"), rotation and scale at (time, state),
     // each given to the node only when it differs from the value last applied.

@@ -1,9 +1,30 @@
 #include "renderer/RenderCommand.h"
 
+#include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Node.h"
 
 namespace fw {
+
+RenderCommand::~RenderCommand() {
+    if (_queuedIn) _queuedIn->dropQueuedFrame();
+}
+
+RenderCommand::RenderCommand(const RenderCommand& other)
+    : _type(other._type),
+      _globalOrder(other._globalOrder),
+      _depth(other._depth),
+      _isTransparent(other._isTransparent),
+      _is3D(other._is3D) {}
+
+RenderCommand& RenderCommand::operator=(const RenderCommand& other) {
+    _type = other._type;
+    _globalOrder = other._globalOrder;
+    _depth = other._depth;
+    _isTransparent = other._isTransparent;
+    _is3D = other._is3D;
+    return *this;
+}
 
 void RenderCommand::init(float globalZOrder, const Mat4& transform, uint32_t flags) {
     _globalOrder = globalZOrder;

@@ -1,17 +1,24 @@
 #pragma once
 // Base of everything the Renderer executes. A command is initialised and queued during the visit
-// and executed by Renderer::render of the same camera pass.
+// and executed by Renderer::render of the same camera pass. A command freed while it waits in a
+// queue takes that unrendered frame with it (Renderer::dropQueuedFrame), so no later render meets
+// it or the nodes its frame-mates point to.
 #include <cstdint>
 
 #include "base/Mat4.h"
 
 namespace fw {
 
+class Renderer;
+
 class RenderCommand {
 public:
     enum class Type { UNKNOWN_COMMAND, QUAD_COMMAND, CUSTOM_COMMAND, GROUP_COMMAND, MESH_COMMAND };
 
-    virtual ~RenderCommand() = default;
+    virtual ~RenderCommand();
+    // A copy is a command of its own: it is not in the queues the original waits in.
+    RenderCommand(const RenderCommand& other);
+    RenderCommand& operator=(const RenderCommand& other);
 
     // 3D when flags hold FLAGS_RENDER_AS_3D (or after set3D); the depth is then the transform's
     // distance in front of the visiting camera.
@@ -34,7 +41,7 @@ protected:
     float _depth = 0.0f;
     bool _isTransparent = true;
     bool _is3D = false;
-    uint64_t _queuedForRender = 0;  // Renderer::isQueued
+    Renderer* _queuedIn = nullptr;  // the renderer whose queues hold it until its next render()
 };
 
 }  // namespace fw

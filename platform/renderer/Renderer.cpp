@@ -32,6 +32,7 @@ Renderer* Renderer::getInstance() {
 Renderer::Renderer() { _queues.emplace_back(); }
 
 Renderer::~Renderer() {
+    forgetQueuedCommands();
     if (_vbo) glDeleteBuffers(1, &_vbo);
     if (_ibo) glDeleteBuffers(1, &_ibo);
 }
@@ -79,8 +80,20 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
         bucket = z < 0.0f ? GLOBALZ_NEG : (z > 0.0f ? GLOBALZ_POS : GLOBALZ_ZERO);
     }
     queue.buckets[bucket].push_back(command);
-    command->_queuedForRender = _renderCount;
+    command->_queuedIn = this;
 }
+
+void Renderer::forgetQueuedCommands() {
+    for (RenderQueue& queue : _queues) {
+        for (auto& bucket : queue.buckets) {
+            for (RenderCommand* command : bucket) command->_queuedIn = nullptr;
+        }
+        queue.clear();
+    }
+    _transientCommands.clear();
+}
+
+void Renderer::dropQueuedFrame() { forgetQueuedCommands(); }
 
 void Renderer::clear() {
     glDepthMask(GL_TRUE);
@@ -104,9 +117,7 @@ void Renderer::render() {
                          [](const RenderCommand* a, const RenderCommand* b) { return a->getDepth() > b->getDepth(); });
     }
     visitQueue(0);
-    for (RenderQueue& queue : _queues) queue.clear();
-    _transientCommands.clear();
-    ++_renderCount;
+    forgetQueuedCommands();
     // Leave GL as the custom draw code of later frames expects it.
     GLint framebufferNow = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferNow);

@@ -39,7 +39,7 @@ public:
     // True while the command waits in a queue for the next render(). A node visited again before
     // that (a capture into a render texture visits the same nodes once more in the frame) must
     // leave the queued command and its data alone and queue a transient one for the new draw.
-    bool isQueued(const RenderCommand* command) const { return command->_queuedForRender == _renderCount; }
+    bool isQueued(const RenderCommand* command) const { return command->_queuedIn == this; }
     void pushGroup(int renderQueueID);
     void popGroup();
     int createRenderQueue();
@@ -63,6 +63,8 @@ public:
     void releaseGLObjects();
 
 private:
+    friend class RenderCommand;
+
     enum Bucket { GLOBALZ_NEG = 0, OPAQUE_3D, TRANSPARENT_3D, GLOBALZ_ZERO, GLOBALZ_POS, BUCKET_COUNT };
     struct RenderQueue {
         std::vector<RenderCommand*> buckets[BUCKET_COUNT];
@@ -71,6 +73,11 @@ private:
         }
     };
 
+    // Empties every queue and frees the transient commands; the commands no longer count as queued.
+    void forgetQueuedCommands();
+    // A queued command is being freed before the render its frame waits for (a visit that no render
+    // followed, and its nodes freed since): that frame can no longer be drawn, so it is dropped whole.
+    void dropQueuedFrame();
     void visitQueue(int queueID);
     void setBucketState(Bucket bucket);
     // Draws the run of quad commands starting at index; returns the index after the run.
@@ -85,7 +92,6 @@ private:
     bool _is2DOnly = false;
     size_t _drawnBatches = 0;
     size_t _drawnVertices = 0;
-    uint64_t _renderCount = 1;  // renders so far + 1: the render that queued commands wait for
 
     std::vector<V3F_C4B_T2F_Quad> _quadBuffer;
     std::vector<uint32_t> _indices;

@@ -3,6 +3,8 @@
 // features, a second section id, and children placed at path parameters, before and after the
 // sector is retired.
 #include "JXGeometry.h"
+#include "JXKeyTable.h"
+#include "JXMessagePackMap.h"
 #include "JXMath.h"
 #include "3d/Mesh.h"
 #include "base/AutoreleasePool.h"
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 
 namespace {
 
@@ -210,4 +215,40 @@ TEST_F(LevelPathEntity, AChildPlacedAfterTheSectorWasRetiredKeepsItsTransform)
     entity->placeChild(holder, 1.25f);
     EXPECT_EQ(holder->getPosition3D(), fw::Vec3());
     EXPECT_EQ(holder->getRotationQuat(), fw::Quaternion());
+}
+
+// An asset entity under the level-path model hangs on a holder (tag 456) placed at the path
+// parameter the model stores for it; one without an entry at 0.
+TEST_F(LevelPathEntity, ChildEntitiesHangAtTheirStoredPathParameter)
+{
+    auto path = bentCourse();
+    auto stored = assetEntity(path);
+    stored->setId(4242);
+    auto unlisted = assetEntity(path);
+    unlisted->setId(4243);
+    JXKeyTable::replace({{"childrenPosMap", 0}});
+    msgpack::zone zone;
+    JXMessagePackMap data(zone);
+    data.putObject("childrenPosMap", msgpack::object(std::map<std::uint32_t, float>{{4242, 1.25f}}, zone));
+    path->unpack(data);
+    JXKeyTable::replace({});
+
+    ASSERT_NE(openCourse(path), nullptr);
+    const JXPathSector& sector = firstSector();
+    struct Case {
+        std::shared_ptr<JXModelEntityAsset> model;
+        unsigned segment;
+        float t;
+    } cases[] = {{stored, 1, 0.25f}, {unlisted, 0, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model->getId());
+        JXEntityCc* entity = JXScreenScene3D::findPendingEntity(c.model, screen->getPendingParenting());
+        ASSERT_NE(entity, nullptr);
+        const auto record = std::find_if(screen->getPendingParenting().begin(), screen->getPendingParenting().end(),
+                                         [entity](const auto& r) { return r.entity == entity; });
+        ASSERT_NE(record->parent, nullptr);
+        EXPECT_EQ(record->parent->getTag(), JXScreenScene3D::kLevelPathHolderTag);
+        const fw::Vec3* cp = &sector.controlPoints[4 * c.segment];
+        expectNear(record->parent->getPosition3D(), cubicBezierPoint(c.t, cp[0], cp[1], cp[2], cp[3]), 1e-2f);
+    }
 }

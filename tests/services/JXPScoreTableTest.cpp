@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "JXPSaveText.h"
@@ -204,4 +206,27 @@ TEST_F(ScoreTable, SaveCheckpointCopiesEachCurrentValue) {
     JXPScoreRecord copy = r;
     copy.points.copy->value = 99;
     EXPECT_EQ(r.points.savedValue(), 3);
+}
+
+TEST_F(ScoreTable, PayingCoinsTakesTheTruncatedPriceFromTheGlobalTotalOnlyWhenItReachesIt) {
+    struct Case {
+        float price;
+        bool paid;
+        int total;  // afterwards, from 80 (current value 70)
+    };
+    const Case cases[] = {{50.7f, true, 30}, {80.0f, true, 0}, {80.5f, false, 80},
+                          {std::nanf(""), false, 80}, {1e20f, false, 80}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        JXPScoreTable::clear();
+        JXPScoreValue<int>& coins = JXPScoreTable::getRecord("").coins;
+        coins.total = 80;
+        coins.value = 70;
+        JXPScoreTable::getRecord("World").coins.total = 500;
+        EXPECT_EQ(JXPScoreTable::payCoins(c.price), c.paid);
+        EXPECT_EQ(coins.total, c.total);
+        EXPECT_EQ(coins.value, std::min(70, c.total));
+        EXPECT_EQ(coins.savedValue(), c.paid ? std::min(70, c.total) : 0);
+        EXPECT_EQ(JXPScoreTable::getRecord("World").coins.total, 500);
+    }
 }

@@ -108,6 +108,7 @@ public:
 class RecordingSelector : public fw::Node, public JXCharacterSelectorAccess {
 public:
     void setCurrentIndex(int index) override { calls.push_back("current " + std::to_string(index)); }
+    int getCurrentIndex() const override { return 0; }
     void tryUnlock(int index) override { calls.push_back("unlock " + std::to_string(index)); }
     std::vector<std::string> calls;
 };

@@ -272,6 +272,7 @@ const OwnKey kOwnKeys[] = {
     {"points", "points", KeyForm::TextKeys},          // a path's or a collision outline's points
     {"oneWayCollisionVector", "oneWayCollisionVector", KeyForm::TextKeys},  // a collision outline's
     {"navAttrs", "navAttrs", KeyForm::ModelIdKeys},   // a screen's or 3D scene's navigation ports
+    {"childrenPosMap", "childrenPosMap", KeyForm::ModelIdKeys},  // a level path's child path parameters
     {"nodes", "nodes", KeyForm::KeyIdKeys},           // a skeleton's node tree
 };
 

@@ -252,6 +252,15 @@ public:
     // the map has no entry for it.
     bool getChildPosition(std::uint32_t childId, float& position) const;
 
+    // The children map travels under the model-level key "childrenPosMap": a map from child ids
+    // (positive 32-bit integers, ascending) to float32 path parameters.
+    void collectKeys() const override;
+    void pack(JXMessagePackMap& map) const override;
+    // A present "childrenPosMap" replaces the map (a repeated id keeps its later value); a value
+    // that is not such a map, a key that is no 32-bit positive integer or a value that is no
+    // number raises the MessagePack type error.
+    void unpack(const JXMessagePackMap& map) override;
+
 protected:
     explicit JXModelLevelPath(const std::string& name);
     JXModelLevelPath(const JXModelLevelPath& source);

@@ -9,7 +9,9 @@
 #include "platform/fixtures/GLTestSupport.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GroupCommand.h"
+#include "renderer/ImmediateDraw.h"
 #include "renderer/Renderer.h"
+#include "scene/Node.h"
 
 using namespace fw;
 using fwtest::colorNear;
@@ -155,3 +157,52 @@ TEST_F(RendererTest, ProgramStateAppliesStoredValuesAndCallbacksAtEveryUse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Queues its own command the first time it is drawn in a frame and a transient one (capturing
+// the node) when drawn again before the render, as a node captured into a texture is.
+class QueueingNode : public Node {
+public:
+    static QueueingNode* create(std::vector<const QueueingNode*>* ran) {
+        auto* node = new QueueingNode();
+        node->_ran = ran;
+        return node;
+    }
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override {
+        if (!renderer->isQueued(&_command)) {
+            _command.init(0.0f, transform, flags);
+            _command.func = [this] { _ran->push_back(this); };
+            renderer->addCommand(&_command);
+        } else {
+            ImmediateDraw::queue(renderer, 0.0f, transform, flags, [this] { _ran->push_back(this); });
+        }
+    }
+
+private:
+    CustomCommand _command;
+    std::vector<const QueueingNode*>* _ran = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RendererTest, AVisitThatNoRenderFollowedIsDroppedWhenItsNodesAreFreed) {
+    std::vector<const QueueingNode*> ran;
+    // Visited twice (own and transient command) and freed without a render.
+    QueueingNode* freed = QueueingNode::create(&ran);
+    freed->visit(renderer, Mat4::IDENTITY, 0);
+    freed->visit(renderer, Mat4::IDENTITY, 0);
+    freed->release();
+
+    QueueingNode* live = QueueingNode::create(&ran);
+    live->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    EXPECT_EQ(ran, std::vector<const QueueingNode*>{live});
+
+    // The next frame queues the live node's own command again.
+    ran.clear();
+    live->visit(renderer, Mat4::IDENTITY, 0);
+    renderer->render();
+    EXPECT_EQ(ran, std::vector<const QueueingNode*>{live});
+    live->release();
+}

@@ -50,11 +50,17 @@ protected:
         fs::remove_all(root_);
     }
 
-    // The game's init.js: the demo's constructors, then the given hooks.
+    // The game's init.js: the six constructors every game defines, then the given hooks (the
+    // demo's own init.js defines hooks of its own).
     void startScripts(const std::string& hooks)
     {
-        std::ifstream demo(fs::path(JX_TEST_SOURCE_DIR) / "data/scripts/init.js", std::ios::binary);
-        const std::string constructors((std::istreambuf_iterator<char>(demo)), std::istreambuf_iterator<char>());
+        static const char* const constructors =
+            "function JSVec2(x, y) { this.x = x; this.y = y; }\n"
+            "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }\n"
+            "function JSAABB(min, max) { this.min = min; this.max = max; }\n"
+            "function JSOBB(center, xAxis, yAxis, zAxis, extents) {}\n"
+            "function JSRay(origin, direction) { this.origin = origin; this.direction = direction; }\n"
+            "function JSRect(minX, minY, maxX, maxY) {}\n";
         std::ofstream(root_ / "scripts/init.js", std::ios::binary) << constructors << hooks;
         context_.reset();
         context_ = std::make_unique<JXScriptContext>();

@@ -236,6 +236,7 @@ std::map<std::string, OwnKeySample> ownKeySamples(std::int32_t anyModelId)
         {"points", {"points", json::parse(R"([[0, 0], [40, 0], [40, 30.5]])")}},
         {"oneWayCollisionVector", {"oneWayCollisionVector", json::parse("[0, 1]")}},
         {"navAttrs", {"navAttrs", {{std::to_string(anyModelId), "Exit"}}}},
+        {"childrenPosMap", {"childrenPosMap", {{std::to_string(anyModelId), 1.25}}}},
         {"nodes", {"nodes", {{{"id", "root"}, {"transform", transform},
                               {"children", {{{"id", "leaf"}, {"transform", transform}}}}}}}},
         {"platformSpecificValues", {"platformSpecificValues", json::parse(R"({ "steam": { "appId": "480" } })")}},
