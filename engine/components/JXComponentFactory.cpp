@@ -10,6 +10,7 @@
 #include "JXComponentEvent.h"
 #include "JXComponentFollow.h"
 #include "JXComponentHealth.h"
+#include "JXComponentIsoJump.h"
 #include "JXComponentGotoEvent.h"
 #include "JXComponentJoystick.h"
 #include "JXComponentKeyButton.h"
@@ -24,6 +25,7 @@
 #include "JXComponentLinker.h"
 #include "JXComponentMath.h"
 #include "JXComponentMotor.h"
+#include "JXComponentMove.h"
 #include "JXComponentMove3D.h"
 #include "JXComponentParticles.h"
 #include "JXComponentPhysics3DMove.h"
@@ -31,6 +33,7 @@
 #include "JXComponentRemove.h"
 #include "JXComponentRotationMapper.h"
 #include "JXComponentSceneGraphicsSettings.h"
+#include "JXComponentSlide.h"
 #include "JXComponentSound.h"
 #include "JXComponentSpawner.h"
 #include "JXComponentSubScene.h"
@@ -81,7 +84,15 @@ const std::unordered_map<std::uint32_t, Maker>& makers()
     return table;
 }
 
+JXComponentMaker& fallbackMaker()
+{
+    static JXComponentMaker maker;
+    return maker;
+}
+
 } // namespace
+
+void setFallbackComponentMaker(JXComponentMaker maker) { fallbackMaker() = std::move(maker); }
 
 JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model)
 {
@@ -89,10 +100,12 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
         return nullptr;
     }
     auto maker = makers().find(model->typeId());
-    if (maker == makers().end()) {
-        return nullptr;
+    JXComponent* component = nullptr;
+    if (maker != makers().end()) {
+        component = maker->second(model);
+    } else if (const JXComponentMaker& fallback = fallbackMaker()) {
+        component = fallback(model);
     }
-    JXComponent* component = maker->second(model);
     if (component) {
         component->initWithModel(model);
     }

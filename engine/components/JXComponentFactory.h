@@ -1,6 +1,7 @@
 #pragma once
 // The one place where the class of a component model decides the class of its running
 // component.
+#include <functional>
 #include <memory>
 
 class JXComponent;
@@ -11,3 +12,8 @@ class JXModelComponent;
 // a model class without a runtime kind and for a script component whose script gave no
 // component (the script context reports why).
 JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model);
+
+// Asked, while set, for a model of a class without a runtime kind (tests stand in components they
+// control); its null leaves the model without a component. An empty function removes it.
+using JXComponentMaker = std::function<JXComponent*(const std::shared_ptr<JXModelComponent>& model)>;
+void setFallbackComponentMaker(JXComponentMaker maker);

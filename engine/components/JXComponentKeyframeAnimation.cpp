@@ -6,7 +6,7 @@
 #include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentSubScene.h"
 #include "JXModelKeyframeAnimation.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptKeyframeAnimation.h"
 
 #include "actions/ActionInterval.h"
 

@@ -13,7 +13,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelKeyframeAnimation.h"
 #include "JXModelSubScene.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptSubScene.h"
 #include "JXSprite3D.h"
 
 #include "3d/AttachNode.h"

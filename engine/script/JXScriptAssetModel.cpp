@@ -3,7 +3,7 @@
 #include "JXModel.h"
 #include "JXNativeCall.h"
 #include "JXScriptClass.h"
-#include "JXScriptClassStandIns.h"
+#include "JXScriptKeyframeAnimationModel.h"
 #include "JXScriptModelWrapper.h"
 
 #include <js/PropertySpec.h>

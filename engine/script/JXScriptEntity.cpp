@@ -21,7 +21,6 @@
 #include "JXScriptCallback.h"
 #include "JXScriptCamera.h"
 #include "JXScriptClass.h"
-#include "JXScriptClassStandIns.h"
 #include "JXScriptComponentLabel.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptComponentTrail.h"

@@ -11,7 +11,6 @@
 #include "JXScreenScene3D.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptClass.h"
-#include "JXScriptClassStandIns.h"
 #include "JXScriptEntity.h"
 #include "JXScriptLevelSector.h"
 #include "JXScriptConversion.h"

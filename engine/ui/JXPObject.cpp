@@ -2,7 +2,7 @@
 
 #include "JXBaseModelObject.h"
 #include "JXComponentHealth.h"
-#include "JXComponentStandIns.h"
+#include "JXComponentMove.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"

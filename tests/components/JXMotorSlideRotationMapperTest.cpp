@@ -4,11 +4,17 @@
 #include "JXAttributeAnimation.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
+#include "JXAttributeShape.h"
+#include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXComponentMotor.h"
+#include "JXComponentMove.h"
 #include "JXComponentRotationMapper.h"
+#include "JXComponentSlide.h"
 #include "JXModelComponentMotor.h"
+#include "JXModelComponentMove.h"
 #include "JXModelComponentRotationMapper.h"
+#include "JXModelComponentSlide.h"
 #include "JXModelObjectAssetUnit.h"
 #include "JXPAnimationObject.h"
 #include "JXPObjectImage.h"
@@ -77,8 +83,7 @@ TEST_F(MotorTest, EveryPressOfAnyControlMultipliesTheSpeed)
     // Gone with its owner: a press reaches nothing, and the component says so.
     std::vector<std::string> lines;
     fw::setDebugOutputSink([&lines](const std::string& line) { lines.push_back(line); });
-    held.erase(std::find(held.begin(), held.end(), object));
-    object->release();
+    discard(object);
     fw::setDebugOutputSink(nullptr);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[JXComponentMotor] deallocate"), lines.end());
     press(control("Any"));
@@ -112,6 +117,127 @@ TEST_F(MotorTest, ACollisionWithAUnitOfTheAffectedAssetMultipliesTheSpeed)
     TestAsset* object = owner({motorModel(fw::Vec2(4, 0), 0.0f, "kEventCollision", fw::Vec2(2, 2), 1.0f, "x")});
     object->beginContact(unit, nullptr, false);
     EXPECT_FLOAT_EQ(first<JXComponentMotor>(object)->getVelocity().x, 8.0f);
+}
+
+std::shared_ptr<JXModelComponentSlide> slideModel(std::shared_ptr<JXModelPolygon> shape,
+                                                  std::shared_ptr<JXModelAnimation> animation = nullptr,
+                                                  std::shared_ptr<JXModelSound> sound = nullptr)
+{
+    auto model = JXModelComponentSlide::create();
+    model->getAttribute<JXAttributeStringList>("Event")->setValue("kEventButton", true);
+    model->getAttribute<JXAttributeShape>("Collision Shape")->setValue(shape, true);
+    model->getAttribute<JXAttributeAnimation>("Animation")->setValue(animation, true);
+    model->getAttribute<JXAttributeSound>("Slide Sound")->setValue(sound, true);
+    return model;
+}
+
+class SlideTest : public GameplayTest {};
+
+TEST_F(SlideTest, WhileAnyControlIsHeldTheBodyHasTheSlideOutlineThenItsOwnAgain)
+{
+    auto sound = tone(21);
+    TestAsset* object = owner({slideModel(box(20, 5), animationOf(1), sound)}, box(10, 10));
+    auto* slide = first<JXComponentSlide>(object);
+    b2Body* body = object->getBody();
+    JXPAnimationObject* node = slide->getSlideNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getParent(), object);
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(body), 0.5f);
+
+    fw::Node* any = control("Any");
+    press(any);
+    EXPECT_TRUE(slide->isSliding());
+    EXPECT_FALSE(object->isEnabled());
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(body), 1.0f);
+    EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "the slide outline replaces the first fixture";
+    EXPECT_EQ(reinterpret_cast<JXPObjectAsset*>(body->GetFixtureList()->GetUserData().pointer), object);
+    EXPECT_EQ(playing(sound), 1);
+    EXPECT_FALSE(node->isVisible()) << "shown by the update";
+    frame(object);
+    EXPECT_TRUE(node->isVisible());
+
+    release(control<JXModelObjectButtonSwitch>("Other"));
+    EXPECT_FALSE(slide->isSliding());
+    EXPECT_TRUE(object->isEnabled());
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(body), 0.5f);
+    EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr);
+    EXPECT_EQ(playing(sound), 0);
+    frame(object);
+    EXPECT_FALSE(node->isVisible());
+    EXPECT_TRUE(object->isVisible()) << "the owner stays visible after a slide";
+}
+
+TEST_F(SlideTest, WithoutACollisionShapeNoFixtureReplacesTheRemovedOne)
+{
+    TestAsset* object = owner({slideModel(nullptr)}, box(10, 10));
+    press(control("Any"));
+    EXPECT_TRUE(first<JXComponentSlide>(object)->isSliding());
+    EXPECT_EQ(object->getBody()->GetFixtureList(), nullptr);
+    release(control("Any"));
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(object->getBody()), 0.5f);
+
+    // Without a body there is no fixture to swap; the slide still runs.
+    TestAsset* bodiless = owner({slideModel(box(20, 5))}, box(10, 10), false);
+    press(control("Any"));
+    EXPECT_TRUE(first<JXComponentSlide>(bodiless)->isSliding());
+    release(control("Any"));
+    EXPECT_FALSE(first<JXComponentSlide>(bodiless)->isSliding());
+}
+
+TEST_F(SlideTest, APressWhileAMoveDrivesTheObjectStartsInTheFirstUpdateAfterTheMoveStopped)
+{
+    auto move = JXModelComponentMove::create();
+    move->getAttribute<JXAttributeStringList>("Event")->setValue("kEventStart", true);
+    move->getAttribute<JXAttributeFloat>("Timeout")->setValue(0.1f, true);
+    TestAsset* object = owner({slideModel(box(20, 5)), move});
+    auto* slide = first<JXComponentSlide>(object);
+    auto* mover = first<JXComponentMove>(object);
+    frame(object);
+    ASSERT_TRUE(mover->isMoving());
+    press(control("Any"));
+    EXPECT_FALSE(slide->isSliding());
+    EXPECT_TRUE(slide->isPressed());
+    int moveStopped = 0;
+    int slideStarted = 0;
+    for (int update = 2; update <= 20 && !slideStarted; ++update) {
+        frame(object);
+        if (!moveStopped && !mover->isMoving()) moveStopped = update;
+        if (slide->isSliding()) slideStarted = update;
+    }
+    ASSERT_GT(moveStopped, 0);
+    EXPECT_EQ(slideStarted, moveStopped + 1);
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(object->getBody()), 1.0f);
+}
+
+TEST_F(SlideTest, DeathEndsTheSlideKeepingItsFixtureAndADeadOwnerCannotSlide)
+{
+    auto sound = tone(22);
+    TestAsset* object = owner({slideModel(box(20, 5), animationOf(1), sound)});
+    auto* slide = first<JXComponentSlide>(object);
+    press(control("Any"));
+    frame(object);
+    object->setState(JXPObject::kStateDead);
+    EXPECT_FALSE(slide->isSliding());
+    EXPECT_FALSE(slide->isPressed());
+    EXPECT_FALSE(slide->getSlideNode()->isVisible());
+    EXPECT_EQ(playing(sound), 0);
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(object->getBody()), 1.0f) << "the slide fixture stays";
+    release(control("Any"));
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(object->getBody()), 1.0f);
+    press(control("Any"));
+    EXPECT_FALSE(slide->isSliding());
+    EXPECT_FALSE(slide->isPressed());
+}
+
+TEST_F(SlideTest, ABodyBuiltAgainDuringASlideGetsItsOwnOutlineBackAtTheEnd)
+{
+    TestAsset* object = owner({slideModel(box(20, 5))});
+    press(control("Any"));
+    object->initPhysics(&world, false);  // the slide fixture went with the old body
+    release(control("Any"));
+    const b2Fixture* fixture = object->getBody()->GetFixtureList();
+    ASSERT_NE(fixture, nullptr);
+    EXPECT_FLOAT_EQ(firstFixtureHalfWidth(object->getBody()), 0.5f);
 }
 
 class RotationMapperTest : public GameplayTest {

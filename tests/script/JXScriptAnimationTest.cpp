@@ -6,6 +6,7 @@
 #include "script/fixtures/ScriptPhysicsSupport.h"
 
 #include "JXAttributeAnimation.h"
+#include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
 #include "JXComponentAnimation.h"
 #include "JXModelAnimation.h"
@@ -13,7 +14,13 @@
 #include "JXModelObjectImage.h"
 #include "JXPAnimationObject.h"
 #include "JXScriptAnimationModel.h"
+#include "JXEntityCameraCc.h"
+#include "JXScene.h"
 #include "3d/BillBoard.h"
+#include "app/Director.h"
+#include "renderer/Renderer.h"
+#include "scene/Camera.h"
+#include "ui/fixtures/ScreenTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +31,14 @@ using physicstest::set;
 
 class AnimationScriptTest : public ScriptPhysicsTest {
 protected:
+    void TearDown() override
+    {
+        if (root) {
+            fw::Director::getInstance()->replaceScene(fw::Scene::create());
+            fw::Director::getInstance()->mainLoop(0.0f);
+        }
+        ScriptPhysicsTest::TearDown();
+    }
     // A looping animation with one image.
     static std::shared_ptr<JXModelAnimation> frames()
     {
@@ -50,6 +65,23 @@ protected:
         if (entityOut) *entityOut = entity;
         return component;
     }
+    // The screen shown by a root scene through its default camera on black.
+    void show()
+    {
+        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
+        root = JXScene::create();
+        root->addChild(screen);
+        fwtest::runScene(root);
+    }
+    // The red channel of the pixel drawn where the point (scene points) shows, after a frame.
+    int redAfterFrame(const fw::Vec3& point) const
+    {
+        fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
+        const fw::Vec2 at = screen->getMainCamera()->getCamera()->projectGL(point);
+        return fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(), static_cast<int>(at.x),
+                               static_cast<int>(at.y))
+            .r;
+    }
     // The billboards among the node's children.
     static std::vector<fw::BillBoard*> billboardsOf(fw::Node* node)
     {
@@ -59,6 +91,9 @@ protected:
         }
         return boards;
     }
+
+    fwtest::TempDir pictures;
+    JXScene* root = nullptr;
 };
 
 }  // namespace
@@ -377,4 +412,35 @@ TEST_F(AnimationScriptTest, AConstructedAnimationKeptPastItsEntityDoesNothing)
     // Collected, the object frees only its own handle.
     ASSERT_TRUE(context().evaluate("a = null;"));
     JS_GC(JXScriptRuntime::getInstance()->getRuntime());
+}
+
+// A constructed animation faces the camera: on an entity turned a quarter about y, whose own
+// plane the camera sees edge-on, its frame still covers the entity's place, on the view-point
+// billboard and after the switch to the view-plane mode.
+TEST_F(AnimationScriptTest, AConstructedAnimationFacesTheCamera)
+{
+    JXEntityAssetCc* entity = nullptr;
+    ASSERT_NE(componentAt(nullptr, "anim", &entity), nullptr);
+    entity->setRotation3D(fw::Vec3(0.0f, 90.0f, 0.0f));
+    auto image = JXModelObjectImage::create();
+    image->getAttribute<JXAttributeSprite>("Image")->setValue(
+        uitest::makePicture(pictures, 61, fw::Color4B(255, 0, 0, 255)));
+    // Anchoring to the screen edges would move the frame by half the difference between the
+    // game's design size and this small view.
+    set<JXAttributeBool>(image, "Stick To Edge", false);
+    auto animation = JXModelAnimation::create();
+    animation->setDuration(1.0f);
+    animation->setLoop(true);
+    animation->addChild(image);
+    withModelGlobal("model", animationModelScriptClass(), animation);
+
+    show();
+    ASSERT_TRUE(context().evaluate("var a = new Animation(model, anim); a.setScale(4, 4);"));
+    EXPECT_GT(redAfterFrame(fw::Vec3()), 200);
+    EXPECT_LT(redAfterFrame(fw::Vec3(200.0f, 0.0f, 0.0f)), 8);
+    ASSERT_TRUE(context().evaluate("a.setViewPlaneOriented();"));
+    EXPECT_GT(redAfterFrame(fw::Vec3()), 200);
+    // Hidden, it draws nothing.
+    ASSERT_TRUE(context().evaluate("a.setVisible(false);"));
+    EXPECT_LT(redAfterFrame(fw::Vec3()), 8);
 }

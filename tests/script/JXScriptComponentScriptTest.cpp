@@ -23,7 +23,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
-#include "JXScriptClassStandIns.h"
 #include "base/Crt.h"
 #include "input/EventListenerTouchOneByOne.h"
 

@@ -33,7 +33,6 @@
 #include "JXModelSubScene.h"
 #include "JXPScreenUi.h"
 #include "JXScreenStackAccess.h"
-#include "JXScriptClassStandIns.h"
 #include "JXModelScene.h"
 #include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"

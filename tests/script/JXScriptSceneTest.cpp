@@ -20,7 +20,6 @@
 #include "JXScenePath.h"
 #include "JXScreenOpener.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptClassStandIns.h"
 #include "JXScriptScene.h"
 #include "base/AutoreleasePool.h"
 #include "fixtures/JXLevelSectionFixture.h"

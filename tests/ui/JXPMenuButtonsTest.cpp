@@ -69,29 +69,7 @@ const fw::Color4B kGreen(0, 255, 0, 255);
 const fw::Color4B kBlack(0, 0, 0, 255);
 const fw::Color4B kWhite(255, 255, 255, 255);
 
-// The stack and the opener as the screens see them: opened models are recorded.
-class RecordingStack : public JXScreenStackAccess, public JXScreenOpener {
-public:
-    RecordingStack()
-    {
-        JXScreenStackAccess::install(this);
-        JXScreenOpener::install(this);
-    }
-    ~RecordingStack() override
-    {
-        JXScreenStackAccess::install(nullptr);
-        JXScreenOpener::install(nullptr);
-    }
-    JXPScreen* getCurrentUiScreen() const override { return current; }
-    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override
-    {
-        opened.push_back(model);
-        return model;
-    }
-
-    JXPScreen* current = nullptr;
-    std::vector<std::shared_ptr<JXModel>> opened;
-};
+using RecordingStack = uitest::RecordingNavigation;
 
 class FixedSelector : public fw::Node, public JXCharacterSelectorAccess {
 public:

@@ -40,32 +40,7 @@ namespace {
 
 using uitest::makeScreenModel;
 
-// The stack and the opener as the screens see them: the test chooses the current screens; opened
-// models are recorded and answered with themselves.
-class RecordingStack : public JXScreenStackAccess, public JXScreenOpener {
-public:
-    RecordingStack()
-    {
-        JXScreenStackAccess::install(this);
-        JXScreenOpener::install(this);
-    }
-    ~RecordingStack() override
-    {
-        JXScreenStackAccess::install(nullptr);
-        JXScreenOpener::install(nullptr);
-    }
-    JXPScreen* getCurrentUiScreen() const override { return current; }
-    JXScreenScene3D* getGameScreen3D() const override { return scene3d; }
-    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override
-    {
-        opened.push_back(model);
-        return model;
-    }
-
-    JXPScreen* current = nullptr;
-    JXScreenScene3D* scene3d = nullptr;
-    std::vector<std::shared_ptr<JXModel>> opened;
-};
+using RecordingStack = uitest::RecordingNavigation;
 
 // An observer that counts its review requests instead of asking the platform.
 class ReviewCountingObserver : public JXPObjectEventObserver {

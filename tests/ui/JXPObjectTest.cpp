@@ -11,6 +11,7 @@
 
 #include "JXAttributeFloat.h"
 #include "JXComponentHealth.h"
+#include "JXComponentMove.h"
 #include "JXComponentStandIns.h"
 #include "JXGameFieldStandIns.h"
 #include "JXPAnimationObject.h"

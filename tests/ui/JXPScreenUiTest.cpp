@@ -68,34 +68,7 @@ public:
     int musicStarts = 0;
 };
 
-// The stack and the opener as the screens see them: records pops and opened models and answers
-// with the model it was given.
-class RecordingStack : public JXScreenStackAccess, public JXScreenOpener {
-public:
-    RecordingStack()
-    {
-        JXScreenStackAccess::install(this);
-        JXScreenOpener::install(this);
-    }
-    ~RecordingStack() override
-    {
-        JXScreenStackAccess::install(nullptr);
-        JXScreenOpener::install(nullptr);
-    }
-    JXPScreen* getCurrentUiScreen() const override { return current; }
-    JXScreenScene3D* getGameScreen3D() const override { return scene3d; }
-    void popScreen() override { ++pops; }
-    std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override
-    {
-        opened.push_back(model);
-        return model;
-    }
-
-    JXPScreen* current = nullptr;
-    JXScreenScene3D* scene3d = nullptr;
-    int pops = 0;
-    std::vector<std::shared_ptr<JXModel>> opened;
-};
+using RecordingStack = uitest::RecordingNavigation;
 
 class CountingFinisher : public JXLoadingFinisher {
 public:

@@ -130,9 +130,3 @@ void JXRecordingComponent::onMeshModelSignal(JXComponent*, JXBaseAttribute* port
     recordSignal(port, "mesh " + value->getName());
 }
 
-void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
-{
-    (void)keepCurrentVelocity;
-    m_moving = moving;
-}
-

@@ -1,9 +1,8 @@
 #pragma once
-// MINIMAL COMPONENT KINDS — the runtime classes of the component factory whose behaviour later
-// issues build. Each is a JXComponent of that name with no behaviour of its own (the move
-// component keeps the moving switch the 2D objects already call), so the factory, the compound
-// and the screens can make, hold and find every kind now. The issue that builds a kind replaces
-// its class here by the real one (in its own files) and deletes it from this file.
+// RECORDING COMPONENT — every kind of the component factory now has its real runtime class; what
+// stays here is the component that records what reaches it, which the tests of the compound, the
+// screens and the script layer place through the factory's fallback maker (tests/fixtures/
+// JXRecordingModel.h).
 #include "JXComponent.h"
 
 #include <functional>
@@ -59,25 +58,6 @@ private:
     std::vector<std::string> m_calls;
     std::function<void(JXBaseAttribute* port)> m_signalHook;
     std::function<void()> m_updateHook;
-};
-
-#define JX_MINIMAL_COMPONENT(Name) \
-    class Name : public JXRecordingComponent {};
-
-JX_MINIMAL_COMPONENT(JXComponentIsoJump)
-JX_MINIMAL_COMPONENT(JXComponentSlide)
-
-#undef JX_MINIMAL_COMPONENT
-
-// Moves its owner while it is moving.
-class JXComponentMove : public JXRecordingComponent {
-public:
-    // Starts or stops moving; keepCurrentVelocity keeps the owner's velocity at the switch.
-    void setMoving(bool moving, bool keepCurrentVelocity);
-    bool isMoving() const { return m_moving; }
-
-private:
-    bool m_moving = false;
 };
 
 // The mesh display, 3D physics and collision components, which the factory and compounds make with the others.

@@ -9,7 +9,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
-#include "JXScriptClassStandIns.h"
 #include "JXScriptEntity.h"
 #include "app/Director.h"
 #include "scene/Camera.h"

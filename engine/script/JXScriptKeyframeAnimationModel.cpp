@@ -1,0 +1,43 @@
+#include "JXScriptKeyframeAnimationModel.h"
+
+#include "JXBaseModelKeyframeAnimation.h"
+#include "JXNativeCall.h"
+#include "JXScriptAssetModel.h"
+#include "JXScriptClass.h"
+#include "JXScriptModelWrapper.h"
+
+#include <js/PropertySpec.h>
+
+#include <memory>
+
+namespace {
+
+bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    const auto animation = call.checked(kNoArguments, [](const JXNativeCall& checkedCall) {
+        return std::dynamic_pointer_cast<JXBaseModelKeyframeAnimation>(
+            receiverModel(checkedCall, KeyframeAnimationModelScriptClassRecord()));
+    });
+    return animation && call.returnNumber(animation->getDuration());
+}
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("name", scriptModelName, 0, kScriptFunctionAttributes),
+    JS_FN("duration", duration, 0, kScriptFunctionAttributes),
+    JS_FS_END,
+};
+
+}  // namespace
+
+JXScriptClass& KeyframeAnimationModelScriptClassRecord()
+{
+    static JXScriptClass record("Keyframe Animation Model", JXScriptClass::Kind::kOwning, JXModelWrapper::finalize);
+    return record;
+}
+
+bool installKeyframeAnimationModelClass(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    return KeyframeAnimationModelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions,
+                                                             nullptr);
+}
