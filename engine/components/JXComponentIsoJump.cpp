@@ -47,11 +47,7 @@ JXComponentIsoJump::JXComponentIsoJump() = default;
 
 JXComponentIsoJump::~JXComponentIsoJump()
 {
-    if (controller) {
-        controller->removeActionCallbacks(this);
-        controller->release();
-        controller = nullptr;
-    }
+    JXControlDesignation::disconnect(controller, this);
     for (JXPAnimationObject** node : {&groundNode, &jumpNode}) {
         if (*node) {
             (*node)->release();
@@ -78,13 +74,8 @@ void JXComponentIsoJump::initWithModel(const std::shared_ptr<JXModel>& model)
     JXComponent::initWithModel(model);
     designation = JXControlDesignation(modelValue<JXAttributeStringList>(model, "Event"));
     if (!controller) {
-        JXPInputController* input = JXPInputController::getInstance();
-        if (designation.registerCallbacks(
-                *input, this, [this](fw::Node* node) { onControlPressed(node); },
-                [this](fw::Node* node) { onControlReleased(node); })) {
-            controller = input;
-            controller->retain();
-        }
+        controller = designation.connect(
+            this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
     }
     if (!jumpSound) {
         jumpSound = makeSound(model, "Jump Sound");

@@ -62,11 +62,7 @@ JXComponentMove::JXComponentMove() = default;
 
 JXComponentMove::~JXComponentMove()
 {
-    if (controller) {
-        controller->removeActionCallbacks(this);
-        controller->release();
-        controller = nullptr;
-    }
+    JXControlDesignation::disconnect(controller, this);
     if (animationNode) {
         animationNode->release();
         animationNode = nullptr;
@@ -82,13 +78,8 @@ void JXComponentMove::initWithModel(const std::shared_ptr<JXModel>& model)
     JXComponent::initWithModel(model);
     designation = JXControlDesignation(modelValue<JXAttributeStringList>(model, "Event"));
     if (!controller) {
-        JXPInputController* input = JXPInputController::getInstance();
-        if (designation.registerCallbacks(
-                *input, this, [this](fw::Node* node) { onControlPressed(node); },
-                [this](fw::Node* node) { onControlReleased(node); })) {
-            controller = input;
-            controller->retain();
-        }
+        controller = designation.connect(
+            this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
     }
     const std::string operation = modelValue<JXAttributeStringList>(model, "Mathematical Operation");
     mode = operation == "kAdd" ? kAdd : operation == "kMultiply" ? kMultiply : kReplace;

@@ -56,6 +56,27 @@ bool JXControlDesignation::registerCallbacks(JXPInputController& controller, JXC
     return false;
 }
 
+JXPInputController* JXControlDesignation::connect(JXComponent* component,
+                                                  const JXPInputController::ActionCallback& pressed,
+                                                  const JXPInputController::ActionCallback& released) const
+{
+    JXPInputController* controller = JXPInputController::getInstance();
+    if (!registerCallbacks(*controller, component, pressed, released)) {
+        return nullptr;
+    }
+    controller->retain();
+    return controller;
+}
+
+void JXControlDesignation::disconnect(JXPInputController*& controller, JXComponent* component)
+{
+    if (controller) {
+        controller->removeActionCallbacks(component);
+        controller->release();
+        controller = nullptr;
+    }
+}
+
 bool JXControlDesignation::matches(const fw::Node* node) const
 {
     const std::shared_ptr<JXModel> model = JXObjectModelHolder::modelOf(node);

@@ -35,6 +35,13 @@ public:
     bool registerCallbacks(JXPInputController& controller, JXComponent* component,
                            const JXPInputController::ActionCallback& pressed,
                            const JXPInputController::ActionCallback& released) const;
+    // The same on the current input controller (made when there is none), which is returned
+    // retained; null, and nothing retained, when the designation maps no action.
+    JXPInputController* connect(JXComponent* component, const JXPInputController::ActionCallback& pressed,
+                                const JXPInputController::ActionCallback& released) const;
+    // Takes the component's callbacks off a controller that connect returned, releases it and
+    // clears the pointer; nothing for null.
+    static void disconnect(JXPInputController*& controller, JXComponent* component);
     // The node carries a model holder whose model is exactly a control button, a switch button or
     // a swipe control, named as the designation names it.
     bool matches(const fw::Node* node) const;
