@@ -40,6 +40,7 @@
 #include "JXPObjectAsset.h"
 #include "JXPObjectAssetCamera.h"
 #include "JXPObjectAssetGatekeeper.h"
+#include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"
 #include "JXPObjectAssetUnitActor.h"

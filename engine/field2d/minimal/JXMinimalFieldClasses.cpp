@@ -113,11 +113,6 @@ JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model)
     linearMovement = true;
 }
 
-JXPObjectAssetPath::JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
 // ---- JXPObjectAssetMirror -----------------------------------------------------------------------
 
 JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))

@@ -104,13 +104,6 @@ public:
     explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// An invisible guide that carries objects along its points (kind 128).
-class JXPObjectAssetPath : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A water mirror (kind 2048): the field draws itself once more into each mirror between its
 // beginCapture and endCapture. The reflection itself is not built yet: both do nothing.
 class JXPObjectAssetMirror : public JXPObjectAsset {
