@@ -60,11 +60,6 @@ void JXPObjectBackgroundLayer::reset() { setPosition(m_startPosition); }
 
 // ---- factory kinds ------------------------------------------------------------------------------
 
-JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
 JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
     : JXPObjectAsset(std::move(model))
 {
