@@ -280,6 +280,86 @@ TEST_F(UnitTypes, TheDefeatedAnimationShowsWithASensorAndEndsInRemoval)
     EXPECT_EQ(animation->getParent(), nullptr);
 }
 
+// ---- display ------------------------------------------------------------------------------------
+
+TEST_F(UnitTypes, VisibilityShowsTheAnimationOfTheState)
+{
+    struct Case {
+        int state;
+        bool spawner, stateAnimation, visible;
+        bool idleShown, defeatedShown;
+    };
+    const Case cases[] = {
+        {0, false, false, true, true, false}, {0, false, false, false, false, false},
+        {0, true, false, true, false, false}, {0, false, true, true, false, false},
+        {4, false, false, true, false, true}, {7, false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " spawner " << c.spawner << " state animation "
+                                        << c.stateAnimation << " visible " << c.visible);
+        auto model = unitModel();
+        obstacleOf(model)->getAttribute<JXAttributeAnimation>("Defeated Animation")->setValue(animationOf(1));
+        JXPObjectAssetUnit* unit = makeUnit(model);
+        unit->setSpawnedByCharacter(c.spawner);
+        if (c.stateAnimation) unit->addStateAnimation(0, JXPAnimationObject::create(animationOf(1), unit, true), nullptr);
+        if (c.state != 0) unit->setState(c.state);
+        unit->setVisible(c.visible);
+        EXPECT_EQ(unit->getIdleAnimation()->isVisible(), c.idleShown);
+        EXPECT_EQ(unit->getDefeatedAnimation()->isVisible(), c.defeatedShown);
+    }
+}
+
+TEST_F(UnitTypes, OpacityScalesTheModelOpacityOfBothAnimations)
+{
+    auto model = unitModel();
+    model->getAttribute<JXAttributeFloat>("Opacity")->setValue(0.5f, true);
+    obstacleOf(model)->getAttribute<JXAttributeAnimation>("Defeated Animation")->setValue(animationOf(1));
+    JXPObjectAssetUnit* unit = makeUnit(model);
+    EXPECT_FLOAT_EQ(unit->getIdleAnimation()->getOpacity(), 0.5f);
+    unit->setOpacity(0.5f);
+    EXPECT_FLOAT_EQ(unit->getObjectOpacity(), 0.5f);
+    EXPECT_FLOAT_EQ(unit->getIdleAnimation()->getOpacity(), 0.25f);
+    EXPECT_FLOAT_EQ(unit->getDefeatedAnimation()->getOpacity(), 0.25f);
+}
+
+TEST_F(UnitTypes, ASpawnedCopyTurnsOffTheSpawnersOfItsIdleAnimation)
+{
+    // The idle animation shows a spawner unit of its own.
+    auto inner = unitModel("kPlatformObjectType");
+    addSpawner(inner, "kPermanentSpawning", 1.0f);
+    auto idle = JXModelAnimation::create();
+    idle->addChild(inner);
+    auto model = unitModel();
+    obstacleOf(model)->setIdleAnimation(idle);
+    JXPObjectAssetUnit* unit = makeUnit(model);
+    auto* shown = dynamic_cast<JXPObjectAssetUnit*>(unit->getIdleAnimation()->getObjectNode(0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isSpawnedByCharacter());
+    unit->setType(2);
+    EXPECT_TRUE(shown->isSpawnedByCharacter());
+    unit->setType(2 | 16);
+    EXPECT_FALSE(shown->isSpawnedByCharacter());
+}
+
+// A unit of the character's side (its shots) hands ground contact to the characters joined to it.
+TEST_F(UnitTypes, ACharacterSideUnitGroundsTheCharactersJoinedToIt)
+{
+    JXPObjectAssetUnit* shot = makeUnit(unitModel("kPlatformObjectType", fw::Vec2(0, 0)));
+    shot->setType(1);
+    Character* character = make(fw::Vec2(0, 100));
+    b2WeldJointDef weld;
+    weld.Initialize(shot->getBody(), character->getBody(), shot->getBody()->GetPosition());
+    world.CreateJoint(&weld);
+    JXPObjectAssetUnit* enemy = makeUnit(unitModel("kEnemyObjectType", fw::Vec2(500, 0)));
+
+    shot->beginContact(enemy, nullptr, false);
+    EXPECT_TRUE(grounded(character));
+    shot->endContact(enemy, nullptr);
+    EXPECT_FALSE(grounded(character));
+    shot->beginContact(block(fw::Vec2(900, 0), fw::Size(10, 10), 1, 0, 1), nullptr, false);
+    EXPECT_FALSE(grounded(character)) << "only units of kind 2 count";
+}
+
 // ---- one-way side -------------------------------------------------------------------------------
 
 class UnitOneWay : public UnitWorld, public ::testing::WithParamInterface<bool> {
