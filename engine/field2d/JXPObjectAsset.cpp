@@ -45,6 +45,7 @@
 #include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
 #include "JXSound.h"

@@ -44,6 +44,7 @@
 #include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
 #include "base/AutoreleasePool.h"

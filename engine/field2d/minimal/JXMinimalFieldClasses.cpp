@@ -25,11 +25,6 @@ void JXPObjectGroup::update(float dt) { (void)dt; }
 
 // ---- factory kinds ------------------------------------------------------------------------------
 
-JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
 JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
     : JXPObjectAsset(std::move(model))
 {

@@ -31,13 +31,6 @@ private:
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// A unit (kind 2; a spawner's copies add 16).
-class JXPObjectAssetUnit : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2;
-    explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A collectable power-up (kind 4). Collecting is not built yet: the power-up answers the field's
 // searches from its model and its state.
 class JXPObjectAssetPowerup : public JXPObjectAsset {
