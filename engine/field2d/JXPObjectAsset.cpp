@@ -38,6 +38,7 @@
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
