@@ -5,6 +5,7 @@
 #include "JXGameFieldStandIns.h"
 #include "JXGraphicsUtils.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectBackgroundLayer.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelLevelSection.h"
@@ -240,8 +241,11 @@ void JXPScreenScene::buildBackgroundLayers(const std::shared_ptr<JXModelScreenSc
             scale.y = 0.1f;
             background->setScale(scale);
         }
+        // The game layer's reference keeps the layer as long as it holds it; the creation's is
+        // given back.
         JXPObjectBackgroundLayer* layer = JXPObjectBackgroundLayer::create(background);
         gameLayer->addChild(layer, background->getZDepth());
+        layer->release();
         backgroundLayers.push_back(layer);
     }
 }

@@ -1,6 +1,5 @@
 #include "JXMinimalFieldClasses.h"
 
-#include "JXModelObjectBackground.h"
 #include "JXModelObjectGroup.h"
 #include "JXModelObjectTeleport.h"
 
@@ -21,39 +20,6 @@ JXPObjectGroup* JXPObjectGroup::create(const std::shared_ptr<JXModelObjectGroup>
 JXPObjectGroup::JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model) : JXPObject(model) { setType(kKind); }
 
 void JXPObjectGroup::update(float dt) { (void)dt; }
-
-// ---- JXPObjectBackgroundLayer -------------------------------------------------------------------
-
-JXPObjectBackgroundLayer* JXPObjectBackgroundLayer::create(const std::shared_ptr<JXModelObjectBackground>& model)
-{
-    auto* layer = new JXPObjectBackgroundLayer(model);
-    layer->init();
-    layer->autorelease();
-    return layer;
-}
-
-JXPObjectBackgroundLayer::JXPObjectBackgroundLayer(const std::shared_ptr<JXModelObjectBackground>& model)
-    : JXPObject(model)
-{
-    setType(kKind);
-    if (!model) {
-        return;
-    }
-    m_startPosition = model->getPosition(0.0f, 0);
-    setPosition(m_startPosition);
-    setRotation(model->getRotation(0.0f, 0));
-    const fw::Vec2 scale = model->getScale(0.0f, 0);
-    setScaleX(scale.x);
-    setScaleY(scale.y);
-}
-
-void JXPObjectBackgroundLayer::scroll(float amount, float dt)
-{
-    (void)amount;
-    (void)dt;
-}
-
-void JXPObjectBackgroundLayer::reset() { setPosition(m_startPosition); }
 
 // ---- factory kinds ------------------------------------------------------------------------------
 
