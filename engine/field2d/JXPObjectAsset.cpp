@@ -40,6 +40,7 @@
 #include "JXPInputController.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXPObjectAssetCharacter.h"
+#include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
 #include "JXSound.h"

@@ -14,6 +14,7 @@
 #include "JXGameFieldStandIns.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"

@@ -114,26 +114,3 @@ public:
     virtual void beginCapture();
     virtual void endCapture();
 };
-
-// A particle emitter object (kind 32). The emitters are not built yet: the object records what
-// the animation display node asks of it (its updates' dt, resume, stopEmitters), so that the
-// node's timing can be seen.
-class JXPObjectAssetParticles : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-
-    explicit JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model);
-
-    // Restarts emission.
-    void resume() override;
-    // Stops emission (live particles finish).
-    virtual void stopEmitters();
-    void update(float dt) override;
-
-    bool isEmitting() const { return m_emitting; }
-    const std::vector<float>& getRecordedSteps() const { return m_steps; }
-
-private:
-    bool m_emitting = true;
-    std::vector<float> m_steps;
-};
