@@ -41,6 +41,7 @@
 #include "JXPObjectAssetPowerup.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectAssetParticles.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
 #include "JXSound.h"

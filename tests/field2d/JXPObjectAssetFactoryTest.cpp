@@ -40,6 +40,7 @@
 #include "JXModelObjectTrail.h"
 #include "JXPInputController.h"
 #include "JXPObjectAsset.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
 #include "base/AutoreleasePool.h"

@@ -31,13 +31,6 @@ private:
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// A unit (kind 2; a spawner's copies add 16).
-class JXPObjectAssetUnit : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2;
-    explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A 2D light (kind 32).
 class JXPObjectAssetLight : public JXPObjectAsset {
 public:
