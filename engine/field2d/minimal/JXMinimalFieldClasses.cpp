@@ -1,9 +1,7 @@
 #include "JXMinimalFieldClasses.h"
 
 #include "JXModelObjectAssetPowerup.h"
-#include "JXModelObjectBackground.h"
 #include "JXModelObjectGroup.h"
-#include "JXModelObjectTeleport.h"
 
 namespace {
 constexpr int kPlatformObjectType = 1;
@@ -25,45 +23,7 @@ JXPObjectGroup::JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model)
 
 void JXPObjectGroup::update(float dt) { (void)dt; }
 
-// ---- JXPObjectBackgroundLayer -------------------------------------------------------------------
-
-JXPObjectBackgroundLayer* JXPObjectBackgroundLayer::create(const std::shared_ptr<JXModelObjectBackground>& model)
-{
-    auto* layer = new JXPObjectBackgroundLayer(model);
-    layer->init();
-    layer->autorelease();
-    return layer;
-}
-
-JXPObjectBackgroundLayer::JXPObjectBackgroundLayer(const std::shared_ptr<JXModelObjectBackground>& model)
-    : JXPObject(model)
-{
-    setType(kKind);
-    if (!model) {
-        return;
-    }
-    m_startPosition = model->getPosition(0.0f, 0);
-    setPosition(m_startPosition);
-    setRotation(model->getRotation(0.0f, 0));
-    const fw::Vec2 scale = model->getScale(0.0f, 0);
-    setScaleX(scale.x);
-    setScaleY(scale.y);
-}
-
-void JXPObjectBackgroundLayer::scroll(float amount, float dt)
-{
-    (void)amount;
-    (void)dt;
-}
-
-void JXPObjectBackgroundLayer::reset() { setPosition(m_startPosition); }
-
 // ---- factory kinds ------------------------------------------------------------------------------
-
-JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
 
 JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
     : JXPObjectAsset(std::move(model))
@@ -100,16 +60,6 @@ JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> mode
     sleepType = kNoSleep;
 }
 
-JXPObjectAssetCamera::JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-    destroyType = kDestroyNo;
-    linearMovement = false;
-    objectType = kPlatformObjectType;
-    sleepType = kNoSleep;
-}
-
 JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);
@@ -124,38 +74,6 @@ JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model)
     linearMovement = true;
 }
 
-JXPObjectAssetPath::JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
-JXPObjectAssetTeleport::JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
-float JXPObjectAssetTeleport::getGroupId() const
-{
-    const auto teleport = std::dynamic_pointer_cast<JXModelObjectTeleport>(getModel());
-    return teleport ? teleport->getGroupId() : 0.0f;
-}
-
-JXPObjectAssetGatekeeper::JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
-JXPObjectAssetScreenJump::JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
 // ---- JXPObjectAssetMirror -----------------------------------------------------------------------
 
 JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
@@ -168,27 +86,3 @@ JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> mo
 void JXPObjectAssetMirror::beginCapture() {}
 
 void JXPObjectAssetMirror::endCapture() {}
-
-// ---- JXPObjectAssetParticles --------------------------------------------------------------------
-
-JXPObjectAssetParticles::JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    linearMovement = true;
-}
-
-void JXPObjectAssetParticles::resume()
-{
-    JXPObjectAsset::resume();
-    m_emitting = true;
-}
-
-void JXPObjectAssetParticles::stopEmitters() { m_emitting = false; }
-
-void JXPObjectAssetParticles::update(float dt)
-{
-    m_steps.push_back(dt);
-    JXPObjectAsset::update(dt);
-}

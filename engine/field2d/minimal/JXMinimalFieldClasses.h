@@ -11,30 +11,7 @@
 #include <string>
 #include <vector>
 
-class JXModelObjectBackground;
 class JXModelObjectMirror;
-
-// A parallax background layer (kind 8), a child of the game layer placed from its model. The
-// scrolling and tiling are not built yet: scroll does nothing and reset puts the layer back where
-// it started.
-class JXPObjectBackgroundLayer : public JXPObject {
-public:
-    static constexpr int kKind = 8;
-
-    // Autoreleased; position, rotation and scale from the model at time 0.
-    static JXPObjectBackgroundLayer* create(const std::shared_ptr<JXModelObjectBackground>& model);
-
-    // amount: scene points the view moved (step.x + step.y) in dt seconds.
-    void scroll(float amount, float dt);
-    // Back to the start position.
-    void reset();
-    const fw::Vec2& getStartPosition() const { return m_startPosition; }
-
-private:
-    explicit JXPObjectBackgroundLayer(const std::shared_ptr<JXModelObjectBackground>& model);
-
-    fw::Vec2 m_startPosition;
-};
 
 // A group of placed objects (kind 1024), on the game layer at the group model's "Z Depth". Its
 // depth sorting of the members is not built yet: it is an invisible object that updates nothing.
@@ -53,13 +30,6 @@ private:
 // The kinds the asset object factory makes before the issues that build them. Each carries its
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
-
-// A unit (kind 2; a spawner's copies add 16).
-class JXPObjectAssetUnit : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2;
-    explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
-};
 
 // A collectable power-up (kind 4). Collecting is not built yet: the power-up answers the field's
 // searches from its model and its state.
@@ -90,13 +60,6 @@ public:
     explicit JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// A trigger that zooms the field's camera (kind 128).
-class JXPObjectAssetCamera : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A trail (kind 32).
 class JXPObjectAssetTrail : public JXPObjectAsset {
 public:
@@ -111,36 +74,6 @@ public:
     explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// An invisible guide that carries objects along its points (kind 128).
-class JXPObjectAssetPath : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A teleport (kind 256).
-class JXPObjectAssetTeleport : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 256;
-    explicit JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model);
-    // The teleport model's "Group ID"; 0 without a teleport model.
-    float getGroupId() const;
-};
-
-// A gatekeeper that lets a number of player-side objects through (kind 128).
-class JXPObjectAssetGatekeeper : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A trigger that switches to another screen (kind 128).
-class JXPObjectAssetScreenJump : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A water mirror (kind 2048): the field draws itself once more into each mirror between its
 // beginCapture and endCapture. The reflection itself is not built yet: both do nothing.
 class JXPObjectAssetMirror : public JXPObjectAsset {
@@ -151,27 +84,4 @@ public:
 
     virtual void beginCapture();
     virtual void endCapture();
-};
-
-// A particle emitter object (kind 32). The emitters are not built yet: the object records what
-// the animation display node asks of it (its updates' dt, resume, stopEmitters), so that the
-// node's timing can be seen.
-class JXPObjectAssetParticles : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-
-    explicit JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model);
-
-    // Restarts emission.
-    void resume() override;
-    // Stops emission (live particles finish).
-    virtual void stopEmitters();
-    void update(float dt) override;
-
-    bool isEmitting() const { return m_emitting; }
-    const std::vector<float>& getRecordedSteps() const { return m_steps; }
-
-private:
-    bool m_emitting = true;
-    std::vector<float> m_steps;
 };
