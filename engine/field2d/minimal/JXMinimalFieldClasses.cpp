@@ -1,7 +1,6 @@
 #include "JXMinimalFieldClasses.h"
 
 #include "JXModelObjectAssetPowerup.h"
-#include "JXModelObjectGroup.h"
 #include "JXModelObjectTeleport.h"
 
 namespace {
@@ -9,20 +8,6 @@ constexpr int kPlatformObjectType = 1;
 constexpr int kStateIdle = 0;
 constexpr int kStateActive = 1;
 }  // namespace
-
-// ---- JXPObjectGroup ------------------------------------------------------------------------------
-
-JXPObjectGroup* JXPObjectGroup::create(const std::shared_ptr<JXModelObjectGroup>& model)
-{
-    auto* group = new JXPObjectGroup(model);
-    group->init();
-    group->autorelease();
-    return group;
-}
-
-JXPObjectGroup::JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model) : JXPObject(model) { setType(kKind); }
-
-void JXPObjectGroup::update(float dt) { (void)dt; }
 
 // ---- factory kinds ------------------------------------------------------------------------------
 

@@ -13,20 +13,6 @@
 
 class JXModelObjectMirror;
 
-// A group of placed objects (kind 1024), on the game layer at the group model's "Z Depth". Its
-// depth sorting of the members is not built yet: it is an invisible object that updates nothing.
-class JXModelObjectGroup;
-class JXPObjectGroup : public JXPObject {
-public:
-    static constexpr int kKind = 1024;
-    // Autoreleased.
-    static JXPObjectGroup* create(const std::shared_ptr<JXModelObjectGroup>& model);
-    void update(float dt) override;
-
-private:
-    explicit JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model);
-};
-
 // The kinds the asset object factory makes before the issues that build them. Each carries its
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
