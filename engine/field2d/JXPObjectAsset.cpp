@@ -38,6 +38,8 @@
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
 #include "JXPObjectAssetCharacter.h"
+#include "JXPObjectAssetParticles.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"
 #include "JXSound.h"

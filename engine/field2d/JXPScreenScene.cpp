@@ -23,6 +23,7 @@
 #include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "base/__Array.h"
+#include "particles/ParticleSystemQuad.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -445,6 +446,11 @@ void JXPScreenScene::updateObjects(float dt)
     std::vector<JXPObject*> removed;
     for (std::size_t i = 0; i < gameLayer->getChildrenCount(); ++i) {
         fw::Node* child = gameLayer->getChildren()[i];
+        // A particle system here belongs to a particle object, which steps it in its own update:
+        // stepped here too, its particles would run at twice their speed.
+        if (dynamic_cast<fw::ParticleSystemQuad*>(child)) {
+            continue;
+        }
         child->retain();
         child->update(dt);
         child->release();

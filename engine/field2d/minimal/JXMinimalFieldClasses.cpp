@@ -11,11 +11,6 @@ constexpr int kStateActive = 1;
 
 // ---- factory kinds ------------------------------------------------------------------------------
 
-JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
 JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
     : JXPObjectAsset(std::move(model))
 {
@@ -119,27 +114,3 @@ JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> mo
 void JXPObjectAssetMirror::beginCapture() {}
 
 void JXPObjectAssetMirror::endCapture() {}
-
-// ---- JXPObjectAssetParticles --------------------------------------------------------------------
-
-JXPObjectAssetParticles::JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    linearMovement = true;
-}
-
-void JXPObjectAssetParticles::resume()
-{
-    JXPObjectAsset::resume();
-    m_emitting = true;
-}
-
-void JXPObjectAssetParticles::stopEmitters() { m_emitting = false; }
-
-void JXPObjectAssetParticles::update(float dt)
-{
-    m_steps.push_back(dt);
-    JXPObjectAsset::update(dt);
-}

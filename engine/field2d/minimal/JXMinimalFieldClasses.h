@@ -17,13 +17,6 @@ class JXModelObjectMirror;
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// A unit (kind 2; a spawner's copies add 16).
-class JXPObjectAssetUnit : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2;
-    explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A collectable power-up (kind 4). Collecting is not built yet: the power-up answers the field's
 // searches from its model and its state.
 class JXPObjectAssetPowerup : public JXPObjectAsset {
@@ -114,27 +107,4 @@ public:
 
     virtual void beginCapture();
     virtual void endCapture();
-};
-
-// A particle emitter object (kind 32). The emitters are not built yet: the object records what
-// the animation display node asks of it (its updates' dt, resume, stopEmitters), so that the
-// node's timing can be seen.
-class JXPObjectAssetParticles : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-
-    explicit JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model);
-
-    // Restarts emission.
-    void resume() override;
-    // Stops emission (live particles finish).
-    virtual void stopEmitters();
-    void update(float dt) override;
-
-    bool isEmitting() const { return m_emitting; }
-    const std::vector<float>& getRecordedSteps() const { return m_steps; }
-
-private:
-    bool m_emitting = true;
-    std::vector<float> m_steps;
 };
