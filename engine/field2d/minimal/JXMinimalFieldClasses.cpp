@@ -1,7 +1,6 @@
 #include "JXMinimalFieldClasses.h"
 
 #include "JXModelObjectAssetPowerup.h"
-#include "JXModelObjectTeleport.h"
 
 namespace {
 constexpr int kPlatformObjectType = 1;
@@ -46,16 +45,6 @@ JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> mode
     sleepType = kNoSleep;
 }
 
-JXPObjectAssetCamera::JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-    destroyType = kDestroyNo;
-    linearMovement = false;
-    objectType = kPlatformObjectType;
-    sleepType = kNoSleep;
-}
-
 JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);
@@ -68,38 +57,6 @@ JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model)
     setType(kKind);
     collisionType = kNoCollision;
     linearMovement = true;
-}
-
-JXPObjectAssetPath::JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
-JXPObjectAssetTeleport::JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
-float JXPObjectAssetTeleport::getGroupId() const
-{
-    const auto teleport = std::dynamic_pointer_cast<JXModelObjectTeleport>(getModel());
-    return teleport ? teleport->getGroupId() : 0.0f;
-}
-
-JXPObjectAssetGatekeeper::JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
-JXPObjectAssetScreenJump::JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
 }
 
 // ---- JXPObjectAssetMirror -----------------------------------------------------------------------
