@@ -42,6 +42,7 @@
 #include "JXPObjectAssetGatekeeper.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"
 #include "JXPObjectAssetUnit.h"

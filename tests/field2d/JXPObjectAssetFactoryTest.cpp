@@ -14,6 +14,7 @@
 #include "JXPObjectAssetCharacter.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetParticles.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelAssetPowerup.h"
