@@ -1,6 +1,5 @@
 #include "JXMinimalFieldClasses.h"
 
-
 namespace {
 constexpr int kPlatformObjectType = 1;
 }  // namespace
