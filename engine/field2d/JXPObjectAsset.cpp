@@ -40,6 +40,7 @@
 #include "JXPObjectAssetCamera.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectAssetGatekeeper.h"
+#include "JXPObjectAssetLogic.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetPowerup.h"
