@@ -13,6 +13,7 @@
 #include "JXAttributePoint.h"
 #include "JXGameFieldStandIns.h"
 #include "JXPObjectAssetCharacter.h"
+#include "JXPObjectAssetLight.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"

@@ -83,13 +83,6 @@ std::string JXPObjectAssetPowerup::getPowerupTypeName() const
 
 bool JXPObjectAssetPowerup::isCollected() const { return getState() != kStateIdle; }
 
-JXPObjectAssetLight::JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    linearMovement = true;
-}
-
 JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);

@@ -76,13 +76,6 @@ public:
     bool isCollected() const;
 };
 
-// A 2D light (kind 32).
-class JXPObjectAssetLight : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // An invisible trigger that changes the units of one asset (kind 128).
 class JXPObjectAssetLogic : public JXPObjectAsset {
 public:
