@@ -13,8 +13,12 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
+#include "JXModelObjectFlag.h"
 #include "JXModelObjectLight.h"
+#include "JXModelObjectTrail.h"
+#include "JXPObjectAssetFlag.h"
 #include "JXPObjectAssetLight.h"
+#include "JXPObjectAssetTrail.h"
 #include "JXPScreenScene.h"
 #include "fs/FileUtils.h"
 #include "field2d/fixtures/GameFieldFixture.h"
@@ -28,6 +32,11 @@ using fwtest::colorNear;
 using fwtest::pixelAt;
 
 const fw::Color4B kBlack(0, 0, 0, 255);
+const fw::Color4B kWhite(255, 255, 255, 255);
+const fw::Color4B kBlue(0, 0, 255, 255);
+const fw::Color4B kGreen(0, 255, 0, 255);
+
+fw::Color4B opaqueWhite(int, int) { return kWhite; }
 
 // An object on the field whose fixtures block the light.
 class Caster : public JXPObjectAsset {
@@ -114,6 +123,48 @@ protected:
         return model;
     }
 
+    // A trail 20 points wide that neither drifts nor waves.
+    JXPObjectAssetTrail* makeTrail()
+    {
+        auto model = JXModelObjectTrail::create();
+        for (const auto& [name, value] : {std::pair{"Speed", 0.0f}, {"Wave Height", 0.0f}, {"Start Width", 10.0f},
+                                          {"End Width", 10.0f}, {"Length", 300.0f}}) {
+            model->getAttribute<JXAttributeFloat>(name)->setValue(value);
+        }
+        auto* trail = new JXPObjectAssetTrail(model);
+        trail->init();
+        trail->autorelease();
+        return trail;
+    }
+    // A flat flag 200 long and 40 high.
+    JXPObjectAssetFlag* makeFlag()
+    {
+        auto model = JXModelObjectFlag::create();
+        for (const auto& [name, value] : {std::pair{"Wave Height", 0.0f}, {"Start Width", 20.0f},
+                                          {"End Width", 20.0f}, {"Length", 200.0f}}) {
+            model->getAttribute<JXAttributeFloat>(name)->setValue(value);
+        }
+        auto* flag = new JXPObjectAssetFlag(model);
+        flag->init();
+        flag->autorelease();
+        return flag;
+    }
+    // Moves the object by step each frame.
+    void travel(JXPObjectAsset* object, fw::Vec2 step, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            object->setPosition(object->getPosition() + step);
+            frames(1);
+        }
+    }
+    // How many pixels along the row y from x0 to x1 (game layer points) have the colour.
+    int countAlong(JXPScreenScene* field, float y, float x0, float x1, const fw::Color4B& colour)
+    {
+        int count = 0;
+        for (float x = x0; x < x1; x += 1.0f) count += colorNear(pixel(field, fw::Vec2(x, y)), colour, 8) ? 1 : 0;
+        return count;
+    }
+
     fwtest::TempDir dir;
     std::vector<std::string> searchPaths;
     fw::Texture2D* white = nullptr;
@@ -188,6 +239,68 @@ TEST_F(ImmediateDrawnObjects, ALightWithoutItsMapStillDrawsItsFan)
     frames(1);
     EXPECT_GE(renderer->getDrawnBatches(), 1u);
     EXPECT_EQ(light->getVertexCount(), 5);
+}
+
+TEST_F(ImmediateDrawnObjects, TheTrailsRibbonCoversThePathBetweenTheSprites)
+{
+    writeEffect("trailMap.png", opaqueWhite);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    addSquare(field, fw::Color3B::BLUE, fw::Vec2(300.0f, 200.0f), 60.0f, -1);
+    JXPObjectAssetTrail* trail = makeTrail();
+    ASSERT_NE(trail->getTexture(), nullptr);
+    place(field, trail, fw::Vec2(200.0f, 200.0f));
+    addSquare(field, fw::Color3B::GREEN, fw::Vec2(400.0f, 200.0f), 30.0f, 1);
+    travel(trail, fw::Vec2(10.0f, 0.0f), 30);  // to x 500
+
+    // The ribbon, 20 high, is white but for its dark outline and centre line.
+    EXPECT_GT(countAlong(field, 205.0f, 210.0f, 270.0f, kWhite), 40) << "behind the head, over the empty field";
+    EXPECT_GT(countAlong(field, 205.0f, 330.0f, 380.0f, kWhite), 30) << "over the blue square below";
+    EXPECT_EQ(countAlong(field, 205.0f, 390.0f, 410.0f, kGreen), 20) << "the green square above covers it";
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(300.0f, 225.0f)), kBlue)) << "the square beside the ribbon";
+    EXPECT_EQ(countAlong(field, 205.0f, 100.0f, 180.0f, kBlack), 80) << "before the start";
+    EXPECT_EQ(countAlong(field, 240.0f, 200.0f, 500.0f, kBlack), 300) << "above the path";
+
+    trail->setState(JXPObject::kStateDead);
+    frames(1);
+    EXPECT_EQ(countAlong(field, 205.0f, 210.0f, 270.0f, kBlack), 60) << "a dead trail is not drawn";
+}
+
+TEST_F(ImmediateDrawnObjects, TheFlagsStripLiesToTheNodesRightBetweenTheSprites)
+{
+    writeEffect("flagMap.png", opaqueWhite);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    addSquare(field, fw::Color3B::BLUE, fw::Vec2(700.0f, 300.0f), 20.0f, -1);
+    JXPObjectAssetFlag* flag = makeFlag();
+    ASSERT_NE(flag->getTexture(), nullptr);
+    place(field, flag, fw::Vec2(600.0f, 300.0f));
+    addSquare(field, fw::Color3B::GREEN, fw::Vec2(750.0f, 300.0f), 20.0f, 1);
+    frames(2);
+
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(650.0f, 310.0f)), kWhite));
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(700.0f, 300.0f)), kWhite)) << "over the blue square below";
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(750.0f, 300.0f)), kGreen)) << "under the green square above";
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(580.0f, 300.0f)), kBlack)) << "left of the pole";
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(650.0f, 330.0f)), kBlack)) << "above the strip";
+    EXPECT_TRUE(colorNear(pixel(field, fw::Vec2(800.0f, 300.0f)), kBlack)) << "beyond its last column";
+}
+
+TEST_F(ImmediateDrawnObjects, ATrailOrFlagWithoutItsMapDrawsNothing)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    testing::internal::CaptureStderr();
+    JXPObjectAssetTrail* trail = makeTrail();
+    JXPObjectAssetFlag* flag = makeFlag();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("has no texture at data/fx/trailMap.png: it is not drawn"), std::string::npos) << log;
+    EXPECT_NE(log.find("has no texture at data/fx/flagMap.png: it is not drawn"), std::string::npos) << log;
+    place(field, trail, fw::Vec2(200.0f, 200.0f));
+    place(field, flag, fw::Vec2(600.0f, 300.0f));
+    travel(trail, fw::Vec2(10.0f, 0.0f), 30);
+    EXPECT_EQ(countAlong(field, 205.0f, 210.0f, 490.0f, kBlack), 280);
+    EXPECT_EQ(countAlong(field, 310.0f, 600.0f, 780.0f, kBlack), 180);
 }
 
 }  // namespace

@@ -103,20 +103,6 @@ JXPObjectAssetCamera::JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> mo
     sleepType = kNoSleep;
 }
 
-JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    linearMovement = true;
-}
-
-JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    linearMovement = true;
-}
-
 JXPObjectAssetPath::JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);

@@ -90,20 +90,6 @@ public:
     explicit JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// A trail (kind 32).
-class JXPObjectAssetTrail : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A waving flag (kind 32).
-class JXPObjectAssetFlag : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // An invisible guide that carries objects along its points (kind 128).
 class JXPObjectAssetPath : public JXPObjectAsset {
 public:
