@@ -16,6 +16,7 @@
 #include "JXModelScreenScene.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPObjectAsset.h"
+#include "JXPObjectAssetParticles.h"
 #include "JXPObjectImage.h"
 #include "JXPObjectText.h"
 #include "JXPScreen.h"

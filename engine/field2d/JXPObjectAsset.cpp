@@ -41,6 +41,7 @@
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectAssetFlag.h"
 #include "JXPObjectAssetLight.h"
+#include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetTrail.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"

@@ -5,6 +5,7 @@
 #include "JXGameFieldStandIns.h"
 #include "JXGraphicsUtils.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectBackgroundLayer.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelLevelSection.h"
@@ -22,6 +23,7 @@
 #include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "base/__Array.h"
+#include "particles/ParticleSystemQuad.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 
@@ -240,8 +242,11 @@ void JXPScreenScene::buildBackgroundLayers(const std::shared_ptr<JXModelScreenSc
             scale.y = 0.1f;
             background->setScale(scale);
         }
+        // The game layer's reference keeps the layer as long as it holds it; the creation's is
+        // given back.
         JXPObjectBackgroundLayer* layer = JXPObjectBackgroundLayer::create(background);
         gameLayer->addChild(layer, background->getZDepth());
+        layer->release();
         backgroundLayers.push_back(layer);
     }
 }
@@ -441,6 +446,11 @@ void JXPScreenScene::updateObjects(float dt)
     std::vector<JXPObject*> removed;
     for (std::size_t i = 0; i < gameLayer->getChildrenCount(); ++i) {
         fw::Node* child = gameLayer->getChildren()[i];
+        // A particle system here belongs to a particle object, which steps it in its own update:
+        // stepped here too, its particles would run at twice their speed.
+        if (dynamic_cast<fw::ParticleSystemQuad*>(child)) {
+            continue;
+        }
         child->retain();
         child->update(dt);
         child->release();

@@ -6,6 +6,7 @@
 #include "JXDebugLog.h"
 #include "JXGraphicsUtils.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"

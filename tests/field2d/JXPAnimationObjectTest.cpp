@@ -23,7 +23,10 @@
 #include "JXModelObjectParticles.h"
 #include "JXPAnimationObject.h"
 #include "JXPObjectImage.h"
+#include "JXPObjectAssetParticles.h"
 #include "field2d/fixtures/AssetObjectFixture.h"
+#include "field2d/fixtures/EmitterFixture.h"
+#include "particles/ParticleSystemQuad.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "JXModelSpriteContainer.h"
 #include "actions/ActionInterval.h"
@@ -57,16 +60,16 @@ std::shared_ptr<Model> placed(const std::shared_ptr<JXModelAnimation>& parent, f
     return model;
 }
 
-// Asset objects of the factory: particle models give recording particle objects, every other
-// model a test object of the content size the test asks for.
+// Asset objects of the factory: particle models give particle objects, every other model a test
+// object of the content size the test asks for.
 struct Factory {
     fw::Size size{10.0f, 10.0f};
     int made = 0;
     JXPObjectAsset* operator()(const std::shared_ptr<JXModel>& model)
     {
         ++made;
-        if (modelCastExact<JXModelObjectParticles>(model)) {
-            auto* particles = new JXPObjectAssetParticles(nullptr);
+        if (auto placed = modelCastExact<JXModelObjectParticles>(model)) {
+            auto* particles = new JXPObjectAssetParticles(placed);
             particles->init();
             particles->autorelease();
             return particles;
@@ -103,28 +106,34 @@ TEST_F(AnimationObject, TheEndCallbackComesInTheFirstUpdatePastTheDurationAndTim
 
 TEST_F(AnimationObject, ParticlesAdvanceAtFrameTimeOtherObjectsAtTheAnimationSpeed)
 {
+    fieldtest::EmitterFiles files;
     Factory factory;
     FactoryScope scope(std::ref(factory));
     auto model = animation(0.5f, 0.5f, false);
-    placed<JXModelObjectParticles>(model);
+    files.emitter(placed<JXModelObjectParticles>(model), 30.0f);
     placed<JXModelObjectLight>(model);
     JXPAnimationObject* node = JXPAnimationObject::create(model, nullptr, true);
     auto* particles = dynamic_cast<JXPObjectAssetParticles*>(node->getObjectNode(0));
     auto* light = dynamic_cast<TestAsset*>(node->getObjectNode(1));
     ASSERT_NE(particles, nullptr);
     ASSERT_NE(light, nullptr);
+    ASSERT_EQ(particles->getEmitterSystems().size(), 1u);
+    fw::ParticleSystemQuad* system = particles->getEmitterSystems()[0];
+    EXPECT_EQ(system->getParent(), particles) << "outside a game field the systems move with the object";
 
     node->update(kFrame);
-    ASSERT_EQ(particles->getRecordedSteps().size(), 1u);
-    EXPECT_FLOAT_EQ(particles->getRecordedSteps()[0], kFrame);
     ASSERT_EQ(light->steps.size(), 1u);
     EXPECT_FLOAT_EQ(light->steps[0], 0.5f * kFrame);
+    // 30 particles a second at frame time: 20 in 40 frames (10 at the animation's half speed).
+    for (int i = 1; i < 40; ++i) node->update(kFrame);
+    EXPECT_NEAR(system->getParticleCount(), 20, 1);
 
     // Without "Loop" the end of the first cycle stops the emitters until play.
-    for (int i = 0; i < 60 && particles->isEmitting(); ++i) node->update(kFrame);
-    EXPECT_FALSE(particles->isEmitting());
+    for (int i = 0; i < 60 && system->isActive(); ++i) node->update(kFrame);
+    EXPECT_FALSE(system->isActive());
     node->play();
-    EXPECT_TRUE(particles->isEmitting());
+    EXPECT_TRUE(system->isActive());
+    EXPECT_EQ(system->getParticleCount(), 0) << "play restarts the emission afresh";
 }
 
 // Seconds the image's frame animation has run; -1 without one.

@@ -17,6 +17,7 @@
 #include "JXPObjectAssetLight.h"
 #include "JXPObjectAssetTrail.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectAssetParticles.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelAssetPowerup.h"

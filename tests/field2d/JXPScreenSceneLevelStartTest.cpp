@@ -7,6 +7,7 @@
 
 #include "JXAttributeStringList.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectAssetPowerup.h"
@@ -156,7 +157,8 @@ TEST_F(LevelTest, ASavedCheckpointIsWhereTheLevelResumes)
     EXPECT_EQ(field->getGameLayer()->getPosition(), fw::Vec2(-500.0f, 0.0f));
     EXPECT_FLOAT_EQ(field->getSpawnHorizon(), 1900.0f);
     ASSERT_EQ(field->getBackgroundLayers().size(), 1u);
-    EXPECT_EQ(field->getBackgroundLayers().front()->getPosition(), fw::Vec2(510.0f, 20.0f));
+    // Without an "Image" the layer stays at the default position; the camera moves it back.
+    EXPECT_EQ(field->getBackgroundLayers().front()->getPosition(), fw::Vec2(500.0f, 0.0f));
 
     EXPECT_EQ(record.points.value, 20) << "back to the checkpoint's value";
     EXPECT_EQ(record.coins.value, 0) << "0 without a checkpoint value";

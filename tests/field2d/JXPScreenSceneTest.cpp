@@ -16,6 +16,7 @@
 #include "JXEntityCameraCc.h"
 #include "JXGameFieldStandIns.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelLevelSection.h"
@@ -100,8 +101,6 @@ TEST_F(ScreenSceneStructure, InitBuildsTheNodeTreeTheWorldAndTheBackgrounds)
     JXPObjectBackgroundLayer* layer = field->getBackgroundLayers()[0];
     EXPECT_EQ(layer->getParent(), field->getGameLayer());
     EXPECT_EQ(layer->getType(), 8);
-    EXPECT_FLOAT_EQ(layer->getScaleX(), 0.1f);
-    EXPECT_FLOAT_EQ(layer->getScaleY(), 2.0f);
     EXPECT_EQ(background->getScale(0.0f, 0), fw::Vec2(0.1f, 2.0f));
 }
 

@@ -16,6 +16,9 @@
 #include "JXModelController.h"
 #include "JXModelEntity.h"
 #include "JXModelGeneralSettings.h"
+#include "JXBaseModelObjectButton.h"
+#include "JXBaseModelObjectEventObserver.h"
+#include "JXAttributeBrainEvent.h"
 #include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectEventObserver.h"
@@ -236,7 +239,7 @@ void checkNumbersFit(const json& value, bool isDouble, const std::string& contex
     }
 }
 
-// One attribute value waiting for the key table: {mainKey: value} unpacked in the given pass.
+// One attribute's map waiting for the key table, unpacked by the attribute in the given pass.
 struct PendingValue {
     JXModel* model;
     JXBaseAttribute* attribute;
@@ -681,29 +684,130 @@ void unpackAllOwnKeys(const DescribedModels& described)
     }
 }
 
-// One described attribute value as a map of its main key, waiting for the key table. The
-// converter's zone holds the map.
-PendingValue convertAttributeValue(JXModel& model, const std::string& name, const json& value,
-                                   JsonConverter& converter, msgpack::zone& zone)
+// The keys of an attribute's keyframe curves: written only while the attribute holds a curve.
+const char* const kCurveKeys[] = {"animations", "animationsX", "animationsY", "animationsZ"};
+
+// The keys an attribute's full form may give: those its pack writes into its value map, those of
+// its keyframe curves, and "value" for a model reference (the id, resolved with the links).
+std::vector<std::string> attributeMapKeys(const JXBaseAttribute& attribute, bool reference)
+{
+    std::set<std::string> keys = probeKeys(attribute, 0);
+    std::set<std::string>& listed = JXMessagePackMap::keyNameSet();
+    listed.clear();
+    attribute.collectKeys();
+    for (const char* key : kCurveKeys) {
+        if (listed.count(key)) {
+            keys.insert(key);
+        }
+    }
+    listed.clear();
+    if (reference) {
+        keys.insert("value");
+    }
+    return {keys.begin(), keys.end()};
+}
+
+// A curve record of "animations": { "state": key, "animation": { "points": [...], "preset": n } }.
+// The attribute skips a record without "state" silently, so a misspelt key is named here.
+void checkCurveRecords(const json& attributeMap, const std::string& context)
+{
+    for (const char* key : kCurveKeys) {
+        if (!attributeMap.contains(key) || !attributeMap[key].is_array()) {
+            continue;
+        }
+        const std::string curveContext = context + ": \"" + key + "\"";
+        for (const json& record : attributeMap[key]) {
+            if (!record.is_object() || !record.contains("state")) {
+                fail(curveContext + ": each curve must be an object with \"state\" and \"animation\"");
+            }
+            checkKnownKeys(record, {"state", "animation"}, curveContext);
+            if (record.contains("animation") && record["animation"].is_object()) {
+                checkKnownKeys(record["animation"], {"points", "preset"}, curveContext + ": \"animation\"");
+            }
+        }
+    }
+}
+
+// An attribute's value is given either alone (the attribute's main key) or in full: an object of
+// the keys the attribute writes ("value", "variableValue", "animations", "overridden", ...). A text
+// map's value is itself an object of texts, so its full form is known by an object under "value".
+bool isFullForm(const json& value, bool textMap)
+{
+    return value.is_object() && (!textMap || (value.contains("value") && value["value"].is_object()));
+}
+
+// The map of the given keys of a described attribute map, keyed by key ids; a text map's value
+// keeps its text keys.
+msgpack::object convertAttributeMap(const json& attributeMap, bool textMap, JsonConverter& converter,
+                                    msgpack::zone& zone)
+{
+    msgpack::object map = newMapObject(zone, attributeMap.size());
+    std::size_t i = 0;
+    for (const auto& [key, element] : attributeMap.items()) {
+        map.via.map.ptr[i].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(key)));
+        map.via.map.ptr[i].val = converter.convert(element, textMap && key == "value");
+        ++i;
+    }
+    return map;
+}
+
+// The port that a button, an event observer or a brain-event component renames after the model
+// as the game loads; null for other models.
+const JXBaseAttribute* portNamedAfterModel(const JXModel& model)
+{
+    if (const auto* button = dynamic_cast<const JXBaseModelObjectButton*>(&model)) {
+        return button->getLinkPort();
+    }
+    if (const auto* observer = dynamic_cast<const JXBaseModelObjectEventObserver*>(&model)) {
+        return observer->getEventPort();
+    }
+    if (const auto* component = dynamic_cast<const JXModelComponentBrainEvent*>(&model)) {
+        return component->getEventPort();
+    }
+    return nullptr;
+}
+
+// One described attribute as maps waiting for the key table: its values for the attribute pass
+// and, for a model reference, the id for the connection pass. The converter's zone holds them.
+void convertAttributeValue(JXModel& model, const std::string& name, const json& value, JsonConverter& converter,
+                           msgpack::zone& zone, std::vector<PendingValue>& pending)
 {
     JXBaseAttribute* attribute = model.getAttribute(name);
     if (!attribute) {
         fail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
              quotedList(attributeNames(model)));
     }
+    const std::string context = describe(model) + ": attribute \"" + name + "\"";
+    if (attribute == portNamedAfterModel(model)) {
+        // The player reads the port's map under this name, but the port is written under the
+        // model's name: whatever were given here would be lost.
+        fail(context + ": the port takes the model's name as the game loads; it holds no values");
+    }
     const bool isDouble = dynamic_cast<const JXAttributeDouble*>(attribute) != nullptr;
-    checkNumbersFit(value, isDouble, describe(model) + ": attribute \"" + name + "\"");
+    checkNumbersFit(value, isDouble, context);
     const std::set<std::string> keys = probeKeys(*attribute, 0);
     const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
     const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
     const bool textMap = dynamic_cast<JXAttributeStringMap*>(attribute) != nullptr;
-    if (reference && !value.is_number_integer()) {
-        fail(describe(model) + ": attribute \"" + name + "\": wrong value type (a model id is expected)");
+    json attributeMap = isFullForm(value, textMap) ? value : json{{mainKey, value}};
+    if (isFullForm(value, textMap)) {
+        checkKnownKeys(attributeMap, attributeMapKeys(*attribute, reference), context, "the attribute takes");
+        checkCurveRecords(attributeMap, context);
     }
-    msgpack::object map = newMapObject(zone, 1);
-    map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId(mainKey)));
-    map.via.map.ptr[0].val = converter.convert(value, textMap);
-    return {&model, attribute, reference ? 1 : 0, map, reference ? value.get<std::int64_t>() : 0};
+    if (reference && attributeMap.contains("value")) {
+        const json& id = attributeMap["value"];
+        if (!id.is_number_integer()) {
+            fail(context + ": wrong value type (a model id is expected)");
+        }
+        msgpack::object map = newMapObject(zone, 1);
+        map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId("value")));
+        map.via.map.ptr[0].val = converter.convert(id, false);
+        pending.push_back({&model, attribute, 1, map, id.get<std::int64_t>()});
+        attributeMap.erase("value");
+    }
+    if (!attributeMap.empty()) {
+        pending.push_back({&model, attribute, 0, convertAttributeMap(attributeMap, textMap, converter, zone), 0});
+    }
 }
 
 // Hands one value to its attribute's own unpack, which checks it; a model reference must name a
@@ -746,7 +850,7 @@ void applyAttributeValues(const DescribedModels& described)
             fail(describe(*model) + ": \"attributes\" must be an object");
         }
         for (const auto& [name, value] : attributes.items()) {
-            pending.push_back(convertAttributeValue(*model, name, value, converter, valueZone));
+            convertAttributeValue(*model, name, value, converter, valueZone, pending);
         }
     }
     JXKeyTable::replace(converter.names());

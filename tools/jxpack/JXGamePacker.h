@@ -21,6 +21,7 @@
 //                   "oneWayCollisionVector": [0, 1],   a collision outline's one-way direction
 //                   "navAttrs": { "12": "Exit" },      a screen's or 3D scene's port per event
 //                                                      component id
+//                   "childrenPosMap": { "12": 0.5 },   a level path's child positions along it
 //                   "nodes": [ { "id": "root", "transform": [16 numbers], "children": [...] } ],
 //                                                      a skeleton's node tree
 //                   "keyframes": { "Position": [ { "time": 0, "value": [0, 0, 0] }, ... ] } },
@@ -33,7 +34,10 @@
 // the class does not read, is an error naming the key, the model and the keys the class accepts.
 // An attribute value is the attribute's own value: a number, a boolean, a text, an array for
 // points, sizes, colours and rectangles, an object for a text map, or the id of the model that
-// a model-reference attribute refers to. The own keys ("script" to "nodes") go through
+// a model-reference attribute refers to. An attribute may also be given in full, as an object of
+// the keys it writes: { "value": 2, "variableValue": 0.5, "animations": [ { "state": 0,
+// "animation": { "points": [[time, value], [in, out], ...], "preset": 4 } } ] } (a text map's full
+// form holds its texts under "value"). The own keys ("script" to "nodes") go through
 // the model's own unpack before the values, so values and links may name what they declare.
 // A model that a described model makes for itself and refers to (the own collision polygon of a
 // jump or a move) is packed too, under an id above the described ones.

@@ -53,7 +53,10 @@ GAME.json (paths relative to its folder):
   id          a positive integer, unique; the player continues numbering above the highest
   attributes  values by attribute name: number, true/false, text, [x, y] for points and sizes,
               [r, g, b, a] (0-255) for colours, [x, y, w, h] for rectangles, an object of texts
-              for a text map, or the id of the model a model-reference attribute refers to
+              for a text map, or the id of the model a model-reference attribute refers to;
+              or in full, an object of the keys the attribute writes: { "value": 2,
+              "variableValue": 0.5, "animations": [ { "state": 0, "animation": { "points":
+              [[time, value], [in, out], ...] } } ] }
   links       output port name -> list of { "model": id, "attribute": input port name }
   children    ids of the model's children (a model has at most one parent)
   file, plist the resource file of a sprite, atlas (and its frame list), font, sound, mesh,

@@ -11,30 +11,7 @@
 #include <string>
 #include <vector>
 
-class JXModelObjectBackground;
 class JXModelObjectMirror;
-
-// A parallax background layer (kind 8), a child of the game layer placed from its model. The
-// scrolling and tiling are not built yet: scroll does nothing and reset puts the layer back where
-// it started.
-class JXPObjectBackgroundLayer : public JXPObject {
-public:
-    static constexpr int kKind = 8;
-
-    // Autoreleased; position, rotation and scale from the model at time 0.
-    static JXPObjectBackgroundLayer* create(const std::shared_ptr<JXModelObjectBackground>& model);
-
-    // amount: scene points the view moved (step.x + step.y) in dt seconds.
-    void scroll(float amount, float dt);
-    // Back to the start position.
-    void reset();
-    const fw::Vec2& getStartPosition() const { return m_startPosition; }
-
-private:
-    explicit JXPObjectBackgroundLayer(const std::shared_ptr<JXModelObjectBackground>& model);
-
-    fw::Vec2 m_startPosition;
-};
 
 // A group of placed objects (kind 1024), on the game layer at the group model's "Z Depth". Its
 // depth sorting of the members is not built yet: it is an invisible object that updates nothing.
@@ -130,27 +107,4 @@ public:
 
     virtual void beginCapture();
     virtual void endCapture();
-};
-
-// A particle emitter object (kind 32). The emitters are not built yet: the object records what
-// the animation display node asks of it (its updates' dt, resume, stopEmitters), so that the
-// node's timing can be seen.
-class JXPObjectAssetParticles : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-
-    explicit JXPObjectAssetParticles(std::shared_ptr<JXBaseModelObject> model);
-
-    // Restarts emission.
-    void resume() override;
-    // Stops emission (live particles finish).
-    virtual void stopEmitters();
-    void update(float dt) override;
-
-    bool isEmitting() const { return m_emitting; }
-    const std::vector<float>& getRecordedSteps() const { return m_steps; }
-
-private:
-    bool m_emitting = true;
-    std::vector<float> m_steps;
 };

@@ -308,6 +308,19 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "model 30 (JXModelScreen): \"navAttrs\": wrong value type"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSkeleton","id":30,"nodes":[{"transform":[1,2]}]}}])",
          "model 30 (JXModelSkeleton): \"nodes\": wrong value type"},
+        // An attribute in full: the keys it writes, its curves as records of "state" and "animation".
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":{"value":1,"variable":2}}])",
+         "model 9 (JXModelObjectImage): attribute \"Z Depth\": unknown key \"variable\" (the attribute takes: \"animations\", \"isEmpty\", \"overridden\", \"silentOverride\", \"value\", \"variableValue\")"},
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":{"animations":[{"stat":0}]}}])",
+         "attribute \"Z Depth\": \"animations\": each curve must be an object with \"state\" and \"animation\""},
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":{"animations":[{"state":0,"animation":{"point":[]}}]}}])",
+         "attribute \"Z Depth\": \"animations\": \"animation\": unknown key \"point\""},
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":{"animations":[{"state":0,"animation":{"points":[[0,1,2]]}}]}}])",
+         "attribute \"Z Depth\": wrong value type"},
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":{"animations":5}}])", "attribute \"Z Depth\": wrong value type"},
+        {R"([{"op":"replace","path":"/models/3/attributes/Image","value":{"value":"six"}}])", "attribute \"Image\": wrong value type"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Navigation Button":{"overridden":true}}}}])",
+         "model 30 (JXModelObjectButton): attribute \"Navigation Button\": the port takes the model's name"},
         {R"([{"op":"add","path":"/models/3/event","value":5}])", "unknown key \"event\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentBrainEvent","id":30,"event":5}}])",
          "model 30 (JXModelComponentBrainEvent): \"event\": 5 is the id of no brain-event model"},
@@ -344,11 +357,12 @@ std::vector<json> readmeExamples()
     return examples;
 }
 
-// The README's examples pack as they stand: the small game, and the own keys of its classes.
+// The README's examples pack as they stand: the small game, the own keys of its classes and the
+// keys of attributes in full.
 TEST_F(GamePackerTest, ReadmeExamplesPack)
 {
     const std::vector<json> examples = readmeExamples();
-    ASSERT_EQ(examples.size(), 2u);
+    ASSERT_EQ(examples.size(), 3u);
     const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
@@ -366,6 +380,11 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     const JXPackedGame ownKeys = packGame(examples[1], root_);
     for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
         EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
+    }
+    // A curve's keys are written only with the curve.
+    const JXPackedGame attributeKeys = packGame(examples[2], root_);
+    for (const char* key : {"animation", "preset", "state"}) {
+        EXPECT_NE(std::find(attributeKeys.keyNames.begin(), attributeKeys.keyNames.end(), key), attributeKeys.keyNames.end()) << key;
     }
 }
 

@@ -3,8 +3,11 @@
 // value, is packed from its description, loaded by the game-data loader and packed again by the
 // models' own pack operations. The packer must write what the loaded models write, and must not
 // have dropped anything the description gave.
+#include "JXAttributeBrainEvent.h"
 #include "JXAttributeStringMap.h"
 #include "JXBaseAttribute.h"
+#include "JXBaseModelObjectButton.h"
+#include "JXBaseModelObjectEventObserver.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
@@ -181,30 +184,68 @@ void installModelKeys(const JXModel& model)
     JXKeyTable::replace(table);
 }
 
-// "attributes" of a description entry: every attribute that packs a value of its own ("value",
-// "enum", "gradients"; references are links) with another value than the class's default.
+// A keyframe curve for an attribute that holds none: two key points with their handles.
+const json kSampleCurves = json::parse(
+    R"([{ "state": 0, "animation": { "points": [[0, 1], [1, 1], [2, 5.5], [5.5, 5.5]], "preset": 3 } }])");
+
+// The port a button, an event observer or a brain-event component renames after the model as the
+// game loads: it holds no values a game could give.
+const JXBaseAttribute* portNamedAfterModel(const JXModel& model)
+{
+    if (const auto* button = dynamic_cast<const JXBaseModelObjectButton*>(&model)) {
+        return button->getLinkPort();
+    }
+    if (const auto* observer = dynamic_cast<const JXBaseModelObjectEventObserver*>(&model)) {
+        return observer->getEventPort();
+    }
+    if (const auto* component = dynamic_cast<const JXModelComponentBrainEvent*>(&model)) {
+        return component->getEventPort();
+    }
+    return nullptr;
+}
+
+// "attributes" of a description entry: every attribute in full, each key its pack writes with
+// another value than the class's default, and a curve under each curve key it lists. A model
+// reference's id is a link, left out here.
 json changedAttributeValues(const JXModel& model)
 {
     installModelKeys(model);
     json values = json::object();
     for (const JXBaseAttribute* attribute : model.getAttributes()) {
+        if (attribute == portNamedAfterModel(model)) {
+            continue;
+        }
+        const bool textMap = dynamic_cast<const JXAttributeStringMap*>(attribute) != nullptr;
         msgpack::zone zone;
         JXMessagePackMap map(zone);
         attribute->pack(map);
-        for (const char* key : {"value", "enum", "gradients"}) {
-            if (const msgpack::object* object = map.findObject(key)) {
-                const bool textMap = dynamic_cast<const JXAttributeStringMap*>(attribute) != nullptr;
-                json value = describedValue(*object, textMap);
-                if (value.is_array() && value.empty() && std::string(key) == "gradients") {
-                    value = json::parse(R"([{"pos": 0.25, "color": [0.5, 0.25, 1.0, 1.0]}])");
-                }
-                values[attribute->getName()] = changed(value, textMap);
+        const msgpack::object packed = JXMessagePackMap::toObject(map, zone);
+        json full = json::object();
+        for (std::uint32_t i = 0; i < packed.via.map.size; ++i) {
+            const std::string key = JXKeyTable::getKeyName(packed.via.map.ptr[i].key.as<std::int32_t>());
+            json value = describedValue(packed.via.map.ptr[i].val, textMap && key == "value");
+            if (value.is_array() && value.empty() && key == "gradients") {
+                value = json::parse(R"([{"pos": 0.25, "color": [0.5, 0.25, 1.0, 1.0]}])");
+            }
+            full[key] = changed(value, textMap && key == "value");
+        }
+        std::set<std::string>& listed = JXMessagePackMap::keyNameSet();
+        listed.clear();
+        attribute->collectKeys();
+        for (const char* key : {"animations", "animationsX", "animationsY", "animationsZ"}) {
+            if (listed.count(key)) {
+                full[key] = kSampleCurves;
             }
         }
+        listed.clear();
+        values[attribute->getName()] = full;
     }
     JXKeyTable::replace({});
     return values;
 }
+
+// Empty flags that an attribute which cannot be empty always packs as false.
+const std::set<std::string> kFlagsTheAttributeMasks = {"isEmpty", "isXEmpty", "isYEmpty", "isZEmpty"};
 
 // Attribute values that a class's own unpack sets again after reading: its loaded value is the
 // class's, whatever the data held, so the test leaves these at their defaults.
@@ -334,6 +375,8 @@ TEST_F(RegistryRoundTripTest, EveryRegisteredClassPacksAsItsLoadedModelPacks)
     // components that signal it.
     json description = {{"models", json::array()}};
     std::map<std::int32_t, std::set<std::string>> describedKeys;
+    // Each key of each described attribute, by model id.
+    std::map<std::int32_t, std::vector<std::pair<std::string, std::string>>> describedAttributeKeys;
     // What a model of each class packs with its defaults.
     std::map<std::int32_t, json> defaults;
     std::int32_t brainEventId = 0;
@@ -355,6 +398,9 @@ TEST_F(RegistryRoundTripTest, EveryRegisteredClassPacksAsItsLoadedModelPacks)
         }
         for (const auto& [name, value] : entry["attributes"].items()) {
             describedKeys[id].insert(name);
+            for (const auto& [key, keyValue] : value.items()) {
+                describedAttributeKeys[id].emplace_back(name, key);
+            }
         }
         for (const std::string& key : ownKeys(*model)) {
             const auto sample = samples.find(key);
@@ -399,6 +445,18 @@ TEST_F(RegistryRoundTripTest, EveryRegisteredClassPacksAsItsLoadedModelPacks)
                 EXPECT_TRUE(loadedMap.contains(entryKey)) << "\"" << key << "\" was dropped";
                 if (defaults[id].contains(entryKey) && loadedMap.contains(entryKey)) {
                     EXPECT_NE(loadedMap[entryKey], defaults[id][entryKey]) << "\"" << key << "\" kept its default";
+                }
+            }
+            for (const auto& [name, key] : describedAttributeKeys[id]) {
+                const json* loadedAttribute = loadedMap.contains("n:" + name) ? &loadedMap["n:" + name] : nullptr;
+                if (!loadedAttribute || !loadedAttribute->contains("n:" + key)) {
+                    ADD_FAILURE() << "\"" << name << "\" \"" << key << "\" was dropped";
+                    continue;
+                }
+                const json defaultAttribute = defaults[id].value("n:" + name, json::object());
+                if (defaultAttribute.contains("n:" + key) && !kFlagsTheAttributeMasks.count(key)) {
+                    EXPECT_NE((*loadedAttribute)["n:" + key], defaultAttribute["n:" + key])
+                        << "\"" << name << "\" \"" << key << "\" kept its default";
                 }
             }
         }
