@@ -45,6 +45,7 @@
 #include "JXPObjectAssetLight.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"
 #include "JXPObjectAssetTrail.h"

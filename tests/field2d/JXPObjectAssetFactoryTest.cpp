@@ -18,6 +18,7 @@
 #include "JXPObjectAssetTrail.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetParticles.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelAssetPowerup.h"
