@@ -43,6 +43,7 @@
 #include "JXPObjectAssetFlag.h"
 #include "JXPObjectAssetGatekeeper.h"
 #include "JXPObjectAssetLight.h"
+#include "JXPObjectAssetLogic.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetPowerup.h"

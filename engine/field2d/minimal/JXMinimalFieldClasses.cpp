@@ -22,16 +22,6 @@ void JXPObjectGroup::update(float dt) { (void)dt; }
 
 // ---- factory kinds ------------------------------------------------------------------------------
 
-JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    destroyType = kDestroyNo;
-    collisionType = kCharacterCollision;
-    linearMovement = false;
-    objectType = kPlatformObjectType;
-    sleepType = kNoSleep;
-}
-
 // ---- JXPObjectAssetMirror -----------------------------------------------------------------------
 
 JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))

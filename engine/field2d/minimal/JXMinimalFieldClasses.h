@@ -31,13 +31,6 @@ private:
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// An invisible trigger that changes the units of one asset (kind 128).
-class JXPObjectAssetLogic : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A water mirror (kind 2048): the field draws itself once more into each mirror between its
 // beginCapture and endCapture. The reflection itself is not built yet: both do nothing.
 class JXPObjectAssetMirror : public JXPObjectAsset {
