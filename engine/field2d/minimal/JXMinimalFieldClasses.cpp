@@ -2,10 +2,6 @@
 
 #include "JXModelObjectGroup.h"
 
-namespace {
-constexpr int kPlatformObjectType = 1;
-}  // namespace
-
 // ---- JXPObjectGroup ------------------------------------------------------------------------------
 
 JXPObjectGroup* JXPObjectGroup::create(const std::shared_ptr<JXModelObjectGroup>& model)
