@@ -17,27 +17,6 @@ class JXModelObjectMirror;
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// A 2D light (kind 32).
-class JXPObjectAssetLight : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A trail (kind 32).
-class JXPObjectAssetTrail : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A waving flag (kind 32).
-class JXPObjectAssetFlag : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A water mirror (kind 2048): the field draws itself once more into each mirror between its
 // beginCapture and endCapture. The reflection itself is not built yet: both do nothing.
 class JXPObjectAssetMirror : public JXPObjectAsset {
