@@ -39,6 +39,7 @@
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
 #include "JXPObjectAssetCharacter.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetUnitActor.h"
 #include "JXPSettingsController.h"

@@ -12,6 +12,7 @@
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"
 

@@ -14,6 +14,7 @@
 #include "JXGameFieldStandIns.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"

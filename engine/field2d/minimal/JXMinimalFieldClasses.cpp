@@ -121,16 +121,3 @@ JXPObjectAssetScreenJump::JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelOb
     setType(kKind);
     collisionType = kCharacterCollision;
 }
-
-// ---- JXPObjectAssetMirror -----------------------------------------------------------------------
-
-JXPObjectAssetMirror::JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kNoCollision;
-    linearMovement = true;
-}
-
-void JXPObjectAssetMirror::beginCapture() {}
-
-void JXPObjectAssetMirror::endCapture() {}

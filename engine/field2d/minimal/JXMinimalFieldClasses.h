@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-class JXModelObjectMirror;
-
 // A group of placed objects (kind 1024), on the game layer at the group model's "Z Depth". Its
 // depth sorting of the members is not built yet: it is an invisible object that updates nothing.
 class JXModelObjectGroup;
@@ -116,16 +114,4 @@ class JXPObjectAssetScreenJump : public JXPObjectAsset {
 public:
     static constexpr int kKind = 128;
     explicit JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A water mirror (kind 2048): the field draws itself once more into each mirror between its
-// beginCapture and endCapture. The reflection itself is not built yet: both do nothing.
-class JXPObjectAssetMirror : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2048;
-
-    explicit JXPObjectAssetMirror(std::shared_ptr<JXBaseModelObject> model);
-
-    virtual void beginCapture();
-    virtual void endCapture();
 };
