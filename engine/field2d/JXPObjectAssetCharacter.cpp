@@ -2,7 +2,6 @@
 
 #include "JXAttributeFloat.h"
 #include "JXDebugLog.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
@@ -17,6 +16,7 @@
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXPScreenScene.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXSound.h"

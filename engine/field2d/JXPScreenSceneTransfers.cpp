@@ -14,6 +14,7 @@
 #include "JXPBodyWrites.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPObjectAsset.h"
+#include "JXPObjectAssetTeleport.h"
 #include "JXPObjectText.h"
 #include "base/AffineTransform.h"
 

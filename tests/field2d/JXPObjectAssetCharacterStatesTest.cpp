@@ -25,6 +25,7 @@
 #include "JXModelSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetUnit.h"
 #include "JXSound.h"
 #include "JXSoundMuteSettings.h"
 #include "audio/AudioEngine.h"

@@ -11,6 +11,7 @@
 #include "JXModelObjectLabel.h"
 #include "JXModelObjectTeleport.h"
 #include "JXPGameFieldCamera.h"
+#include "JXPObjectAssetTeleport.h"
 #include "JXPObjectText.h"
 #include "field2d/fixtures/LevelFixture.h"
 

@@ -21,6 +21,7 @@
 //                   "oneWayCollisionVector": [0, 1],   a collision outline's one-way direction
 //                   "navAttrs": { "12": "Exit" },      a screen's or 3D scene's port per event
 //                                                      component id
+//                   "childrenPosMap": { "12": 0.5 },   a level path's child positions along it
 //                   "nodes": [ { "id": "root", "transform": [16 numbers], "children": [...] } ],
 //                                                      a skeleton's node tree
 //                   "keyframes": { "Position": [ { "time": 0, "value": [0, 0, 0] }, ... ] } },

@@ -2,7 +2,6 @@
 
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectGroup.h"
-#include "JXModelObjectTeleport.h"
 
 namespace {
 constexpr int kPlatformObjectType = 1;
@@ -25,11 +24,6 @@ JXPObjectGroup::JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model)
 void JXPObjectGroup::update(float dt) { (void)dt; }
 
 // ---- factory kinds ------------------------------------------------------------------------------
-
-JXPObjectAssetUnit::JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
 
 JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
     : JXPObjectAsset(std::move(model))
@@ -66,16 +60,6 @@ JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> mode
     sleepType = kNoSleep;
 }
 
-JXPObjectAssetCamera::JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-    destroyType = kDestroyNo;
-    linearMovement = false;
-    objectType = kPlatformObjectType;
-    sleepType = kNoSleep;
-}
-
 JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);
@@ -88,36 +72,4 @@ JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model)
     setType(kKind);
     collisionType = kNoCollision;
     linearMovement = true;
-}
-
-JXPObjectAssetPath::JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-}
-
-JXPObjectAssetTeleport::JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
-float JXPObjectAssetTeleport::getGroupId() const
-{
-    const auto teleport = std::dynamic_pointer_cast<JXModelObjectTeleport>(getModel());
-    return teleport ? teleport->getGroupId() : 0.0f;
-}
-
-JXPObjectAssetGatekeeper::JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
-}
-
-JXPObjectAssetScreenJump::JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    collisionType = kCharacterCollision;
 }

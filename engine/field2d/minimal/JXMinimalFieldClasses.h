@@ -29,13 +29,6 @@ private:
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// A unit (kind 2; a spawner's copies add 16).
-class JXPObjectAssetUnit : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 2;
-    explicit JXPObjectAssetUnit(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A collectable power-up (kind 4). Collecting is not built yet: the power-up answers the field's
 // searches from its model and its state.
 class JXPObjectAssetPowerup : public JXPObjectAsset {
@@ -65,13 +58,6 @@ public:
     explicit JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// A trigger that zooms the field's camera (kind 128).
-class JXPObjectAssetCamera : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetCamera(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A trail (kind 32).
 class JXPObjectAssetTrail : public JXPObjectAsset {
 public:
@@ -84,34 +70,4 @@ class JXPObjectAssetFlag : public JXPObjectAsset {
 public:
     static constexpr int kKind = 32;
     explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// An invisible guide that carries objects along its points (kind 128).
-class JXPObjectAssetPath : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetPath(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A teleport (kind 256).
-class JXPObjectAssetTeleport : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 256;
-    explicit JXPObjectAssetTeleport(std::shared_ptr<JXBaseModelObject> model);
-    // The teleport model's "Group ID"; 0 without a teleport model.
-    float getGroupId() const;
-};
-
-// A gatekeeper that lets a number of player-side objects through (kind 128).
-class JXPObjectAssetGatekeeper : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A trigger that switches to another screen (kind 128).
-class JXPObjectAssetScreenJump : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetScreenJump(std::shared_ptr<JXBaseModelObject> model);
 };
