@@ -267,7 +267,9 @@ TEST_F(UnitTypes, TheDefeatedAnimationShowsWithASensorAndEndsInRemoval)
     EXPECT_TRUE(animation->isVisible());
     EXPECT_EQ(unit->getIdleAnimation()->getParent(), nullptr);
 
-    int frames = 0;
+    unit->update(kFrame);
+    EXPECT_FLOAT_EQ(animation->getElapsed(), kFrame) << "one step per update";
+    int frames = 1;
     while (unit->getState() == JXPObject::kStateDead && frames < 60) {
         unit->update(kFrame);
         ++frames;
@@ -276,7 +278,7 @@ TEST_F(UnitTypes, TheDefeatedAnimationShowsWithASensorAndEndsInRemoval)
         }
     }
     EXPECT_EQ(unit->getState(), JXPObject::kStateRemove);
-    EXPECT_LT(frames, 60);
+    EXPECT_EQ(frames, 16) << "0.25 seconds have run";
     EXPECT_EQ(animation->getParent(), nullptr);
 }
 
