@@ -11,7 +11,7 @@
 // drawn. After the field's frames it measures the floor as many times: a bare b2World::Step of
 // copies of the same bodies in the same places, plus the same number of atlas sprites drawn in a
 // plain scene (bench_sprites' path). field_ms and floor_ms are medians, field_over_floor their
-// ratio.
+// ratio; field_draw_calls and floor_draw_calls count the GL draws of the last frame of each.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -339,6 +339,7 @@ void BM_FieldFrame(benchmark::State& state)
         state.counters["bodies"] = world->GetBodyCount();
         state.counters["sprites_drawn"] = sprites;
         state.counters["units_in_sections"] = kSections * kUnitsPerSection;
+        state.counters["field_draw_calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
 
         const std::vector<double> floorTimes = measureFloor(*world, sprites, static_cast<int>(frameTimes.size()));
         const double fieldMedian = median(frameTimes);
@@ -346,6 +347,7 @@ void BM_FieldFrame(benchmark::State& state)
         state.counters["field_ms"] = fieldMedian;
         state.counters["floor_ms"] = floorMedian;
         state.counters["field_over_floor"] = floorMedian > 0.0 ? fieldMedian / floorMedian : 0.0;
+        state.counters["floor_draw_calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
     }
 
     bench::closeOffscreenView(view);

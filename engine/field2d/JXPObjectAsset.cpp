@@ -44,6 +44,7 @@
 #include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"
 #include "JXPObjectAssetUnit.h"

@@ -16,6 +16,7 @@
 #include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelAssetPowerup.h"

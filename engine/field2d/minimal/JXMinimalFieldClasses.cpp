@@ -1,12 +1,9 @@
 #include "JXMinimalFieldClasses.h"
 
-#include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectGroup.h"
 
 namespace {
 constexpr int kPlatformObjectType = 1;
-constexpr int kStateIdle = 0;
-constexpr int kStateActive = 1;
 }  // namespace
 
 // ---- JXPObjectGroup ------------------------------------------------------------------------------
@@ -24,24 +21,6 @@ JXPObjectGroup::JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model)
 void JXPObjectGroup::update(float dt) { (void)dt; }
 
 // ---- factory kinds ------------------------------------------------------------------------------
-
-JXPObjectAssetPowerup::JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    linearMovement = true;
-    collisionType = kCharacterCollision;
-}
-
-bool JXPObjectAssetPowerup::isActive() const { return getState() == kStateActive; }
-
-std::string JXPObjectAssetPowerup::getPowerupTypeName() const
-{
-    const auto placed = std::dynamic_pointer_cast<JXModelObjectAssetPowerup>(getModel());
-    return placed ? placed->getPowerupType() : std::string();
-}
-
-bool JXPObjectAssetPowerup::isCollected() const { return getState() != kStateIdle; }
 
 JXPObjectAssetLight::JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {

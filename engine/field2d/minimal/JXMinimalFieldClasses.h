@@ -29,21 +29,6 @@ private:
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
 
-// A collectable power-up (kind 4). Collecting is not built yet: the power-up answers the field's
-// searches from its model and its state.
-class JXPObjectAssetPowerup : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 4;
-    explicit JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model);
-
-    // Activated: in state 1.
-    bool isActive() const;
-    // The placed power-up's "Powerup Type"; empty for a model of another class.
-    std::string getPowerupTypeName() const;
-    // Collected once it has left state 0 (a character touching it activates it).
-    bool isCollected() const;
-};
-
 // A 2D light (kind 32).
 class JXPObjectAssetLight : public JXPObjectAsset {
 public:
