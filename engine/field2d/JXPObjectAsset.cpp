@@ -41,6 +41,7 @@
 #include "JXPObjectAssetCamera.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectAssetGatekeeper.h"
+#include "JXPObjectAssetLogic.h"
 #include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"

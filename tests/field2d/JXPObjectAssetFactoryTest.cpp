@@ -43,6 +43,7 @@
 #include "JXPObjectAsset.h"
 #include "JXPObjectAssetCamera.h"
 #include "JXPObjectAssetGatekeeper.h"
+#include "JXPObjectAssetLogic.h"
 #include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetScreenJump.h"
 #include "JXPObjectAssetTeleport.h"

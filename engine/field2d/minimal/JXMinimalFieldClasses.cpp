@@ -29,16 +29,6 @@ JXPObjectAssetLight::JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> mode
     linearMovement = true;
 }
 
-JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
-{
-    setType(kKind);
-    destroyType = kDestroyNo;
-    collisionType = kCharacterCollision;
-    linearMovement = false;
-    objectType = kPlatformObjectType;
-    sleepType = kNoSleep;
-}
-
 JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model) : JXPObjectAsset(std::move(model))
 {
     setType(kKind);

@@ -36,13 +36,6 @@ public:
     explicit JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model);
 };
 
-// An invisible trigger that changes the units of one asset (kind 128).
-class JXPObjectAssetLogic : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model);
-};
-
 // A trail (kind 32).
 class JXPObjectAssetTrail : public JXPObjectAsset {
 public:
