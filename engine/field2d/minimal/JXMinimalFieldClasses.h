@@ -24,28 +24,3 @@ public:
 private:
     explicit JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model);
 };
-
-// The kinds the asset object factory makes before the issues that build them. Each carries its
-// kind bits and the collision, destroy and movement rules its constructor sets; everything else
-// is the asset base's.
-
-// A 2D light (kind 32).
-class JXPObjectAssetLight : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A trail (kind 32).
-class JXPObjectAssetTrail : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A waving flag (kind 32).
-class JXPObjectAssetFlag : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
-};
