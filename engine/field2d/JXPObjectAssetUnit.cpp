@@ -442,12 +442,18 @@ void JXPObjectAssetUnit::update(float dt)
     activate();
 }
 
+// The animation of the state advances once per frame: the object update's walk over the children
+// has already advanced it while it is a child, and a second step would run it at twice its speed.
 void JXPObjectAssetUnit::advanceAnimations(float dt)
 {
-    if (getState() == 0 && idleAnimation) {
-        idleAnimation->update(dt);
-    } else if (getState() == kStateDead && defeatedAnimation) {
-        defeatedAnimation->update(dt);
+    JXPAnimationObject* animation = nullptr;
+    if (getState() == 0) {
+        animation = idleAnimation;
+    } else if (getState() == kStateDead) {
+        animation = defeatedAnimation;
+    }
+    if (animation && animation->getParent() != this) {
+        animation->update(dt);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "JXModelAnimation.h"
 #include "JXModelPolygon.h"
 #include "JXPAnimationObject.h"
+#include "JXPBodyWrites.h"
 #include "base/Crt.h"
 #include "field2d/fixtures/UnitFixture.h"
 
@@ -120,6 +121,25 @@ TEST_F(UnitTypes, MotionDrawsAreTakenInOrderAndUsedCrosswise)
         EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, unit->getLinearVelocity().y + 5.0f * r3);
         EXPECT_FLOAT_EQ(body->GetAngularVelocity(), 7.0f + 2.0f * r5);
         (void)r6;
+    }
+}
+
+TEST_F(UnitTypes, VelocitiesThatAreNotFiniteNeverReachTheBody)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const char* movement : {"kMovementLinear", "kMovementPhysics"}) {
+        SCOPED_TRACE(movement);
+        auto model = unitModel("kDecorationObjectType");
+        model->setMovementType(movement);
+        setVariation(model->getAttribute<JXAttributePoint>("Linear Velocity"), fw::Vec2(nan, nan));
+        model->getAttribute<JXAttributeFloat>("Angular Velocity")->setVariableValue(nan);
+        JXPObjectAssetUnit* unit = makeUnit(model);
+        for (int i = 0; i < 3; ++i) unit->update(kFrame);
+        ASSERT_TRUE(unit->isTriggered());
+        const b2Body* body = unit->getBody();
+        EXPECT_EQ(body->GetLinearVelocity(), b2Vec2(0, 0));
+        EXPECT_EQ(body->GetAngularVelocity(), 0.0f);
+        EXPECT_TRUE(isFinitePoint(body->GetPosition()));
     }
 }
 
@@ -267,7 +287,9 @@ TEST_F(UnitTypes, TheDefeatedAnimationShowsWithASensorAndEndsInRemoval)
     EXPECT_TRUE(animation->isVisible());
     EXPECT_EQ(unit->getIdleAnimation()->getParent(), nullptr);
 
-    int frames = 0;
+    unit->update(kFrame);
+    EXPECT_FLOAT_EQ(animation->getElapsed(), kFrame) << "one step per update";
+    int frames = 1;
     while (unit->getState() == JXPObject::kStateDead && frames < 60) {
         unit->update(kFrame);
         ++frames;
@@ -276,7 +298,7 @@ TEST_F(UnitTypes, TheDefeatedAnimationShowsWithASensorAndEndsInRemoval)
         }
     }
     EXPECT_EQ(unit->getState(), JXPObject::kStateRemove);
-    EXPECT_LT(frames, 60);
+    EXPECT_EQ(frames, 16) << "0.25 seconds have run";
     EXPECT_EQ(animation->getParent(), nullptr);
 }
 

@@ -65,9 +65,10 @@ std::shared_ptr<JXModelSpriteContainer> spriteWithFrame(float width, float heigh
 TEST_F(ModelWrapperTest, TileSheetsAndSprites)
 {
     auto sheet = JXModelComponentTileSheet::create();
-    (new JXAttributeUInt("Padding", sheet.get()))->setValue(4);
-    (new JXAttributePoint("Tile Size 1", sheet.get()))->setValue(fw::Vec2(10, 11));
-    (new JXAttributePoint("Tile Size 2", sheet.get()))->setValue(fw::Vec2(20, 21));
+    sheet->getAttribute<JXAttributeUInt>("Padding")->setValue(5);
+    sheet->setTileSheetCount(2);
+    sheet->getAttribute<JXAttributePoint>("Tile Size 1")->setValue(fw::Vec2(10, 11));
+    sheet->getAttribute<JXAttributePoint>("Tile Size 2")->setValue(fw::Vec2(20, 21));
     sheet->addChild(spriteWithFrame(8, 9));
     wrap("sheet", tileSheetModelScriptClass(), sheet);
     // Wrappers do not keep their models: the test does.
@@ -82,7 +83,7 @@ TEST_F(ModelWrapperTest, TileSheetsAndSprites)
         {"sheet.tileSize(-1)", "null"},
         {"sheet.tileSize('0')", "throws: expecting 1 argument - index"},
         {"sheet.tileSize()", "throws: expecting 1 argument - index"},
-        {"sheet.padding()", "4"},
+        {"sheet.padding()", "5"},
         {"[sheet.texture() instanceof SpriteModel, sheet.texture().size()]", R"([true,{"x":8,"y":9}])"},
         {"bare.texture()", "null"},
         {"bare.tileSize(0)", "null"},
