@@ -6,7 +6,6 @@
 #include "JXComponentHealth.h"
 #include "JXComponentStandIns.h"
 #include "JXDebugLog.h"
-#include "JXGameFieldStandIns.h"
 #include "JXGeometry.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelAsset.h"

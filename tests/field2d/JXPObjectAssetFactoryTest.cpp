@@ -11,7 +11,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeObjectAsset.h"
 #include "JXAttributePoint.h"
-#include "JXGameFieldStandIns.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPObjectAssetFlag.h"
 #include "JXPObjectAssetLight.h"
