@@ -224,7 +224,11 @@ TEST(DemoSoak, EveryRoundAfterTheFirstEndsWithTheSameLiveObjectsAndMemory)
         EXPECT_EQ(sample.live, first.live);
     }
     // The allocator may keep a little more after a round; a leaked world or screen is far more.
+    // AddressSanitizer keeps freed memory in quarantine, so there the resident memory only grows:
+    // its leak check at exit stands for this one.
     const long growthKb = samples.back().residentKb - first.residentKb;
-    EXPECT_LT(growthKb, 4096) << "resident memory grows from round to round";
     RecordProperty("resident_kb_growth_after_round_1", std::to_string(growthKb));
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(growthKb, 4096) << "resident memory grows from round to round";
+#endif
 }
