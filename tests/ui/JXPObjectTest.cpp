@@ -13,7 +13,6 @@
 #include "JXComponentHealth.h"
 #include "JXComponentMove.h"
 #include "JXComponentStandIns.h"
-#include "JXGameFieldStandIns.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"

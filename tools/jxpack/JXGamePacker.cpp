@@ -684,6 +684,9 @@ void unpackAllOwnKeys(const DescribedModels& described)
     }
 }
 
+// The flags that mark an attribute, or one axis of it, as left empty.
+const char* const kEmptyFlagKeys[] = {"isEmpty", "isXEmpty", "isYEmpty", "isZEmpty"};
+
 // The keys of an attribute's keyframe curves: written only while the attribute holds a curve.
 const char* const kCurveKeys[] = {"animations", "animationsX", "animationsY", "animationsZ"};
 
@@ -793,6 +796,15 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     if (isFullForm(value, textMap)) {
         checkKnownKeys(attributeMap, attributeMapKeys(*attribute, reference), context, "the attribute takes");
         checkCurveRecords(attributeMap, context);
+    }
+    // A value that is given is given on every axis the entry does not mark empty: an attribute
+    // that starts empty (a move's "Linear Velocity") would otherwise keep ignoring it.
+    if (attributeMap.contains(mainKey)) {
+        for (const char* flag : kEmptyFlagKeys) {
+            if (keys.count(flag) && !attributeMap.contains(flag)) {
+                attributeMap[flag] = false;
+            }
+        }
     }
     if (reference && attributeMap.contains("value")) {
         const json& id = attributeMap["value"];
@@ -1265,14 +1277,19 @@ void copyResources(const JXPackedGame& game, const fs::path& dataFolder)
 }
 
 // Writes the patched player; the copy is runnable by whoever may read the build it was made from.
-void writePlayerCopy(const fs::path& target, const std::string& player, const fs::path& playerExe)
+void writePlayerCopy(const fs::path& target, const fs::path& playerExe, const std::string& password)
 {
-    writeFile(target, player);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    try {
+        copyPatchedPlayer(playerExe.string(), target.string(), password);
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+    }
     const fs::perms source = fs::status(playerExe).permissions();
     fs::perms runnable = source | fs::perms::owner_exec;
     if ((source & fs::perms::group_read) != fs::perms::none) runnable |= fs::perms::group_exec;
     if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
-    std::error_code error;
     fs::permissions(target, runnable, error);
     if (error) {
         fail("cannot make " + target.string() + " executable: " + error.message());
@@ -1285,8 +1302,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
                          const fs::path& playerExe, const std::string& executableName)
 {
     checkArchivePassword(password);
-    // The player is read and checked before anything is written: a bad one leaves no half export.
-    std::string player;
+    // The player is checked before anything is written: a bad one leaves no half export.
     fs::path playerTarget;
     if (!playerExe.empty()) {
         if (!fs::is_regular_file(playerExe)) {
@@ -1294,7 +1310,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
         }
         playerTarget = exportedPlayerPath(game, outFolder, executableName);
         try {
-            player = readPatchedPlayer(playerExe.string(), password);
+            checkPasswordSlot(playerExe.string());
         } catch (const std::exception& failure) {
             fail(failure.what());
         }
@@ -1311,7 +1327,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
     if (playerExe.empty()) {
         return {};
     }
-    writePlayerCopy(playerTarget, player, playerExe);
+    writePlayerCopy(playerTarget, playerExe, password);
     return playerTarget;
 }
 
