@@ -20,7 +20,6 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
-#include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "base/__Array.h"
 #include "particles/ParticleSystemQuad.h"

@@ -2,6 +2,7 @@
 
 #include "JXCharacterSelectorAccess.h"
 #include "JXDebugLog.h"
+#include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
@@ -29,7 +30,6 @@
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPSwitchStateTable.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"

@@ -10,7 +10,6 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenUi.h"
 #include "JXScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "app/Director.h"
 #include "base/Ref.h"

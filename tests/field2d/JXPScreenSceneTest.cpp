@@ -24,7 +24,6 @@
 #include "JXModelObjectBackground.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPScreenUi.h"
-#include "JXSceneStandIns.h"
 #include "app/Scheduler.h"
 #include "base/AutoreleasePool.h"
 #include "base/__Array.h"

@@ -5,6 +5,8 @@
 #include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "JXEntityAssetCc.h"
+#include "JXScreenScene3D.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
@@ -13,7 +15,6 @@
 #include "JXAttributeRichText.h"
 #include "JXAttributeVector3D.h"
 #include "JXComponentScript.h"
-#include "JXComponentStandIns.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMinimalModelClasses.h"
@@ -22,7 +23,6 @@
 #include "JXModelComponentScript.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
 #include "base/Crt.h"
 #include "input/EventListenerTouchOneByOne.h"
 

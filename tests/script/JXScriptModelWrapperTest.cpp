@@ -2,12 +2,13 @@
 // wrappers of models that are gone, and model objects sent to a component as signal values.
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "JXComponent.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeUInt.h"
 #include "JXComponentFactory.h"
-#include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"
