@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the demo's resources into OUTDIR:
-- art/atlas.png and art/atlas.plist: a 512 x 512 atlas with the frames of game.json's sprites
-  (the sun and sea frames, the two screen backgrounds, the three button faces);
+- art/atlas.png and art/atlas.plist: a 1024 x 1024 atlas with the frames of game.json's sprites
+  (the sun and sea frames, the two screen backgrounds, the three button faces, and the 2D level's
+  sky, hero (standing and jumping), ground tile, coin, checkpoint flag and spike);
 - art/Default.png: the loading screen's splash (game.json copies it to the data folder);
 - fonts/demo.fnt and fonts/demo.png: a bitmap font of 5 x 7 block letters drawn 4 times larger;
 - scripts/: a copy of the demo's start-up scripts (demo/scripts);
@@ -23,6 +24,16 @@ SECOND_BACKGROUND = (90, 40, 120, 255)
 PLAY_FACE = (40, 170, 60, 255)
 EXIT_FACE = (190, 50, 40, 255)
 BACK_FACE = (220, 140, 30, 255)
+# The 2D level "World1".
+SKY = (135, 206, 235, 255)
+HERO = (200, 40, 200, 255)
+HERO_JUMP = (240, 110, 240, 255)
+GRASS = (60, 170, 60, 255)
+SOIL = (120, 80, 40, 255)
+COIN = (250, 210, 30, 255)
+FLAG = (250, 250, 250, 255)
+POLE = (40, 40, 40, 255)
+SPIKE = (90, 90, 100, 255)
 CLEAR = (0, 0, 0, 0)
 
 # Frames of the atlas: sprite model id -> (x, y, width, height), y from the top.
@@ -34,7 +45,15 @@ FRAMES = {
     8: (292, 68, 160, 48),    # "Play" face
     9: (292, 120, 160, 48),   # "Exit" face
     10: (292, 172, 160, 48),  # "Back" face
+    300: (0, 520, 284, 160),    # 2D sky (shown 4 times larger)
+    301: (300, 520, 40, 40),    # hero standing
+    302: (348, 520, 40, 40),    # hero jumping
+    303: (0, 688, 284, 64),     # ground tile: grass over soil
+    304: (396, 520, 32, 32),    # coin
+    305: (436, 520, 32, 64),    # checkpoint flag on its pole
+    306: (476, 520, 48, 48),    # spike
 }
+ATLAS_SIZE = 1024
 
 
 def write_png(path, width, height, rgba):
@@ -72,6 +91,21 @@ def sprite_pixel(sprite, x, y):
         return (30, 90 + (x * 2) % 60, 200, 255) if (y + x // 8) % 16 < 10 else (20, 60, 150, 255)
     if sprite == 6:
         return MENU_BACKGROUND
+    if sprite == 300:
+        return SKY
+    if sprite in (301, 302):  # a block with a darker band for the eyes
+        colour = HERO if sprite == 301 else HERO_JUMP
+        return tuple(c // 2 for c in colour[:3]) + (255,) if 24 <= y < 30 and 8 <= x < 32 else colour
+    if sprite == 303:
+        return GRASS if y < 12 else SOIL
+    if sprite == 304:  # a disc
+        return COIN if (x - 15.5) ** 2 + (y - 15.5) ** 2 < 15 ** 2 else CLEAR
+    if sprite == 305:  # a pole on the left and a flag at its top
+        if x < 6:
+            return POLE
+        return FLAG if y < 28 else CLEAR
+    if sprite == 306:  # a triangle pointing up
+        return SPIKE if abs(x - 23.5) * 2 <= y + 1 else CLEAR
     if sprite == 7:
         return SECOND_BACKGROUND
     width, height = FRAMES[sprite][2:]
@@ -89,19 +123,19 @@ FRAME = """    <key>JXModelSprite_ID{id}</key>
 
 
 def write_atlas(art):
-    canvas = bytearray(512 * 512 * 4)
+    canvas = bytearray(ATLAS_SIZE * ATLAS_SIZE * 4)
     for sprite, (fx, fy, width, height) in FRAMES.items():
         for y in range(height):
             row = b"".join(bytes(sprite_pixel(sprite, x, y)) for x in range(width))
-            start = ((fy + y) * 512 + fx) * 4
+            start = ((fy + y) * ATLAS_SIZE + fx) * 4
             canvas[start:start + width * 4] = row
-    write_png(os.path.join(art, "atlas.png"), 512, 512, canvas)
+    write_png(os.path.join(art, "atlas.png"), ATLAS_SIZE, ATLAS_SIZE, canvas)
     frames = "".join(FRAME.format(id=sprite, x=x, y=y, w=w, h=h) for sprite, (x, y, w, h) in FRAMES.items())
     with open(os.path.join(art, "atlas.plist"), "w") as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
                   "  <key>frames</key>\n  <dict>\n" + frames + "  </dict>\n"
                   "  <key>metadata</key>\n  <dict>\n    <key>format</key><integer>2</integer>\n"
-                  "    <key>size</key><string>{512,512}</string>\n  </dict>\n</dict>\n</plist>\n")
+                  "    <key>size</key><string>{%d,%d}</string>\n" % (ATLAS_SIZE, ATLAS_SIZE) + "  </dict>\n</dict>\n</plist>\n")
 
 
 def splash_pixel(x, y):

@@ -1,6 +1,6 @@
 #include "JXPContactListener.h"
 
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAsset.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "JXDebugLog.h"
 #include "JXEntityCameraCc.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXGraphicsUtils.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"

@@ -24,6 +24,7 @@
 #include <vector>
 
 class JXModel;
+class JXModelAssetPowerup;
 class JXModelGeneralSettings;
 class JXModelLevelSection;
 class JXModelLinker;
@@ -84,6 +85,10 @@ public:
     // The field's way to open a linked screen: follows the button model's "Name" as a port of the
     // world's node and switches to the scene it leads to; nothing without such a link.
     void performButtonAction(const std::shared_ptr<JXModelObjectButton>& model) override;
+    // A power-up of the asset at the input controller's focus point, one z order in front of the
+    // first character or behind it, collected at once by that character when there is one, then
+    // activated with its physics. Nothing for a null asset.
+    void addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool inFront) override;
     // The game-screen model of that "Key", made and registered when none has it.
     std::shared_ptr<JXModelScreen> getScreenModel(const std::string& key) override;
     // One step of every game object with dt, then removal, speed, distance, sections, background
@@ -203,6 +208,7 @@ public:
     // The UI layer again for the navigator's current UI key.
     void rebuildUiLayer();
     void setMagnetActive(bool active) { magnetActive = active; }
+    bool isMagnetActive() const { return magnetActive; }
 
     // Log "[JXPScreenScene] - flash: %f"; the white flash fades out over the seconds.
     void setFlash(float seconds);

@@ -1,10 +1,12 @@
 // JXPScreenScene: checkpoints, and the services the power-ups and other objects ask of the field
-// (finding power-ups, killing enemies and power-ups, the mirrors).
+// (finding power-ups, killing enemies and power-ups, the mirrors), and the power-up rewards the
+// screen's buttons give.
 #include "JXPScreenScene.h"
 
 #include "JXDebugLog.h"
 #include "JXGeometry.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXModelAssetPowerup.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectAssetPowerup.h"
@@ -12,8 +14,10 @@
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"
+#include "base/__Array.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,6 +167,28 @@ void JXPScreenScene::killVisibleEnemies()
             object->setState(JXPObject::kStateDead);
         }
     });
+}
+
+void JXPScreenScene::addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& powerup, bool inFront)
+{
+    if (!powerup) {
+        return;
+    }
+    auto placed = JXModelObjectAssetPowerup::create();
+    placed->setAsset(powerup);
+    auto* reward = new JXPObjectAssetPowerup(placed);
+    reward->init();
+    reward->autorelease();
+    reward->setPosition(inputController->getFocusPoint());
+    gameLayer->addChild(reward, inputController->getCharacterZOrder() + (inFront ? 1 : -1));
+    reward->setGameLayer(gameLayer);
+    fw::__Array* characters = inputController->getCharacters();
+    if (characters && characters->count() > 0) {
+        reward->beginContact(dynamic_cast<JXPObjectAsset*>(characters->getObjectAtIndex(0)), nullptr, true);
+    }
+    reward->setState(kStateActivated);
+    reward->initPhysics(world, true);
+    reward->update(0.0f);
 }
 
 JXPObjectAsset* JXPScreenScene::findActivePowerup(const std::string& type, JXPObject* except)

@@ -1,6 +1,7 @@
 // The level of a game field: level sections chosen along the gameplay direction, the creation
 // queue that makes their objects twenty at a time, the links between made objects, and the level
 // start that builds (or rebuilds) the level from its start section or a saved checkpoint.
+#include "JXPObjectGroup.h"
 #include "JXPScreenScene.h"
 
 #include "JXDebugLog.h"

@@ -11,6 +11,7 @@
 #include "JXAttributeConnectedComponents.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeEntity.h"
+#include "JXAttributeEntityAsset.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeFont.h"
 #include "JXAttributeGradient.h"
@@ -50,8 +51,7 @@ struct Row {
     Maker maker;
 };
 
-// Searched in this order; the first equal name wins. Rows without a maker are filled in by the
-// issues that build those classes.
+// Searched in this order; the first equal name wins.
 const std::array<Row, 30> kRows{{
     {"JXAttributeAnimation", &make<JXAttributeAnimation>},
     {"JXAttributeAsset", &make<JXAttributeAsset>},
@@ -59,7 +59,7 @@ const std::array<Row, 30> kRows{{
     {"JXAttributeColor", &make<JXAttributeColor>},
     {"JXAttributeConnectedComponents", &make<JXAttributeConnectedComponents>},
     {"JXAttributeEntity", &make<JXAttributeEntity>},
-    {"JXAttributeEntityAsset", nullptr},          // with the entity asset model
+    {"JXAttributeEntityAsset", &make<JXAttributeEntityAsset>},
     {"JXAttributeInt", &make<JXAttributeInt>},
     {"JXAttributeUInt", &make<JXAttributeUInt>},
     {"JXAttributeBool", &make<JXAttributeBool>},

@@ -236,7 +236,7 @@ std::vector<JXEntityLinkerCc*> JXEntityLinkerCc::getEntityLinkers(const JXEntity
     }
     for (JXEntityCc* node : screen->getEntities()) {
         // The entity itself may be dying: it is compared, never inspected.
-        if (node == entity || !modelCastExact<JXModelEntityLinker>(node->getModel())) {
+        if (node == entity || !castToEntityLinker(node->getModel())) {
             continue;
         }
         auto* linker = dynamic_cast<JXEntityLinkerCc*>(node);

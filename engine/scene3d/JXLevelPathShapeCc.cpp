@@ -71,7 +71,7 @@ bool drawsGeometry(int kind) { return kind == JXPathSegment::kStrip || isBox(kin
 int resolvedKind(const std::shared_ptr<JXModelLevelPath>& model, int segmentKind)
 {
     if (segmentKind != JXPathSegment::kInherited) return segmentKind;
-    return model ? model->getShape() : JXPathSegment::kNone;
+    return model ? model->getShapeKind() : JXPathSegment::kNone;
 }
 
 unsigned indicesPerGap(int kind) { return isBox(kind) ? kBoxGap.size() : kStripGap.size(); }
@@ -185,7 +185,7 @@ JXLevelPathShapeCc::JXLevelPathShapeCc(JXScreenScene3D* screen, const std::share
         return;  // cylinder and none: an empty piece
     }
     buildMesh(geometry);
-    if (model && model->isPhysics()) {
+    if (model && model->hasPhysics()) {
         createBody(screen, bodyCorners(geometry));
     }
     setLightMask(1u);

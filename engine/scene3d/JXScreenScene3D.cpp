@@ -437,7 +437,7 @@ JXEntityCc* JXScreenScene3D::createEntityNode(const std::shared_ptr<JXModel>& mo
     if (modelCastExact<JXModelLightSun>(model)) {
         return createSun(model, parent, sectionId);
     }
-    if (auto linkerModel = modelCastExact<JXModelEntityLinker>(model)) {
+    if (auto linkerModel = castToEntityLinker(model)) {
         auto* linker = new JXEntityLinkerCc(linkerModel, this);
         m_pendingParenting.push_back({parent, linker, false});  // the creation reference waits
         m_entities.push_back(linker);
@@ -598,7 +598,7 @@ void JXScreenScene3D::attachPendingEntityNow(JXEntityCc* entity)
     }
     const ParentingRecord record = *it;
     m_pendingParenting.erase(it);
-    if (!modelCastExact<JXModelEntityLinker>(entity->getModel())) {
+    if (!castToEntityLinker(entity->getModel())) {
         parentNow(record);
     }
 }
@@ -654,7 +654,7 @@ bool hasAncestorIn(const fw::Node* node, const std::unordered_set<JXEntityCc*>& 
     return false;
 }
 
-bool isLinker(const JXEntityCc* entity) { return modelCastExact<JXModelEntityLinker>(entity->getModel()) != nullptr; }
+bool isLinker(const JXEntityCc* entity) { return castToEntityLinker(entity->getModel()) != nullptr; }
 
 using Phase = sceneFrameProfiler::UpdatePhase;
 
@@ -724,7 +724,7 @@ void JXScreenScene3D::parentPendingEntities()
     m_pendingParenting.clear();
     for (const ParentingRecord& record : records) {
         JXEntityCc* entity = record.entity;
-        if (auto linkerModel = modelCastExact<JXModelEntityLinker>(entity->getModel())) {
+        if (auto linkerModel = castToEntityLinker(entity->getModel())) {
             JXEntityCc* a = findPendingEntity(linkerModel->getEntityA(), records);
             JXEntityCc* b = findPendingEntity(linkerModel->getEntityB(), records);
             if (a && b) {

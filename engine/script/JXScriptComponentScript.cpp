@@ -16,6 +16,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentScript.h"
 #include "JXEntityAssetCc.h"
 #include "JXMinimalModelClasses.h"
@@ -26,6 +27,7 @@
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXNativeCall.h"
+#include "JXPAnimationObject.h"
 #include "JXPScreen.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
@@ -363,14 +365,14 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     JXEntityAssetCc* owner = component->getEntity();
-    const JXComponent* named = owner ? owner->getComponentByName(call.text(0)) : nullptr;
+    const auto* named =
+        dynamic_cast<const JXComponentAnimation*>(owner ? owner->getComponentByName(call.text(0)) : nullptr);
     const auto model = named ? named->getModel() : nullptr;
     if (!model || model->typeId() != JXModelComponentAnimation::staticTypeId()) {
         return call.returnNull();
     }
-    // The 2D animation component does not show an animation object yet: there is no "Animation"
-    // object to give.
-    return call.returnNull();
+    // The animation node makes its own "Animation" object; a component without node gives null.
+    return call.returnWrapper(named->getAnimationObject());
 }
 
 // With more than two arguments no kinds are examined and the defaults hold.

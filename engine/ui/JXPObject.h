@@ -89,6 +89,10 @@ public:
     // below the field camera the local z order of the topmost object of the chain, else 0.
     int getFieldZOrder() const;
 
+protected:
+    // Lets go of the model for good: getModel answers null from then on.
+    void releaseModel() { m_model.reset(); }
+
 private:
     bool lastTaggedChildVisible(bool* hasTaggedChild) const;
 

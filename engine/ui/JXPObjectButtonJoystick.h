@@ -11,7 +11,7 @@
 // finger sets (0, 0). Absolute style ("kControlStyleAbsolute"): each move's step, turned the same
 // way and scaled by sensitivity x 0.1, drags the characters at once and adds to the stick vector,
 // which stays after the finger lifts. Main thread only.
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectManipulator.h"
 #include "JXPObjectTouchHandler.h"
 #include "base/Vec2.h"
 
@@ -36,7 +36,7 @@ public:
     const fw::Vec2& getStickVector() const { return m_stickVector; }
 
 private:
-    JXPObjectButtonJoystick() : JXPObjectManipulator(nullptr) {}
+    JXPObjectButtonJoystick() = default;
 
     // v turned about the origin by the model's rotation at time 0, state 0 (degrees).
     fw::Vec2 rotated(const fw::Vec2& v) const;

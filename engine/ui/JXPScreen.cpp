@@ -4,7 +4,7 @@
 #include "JXBaseModelObjectButtonPowerup.h"
 #include "JXBaseModelObjectButtonPurchase.h"
 #include "JXDebugLog.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"

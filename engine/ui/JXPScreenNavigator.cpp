@@ -1,7 +1,6 @@
 #include "JXPScreenNavigator.h"
 
 #include "JXBaseAttribute.h"
-#include "JXGameFieldStandIns.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
 #include "JXModelScreen.h"

@@ -6,7 +6,7 @@
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXGraphicsUtils.h"
 #include "JXLoadingFinisher.h"
 #include "JXMinimalModelClasses.h"

@@ -1,13 +1,16 @@
 #include "JXPUiScreenStack.h"
 
 #include "JXBaseModelScreen.h"
+#include "JXDebugLog.h"
 #include "JXEntityCameraCc.h"
 #include "JXModelController.h"
 #include "JXModelNode.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
+#include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
 #include "JXPScoreTable.h"
+#include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
 #include "JXScene.h"
 #include "JXScreenScene3D.h"
@@ -94,6 +97,10 @@ std::shared_ptr<JXModel> JXPUiScreenStack::openScreen(const std::shared_ptr<JXMo
         openScene(scene);
         return model;
     }
+    if (auto field = modelCastExact<JXModelScreenScene>(model)) {
+        openField(field);
+        return model;
+    }
     if (modelCastExact<JXModelScreen>(model)) {
         m_screenModels.push_back(model);
         pushScreen(model);
@@ -154,7 +161,7 @@ void JXPUiScreenStack::popScreen()
     pushScreen(m_screenModels.back());
 }
 
-void JXPUiScreenStack::openScene(const std::shared_ptr<JXModelScene>& model)
+void JXPUiScreenStack::letGoOfScreens()
 {
     if (m_uiScreen) {
         queueForRelease(m_uiScreen);
@@ -163,7 +170,13 @@ void JXPUiScreenStack::openScene(const std::shared_ptr<JXModelScene>& model)
     m_screenModels.clear();
     if (m_gameScreen3D) {
         queueForRelease(m_gameScreen3D);
+        m_gameScreen3D = nullptr;
     }
+}
+
+void JXPUiScreenStack::openScene(const std::shared_ptr<JXModelScene>& model)
+{
+    letGoOfScreens();
     // The new screen is current before its init, which opens the UI linked from the scene's "UI"
     // port through this stack.
     m_gameScreen3D = JXScreenScene3D::create(model);
@@ -172,6 +185,19 @@ void JXPUiScreenStack::openScene(const std::shared_ptr<JXModelScene>& model)
     scene->addChild(m_gameScreen3D);
     m_gameScreen3D->init();
     fw::Director::getInstance()->replaceScene(scene);
+}
+
+void JXPUiScreenStack::openField(const std::shared_ptr<JXModelScreenScene>& model)
+{
+    letGoOfScreens();
+    JXPScreenNavigator* navigator = JXPScreenNavigator::getInstance();
+    navigator->startWorld(model->getKey());
+    fw::Scene* scene = navigator->getScene();
+    if (!scene) {
+        debugLog("[JXPUiScreenStack] the game field of \"%s\" could not be made", model->getKey().c_str());
+        return;
+    }
+    runScene(scene);
 }
 
 void JXPUiScreenStack::showLoadingScreen()

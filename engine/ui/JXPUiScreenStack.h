@@ -23,6 +23,7 @@
 
 class JXModel;
 class JXModelScene;
+class JXModelScreenScene;
 class JXScene;
 
 namespace fw {
@@ -42,9 +43,10 @@ public:
     JXPUiScreenStack(const JXPUiScreenStack&) = delete;
     JXPUiScreenStack& operator=(const JXPUiScreenStack&) = delete;
 
-    // A scene model (exactly JXModelScene) opens a new 3D screen; a screen model (exactly
-    // JXModelScreen) is pushed and shown; a screen-flow node hands on to its next model. Returns
-    // the model opened or the node's answer; empty, changing nothing, for anything else.
+    // A scene model (exactly JXModelScene) opens a new 3D screen; a game-screen model (exactly
+    // JXModelScreenScene) enters the 2D road; a screen model (exactly JXModelScreen) is pushed
+    // and shown; a screen-flow node hands on to its next model. Returns the model opened or the
+    // node's answer; empty, changing nothing, for anything else.
     std::shared_ptr<JXModel> openScreen(const std::shared_ptr<JXModel>& model) override;
     // Shows a new UI screen for the model, over the 3D screen when one runs, else in a new root
     // scene; the model stack is left as it is.
@@ -54,6 +56,11 @@ public:
     // Replaces both screens by a new 3D screen for the model in a new root scene and empties the
     // model stack.
     void openScene(const std::shared_ptr<JXModelScene>& model);
+    // The way into the 2D road: lets go of both screens and the model stack as openScene does,
+    // has the navigator enter the world named by the model's "Key" and replaces the running
+    // scene by the navigator's scene (a new game field). A field that cannot be made is logged
+    // and nothing is shown in its place.
+    void openField(const std::shared_ptr<JXModelScreenScene>& model);
     // Only when neither screen exists: the loading screen on the first start-screen model (an empty
     // model without one) in a new root scene, which the Director starts.
     void showLoadingScreen();
@@ -68,6 +75,8 @@ public:
     void clear();
 
 private:
+    // Queues the UI screen and the 3D screen, when there are, and empties the model stack.
+    void letGoOfScreens();
     // The release step: one release per queued screen, in queue order.
     void releaseQueued();
     // The screen stops updating now and is released at the start of the next frame.

@@ -1,7 +1,7 @@
 #include "JXPAppDelegate.h"
 
 #include "JXDebugLog.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXInputHandler.h"
 #include "JXLoadingFinisher.h"
 #include "JXMinimalModelClasses.h"

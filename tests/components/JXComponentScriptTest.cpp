@@ -135,12 +135,15 @@ TEST_F(ComponentScriptTest, TheScriptRunsInsideTheFixedWrapperText)
 
 TEST_F(ComponentScriptTest, OneCompilationPerModelAndOneObjectPerComponent)
 {
-    auto model = scriptModel("Brain", "calls.push('ran');");
+    auto model = scriptModel("Brain", "calls.push('ran'); var n = 0;"
+                                      " component.count = function () { return ++n; }; calls.push(component);");
     JXComponentScript* first = make(model);
     JXComponentScript* second = make(model);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(playerContext().getCompileCount(), 1);
-    EXPECT_EQ(json("calls"), R"(["ran","ran"])");
+    // Each run has its own top-level variables: counting on one leaves the other's count alone.
+    EXPECT_EQ(json("[calls[0], calls[2], calls[1].count(), calls[1].count(), calls[3].count()]"),
+              R"(["ran","ran",1,2,1])");
     ASSERT_TRUE(first->getJsObject() && second->getJsObject());
     EXPECT_NE(first->getJsObject(), second->getJsObject());
     EXPECT_STREQ(JS::GetClass(first->getJsObject())->name, "ComponentScript");

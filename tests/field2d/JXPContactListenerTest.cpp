@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "JXGameFieldStandIns.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXPContactListener.h"
 

@@ -321,3 +321,40 @@ TEST_F(Paths, TheFieldRectCoversThePositionAndTheSquaresBesideThePoints)
     EXPECT_EQ(guide->getPathPoint(2), fw::Vec2(200.0f, 300.0f));
     EXPECT_EQ(guide->getPathPoint(-1), fw::Vec2(200.0f, 300.0f));
 }
+
+// With "Image Direction" the body turns towards its target: 10 x the signed angle from its
+// heading (reversed on the way back with "kFlip") to the steering vector.
+TEST_F(Paths, ImageDirectionTurnsTheBodyTowardsItsTarget)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        bool imageDirection;
+        float angularVelocity;
+    };
+    const Case cases[] = {{true, 10.0f * 1.5707964f}, {false, 0.0f}};
+    float x = 150.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imageDirection);
+        JXPObjectAssetPath* guide = path(field, fw::Vec2(x, 300.0f), {.imageDirection = c.imageDirection});
+        LevelProbe* carried = object(field, fw::Vec2(x, 260.0f));  // the target lies straight above
+        guide->update(fieldtest::kFrame);
+        ASSERT_TRUE(carries(guide, carried));
+        EXPECT_NEAR(carried->getBody()->GetAngularVelocity(), c.angularVelocity, 1e-4f);
+        x += 300.0f;
+    }
+}
+
+// A path that goes without its clean-up takes its removal callbacks off what it carries.
+TEST_F(Paths, APathThatGoesLeavesNoCallbackOnItsObjects)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXPObjectAssetPath* guide = path(field, fw::Vec2(200.0f, 300.0f), {.speed = 0.0f});
+    LevelProbe* carried = object(field, fw::Vec2(210.0f, 300.0f));
+    guide->update(fieldtest::kFrame);
+    ASSERT_TRUE(carries(guide, carried));
+    guide->removeFromParentAndCleanup(false);  // the layer held the last reference
+    carried->setState(JXPObject::kStateRemove);
+    EXPECT_EQ(carried->addEventCallback(JXPObjectAsset::kRemovalEvent, nullptr, nullptr), 1);
+}

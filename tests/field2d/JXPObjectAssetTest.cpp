@@ -18,7 +18,6 @@
 #include "JXAttributeShape.h"
 #include "JXAttributeSound.h"
 #include "JXComponentHealth.h"
-#include "JXGameFieldStandIns.h"
 #include "JXPObjectAssetCharacter.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"

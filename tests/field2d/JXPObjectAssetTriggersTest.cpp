@@ -11,6 +11,7 @@
 #include "JXAttributeStringList.h"
 #include "JXModelObjectAssetCamera.h"
 #include "JXModelObjectGatekeeper.h"
+#include "JXModelObjectLogic.h"
 #include "JXModelObjectScreenJump.h"
 #include "JXPCheckpointTable.h"
 #include "JXPObjectAssetCamera.h"
@@ -74,6 +75,7 @@ TEST_F(Triggers, TriggersHaveSensorBodiesWithoutGravityAndNoCollisionCallbacks)
         {"gatekeeper", gatekeeperModel(5.0f), 128},
         {"screen jump", screenJumpModel("Nowhere", ""), 128},
         {"camera trigger", cameraModel(false), 128},
+        {"logic object", JXModelObjectLogic::create(), 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "JXAttributeInt.h"
 #include "JXAttributeStringList.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectButton.h"
@@ -331,17 +332,18 @@ TEST_F(FieldServices, ActivePowerupsAndMirrors)
 {
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
-    JXPObjectAssetPowerup* idle = addPowerup(field, "kPowerupMagnet", 10.0f);
-    JXPObjectAssetPowerup* first = addPowerup(field, "kPowerupMagnet", 20.0f, 1);
-    JXPObjectAssetPowerup* second = addPowerup(field, "kPowerupMagnet", 30.0f, 1);
+    // Coins: a second active power-up of an exclusive type would end the first.
+    JXPObjectAssetPowerup* idle = addPowerup(field, "kPowerupCoin", 10.0f);
+    JXPObjectAssetPowerup* first = addPowerup(field, "kPowerupCoin", 20.0f, 1);
+    JXPObjectAssetPowerup* second = addPowerup(field, "kPowerupCoin", 30.0f, 1);
     addPowerup(field, "kPowerupStrike", 40.0f, 1);
-    EXPECT_EQ(field->findActivePowerup("kPowerupMagnet", nullptr), first);
-    EXPECT_EQ(field->findActivePowerup("kPowerupMagnet", first), second);
-    EXPECT_EQ(field->findActivePowerup("kPowerupMagnet", second), first);
+    EXPECT_EQ(field->findActivePowerup("kPowerupCoin", nullptr), first);
+    EXPECT_EQ(field->findActivePowerup("kPowerupCoin", first), second);
+    EXPECT_EQ(field->findActivePowerup("kPowerupCoin", second), first);
     second->setState(4);
-    EXPECT_EQ(field->findActivePowerup("kPowerupMagnet", first), nullptr) << "the idle one is not active";
+    EXPECT_EQ(field->findActivePowerup("kPowerupCoin", first), nullptr) << "the idle one is not active";
     EXPECT_EQ(idle->getState(), 0);
-    EXPECT_EQ(field->findActivePowerup("kPowerupCoin", nullptr), nullptr);
+    EXPECT_EQ(field->findActivePowerup("kPowerupMagnet", nullptr), nullptr);
 
     auto* mirror = new JXPObjectAssetMirror(nullptr);
     mirror->init();

@@ -13,6 +13,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectAssetPowerup.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetPowerup.h"

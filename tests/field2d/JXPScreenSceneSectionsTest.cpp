@@ -13,6 +13,7 @@
 #include "JXModelObjectLabel.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPObjectButton.h"
+#include "JXPObjectGroup.h"
 #include "JXPObjectText.h"
 #include "JXPScreenNavigator.h"
 #include "base/Crt.h"

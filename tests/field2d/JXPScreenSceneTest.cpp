@@ -14,7 +14,7 @@
 
 #include "JXAttributeBool.h"
 #include "JXEntityCameraCc.h"
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetCharacter.h"

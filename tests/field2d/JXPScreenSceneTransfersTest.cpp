@@ -12,6 +12,7 @@
 #include "JXModelObjectTeleport.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPObjectAssetTeleport.h"
+#include "JXPObjectGroup.h"
 #include "JXPObjectText.h"
 #include "field2d/fixtures/LevelFixture.h"
 

@@ -26,7 +26,7 @@ TEST_F(JXAttributeFactoryTest, MakesEveryExistingClassFromItsName)
         "JXAttributeSize",                "JXAttributeString",   "JXAttributeStringList", "JXAttributeVector3D",
         "JXAttributeComponent",           "JXAttribute",         "JXAttributeConnectedComponents",
         "JXAttributeInt",                 "JXAttributeUInt",     "JXAttributeBool",      "JXAttributeFloat",
-        "JXAttributeDouble",              "JXAttributeObjectAsset",
+        "JXAttributeDouble",              "JXAttributeObjectAsset", "JXAttributeEntityAsset",
     };
     auto owner = JXTestModel::create();
     for (const char* typeName : names) {

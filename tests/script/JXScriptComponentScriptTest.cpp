@@ -8,20 +8,25 @@
 #include "JXEntityAssetCc.h"
 #include "JXScreenScene3D.h"
 #include "fixtures/JXRecordingModel.h"
+#include "JXAttributeAnimation.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRichText.h"
 #include "JXAttributeVector3D.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentScript.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMinimalModelClasses.h"
+#include "JXModelAnimation.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentAnimation.h"
 #include "JXModelComponentScript.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelObjectImage.h"
+#include "JXPAnimationObject.h"
 #include "JXModelScene.h"
 #include "base/Crt.h"
 #include "input/EventListenerTouchOneByOne.h"
@@ -379,6 +384,26 @@ TEST_F(ComponentScriptClassTest, AnimationByNameAndSignalsWhilePaused)
     EXPECT_EQ(outcome("sender.emitSignal('Out', 5)"), "undefined");
     screen()->setPaused(false);
     EXPECT_EQ(json("calls"), R"(["In 4"])");
+}
+
+// "animation" of an exact 2D-animation component gives the "Animation" object of the node it
+// shows, and null while it shows none.
+TEST_F(ComponentScriptClassTest, AnimationGivesTheNodeOfANamedAnimationComponent)
+{
+    auto frames = JXModelAnimation::create();
+    frames->addChild(JXModelObjectImage::create());
+    auto shown = JXModelComponentAnimation::create();
+    shown->setName("shown");
+    shown->getAttribute<JXAttributeAnimation>("Animation")->setValue(frames);
+    auto bare = JXModelComponentAnimation::create();
+    bare->setName("bare");
+    JXEntityAssetCc* owner = entity({scriptModel("asker"), shown, bare});
+    auto* component = dynamic_cast<JXComponentAnimation*>(owner->getComponentByName("shown"));
+    ASSERT_NE(component, nullptr);
+    ASSERT_NE(component->getAnimationObject(), nullptr);
+    withGlobal("node", component->getAnimationObject()->getJsObject());
+    EXPECT_EQ(json("[asker.animation('shown') === node, node instanceof Animation, asker.animation('bare')]"),
+              "[true,true,null]");
 }
 
 }  // namespace

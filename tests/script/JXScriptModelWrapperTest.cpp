@@ -1,5 +1,6 @@
 // The plain wrappers of data models: what their functions read and change, their argument checks,
 // wrappers of models that are gone, and model objects sent to a component as signal values.
+#include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
 #include "JXComponent.h"
@@ -66,9 +67,10 @@ std::shared_ptr<JXModelSpriteContainer> spriteWithFrame(float width, float heigh
 TEST_F(ModelWrapperTest, TileSheetsAndSprites)
 {
     auto sheet = JXModelComponentTileSheet::create();
-    (new JXAttributeUInt("Padding", sheet.get()))->setValue(4);
-    (new JXAttributePoint("Tile Size 1", sheet.get()))->setValue(fw::Vec2(10, 11));
-    (new JXAttributePoint("Tile Size 2", sheet.get()))->setValue(fw::Vec2(20, 21));
+    sheet->getAttribute<JXAttributeUInt>("Padding")->setValue(5);
+    sheet->setTileSheetCount(2);
+    sheet->getAttribute<JXAttributePoint>("Tile Size 1")->setValue(fw::Vec2(10, 11));
+    sheet->getAttribute<JXAttributePoint>("Tile Size 2")->setValue(fw::Vec2(20, 21));
     sheet->addChild(spriteWithFrame(8, 9));
     wrap("sheet", tileSheetModelScriptClass(), sheet);
     // Wrappers do not keep their models: the test does.
@@ -83,7 +85,7 @@ TEST_F(ModelWrapperTest, TileSheetsAndSprites)
         {"sheet.tileSize(-1)", "null"},
         {"sheet.tileSize('0')", "throws: expecting 1 argument - index"},
         {"sheet.tileSize()", "throws: expecting 1 argument - index"},
-        {"sheet.padding()", "4"},
+        {"sheet.padding()", "5"},
         {"[sheet.texture() instanceof SpriteModel, sheet.texture().size()]", R"([true,{"x":8,"y":9}])"},
         {"bare.texture()", "null"},
         {"bare.tileSize(0)", "null"},
@@ -123,6 +125,23 @@ TEST_F(ModelWrapperTest, EntityModelsReadAndChangeTheirModel)
         {"child.id(1)", "throws: expecting 0 arguments"},
     });
     EXPECT_EQ(child->getPosition(), fw::Vec3(4, 5, 6));
+}
+
+// The setters are ordinary model changes: the entity node showing the model follows them, its
+// position in scene points (x 50).
+TEST_F(ModelWrapperTest, AnEntityNodeFollowsTheSettersOfItsModel)
+{
+    JXScreenScene3D* screen = JXScreenScene3D::create(JXModelScene::create());
+    JXEntityAssetCc* entity = makeAssetEntity({}, screen);
+    wrap("shown", entityModelScriptClass(), entity->getModel());
+    expectOutcomes({
+        {"shown.setPosition(1, 2, 3)", "undefined"},
+        {"shown.setScale(2, 3, 4)", "undefined"},
+    });
+    EXPECT_EQ(entity->getPosition3D(), fw::Vec3(50, 100, 150));
+    EXPECT_EQ(fw::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()), fw::Vec3(2, 3, 4));
+    entity->release();
+    screen->release();
 }
 
 // Wrappers hold their model weakly: once the model is gone they answer "null reference".

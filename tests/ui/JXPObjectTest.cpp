@@ -13,7 +13,6 @@
 #include "JXComponent.h"
 #include "JXComponentHealth.h"
 #include "JXComponentMove.h"
-#include "JXGameFieldStandIns.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"

@@ -14,7 +14,6 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
-#include "JXGameFieldStandIns.h"
 #include "JXModelComponentScore.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "JXGameFieldStandIns.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXPScreenScene.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"

@@ -684,6 +684,9 @@ void unpackAllOwnKeys(const DescribedModels& described)
     }
 }
 
+// The flags that mark an attribute, or one axis of it, as left empty.
+const char* const kEmptyFlagKeys[] = {"isEmpty", "isXEmpty", "isYEmpty", "isZEmpty"};
+
 // The keys of an attribute's keyframe curves: written only while the attribute holds a curve.
 const char* const kCurveKeys[] = {"animations", "animationsX", "animationsY", "animationsZ"};
 
@@ -793,6 +796,15 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     if (isFullForm(value, textMap)) {
         checkKnownKeys(attributeMap, attributeMapKeys(*attribute, reference), context, "the attribute takes");
         checkCurveRecords(attributeMap, context);
+    }
+    // A value that is given is given on every axis the entry does not mark empty: an attribute
+    // that starts empty (a move's "Linear Velocity") would otherwise keep ignoring it.
+    if (attributeMap.contains(mainKey)) {
+        for (const char* flag : kEmptyFlagKeys) {
+            if (keys.count(flag) && !attributeMap.contains(flag)) {
+                attributeMap[flag] = false;
+            }
+        }
     }
     if (reference && attributeMap.contains("value")) {
         const json& id = attributeMap["value"];

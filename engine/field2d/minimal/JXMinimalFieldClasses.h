@@ -13,66 +13,9 @@
 
 class JXModelObjectMirror;
 
-// A group of placed objects (kind 1024), on the game layer at the group model's "Z Depth". Its
-// depth sorting of the members is not built yet: it is an invisible object that updates nothing.
-class JXModelObjectGroup;
-class JXPObjectGroup : public JXPObject {
-public:
-    static constexpr int kKind = 1024;
-    // Autoreleased.
-    static JXPObjectGroup* create(const std::shared_ptr<JXModelObjectGroup>& model);
-    void update(float dt) override;
-
-private:
-    explicit JXPObjectGroup(const std::shared_ptr<JXModelObjectGroup>& model);
-};
-
 // The kinds the asset object factory makes before the issues that build them. Each carries its
 // kind bits and the collision, destroy and movement rules its constructor sets; everything else
 // is the asset base's.
-
-// A collectable power-up (kind 4). Collecting is not built yet: the power-up answers the field's
-// searches from its model and its state.
-class JXPObjectAssetPowerup : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 4;
-    explicit JXPObjectAssetPowerup(std::shared_ptr<JXBaseModelObject> model);
-
-    // Activated: in state 1.
-    bool isActive() const;
-    // The placed power-up's "Powerup Type"; empty for a model of another class.
-    std::string getPowerupTypeName() const;
-    // Collected once it has left state 0 (a character touching it activates it).
-    bool isCollected() const;
-};
-
-// A 2D light (kind 32).
-class JXPObjectAssetLight : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// An invisible trigger that changes the units of one asset (kind 128).
-class JXPObjectAssetLogic : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 128;
-    explicit JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A trail (kind 32).
-class JXPObjectAssetTrail : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> model);
-};
-
-// A waving flag (kind 32).
-class JXPObjectAssetFlag : public JXPObjectAsset {
-public:
-    static constexpr int kKind = 32;
-    explicit JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model);
-};
 
 // A water mirror (kind 2048): the field draws itself once more into each mirror between its
 // beginCapture and endCapture. The reflection itself is not built yet: both do nothing.

@@ -5,6 +5,7 @@
 #include "JXAttributeMesh.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
 #include "JXAttributeUInt.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
@@ -31,6 +32,13 @@
 #include "JXModelComponentTrail.h"
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelComponentTileMap.h"
+#include "JXModelComponentTileSheet.h"
+#include "JXModelEntityGround.h"
+#include "JXModelEntityLabel.h"
+#include "JXModelEntityLinker.h"
+#include "JXModelEntitySpotLight.h"
+#include "JXModelLevelPath.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelMesh.h"
 #include "JXModelSkeleton.h"
@@ -1050,17 +1058,82 @@ TEST_F(GameDataLoaderTest, MalformedPointsAndColoursFailCleanly)
     }
 }
 
+// The scene entities and tile models, packed by jxpack and loaded through the archive: the linker
+// finds both ends, the level path its children's path parameters, the label its text object, the
+// tile sheet its texture but no numbered pairs; every model packs again to the bytes it was
+// loaded from.
+TEST_F(GameDataLoaderTest, SceneEntityModelsLoad)
+{
+    ASSERT_NO_FATAL_FAILURE(loadFixtureGame("entities_game.json"));
+
+    auto linker = castToEntityLinker(store()->getModel(13));
+    auto left = store()->getModel<JXModelEntityAsset>(10);
+    ASSERT_TRUE(linker && left);
+    EXPECT_EQ(linker->getEntityA(), left);
+    EXPECT_EQ(linker->getEntityB(), store()->getModel(11));
+    EXPECT_EQ(linker->getHingeAxis()->getValue(), "kY");
+    EXPECT_EQ(left->getReferencingAttributes(), std::vector<JXBaseAttribute*>{linker->getAttribute("Entity A")});
+
+    auto path = modelCastExact<JXModelLevelPath>(store()->getModel(14));
+    ASSERT_TRUE(path);
+    float position = 0.0f;
+    ASSERT_TRUE(path->getChildPosition(11, position));
+    EXPECT_EQ(position, 0.75f);
+    EXPECT_EQ(path->getShapeKind(), 1);
+    EXPECT_TRUE(path->hasPhysics());
+    EXPECT_EQ(path->getTexture(), store()->getModel(2));
+    EXPECT_EQ(path->getSpecularHardness(), 8.0f);
+
+    EXPECT_EQ(store()->getModel<JXModelEntityLabel>(15)->getLabelObject(), store()->getModel(16));
+    auto sheet = store()->getModel<JXModelComponentTileSheet>(17);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->getTexture(), store()->getModel(2));
+    EXPECT_EQ(sheet->getPadding(), 6u);
+    EXPECT_TRUE(store()->getModel<JXModelComponentTileMap>(18)->getTileSizes().empty());
+    EXPECT_EQ(store()->getModel<JXModelEntitySpotLight>(21)->getCutOffAngle(), 30.0f);
+    EXPECT_EQ(store()->getModel<JXModelEntityGround>(22)->getLength(), 120.0f);
+}
+
+// A level path's children map of the wrong shape ends the load with one line naming the file and
+// the model, never with an uncaught exception.
+TEST_F(GameDataLoaderTest, MalformedChildrenPositionsFailCleanly)
+{
+    const JXPackedGame game = packGameFile(fixturePath("entities_game.json"));
+    struct Case {
+        const char* what;
+        std::function<void(Packer&)> value;
+    };
+    const Case cases[] = {
+        {"not a map", [](Packer& p) { p.pack_array(1).pack(0.5f); }},
+        {"negative id", [](Packer& p) { p.pack_map(1).pack(-10).pack(0.5f); }},
+        {"id beyond 32 bits", [](Packer& p) { p.pack_map(1).pack(std::uint64_t{1} << 32).pack(0.5f); }},
+        {"id a text", [](Packer& p) { p.pack_map(1).pack("10").pack(0.5f); }},
+        {"position a text", [](Packer& p) { p.pack_map(1).pack(10).pack("half"); }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.what);
+        writePackedGame(withValue(game, "JXModelLevelPath.0.attributes.pack", "childrenPosMap", item.value), root_, "");
+        LogCapture log;
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: JXModelLevelPath.0.attributes.pack: model 14 "
+                                             "(JXModelLevelPath): a value of the wrong MessagePack type");
+    }
+}
+
 // Fuzz driver: random byte changes in the data files (and now and then in the archive itself);
 // every load ends, either complete or failed, and nothing crashes.
 TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
 {
     // Seeds: the loader's game, one of declared attributes, states and overrides, one of the
-    // mesh, physics, brain-event and motion components, and one of placed objects (paths' points,
-    // colours, references to placed objects, observers' ports).
+    // mesh, physics, brain-event and motion components, one of placed objects (paths' points,
+    // colours, references to placed objects, observers' ports), and one of scene entities (a
+    // linker's ends, a level path's children map, tile sheets).
     const std::pair<const char*, int> seeds[] = {{"loader_game.json", 150},
                                                  {"declared_game.json", 100},
                                                  {"component_game.json", 60},
-                                                 {"objects_game.json", 60}};
+                                                 {"objects_game.json", 60},
+                                                 {"entities_game.json", 60}};
     std::mt19937 random(20261214);
     int failed = 0;
     for (const auto& [fixture, iterations] : seeds) {

@@ -1,6 +1,11 @@
 // The bundled demo, offscreen, through the player's own start-up in this process: the loading
 // screen, the menu, the second screen and back (button and Escape), the 3D world with its scripts
-// under physics (the crate landing on the block, the arrow keys, the kick), and the exit button.
+// under physics (the crate landing on the block, the arrow keys, the kick), and the exit button;
+// then, in a second run, the 2D level opened from the menu's "2D" button.
+//
+// The two runs share the process-wide screen stack and navigator: the 2D run comes second (tests
+// run in the order of this file), because a world once entered stays the navigator's world.
+#include "../fixtures/DemoLevelSession.h"
 #include "../fixtures/DemoSession.h"
 
 #include <cstdlib>
@@ -9,4 +14,10 @@ TEST(DemoMilestone, OffscreenLoadingScreenMenusAndExit)
 {
     ::setenv("JX_GL_DRIVER", "offscreen", 1);
     demotest::playDemo("milestone_offscreen");
+}
+
+TEST(DemoMilestone, OffscreenLevelRunAndJump)
+{
+    ::setenv("JX_GL_DRIVER", "offscreen", 1);
+    demotest::playLevel("level_offscreen");
 }

@@ -1,15 +1,35 @@
 // The bundled demo in a real window (under xvfb-run), through the player's own start-up in this
-// process: the same session as the offscreen milestone test, read back from the window.
+// process: the same sessions as the offscreen milestone tests (the menus and the 3D world, then
+// the 2D level), read back from the window. The 2D run comes second, as offscreen.
+#include "../fixtures/DemoLevelSession.h"
 #include "../fixtures/DemoSession.h"
 
 #include <cstdlib>
 
-TEST(DemoMilestoneWindow, LoadingScreenMenusAndExitInAWindow)
+namespace {
+
+bool hasDisplay()
 {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
+    return display && *display;
+}
+
+}  // namespace
+
+TEST(DemoMilestoneWindow, LoadingScreenMenusAndExitInAWindow)
+{
+    if (!hasDisplay()) {
         GTEST_SKIP() << "no X display";
     }
     ::setenv("JX_GL_DRIVER", "window", 1);
     demotest::playDemo("milestone_window");
+}
+
+TEST(DemoMilestoneWindow, LevelRunAndJumpInAWindow)
+{
+    if (!hasDisplay()) {
+        GTEST_SKIP() << "no X display";
+    }
+    ::setenv("JX_GL_DRIVER", "window", 1);
+    demotest::playLevel("level_window");
 }

@@ -5,6 +5,7 @@
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelCamera.h"
+#include "JXModelComponentMove.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPasswordSlot.h"
@@ -155,6 +156,46 @@ TEST_F(GamePackerTest, EntityKeyframesArePackedAsItsCurves)
     EXPECT_NEAR(camera->getAnimatedRotation(2.0f).y, 360.0f, 1e-3);
     JXModelController::getInstance()->clear();
     JXKeyTable::replace({});
+}
+
+// A move component's "Linear Velocity" starts with both axes empty: a given value is given on
+// every axis the entry does not mark empty, so a run sets x alone and a jump y alone.
+TEST_F(GamePackerTest, GivenValuesAreNotEmptyUnlessMarked)
+{
+    struct Case {
+        const char* velocity;
+        bool x, y;
+        fw::Vec2 value;
+    };
+    const Case cases[] = {
+        {R"([8, 0])", true, true, {8, 0}},
+        {R"({ "value": [8, 0], "isYEmpty": true })", true, false, {8, 0}},
+        {R"({ "value": [0, 10], "isXEmpty": true })", false, true, {0, 10}},
+        {R"({ "value": [0, 10], "isXEmpty": true, "isYEmpty": true })", false, false, {0, 10}},
+        // Without a value the flags are as given: x stays empty.
+        {R"({ "isYEmpty": false })", false, true, {0, 0}},
+    };
+    writeSources();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        json description = game();
+        description["models"].push_back(
+            {{"class", "JXModelComponentMove"}, {"id", 12}, {"attributes", {{"Linear Velocity", json::parse(c.velocity)}}}});
+        const JXPackedGame packed = packGame(description, root_);
+        const auto file = std::find_if(packed.dataFiles.begin(), packed.dataFiles.end(),
+                                       [](const auto& f) { return f.first == "JXModelComponentMove.0.attributes.pack"; });
+        ASSERT_NE(file, packed.dataFiles.end());
+        JXKeyTable::replace(readKeysPack(reinterpret_cast<const std::uint8_t*>(packed.keysPack.data()),
+                                         packed.keysPack.size(), "u-1"));
+        msgpack::object_handle handle = msgpack::unpack(file->second.data(), file->second.size());
+        auto move = JXModelComponentMove::create();
+        move->unpack(JXMessagePackMap::fromObject(handle.get()));
+        EXPECT_EQ(move->hasLinearVelocityX(), c.x);
+        EXPECT_EQ(move->hasLinearVelocityY(), c.y);
+        EXPECT_EQ(move->getLinearVelocity(), c.value);
+        JXModelController::getInstance()->clear();
+        JXKeyTable::replace({});
+    }
 }
 
 // The archive holds "Keys.pack" and every data file, encrypted under the password (plain without

@@ -9,6 +9,8 @@
 #include "JXAttributeVector3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelCamera.h"
+#include "JXModelComponentHealth.h"
+#include "JXModelEntityLabel.h"
 #include "JXModelLevelBorder.h"
 #include "JXModelLightSun.h"
 #include "model/fixtures/JXTestModels.h"
@@ -403,4 +405,20 @@ TEST_F(EntityModels, LevelBorderMigration)
         EXPECT_TRUE(border->isDrawPath());
         EXPECT_EQ(border->getDrawShape(), c.loadedShape);
     }
+}
+
+// The label's text lives in its first child of exactly the label-object class.
+TEST_F(EntityModels, LabelTakesItsFirstLabelObject)
+{
+    auto label = JXModelEntityLabel::create();
+    EXPECT_EQ(attributeNames(*label), kEntityNames);
+    EXPECT_EQ(label->getLabelObject(), nullptr);
+    auto first = JXModelObjectLabel::create();
+    auto second = JXModelObjectLabel::create();
+    label->addChild(JXModelComponentHealth::create());
+    label->addChild(first);
+    label->addChild(second);
+    EXPECT_EQ(label->getLabelObject(), first);
+    label->removeChild(first);
+    EXPECT_EQ(label->getLabelObject(), second);
 }
