@@ -72,7 +72,8 @@ public:
 
     // The framework's, then the level start and the character's lives counter.
     void onEnter() override;
-    // Draws the field, then once more into each water mirror with the UI layer hidden.
+    // Draws the field, then once more into each water mirror that can capture, with the UI layer
+    // hidden.
     void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
     // The per-frame step (scheduled as a timer of the node).
     void update(float dt) override;

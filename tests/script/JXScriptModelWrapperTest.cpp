@@ -1,5 +1,6 @@
 // The plain wrappers of data models: what their functions read and change, their argument checks,
 // wrappers of models that are gone, and model objects sent to a component as signal values.
+#include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
 #include "fixtures/JXRecordingModel.h"
@@ -123,6 +124,23 @@ TEST_F(ModelWrapperTest, EntityModelsReadAndChangeTheirModel)
         {"child.id(1)", "throws: expecting 0 arguments"},
     });
     EXPECT_EQ(child->getPosition(), fw::Vec3(4, 5, 6));
+}
+
+// The setters are ordinary model changes: the entity node showing the model follows them, its
+// position in scene points (x 50).
+TEST_F(ModelWrapperTest, AnEntityNodeFollowsTheSettersOfItsModel)
+{
+    JXScreenScene3D* screen = JXScreenScene3D::create(JXModelScene::create());
+    JXEntityAssetCc* entity = makeAssetEntity({}, screen);
+    wrap("shown", entityModelScriptClass(), entity->getModel());
+    expectOutcomes({
+        {"shown.setPosition(1, 2, 3)", "undefined"},
+        {"shown.setScale(2, 3, 4)", "undefined"},
+    });
+    EXPECT_EQ(entity->getPosition3D(), fw::Vec3(50, 100, 150));
+    EXPECT_EQ(fw::Vec3(entity->getScaleX(), entity->getScaleY(), entity->getScaleZ()), fw::Vec3(2, 3, 4));
+    entity->release();
+    screen->release();
 }
 
 // Wrappers hold their model weakly: once the model is gone they answer "null reference".
