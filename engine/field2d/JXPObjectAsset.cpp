@@ -43,6 +43,7 @@
 #include "JXPObjectAssetGatekeeper.h"
 #include "JXPObjectAssetLight.h"
 #include "JXPObjectAssetLogic.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPath.h"
 #include "JXPObjectAssetPowerup.h"

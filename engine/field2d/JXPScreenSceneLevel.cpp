@@ -27,6 +27,7 @@
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
 #include "JXPObjectAsset.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectButton.h"
 #include "JXPObjectText.h"
 #include "JXPScoreTable.h"
