@@ -298,7 +298,7 @@ void JXPScreenScene::onEnter()
 {
     fw::Layer::onEnter();
     startLevel();
-    if (const std::shared_ptr<JXModelComponentHealth>& health = inputController->getCharacterHealth()) {
+    if (const std::shared_ptr<JXModelComponentHealth> health = characterHealth()) {
         health->livesLeft = health->getLives();
     }
 }
