@@ -17,6 +17,7 @@
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
@@ -337,7 +338,7 @@ void JXPScreenScene::onEnter()
 {
     fw::Layer::onEnter();
     startLevel();
-    if (const std::shared_ptr<JXModelComponentHealth>& health = inputController->getCharacterHealth()) {
+    if (const std::shared_ptr<JXModelComponentHealth> health = characterHealth()) {
         health->livesLeft = health->getLives();
     }
 }
@@ -347,13 +348,19 @@ void JXPScreenScene::visit(fw::Renderer* renderer, const fw::Mat4& parentTransfo
     JXPScreen::visit(renderer, parentTransform, parentFlags);
     // A copy: a capture must not change which mirrors this frame draws into.
     const std::vector<JXPObjectAssetMirror*> captures = mirrors;
+    fw::Director* director = fw::Director::getInstance();
     for (JXPObjectAssetMirror* mirror : captures) {
+        // Without a texture to draw into, the field would be drawn a second time into the frame.
+        if (!mirror->canCapture()) {
+            continue;
+        }
         const bool uiVisible = uiLayer ? uiLayer->isVisible() : true;
         if (uiLayer) {
             uiLayer->setVisible(false);
         }
         mirror->beginCapture();
-        JXPScreen::visit(renderer, parentTransform, parentFlags);
+        // The mirror's capture moved the model-view: this draw starts from it.
+        JXPScreen::visit(renderer, director->getMatrix(fw::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW), parentFlags);
         mirror->endCapture();
         if (uiLayer) {
             uiLayer->setVisible(uiVisible);

@@ -29,6 +29,7 @@ class JXModelGeneralSettings;
 class JXModelLevelSection;
 class JXModelLinker;
 class JXModelObject;
+class JXModelComponentHealth;
 class JXModelScreenScene;
 class JXPContactListener;
 class JXPGameFieldCamera;
@@ -72,7 +73,8 @@ public:
 
     // The framework's, then the level start and the character's lives counter.
     void onEnter() override;
-    // Draws the field, then once more into each water mirror with the UI layer hidden.
+    // Draws the field, then once more into each water mirror that can capture, with the UI layer
+    // hidden.
     void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
     // The per-frame step (scheduled as a timer of the node).
     void update(float dt) override;
@@ -314,6 +316,11 @@ private:
     // The menu handler of "kPauseButton" buttons.
     void onPauseButton(fw::Ref* sender);
 
+    // The first registered character's health component. A character that died without a
+    // defeated animation has already left the controller when the countdown ends; its death then
+    // counts against the health the field last found, so that its lives still hold.
+    std::shared_ptr<JXModelComponentHealth> characterHealth();
+
     // The steps of the pause and the restart.
     // paused = requestedPause = true; animation nodes and sounds of kind 1 paused.
     void freeze();
@@ -380,6 +387,8 @@ private:
     int pendingRestart = 0;
     // A death asked for a restart that has not run yet (it waits for the UI layer's close).
     bool deathRestartPending = false;
+    // The health component characterHealth found last while a character was registered.
+    std::shared_ptr<JXModelComponentHealth> lastCharacterHealth;
     bool requestedPause = false;
     float slowDownStep = 0.0f;
     float gameOverCountdown = 0.0f;

@@ -14,6 +14,7 @@
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"

@@ -27,6 +27,7 @@
 #include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
 #include "JXPObjectAsset.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectButton.h"
 #include "JXPObjectText.h"
 #include "JXPScoreTable.h"
@@ -265,7 +266,7 @@ fw::Node* JXPScreenScene::makeSectionText(const std::shared_ptr<JXModelObject>& 
     if (!text) {
         return nullptr;
     }
-    text->setPosition(text->getPosition() + offset);
+    text->setPositionOffset(offset);
     text->setTag(model->getId());
     gameLayer->addChild(text, model->getZDepth());
     text->setGameLayer(gameLayer);

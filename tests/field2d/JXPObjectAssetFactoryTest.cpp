@@ -16,6 +16,7 @@
 #include "JXPObjectAssetLight.h"
 #include "JXPObjectAssetTrail.h"
 #include "JXMinimalFieldClasses.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetCharacter.h"

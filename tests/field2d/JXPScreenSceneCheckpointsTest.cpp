@@ -14,6 +14,7 @@
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectButton.h"
 #include "JXPCheckpointTable.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPScreenUi.h"
 #include "field2d/fixtures/FieldFlowFixture.h"
 

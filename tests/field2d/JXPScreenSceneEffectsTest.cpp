@@ -10,6 +10,7 @@
 #include "JXMinimalFieldClasses.h"
 #include "JXNoise.h"
 #include "JXPGameFieldCamera.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPScreenUi.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "scene/Sprite.h"
@@ -117,6 +118,7 @@ public:
     {
         autorelease();
     }
+    bool canCapture() override { return true; }
     void beginCapture() override { log.push_back(entry("begin")); }
     void endCapture() override { log.push_back(entry("end")); }
 

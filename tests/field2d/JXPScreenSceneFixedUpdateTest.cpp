@@ -19,6 +19,7 @@
 #include "JXModelLevelSection.h"
 #include "JXModelLinker.h"
 #include "JXPGameFieldCamera.h"
+#include "JXPObjectAssetMirror.h"
 #include "JXPScreenUi.h"
 #include "audio/SimpleAudioEngine.h"
 #include "field2d/fixtures/CharacterFixture.h"

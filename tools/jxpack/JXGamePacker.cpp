@@ -1277,14 +1277,19 @@ void copyResources(const JXPackedGame& game, const fs::path& dataFolder)
 }
 
 // Writes the patched player; the copy is runnable by whoever may read the build it was made from.
-void writePlayerCopy(const fs::path& target, const std::string& player, const fs::path& playerExe)
+void writePlayerCopy(const fs::path& target, const fs::path& playerExe, const std::string& password)
 {
-    writeFile(target, player);
+    std::error_code error;
+    fs::create_directories(target.parent_path(), error);
+    try {
+        copyPatchedPlayer(playerExe.string(), target.string(), password);
+    } catch (const std::exception& failure) {
+        fail(failure.what());
+    }
     const fs::perms source = fs::status(playerExe).permissions();
     fs::perms runnable = source | fs::perms::owner_exec;
     if ((source & fs::perms::group_read) != fs::perms::none) runnable |= fs::perms::group_exec;
     if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
-    std::error_code error;
     fs::permissions(target, runnable, error);
     if (error) {
         fail("cannot make " + target.string() + " executable: " + error.message());
@@ -1297,8 +1302,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
                          const fs::path& playerExe, const std::string& executableName)
 {
     checkArchivePassword(password);
-    // The player is read and checked before anything is written: a bad one leaves no half export.
-    std::string player;
+    // The player is checked before anything is written: a bad one leaves no half export.
     fs::path playerTarget;
     if (!playerExe.empty()) {
         if (!fs::is_regular_file(playerExe)) {
@@ -1306,7 +1310,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
         }
         playerTarget = exportedPlayerPath(game, outFolder, executableName);
         try {
-            player = readPatchedPlayer(playerExe.string(), password);
+            checkPasswordSlot(playerExe.string());
         } catch (const std::exception& failure) {
             fail(failure.what());
         }
@@ -1323,7 +1327,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
     if (playerExe.empty()) {
         return {};
     }
-    writePlayerCopy(playerTarget, player, playerExe);
+    writePlayerCopy(playerTarget, playerExe, password);
     return playerTarget;
 }
 

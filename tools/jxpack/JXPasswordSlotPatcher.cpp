@@ -1,8 +1,15 @@
 #include "JXPasswordSlotPatcher.h"
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "JXPasswordSlot.h"
 
@@ -34,22 +41,48 @@ std::string base64Encode(const std::string& bytes) {
     return out;
 }
 
-// The whole file in one read: a player with debug information is tens of megabytes, too many
-// to take a byte at a time through a stream iterator.
-std::string readExecutable(const std::string& exePath) {
-    std::ifstream in(exePath, std::ios::binary | std::ios::ate);
-    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    if (size < 0) throw std::runtime_error("Unable to read the player executable " + exePath);
-    std::string image(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(image.data(), size)) {
-        throw std::runtime_error("Unable to read the player executable " + exePath);
+// The executable mapped read-only for the slot search: a player with debug information is a
+// hundred megabytes or more, which a copy into memory would first have to fill and then scan.
+class MappedExecutable {
+public:
+    explicit MappedExecutable(const std::string& exePath) {
+        m_fd = ::open(exePath.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            throw std::runtime_error("Unable to read the player executable " + exePath);
+        }
+        m_size = static_cast<std::size_t>(info.st_size);
+        if (m_size == 0) return;
+        void* at = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, m_fd, 0);
+        if (at == MAP_FAILED) {
+            throw std::runtime_error("Unable to read the player executable " + exePath);
+        }
+        m_data = at;
     }
-    return image;
-}
+    ~MappedExecutable() {
+        if (m_data) ::munmap(m_data, m_size);
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    MappedExecutable(const MappedExecutable&) = delete;
+    MappedExecutable& operator=(const MappedExecutable&) = delete;
 
-// Where the one password slot of a player image starts; refuses an image with none or several.
-std::size_t findPasswordSlot(const std::string& image, const std::string& exePath) {
+    // Offset of the first occurrence of the text at or after `from`; npos when there is none.
+    std::size_t find(const std::string& text, std::size_t from = 0) const {
+        if (!m_data || from >= m_size) return std::string::npos;
+        const char* begin = static_cast<const char*>(m_data);
+        const void* at = ::memmem(begin + from, m_size - from, text.data(), text.size());
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - begin) : std::string::npos;
+    }
+
+private:
+    int m_fd = -1;
+    void* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
+// Where the one password slot of a player file starts; refuses a file with none or several.
+std::size_t findPasswordSlot(const std::string& exePath) {
+    const MappedExecutable image(exePath);
     const std::string placeholder = passwordSlotPlaceholder();
     const std::size_t at = image.find(placeholder);
     if (at == std::string::npos) {
@@ -78,17 +111,27 @@ std::string encodePasswordSlot(const std::string& password) {
     return slot;
 }
 
-std::string readPatchedPlayer(const std::string& exePath, const std::string& password) {
+void checkPasswordSlot(const std::string& exePath) {
+    findPasswordSlot(exePath);
+}
+
+void copyPatchedPlayer(const std::string& exePath, const std::string& targetPath, const std::string& password) {
     const std::string slot = encodePasswordSlot(password);
-    std::string image = readExecutable(exePath);
-    image.replace(findPasswordSlot(image, exePath), slot.size(), slot);
-    return image;
+    findPasswordSlot(exePath);
+    // The kernel copies the file; only the slot's bytes pass through this process.
+    std::error_code error;
+    std::filesystem::copy_file(exePath, targetPath, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        throw std::runtime_error("Unable to copy the player executable " + exePath + " to " + targetPath + ": " +
+                                 error.message());
+    }
+    patchPasswordSlot(targetPath, password);
 }
 
 // Only the slot's bytes are rewritten: the rest of the executable stays as it is on disk.
 void patchPasswordSlot(const std::string& exePath, const std::string& password) {
     const std::string slot = encodePasswordSlot(password);
-    const std::size_t at = findPasswordSlot(readExecutable(exePath), exePath);
+    const std::size_t at = findPasswordSlot(exePath);
     std::fstream out(exePath, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(static_cast<std::streamoff>(at));
     out.write(slot.data(), static_cast<std::streamsize>(slot.size()));
