@@ -266,7 +266,7 @@ fw::Node* JXPScreenScene::makeSectionText(const std::shared_ptr<JXModelObject>& 
     if (!text) {
         return nullptr;
     }
-    text->setPosition(text->getPosition() + offset);
+    text->setPositionOffset(offset);
     text->setTag(model->getId());
     gameLayer->addChild(text, model->getZDepth());
     text->setGameLayer(gameLayer);

@@ -146,7 +146,7 @@ void JXPScreenScene::remakeLinkedObjects(JXPObjectAsset* copy, const std::shared
             if (!text) {
                 return nullptr;
             }
-            text->setPosition(text->getPosition() + shift);
+            text->setPositionOffset(shift);
             text->setTag(end->getId());
             gameLayer->addChild(text, end->getZDepth());
             text->setGameLayer(gameLayer);
