@@ -4,7 +4,6 @@
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentHealth.h"
-#include "JXComponentStandIns.h"
 #include "JXDebugLog.h"
 #include "JXGeometry.h"
 #include "JXMinimalFieldClasses.h"

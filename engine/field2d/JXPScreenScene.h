@@ -281,6 +281,8 @@ private:
     void buildFlashSprite(const fw::Size& window);
     void buildBackgroundLayers(const std::shared_ptr<JXModelScreenScene>& model);
     void buildUiOverlay();
+    void takeOverInputController();
+    void releaseInputController();
     // The UI screen of the navigator's current UI key as the overlay; false when none was made.
     bool addUiLayer();
 
@@ -371,8 +373,10 @@ private:
     JXPContactListener* contactListener = nullptr;  // owned, deleted after the world
     std::vector<JXPObjectBackgroundLayer*> backgroundLayers;  // children of the game layer
     JXPInputController* inputController = nullptr;            // one reference
-    // The controller that was current before the field's own; current again when the field goes.
-    JXPInputController* replacedController = nullptr;  // not owned
+    // The controller that was current before the field's own, with the current-controller slot's
+    // reference to it, taken over when the field's own replaced it; current again when the field
+    // goes and no other controller is.
+    JXPInputController* replacedController = nullptr;
     std::vector<std::shared_ptr<JXModelLevelSection>> levelSections;
     float queuedDistance = 0.0f;
     float spawnHorizon = 0.0f;

@@ -10,7 +10,6 @@
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
 #include "JXRenderTextureDepth.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
 #include "JXShadowmapPass.h"

@@ -13,7 +13,7 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
-#include "JXComponentStandIns.h"
+#include "JXComponent.h"
 #include "JXMinimalFieldClasses.h"
 #include "JXModelComponentCharacterGameplaySettings.h"
 #include "JXModelController.h"

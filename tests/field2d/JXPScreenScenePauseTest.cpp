@@ -323,6 +323,17 @@ TEST_F(FieldRestart, TheRestartButtonStartsTheRunAgain)
     marker->release();
 }
 
+// Entering the field refills the lives of the character the level start makes, also when its
+// health still counts the lives left of an earlier game.
+TEST_F(FieldRestart, EnteringRefillsTheLivesOfTheLevelsCharacter)
+{
+    JXPScreenScene* field = runWithCharacter(3, 1);
+    ASSERT_NE(field, nullptr);
+    auto health = field->getInputController()->getCharacterHealth();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->livesLeft, 3);
+}
+
 // Entering the field fills the lives; a death takes one and restarts at the start of the next
 // frame; the last one ends the game: frozen, every power-up dead, the HUD's buttons off.
 TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)

@@ -13,7 +13,6 @@
 #include "JXModelScene.h"
 #include "JXRenderTextureDepth.h"
 #include "JXScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXShaderPrograms.h"
 #include "JXShadowmapPass.h"
