@@ -6,7 +6,6 @@
 #include "JXComponentHealth.h"
 #include "JXDebugLog.h"
 #include "JXGeometry.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"

@@ -4,7 +4,6 @@
 #include "JXEntityCameraCc.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXGraphicsUtils.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelGeneralSettings.h"

@@ -6,7 +6,6 @@
 
 #include "JXDebugLog.h"
 #include "JXGraphicsUtils.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelController.h"

@@ -6,7 +6,6 @@
 #include "JXPScreenScene.h"
 
 #include "JXDebugLog.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelController.h"
 #include "JXModelLinker.h"
 #include "JXModelObjectAsset.h"

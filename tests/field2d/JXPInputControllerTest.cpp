@@ -14,7 +14,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXComponent.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelComponentCharacterGameplaySettings.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"

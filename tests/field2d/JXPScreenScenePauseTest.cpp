@@ -12,7 +12,6 @@
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"

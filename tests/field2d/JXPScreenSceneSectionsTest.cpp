@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "JXAttributeStringList.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectButton.h"

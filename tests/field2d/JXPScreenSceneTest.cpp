@@ -15,7 +15,6 @@
 #include "JXAttributeBool.h"
 #include "JXEntityCameraCc.h"
 #include "JXPObjectAccelerometer.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
