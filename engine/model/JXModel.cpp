@@ -8,10 +8,20 @@
 #include "JXModelConsumer.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "base/LiveCounts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
+
+namespace {
+std::atomic<long>& liveModels()
+{
+    static std::atomic<long>& count = fw::LiveCounts::counter("models");
+    return count;
+}
+}  // namespace
 
 std::uint32_t JXModel::staticTypeId()
 {
@@ -24,6 +34,7 @@ JXModel::JXModel(const std::string& name)
 {
     m_nameAttribute = new JXAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
+    ++liveModels();
 }
 
 JXModel::JXModel(const JXModel& source)
@@ -37,10 +48,12 @@ JXModel::JXModel(const JXModel& source)
         }
     }
     m_nameAttribute = getAttribute<JXAttributeString>("Name");
+    ++liveModels();
 }
 
 JXModel::~JXModel()
 {
+    --liveModels();
     // A registered model cannot die (the store holds it), so there is nothing to unregister.
     // Each attribute's destructor drops its links and finds itself no longer listed here.
     m_nameAttribute = nullptr;
