@@ -94,9 +94,10 @@ void JXModel::unpack(const JXMessagePackMap& map)
 {
     std::uint32_t id = 0;
     setId(map.getUInt(jxkeys::kId, id) ? static_cast<std::int32_t>(id) : -1);
-    // "Class Name" was read by the loader to choose the class.
+    // "Class Name" was read by the loader to choose the class. One map for every sub-map keeps
+    // one buffer for them all.
+    JXMessagePackMap attributeMap;
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
-        JXMessagePackMap attributeMap;
         if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpack(attributeMap);
         }
@@ -125,8 +126,8 @@ void JXModel::packConnections(JXMessagePackMap& map) const
 
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
+    JXMessagePackMap attributeMap;
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
-        JXMessagePackMap attributeMap;
         if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpackConnections(attributeMap);
         }
