@@ -14,7 +14,6 @@
 #include "JXModelSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
 #include "JXPObjectAsset.h"
 #include "JXSound.h"
 

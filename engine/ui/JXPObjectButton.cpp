@@ -1,6 +1,7 @@
 #include "JXPObjectButton.h"
 
 #include "JXGraphicsUtils.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonFacebook.h"
@@ -10,7 +11,6 @@
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectButtonUrl.h"
 #include "JXModelObjectLockButton.h"
-#include "JXPInputController.h"
 #include "JXPObjectButtonFacebook.h"
 #include "JXPObjectButtonLock.h"
 #include "JXPObjectButtonPowerup.h"
@@ -178,7 +178,7 @@ JXPObjectButton::JXPObjectButton() { createJsObject(ButtonScriptClassRecord()); 
 JXPObjectButton::~JXPObjectButton()
 {
     if (m_model && m_model->getKeyboardKey() != -1) {
-        JXPInputController::unregisterKeyButton(m_model->getKeyboardKey(), this);
+        JXInputControllerAccess::unregisterKeyButton(m_model->getKeyboardKey(), this);
     }
     if (m_pendingFade) {
         m_pendingFade->release();
@@ -332,7 +332,7 @@ void JXPObjectButton::setModel(const std::shared_ptr<JXModelObjectButton>& model
     }
     setUserObject(JXObjectModelHolder::create(model));
     if (model->getKeyboardKey() != -1) {
-        JXPInputController::registerKeyButton(model->getKeyboardKey(), this);
+        JXInputControllerAccess::registerKeyButton(model->getKeyboardKey(), this);
     }
 }
 

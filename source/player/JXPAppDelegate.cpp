@@ -14,6 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
+#include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -57,6 +58,8 @@ JXPAppDelegate::JXPAppDelegate()
     JXScriptRuntime::getInstance();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
+    // The UI widgets and the behaviour components reach the input controller through its access.
+    JXPInputController::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()
