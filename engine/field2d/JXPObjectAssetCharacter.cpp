@@ -12,6 +12,7 @@
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
+#include "JXOneShotSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
@@ -77,21 +78,6 @@ JXPObjectAsset* objectOf(b2Fixture* fixture)
 }
 
 b2Vec2 toMetres(const fw::Vec2& points) { return b2Vec2(points.x * kMetresPerPoint, points.y * kMetresPerPoint); }
-
-// Plays the sound once; it deletes itself when it ends. A muted effect, or one the audio engine
-// could not start, never reports an end, so it is deleted at once.
-void playOnce(const std::shared_ptr<JXModelSound>& model, int kind)
-{
-    if (!model) {
-        return;
-    }
-    auto* sound = new JXSound(model, kind);
-    sound->setDeleteWhenFinished(true);
-    sound->play(false, false);
-    if (sound->getState() != JXSound::kStatePlaying || sound->getEngineId() == -1) {
-        delete sound;
-    }
-}
 
 void setVisibleIfChanged(JXPAnimationObject* animation, bool visible)
 {
@@ -328,7 +314,7 @@ void JXPObjectAssetCharacter::jump()
     controlFlags |= kFlagJumpHeld;
     jumpTime = 0.0f;
     if (const auto placed = characterModel()) {
-        playOnce(placed->getJumpSound(), kJumpSoundKind);
+        playOneShot(placed->getJumpSound(), kJumpSoundKind);
     }
     if (isEnabled()) {
         setState(kStateJumping);
@@ -353,7 +339,7 @@ void JXPObjectAssetCharacter::setGrounded(bool onGround)
     jumpCount = 0;
     if (getState() != kStateDead) {
         if (const auto placed = characterModel()) {
-            playOnce(placed->getGroundCollision(), kGroundSoundKind);
+            playOneShot(placed->getGroundCollision(), kGroundSoundKind);
         }
         if (gameplaySettings->getBounceForce().length() > 0.0f) {
             controlFlags |= kFlagBouncePending;
@@ -847,7 +833,7 @@ void JXPObjectAssetCharacter::die()
         if (placed->getFallAttribute() > 0.0f) {
             fallPending = true;
         }
-        playOnce(placed->getDefeatedSound(), kDefeatedSoundKind);
+        playOneShot(placed->getDefeatedSound(), kDefeatedSoundKind);
     }
     if (shootSound) {
         shootSound->stopLooping();
