@@ -79,6 +79,48 @@ JXPObjectAsset* objectOf(b2Fixture* fixture)
 
 b2Vec2 toMetres(const fw::Vec2& points) { return b2Vec2(points.x * kMetresPerPoint, points.y * kMetresPerPoint); }
 
+// The obstacle asset of the character's bullets: the bullet animation's first image gives its
+// shape (a small square without one), the character's damage component its damage.
+std::shared_ptr<JXModelAssetObstacle> bulletObstacle(const std::shared_ptr<JXModelAnimation>& bullets,
+                                                     const JXModelAssetCharacter& character)
+{
+    auto obstacle = JXModelAssetObstacle::create();
+    obstacle->setName(bullets->getName());
+    const std::shared_ptr<JXModelObject> first = bullets->getObjectAt(0);
+    if (const auto sprite = first ? first->getDisplayModel() : nullptr) {
+        obstacle->initFromSpriteContainer(sprite);
+    } else {
+        obstacle->addCollisionRectangle(fw::Size(kBulletSideWithoutSprite, kBulletSideWithoutSprite),
+                                        fw::Vec2(0.0f, 0.0f));
+    }
+    obstacle->setIdleAnimation(bullets);
+    if (const auto damage = character.getFirstChild<JXModelComponentDamage>()) {
+        auto copy = JXModelComponentDamage::create();
+        copy->setDamage(damage->getDamage());
+        const auto* delay = damage->getAttribute<JXAttributeFloat>("Damage delay");
+        copy->setDamageDelay(delay ? delay->getValue() : 0.0f);
+        obstacle->addChild(copy);
+    }
+    return obstacle;
+}
+
+// The placed unit that shoots the bullets: a linear spawner at the character's place.
+std::shared_ptr<JXModelObjectAssetUnit> bulletUnitModel(const std::shared_ptr<JXModelAssetObstacle>& obstacle, int z)
+{
+    auto model = JXModelObjectAssetUnit::create();
+    model->setPosition(fw::Vec2(0.0f, 0.0f));
+    model->setAsset(obstacle);
+    model->setZDepth(z);
+    model->setLinearVelocity(kBulletVelocity);
+    model->setCollisionType("kNoCollision");
+    model->setDestroyType("kDestroyEnemyCollision");
+    model->setSpawner(true);
+    model->setSpawnAction("kShootingSpawning");
+    model->setSpawnRate(kBulletSpawnRate);
+    model->setMovementType("kMovementLinear");
+    return model;
+}
+
 void setVisibleIfChanged(JXPAnimationObject* animation, bool visible)
 {
     if (animation && animation->isVisible() != visible) {
@@ -684,37 +726,8 @@ void JXPObjectAssetCharacter::makeBulletUnit()
     if (!asset || !bullets || bullets->getObjects().empty()) {
         return;
     }
-    auto obstacle = JXModelAssetObstacle::create();
-    obstacle->setName(bullets->getName());
-    const std::shared_ptr<JXModelObject> first = bullets->getObjectAt(0);
-    if (const auto sprite = first ? first->getDisplayModel() : nullptr) {
-        obstacle->initFromSpriteContainer(sprite);
-    } else {
-        obstacle->addCollisionRectangle(fw::Size(kBulletSideWithoutSprite, kBulletSideWithoutSprite),
-                                        fw::Vec2(0.0f, 0.0f));
-    }
-    obstacle->setIdleAnimation(bullets);
-    if (const auto damage = asset->getFirstChild<JXModelComponentDamage>()) {
-        auto copy = JXModelComponentDamage::create();
-        copy->setDamage(damage->getDamage());
-        const auto* delay = damage->getAttribute<JXAttributeFloat>("Damage delay");
-        copy->setDamageDelay(delay ? delay->getValue() : 0.0f);
-        obstacle->addChild(copy);
-    }
-
     const int z = getLocalZOrder() - 1;
-    auto model = JXModelObjectAssetUnit::create();
-    model->setPosition(fw::Vec2(0.0f, 0.0f));
-    model->setAsset(obstacle);
-    model->setZDepth(z);
-    model->setLinearVelocity(kBulletVelocity);
-    model->setCollisionType("kNoCollision");
-    model->setDestroyType("kDestroyEnemyCollision");
-    model->setSpawner(true);
-    model->setSpawnAction("kShootingSpawning");
-    model->setSpawnRate(kBulletSpawnRate);
-    model->setMovementType("kMovementLinear");
-
+    const std::shared_ptr<JXModelObjectAssetUnit> model = bulletUnitModel(bulletObstacle(bullets, *asset), z);
     auto* unit = new JXPObjectAssetUnit(model);
     unit->init();
     unit->setSpawnedByCharacter(true);
