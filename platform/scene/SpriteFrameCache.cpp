@@ -169,11 +169,14 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
         return false;
     }
     const pugi::xml_node metadata = dictValue(root, "metadata");
-    const int format = metadata ? static_cast<int>(numberOf(dictValue(metadata, "format"))) : 0;
-    if (format < 0 || format > 3) {
-        logLine("unsupported atlas format " + std::to_string(format) + ": " + plist);
+    // Checked as written, before it becomes an int: a number beyond int's range (or not a number)
+    // has no int value. Inside the range the fraction is dropped.
+    const float formatNumber = metadata ? numberOf(dictValue(metadata, "format")) : 0.0f;
+    if (!(formatNumber > -1.0f && formatNumber < 4.0f)) {
+        logLine("unsupported atlas format " + textOf(dictValue(metadata, "format")) + ": " + plist);
         return false;
     }
+    const int format = static_cast<int>(formatNumber);
 
     if (!texture) {
         const std::string texturePath = texturePathOf(fullPath, metadata);
