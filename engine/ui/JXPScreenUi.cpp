@@ -6,7 +6,6 @@
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
-#include "JXPObjectAccelerometer.h"
 #include "JXGraphicsUtils.h"
 #include "JXInputControllerAccess.h"
 #include "JXLoadingFinisher.h"
@@ -25,6 +24,7 @@
 #include "JXPCheckpointTable.h"
 #include "JXPLockStateTable.h"
 #include "JXPObjectButton.h"
+#include "JXPObjectManipulator.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenScene.h"
@@ -36,6 +36,7 @@
 #include "JXScreenStackAccess.h"
 #include "JXScriptUi.h"
 #include "JXServices.h"
+#include "JXTiltControlAccess.h"
 #include "app/Director.h"
 #include "gl/GLView.h"
 #include "scene/Camera.h"
@@ -116,7 +117,9 @@ fw::Scene* JXPScreenUi::createScene(bool loading)
 
 bool JXPScreenUi::init()
 {
-    JXPObjectAccelerometer::getInstance()->setModel(nullptr);
+    if (JXPObjectManipulator* tiltControl = JXTiltControlAccess::getInstance()) {
+        tiltControl->setModel(nullptr);
+    }
     createUiCamera();
     createUiSun();
     const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();

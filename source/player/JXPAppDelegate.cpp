@@ -58,8 +58,10 @@ JXPAppDelegate::JXPAppDelegate()
     JXScriptRuntime::getInstance();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
-    // The UI widgets and the behaviour components reach the input controller through its access.
+    // The UI widgets, the screens and the behaviour components reach the 2D field's input
+    // controller and tilt control through their access classes.
     JXPInputController::installAccess();
+    JXPObjectAccelerometer::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()
