@@ -5,13 +5,11 @@
 #include <unordered_set>
 
 #include "JXDebugLog.h"
-#include "JXEntityLightSunCc.h"
 #include "JXGraphicsUtils.h"
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
 #include "JXRenderTextureDepth.h"
-#include "JXScreenScene3D.h"
-#include "JXScreenStackAccess.h"
+#include "JXSceneRenderAccess.h"
 #include "JXShadowmapPass.h"
 #include "fs/FileUtils.h"
 #include "gl/GLProgram.h"
@@ -128,10 +126,9 @@ fw::GLProgram* cachedProgram(const ProgramSource& source)
 
 // The scene's light, fog and shadow values and the screen's callbacks, in the order the shaders'
 // users expect them; fogEnabled only for the ground.
-void bindSceneUniforms(fw::GLProgramState* state, JXScreenScene3D* screen, bool withFogSwitch)
+void bindSceneUniforms(fw::GLProgramState* state, JXSceneRenderAccess* screen, bool withFogSwitch)
 {
-    std::shared_ptr<JXModelLightSun> sunModel;
-    if (JXEntityLightSunCc* sun = screen->getSun()) sunModel = modelCast<JXModelLightSun>(sun->getModel());
+    std::shared_ptr<JXModelLightSun> sunModel = screen->getSunModel();
     if (!sunModel) sunModel = JXModelLightSun::create();  // a screen without a sun: the defaults
     const std::shared_ptr<JXModelScene>& scene = screen->getSceneModel();
 
@@ -173,7 +170,7 @@ fw::GLProgramState* buildMaterialShader(const JXMaterialFeatures& features)
         cachedProgram({name, name.c_str(), "shaders/JXGeneric.vsh", "shaders/JXGeneric.fsh", headers});
     fw::GLProgramState* state = fw::GLProgramState::create(program);
     if (!state) return nullptr;
-    JXScreenScene3D* screen = JXScreenStackAccess::currentGameScreen3D();
+    JXSceneRenderAccess* screen = JXSceneRenderAccess::current();
     if (features.sceneUniforms && screen) {
         bindSceneUniforms(state, screen, false);
     } else {
@@ -184,7 +181,7 @@ fw::GLProgramState* buildMaterialShader(const JXMaterialFeatures& features)
 
 fw::GLProgramState* buildGroundShader()
 {
-    JXScreenScene3D* screen = JXScreenStackAccess::currentGameScreen3D();
+    JXSceneRenderAccess* screen = JXSceneRenderAccess::current();
     if (!screen) return nullptr;
     static const std::string name = "MaterialGround";
     const std::string headers = shadowFilterLine() + "#define JX_FEATURE_SHADING\n#define JX_FEATURE_SHADOWS\n";

@@ -7,12 +7,10 @@
 #include "3d/Sprite3DCache.h"
 #include "JXBaseModelMesh.h"
 #include "JXBaseRenderPass.h"
-#include "JXEntityLightCc.h"
 #include "JXModelMesh.h"
 #include "JXModelSkeleton.h"
 #include "JXPackedMesh.h"
-#include "JXScreenScene3D.h"
-#include "JXScreenStackAccess.h"
+#include "JXSceneRenderAccess.h"
 #include "JXShadowmapPass.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLProgramState.h"
@@ -23,10 +21,12 @@
 
 namespace {
 
+JXSprite3D::LightSelection g_lightSelection = nullptr;
+
 // The running 3D screen is drawing its shadow map.
 bool inShadowPass()
 {
-    const JXScreenScene3D* screen = JXScreenStackAccess::currentGameScreen3D();
+    const JXSceneRenderAccess* screen = JXSceneRenderAccess::current();
     const JXBaseRenderPass* pass = screen ? screen->getCurrentPass() : nullptr;
     return pass && pass->typeId() == JXShadowmapPass::staticTypeId();
 }
@@ -260,17 +260,18 @@ void JXSprite3D::clearLights()
     m_lightInvertedRanges.clear();
 }
 
-void JXSprite3D::addLight(const JXEntityLightCc* light)
+void JXSprite3D::installLightSelection(LightSelection selection) { g_lightSelection = selection; }
+
+void JXSprite3D::addLight(const Light& light)
 {
-    const fw::Mat4 world = light->getNodeToWorldTransform();
-    m_lightTypes.push_back(static_cast<float>(light->type));
-    m_lightPositions.emplace_back(world.m[12], world.m[13], world.m[14]);
-    m_lightColors.push_back(light->color);
-    m_lightIntensities.push_back(light->intensity);
-    m_lightDirections.push_back(light->direction);
-    m_lightCutOffAngles.push_back(light->cutOffAngle);
+    m_lightTypes.push_back(static_cast<float>(light.type));
+    m_lightPositions.push_back(light.worldPosition);
+    m_lightColors.push_back(light.color);
+    m_lightIntensities.push_back(light.intensity);
+    m_lightDirections.push_back(light.direction);
+    m_lightCutOffAngles.push_back(light.cutOffAngle);
     // The range is in model units, positions in scene points (50 a unit).
-    m_lightInvertedRanges.push_back(1.0f / (light->range * 50.0f));
+    m_lightInvertedRanges.push_back(1.0f / (light.range * 50.0f));
 }
 
 void JXSprite3D::applyLightUniforms()
@@ -291,7 +292,7 @@ void JXSprite3D::applyLightUniforms()
 void JXSprite3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
 {
     if (!m_lightTypes.empty()) clearLights();
-    if (!inShadowPass()) JXEntityLightCc::addNearestLights(this);
+    if (g_lightSelection && !inShadowPass()) g_lightSelection(this);
     applyLightUniforms();
     fw::Sprite3D::draw(renderer, transform, flags);
 }

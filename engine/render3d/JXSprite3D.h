@@ -20,7 +20,6 @@
 #include "base/Vec3.h"
 #include "renderer/CustomCommand.h"
 
-class JXEntityLightCc;
 class JXModelMesh;
 class JXModelSkeleton;
 
@@ -72,8 +71,25 @@ public:
     static void applySkin(fw::Node* node, fw::Skeleton3D* skeleton);
     const fw::ModelData* getSkinModelData() const { return m_skinModelData; }
 
+    // What a node reads of one light it receives: the position is the translation of the light's
+    // node-to-world transform, the range in model units, the cut-off angle in degrees.
+    struct Light {
+        int type;
+        fw::Vec3 worldPosition;
+        fw::Vec3 color;
+        float intensity;
+        fw::Vec3 direction;
+        float cutOffAngle;
+        float range;
+    };
+    // Picks the lights of one node at its draw and hands each to addLight, in order.
+    using LightSelection = void (*)(JXSprite3D* node);
+    // Installed by the scene's lights when the first light is made: without a light a node
+    // receives none.
+    static void installLightSelection(LightSelection selection);
+
     // Appends one entry to each light list; called by the nearest-light selection during draw.
-    void addLight(const JXEntityLightCc* light);
+    void addLight(const Light& light);
     size_t getLightCount() const { return m_lightTypes.size(); }
     // Empties the light lists; every draw does it before its selection.
     void clearLights();

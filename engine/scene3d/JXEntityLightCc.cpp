@@ -25,6 +25,8 @@ fw::Vec3 worldTranslation(const fw::Node* node)
 
 JXEntityLightCc* JXEntityLightCc::create(int type)
 {
+    // Model nodes pick their lights from the registry only once there is a light to pick.
+    JXSprite3D::installLightSelection(&JXEntityLightCc::addNearestLights);
     auto* light = new JXEntityLightCc(type);
     registry().push_back(light);
     if (!light->init()) {
@@ -82,5 +84,9 @@ void JXEntityLightCc::addNearestLights(JXSprite3D* node)
     };
     const size_t count = std::min(candidates.size(), kMaxLightsPerNode);
     std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(), before);
-    for (size_t i = 0; i < count; ++i) node->addLight(candidates[i].first);
+    for (size_t i = 0; i < count; ++i) {
+        const JXEntityLightCc* light = candidates[i].first;
+        node->addLight({light->type, worldTranslation(light), light->color, light->intensity, light->direction,
+                        light->cutOffAngle, light->range});
+    }
 }

@@ -106,9 +106,17 @@ void subtractWorld(JXPScoreValue<T>& global, JXPScoreValue<T>& world)
 
 }  // namespace
 
+namespace {
+
+// The 3D screen the render nodes and programs draw for: the one the screen stack runs.
+JXSceneRenderAccess* runningRenderScene() { return JXScreenStackAccess::currentGameScreen3D(); }
+
+}  // namespace
+
 JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     : JXCompound(model), m_sceneModel(model)
 {
+    JXSceneRenderAccess::installLookup(&runningRenderScene);
     m_retiringSections.rehash(8);
     m_retiringSections.max_load_factor(1.0f);
     m_runningScreens.rehash(8);
@@ -116,6 +124,11 @@ JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     m_renderPasses.push_back(new JXForwardPass(this));
     buildComponents();
     createJsObject(SceneScriptClassRecord());
+}
+
+std::shared_ptr<JXModelLightSun> JXScreenScene3D::getSunModel() const
+{
+    return m_sun ? modelCast<JXModelLightSun>(m_sun->getModel()) : nullptr;
 }
 
 JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& model)

@@ -15,6 +15,7 @@
 // visit (another camera, or a pass drawing the scene) is the plain node visit.
 #include "JXCompound.h"
 #include "JXJsObject.h"
+#include "JXSceneRenderAccess.h"
 #include "scene/Layer.h"
 
 #include "base/Color.h"
@@ -41,6 +42,7 @@ class JXEntityGroundCc;
 class JXEntityLightSunCc;
 class JXModel;
 class JXModelAsset;
+class JXModelLightSun;
 class JXModelScene;
 class JXOverlapFilterCallback;
 class JXPScreen;
@@ -52,7 +54,7 @@ class GLProgram;
 struct Uniform;
 }  // namespace fw
 
-class JXScreenScene3D : public fw::Layer, public JXCompound, public JXJsObject {
+class JXScreenScene3D : public fw::Layer, public JXCompound, public JXJsObject, public JXSceneRenderAccess {
 public:
     // An entity waiting for the next Parenting phase. parent null means the screen.
     struct ParentingRecord {
@@ -104,9 +106,9 @@ public:
     void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags) override;
     // Uniform callbacks of the material and ground programs.
-    void bindFogColor(fw::GLProgram* program, fw::Uniform* uniform);
-    void bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform);
-    void bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform);
+    void bindFogColor(fw::GLProgram* program, fw::Uniform* uniform) override;
+    void bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform) override;
+    void bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform) override;
 
     // Operations for scripts, UI screens and components.
     JXEntityCameraCc* getCamera() const { return m_mainCamera; }
@@ -133,10 +135,11 @@ public:
     fw::Vec3 screenToWorld(const fw::Vec2& point) const;
     fw::Vec2 worldToScreen(const fw::Vec3& point) const;
 
-    const std::shared_ptr<JXModelScene>& getSceneModel() const { return m_sceneModel; }
+    const std::shared_ptr<JXModelScene>& getSceneModel() const override { return m_sceneModel; }
     JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
     JXEntityCameraCc* getMainCamera() const { return m_mainCamera; }
     JXEntityLightSunCc* getSun() const { return m_sun; }
+    std::shared_ptr<JXModelLightSun> getSunModel() const override;
     JXEntityGroundCc* getGround() const { return m_ground; }
     JXScenePath* getScenePath() const { return m_scenePath; }
     const std::vector<JXEntityCc*>& getEntities() const { return m_entities; }
@@ -148,9 +151,9 @@ public:
     {
         return m_runningScreens;
     }
-    JXShadowmapPass* getShadowPass() const { return m_shadowPass; }
+    JXShadowmapPass* getShadowPass() const override { return m_shadowPass; }
     // The pass whose render runs now; null between the sweeps.
-    JXBaseRenderPass* getCurrentPass() const { return m_currentPass; }
+    JXBaseRenderPass* getCurrentPass() const override { return m_currentPass; }
     void setCurrentPass(JXBaseRenderPass* pass) { m_currentPass = pass; }
     const fw::Color4F& getClearColor() const { return m_clearColor; }
     float getSpeed() const { return m_speed; }
