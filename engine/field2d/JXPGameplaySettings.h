@@ -7,6 +7,7 @@
 //
 // Tuning comes from game data: a value that is not a finite number never replaces a member (the
 // Box2D world it goes on to stops the program on such values); one debug line names the key.
+#include "JXGameplayTuningAccess.h"
 #include "base/Vec2.h"
 
 #include <memory>
@@ -19,15 +20,17 @@ namespace fw {
 class __Dictionary;
 }
 
-class JXPGameplaySettings {
+class JXPGameplaySettings : public JXGameplayTuningAccess {
 public:
     // The process-wide instance, made on first use from the general settings that exist then;
     // never deleted.
     static JXPGameplaySettings* getInstance();
+    // Makes getInstance the live tuning the power-up model writes into.
+    static void installAccess();
 
     // A fresh tuning from the general settings' built-in defaults (the singleton is one of these).
     JXPGameplaySettings();
-    ~JXPGameplaySettings();
+    ~JXPGameplaySettings() override;
     JXPGameplaySettings(const JXPGameplaySettings&) = delete;
     JXPGameplaySettings& operator=(const JXPGameplaySettings&) = delete;
 
@@ -67,32 +70,32 @@ public:
     float getDeletionThresholdSides() const { return deletionThresholdSides; }
     float getDeletionThresholdBack() const { return deletionThresholdBack; }
 
-    void setGravity(fw::Vec2 value);
-    void setMoveSpeed(fw::Vec2 value);
-    void setBounceForce(fw::Vec2 value);
-    void setUpForce(fw::Vec2 value);
-    void setUpForceDuration(float value);
-    void setUpForceCounter(float value);
-    void setGroundThreshold(float value);
-    void setLeftLeanForce(float value);
-    void setRightLeanForce(float value);
-    void setSimulationTimeScale(float value);
-    void setFriction(float value);
-    void setCharacterFriction(fw::Vec2 value);
-    void setVelocityScale(float value);
-    void setRotationScale(float value);
-    void setRestitution(float value);
-    void setPlatformFriction(float value);
-    void setScoreMultiplier(float value);
-    void setUpForceFromGround(bool value) { upForceFromGround = value; }
+    void setGravity(fw::Vec2 value) override;
+    void setMoveSpeed(fw::Vec2 value) override;
+    void setBounceForce(fw::Vec2 value) override;
+    void setUpForce(fw::Vec2 value) override;
+    void setUpForceDuration(float value) override;
+    void setUpForceCounter(float value) override;
+    void setGroundThreshold(float value) override;
+    void setLeftLeanForce(float value) override;
+    void setRightLeanForce(float value) override;
+    void setSimulationTimeScale(float value) override;
+    void setFriction(float value) override;
+    void setCharacterFriction(fw::Vec2 value) override;
+    void setVelocityScale(float value) override;
+    void setRotationScale(float value) override;
+    void setRestitution(float value) override;
+    void setPlatformFriction(float value) override;
+    void setScoreMultiplier(float value) override;
+    void setUpForceFromGround(bool value) override { upForceFromGround = value; }
     // The power-up application writes the flag directly; it is saved and restored with the rest.
-    void setFixedRotation(bool value) { fixedRotation = value; }
-    void setGameSpeedMin(float value);
-    void setGameSpeedMax(float value);
+    void setFixedRotation(bool value) override { fixedRotation = value; }
+    void setGameSpeedMin(float value) override;
+    void setGameSpeedMax(float value) override;
     void setGameSpeed(float value);
-    void setGameSpeedIncrease(float value);
+    void setGameSpeedIncrease(float value) override;
     // Degrees.
-    void setGameplayAngle(float degrees);
+    void setGameplayAngle(float degrees) override;
 
     // The unit vector the field advances along: the gameplay angle turned clockwise from the x
     // axis (90 degrees gives (0, -1)).
@@ -112,7 +115,7 @@ public:
     // members into the saved-values dictionary as texts: vectors "{%.3f,%.3f}", floats "%f",
     // the two flags "%d". The ground threshold, the game speed, the three movement and image
     // flags and the deletion margins are never saved.
-    void saveValues();
+    void saveValues() override;
     // Nothing at nesting 0; else lowers it and, when it reaches 0 or less, reads the 22 members
     // back from their texts (so vectors keep three decimals, floats six).
     void restoreValues();

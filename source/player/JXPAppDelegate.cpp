@@ -14,6 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
+#include "JXPGameplaySettings.h"
 #include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
@@ -59,9 +60,11 @@ JXPAppDelegate::JXPAppDelegate()
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
     // The UI widgets, the screens and the behaviour components reach the 2D field's input
-    // controller and tilt control through their access classes.
+    // controller and tilt control through their access classes; the power-up model reaches the
+    // 2D gameplay tuning.
     JXPInputController::installAccess();
     JXPObjectAccelerometer::installAccess();
+    JXPGameplaySettings::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()

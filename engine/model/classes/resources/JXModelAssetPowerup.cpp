@@ -1,14 +1,15 @@
 #include "JXModelAssetPowerup.h"
 
 #include "JXAttributeFloat.h"
-#include "JXPGameplaySettings.h"
+#include "JXGameplayTuningAccess.h"
 
 int JXModelAssetPowerup::getAppearanceChance() const { return static_cast<int>(floatValue("Appearance Chance")); }
 
 // The divisors turn the editor's values into the field's units; all in single precision.
 void JXModelAssetPowerup::applyGameplaySettings() const
 {
-    JXPGameplaySettings* tuning = JXPGameplaySettings::getInstance();
+    JXGameplayTuningAccess* tuning = JXGameplayTuningAccess::getInstance();
+    if (!tuning) return;  // a program without the 2D field
     tuning->saveValues();
     tuning->setMoveSpeed(pointValue("Max Speed") / 3.0f);
     tuning->setGravity(pointValue("Gravity"));

@@ -17,7 +17,8 @@ public:
     // "Appearance Chance" truncated toward zero.
     int getAppearanceChance() const;
     // Saves the current 2D gameplay tuning (JXPGameplaySettings::saveValues), then sets it from the
-    // power-up's values, each scaled from the editor's units into the field's.
+    // power-up's values, each scaled from the editor's units into the field's. Nothing in a
+    // program that has not installed the tuning.
     void applyGameplaySettings() const;
 
 protected:
