@@ -102,14 +102,7 @@ void secondScreenAndEscape(DemoSession& s)
 {
     click(s, "Play", kPlayAt);
     s.add("second screen", screenShown(s, "Second Screen"));
-    s.add("press Escape", [&s] {
-        s.view()->handleKey(GLFW_KEY_ESCAPE, GLFW_PRESS);
-        return true;
-    });
-    s.add("release Escape", [&s] {
-        s.view()->handleKey(GLFW_KEY_ESCAPE, GLFW_RELEASE);
-        return true;
-    });
+    tapKey(s, "Escape", GLFW_KEY_ESCAPE);
     s.add("menu after Escape", screenShown(s, "Main Menu"));
 }
 
