@@ -25,7 +25,7 @@
 
 class JXModelPolygon;
 class JXPAnimationObject;
-class JXPInputController;
+class JXInputControllerAccess;
 class JXPObjectAsset;
 class JXSound;
 
@@ -80,5 +80,5 @@ private:
     JXSound* jumpSound = nullptr;        // owned
     JXSound* doubleJumpSound = nullptr;  // owned
     JXControlDesignation designation{""};
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

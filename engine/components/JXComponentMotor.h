@@ -10,7 +10,7 @@
 // thread only.
 #include "JXComponent.h"
 
-class JXPInputController;
+class JXInputControllerAccess;
 class JXPObjectAsset;
 
 class JXComponentMotor : public JXComponent {
@@ -34,5 +34,5 @@ public:
 private:
     fw::Vec2 velocity;             // metres per second
     float angularVelocity = 0.0f;  // radians per second
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callback
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callback
 };

@@ -16,7 +16,6 @@
 #include "JXModelSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
 #include "JXPObjectAsset.h"
 #include "JXPSwitchStateTable.h"
 #include "JXSound.h"

@@ -25,7 +25,7 @@
 
 class JXModelPolygon;
 class JXPAnimationObject;
-class JXPInputController;
+class JXInputControllerAccess;
 class JXPObjectAsset;
 class JXSound;
 
@@ -92,5 +92,5 @@ private:
     float angularVelocity = 0.0f;  // radians per second
     JXSound* sound = nullptr;      // owned
     JXControlDesignation designation{""};
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

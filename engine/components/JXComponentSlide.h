@@ -12,7 +12,7 @@
 #include "JXComponent.h"
 
 class JXPAnimationObject;
-class JXPInputController;
+class JXInputControllerAccess;
 class JXPObjectAsset;
 class JXSound;
 class b2Fixture;
@@ -49,5 +49,5 @@ private:
     JXPAnimationObject* slideNode = nullptr;  // retained
     bool pressed = false;
     JXSound* slideSound = nullptr;  // owned
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

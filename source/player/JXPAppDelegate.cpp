@@ -14,6 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
+#include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -57,6 +58,10 @@ JXPAppDelegate::JXPAppDelegate()
     JXScriptRuntime::getInstance();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
+    // The UI widgets, the screens and the behaviour components reach the 2D field's input
+    // controller and tilt control through their access classes.
+    JXPInputController::installAccess();
+    JXPObjectAccelerometer::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()
