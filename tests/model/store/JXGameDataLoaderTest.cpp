@@ -1,4 +1,6 @@
 #include "JXArchiveWriter.h"
+
+#include <msgpack.hpp>
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
