@@ -132,17 +132,18 @@ std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const 
     return entries;
 }
 
-// Floor, second half: every MessagePack object of the entries parsed by msgpack-cxx alone, one
-// zone per object as the loader reads a data file. Returns the number of objects.
+// Floor, second half: every MessagePack object of the entries parsed by msgpack-cxx alone, into
+// one zone per entry emptied before each object, as the loader reads a data file. Returns the number of objects.
 inline std::size_t parseObjects(const std::vector<EntryBytes>& entries)
 {
     std::size_t objects = 0;
     for (const EntryBytes& entry : entries) {
         const char* data = reinterpret_cast<const char*>(entry.data.get());
         std::size_t offset = 0;
+        msgpack::zone zone(kZoneChunkSize);
         try {
             while (offset < entry.size) {
-                msgpack::zone zone(kZoneChunkSize);
+                zone.clear();
                 const msgpack::object object = msgpack::unpack(zone, data, entry.size, offset);
                 if (object.is_nil()) {
                     break;

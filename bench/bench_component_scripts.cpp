@@ -10,11 +10,12 @@
 // "heap_share", that amount against the engine's 16 MiB heap limit.
 #include "JXAttributeFloat.h"
 #include "JXComponentScript.h"
+#include "JXEntityAssetCc.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentScript.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 #include "JXScriptContext.h"
 #include "base/AutoreleasePool.h"
 #include "ScriptBenchFolder.h"

@@ -1,13 +1,14 @@
 // The component runtime's per-step costs: one fixed-step update of every entity's compound
 // (1,000 entities of one asset with ten components each), and signals through the port maps.
 #include "JXAttributeBool.h"
-#include "JXComponentStandIns.h"
+#include "JXComponent.h"
 #include "JXCompound.h"
+#include "JXEntityAssetCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ std::shared_ptr<JXModelAsset> chainAsset()
     auto asset = JXModelAsset::create();
     JXBaseAttribute* previousOutput = nullptr;
     for (int i = 0; i < kComponentsPerAsset; ++i) {
-        auto component = JXModelComponentSlide::create();  // a kind that still runs as a recording stand-in
+        auto component = JXModelComponentSlide::create();
         component->setName("C" + std::to_string(i));
         auto* input = new JXAttributeBool("PIn", component.get());
         input->setConnectionType(JXBaseAttribute::kConnectionInput, true);
@@ -48,7 +49,6 @@ struct World {
 
     explicit World(int entityCount)
     {
-        JXRecordingComponent::setRecordingEnabled(false);
         for (int i = 0; i < entityCount; ++i) {
             auto model = JXModelEntityAsset::create();
             model->setAsset(asset);

@@ -1,5 +1,5 @@
 // Unpacking 10,000 models of 20 attributes each from one buffer, as the loader reads an attribute
-// file (each map into a zone of its own, released before the next): raw msgpack-cxx, then the
+// file (one zone, emptied before each map): raw msgpack-cxx, then the
 // reader with JXMessagePackMap reads alone, then full model unpacks into models made beforehand
 // (model creation is measured by the store's own benchmark). ModelAgainstRaw reports the ratio
 // of model unpack to raw parse, measured in turn.
@@ -102,13 +102,14 @@ const std::vector<char>& buffer() {
     return bytes;
 }
 
-// Calls read(object) for each object of the buffer, each unpacked into a zone of its own that is
-// released before the next one, as the loader reads a data file.
+// Calls read(object) for each object of the buffer, each unpacked into one zone that is emptied
+// before the next one, as the loader reads a data file.
 template <class Read>
 void forEachObject(const std::vector<char>& bytes, Read&& read) {
     size_t offset = 0;
+    msgpack::zone zone(kZoneChunkSize);
     while (offset < bytes.size()) {
-        msgpack::zone zone(kZoneChunkSize);
+        zone.clear();
         JXMessagePackReader reader(bytes.data() + offset, bytes.size() - offset, zone);
         read(reader.next());
         offset += reader.getOffset();
@@ -119,8 +120,9 @@ void forEachObject(const std::vector<char>& bytes, Read&& read) {
 size_t rawUnpack(const std::vector<char>& bytes) {
     size_t count = 0;
     size_t offset = 0;
+    msgpack::zone zone(kZoneChunkSize);
     while (offset < bytes.size()) {
-        msgpack::zone zone(kZoneChunkSize);
+        zone.clear();
         benchmark::DoNotOptimize(msgpack::unpack(zone, bytes.data(), bytes.size(), offset));
         ++count;
     }

@@ -5,14 +5,13 @@
 // entity. The entities sit directly in the scene: a level section's entities are made by the
 // level path, which does not place sections yet.
 #include "JXComponentCollision.h"
-#include "JXComponentStandIns.h"
 #include "JXDiscreteDynamicsWorld.h"
+#include "JXEntityCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXPhysicsUserData.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "OffscreenBench.h"
 
@@ -115,7 +114,6 @@ public:
     {
         m_sensor = new CountingSensor();
         m_ghostRecord.collision = m_sensor;
-        JXRecordingComponent::setRecordingEnabled(false);
         for (int i = 0; i < kGhosts; ++i) {
             const btVector3 at(static_cast<btScalar>(i) * 10.0f, 0.0f, 0.0f);
             auto* ghost = new btPairCachingGhostObject();
@@ -140,7 +138,6 @@ public:
             delete object;
         }
         m_sensor->release();
-        JXRecordingComponent::setRecordingEnabled(true);
     }
     long contacts() const { return m_sensor->contacts; }
 

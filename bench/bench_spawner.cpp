@@ -5,6 +5,8 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
 #include "JXComponentSpawner.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetUnitActor.h"
@@ -12,7 +14,6 @@
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "OffscreenBench.h"
 

@@ -3,10 +3,10 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 #include "JXDebugLog.h"
+#include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
-#include "JXSceneStandIns.h"
 
 #include "base/Crt.h"
 

@@ -4,7 +4,8 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 #include "JXCompound.h"
-#include "JXSceneStandIns.h"
+#include "JXEntityAssetCc.h"
+#include "JXScenePath.h"
 #include "JXScreenScene3D.h"
 
 JXScenePath* JXComponentDistance::findPath() const

@@ -2,8 +2,10 @@
 
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
+#include "JXComponentAnimation3D.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
+#include "JXComponentCollision.h"
 #include "JXComponentConverter.h"
 #include "JXComponentDelay.h"
 #include "JXComponentDistance.h"
@@ -28,6 +30,7 @@
 #include "JXComponentMove.h"
 #include "JXComponentMove3D.h"
 #include "JXComponentParticles.h"
+#include "JXComponentPhysics3D.h"
 #include "JXComponentPhysics3DMove.h"
 #include "JXComponentPostEffects.h"
 #include "JXComponentRemove.h"
@@ -46,7 +49,6 @@
 #include "JXComponentScript.h"
 #include "JXScriptContext.h"
 #include "JXModelComponentScript.h"
-#include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "JXComponentGotoEvent.h"
 
 #include "JXComponentPhysics3D.h"
+#include "JXEntityAssetCc.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
-#include "JXSceneStandIns.h"
 
 JXComponentPhysics3D* JXComponentGotoEvent::target(std::shared_ptr<JXModelBrainEvent>& event) const
 {

@@ -1,7 +1,7 @@
 #include "JXComponentLinker.h"
 
+#include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
-#include "JXSceneStandIns.h"
 
 #include "base/Mat4.h"
 

@@ -5,9 +5,9 @@
 #include "JXAttributeTable.h"
 #include "JXComponentPhysics3D.h"
 #include "JXCompound.h"
+#include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXMath.h"
-#include "JXSceneStandIns.h"
 
 #include <btBulletDynamicsCommon.h>
 

@@ -6,7 +6,7 @@
 #include "JXAttributeVector3D.h"
 #include "JXComponentPhysics3D.h"
 #include "JXCompound.h"
-#include "JXSceneStandIns.h"
+#include "JXEntityAssetCc.h"
 
 #include "base/Mat4.h"
 

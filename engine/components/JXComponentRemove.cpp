@@ -1,6 +1,6 @@
 #include "JXComponentRemove.h"
 
-#include "JXSceneStandIns.h"
+#include "JXEntityAssetCc.h"
 
 void JXComponentRemove::onBoolSignal(JXComponent*, JXBaseAttribute*, bool value)
 {

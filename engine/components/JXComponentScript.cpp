@@ -2,7 +2,8 @@
 
 #include "JXBaseAttribute.h"
 #include "JXBaseScriptContext.h"
-#include "JXSceneStandIns.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
 #include "JXScriptConversion.h"
 #include "app/Director.h"
 #include "gl/GLView.h"

@@ -30,15 +30,16 @@ auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
     return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
 }
 
-// A new fixture of the outline at the owner's scale, carrying the owner as its object; null when
-// the outline makes no shape.
-b2Fixture* addFixture(b2Body& body, const JXModelPolygon& shape, JXPObjectAsset& owner)
+// A new fixture of the outline at the owner's scale and the given density, carrying the owner as
+// its object; null when the outline makes no shape.
+b2Fixture* addFixture(b2Body& body, const JXModelPolygon& shape, JXPObjectAsset& owner, float density)
 {
     b2FixtureDef definition = shape.createFixtureDef(owner.getScaleX(), owner.getScaleY());
     if (!definition.shape) {
         return nullptr;
     }
     definition.userData.pointer = reinterpret_cast<std::uintptr_t>(&owner);
+    definition.density = density;
     b2Fixture* fixture = body.CreateFixture(&definition);
     delete definition.shape;
     return fixture;
@@ -130,11 +131,14 @@ void JXComponentSlide::swapInSlideFixture(JXPObjectAsset& owner)
     if (!body) {
         return;
     }
+    // The outlines swapped in keep the body's density: Box2D leaves a dynamic body whose fixtures
+    // have none without mass, and gravity then no longer moves it.
     if (b2Fixture* first = body->GetFixtureList()) {
+        ownDensity = first->GetDensity();
         body->DestroyFixture(first);
     }
     if (const std::shared_ptr<JXModelPolygon> shape = modelValue<JXAttributeShape>(getModel(), "Collision Shape")) {
-        slideFixture = addFixture(*body, *shape, owner);
+        slideFixture = addFixture(*body, *shape, owner, ownDensity);
     }
 }
 
@@ -163,7 +167,7 @@ void JXComponentSlide::restoreOwnFixture(JXPObjectAsset& owner)
     slideFixture = nullptr;
     const std::shared_ptr<JXModelPolygon> shape = owner.getModel() ? owner.getModel()->getCollisionShape() : nullptr;
     if (body && shape) {
-        addFixture(*body, *shape, owner);
+        addFixture(*body, *shape, owner, ownDensity);
     }
 }
 

@@ -45,6 +45,7 @@ private:
     void restoreOwnFixture(JXPObjectAsset& owner);
 
     b2Fixture* slideFixture = nullptr;       // the body's, while it has it
+    float ownDensity = 0.0f;                 // of the body's fixture the slide replaced
     JXPAnimationObject* slideNode = nullptr;  // retained
     bool pressed = false;
     JXSound* slideSound = nullptr;  // owned

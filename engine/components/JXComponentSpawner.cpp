@@ -4,12 +4,13 @@
 #include "JXAttributeTable.h"
 #include "JXCompound.h"
 #include "JXDebugLog.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelController.h"
 #include "JXModelEntity.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelLevelSection.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 
 #include <limits>

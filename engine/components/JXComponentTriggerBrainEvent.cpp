@@ -2,11 +2,11 @@
 
 #include "JXBrainEventRegistry.h"
 #include "JXComponentPhysics3D.h"
+#include "JXEntityAssetCc.h"
 #include "JXModelAsset.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentTriggerBrainEvent.h"
-#include "JXSceneStandIns.h"
 
 void JXComponentTriggerBrainEvent::onBoolSignal(JXComponent*, JXBaseAttribute* port, bool value)
 {

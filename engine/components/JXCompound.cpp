@@ -3,14 +3,17 @@
 #include "JXBaseAttribute.h"
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
+#include "JXComponentAnimation3D.h"
 #include "JXComponentFactory.h"
-#include "JXComponentStandIns.h"
+#include "JXComponentPhysics3D.h"
 #include "JXDebugLog.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 
 #include <js/RootingAPI.h>
 #include <js/Value.h>

@@ -1,7 +1,6 @@
 #include "JXPAnimationObject.h"
 
 #include "JXDebugLog.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelObject.h"
 #include "JXModelObjectAssetPowerup.h"

@@ -1,7 +1,6 @@
 #include "JXPInputController.h"
 
 #include "JXDebugLog.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelController.h"

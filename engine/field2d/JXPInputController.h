@@ -17,7 +17,8 @@
 // they stand, without translation.
 //
 // There is one current controller (getInstance). A 2D game field constructs its own, which becomes
-// current while the field lives. The current-controller slot holds one reference of its own.
+// current while the field lives. The current-controller slot holds one reference of its own; the
+// field takes over the slot's reference to the controller its own replaced, and gives it back.
 // Positions are in scene points; physics boxes in Box2D metres (x 20 gives points). Main thread
 // only; every list is copied (or walked by index re-reading its size) before it is dispatched, so
 // a callback may register or remove callbacks, characters or objects while the controller walks.
@@ -55,8 +56,9 @@ public:
     static JXPInputController* getInstance();
     // The current controller without making one; null when there is none.
     static JXPInputController* peekInstance();
-    // Makes the controller current again when there is no current one (a game field gives back
-    // the controller its own replaced); nothing otherwise.
+    // Makes the controller current again, the slot taking over the caller's reference, when there
+    // is no current one (a game field gives back the controller its own replaced); nothing
+    // otherwise.
     static void restoreInstance(JXPInputController* controller);
     // Releases the current controller's slot reference and leaves no current controller.
     static void destroyInstance();

@@ -4,10 +4,8 @@
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
 #include "JXComponentHealth.h"
-#include "JXComponentStandIns.h"
 #include "JXDebugLog.h"
 #include "JXGeometry.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
@@ -563,17 +561,22 @@ void JXPObjectAsset::replaceFixture(const std::shared_ptr<JXModelPolygon>& shape
         return;  // an outline that makes no shape leaves the fixture as it is
     }
     definition.userData.pointer = userDataOf(this);
+    b2Fixture* first = body->GetFixtureList();
     if (ownShape) {
         definition.density = kBodyDensity;
         definition.friction = gameplaySettings->getFriction();
         definition.restitution = gameplaySettings->getRestitution();
         definition.isSensor = collisionType == kNoCollision;
+    } else if (first) {
+        // Box2D leaves a dynamic body whose fixtures have no density without mass, and gravity
+        // then no longer moves it: the swapped-in outline keeps the density of the one it replaces.
+        definition.density = first->GetDensity();
     }
     if (getType() & kCharacterKind) {
         applyCharacterFilter(definition);
     }
     assert(!body->GetWorld()->IsLocked());
-    if (b2Fixture* first = body->GetFixtureList()) {
+    if (first) {
         body->DestroyFixture(first);
     }
     body->CreateFixture(&definition);

@@ -273,6 +273,9 @@ void JXPObjectAssetCharacter::rebuildFixtureAtScale()
     definition.filter.groupIndex = -1;
     assert(!body->GetWorld()->IsLocked());
     if (b2Fixture* first = body->GetFixtureList()) {
+        // The turned outline keeps the body's density: without it the body has no mass, and
+        // gravity no longer moves it.
+        definition.density = first->GetDensity();
         body->DestroyFixture(first);
     }
     body->CreateFixture(&definition);

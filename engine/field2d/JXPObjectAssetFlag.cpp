@@ -3,6 +3,7 @@
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXModelObjectFlag.h"
+#include "JXPEffectTexture.h"
 #include "JXModelSpriteContainer.h"
 #include "JXNoise.h"
 #include "base/Crt.h"
@@ -32,17 +33,10 @@ JXPObjectAssetFlag::JXPObjectAssetFlag(std::shared_ptr<JXBaseModelObject> model)
     linearMovement = true;
     phase = 2.0f * static_cast<float>(fw::rand()) / static_cast<float>(fw::kCrtRandMax) - 1.0f;
     const auto flag = flagModel(getModel());
-    const std::shared_ptr<JXModelSpriteContainer> sprite = flag ? flag->getTexture() : nullptr;
-    std::string path;
-    if (sprite) {
-        texture = sprite->getTexture(0);
-    } else {
-        path = JXModelController::getInstance()->getDataFolder() + "/fx/flagMap.png";
-        texture = fw::TextureCache::getInstance()->addImage(path);
-    }
-    if (texture) {
-        texture->retain();
-    } else {
+    const JXPEffectTexture found = retainEffectTexture(flag ? flag->getTexture() : nullptr, "flagMap.png");
+    texture = found.texture;
+    const std::string& path = found.path;
+    if (!texture) {
         debugLog("[JXPObjectAssetFlag] flag %d has no texture%s%s: it is not drawn", flag ? flag->getId() : 0,
                  path.empty() ? "" : " at ", path.c_str());
     }

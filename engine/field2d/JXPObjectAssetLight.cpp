@@ -4,6 +4,7 @@
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXPBodyWrites.h"
+#include "JXPEffectTexture.h"
 #include "JXPSettingsController.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLProgram.h"
@@ -85,12 +86,10 @@ JXPObjectAssetLight::JXPObjectAssetLight(std::shared_ptr<JXBaseModelObject> mode
     setType(kKind);
     collisionType = kNoCollision;
     linearMovement = true;
-    const std::string path = JXModelController::getInstance()->getDataFolder() + "/fx/lightMap.png";
-    texture = fw::TextureCache::getInstance()->addImage(path);
-    if (texture) {
-        texture->retain();
-    } else {
-        debugLog("[JXPObjectAssetLight] no light map at %s: the light is drawn without a texture", path.c_str());
+    const JXPEffectTexture found = retainEffectTexture(nullptr, "lightMap.png");
+    texture = found.texture;
+    if (!texture) {
+        debugLog("[JXPObjectAssetLight] no light map at %s: the light is drawn without a texture", found.path.c_str());
     }
 }
 

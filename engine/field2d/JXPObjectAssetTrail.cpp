@@ -3,6 +3,7 @@
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXModelObjectTrail.h"
+#include "JXPEffectTexture.h"
 #include "JXModelSpriteContainer.h"
 #include "JXNoise.h"
 #include "base/Crt.h"
@@ -44,17 +45,10 @@ JXPObjectAssetTrail::JXPObjectAssetTrail(std::shared_ptr<JXBaseModelObject> mode
     linearMovement = true;
     phase = static_cast<float>(fw::rand()) / static_cast<float>(fw::kCrtRandMax) * 100.0f;
     const auto trail = trailModel(getModel());
-    const std::shared_ptr<JXModelSpriteContainer> sprite = trail ? trail->getTexture() : nullptr;
-    std::string path;
-    if (sprite) {
-        texture = sprite->getTexture(0);
-    } else {
-        path = JXModelController::getInstance()->getDataFolder() + "/fx/trailMap.png";
-        texture = fw::TextureCache::getInstance()->addImage(path);
-    }
-    if (texture) {
-        texture->retain();
-    } else {
+    const JXPEffectTexture found = retainEffectTexture(trail ? trail->getTexture() : nullptr, "trailMap.png");
+    texture = found.texture;
+    const std::string& path = found.path;
+    if (!texture) {
         debugLog("[JXPObjectAssetTrail] trail %d has no texture%s%s: it is not drawn", trail ? trail->getId() : 0,
                  path.empty() ? "" : " at ", path.c_str());
     }

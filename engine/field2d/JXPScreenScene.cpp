@@ -4,7 +4,6 @@
 #include "JXEntityCameraCc.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXGraphicsUtils.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelGeneralSettings.h"
@@ -21,7 +20,6 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
-#include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "base/__Array.h"
 #include "particles/ParticleSystemQuad.h"
@@ -54,6 +52,13 @@ constexpr int kKindText = 64;
 constexpr int kKindGroup = 1024;
 constexpr int kKindMirror = 2048;
 constexpr int kStateActivated = 1;
+
+// The fields alive now whose input controller was made (see takeOverInputController).
+std::vector<JXPScreenScene*>& liveFields()
+{
+    static std::vector<JXPScreenScene*> fields;
+    return fields;
+}
 
 bool isObjectOfKind(const fw::Node* node, int kind)
 {
@@ -94,17 +99,7 @@ JXPScreenScene::JXPScreenScene() : shownUiKeys(8) { shownUiKeys.max_load_factor(
 JXPScreenScene::~JXPScreenScene()
 {
     debugLog("JXPScreenScene - deallocated");
-    // The current-controller slot holds a reference of its own, so a controller destroyed
-    // through the slot while the field lives is not freed under the field.
-    if (inputController) {
-        if (JXPInputController::peekInstance() == inputController) {
-            JXPInputController::destroyInstance();
-        }
-        inputController->release();
-        inputController = nullptr;
-        JXPInputController::restoreInstance(replacedController);
-        replacedController = nullptr;
-    }
+    releaseInputController();
     for (SectionQueueEntry& entry : sectionQueue) {
         if (entry.madeObjects) {
             entry.madeObjects->release();
@@ -146,6 +141,52 @@ void JXPScreenScene::releaseGameObjects()
     }
 }
 
+// ---- the input controller ------------------------------------------------------------------------
+
+// A new controller becomes current; the slot's reference to the one it replaces passes to this
+// field. The slot keeps its own reference to the new one, so a controller destroyed through the
+// slot while the field lives is not freed under the field.
+void JXPScreenScene::takeOverInputController()
+{
+    replacedController = JXPInputController::peekInstance();
+    inputController = new JXPInputController();
+    inputController->retain();
+    liveFields().push_back(this);
+}
+
+// The field's controller goes with the field. A later field that replaced it takes over the
+// controller this field replaced instead, so a gone field's controller never becomes current
+// again; with no such field, the replaced controller becomes current again when no other is.
+void JXPScreenScene::releaseInputController()
+{
+    if (!inputController) {
+        return;
+    }
+    std::vector<JXPScreenScene*>& fields = liveFields();
+    fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
+    for (JXPScreenScene* field : fields) {
+        if (field->replacedController == inputController) {
+            field->replacedController = replacedController;
+            replacedController = nullptr;
+            inputController->release();  // the later field's reference
+            break;
+        }
+    }
+    if (JXPInputController::peekInstance() == inputController) {
+        JXPInputController::destroyInstance();
+    }
+    inputController->release();
+    inputController = nullptr;
+    if (replacedController) {
+        if (JXPInputController::peekInstance()) {
+            replacedController->release();
+        } else {
+            JXPInputController::restoreInstance(replacedController);  // the slot takes this reference
+        }
+        replacedController = nullptr;
+    }
+}
+
 // ---- init -------------------------------------------------------------------------------------------
 
 bool JXPScreenScene::init()
@@ -170,9 +211,7 @@ bool JXPScreenScene::init()
     buildFlashSprite(window);
 
     setKeypadEnabled(true);
-    replacedController = JXPInputController::peekInstance();
-    inputController = new JXPInputController();
-    inputController->retain();
+    takeOverInputController();
     gameOverCountdown = generalSettings->getSelectedCharacterGameOverDelay();
 
     // A timer of the node rather than an entry of the update list: the field's step runs in the
@@ -298,7 +337,7 @@ void JXPScreenScene::onEnter()
 {
     fw::Layer::onEnter();
     startLevel();
-    if (const std::shared_ptr<JXModelComponentHealth>& health = inputController->getCharacterHealth()) {
+    if (const std::shared_ptr<JXModelComponentHealth> health = characterHealth()) {
         health->livesLeft = health->getLives();
     }
 }

@@ -29,6 +29,7 @@ class JXModelGeneralSettings;
 class JXModelLevelSection;
 class JXModelLinker;
 class JXModelObject;
+class JXModelComponentHealth;
 class JXModelScreenScene;
 class JXPContactListener;
 class JXPGameFieldCamera;
@@ -280,6 +281,8 @@ private:
     void buildFlashSprite(const fw::Size& window);
     void buildBackgroundLayers(const std::shared_ptr<JXModelScreenScene>& model);
     void buildUiOverlay();
+    void takeOverInputController();
+    void releaseInputController();
     // The UI screen of the navigator's current UI key as the overlay; false when none was made.
     bool addUiLayer();
 
@@ -312,6 +315,11 @@ private:
 
     // The menu handler of "kPauseButton" buttons.
     void onPauseButton(fw::Ref* sender);
+
+    // The first registered character's health component. A character that died without a
+    // defeated animation has already left the controller when the countdown ends; its death then
+    // counts against the health the field last found, so that its lives still hold.
+    std::shared_ptr<JXModelComponentHealth> characterHealth();
 
     // The steps of the pause and the restart.
     // paused = requestedPause = true; animation nodes and sounds of kind 1 paused.
@@ -365,8 +373,10 @@ private:
     JXPContactListener* contactListener = nullptr;  // owned, deleted after the world
     std::vector<JXPObjectBackgroundLayer*> backgroundLayers;  // children of the game layer
     JXPInputController* inputController = nullptr;            // one reference
-    // The controller that was current before the field's own; current again when the field goes.
-    JXPInputController* replacedController = nullptr;  // not owned
+    // The controller that was current before the field's own, with the current-controller slot's
+    // reference to it, taken over when the field's own replaced it; current again when the field
+    // goes and no other controller is.
+    JXPInputController* replacedController = nullptr;
     std::vector<std::shared_ptr<JXModelLevelSection>> levelSections;
     float queuedDistance = 0.0f;
     float spawnHorizon = 0.0f;
@@ -377,6 +387,8 @@ private:
     int pendingRestart = 0;
     // A death asked for a restart that has not run yet (it waits for the UI layer's close).
     bool deathRestartPending = false;
+    // The health component characterHealth found last while a character was registered.
+    std::shared_ptr<JXModelComponentHealth> lastCharacterHealth;
     bool requestedPause = false;
     float slowDownStep = 0.0f;
     float gameOverCountdown = 0.0f;

@@ -5,7 +5,6 @@
 
 #include "JXDebugLog.h"
 #include "JXGeometry.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"

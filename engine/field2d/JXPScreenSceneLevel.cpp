@@ -6,7 +6,6 @@
 
 #include "JXDebugLog.h"
 #include "JXGraphicsUtils.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelController.h"
@@ -266,7 +265,7 @@ fw::Node* JXPScreenScene::makeSectionText(const std::shared_ptr<JXModelObject>& 
     if (!text) {
         return nullptr;
     }
-    text->setPosition(text->getPosition() + offset);
+    text->setPositionOffset(offset);
     text->setTag(model->getId());
     gameLayer->addChild(text, model->getZDepth());
     text->setGameLayer(gameLayer);

@@ -189,7 +189,7 @@ void JXPScreenScene::restart(int options)
         return;
     }
     deathRestartPending = false;
-    const std::shared_ptr<JXModelComponentHealth> health = inputController->getCharacterHealth();
+    const std::shared_ptr<JXModelComponentHealth> health = characterHealth();
     if ((options & kRestartResetRun) != 0 && getSceneModel()) {
         takeBackRun();
         if (health) {
@@ -274,6 +274,14 @@ void JXPScreenScene::resetSessionScores()
 
 // ---- game over ------------------------------------------------------------------------------------
 
+std::shared_ptr<JXModelComponentHealth> JXPScreenScene::characterHealth()
+{
+    if (std::shared_ptr<JXModelComponentHealth> health = inputController->getCharacterHealth()) {
+        lastCharacterHealth = health;
+    }
+    return lastCharacterHealth;
+}
+
 void JXPScreenScene::gameOver(bool over)
 {
     if (gameEnded && over) {
@@ -284,7 +292,7 @@ void JXPScreenScene::gameOver(bool over)
         if (deathRestartPending) {
             return;
         }
-        if (const std::shared_ptr<JXModelComponentHealth> health = inputController->getCharacterHealth()) {
+        if (const std::shared_ptr<JXModelComponentHealth> health = characterHealth()) {
             if (health->livesLeft > 0) {
                 --health->livesLeft;
                 if (health->livesLeft > 0) {

@@ -6,7 +6,6 @@
 #include "JXPScreenScene.h"
 
 #include "JXDebugLog.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelController.h"
 #include "JXModelLinker.h"
 #include "JXModelObjectAsset.h"
@@ -146,7 +145,7 @@ void JXPScreenScene::remakeLinkedObjects(JXPObjectAsset* copy, const std::shared
             if (!text) {
                 return nullptr;
             }
-            text->setPosition(text->getPosition() + shift);
+            text->setPositionOffset(shift);
             text->setTag(end->getId());
             gameLayer->addChild(text, end->getZDepth());
             text->setGameLayer(gameLayer);

@@ -246,7 +246,12 @@ bool JXMessagePackMap::getMap(JXKeyRef key, JXMessagePackMap& out) const {
     if (object == nullptr) {
         return false;
     }
-    out = fromObject(*object);
+    if (&out == this) {
+        // The object lives in out's own entries: read it before they are replaced.
+        out = fromObject(*object);
+    } else {
+        readInto(*object, out);
+    }
     return true;
 }
 
@@ -302,16 +307,30 @@ msgpack::object JXMessagePackMap::mapObject(const JXMessagePackMap& map, msgpack
 }
 
 JXMessagePackMap JXMessagePackMap::fromObject(const msgpack::object& object) {
+    JXMessagePackMap map;
+    readInto(object, map);
+    return map;
+}
+
+void JXMessagePackMap::readInto(const msgpack::object& object, JXMessagePackMap& out) {
     if (object.type != msgpack::type::MAP) {
         throw msgpack::type_error();
     }
-    JXMessagePackMap map;
-    Entries& entries = map.entries_;
+    // Every key is checked before out changes, so that a type error leaves it as it was.
+    const msgpack::object_kv* const pairs = object.via.map.ptr;
+    for (uint32_t i = 0; i < object.via.map.size; ++i) {
+        if (pairs[i].key.type != msgpack::type::POSITIVE_INTEGER || pairs[i].key.via.u64 > UINT32_MAX) {
+            throw msgpack::type_error();
+        }
+    }
+    // Refilled in place: a reader that reads one sub-map after another into the same map keeps
+    // one buffer instead of allocating one per sub-map.
+    out.zone_ = nullptr;
+    Entries& entries = out.entries_;
+    entries.clear();
     entries.reserve(object.via.map.size);
     for (uint32_t i = 0; i < object.via.map.size; ++i) {
-        const msgpack::object_kv& pair = object.via.map.ptr[i];
-        const uint32_t id = pair.key.as<uint32_t>();
-        entries.emplace_back(static_cast<int32_t>(id), pair.val);
+        entries.emplace_back(static_cast<int32_t>(static_cast<uint32_t>(pairs[i].key.via.u64)), pairs[i].val);
     }
     // Stored maps come sorted; a repeated key keeps its last value, as a put would.
     const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
@@ -321,7 +340,6 @@ JXMessagePackMap JXMessagePackMap::fromObject(const msgpack::object& object) {
     const auto last = std::unique(entries.rbegin(), entries.rend(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; });
     entries.erase(entries.begin(), last.base());
-    return map;
 }
 
 std::set<std::string>& JXMessagePackMap::keyNameSet() {

@@ -91,6 +91,8 @@ public:
     // A reading map over a map object; the type error unless every key is a positive integer
     // below 2^32 (taken as the 32-bit pattern of the key id).
     static JXMessagePackMap fromObject(const msgpack::object& object);
+    // The same into an existing map, whose buffer is reused; out is unchanged on a type error.
+    static void readInto(const msgpack::object& object, JXMessagePackMap& out);
 
     // The process-wide, ordered set of key names filled by collectKeys (kept for tools).
     static std::set<std::string>& keyNameSet();

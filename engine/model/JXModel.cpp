@@ -8,10 +8,20 @@
 #include "JXModelConsumer.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "base/LiveCounts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <stdexcept>
+
+namespace {
+std::atomic<long>& liveModels()
+{
+    static std::atomic<long>& count = fw::LiveCounts::counter("models");
+    return count;
+}
+}  // namespace
 
 std::uint32_t JXModel::staticTypeId()
 {
@@ -24,6 +34,7 @@ JXModel::JXModel(const std::string& name)
 {
     m_nameAttribute = new JXAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
+    ++liveModels();
 }
 
 JXModel::JXModel(const JXModel& source)
@@ -37,10 +48,12 @@ JXModel::JXModel(const JXModel& source)
         }
     }
     m_nameAttribute = getAttribute<JXAttributeString>("Name");
+    ++liveModels();
 }
 
 JXModel::~JXModel()
 {
+    --liveModels();
     // A registered model cannot die (the store holds it), so there is nothing to unregister.
     // Each attribute's destructor drops its links and finds itself no longer listed here.
     m_nameAttribute = nullptr;
@@ -81,9 +94,10 @@ void JXModel::unpack(const JXMessagePackMap& map)
 {
     std::uint32_t id = 0;
     setId(map.getUInt(jxkeys::kId, id) ? static_cast<std::int32_t>(id) : -1);
-    // "Class Name" was read by the loader to choose the class.
+    // "Class Name" was read by the loader to choose the class. One map for every sub-map keeps
+    // one buffer for them all.
+    JXMessagePackMap attributeMap;
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
-        JXMessagePackMap attributeMap;
         if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpack(attributeMap);
         }
@@ -112,8 +126,8 @@ void JXModel::packConnections(JXMessagePackMap& map) const
 
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
+    JXMessagePackMap attributeMap;
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
-        JXMessagePackMap attributeMap;
         if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpackConnections(attributeMap);
         }

@@ -114,6 +114,7 @@ int vertexAttribOf(std::string_view name)
 std::vector<float> floatsOf(const msgpack::object_bin& bin)
 {
     std::vector<float> floats(bin.size / kFloatBytes);
+    if (floats.empty()) return floats;  // an empty bin may hold no pointer at all
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(floats.data(), bin.ptr, floats.size() * kFloatBytes);
     } else {

@@ -10,7 +10,6 @@
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
 #include "JXRenderTextureDepth.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
 #include "JXShadowmapPass.h"
@@ -24,6 +23,14 @@ namespace {
 constexpr std::string_view kIncludeDirective = "#pragma include ";
 // Deeper includes are files that include each other: their lines are left in place.
 constexpr int kMaxIncludeDepth = 16;
+// The included text one shader gathers in all. Far above any real shader, it ends the exponential
+// growth of files that include each other more than once per level.
+constexpr size_t kMaxIncludedBytes = size_t{1} << 20;
+
+struct IncludeBudget {
+    size_t bytesLeft = kMaxIncludedBytes;
+    bool reported = false;
+};
 
 std::string readShaderFile(const std::string& name)
 {
@@ -38,7 +45,7 @@ bool isSafeIncludeName(const std::string& name)
     return (name.empty() || name.front() != '/') && name.find("..") == std::string::npos;
 }
 
-std::string expandIncludes(std::string text, const std::string& fileName, int depth)
+std::string expandIncludes(std::string text, const std::string& fileName, int depth, IncludeBudget& budget)
 {
     size_t position = text.find(kIncludeDirective);
     while (position != std::string::npos) {
@@ -61,11 +68,21 @@ std::string expandIncludes(std::string text, const std::string& fileName, int de
         } else if (!name.empty()) {
             included = readShaderFile("shaders/" + name);
         }
+        if (included.size() > budget.bytesLeft) {
+            if (!budget.reported) {
+                debugLog("preprocessShaderSource - include \"%s\" in \"%s\" takes the included text past %zu bytes: "
+                         "not read (further such includes are not logged)",
+                         name.c_str(), fileName.c_str(), kMaxIncludedBytes);
+            }
+            budget.reported = true;
+            included.clear();
+        }
         if (included.empty()) {
             position = text.find(kIncludeDirective, position + 1);
             continue;
         }
-        included = expandIncludes(std::move(included), "shaders/" + name, depth + 1);
+        budget.bytesLeft -= included.size();
+        included = expandIncludes(std::move(included), "shaders/" + name, depth + 1, budget);
         const std::string rest = lineEnd == std::string::npos ? std::string() : text.substr(lineEnd);
         text = text.substr(0, position) + included + rest;
         position = text.find(kIncludeDirective, position + included.size());
@@ -144,7 +161,8 @@ void bindSceneUniforms(fw::GLProgramState* state, JXScreenScene3D* screen, bool 
 
 std::string preprocessShaderSource(const std::string& fileName)
 {
-    return expandIncludes(readShaderFile(fileName), fileName, 0);
+    IncludeBudget budget;
+    return expandIncludes(readShaderFile(fileName), fileName, 0, budget);
 }
 
 fw::GLProgramState* buildMaterialShader(const JXMaterialFeatures& features)

@@ -27,6 +27,6 @@ fw::GLProgramState* buildPostEffectShader(int kind);
 
 // The shader file's text with every "#pragma include " line that starts a line replaced by the text
 // of the file it names below "shaders/", recursively. A name holding ".." or starting with "/" is
-// not read, nor a file included more than 16 levels deep; such lines, and those of missing or
-// empty files, stay as they are.
+// not read, nor a file included more than 16 levels deep, nor a file that would take the text
+// included in all past 1 MiB; such lines, and those of missing or empty files, stay as they are.
 std::string preprocessShaderSource(const std::string& fileName);

@@ -11,7 +11,6 @@
 #include "JXModelMesh.h"
 #include "JXModelSkeleton.h"
 #include "JXPackedMesh.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
 #include "JXShadowmapPass.h"

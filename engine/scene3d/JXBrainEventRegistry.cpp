@@ -1,10 +1,10 @@
 #include "JXBrainEventRegistry.h"
 
 #include "JXComponentPhysics3D.h"
+#include "JXEntityAssetCc.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelEntityAsset.h"
-#include "JXSceneStandIns.h"
 
 JXBrainEventRegistry* JXBrainEventRegistry::getInstance()
 {

@@ -1,10 +1,12 @@
 #include "JXEntityCameraCc.h"
 
 #include "JXBaseAttribute.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
 #include "JXMath.h"
 #include "JXModelCamera.h"
 #include "JXModelEntityAsset.h"
-#include "JXSceneStandIns.h"
+#include "JXScenePath.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptCamera.h"
 #include "app/Director.h"

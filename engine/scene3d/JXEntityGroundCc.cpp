@@ -10,6 +10,7 @@
 #include "JXShaderPrograms.h"
 #include "JXShadowmapPass.h"
 #include "3d/Mesh.h"
+#include "JXStaticBodyInfo.h"
 #include "base/Plane.h"
 #include "base/Ray.h"
 #include "gl/GLProgram.h"
@@ -148,17 +149,8 @@ void JXEntityGroundCc::createRigidBody()
     } else {
         m_collisionShape = new btStaticPlaneShape(btVector3(0.0f, 1.0f, 0.0f), 0.0f);
     }
-    // Mass 0 and this motion state: Bullet takes the start transform from getWorldTransform.
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, this, m_collisionShape, btVector3(0.0f, 0.0f, 0.0f));
-    info.m_linearDamping = 0.0f;
-    info.m_angularDamping = 0.0f;
-    info.m_friction = 0.5f;
-    info.m_rollingFriction = 0.0f;
-    info.m_restitution = 0.5f;
-    info.m_linearSleepingThreshold = 0.8f;
-    info.m_angularSleepingThreshold = 1.0f;
-    info.m_additionalDamping = false;
-    m_rigidBody = new btRigidBody(info);
+    // This motion state: Bullet takes the start transform from getWorldTransform.
+    m_rigidBody = new btRigidBody(staticBodyInfo(this, m_collisionShape));
     m_rigidBody->setUserPointer(&m_physicsRecord);
     m_rigidBody->setCollisionFlags(kStaticObjectFlag);
 

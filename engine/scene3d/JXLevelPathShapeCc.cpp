@@ -8,6 +8,7 @@
 #include "JXPathSector.h"
 #include "JXScreenScene3D.h"
 #include "3d/Mesh.h"
+#include "JXStaticBodyInfo.h"
 #include "gl/GLProgram.h"
 #include "renderer/BlendFunc.h"
 
@@ -292,23 +293,9 @@ void JXLevelPathShapeCc::createBody(JXScreenScene3D* screen, const std::vector<f
     }
     m_shape = new btBvhTriangleMeshShape(m_triangleMesh, true, true);
 
-    // Mass 0: a static body. Bullet asks this motion state for the start transform, which it
-    // leaves at the identity.
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, this, m_shape, btVector3(0.0f, 0.0f, 0.0f));
-    info.m_linearDamping = 0.0f;
-    info.m_angularDamping = 0.0f;
-    info.m_friction = 0.5f;
-    info.m_rollingFriction = 0.0f;
-    info.m_restitution = 0.5f;
-    info.m_linearSleepingThreshold = 0.8f;
-    info.m_angularSleepingThreshold = 1.0f;
-    info.m_additionalDamping = false;
-    info.m_additionalDampingFactor = 0.005f;
-    info.m_additionalLinearDampingThresholdSqr = 0.01f;
-    info.m_additionalAngularDampingThresholdSqr = 0.01f;
-    info.m_additionalAngularDampingFactor = 0.01f;
-    // btRigidBody's own allocator gives the 16-byte alignment.
-    m_body = new btRigidBody(info);
+    // A static body; Bullet asks this motion state for the start transform, which it leaves at
+    // the identity. btRigidBody's own allocator gives the 16-byte alignment.
+    m_body = new btRigidBody(staticBodyInfo(this, m_shape));
     m_body->setUserPointer(&m_physicsRecord);
 
     m_physicsWorld = screen ? screen->getPhysicsWorld() : nullptr;

@@ -2,10 +2,10 @@
 
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
+#include "JXEntityAssetCc.h"
 #include "JXModelEntityAsset.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXPhysicsUserData.h"
-#include "JXSceneStandIns.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 

@@ -3,7 +3,6 @@
 #include "JXEntityCameraCc.h"
 #include "JXModelGeneralSettings.h"
 #include "JXSceneFrameProfiler.h"
-#include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 

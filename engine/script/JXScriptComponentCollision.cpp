@@ -1,11 +1,12 @@
 #include "JXScriptComponentCollision.h"
 
 #include "JXComponentCollision.h"
+#include "JXEntityCc.h"
+#include "JXEntityLevelPathCc.h"
 #include "JXMath.h"
 #include "JXModelAsset.h"
 #include "JXModelMesh.h"
 #include "JXNativeCall.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptClass.h"

@@ -137,7 +137,7 @@ void JXPObjectButtonPurchase::deliverPurchase()
     }
     // Delivering may reach screens that let go of this button.
     retain();
-    if (purchase->getPurchaseMethod() != kInGameCurrency || payWithCoins(*purchase)) {
+    if (purchase->getPurchaseMethod() != kInGameCurrency || JXPScoreTable::payCoins(purchase->getPrice())) {
         deliverItem(*purchase);
         rememberOneTimePurchase(*purchase);
         JXPSettingsController::getInstance()->save();
@@ -154,19 +154,6 @@ void JXPObjectButtonPurchase::deliverPurchase()
         }
     }
     release();
-}
-
-// The global record's coins total must reach the price; false (nothing paid) otherwise.
-bool JXPObjectButtonPurchase::payWithCoins(const JXBaseModelObjectButtonPurchase& model)
-{
-    JXPScoreValue<int>& coins = JXPScoreTable::getRecord("").coins;
-    if (!(static_cast<float>(coins.total) >= model.getPrice())) {
-        return false;
-    }
-    coins.total = std::max(0, coins.total - static_cast<int>(model.getPrice()));
-    coins.value = std::min(coins.value, coins.total);
-    coins.checkpointCopy().value = coins.value;
-    return true;
 }
 
 void JXPObjectButtonPurchase::deliverItem(const JXBaseModelObjectButtonPurchase& model)

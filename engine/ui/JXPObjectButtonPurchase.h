@@ -62,7 +62,6 @@ private:
     // For a one-time purchase: the lock flag becomes false and the button goes away.
     void rememberOneTimePurchase(const JXBaseModelObjectButtonPurchase& model);
     // The steps of deliverPurchase and onPurchaseCompleted.
-    bool payWithCoins(const JXBaseModelObjectButtonPurchase& model);
     void deliverItem(const JXBaseModelObjectButtonPurchase& model);
     void grantProduct(const JXBaseModelObjectButtonPurchase& model);
     void addToInventory(const JXBaseModelObjectButtonPurchase& model);

@@ -577,22 +577,15 @@ void JXPObjectCharacterSelector::tryUnlock(int index)
     refreshEntries();
 }
 
-// The coins rule: the global total must reach "Price"; it then drops by the price, truncated
-// and not below 0, and the running value follows it down.
 void JXPObjectCharacterSelector::unlockByCoins(int index, const JXModelAssetCharacter& character)
 {
-    JXPScoreValue<int>& coins = JXPScoreTable::getRecord("").coins;
-    const float price = character.getPrice();
-    if (static_cast<float>(coins.total) < price) {
+    if (!JXPScoreTable::payCoins(character.getPrice())) {
         playSound(m_unlockNo.get());
         debugLog("not enought coins to unlock");
         JXServices::getInstance().showMessage(JXModelGeneralSettings::getInstance()->getNotEnoughCurrencyText(),
                                               nullptr, std::function<void(int)>());
         return;
     }
-    coins.total = std::max(0, truncated(static_cast<float>(coins.total) - price));
-    coins.value = std::min(coins.value, coins.total);
-    coins.checkpointCopy().value = coins.value;
     JXPSettingsController::getInstance()->unlockCharacter(static_cast<std::uint32_t>(character.getId()));
     unlockAndSelect(index);
 }

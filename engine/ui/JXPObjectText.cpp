@@ -104,6 +104,12 @@ void JXPObjectText::setGlobalZOrder(float globalZOrder)
     }
 }
 
+void JXPObjectText::setPositionOffset(const fw::Vec2& offset)
+{
+    setPosition(getPosition() - m_positionOffset + offset);
+    m_positionOffset = offset;
+}
+
 fw::Rect JXPObjectText::getBoundingBox() const { return childrenBoundingBox(*this); }
 
 void JXPObjectText::update(float dt)
@@ -133,8 +139,9 @@ void JXPObjectText::applyModel(fw::LabelBMFont& label)
     const fw::Vec2 scale = m_labelModel->getScale(m_elapsed, m_animationState);
     setScaleX(scale.x);
     setScaleY(scale.y);
-    setPosition(m_labelModel->isStickToEdge() ? m_labelModel->getAnchoredPosition(m_elapsed, m_animationState)
-                                              : m_labelModel->getPosition(m_elapsed, m_animationState));
+    setPosition(m_positionOffset + (m_labelModel->isStickToEdge()
+                                        ? m_labelModel->getAnchoredPosition(m_elapsed, m_animationState)
+                                        : m_labelModel->getPosition(m_elapsed, m_animationState)));
     if (!m_autohidden) {
         const float opacity =
             std::clamp(m_labelModel->getOpacity(m_elapsed, m_animationState) * getObjectOpacity(), 0.0f, 1.0f);

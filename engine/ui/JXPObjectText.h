@@ -32,6 +32,9 @@ public:
 
     // The text node's text; nothing without the node.
     void setText(const std::string& text);
+    // Moves the text by this offset from the place its model gives it, at once and at every
+    // update: a 2D level lays a section's texts at the section's offset.
+    void setPositionOffset(const fw::Vec2& offset);
     // Stored only: the next update gives it to the text node.
     void setColor(const fw::Color3B& color) override { m_color = color; }
     // The widget's, then every child of the text node.
@@ -55,6 +58,7 @@ private:
     bool m_autohidden = false;
     int m_animationState = 0;
     fw::Color3B m_color = fw::Color3B::WHITE;
+    fw::Vec2 m_positionOffset;
 };
 
 // The score value a "kScoreVector" label shows: the record "World" chooses ("kCurrentWorld", the

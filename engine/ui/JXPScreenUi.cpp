@@ -2,6 +2,7 @@
 
 #include "JXCharacterSelectorAccess.h"
 #include "JXDebugLog.h"
+#include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
@@ -29,7 +30,6 @@
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPSwitchStateTable.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
@@ -633,17 +633,9 @@ void JXPScreenUi::unlockCharacter(int index)
 {
     const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters = getCharacterList();
     const std::optional<std::uint32_t> id = getCharacterIdAt(index);
-    JXPScoreValue<int>& coins = JXPScoreTable::getRecord("").coins;
-    if (!id || characters[static_cast<std::size_t>(index)]->getPrice() > static_cast<float>(coins.total)) {
+    if (!id || !JXPScoreTable::payCoins(characters[static_cast<std::size_t>(index)]->getPrice())) {
         return;
     }
-    int total = static_cast<int>(static_cast<float>(coins.total) - characters[static_cast<std::size_t>(index)]->getPrice());
-    if (total < 1) {
-        total = 0;
-    }
-    coins.total = total;
-    coins.value = std::min(coins.value, total);
-    coins.checkpointCopy().value = coins.value;
     JXPSettingsController* settings = JXPSettingsController::getInstance();
     settings->unlockCharacter(*id);
     settings->setSelectedCharacter(index);

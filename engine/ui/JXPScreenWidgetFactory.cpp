@@ -1,5 +1,6 @@
 #include "JXPScreenWidgetFactory.h"
 
+#include "JXEntityAssetCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
@@ -11,7 +12,6 @@
 #include "JXPObjectSwipeControl.h"
 #include "JXPObjectText.h"
 #include "JXPScreenUi.h"
-#include "JXSceneStandIns.h"
 
 namespace {
 JXPScreenWidgetFactory* g_installedFactory = nullptr;

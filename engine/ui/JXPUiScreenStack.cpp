@@ -13,7 +13,6 @@
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
 #include "JXScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "app/Director.h"
 #include "base/Ref.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/LiveCounts.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
 #include "os/DebugOutput.h"
@@ -43,6 +44,13 @@ const char* const GLProgram::SHADER_3D_SKINPOSITION = "Shader3DSkinPosition";
 const char* const GLProgram::SHADER_3D_SKINPOSITION_TEXTURE = "Shader3DSkinPositionTexture";
 
 namespace {
+
+// Programs that hold a GL program object.
+std::atomic<long>& liveGLPrograms()
+{
+    static std::atomic<long>& count = LiveCounts::counter("programs");
+    return count;
+}
 
 // No #version: game shaders are GLSL 1.10 / ES 2 style text run in the compatibility profile.
 const char* const kPrelude =
@@ -126,6 +134,7 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
         return false;
     }
     _program = glCreateProgram();
+    ++liveGLPrograms();
     glAttachShader(_program, _vertShader);
     glAttachShader(_program, _fragShader);
     return true;
@@ -377,7 +386,10 @@ void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matri
 void GLProgram::reset() {
     if (_vertShader) glDeleteShader(_vertShader);
     if (_fragShader) glDeleteShader(_fragShader);
-    if (_program) GL::deleteProgram(_program);
+    if (_program) {
+        GL::deleteProgram(_program);
+        --liveGLPrograms();
+    }
     _vertShader = _fragShader = _program = 0;
     forgetHeldValues();
     for (int& location : _builtInUniforms) location = -1;

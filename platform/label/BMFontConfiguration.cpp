@@ -1,5 +1,6 @@
 #include "label/BMFontConfiguration.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -56,10 +57,16 @@ bool numberField(const std::unordered_map<std::string, std::string>& fields, con
     if (it == fields.end() || it->second.empty()) return false;
     char* end = nullptr;
     const double value = std::strtod(it->second.c_str(), &end);
-    if (end == it->second.c_str()) return false;
+    // Infinities, NaN and numbers beyond a float's range read as missing.
+    if (end == it->second.c_str() || !std::isfinite(static_cast<float>(value))) return false;
     *out = static_cast<float>(value);
     return true;
 }
+
+// The highest Unicode code point: character ids above it name no character.
+constexpr float kMaxCodePoint = 0x10FFFF;
+
+bool isCodePoint(float id) { return id >= 0 && id <= kMaxCodePoint; }
 
 }  // namespace
 
@@ -122,19 +129,21 @@ bool BMFontConfiguration::parse(const std::string& fullPath, const std::string& 
             BMFontDef def;
             if (!numberField(fields, "id", &id) || !numberField(fields, "x", &x) || !numberField(fields, "y", &y) ||
                 !numberField(fields, "width", &w) || !numberField(fields, "height", &h) ||
-                !numberField(fields, "xadvance", &def.xAdvance) || id < 0 || w < 0 || h < 0) {
+                !numberField(fields, "xadvance", &def.xAdvance) || !isCodePoint(id) || w < 0 || h < 0) {
                 return false;
             }
             numberField(fields, "xoffset", &def.xOffset);
             numberField(fields, "yoffset", &def.yOffset);
             numberField(fields, "page", &page);
+            // Pages are numbered 0 to 255, as their page lines are.
+            if (page < 0 || page > 255) return false;
             def.rect = Rect(x, y, w, h);
             def.page = static_cast<int>(page);
             _defs[static_cast<char32_t>(id)] = def;
         } else if (tag == "kerning") {
             float first = 0, second = 0, amount = 0;
             if (numberField(fields, "first", &first) && numberField(fields, "second", &second) &&
-                numberField(fields, "amount", &amount)) {
+                numberField(fields, "amount", &amount) && isCodePoint(first) && isCodePoint(second)) {
                 _kernings[(static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(second)] = amount;
             }
         }

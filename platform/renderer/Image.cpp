@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
@@ -13,6 +14,9 @@ namespace fw {
 namespace {
 
 void logLine(const std::string& text) { outputDebugLine(("[Image] " + text).c_str()); }
+
+// The largest side a texture can have here; a larger image could not be drawn anyway.
+constexpr int kMaxImageSide = 16384;
 
 bool isPng(const unsigned char* data, size_t len) {
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -58,6 +62,13 @@ bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
         return false;
     }
     int w = 0, h = 0, channels = 0;
+    // The header's size is checked before decoding: a damaged header can ask for gigabytes.
+    if (!stbi_info_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels)) return false;
+    if (w > kMaxImageSide || h > kMaxImageSide) {
+        logLine("image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: larger than " +
+                std::to_string(kMaxImageSide) + " on a side");
+        return false;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels, 4);
     if (!pixels) return false;
     _width = w;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/LiveCounts.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
 #include "os/DebugOutput.h"
@@ -9,8 +10,20 @@
 
 namespace fw {
 
+namespace {
+// Textures that hold a GL texture.
+std::atomic<long>& liveTextures()
+{
+    static std::atomic<long>& count = LiveCounts::counter("textures");
+    return count;
+}
+}  // namespace
+
 Texture2D::~Texture2D() {
-    if (_name) GL::deleteTexture(_name);
+    if (_name) {
+        GL::deleteTexture(_name);
+        --liveTextures();
+    }
 }
 
 bool Texture2D::initWithImage(Image* image) {
@@ -67,6 +80,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat pixel
         outputDebugLine("[Texture2D] texture data smaller than its size");
         return false;
     }
+    if (!_name) ++liveTextures();
     if (_name) GL::deleteTexture(_name);
     glGenTextures(1, &_name);
     GL::bindTexture2D(_name);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "actions/Action.h"
+#include "base/LiveCounts.h"
 #include "actions/ActionManager.h"
 #include "app/Director.h"
 #include "input/EventDispatcher.h"
@@ -68,11 +69,20 @@ Node* Node::create() {
     return node;
 }
 
-Node::Node() : _actionManager(ActionManager::getInstance()) {}
+namespace {
+std::atomic<long>& liveNodes()
+{
+    static std::atomic<long>& count = LiveCounts::counter("nodes");
+    return count;
+}
+}  // namespace
+
+Node::Node() : _actionManager(ActionManager::getInstance()) { ++liveNodes(); }
 
 bool Node::init() { return true; }
 
 Node::~Node() {
+    --liveNodes();
     if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
     if (Director* director = Director::peekInstance()) {
         director->getScheduler()->unscheduleAllForTarget(this);

@@ -3,12 +3,12 @@
 // animation, the "End" signal of every pass, and the bounds.
 #include "components/fixtures/JXMeshEntitySupport.h"
 
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeInt.h"
 #include "JXAttributePoint.h"
 #include "JXComponentAnimation.h"
-#include "JXComponentStandIns.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentAnimation.h"
 #include "JXModelObjectImage.h"

@@ -5,9 +5,9 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeKeyframeAnimation.h"
 #include "JXComponentKeyframeAnimation.h"
-#include "JXComponentStandIns.h"
 #include "JXModelComponentKeyframeAnimation.h"
 #include "actions/ActionInterval.h"
+#include "fixtures/JXRecordingComponent.h"
 
 #include <algorithm>
 

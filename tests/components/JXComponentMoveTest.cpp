@@ -156,9 +156,7 @@ TEST_F(MoveTest, TheGivenAxesAreWrittenEveryFrameFromTheBodysVelocityAtTheStart)
         auto* move = first<JXComponentMove>(object);
         move->setActive(true);
         EXPECT_FALSE(object->isEnabled()) << "the object's own motion waits";
-        // The state animation's outline is a fixture without density: mass back, so that gravity acts.
-        b2MassData mass{1.0f, b2Vec2(0, 0), 1.0f};
-        body->SetMassData(&mass);
+        EXPECT_GT(body->GetMass(), 0.0f) << "the state animation's outline keeps the body's density";
         for (int i = 1; i <= 10; ++i) {
             frame(object);
             EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, c.driven.x);

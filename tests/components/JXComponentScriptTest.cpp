@@ -8,12 +8,15 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include "JXComponent.h"
+#include "JXEntityAssetCc.h"
+#include "JXScreenScene3D.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXComponentDelay.h"
 #include "JXComponentFactory.h"
 #include "JXComponentScript.h"
-#include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentDelay.h"
@@ -21,7 +24,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXPObjectTouchHandler.h"
-#include "JXSceneStandIns.h"
 #include "JXScriptContext.h"
 
 #include <js/GCAPI.h>

@@ -1,19 +1,21 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
 #include "AttributeDescriptor.h"
+#include "JXComponentPhysics3D.h"
+#include "JXEntityAssetCc.h"
+#include "JXScreenScene3D.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXComponent.h"
 #include "JXComponentFactory.h"
-#include "JXComponentStandIns.h"
 #include "JXComponentAnimation.h"
 #include "JXCompound.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
 
 #include <gtest/gtest.h>
 

@@ -143,12 +143,15 @@ TEST_F(SlideTest, WhileAnyControlIsHeldTheBodyHasTheSlideOutlineThenItsOwnAgain)
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getParent(), object);
     EXPECT_FLOAT_EQ(firstFixtureHalfWidth(body), 0.5f);
+    const float density = body->GetFixtureList()->GetDensity();
+    ASSERT_GT(density, 0.0f);
 
     fw::Node* any = control("Any");
     press(any);
     EXPECT_TRUE(slide->isSliding());
     EXPECT_FALSE(object->isEnabled());
     EXPECT_FLOAT_EQ(firstFixtureHalfWidth(body), 1.0f);
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), density) << "the body keeps its mass";
     EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "the slide outline replaces the first fixture";
     EXPECT_EQ(reinterpret_cast<JXPObjectAsset*>(body->GetFixtureList()->GetUserData().pointer), object);
     EXPECT_EQ(playing(sound), 1);
@@ -160,6 +163,7 @@ TEST_F(SlideTest, WhileAnyControlIsHeldTheBodyHasTheSlideOutlineThenItsOwnAgain)
     EXPECT_FALSE(slide->isSliding());
     EXPECT_TRUE(object->isEnabled());
     EXPECT_FLOAT_EQ(firstFixtureHalfWidth(body), 0.5f);
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), density);
     EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr);
     EXPECT_EQ(playing(sound), 0);
     frame(object);

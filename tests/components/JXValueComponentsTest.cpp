@@ -16,6 +16,7 @@
 #include "JXModelComponentMath.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelObjectEntityProxy.h"
+#include "JXScenePath.h"
 
 #include <memory>
 #include <string>

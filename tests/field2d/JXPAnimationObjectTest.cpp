@@ -14,7 +14,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeSprite.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectEntityProxy.h"

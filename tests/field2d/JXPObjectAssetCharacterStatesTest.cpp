@@ -15,7 +15,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeSound.h"
 #include "JXComponentHealth.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelComponentDamage.h"
 #include "JXModelComponentHealth.h"

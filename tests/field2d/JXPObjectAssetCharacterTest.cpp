@@ -325,6 +325,7 @@ TEST_F(CharacterWorld, ImageDirectionTurnsTheCharacterPastADeadZoneAndTheFixture
         EXPECT_EQ(fixture->GetFilterData().categoryBits, 2) << "still a character's fixture";
         EXPECT_EQ(fixture->GetFilterData().groupIndex, -1);
         EXPECT_EQ(reinterpret_cast<Character*>(fixture->GetUserData().pointer), character);
+        EXPECT_GT(character->getBody()->GetMass(), 0.0f) << "the outline keeps the body's density";
     }
 
     // Without "Image Direction" nothing turns.

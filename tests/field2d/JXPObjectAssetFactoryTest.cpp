@@ -15,7 +15,6 @@
 #include "JXPObjectAssetFlag.h"
 #include "JXPObjectAssetLight.h"
 #include "JXPObjectAssetTrail.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetMirror.h"
 #include "JXPObjectAssetParticles.h"
 #include "JXPObjectAssetPowerup.h"

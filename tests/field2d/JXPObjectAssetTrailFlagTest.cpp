@@ -14,6 +14,7 @@
 #include "JXModelObjectTrail.h"
 #include "JXPObjectAssetFlag.h"
 #include "JXPObjectAssetTrail.h"
+#include "base/AutoreleasePool.h"
 #include "base/Crt.h"
 #include "scene/Node.h"
 
@@ -35,6 +36,9 @@ protected:
         layer->removeAllChildren();
         layer->release();
         for (fw::Ref* object : owned) object->release();
+        // The layer was made autoreleased; each test runs in a process of its own under ctest,
+        // where no frame drains the pool.
+        fw::AutoreleasePool::getInstance().clear();
     }
 
     // A still trail (no drift, no wave) of "Length" 300 (a point every 7.5) on the layer at

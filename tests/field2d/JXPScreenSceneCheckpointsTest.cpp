@@ -8,7 +8,6 @@
 
 #include "JXAttributeInt.h"
 #include "JXAttributeStringList.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelObjectAssetPowerup.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "JXMinimalFieldClasses.h"
 #include "JXNoise.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPObjectAssetMirror.h"

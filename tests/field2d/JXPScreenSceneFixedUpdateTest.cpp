@@ -15,7 +15,6 @@
 #include "JXAttributeBool.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXModelLevelSection.h"
 #include "JXModelLinker.h"
 #include "JXPGameFieldCamera.h"

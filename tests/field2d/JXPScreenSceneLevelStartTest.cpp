@@ -6,7 +6,6 @@
 #include <string>
 
 #include "JXAttributeStringList.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelObjectAssetCharacter.h"

@@ -12,7 +12,6 @@
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"
@@ -32,6 +31,7 @@
 #include "JXPSwitchStateTable.h"
 #include "JXSound.h"
 #include "JXSoundMuteSettings.h"
+#include "base/__Array.h"
 #include "audio/AudioEngine.h"
 #include "fs/FileUtils.h"
 #include "services/fixtures/SoundTestSupport.h"
@@ -322,6 +322,17 @@ TEST_F(FieldRestart, TheRestartButtonStartsTheRunAgain)
     marker->release();
 }
 
+// Entering the field refills the lives of the character the level start makes, also when its
+// health still counts the lives left of an earlier game.
+TEST_F(FieldRestart, EnteringRefillsTheLivesOfTheLevelsCharacter)
+{
+    JXPScreenScene* field = runWithCharacter(3, 1);
+    ASSERT_NE(field, nullptr);
+    auto health = field->getInputController()->getCharacterHealth();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->livesLeft, 3);
+}
+
 // Entering the field fills the lives; a death takes one and restarts at the start of the next
 // frame; the last one ends the game: frozen, every power-up dead, the HUD's buttons off.
 TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
@@ -375,6 +386,29 @@ TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
     EXPECT_FALSE(field->isGameOver());
     field->restart(4);
     EXPECT_EQ(health->livesLeft, 3);
+}
+
+// A character that dies without a defeated animation leaves the controller at once, before the
+// countdown ends: its death still takes one of its lives and the level restarts.
+TEST_F(FieldRestart, ADeathThatLeftTheControllerStillTakesALife)
+{
+    addHud();
+    JXPScreenScene* field = runWithCharacter(3);
+    ASSERT_NE(field, nullptr);
+    auto health = field->getInputController()->getCharacterHealth();
+    ASSERT_NE(health, nullptr);
+    fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
+    marker->retain();  // the level start removes it
+    auto* character = static_cast<JXPObject*>(field->getInputController()->getCharacters()->getObjectAtIndex(0));
+    field->getInputController()->removeCharacter(character);
+    ASSERT_EQ(field->getInputController()->getCharacterHealth(), nullptr);
+
+    field->gameOver(true);
+    EXPECT_FALSE(field->isGameOver());
+    EXPECT_EQ(health->livesLeft, 2);
+    frames(1);
+    EXPECT_EQ(marker->getParent(), nullptr) << "the level started again";
+    marker->release();
 }
 
 // With a close animation on the HUD, the countdown asks for the game over on every frame until

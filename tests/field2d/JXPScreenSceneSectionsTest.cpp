@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "JXMinimalFieldClasses.h"
+#include "JXAttributeStringList.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectButton.h"
@@ -18,7 +18,9 @@
 #include "JXPScreenNavigator.h"
 #include "base/Crt.h"
 #include "field2d/fixtures/LevelFixture.h"
+#include "fs/FileUtils.h"
 #include "menu/Menu.h"
+#include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
 
@@ -270,4 +272,32 @@ TEST_F(LevelTest, SectionObjectsByKind)
     EXPECT_EQ(dropped->getState(), JXPObject::kStateRemove);
     EXPECT_EQ(dropped->getParent(), nullptr);
     dropped->release();
+}
+
+TEST_F(LevelTest, ASectionTextStaysAtTheSectionsOffsetThroughItsUpdates)
+{
+    auto start = section(2000.0f);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    fwtest::TempDir dir;
+    const std::vector<std::string> searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
+    uitest::makeFont(dir, 7);
+
+    for (const char* font : {"7", ""}) {
+        SCOPED_TRACE(*font ? "with a font" : "without a font");
+        auto other = looseSection(0);
+        auto text = place(other, JXModelObjectLabel::create(), "text", fw::Vec2(10.0f, 20.0f));
+        text->getAttribute<JXAttributeStringList>("Font")->setValue(font, true);
+        field->addLevelSection(other, 1000.0f);
+        EXPECT_TRUE(field->updateObjectCreationQueue());
+        auto* label = dynamic_cast<JXPObjectText*>(madeFor(field, text));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getLabel() != nullptr, *font != '\0');
+        // Without a font nothing places the widget but the offset.
+        const fw::Vec2 placed = *font ? fw::Vec2(1010.0f, 20.0f) : fw::Vec2(1000.0f, 0.0f);
+        EXPECT_EQ(label->getPosition(), placed);
+        label->update(0.5f);
+        EXPECT_EQ(label->getPosition(), placed) << "the offset outlasts the update";
+    }
+    fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
 }

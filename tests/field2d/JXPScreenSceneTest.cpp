@@ -15,7 +15,6 @@
 #include "JXAttributeBool.h"
 #include "JXEntityCameraCc.h"
 #include "JXPObjectAccelerometer.h"
-#include "JXMinimalFieldClasses.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
@@ -24,10 +23,10 @@
 #include "JXModelObjectBackground.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPScreenUi.h"
-#include "JXSceneStandIns.h"
 #include "app/Scheduler.h"
 #include "base/AutoreleasePool.h"
 #include "base/__Array.h"
+#include "os/DebugOutput.h"
 #include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/GameFieldFixture.h"
 #include "scene/Camera.h"
@@ -115,6 +114,51 @@ TEST_F(ScreenSceneStructure, WithoutAUiKeyThereIsNoOverlayAndTheControllerIsOn)
     EXPECT_EQ(JXPInputController::getInstance(), field->getInputController());
     EXPECT_TRUE(field->getInputController()->isEnabled());
     EXPECT_EQ(JXPObjectAccelerometer::getInstance()->getModel(), nullptr);
+}
+
+// A world switch makes the next field while the one before still lives. Every field's controller
+// goes with its field, also when a later field replaced it, and the controller from before the
+// first field is current again once the last one goes.
+TEST_F(ScreenSceneStructure, FieldsMadeInTurnFreeTheirControllersAndGiveBackTheOneBefore)
+{
+    JXPInputController* before = JXPInputController::getInstance();
+    int freed = 0;
+    struct SinkReset {
+        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
+    } sinkReset;
+    fw::setDebugOutputSink([&freed](const std::string& line) {
+        freed += line.find("JXPInputController - deallocated") != std::string::npos ? 1 : 0;
+    });
+    const auto make = [] {
+        JXPScreenScene* field = JXPScreenScene::create();
+        if (field) field->retain();
+        fw::AutoreleasePool::getInstance().clear();
+        return field;
+    };
+
+    JXPScreenScene* previous = nullptr;
+    for (int i = 0; i < 4; ++i) {
+        JXPScreenScene* field = make();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(JXPInputController::peekInstance(), field->getInputController());
+        if (previous) previous->release();
+        EXPECT_EQ(freed, i) << "the controllers of the fields gone so far";
+        EXPECT_EQ(JXPInputController::peekInstance(), field->getInputController());
+        previous = field;
+    }
+    previous->release();
+    EXPECT_EQ(freed, 4);
+    EXPECT_EQ(JXPInputController::peekInstance(), before);
+
+    // The later field going first makes the earlier field's controller current again.
+    JXPScreenScene* first = make();
+    JXPScreenScene* second = make();
+    ASSERT_NE(second, nullptr);
+    second->release();
+    EXPECT_EQ(JXPInputController::peekInstance(), first->getInputController());
+    first->release();
+    EXPECT_EQ(freed, 6);
+    EXPECT_EQ(JXPInputController::peekInstance(), before);
 }
 
 TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)

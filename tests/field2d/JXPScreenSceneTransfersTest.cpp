@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "JXMinimalFieldClasses.h"
 #include "JXModelObjectAsset.h"
 #include "JXModelObjectLabel.h"
 #include "JXModelObjectTeleport.h"

@@ -2,12 +2,12 @@
 // "Affected Asset" reaches, "Collide" as entities arrive, stay, leave and die, switching off,
 // rebuilt shapes and new affected assets.
 #include "fixtures/JXEmptyLevelPathPiece.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
 #include "JXComponentCollision.h"
-#include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelComponentCollision.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"

@@ -1,10 +1,11 @@
 // Brain events on the physics component: the dispatch on the event ports, the request rule with
 // priorities and self-interruption, re-entry from a receiver, and the callbacks' life cycle.
+#include "JXComponentPhysics3D.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
-#include "JXComponentStandIns.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMinimalModelClasses.h"

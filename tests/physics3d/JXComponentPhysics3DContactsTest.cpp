@@ -1,11 +1,12 @@
 // The physics component's contact record on real Bullet bodies: "Collide" when an entity starts
 // and stops touching, entities that die while touching, objects that are never recorded, and the
 // friction cut-off from the contact normal.
+#include "JXComponentPhysics3D.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeVector3D.h"
-#include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 

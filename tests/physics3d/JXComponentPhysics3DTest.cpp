@@ -1,13 +1,15 @@
 // The physics component on a headless 3D screen: the bodies of its kinds with their filter
 // groups and masks, the motion state in both directions, switching kinds and the body on and
 // off, the settings, "Created", non-finite numbers from scripts, and teardown.
+#include "JXEntityAssetCc.h"
+#include "JXEntityCc.h"
+#include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
 #include "JXComponentPhysics3D.h"
-#include "JXComponentStandIns.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXMath.h"
 #include "JXMinimalModelClasses.h"
@@ -17,7 +19,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXPhysicsFilterBits.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 

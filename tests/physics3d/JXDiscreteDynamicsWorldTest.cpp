@@ -5,13 +5,16 @@
 
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityGroundCc.h"
+#include "JXLevelPathShapeCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
 #include "JXPhysicsFilterBits.h"
-#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 
 #include <gtest/gtest.h>
 

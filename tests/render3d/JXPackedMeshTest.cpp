@@ -253,6 +253,7 @@ const BrokenCase kBrokenCases[] = {
     {"buffers not an array", [] { return quadWith([](Value& f) { f["buffers"] = Map{{"data", Bin{}}}; }); }},
     {"attributes not an array", [] { return quadWith([](Value& f) { f["attributes"] = "position"; }); }},
     {"empty buffers", [] { return quadWith([](Value& f) { f["buffers"] = Array{}; }); }},
+    {"an empty vertex buffer", [] { return quadWith([](Value& f) { f["buffers"][0]["data"] = Bin{}; }); }},
     {"empty attributes", [] { return quadWith([](Value& f) { f["attributes"] = Array{}; }); }},
     {"an attribute not a map", [] { return quadWith([](Value& f) { f["attributes"].array().push_back(1); }); }},
     {"an attribute without type", [] { return quadWith([](Value& f) { f["attributes"][0].erase("type"); }); }},

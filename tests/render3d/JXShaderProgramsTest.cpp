@@ -13,7 +13,6 @@
 #include "JXModelScene.h"
 #include "JXRenderTextureDepth.h"
 #include "JXScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXShaderPrograms.h"
 #include "JXShadowmapPass.h"
@@ -200,6 +199,25 @@ TEST_F(ShaderProgramsTest, IncludeLinesAreExpandedWhereTheyStartALine)
     EXPECT_NE(text.find("#pragma include p"), std::string::npos);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(preprocessShaderSource("shaders/none.vsh"), "");
+}
+
+TEST_F(ShaderProgramsTest, FilesIncludedSeveralTimesPerLevelStopAtTheSizeBound)
+{
+    // Four includes of itself per level would make 4^16 copies: the included text stops at 1 MiB.
+    std::string quad = "q\n";
+    for (int i = 0; i < 4; ++i) quad += "#pragma include quad.h\n";
+    files.write("data/shaders/quad.h", quad);
+    files.write("data/shaders/main.vsh", "#pragma include quad.h\nmain\n");
+    const std::string text = preprocessShaderSource("shaders/main.vsh");
+    EXPECT_GT(text.size(), size_t{1} << 19);
+    EXPECT_LE(text.size(), (size_t{1} << 20) + 32);
+    EXPECT_EQ(text.substr(text.size() - 5), "main\n");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& line) {
+                                return line.find("takes the included text past 1048576 bytes: not read") !=
+                                       std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(ShaderProgramsTest, SceneUniformsComeFromTheRunningScreen)

@@ -19,7 +19,6 @@
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
 #include "JXModelSkeleton.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXShadowmapPass.h"
 #include "JXSprite3D.h"

@@ -2,7 +2,8 @@
 // volumes and ray tests in model units, the screen's ray query, and the shadows switch.
 #include "components/fixtures/JXMeshEntitySupport.h"
 
-#include "JXComponentStandIns.h"
+#include "JXComponent.h"
+#include "JXComponentAnimation3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXAnimationCurve.h"
 #include "JXAttributeInt.h"

@@ -9,6 +9,7 @@
 #include "JXMath.h"
 #include "JXModelAssetActor.h"
 #include "JXModelCamera.h"
+#include "JXScenePath.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
 #include "fixtures/JXLevelSectionFixture.h"

@@ -1,3 +1,5 @@
+#include "JXEntityAssetCc.h"
+#include "JXLevelPathShapeCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
@@ -7,7 +9,7 @@
 #include "JXOverlapFilterCallback.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXPhysicsUserData.h"
-#include "JXSceneStandIns.h"
+#include "JXScreenScene3D.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 #include "JXModelCamera.h"
 #include "JXModelGeneralSettings.h"
 #include "JXScene.h"
-#include "JXSceneStandIns.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
 #include "scene/Camera.h"

@@ -1,9 +1,10 @@
 // The 3D screen's fixed-step update: phase order, pause and restart, deferred parenting, the
 // retiring sections and the purge, and the delivery of contacts from real Bullet objects.
+#include "fixtures/JXRecordingComponent.h"
+#include "JXScenePath.h"
 #include "fixtures/JXRecordingModel.h"
 #include "fixtures/JXLevelSectionFixture.h"
 #include "JXAttributeVector3D.h"
-#include "JXComponentStandIns.h"
 #include "JXEntityLightSunCc.h"
 #include "JXModelAssetActor.h"
 #include "JXModelLightSun.h"

@@ -2,12 +2,12 @@
 // The fixture of the 3D screen tests: a scene model, its screen (one reference held here) and the
 // offscreen view the screen's textures need.
 #include "JXEntityCameraCc.h"
+#include "JXEntityCc.h"
 #include "JXEntityLightSunCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenOpener.h"
 #include "JXScreenScene3D.h"
 #include "base/AutoreleasePool.h"

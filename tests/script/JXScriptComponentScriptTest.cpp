@@ -5,6 +5,8 @@
 #include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "JXEntityAssetCc.h"
+#include "JXScreenScene3D.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeBool.h"
@@ -15,7 +17,6 @@
 #include "JXAttributeVector3D.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentScript.h"
-#include "JXComponentStandIns.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMinimalModelClasses.h"
@@ -27,7 +28,6 @@
 #include "JXModelObjectImage.h"
 #include "JXPAnimationObject.h"
 #include "JXModelScene.h"
-#include "JXSceneStandIns.h"
 #include "base/Crt.h"
 #include "input/EventListenerTouchOneByOne.h"
 

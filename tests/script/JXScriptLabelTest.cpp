@@ -2,9 +2,9 @@
 // every component).
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "JXComponent.h"
 #include "fixtures/JXRecordingModel.h"
 #include "JXComponentFactory.h"
-#include "JXComponentStandIns.h"
 #include "JXMinimalModelClasses.h"
 #include "JXPObject.h"
 #include "JXScriptLabel.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "JXComponentStandIns.h"
+#include "JXComponent.h"
 #include "JXPInputController.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 

@@ -56,7 +56,7 @@
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
 #include "services/fixtures/SoundTestSupport.h"
-#include "ui/fixtures/OffscreenSceneTest.h"
+#include "ui/fixtures/SavedDataSceneTest.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -101,41 +101,20 @@ void setFloat(JXModel& model, const std::string& name, float value)
     model.getAttribute<JXAttributeFloat>(name)->setValue(value, true);
 }
 
-class MenuButtonTest : public uitest::OffscreenSceneTest {
+class MenuButtonTest : public uitest::SavedDataSceneTest {
 protected:
     void SetUp() override
     {
-        OffscreenSceneTest::SetUp();
+        SavedDataSceneTest::SetUp();
         if (!view) return;
         frameTime = 1.0f / 30;
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;
-        setenv("XDG_DATA_HOME", dir.file("").c_str(), 1);
-        fw::UserDefault::purgeSharedUserDefault();
-        JXModelController::getInstance()->clear();
-        JXPSettingsController::destroyInstance();
         JXPSettingsController::setDataLoaded(true);
-        JXModelGeneralSettings::getInstance()->getAttribute<JXAttributeSize>("Design Size")->setValue(fw::Size(1136, 640), true);
-        fw::setDebugOutputSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override
     {
-        if (!view) return;
-        fw::setDebugOutputSink(nullptr);
-        OffscreenSceneTest::TearDown();
+        SavedDataSceneTest::TearDown();
         JXPInputController::destroyInstance();
         JXPSwitchStateTable::clear();
-        JXPScoreTable::clear();
-        JXPLockStateTable::clear();
-        JXPSettingsController::destroyInstance();
-        JXPSettingsController::setDataLoaded(false);
-        JXModelController::getInstance()->clear();
-        JXModelGeneralSettings::destroyShared();
-        fw::UserDefault::purgeSharedUserDefault();
-        if (oldXdg.empty()) {
-            unsetenv("XDG_DATA_HOME");
-        } else {
-            setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-        }
     }
 
     // The model at design (x, y), named, with the id.
@@ -192,9 +171,6 @@ protected:
     JXPScoreValue<int>& coins() { return JXPScoreTable::getRecord("").coins; }
 
     RecordingStack stack;
-    fwtest::TempDir dir;
-    std::string oldXdg;
-    std::vector<std::string> log;
     std::vector<std::shared_ptr<JXModel>> targets;
     int nextPicture = 800;
 };

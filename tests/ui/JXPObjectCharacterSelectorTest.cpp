@@ -419,6 +419,18 @@ TEST_F(SelectorTest, EnoughCoinsPayUnlockByModelIdSelectByPositionAndSave)
     EXPECT_FALSE(selector->getEntries()[1].locked->isVisible());
 }
 
+TEST_F(SelectorTest, AFractionalPriceIsTruncatedBeforeItLeavesTheTotal)
+{
+    addCharacters({{"kFree"}, {"kInGameCurrency", 99.5f}, {"kFree"}});
+    coins().total = 150;
+    coins().value = 150;
+    ASSERT_NE(open(selectorModel()), nullptr);
+    selector->setCurrentIndex(1);
+    selector->getUnlockButton()->activate();
+    EXPECT_EQ(coins().total, 51) << "150 - 99, not the truncated 150 - 99.5";
+    EXPECT_TRUE(settings()->isCharacterUnlocked(20));
+}
+
 TEST_F(SelectorTest, AWebLinkGrantsTheCharacterTenFramesLater)
 {
     addCharacters({{"kFree"}, {"kWebLink"}, {"kFree"}});

@@ -33,7 +33,7 @@
 #include "JXStartSceneSource.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
-#include "ui/fixtures/OffscreenSceneTest.h"
+#include "ui/fixtures/SavedDataSceneTest.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -77,20 +77,13 @@ private:
     std::int32_t m_id;
 };
 
-class EventObserverTest : public uitest::OffscreenSceneTest {
+class EventObserverTest : public uitest::SavedDataSceneTest {
 protected:
     void SetUp() override
     {
-        OffscreenSceneTest::SetUp();
+        SavedDataSceneTest::SetUp();
         if (!view) return;
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;
-        setenv("XDG_DATA_HOME", dir.file("").c_str(), 1);
-        fw::UserDefault::purgeSharedUserDefault();
-        JXModelController::getInstance()->clear();
-        JXPSettingsController::destroyInstance();
         JXPSettingsController::setDataLoaded(true);
-        JXModelGeneralSettings::getInstance()->getAttribute<JXAttributeSize>("Design Size")->setValue(fw::Size(1136, 640), true);
-        fw::setDebugOutputSink([this](const std::string& line) { log.push_back(line); });
         ReviewCountingObserver::reviews = 0;
     }
     void TearDown() override
@@ -98,20 +91,8 @@ protected:
         stack.scene3d = nullptr;
         for (JXScreenScene3D* screen : screens3d) screen->release();
         if (!view) return;
-        fw::setDebugOutputSink(nullptr);
-        OffscreenSceneTest::TearDown();
         JXPScoreTable::setCurrentWorldSource(nullptr);
-        JXPScoreTable::clear();
-        JXPSettingsController::destroyInstance();
-        JXPSettingsController::setDataLoaded(false);
-        JXModelController::getInstance()->clear();
-        JXModelGeneralSettings::destroyShared();
-        fw::UserDefault::purgeSharedUserDefault();
-        if (oldXdg.empty()) {
-            unsetenv("XDG_DATA_HOME");
-        } else {
-            setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-        }
+        SavedDataSceneTest::TearDown();
     }
 
     // An observer model of that kind whose port links to the target (none when empty); the test
@@ -175,9 +156,6 @@ protected:
 
     RecordingStack stack;
     std::vector<JXScreenScene3D*> screens3d;  // one reference each
-    fwtest::TempDir dir;
-    std::string oldXdg;
-    std::vector<std::string> log;
     std::vector<std::shared_ptr<JXModel>> targets;
 };
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "JXAttributeFloat.h"
+#include "JXComponent.h"
 #include "JXComponentHealth.h"
 #include "JXComponentMove.h"
-#include "JXComponentStandIns.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPGameplaySettings.h"

@@ -19,7 +19,6 @@
 #include "JXPasswordSlotPatcher.h"
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenOpener.h"
 #include "fs/FileUtils.h"
 #include "scene/SpriteFrameCache.h"

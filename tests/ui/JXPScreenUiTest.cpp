@@ -20,6 +20,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXCharacterSelectorAccess.h"
+#include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
@@ -37,7 +38,6 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
@@ -47,7 +47,7 @@
 #include "scene/SpriteFrame.h"
 #include "scene/SpriteFrameCache.h"
 #include "store/UserDefault.h"
-#include "ui/fixtures/OffscreenSceneTest.h"
+#include "ui/fixtures/SavedDataSceneTest.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -104,41 +104,19 @@ void link(const std::shared_ptr<JXModelObjectButton>& button, const std::shared_
     button->getLinkPort()->connect(in, true);
 }
 
-class UiScreenTest : public uitest::OffscreenSceneTest {
+class UiScreenTest : public uitest::SavedDataSceneTest {
 protected:
     void SetUp() override
     {
-        OffscreenSceneTest::SetUp();
+        SavedDataSceneTest::SetUp();
         if (!view) return;
         frameTime = kFrame;
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldXdg = old;
-        setenv("XDG_DATA_HOME", dir.file("").c_str(), 1);
-        fw::UserDefault::purgeSharedUserDefault();
-        JXModelController::getInstance()->clear();
-        JXPSettingsController::destroyInstance();
-        JXModelGeneralSettings::getInstance()->getAttribute<JXAttributeSize>("Design Size")->setValue(fw::Size(1136, 640), true);
-        fw::setDebugOutputSink([this](const std::string& line) { log.push_back(line); });
     }
     void TearDown() override
     {
         stack.scene3d = nullptr;
         for (JXScreenScene3D* screen : screens3d) screen->release();
-        if (!view) return;
-        fw::setDebugOutputSink(nullptr);
-        OffscreenSceneTest::TearDown();
-        JXPSettingsController::destroyInstance();
-        JXPSettingsController::setDataLoaded(false);
-        JXPScoreTable::clear();
-        JXPCheckpointTable::clear();
-        JXPLockStateTable::clear();
-        JXModelController::getInstance()->clear();
-        JXModelGeneralSettings::destroyShared();
-        fw::UserDefault::purgeSharedUserDefault();
-        if (oldXdg.empty()) {
-            unsetenv("XDG_DATA_HOME");
-        } else {
-            setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
-        }
+        SavedDataSceneTest::TearDown();
     }
 
     // A UI screen on the model, initialised, with its camera in the running scene.
@@ -168,9 +146,6 @@ protected:
     uitest::RecordingFactory factory;
     RecordingStack stack;
     std::vector<JXScreenScene3D*> screens3d;  // one reference each
-    fwtest::TempDir dir;
-    std::string oldXdg;
-    std::vector<std::string> log;
     int nextId = 700;
 };
 

@@ -14,7 +14,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeStringList.h"
-#include "JXComponentStandIns.h"
+#include "JXComponent.h"
 #include "JXModelObjectManipulator.h"
 #include "JXModelObjectSwipeControl.h"
 #include "JXObjectModelHolder.h"

@@ -17,7 +17,6 @@
 #include "JXModelSound.h"
 #include "JXPUiScreenStack.h"
 #include "JXScene.h"
-#include "JXSceneStandIns.h"
 #include "JXScreenScene3D.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"

@@ -305,9 +305,12 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
     }
     const char* const data = reinterpret_cast<const char*>(bytes);
     std::size_t offset = 0;
+    // One zone for the whole file, emptied before each map: the previous map's objects are
+    // released before the next one is read, while the zone's first chunk is kept rather than
+    // allocated and freed again for every map.
+    msgpack::zone zone(kZoneChunkSize);
     while (offset < length) {
-        // One zone per map, released before the next one.
-        msgpack::zone zone(kZoneChunkSize);
+        zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);
         msgpack::object object;
         try {

@@ -147,6 +147,12 @@ TEST_F(LabelTest, UnreadableFontsGiveNullAndALogLine) {
                              "height=1 xadvance=1 page=0\n"},
         {"page_out_of_range.fnt", "common lineHeight=16\npage id=0 file=\"page.png\"\nchar id=65 x=0 y=0 "
                                   "width=1 height=1 xadvance=1 page=3\n"},
+        {"page_beyond_int.fnt", "common lineHeight=16\npage id=0 file=\"page.png\"\nchar id=65 x=0 y=0 "
+                                "width=1 height=1 xadvance=1 page=1e30\n"},
+        {"id_beyond_unicode.fnt", "common lineHeight=16\npage id=0 file=\"page.png\"\nchar id=4294967296 x=0 "
+                                  "y=0 width=1 height=1 xadvance=1 page=0\n"},
+        {"infinite_advance.fnt", "common lineHeight=16\npage id=0 file=\"page.png\"\nchar id=65 x=0 y=0 "
+                                 "width=1 height=1 xadvance=inf page=0\n"},
     };
     for (const Case& c : cases) {
         fwtest::writeText(dir.file(c.name), c.text);

@@ -1,0 +1,5 @@
+// libFuzzer driver of the "score_text" target (tests/fuzz/fixtures/JXSaveTextFuzz.h); scripts/fuzz runs it.
+#include "fuzz/fixtures/JXFuzzDriver.h"
+#include "fuzz/fixtures/JXSaveTextFuzz.h"
+
+JX_FUZZ_DRIVER(scoreTextFuzzTarget)
