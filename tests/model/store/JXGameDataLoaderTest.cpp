@@ -1,6 +1,4 @@
 #include "JXArchiveWriter.h"
-
-#include <msgpack.hpp>
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
@@ -69,6 +67,7 @@
 #include "model/fixtures/JXPackedGameFolder.h"
 
 #include <gtest/gtest.h>
+#include <msgpack.hpp>
 
 #include <algorithm>
 #include <cmath>
