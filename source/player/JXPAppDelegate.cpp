@@ -14,6 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
+#include "JXPGameFieldServices.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -55,6 +56,7 @@ std::shared_ptr<JXModelGeneralSettings> generalSettings()
 JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
+    JXPGameFieldServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }
