@@ -8,13 +8,12 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
-#include "JXPObjectAssetCharacter.h"
+#include "JXCharacterGroundAccess.h"
 #include "JXModelAnimation.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
 #include "JXAnimationNode.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
 #include "JXFieldObject.h"
 #include "JXSound.h"
 
@@ -264,7 +263,7 @@ void JXComponentIsoJump::land()
     jumpNode->setVisible(false);
     jumpNode->stop();
     owner->setEnabled(true);
-    if (auto* character = dynamic_cast<JXPObjectAssetCharacter*>(owner)) {
+    if (auto* character = dynamic_cast<JXCharacterGroundAccess*>(owner)) {
         character->setGrounded(false);
         character->setGrounded(true);
     } else {

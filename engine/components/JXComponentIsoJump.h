@@ -26,8 +26,8 @@
 
 class JXModelPolygon;
 class JXPAnimationObject;
-class JXPInputController;
 class JXFieldObject;
+class JXInputControllerAccess;
 class JXSound;
 
 class JXComponentIsoJump : public JXComponent {
@@ -84,5 +84,5 @@ private:
     JXSound* jumpSound = nullptr;        // owned
     JXSound* doubleJumpSound = nullptr;  // owned
     JXControlDesignation designation{""};
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

@@ -5,11 +5,11 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 #include "JXDebugLog.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentMotor.h"
 #include "JXModelObjectAsset.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
 #include "JXFieldObject.h"
 
 #include <box2d/box2d.h>
@@ -45,9 +45,11 @@ void JXComponentMotor::initWithModel(const std::shared_ptr<JXModel>& model)
     velocity = modelValue<JXAttributePoint>(model, "Linear Velocity");
     angularVelocity = modelValue<JXAttributeFloat>(model, "Angular Velocity");
     if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
-        controller = JXPInputController::getInstance();
-        controller->retain();
-        controller->addActionCallback(kPressedAction, this, [this](fw::Node*) { multiplyVelocity(); }, 0);
+        controller = JXInputControllerAccess::getInstance();
+        if (controller) {
+            controller->retain();
+            controller->addActionCallback(kPressedAction, this, [this](fw::Node*) { multiplyVelocity(); }, 0);
+        }
     }
 }
 

@@ -10,8 +10,8 @@
 // thread only.
 #include "JXComponent.h"
 
-class JXPInputController;
 class JXFieldObject;
+class JXInputControllerAccess;
 
 class JXComponentMotor : public JXComponent {
 public:
@@ -34,5 +34,5 @@ public:
 private:
     fw::Vec2 velocity;             // metres per second
     float angularVelocity = 0.0f;  // radians per second
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callback
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callback
 };

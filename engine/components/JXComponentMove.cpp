@@ -16,7 +16,6 @@
 #include "JXModelSound.h"
 #include "JXAnimationNode.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
 #include "JXFieldObject.h"
 #include "JXPSwitchStateTable.h"
 #include "JXSound.h"

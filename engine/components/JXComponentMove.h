@@ -26,8 +26,8 @@
 
 class JXModelPolygon;
 class JXPAnimationObject;
-class JXPInputController;
 class JXFieldObject;
+class JXInputControllerAccess;
 class JXSound;
 
 class JXComponentMove : public JXComponent {
@@ -96,5 +96,5 @@ private:
     float angularVelocity = 0.0f;  // radians per second
     JXSound* sound = nullptr;      // owned
     JXControlDesignation designation{""};
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

@@ -5,12 +5,12 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 #include "JXBaseModelObject.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentSlide.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
 #include "JXAnimationNode.h"
-#include "JXPInputController.h"
 #include "JXFieldObject.h"
 #include "JXSound.h"
 
@@ -80,10 +80,12 @@ void JXComponentSlide::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
     if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
-        controller = JXPInputController::getInstance();
-        controller->retain();
-        controller->addActionCallback(kPressedAction, this, [this](fw::Node* node) { beginSlide(node); }, 0);
-        controller->addActionCallback(kReleasedAction, this, [this](fw::Node* node) { endSlide(node); }, 0);
+        controller = JXInputControllerAccess::getInstance();
+        if (controller) {
+            controller->retain();
+            controller->addActionCallback(kPressedAction, this, [this](fw::Node* node) { beginSlide(node); }, 0);
+            controller->addActionCallback(kReleasedAction, this, [this](fw::Node* node) { endSlide(node); }, 0);
+        }
     }
     const auto slide = modelCast<JXModelComponentSlide>(model);
     if (const std::shared_ptr<JXModelSound> sound = slide ? slide->getSlideSound() : nullptr; sound && !slideSound) {

@@ -13,8 +13,8 @@
 #include "JXComponent.h"
 
 class JXPAnimationObject;
-class JXPInputController;
 class JXFieldObject;
+class JXInputControllerAccess;
 class JXSound;
 class b2Fixture;
 
@@ -50,5 +50,5 @@ private:
     JXAnimationNode* slideNode = nullptr;  // retained
     bool pressed = false;
     JXSound* slideSound = nullptr;  // owned
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

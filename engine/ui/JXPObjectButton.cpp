@@ -1,6 +1,7 @@
 #include "JXPObjectButton.h"
 
 #include "JXGraphicsUtils.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonFacebook.h"
@@ -11,7 +12,6 @@
 #include "JXModelObjectButtonUrl.h"
 #include "JXModelObjectLockButton.h"
 #include "JXOneShotSound.h"
-#include "JXPInputController.h"
 #include "JXPObjectButtonFacebook.h"
 #include "JXPObjectButtonLock.h"
 #include "JXPObjectButtonPowerup.h"
@@ -164,7 +164,7 @@ JXPObjectButton::JXPObjectButton() { createJsObject(ButtonScriptClassRecord()); 
 JXPObjectButton::~JXPObjectButton()
 {
     if (m_model && m_model->getKeyboardKey() != -1) {
-        JXPInputController::unregisterKeyButton(m_model->getKeyboardKey(), this);
+        JXInputControllerAccess::unregisterKeyButton(m_model->getKeyboardKey(), this);
     }
     if (m_pendingFade) {
         m_pendingFade->release();
@@ -318,7 +318,7 @@ void JXPObjectButton::setModel(const std::shared_ptr<JXModelObjectButton>& model
     }
     setUserObject(JXObjectModelHolder::create(model));
     if (model->getKeyboardKey() != -1) {
-        JXPInputController::registerKeyButton(model->getKeyboardKey(), this);
+        JXInputControllerAccess::registerKeyButton(model->getKeyboardKey(), this);
     }
 }
 
