@@ -14,6 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
+#include "JXPGameFieldServices.h"
 #include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
@@ -56,6 +57,7 @@ std::shared_ptr<JXModelGeneralSettings> generalSettings()
 JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
+    JXPGameFieldServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
     // The UI widgets, the screens and the behaviour components reach the 2D field's input
