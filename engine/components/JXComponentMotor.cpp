@@ -10,7 +10,7 @@
 #include "JXModelComponentMotor.h"
 #include "JXModelObjectAsset.h"
 #include "JXPBodyWrites.h"
-#include "JXPObjectAsset.h"
+#include "JXFieldObject.h"
 
 #include <box2d/box2d.h>
 
@@ -56,14 +56,13 @@ void JXComponentMotor::initWithModel(const std::shared_ptr<JXModel>& model)
 void JXComponentMotor::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
-    auto* owner = dynamic_cast<JXPObjectAsset*>(node);
+    auto* owner = dynamic_cast<JXFieldObject*>(node);
     if (owner && modelValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
-        owner->addEventCallback(JXPObjectAsset::kCollisionEvent, this,
-                                [this](JXPObjectAsset* self, JXPObjectAsset* other) { onCollision(self, other); });
+        owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     }
 }
 
-void JXComponentMotor::onCollision(JXPObjectAsset*, JXPObjectAsset* other)
+void JXComponentMotor::onCollision(JXFieldObject*, JXFieldObject* other)
 {
     if (!other || !(other->getType() & kUnitKind)) {
         return;
@@ -86,7 +85,7 @@ void JXComponentMotor::multiplyVelocity()
 
 void JXComponentMotor::update(float)
 {
-    auto* owner = dynamic_cast<JXPObjectAsset*>(getNode());
+    auto* owner = dynamic_cast<JXFieldObject*>(getNode());
     b2Body* body = owner ? owner->getBody() : nullptr;
     if (!body || body->GetType() == b2_staticBody) {
         return;

@@ -60,18 +60,13 @@ void JXPGameplaySettings::forEachSavedMember(Visit visit)
 
 JXPGameplaySettings* JXPGameplaySettings::getInstance()
 {
-    // A program that reaches the tuning before installing it (a game field's start) installs it
-    // here, so power-ups picked up later write into it.
-    static JXPGameplaySettings* const instance = [] {
-        installAccess();
-        return new JXPGameplaySettings();
-    }();
+    static JXPGameplaySettings* const instance = new JXPGameplaySettings();
     return instance;
 }
 
 void JXPGameplaySettings::installAccess()
 {
-    JXGameplayTuningAccess::installLookup([]() -> JXGameplayTuningAccess* { return getInstance(); });
+    JXPowerupTuningAccess::installLookup([]() -> JXPowerupTuningAccess* { return getInstance(); });
 }
 
 JXPGameplaySettings::JXPGameplaySettings() : generalSettings(JXModelGeneralSettings::getInstance())

@@ -7,7 +7,7 @@
 //
 // Tuning comes from game data: a value that is not a finite number never replaces a member (the
 // Box2D world it goes on to stops the program on such values); one debug line names the key.
-#include "JXGameplayTuningAccess.h"
+#include "JXPowerupTuningAccess.h"
 #include "base/Vec2.h"
 
 #include <memory>
@@ -20,12 +20,12 @@ namespace fw {
 class __Dictionary;
 }
 
-class JXPGameplaySettings : public JXGameplayTuningAccess {
+class JXPGameplaySettings : public JXPowerupTuningAccess {
 public:
     // The process-wide instance, made on first use from the general settings that exist then;
     // never deleted.
     static JXPGameplaySettings* getInstance();
-    // Makes getInstance the live tuning the power-up model writes into.
+    // Makes getInstance (still made on first use) the live tuning the power-up model writes into.
     static void installAccess();
 
     // A fresh tuning from the general settings' built-in defaults (the singleton is one of these).

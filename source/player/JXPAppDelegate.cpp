@@ -14,7 +14,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
-#include "JXPGameplaySettings.h"
+#include "JXPGameFieldServices.h"
 #include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
@@ -57,14 +57,13 @@ std::shared_ptr<JXModelGeneralSettings> generalSettings()
 JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
+    JXPGameFieldServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
     // The UI widgets, the screens and the behaviour components reach the 2D field's input
-    // controller and tilt control through their access classes; the power-up model reaches the
-    // 2D gameplay tuning.
+    // controller and tilt control through their access classes.
     JXPInputController::installAccess();
     JXPObjectAccelerometer::installAccess();
-    JXPGameplaySettings::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()

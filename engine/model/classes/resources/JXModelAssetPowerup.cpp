@@ -1,14 +1,14 @@
 #include "JXModelAssetPowerup.h"
 
 #include "JXAttributeFloat.h"
-#include "JXGameplayTuningAccess.h"
+#include "JXPowerupTuningAccess.h"
 
 int JXModelAssetPowerup::getAppearanceChance() const { return static_cast<int>(floatValue("Appearance Chance")); }
 
 // The divisors turn the editor's values into the field's units; all in single precision.
 void JXModelAssetPowerup::applyGameplaySettings() const
 {
-    JXGameplayTuningAccess* tuning = JXGameplayTuningAccess::getInstance();
+    JXPowerupTuningAccess* tuning = JXPowerupTuningAccess::getInstance();
     if (!tuning) return;  // a program without the 2D field
     tuning->saveValues();
     tuning->setMoveSpeed(pointValue("Max Speed") / 3.0f);

@@ -1,12 +1,12 @@
 #pragma once
 // What the gameplay power-up model writes into the live 2D gameplay tuning: it saves the current
-// values, then sets those the power-up carries. The 2D field's tuning implements it and installs
-// the way to reach its one live copy at start-up. Main thread only.
+// values, then sets those the power-up carries. The 2D field's tuning implements it; the 2D field
+// installs the way to reach its one live copy at start-up. Main thread only.
 #include "base/Vec2.h"
 
-class JXGameplayTuningAccess {
+class JXPowerupTuningAccess {
 public:
-    virtual ~JXGameplayTuningAccess() = default;
+    virtual ~JXPowerupTuningAccess() = default;
 
     virtual void saveValues() = 0;
     virtual void setGravity(fw::Vec2 value) = 0;
@@ -34,8 +34,8 @@ public:
     // Degrees.
     virtual void setGameplayAngle(float degrees) = 0;
 
-    using Lookup = JXGameplayTuningAccess* (*)();
+    using Lookup = JXPowerupTuningAccess* (*)();
     static void installLookup(Lookup lookup);
     // The live tuning; null when no lookup is installed.
-    static JXGameplayTuningAccess* getInstance();
+    static JXPowerupTuningAccess* getInstance();
 };
