@@ -1,5 +1,7 @@
 #include "JXAnimationCurve.h"
 
+#include <msgpack.hpp>
+
 #include <cmath>
 
 #include "JXMessagePackMap.h"

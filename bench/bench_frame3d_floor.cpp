@@ -1,0 +1,1089 @@
+// The whole 3D frame against its floor. The scene is a game packed by the project's own packer
+// and read by the loader, as an exported game is: 1,000 asset entities each showing the packed
+// cube through one mesh component (casting shadows) on a 20 x 20 ground, a sun with its
+// shadow-map pass, 30 point lights and a camera gliding along its key points, drawn offscreen
+// with the demo's material and ground shaders (demo/shaders).
+//
+// The floor issues the same draws straight through OpenGL: the same programs, vertex arrays,
+// uniform values, textures and render states, the shadow map then the colour pass, in the same
+// order, with no scene graph, components, light selection or command queue. It is taken from the
+// runtime's own frames: two frames are captured draw by draw (every active uniform read back at
+// each draw) to tell which values are constant, which belong to one draw and which change from
+// frame to frame; the per-frame values of a recorded run are then replayed. A floor frame uploads
+// a uniform only when its value differs from what the program last received and binds a program,
+// texture or state only when it changes.
+//
+// BM_FrameAgainstFloor runs kFrames frames of the runtime, then kFrames frames of the floor, in
+// turn kRounds times (each frame ends with glFinish: the software renderer's work is part of the
+// frame). Reported: the median frame of each run (`runtime_ms`, `floor_ms`: the median over the
+// runs, and `*_min_ms`), the ratio of each pair of runs (`ratio_median`, `ratio_min`), the draw
+// calls of each pass in both, the main thread's time per frame split into the fixed-step update
+// and its phases, the visit (with the light selection inside the draws), the render (command
+// sorting and submission), the light selection timed alone for every model node, and the C++
+// heap allocations of a steady frame (`allocs_per_frame`, median; `allocs_max`).
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "3d/Sprite3DCache.h"
+#include "JXComponentAnimation3D.h"
+#include "JXEntityAssetCc.h"
+#include "JXEntityGroundCc.h"
+#include "JXEntityLightCc.h"
+#include "JXAlwaysVisibleSprite3D.h"
+#include "JXGamePacker.h"
+#include "JXModelController.h"
+#include "JXModelScene.h"
+#include "JXPasswordSlotPatcher.h"
+#include "JXScene.h"
+#include "JXSceneFrameProfiler.h"
+#include "JXScreenScene3D.h"
+#include "JXScreenStackAccess.h"
+#include "JXSprite3D.h"
+#include "OffscreenBench.h"
+#include "app/Director.h"
+#include "base/AutoreleasePool.h"
+#include "fs/FileUtils.h"
+#include "gl/GLHeaders.h"
+#include "gl/GLStateCache.h"
+#include "os/DebugOutput.h"
+
+// ---- C++ heap allocations, counted while g_countAllocations is set ----
+
+namespace {
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long> g_allocations{0};
+// Set JX_BENCH_ALLOC_SITES=1 to print the call stack of every counted allocation (one frame).
+bool g_printAllocationSites = false;
+
+void* countedAllocation(std::size_t size)
+{
+    if (g_countAllocations.load(std::memory_order_relaxed)) {
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+        if (g_printAllocationSites) {
+            g_countAllocations = false;
+            void* frames[12];
+            const int depth = backtrace(frames, 12);
+            std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
+            backtrace_symbols_fd(frames, depth, 2);
+            g_countAllocations = true;
+        }
+    }
+    void* memory = std::malloc(size ? size : 1);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAllocation(size); }
+void* operator new[](std::size_t size) { return countedAllocation(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+
+// ---- The draw and clear calls, seen by the benchmark before GL gets them ----
+
+namespace {
+
+using DrawElementsFn = void (*)(GLenum, GLsizei, GLenum, const void*);
+using DrawArraysFn = void (*)(GLenum, GLint, GLsizei);
+using ClearFn = void (*)(GLbitfield);
+
+template <class Fn>
+Fn realGL(const char* name)
+{
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+// What the hooks do with a call besides passing it on.
+struct GLObserver {
+    virtual ~GLObserver() = default;
+    virtual void onDraw(GLenum mode, GLsizei count, GLenum type, const void* indices) = 0;
+    virtual void onClear(GLbitfield mask) = 0;
+    virtual void onDrawArrays() = 0;
+};
+GLObserver* g_observer = nullptr;
+
+}  // namespace
+
+extern "C" void GLAPIENTRY glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices)
+{
+    static const DrawElementsFn real = realGL<DrawElementsFn>("glDrawElements");
+    if (g_observer) g_observer->onDraw(mode, count, type, indices);
+    real(mode, count, type, indices);
+}
+
+extern "C" void GLAPIENTRY glDrawArrays(GLenum mode, GLint first, GLsizei count)
+{
+    static const DrawArraysFn real = realGL<DrawArraysFn>("glDrawArrays");
+    if (g_observer) g_observer->onDrawArrays();
+    real(mode, first, count);
+}
+
+extern "C" void GLAPIENTRY glClear(GLbitfield mask)
+{
+    static const ClearFn real = realGL<ClearFn>("glClear");
+    if (g_observer) g_observer->onClear(mask);
+    real(mask);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEntities = 1000;
+constexpr int kPointLights = 30;
+constexpr int kFrames = 120;
+constexpr int kRounds = 7;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr const char* kPassword = "bench";
+// Model ids of the description.
+constexpr int kMesh = 17;
+constexpr int kScene = 50;
+constexpr int kAsset = 70;
+constexpr int kFirstLight = 200;
+constexpr int kFirstEntity = 1000;
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// ---- The game ----
+
+nlohmann::json benchGame()
+{
+    using nlohmann::json;
+    json models = json::array();
+    models.push_back({{"class", "JXModelGeneralSettings"},
+                      {"id", 1},
+                      {"attributes", {{"User ID", "jx-bench"}, {"Application Name", "JX Frame Bench"},
+                                      {"Design Size", {1136, 640}}}}});
+    models.push_back({{"class", "JXModelMesh"},
+                      {"id", kMesh},
+                      {"file", "meshes/cube.pack_mesh"},
+                      {"attributes", {{"Name", "cube"}, {"Extension", "pack_mesh"}}}});
+    json children = json::array({51, 52, 53});
+    for (int i = 0; i < kPointLights; ++i) children.push_back(kFirstLight + i);
+    for (int i = 0; i < kEntities; ++i) children.push_back(kFirstEntity + i);
+    models.push_back({{"class", "JXModelScene"},
+                      {"id", kScene},
+                      {"children", children},
+                      {"attributes", {{"Name", "Frame Bench"}, {"Background Color", {135, 206, 235, 255}}}}});
+    // The camera glides sideways and closer over 20 s; the whole grid stays in view.
+    json cameraKeys = json::array();
+    for (int t = 0; t <= 20; ++t) {
+        cameraKeys.push_back({{"time", t}, {"value", {0.1 * t, -0.05 * t, 0.1 * t}}});
+    }
+    models.push_back({{"class", "JXModelCamera"},
+                      {"id", 51},
+                      {"attributes", {{"Name", "camera"}, {"Projection", "kPerspective"},
+                                      {"Position", {-12.0, 16.0, -21.0}}, {"Rotation", {-31.7, -150, 0}}}},
+                      {"keyframes", {{"Position", cameraKeys}}}});
+    models.push_back({{"class", "JXModelLightSun"},
+                      {"id", 52},
+                      {"attributes", {{"Name", "sun"}, {"Rotation", {-50, 30, 0}}, {"Light Color", {255, 255, 255, 255}},
+                                      {"Ambient Color", {90, 90, 90, 255}}, {"Shadow Distance", 1500},
+                                      {"Shadow Intensity", 0.6}}}});
+    models.push_back({{"class", "JXModelEntityGround"},
+                      {"id", 53},
+                      {"attributes", {{"Name", "ground"}, {"Ground Type", "kNoTexture"}, {"Color", {70, 160, 70, 255}},
+                                      {"Width", 10}, {"Length", 10}}}});
+    for (int i = 0; i < kPointLights; ++i) {
+        models.push_back({{"class", "JXModelEntityPointLight"},
+                          {"id", kFirstLight + i},
+                          {"attributes", {{"Name", "light " + std::to_string(i)},
+                                          {"Position", {(i % 6) * 3.6 - 9.0, 1.0, (i / 6) * 4.0 - 8.0}},
+                                          {"Color", {255, 120 + (i * 4) % 120, 60 + (i * 7) % 180, 255}},
+                                          {"Intensity", 1.0}, {"Range", 3.0}}}});
+    }
+    models.push_back({{"class", "JXModelAssetUnitActor"}, {"id", kAsset}, {"children", {71}},
+                      {"attributes", {{"Name", "cube"}}}});
+    models.push_back({{"class", "JXModelComponentAnimation3D"},
+                      {"id", 71},
+                      {"attributes", {{"Name", "cube mesh"}, {"Enabled", true}, {"Mesh", kMesh}, {"Material", "kDefault"},
+                                      {"Color", {240, 140, 30, 255}}, {"Scale", {0.3, 0.3, 0.3}},
+                                      {"Cast Shadow", true}, {"Receive Shadow", true}, {"Blending", "kDisabled"}}}});
+    for (int i = 0; i < kEntities; ++i) {
+        models.push_back({{"class", "JXModelEntityAsset"},
+                          {"id", kFirstEntity + i},
+                          {"attributes", {{"Name", "cube " + std::to_string(i)}, {"Asset", kAsset},
+                                          {"Position", {(i % 32) * 0.6 - 9.3, 0.15, (i / 32) * 0.6 - 9.3}}}}});
+    }
+    json files = {{"shaders/JXGeneric.vsh", "shaders/JXGeneric.vsh"},
+                  {"shaders/JXGeneric.fsh", "shaders/JXGeneric.fsh"},
+                  {"shaders/JXTextureGround.vsh", "shaders/JXTextureGround.vsh"},
+                  {"shaders/JXTextureGround.fsh", "shaders/JXTextureGround.fsh"}};
+    return {{"models", models}, {"files", files}};
+}
+
+// Packs the game into root/export (resources by demo/make_assets.py) and loads it into the model
+// store from the encrypted archive; false with a line on standard error when a step fails.
+bool packAndLoad(const fs::path& root)
+{
+    const fs::path source = root / "src";
+    fs::create_directories(source);
+    const std::string command = "python3 '" + (fs::path(JX_DEMO_SOURCE) / "make_assets.py").string() + "' '" +
+                                source.string() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "make_assets.py failed\n");
+        return false;
+    }
+    const fs::path exported = root / "export";
+    try {
+        writePackedGame(packGame(benchGame(), source), exported, kPassword);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "packing failed: %s\n", error.what());
+        return false;
+    }
+    fw::FileUtils::getInstance()->setSearchPaths({exported.string() + "/", (exported / "data").string() + "/"});
+    JXModelController* store = JXModelController::getInstance();
+    store->setArchivePresent();
+    store->openDataArchive("data/data.pkg", encodePasswordSlot(kPassword));
+    store->clear();
+    bool done = false;
+    for (int step = 0; step < 1000 && !done; ++step) done = store->loadNextDataFile(encodePasswordSlot(kPassword));
+    if (!done || store->hasLoadFailed()) {
+        std::fprintf(stderr, "loading failed: %s\n", store->getLoadFailure().c_str());
+        return false;
+    }
+    return true;
+}
+
+// The screen being run counts as the running 3D screen (the materials bind to it, the model
+// nodes ask it for the current pass).
+class RunningWorld : public JXScreenStackAccess {
+public:
+    RunningWorld() { install(this); }
+    ~RunningWorld() override { install(nullptr); }
+    JXPScreen* getCurrentUiScreen() const override { return nullptr; }
+    JXScreenScene3D* getGameScreen3D() const override { return screen; }
+    JXScreenScene3D* screen = nullptr;
+};
+
+void runtimeFrame()
+{
+    fw::Director::getInstance()->mainLoop(kStep);
+    glFinish();
+}
+
+// ---- Capture of a frame's GL work ----
+
+struct UniformSlot {
+    std::string name;
+    GLint location = -1;  // of element 0
+    GLenum type = 0;
+    GLint size = 1;       // array elements
+    int components = 1;   // values per element
+    bool integer = false;
+    std::vector<GLint> elementLocations;
+};
+
+struct ProgramInfo {
+    std::vector<UniformSlot> uniforms;
+};
+
+struct RenderStateRecord {
+    GLboolean cull = GL_FALSE, depthTest = GL_FALSE, depthMask = GL_TRUE, blend = GL_FALSE;
+    GLint cullMode = GL_BACK, frontFace = GL_CCW, depthFunc = GL_LESS, blendSrc = GL_ONE, blendDst = GL_ZERO;
+    std::array<GLint, 4> viewport{};
+    bool operator==(const RenderStateRecord&) const = default;
+};
+
+constexpr int kTextureUnits = 5;
+
+struct Event {
+    bool clear = false;
+    GLint framebuffer = 0;
+    RenderStateRecord state;
+    // Clear
+    GLbitfield mask = 0;
+    std::array<GLfloat, 4> clearColor{};
+    GLfloat clearDepth = 1.0f;
+    GLint clearStencil = 0;
+    // Draw
+    GLenum mode = 0, indexType = 0;
+    GLsizei count = 0;
+    const void* indices = nullptr;
+    GLint program = 0, vertexArray = 0;
+    std::array<GLint, kTextureUnits> textures{};
+    std::vector<std::vector<float>> values;  // per uniform slot of the program
+    std::array<float, 16> projection{};      // the Director's projection at the draw
+    // Without a vertex array object (the renderer's batched quads): the buffers and the
+    // attribute arrays, which the floor binds as they were (the last frame's data stays in them).
+    struct Attribute {
+        GLint enabled = 0, size = 4, type = GL_FLOAT, normalized = 0, stride = 0, buffer = 0;
+        void* pointer = nullptr;
+    };
+    GLint arrayBuffer = 0, elementBuffer = 0;
+    std::array<Attribute, 3> attributes{};
+};
+
+std::array<float, 16> directorProjection()
+{
+    const fw::Mat4& m = fw::Director::getInstance()->getMatrix(fw::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
+    std::array<float, 16> values{};
+    std::copy(m.m, m.m + 16, values.begin());
+    return values;
+}
+
+int componentsOf(GLenum type, bool* integer)
+{
+    *integer = false;
+    switch (type) {
+        case GL_FLOAT: return 1;
+        case GL_FLOAT_VEC2: return 2;
+        case GL_FLOAT_VEC3: return 3;
+        case GL_FLOAT_VEC4: return 4;
+        case GL_FLOAT_MAT3: return 9;
+        case GL_FLOAT_MAT4: return 16;
+        default: *integer = true; return 1;  // ints, booleans and samplers
+    }
+}
+
+ProgramInfo describeProgram(GLuint program)
+{
+    ProgramInfo info;
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLsizei length = 0;
+        UniformSlot slot;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(name), &length, &slot.size, &slot.type, name);
+        slot.name.assign(name, static_cast<size_t>(length));
+        if (const size_t bracket = slot.name.find('['); bracket != std::string::npos) slot.name.resize(bracket);
+        if (slot.name.rfind("gl_", 0) == 0) continue;
+        slot.location = glGetUniformLocation(program, slot.name.c_str());
+        slot.components = componentsOf(slot.type, &slot.integer);
+        for (GLint element = 0; element < slot.size; ++element) {
+            slot.elementLocations.push_back(
+                element == 0 ? slot.location
+                             : glGetUniformLocation(program, (slot.name + "[" + std::to_string(element) + "]").c_str()));
+        }
+        if (slot.location >= 0) info.uniforms.push_back(slot);
+    }
+    return info;
+}
+
+std::vector<float> readUniform(GLuint program, const UniformSlot& slot)
+{
+    std::vector<float> values;
+    for (const GLint location : slot.elementLocations) {
+        float buffer[16] = {};
+        if (slot.integer) {
+            GLint ints[16] = {};
+            if (location >= 0) glGetUniformiv(program, location, ints);
+            for (int c = 0; c < slot.components; ++c) buffer[c] = static_cast<float>(ints[c]);
+        } else if (location >= 0) {
+            glGetUniformfv(program, location, buffer);
+        }
+        values.insert(values.end(), buffer, buffer + slot.components);
+    }
+    return values;
+}
+
+RenderStateRecord readState()
+{
+    RenderStateRecord s;
+    s.cull = glIsEnabled(GL_CULL_FACE);
+    s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+    s.blend = glIsEnabled(GL_BLEND);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+    glGetIntegerv(GL_CULL_FACE_MODE, &s.cullMode);
+    glGetIntegerv(GL_FRONT_FACE, &s.frontFace);
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &s.blendSrc);
+    glGetIntegerv(GL_BLEND_DST_RGB, &s.blendDst);
+    glGetIntegerv(GL_VIEWPORT, s.viewport.data());
+    return s;
+}
+
+// Records every clear and draw of the frames it observes.
+class FrameCapture : public GLObserver {
+public:
+    std::map<GLint, ProgramInfo> programs;
+    std::vector<Event> events;
+    // False: the uniforms are read at the first draw of each (program, framebuffer) only.
+    bool everyDraw = true;
+    int drawArrays = 0;
+    std::vector<std::pair<GLint, GLint>> passesSeen;
+
+    void onDraw(GLenum mode, GLsizei count, GLenum type, const void* indices) override
+    {
+        Event event;
+        event.framebuffer = currentFramebuffer();
+        event.state = readState();
+        event.mode = mode;
+        event.count = count;
+        event.indexType = type;
+        event.indices = indices;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &event.program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &event.vertexArray);
+        if (event.vertexArray == 0) readClientArrays(event);
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        for (int unit = 0; unit < kTextureUnits; ++unit) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &event.textures[static_cast<size_t>(unit)]);
+        }
+        glActiveTexture(static_cast<GLenum>(active));
+        auto found = programs.find(event.program);
+        if (found == programs.end()) {
+            found = programs.emplace(event.program, describeProgram(static_cast<GLuint>(event.program))).first;
+        }
+        const std::pair<GLint, GLint> pass(event.program, event.framebuffer);
+        const bool firstOfPass = std::find(passesSeen.begin(), passesSeen.end(), pass) == passesSeen.end();
+        if (firstOfPass) passesSeen.push_back(pass);
+        if (everyDraw || firstOfPass) {
+            for (const UniformSlot& slot : found->second.uniforms) {
+                event.values.push_back(readUniform(static_cast<GLuint>(event.program), slot));
+            }
+        }
+        event.projection = directorProjection();
+        events.push_back(std::move(event));
+    }
+    void onClear(GLbitfield mask) override
+    {
+        Event event;
+        event.clear = true;
+        event.framebuffer = currentFramebuffer();
+        event.state = readState();
+        event.mask = mask;
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, event.clearColor.data());
+        glGetFloatv(GL_DEPTH_CLEAR_VALUE, &event.clearDepth);
+        glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &event.clearStencil);
+        events.push_back(event);
+    }
+    void onDrawArrays() override { ++drawArrays; }
+
+private:
+    static void readClientArrays(Event& event)
+    {
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &event.arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &event.elementBuffer);
+        for (GLuint i = 0; i < event.attributes.size(); ++i) {
+            Event::Attribute& a = event.attributes[i];
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &a.enabled);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_SIZE, &a.size);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_TYPE, &a.type);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &a.normalized);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &a.stride);
+            glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &a.buffer);
+            glGetVertexAttribPointerv(i, GL_VERTEX_ATTRIB_ARRAY_POINTER, &a.pointer);
+        }
+    }
+    static GLint currentFramebuffer()
+    {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        return framebuffer;
+    }
+};
+
+FrameCapture captureFrame(bool everyDraw)
+{
+    FrameCapture capture;
+    capture.everyDraw = everyDraw;
+    g_observer = &capture;
+    runtimeFrame();
+    g_observer = nullptr;
+    return capture;
+}
+
+// Counts the draws of each framebuffer in the order the framebuffers first draw.
+struct DrawCounter : GLObserver {
+    std::vector<std::pair<GLint, long>> perFramebuffer;
+    void onDraw(GLenum, GLsizei, GLenum, const void*) override
+    {
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        auto it = std::find_if(perFramebuffer.begin(), perFramebuffer.end(),
+                               [&](const auto& entry) { return entry.first == framebuffer; });
+        if (it == perFramebuffer.end()) {
+            perFramebuffer.emplace_back(framebuffer, 1);
+        } else {
+            ++it->second;
+        }
+    }
+    void onClear(GLbitfield) override {}
+    void onDrawArrays() override {}
+};
+
+// ---- The floor ----
+
+struct Upload {
+    GLint location;
+    GLenum type;
+    GLsizei elements;
+    bool integer;
+    const float* values;
+};
+
+void upload(const Upload& u)
+{
+    if (u.integer) {
+        // Ints and samplers are single values in these shaders.
+        GLint ints[16];
+        for (GLsizei i = 0; i < u.elements && i < 16; ++i) ints[i] = static_cast<GLint>(u.values[i]);
+        glUniform1iv(u.location, u.elements, ints);
+        return;
+    }
+    switch (u.type) {
+        case GL_FLOAT: glUniform1fv(u.location, u.elements, u.values); break;
+        case GL_FLOAT_VEC2: glUniform2fv(u.location, u.elements, u.values); break;
+        case GL_FLOAT_VEC3: glUniform3fv(u.location, u.elements, u.values); break;
+        case GL_FLOAT_VEC4: glUniform4fv(u.location, u.elements, u.values); break;
+        case GL_FLOAT_MAT3: glUniformMatrix3fv(u.location, u.elements, GL_FALSE, u.values); break;
+        case GL_FLOAT_MAT4: glUniformMatrix4fv(u.location, u.elements, GL_FALSE, u.values); break;
+        default: break;
+    }
+}
+
+void multiply(const float* a, const float* b, float* out)  // column-major a x b
+{
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) sum += a[k * 4 + r] * b[c * 4 + k];
+            out[c * 4 + r] = sum;
+        }
+    }
+}
+
+void bindClientArrays(const Event& e)
+{
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLuint>(e.elementBuffer));
+    for (GLuint i = 0; i < e.attributes.size(); ++i) {
+        const Event::Attribute& a = e.attributes[i];
+        if (!a.enabled) {
+            glDisableVertexAttribArray(i);
+            continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(a.buffer));
+        glVertexAttribPointer(i, a.size, static_cast<GLenum>(a.type), static_cast<GLboolean>(a.normalized), a.stride,
+                              a.pointer);
+        glEnableVertexAttribArray(i);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(e.arrayBuffer));
+}
+
+// The draws of a frame replayed with nothing but GL calls.
+class Floor {
+public:
+    // Builds the floor from two captured frames (A and B, with the camera moved between them)
+    // and the per-frame records of a run; false with a reason when the frames differ in their
+    // draws or a uniform changes in a way the floor cannot replay.
+    bool build(const FrameCapture& a, const FrameCapture& b, std::vector<FrameCapture> run, std::string* why);
+    void frame(int index);
+    int frames() const { return static_cast<int>(m_frameValues.size()); }
+
+private:
+    enum class Kind { Constant, PerDraw, PerPass, ModelViewProjection };
+    struct DrawPlan {
+        const Event* event;
+        std::vector<Upload> perDraw;  // values differing from the program's previous draw
+        int mvpSlot = -1;             // index into the program's slots, or -1
+        std::array<float, 16> modelView{};
+        int pass = 0;                 // index of the draw's (program, framebuffer) group
+        bool firstOfPass = false;
+    };
+    struct ProgramPlan {
+        std::vector<Kind> kinds;
+        std::vector<Upload> constants;
+        std::vector<const UniformSlot*> slots;
+    };
+
+    std::vector<Event> m_events;
+    std::map<GLint, ProgramInfo> m_programs;
+    std::map<GLint, ProgramPlan> m_plans;
+    std::vector<DrawPlan> m_draws;  // parallel to the draw events
+    std::vector<std::pair<GLint, GLint>> m_passes;  // (program, framebuffer)
+    // Per frame, per pass: the values of the per-pass uniforms (slot order) and the projection.
+    struct PassValues {
+        std::vector<std::vector<float>> values;
+        std::array<float, 16> projection{};
+    };
+    std::vector<std::vector<PassValues>> m_frameValues;
+};
+
+bool Floor::build(const FrameCapture& a, const FrameCapture& b, std::vector<FrameCapture> run, std::string* why)
+{
+    if (a.drawArrays || b.drawArrays) {
+        *why = "a frame draws arrays";
+        return false;
+    }
+    if (a.events.size() != b.events.size()) {
+        *why = "the two captured frames differ in their draws";
+        return false;
+    }
+    m_events = a.events;
+    m_programs = a.programs;
+    for (size_t i = 0; i < m_events.size(); ++i) {
+        const Event& ea = a.events[i];
+        const Event& eb = b.events[i];
+        if (ea.clear != eb.clear || ea.program != eb.program || ea.vertexArray != eb.vertexArray || ea.count != eb.count ||
+            ea.framebuffer != eb.framebuffer) {
+            *why = "the two captured frames differ at event " + std::to_string(i);
+            return false;
+        }
+    }
+    // Passes: (program, framebuffer) groups in order of first draw.
+    for (const Event& e : m_events) {
+        if (e.clear) continue;
+        const std::pair<GLint, GLint> key(e.program, e.framebuffer);
+        if (std::find(m_passes.begin(), m_passes.end(), key) == m_passes.end()) m_passes.push_back(key);
+    }
+    auto passOf = [&](const Event& e) {
+        return static_cast<int>(std::find(m_passes.begin(), m_passes.end(), std::pair(e.program, e.framebuffer)) -
+                                m_passes.begin());
+    };
+    // Classify every uniform of every program over the draws of both frames.
+    for (auto& [program, info] : m_programs) {
+        ProgramPlan& plan = m_plans[program];
+        const Event* firstDraw = nullptr;
+        std::vector<size_t> draws;
+        for (size_t i = 0; i < m_events.size(); ++i) {
+            if (!m_events[i].clear && m_events[i].program == program) draws.push_back(i);
+        }
+        firstDraw = &m_events[draws.front()];
+        for (size_t s = 0; s < info.uniforms.size(); ++s) {
+            const UniformSlot& slot = info.uniforms[s];
+            plan.slots.push_back(&slot);
+            bool constant = true, perDraw = true, perPass = true;
+            std::map<int, const std::vector<float>*> passA, passB;
+            for (size_t i : draws) {
+                const auto& va = a.events[i].values[s];
+                const auto& vb = b.events[i].values[s];
+                if (va != firstDraw->values[s] || vb != firstDraw->values[s]) constant = false;
+                if (va != vb) perDraw = false;
+                const int pass = passOf(m_events[i]);
+                auto [ia, newA] = passA.emplace(pass, &va);
+                auto [ib, newB] = passB.emplace(pass, &vb);
+                if (*ia->second != va || *ib->second != vb) perPass = false;
+            }
+            Kind kind;
+            if (constant) {
+                kind = Kind::Constant;
+                plan.constants.push_back(
+                    {slot.location, slot.type, slot.size, slot.integer, nullptr});  // values filled below
+            } else if (perDraw) {
+                kind = Kind::PerDraw;
+            } else if (perPass) {
+                kind = Kind::PerPass;
+            } else if (slot.name == "CC_MVPMatrix") {
+                kind = Kind::ModelViewProjection;
+            } else {
+                *why = "uniform " + slot.name + " changes per draw and per frame";
+                return false;
+            }
+            plan.kinds.push_back(kind);
+        }
+    }
+    // Constant values point into the first draw of each program (m_events owns them).
+    for (auto& [program, plan] : m_plans) {
+        const Event* first = nullptr;
+        for (const Event& e : m_events) {
+            if (!e.clear && e.program == program) {
+                first = &e;
+                break;
+            }
+        }
+        size_t c = 0;
+        for (size_t s = 0; s < plan.kinds.size(); ++s) {
+            if (plan.kinds[s] == Kind::Constant) plan.constants[c++].values = first->values[s].data();
+        }
+    }
+    // Per draw: the uploads that differ from the program's previous draw in frame order.
+    std::map<GLint, const Event*> previous;
+    std::vector<bool> seenPass(m_passes.size(), false);
+    for (const Event& e : m_events) {
+        if (e.clear) continue;
+        DrawPlan draw;
+        draw.event = &e;
+        draw.pass = passOf(e);
+        draw.firstOfPass = !seenPass[static_cast<size_t>(draw.pass)];
+        seenPass[static_cast<size_t>(draw.pass)] = true;
+        const ProgramPlan& plan = m_plans[e.program];
+        const Event* before = previous[e.program];
+        for (size_t s = 0; s < plan.kinds.size(); ++s) {
+            const UniformSlot& slot = *plan.slots[s];
+            if (plan.kinds[s] == Kind::PerDraw && (!before || before->values[s] != e.values[s])) {
+                draw.perDraw.push_back({slot.location, slot.type, slot.size, slot.integer, e.values[s].data()});
+            }
+            if (plan.kinds[s] == Kind::ModelViewProjection) {
+                // The model-view is the projection's inverse times the captured product.
+                fw::Mat4 projection(e.projection.data());
+                fw::Mat4 mvp(e.values[s].data());
+                const fw::Mat4 modelView = projection.getInversed() * mvp;
+                std::copy(modelView.m, modelView.m + 16, draw.modelView.begin());
+                draw.mvpSlot = static_cast<int>(s);
+            }
+        }
+        previous[e.program] = &e;
+        m_draws.push_back(std::move(draw));
+    }
+    // The per-pass values of every recorded frame.
+    for (const FrameCapture& capture : run) {
+        if (capture.events.size() != m_events.size()) {
+            *why = "a recorded frame differs in its draws";
+            return false;
+        }
+        std::vector<PassValues> passes(m_passes.size());
+        std::vector<bool> filled(m_passes.size(), false);
+        for (const Event& e : capture.events) {
+            if (e.clear) continue;
+            const int pass = passOf(e);
+            if (filled[static_cast<size_t>(pass)]) continue;
+            filled[static_cast<size_t>(pass)] = true;
+            passes[static_cast<size_t>(pass)].values = e.values;
+            passes[static_cast<size_t>(pass)].projection = e.projection;
+        }
+        m_frameValues.push_back(std::move(passes));
+    }
+    return true;
+}
+
+void Floor::frame(int index)
+{
+    const std::vector<PassValues>& passValues = m_frameValues[static_cast<size_t>(index) % m_frameValues.size()];
+    GLint framebuffer = -1;
+    GLint program = -1;
+    GLint vertexArray = -1;
+    std::array<GLint, kTextureUnits> textures;
+    textures.fill(-1);
+    GLint activeUnit = -1;
+    RenderStateRecord state;
+    bool stateKnown = false;
+    std::vector<GLint> programsSent;
+    auto applyState = [&](const RenderStateRecord& s) {
+        auto toggle = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
+        if (!stateKnown || s.cull != state.cull) toggle(GL_CULL_FACE, s.cull);
+        if (!stateKnown || s.cullMode != state.cullMode) glCullFace(static_cast<GLenum>(s.cullMode));
+        if (!stateKnown || s.frontFace != state.frontFace) glFrontFace(static_cast<GLenum>(s.frontFace));
+        if (!stateKnown || s.depthTest != state.depthTest) toggle(GL_DEPTH_TEST, s.depthTest);
+        if (!stateKnown || s.depthMask != state.depthMask) glDepthMask(s.depthMask);
+        if (!stateKnown || s.depthFunc != state.depthFunc) glDepthFunc(static_cast<GLenum>(s.depthFunc));
+        if (!stateKnown || s.blend != state.blend) toggle(GL_BLEND, s.blend);
+        if (!stateKnown || s.blendSrc != state.blendSrc || s.blendDst != state.blendDst) {
+            glBlendFunc(static_cast<GLenum>(s.blendSrc), static_cast<GLenum>(s.blendDst));
+        }
+        if (!stateKnown || s.viewport != state.viewport) glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
+        state = s;
+        stateKnown = true;
+    };
+    size_t drawIndex = 0;
+    for (const Event& e : m_events) {
+        if (e.framebuffer != framebuffer) {
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(e.framebuffer));
+            framebuffer = e.framebuffer;
+        }
+        if (e.clear) {
+            applyState(e.state);
+            glClearColor(e.clearColor[0], e.clearColor[1], e.clearColor[2], e.clearColor[3]);
+            glClearDepth(e.clearDepth);
+            glClearStencil(e.clearStencil);
+            glClear(e.mask);
+            continue;
+        }
+        const DrawPlan& draw = m_draws[drawIndex++];
+        const ProgramPlan& plan = m_plans[e.program];
+        if (e.program != program) {
+            glUseProgram(static_cast<GLuint>(e.program));
+            program = e.program;
+        }
+        if (std::find(programsSent.begin(), programsSent.end(), e.program) == programsSent.end()) {
+            programsSent.push_back(e.program);
+            for (const Upload& u : plan.constants) upload(u);
+        }
+        if (draw.firstOfPass) {
+            const PassValues& values = passValues[static_cast<size_t>(draw.pass)];
+            for (size_t s = 0; s < plan.kinds.size(); ++s) {
+                if (plan.kinds[s] != Kind::PerPass) continue;
+                const UniformSlot& slot = *plan.slots[s];
+                upload({slot.location, slot.type, slot.size, slot.integer, values.values[s].data()});
+            }
+        }
+        for (const Upload& u : draw.perDraw) upload(u);
+        if (draw.mvpSlot >= 0) {
+            float mvp[16];
+            multiply(passValues[static_cast<size_t>(draw.pass)].projection.data(), draw.modelView.data(), mvp);
+            glUniformMatrix4fv(plan.slots[static_cast<size_t>(draw.mvpSlot)]->location, 1, GL_FALSE, mvp);
+        }
+        for (int unit = 0; unit < kTextureUnits; ++unit) {
+            const GLint texture = e.textures[static_cast<size_t>(unit)];
+            if (textures[static_cast<size_t>(unit)] == texture) continue;
+            if (activeUnit != unit) {
+                glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+                activeUnit = unit;
+            }
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            textures[static_cast<size_t>(unit)] = texture;
+        }
+        applyState(e.state);
+        if (e.vertexArray != vertexArray) {
+            glBindVertexArray(static_cast<GLuint>(e.vertexArray));
+            vertexArray = e.vertexArray;
+        }
+        if (e.vertexArray == 0) bindClientArrays(e);
+        glDrawElements(e.mode, e.count, e.indexType, e.indices);
+    }
+    glFinish();
+    // Hand GL back to the runtime's caches in a state they do not trust.
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    fw::GL::invalidateStateCache();
+}
+
+// ---- The benchmark ----
+
+struct World {
+    fs::path root;
+    fw::GLViewEGL* view = nullptr;
+    RunningWorld running;
+    JXScene* rootScene = nullptr;
+
+    bool open(benchmark::State& state)
+    {
+        root = fs::temp_directory_path() / ("jx_bench_frame3d_" + std::to_string(::getpid()));
+        view = bench::openOffscreenView();
+        if (!view) {
+            state.SkipWithError("no EGL offscreen context");
+            return false;
+        }
+        if (!packAndLoad(root)) {
+            state.SkipWithError("the benchmark game could not be packed and loaded");
+            return false;
+        }
+        auto scene = JXModelController::getInstance()->getModel<JXModelScene>(kScene);
+        if (!scene) {
+            state.SkipWithError("the loaded game has no scene");
+            return false;
+        }
+        running.screen = JXScreenScene3D::create(scene);
+        running.screen->init();
+        running.screen->setShadowsEnabled(true);
+        rootScene = JXScene::create();
+        rootScene->addChild(running.screen);
+        fw::Director* director = fw::Director::getInstance();
+        director->runWithScene(rootScene);
+        director->mainLoop(0.0f);
+        for (int i = 0; i < 10; ++i) runtimeFrame();  // parented, first shadow maps drawn
+        return true;
+    }
+    ~World()
+    {
+        if (running.screen && rootScene) {
+            rootScene->removeChild(running.screen);
+            running.screen->release();
+            running.screen = nullptr;
+        }
+        if (view) bench::closeOffscreenView(view);
+        fw::AutoreleasePool::getInstance().clear();
+        fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
+        JXModelController::getInstance()->clear();
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+};
+
+std::vector<uint8_t> viewPixels(fw::GLViewEGL* view)
+{
+    return view->readPixels(fw::Rect(0, 0, 1136, 640));
+}
+
+// The model nodes whose draws run the light selection.
+std::vector<JXSprite3D*> modelNodes(JXScreenScene3D* screen)
+{
+    std::vector<JXSprite3D*> nodes;
+    for (JXEntityCc* entity : screen->getEntities()) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+            for (JXComponentAnimation3D* mesh : asset->getMeshComponents()) {
+                if (JXSprite3D* sprite = mesh->getSprite()) nodes.push_back(sprite);
+            }
+        }
+    }
+    if (JXEntityGroundCc* ground = screen->getGround()) nodes.push_back(ground->getSprite());
+    return nodes;
+}
+
+// The runtime's main-thread time per frame by phase, from the screen's frame profiler.
+void reportPhases(benchmark::State& state)
+{
+    sceneFrameProfiler::profilerEnabled = true;
+    sceneFrameProfiler::setReportPeriod(1.0e9f);
+    const size_t updatesBefore = sceneFrameProfiler::updateRecords().size();
+    const size_t visitsBefore = sceneFrameProfiler::visitRecords().size();
+    const size_t rendersBefore = sceneFrameProfiler::renderRecords().size();
+    for (int i = 0; i < kFrames; ++i) runtimeFrame();
+    sceneFrameProfiler::profilerEnabled = false;
+    const auto& updates = sceneFrameProfiler::updateRecords();
+    const auto& visits = sceneFrameProfiler::visitRecords();
+    const auto& renders = sceneFrameProfiler::renderRecords();
+    auto average = [](auto begin, auto end, auto field) {
+        double sum = 0.0;
+        long n = 0;
+        for (auto it = begin; it != end; ++it, ++n) sum += field(*it);
+        return n ? sum / static_cast<double>(n) / 1000.0 : 0.0;  // microseconds to ms
+    };
+    const auto u0 = updates.begin() + static_cast<std::ptrdiff_t>(updatesBefore);
+    state.counters["update_ms"] = average(u0, updates.end(), [](const auto& r) { return r.total; });
+    static const char* const kPhaseNames[] = {"parenting", "scene_components", "entities_update", "purge",
+                                              "path_update", "physics", "collision", "light_update"};
+    for (int p = 0; p < sceneFrameProfiler::kUpdatePhaseCount; ++p) {
+        const double ms = average(u0, updates.end(), [p](const auto& r) { return r.phases[p]; });
+        if (p == 2 || p == 5 || p == 6 || p == 7 || ms >= 0.01) state.counters[std::string("update_") + kPhaseNames[p] + "_ms"] = ms;
+    }
+    const auto v0 = visits.begin() + static_cast<std::ptrdiff_t>(visitsBefore);
+    const double visit = average(v0, visits.end(), [](const auto& r) { return r.total; });
+    state.counters["visit_shadow_pass_ms"] = average(v0, visits.end(), [](const auto& r) { return r.shadowmap; });
+    state.counters["visit_forward_pass_ms"] = average(v0, visits.end(), [](const auto& r) { return r.forward; });
+    const auto r0 = renders.begin() + static_cast<std::ptrdiff_t>(rendersBefore);
+    const double render = average(r0, renders.end(), [](const auto& r) { return r.total; });
+    state.counters["visit_ms"] = visit;
+    // The root scene's render is its visit (the screen's passes) followed by the renderer's
+    // render: sorting the queues and submitting the commands to GL.
+    state.counters["render_submit_ms"] = render - visit;
+}
+
+void reportLightSelection(benchmark::State& state, JXScreenScene3D* screen)
+{
+    const std::vector<JXSprite3D*> nodes = modelNodes(screen);
+    const double start = nowMs();
+    for (int i = 0; i < kFrames; ++i) {
+        for (JXSprite3D* node : nodes) {
+            node->clearLights();
+            JXEntityLightCc::addNearestLights(node);
+        }
+    }
+    state.counters["light_selection_ms"] = (nowMs() - start) / kFrames;
+    state.counters["lights_per_node"] = static_cast<double>(nodes.front()->getLightCount());
+}
+
+void reportAllocations(benchmark::State& state)
+{
+    g_printAllocationSites = std::getenv("JX_BENCH_ALLOC_SITES") != nullptr;
+    std::vector<double> counts;
+    for (int i = 0; i < (g_printAllocationSites ? 1 : kFrames); ++i) {
+        g_allocations = 0;
+        g_countAllocations = true;
+        runtimeFrame();
+        g_countAllocations = false;
+        counts.push_back(static_cast<double>(g_allocations.load()));
+    }
+    g_printAllocationSites = false;
+    state.counters["allocs_per_frame"] = median(counts);
+    state.counters["allocs_max"] = *std::max_element(counts.begin(), counts.end());
+}
+
+void reportDrawCalls(benchmark::State& state, Floor& floor)
+{
+    DrawCounter runtime;
+    g_observer = &runtime;
+    runtimeFrame();
+    DrawCounter bare;
+    g_observer = &bare;
+    floor.frame(0);
+    g_observer = nullptr;
+    // The shadow map's framebuffer draws first, the view's own last.
+    auto counts = [](const DrawCounter& c, size_t i) { return i < c.perFramebuffer.size() ? c.perFramebuffer[i].second : 0L; };
+    state.counters["draws_shadow_pass"] = static_cast<double>(counts(runtime, 0));
+    state.counters["draws_colour_pass"] = static_cast<double>(counts(runtime, 1));
+    state.counters["floor_draws_shadow_pass"] = static_cast<double>(counts(bare, 0));
+    state.counters["floor_draws_colour_pass"] = static_cast<double>(counts(bare, 1));
+}
+
+void BM_FrameAgainstFloor(benchmark::State& state)
+{
+    World world;
+    if (!world.open(state)) return;
+    fw::setDebugOutputSink([](const std::string&) {});
+
+    // The floor, from the runtime's own frames.
+    const FrameCapture a = captureFrame(true);
+    for (int i = 0; i < 30; ++i) runtimeFrame();
+    const FrameCapture b = captureFrame(true);
+    std::vector<FrameCapture> run;
+    for (int i = 0; i < kFrames; ++i) run.push_back(captureFrame(false));
+    const std::vector<uint8_t> runtimePicture = viewPixels(world.view);
+    Floor floor;
+    std::string why;
+    if (!floor.build(a, b, std::move(run), &why)) {
+        fw::setDebugOutputSink(nullptr);
+        state.SkipWithError(("no floor: " + why).c_str());
+        return;
+    }
+
+    // The floor's replay of the last recorded frame draws the runtime's picture of that frame.
+    floor.frame(kFrames - 1);
+    const std::vector<uint8_t> floorPicture = viewPixels(world.view);
+    long differing = 0;
+    for (size_t i = 0; i + 3 < runtimePicture.size() && i + 3 < floorPicture.size(); i += 4) {
+        if (std::memcmp(&runtimePicture[i], &floorPicture[i], 4) != 0) ++differing;
+    }
+    state.counters["floor_pixels_differing"] = static_cast<double>(differing);
+
+    std::vector<double> runtimeMs, floorMs, ratios;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            std::vector<double> frames;
+            for (int i = 0; i < kFrames; ++i) {
+                const double start = nowMs();
+                runtimeFrame();
+                frames.push_back(nowMs() - start);
+            }
+            runtimeMs.push_back(median(frames));
+            frames.clear();
+            for (int i = 0; i < floor.frames(); ++i) {
+                const double start = nowMs();
+                floor.frame(i);
+                frames.push_back(nowMs() - start);
+            }
+            floorMs.push_back(median(frames));
+            ratios.push_back(runtimeMs.back() / floorMs.back());
+        }
+    }
+    state.counters["runtime_ms"] = median(runtimeMs);
+    state.counters["runtime_min_ms"] = *std::min_element(runtimeMs.begin(), runtimeMs.end());
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["floor_min_ms"] = *std::min_element(floorMs.begin(), floorMs.end());
+    state.counters["ratio_median"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+
+    reportDrawCalls(state, floor);
+    reportPhases(state);
+    reportLightSelection(state, world.running.screen);
+    reportAllocations(state);
+    fw::setDebugOutputSink(nullptr);
+}
+
+BENCHMARK(BM_FrameAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
