@@ -1,5 +1,6 @@
 #include "JXComponentAnimation.h"
 
+#include "JXAnimationNode.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
@@ -14,7 +15,6 @@
 #include "JXModelAnimation.h"
 #include "JXModelScene.h"
 #include "JXModelUnitBoxes.h"
-#include "JXPAnimationObject.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptAnimationComponent.h"
 #include "JXSprite3D.h"
@@ -43,6 +43,11 @@ JXComponentAnimation::~JXComponentAnimation()
         m_object = nullptr;
     }
     releaseRetiredObjects();
+}
+
+JXPAnimationObject* JXComponentAnimation::getAnimationObject() const
+{
+    return m_object ? m_object->asAnimationObject() : nullptr;
 }
 
 // ---- Lifecycle ----
@@ -92,7 +97,7 @@ void JXComponentAnimation::buildAnimationObject()
     }
     JXEntityAssetCc* entity = getEntity();
     if (entity && m_animationModel && !m_animationModel->getChildren().empty()) {
-        m_object = JXPAnimationObject::create(m_animationModel, entity, true);
+        m_object = JXAnimationNode::create(m_animationModel, entity, true);
     }
     if (m_object) {
         m_object->retain();
@@ -158,7 +163,7 @@ void JXComponentAnimation::placeAnimationObject()
 void JXComponentAnimation::releaseRetiredObjects()
 {
     const JXEntityAssetCc* entity = getEntity();
-    for (JXPAnimationObject* object : m_retired) {
+    for (JXAnimationNode* object : m_retired) {
         if (fw::Node* parent = object->getParent()) {
             if (parent == entity) {
                 object->removeFromParent();

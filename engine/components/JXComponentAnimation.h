@@ -1,6 +1,6 @@
 #pragma once
-// Shows a 2D frame animation (a JXPAnimationObject of the "Animation" model) under its owning
-// asset entity: flat in the entity's space ("3D Mode" off), on a billboard facing the camera
+// Shows a 2D frame animation (the 2D field's display node of the "Animation" model) under its
+// owning asset entity: flat in the entity's space ("3D Mode" off), on a billboard facing the camera
 // ("Billboard Mode" "kPoint" or "kPlane"), or in a JXSprite3D wrapper that draws it in the 3D
 // queue (also the fallback of billboards in an essential-2D scene). Every end of the animation
 // sends true on "End"; "Enabled" shows and restarts it. Scripts see it as "AnimationComponent".
@@ -21,6 +21,7 @@
 #include <vector>
 
 class JXModelAnimation;
+class JXAnimationNode;
 class JXPAnimationObject;
 
 namespace fw {
@@ -43,7 +44,8 @@ public:
     void onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value) override;
     void onVec3Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec3 value) override;
 
-    JXPAnimationObject* getAnimationObject() const { return m_object; }
+    // The object as the 2D game field's own class; null without one.
+    JXPAnimationObject* getAnimationObject() const;
     // The new object keeps the visibility of the one it replaces (shown when there was none).
     void setAnimation(const std::shared_ptr<JXModelAnimation>& animation);
     const std::shared_ptr<JXModelAnimation>& getAnimationModel() const { return m_animationModel; }
@@ -77,7 +79,7 @@ public:
     fw::OBB getWorldOBB() const;
 
     // The objects replaced since the last update (tests).
-    const std::vector<JXPAnimationObject*>& getRetiredObjects() const { return m_retired; }
+    const std::vector<JXAnimationNode*>& getRetiredObjects() const { return m_retired; }
 
     void buildAnimationObject();
     void placeAnimationObject();
@@ -91,8 +93,8 @@ private:
     fw::AABB boxThrough(const fw::Mat4& transform) const;
     fw::OBB orientedBoxThrough(const fw::Mat4& transform) const;
 
-    JXPAnimationObject* m_object = nullptr;  // retained while current
-    std::vector<JXPAnimationObject*> m_retired;  // retained until detached
+    JXAnimationNode* m_object = nullptr;  // retained while current
+    std::vector<JXAnimationNode*> m_retired;  // retained until detached
     std::shared_ptr<JXModelAnimation> m_animationModel;
     fw::Vec3 m_position;  // model units
     fw::Vec3 m_rotation;  // degrees

@@ -7,8 +7,8 @@
 #include "JXModelAnimation.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelSound.h"
-#include "JXPAnimationObject.h"
-#include "JXPObjectAsset.h"
+#include "JXAnimationNode.h"
+#include "JXFieldObject.h"
 #include "JXSound.h"
 #include "base/Clock.h"
 
@@ -53,7 +53,7 @@ JXComponentHealth::~JXComponentHealth()
     }
 }
 
-JXPObjectAsset* JXComponentHealth::getOwner() const { return dynamic_cast<JXPObjectAsset*>(getNode()); }
+JXFieldObject* JXComponentHealth::getOwner() const { return dynamic_cast<JXFieldObject*>(getNode()); }
 
 void JXComponentHealth::initWithModel(const std::shared_ptr<JXModel>& model)
 {
@@ -71,7 +71,10 @@ void JXComponentHealth::setNode(fw::Node* node)
     if (!node || damageNode || !animation || animation->getObjects().empty()) {
         return;
     }
-    damageNode = JXPAnimationObject::create(animation, node, true);
+    damageNode = JXAnimationNode::create(animation, node, true);
+    if (!damageNode) {
+        return;
+    }
     damageNode->setLocalZOrder(node->getLocalZOrder());
     damageNode->retain();
     damageNode->animationEndedCallback = [this] { onDamageAnimationEnd(); };
@@ -102,7 +105,7 @@ void JXComponentHealth::update(float dt)
         deathRemaining -= dt;
         // A delay that is not a number ends at once rather than never.
         if (!(deathRemaining > 0.0f)) {
-            if (JXPObjectAsset* owner = getOwner()) {
+            if (JXFieldObject* owner = getOwner()) {
                 owner->markForDeath();
             }
             dying = false;
@@ -124,7 +127,7 @@ void JXComponentHealth::showHit()
         sound->setDeleteWhenFinished(true);
         sound->play(false, false);
     }
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (damageNode && owner) {
         damageNode->play();
         owner->removeStateAnimation(kDamageStateKey, damageNode, nullptr);
@@ -134,7 +137,7 @@ void JXComponentHealth::showHit()
 
 void JXComponentHealth::onDamageAnimationEnd()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (damageNode && owner) {
         owner->removeStateAnimation(kDamageStateKey, damageNode, nullptr);
         damageNode->setVisible(false);
@@ -143,7 +146,7 @@ void JXComponentHealth::onDamageAnimationEnd()
 
 void JXComponentHealth::onOwnerStateChange()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (owner && owner->getState() == JXPObject::kStateDead && damageNode && damageNode->getFrameCount() > 0) {
         owner->removeStateAnimation(kDamageStateKey, damageNode, nullptr);
         damageNode->setVisible(false);

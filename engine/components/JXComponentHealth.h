@@ -6,14 +6,15 @@
 // delay after the fatal hit has run out (the owner's update then sets state 4).
 //
 // The invulnerable time runs on the wall clock (fw::wallTicks100ns), so it also runs out while the
-// game is paused. From the fatal hit on every damage is refused. Owner: the JXPObjectAsset that
+// game is paused. From the fatal hit on every damage is refused. Owner: the JXFieldObject that
 // made the component (setNode); no compound, no signals. Main thread only.
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 
 #include <cstdint>
 
 class JXPAnimationObject;
-class JXPObjectAsset;
+class JXFieldObject;
 
 class JXComponentHealth : public JXComponent {
 public:
@@ -42,13 +43,16 @@ public:
 
     int getHealth() const { return health; }
     bool isDying() const { return dying; }
-    JXPAnimationObject* getDamageNode() const { return damageNode; }
+    JXPAnimationObject* getDamageNode() const
+    {
+        return damageNode ? damageNode->asAnimationObject() : nullptr;
+    }
 
 private:
-    JXPObjectAsset* getOwner() const;
+    JXFieldObject* getOwner() const;
     void showHit();
 
-    JXPAnimationObject* damageNode = nullptr;  // retained
+    JXAnimationNode* damageNode = nullptr;  // retained
     int health = 0;
     bool dying = false;
     bool hit = false;            // a survived hit waiting for the next update

@@ -8,14 +8,13 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
-#include "JXPObjectAssetCharacter.h"
+#include "JXCharacterGroundAccess.h"
 #include "JXModelAnimation.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
-#include "JXPAnimationObject.h"
+#include "JXAnimationNode.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
-#include "JXPObjectAsset.h"
+#include "JXFieldObject.h"
 #include "JXSound.h"
 
 #include <box2d/box2d.h>
@@ -48,7 +47,7 @@ JXComponentIsoJump::JXComponentIsoJump() = default;
 JXComponentIsoJump::~JXComponentIsoJump()
 {
     JXControlDesignation::disconnect(controller, this);
-    for (JXPAnimationObject** node : {&groundNode, &jumpNode}) {
+    for (JXAnimationNode** node : {&groundNode, &jumpNode}) {
         if (*node) {
             (*node)->release();
             *node = nullptr;
@@ -60,7 +59,7 @@ JXComponentIsoJump::~JXComponentIsoJump()
     doubleJumpSound = nullptr;
 }
 
-JXPObjectAsset* JXComponentIsoJump::getOwner() const { return dynamic_cast<JXPObjectAsset*>(getNode()); }
+JXFieldObject* JXComponentIsoJump::getOwner() const { return dynamic_cast<JXFieldObject*>(getNode()); }
 
 bool JXComponentIsoJump::jumpNodeHasFrames() const { return jumpNode && jumpNode->getFrameCount() > 0; }
 
@@ -88,25 +87,29 @@ void JXComponentIsoJump::initWithModel(const std::shared_ptr<JXModel>& model)
 void JXComponentIsoJump::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner) {
         return;
     }
     if (const auto ground = modelValue<JXAttributeAnimation>(getModel(), "Ground"); ground && !groundNode) {
-        groundNode = JXPAnimationObject::create(ground, owner, true);
-        groundNode->setLocalZOrder(owner->getLocalZOrder());
-        owner->addChild(groundNode);
-        groundNode->retain();
-        groundNode->setVisible(false);
+        groundNode = JXAnimationNode::create(ground, owner, true);
+        if (groundNode) {
+            groundNode->setLocalZOrder(owner->getLocalZOrder());
+            owner->addChild(groundNode);
+            groundNode->retain();
+            groundNode->setVisible(false);
+        }
     }
     if (const auto animation = modelValue<JXAttributeAnimation>(getModel(), "Animation"); animation && !jumpNode) {
-        jumpNode = JXPAnimationObject::create(animation, owner, true);
-        jumpNode->setLocalZOrder(owner->getLocalZOrder() + kJumpNodeZOffset);
-        jumpNode->retain();
-        jumpNode->setVisible(false);
-        if (modelValue<JXAttributeBool>(getModel(), "Syncronize Animation")) {
-            // Only the update chooses the frame.
-            jumpNode->stop();
+        jumpNode = JXAnimationNode::create(animation, owner, true);
+        if (jumpNode) {
+            jumpNode->setLocalZOrder(owner->getLocalZOrder() + kJumpNodeZOffset);
+            jumpNode->retain();
+            jumpNode->setVisible(false);
+            if (modelValue<JXAttributeBool>(getModel(), "Syncronize Animation")) {
+                // Only the update chooses the frame.
+                jumpNode->stop();
+            }
         }
     }
 }
@@ -135,7 +138,7 @@ void JXComponentIsoJump::onControlReleased(fw::Node* node)
 
 void JXComponentIsoJump::tryJump()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || !jumpNodeHasFrames() ||
         static_cast<float>(jumps) >= modelValue<JXAttributeFloat>(getModel(), "Jump Count") ||
         owner->getState() == JXPObject::kStateDead || owner->getState() == JXPObject::kStateRemove) {
@@ -171,7 +174,7 @@ void JXComponentIsoJump::update(float dt)
         tryJump();
     }
     JXComponent::setActive(jumping);
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner) {
         return;
     }
@@ -187,9 +190,9 @@ void JXComponentIsoJump::update(float dt)
     }
 }
 
-bool JXComponentIsoJump::moveInTheAir(JXPObjectAsset& owner, float dt)
+bool JXComponentIsoJump::moveInTheAir(JXFieldObject& owner, float dt)
 {
-    JXPAnimationObject* current = owner.getCurrentStateAnimation();
+    JXAnimationNode* current = owner.getCurrentStateNode();
     if (!current) {
         land();
         return false;
@@ -221,7 +224,7 @@ bool JXComponentIsoJump::moveInTheAir(JXPObjectAsset& owner, float dt)
     return true;
 }
 
-void JXComponentIsoJump::synchroniseFrame(const JXPObjectAsset&)
+void JXComponentIsoJump::synchroniseFrame(const JXFieldObject&)
 {
     const float takeOff = modelValue<JXAttributePoint>(getModel(), "Jump Velocity").y;
     float lo = -takeOff;
@@ -238,7 +241,7 @@ void JXComponentIsoJump::synchroniseFrame(const JXPObjectAsset&)
     jumpNode->setFrame(static_cast<int>(position));
 }
 
-void JXComponentIsoJump::removeJumpEntries(JXPObjectAsset& owner)
+void JXComponentIsoJump::removeJumpEntries(JXFieldObject& owner)
 {
     const std::shared_ptr<JXModelPolygon> shape = collisionShape();
     for (int i = 0; i < jumps; ++i) {
@@ -248,7 +251,7 @@ void JXComponentIsoJump::removeJumpEntries(JXPObjectAsset& owner)
 
 void JXComponentIsoJump::land()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || !jumpNodeHasFrames()) {
         return;
     }
@@ -260,7 +263,7 @@ void JXComponentIsoJump::land()
     jumpNode->setVisible(false);
     jumpNode->stop();
     owner->setEnabled(true);
-    if (auto* character = dynamic_cast<JXPObjectAssetCharacter*>(owner)) {
+    if (auto* character = dynamic_cast<JXCharacterGroundAccess*>(owner)) {
         character->setGrounded(false);
         character->setGrounded(true);
     } else {
@@ -280,7 +283,7 @@ void JXComponentIsoJump::land()
 
 void JXComponentIsoJump::onOwnerStateChange()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || !jumping ||
         (owner->getState() != JXPObject::kStateDead && owner->getState() != JXPObject::kStateRemove)) {
         return;

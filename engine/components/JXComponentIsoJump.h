@@ -16,7 +16,8 @@
 // after the take-off to the update after the landing), and move components of the owner postpone
 // their starts.
 //
-// Owner: the JXPObjectAsset that made the component; no compound, no signals. Main thread only.
+// Owner: the JXFieldObject that made the component; no compound, no signals. Main thread only.
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 #include "JXControlDesignation.h"
 
@@ -25,8 +26,8 @@
 
 class JXModelPolygon;
 class JXPAnimationObject;
-class JXPInputController;
-class JXPObjectAsset;
+class JXFieldObject;
+class JXInputControllerAccess;
 class JXSound;
 
 class JXComponentIsoJump : public JXComponent {
@@ -55,20 +56,23 @@ public:
 
     bool isJumping() const { return jumping; }
     int getJumps() const { return jumps; }
-    JXPAnimationObject* getJumpNode() const { return jumpNode; }
-    JXPAnimationObject* getGroundNode() const { return groundNode; }
+    JXPAnimationObject* getJumpNode() const { return jumpNode ? jumpNode->asAnimationObject() : nullptr; }
+    JXPAnimationObject* getGroundNode() const
+    {
+        return groundNode ? groundNode->asAnimationObject() : nullptr;
+    }
 
 private:
-    JXPObjectAsset* getOwner() const;
+    JXFieldObject* getOwner() const;
     bool jumpNodeHasFrames() const;
     std::shared_ptr<JXModelPolygon> collisionShape() const;
     // The steps of an update in the air; false when the jump ended.
-    bool moveInTheAir(JXPObjectAsset& owner, float dt);
-    void synchroniseFrame(const JXPObjectAsset& owner);
-    void removeJumpEntries(JXPObjectAsset& owner);
+    bool moveInTheAir(JXFieldObject& owner, float dt);
+    void synchroniseFrame(const JXFieldObject& owner);
+    void removeJumpEntries(JXFieldObject& owner);
 
-    JXPAnimationObject* groundNode = nullptr;  // retained
-    JXPAnimationObject* jumpNode = nullptr;    // retained
+    JXAnimationNode* groundNode = nullptr;  // retained
+    JXAnimationNode* jumpNode = nullptr;    // retained
     bool jumping = false;
     bool held = false;
     bool boost = false;       // gravity suspended
@@ -80,5 +84,5 @@ private:
     JXSound* jumpSound = nullptr;        // owned
     JXSound* doubleJumpSound = nullptr;  // owned
     JXControlDesignation designation{""};
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

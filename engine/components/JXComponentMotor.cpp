@@ -5,12 +5,12 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 #include "JXDebugLog.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentMotor.h"
 #include "JXModelObjectAsset.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
-#include "JXPObjectAsset.h"
+#include "JXFieldObject.h"
 
 #include <box2d/box2d.h>
 
@@ -45,23 +45,24 @@ void JXComponentMotor::initWithModel(const std::shared_ptr<JXModel>& model)
     velocity = modelValue<JXAttributePoint>(model, "Linear Velocity");
     angularVelocity = modelValue<JXAttributeFloat>(model, "Angular Velocity");
     if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
-        controller = JXPInputController::getInstance();
-        controller->retain();
-        controller->addActionCallback(kPressedAction, this, [this](fw::Node*) { multiplyVelocity(); }, 0);
+        controller = JXInputControllerAccess::getInstance();
+        if (controller) {
+            controller->retain();
+            controller->addActionCallback(kPressedAction, this, [this](fw::Node*) { multiplyVelocity(); }, 0);
+        }
     }
 }
 
 void JXComponentMotor::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
-    auto* owner = dynamic_cast<JXPObjectAsset*>(node);
+    auto* owner = dynamic_cast<JXFieldObject*>(node);
     if (owner && modelValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
-        owner->addEventCallback(JXPObjectAsset::kCollisionEvent, this,
-                                [this](JXPObjectAsset* self, JXPObjectAsset* other) { onCollision(self, other); });
+        owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     }
 }
 
-void JXComponentMotor::onCollision(JXPObjectAsset*, JXPObjectAsset* other)
+void JXComponentMotor::onCollision(JXFieldObject*, JXFieldObject* other)
 {
     if (!other || !(other->getType() & kUnitKind)) {
         return;
@@ -84,7 +85,7 @@ void JXComponentMotor::multiplyVelocity()
 
 void JXComponentMotor::update(float)
 {
-    auto* owner = dynamic_cast<JXPObjectAsset*>(getNode());
+    auto* owner = dynamic_cast<JXFieldObject*>(getNode());
     b2Body* body = owner ? owner->getBody() : nullptr;
     if (!body || body->GetType() == b2_staticBody) {
         return;

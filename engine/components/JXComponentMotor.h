@@ -6,12 +6,12 @@
 // "kEventCollision" each collision of the owner with a unit whose asset id is "Affected asset"
 // does. A static body, or an owner without one, is left alone.
 //
-// Owner: the JXPObjectAsset that made the component (setNode); no compound, no signals. Main
+// Owner: the JXFieldObject that made the component (setNode); no compound, no signals. Main
 // thread only.
 #include "JXComponent.h"
 
-class JXPInputController;
-class JXPObjectAsset;
+class JXFieldObject;
+class JXInputControllerAccess;
 
 class JXComponentMotor : public JXComponent {
 public:
@@ -24,7 +24,7 @@ public:
     void update(float dt) override;
 
     // The collision callback: other is a unit of the affected asset.
-    void onCollision(JXPObjectAsset* object, JXPObjectAsset* other);
+    void onCollision(JXFieldObject* object, JXFieldObject* other);
     // The velocities times the multipliers.
     void multiplyVelocity();
 
@@ -34,5 +34,5 @@ public:
 private:
     fw::Vec2 velocity;             // metres per second
     float angularVelocity = 0.0f;  // radians per second
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callback
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callback
 };

@@ -14,10 +14,9 @@
 #include "JXModelObjectAsset.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
-#include "JXPAnimationObject.h"
+#include "JXAnimationNode.h"
 #include "JXPBodyWrites.h"
-#include "JXPInputController.h"
-#include "JXPObjectAsset.h"
+#include "JXFieldObject.h"
 #include "JXPSwitchStateTable.h"
 #include "JXSound.h"
 
@@ -45,7 +44,7 @@ std::shared_ptr<JXModelComponentMove> moveModel(const std::shared_ptr<JXModel>& 
 }
 
 // The asset id of the other object's placed asset model; none without one.
-bool assetIdOf(const JXPObjectAsset& object, std::int32_t* id)
+bool assetIdOf(const JXFieldObject& object, std::int32_t* id)
 {
     const auto placed = std::dynamic_pointer_cast<JXModelObjectAsset>(object.getModel());
     const std::shared_ptr<JXModelAsset> asset = placed ? placed->getAsset() : nullptr;
@@ -71,7 +70,7 @@ JXComponentMove::~JXComponentMove()
     sound = nullptr;
 }
 
-JXPObjectAsset* JXComponentMove::getOwner() const { return dynamic_cast<JXPObjectAsset*>(getNode()); }
+JXFieldObject* JXComponentMove::getOwner() const { return dynamic_cast<JXFieldObject*>(getNode()); }
 
 void JXComponentMove::initWithModel(const std::shared_ptr<JXModel>& model)
 {
@@ -91,21 +90,22 @@ void JXComponentMove::initWithModel(const std::shared_ptr<JXModel>& model)
 void JXComponentMove::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner) {
         return;
     }
     const std::shared_ptr<JXModelAnimation> animation = modelValue<JXAttributeAnimation>(getModel(), "Animation");
     if (animation && !animation->getObjects().empty() && !animationNode) {
-        animationNode = JXPAnimationObject::create(animation, owner, true);
-        animationNode->setLocalZOrder(owner->getLocalZOrder());
-        animationNode->retain();
-        animationNode->setVisible(false);
+        animationNode = JXAnimationNode::create(animation, owner, true);
+        if (animationNode) {
+            animationNode->setLocalZOrder(owner->getLocalZOrder());
+            animationNode->retain();
+            animationNode->setVisible(false);
+        }
     }
     const std::string event = modelValue<JXAttributeStringList>(getModel(), "Event");
     if (event == "kEventCollision") {
-        owner->addEventCallback(JXPObjectAsset::kCollisionEvent, this,
-                                [this](JXPObjectAsset* self, JXPObjectAsset* other) { onCollision(self, other); });
+        owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     } else if (event == "kEventStart") {
         startRequest = true;
     }
@@ -120,7 +120,7 @@ std::shared_ptr<JXModelPolygon> JXComponentMove::collisionShape() const
 
 std::shared_ptr<JXModelPolygon> JXComponentMove::ownerShape() const
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     return owner && owner->getModel() ? owner->getModel()->getCollisionShape() : nullptr;
 }
 
@@ -160,7 +160,7 @@ void JXComponentMove::onControlReleased(fw::Node* node)
     }
 }
 
-void JXComponentMove::onCollision(JXPObjectAsset* object, JXPObjectAsset* other)
+void JXComponentMove::onCollision(JXFieldObject* object, JXFieldObject* other)
 {
     if (isMoving() || !object || !other) {
         return;
@@ -197,7 +197,7 @@ void JXComponentMove::onCollision(JXPObjectAsset* object, JXPObjectAsset* other)
 
 bool JXComponentMove::ownerInTheAir() const
 {
-    const JXPObjectAsset* owner = getOwner();
+    const JXFieldObject* owner = getOwner();
     if (!owner) {
         return false;
     }
@@ -211,7 +211,7 @@ bool JXComponentMove::ownerInTheAir() const
 
 void JXComponentMove::stopEveryMove(float dt)
 {
-    const JXPObjectAsset* owner = getOwner();
+    const JXFieldObject* owner = getOwner();
     if (!owner) {
         setActive(false);
         return;
@@ -252,7 +252,7 @@ void JXComponentMove::update(float dt)
 
 void JXComponentMove::writeVelocity(float dt)
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     b2Body* body = owner ? owner->getBody() : nullptr;
     const auto model = moveModel(getModel());
     if (body && model && owner->isTriggered() && !owner->isAsleep()) {
@@ -277,7 +277,7 @@ void JXComponentMove::setActive(bool active) { setMoving(active, false); }
 
 void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (moving == isMoving()) {
         return;
     }
@@ -295,7 +295,7 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
     }
 }
 
-void JXComponentMove::start(JXPObjectAsset& owner, bool keepCurrentVelocity)
+void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
 {
     if (modelValue<JXAttributeBool>(getModel(), "Forced Switch Button")) {
         for (auto& [button, on] : JXPSwitchStateTable::get()) {
@@ -316,7 +316,7 @@ void JXComponentMove::start(JXPObjectAsset& owner, bool keepCurrentVelocity)
     computeVelocity(keepCurrentVelocity);
 }
 
-void JXComponentMove::stop(JXPObjectAsset& owner)
+void JXComponentMove::stop(JXFieldObject& owner)
 {
     if (animationHasFrames()) {
         owner.removeStateAnimation(kStateKey, animationNode, collisionShape());
@@ -331,7 +331,7 @@ void JXComponentMove::stop(JXPObjectAsset& owner)
 void JXComponentMove::computeVelocity(bool keepCurrentVelocity)
 {
     const auto model = moveModel(getModel());
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     const b2Body* body = owner ? owner->getBody() : nullptr;
     if (!model) {
         return;
@@ -371,7 +371,7 @@ void JXComponentMove::computeVelocity(bool keepCurrentVelocity)
 
 void JXComponentMove::onOwnerStateChange()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || owner->getState() != JXPObject::kStateDead || !isMoving()) {
         return;
     }

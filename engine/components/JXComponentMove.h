@@ -15,9 +15,10 @@
 // replaces it. A dead or removed owner (state 4 or 7) can neither start nor stop through
 // setMoving; death stops the component through onOwnerStateChange (its sound plays on).
 //
-// Owner: the JXPObjectAsset that made the component; no compound, no signals. The owner's
+// Owner: the JXFieldObject that made the component; no compound, no signals. The owner's
 // activated flag is JXPObject::isTriggered, its own motion JXPObject::isEnabled and its finished
-// travel JXPObjectAsset::isAsleep. Main thread only.
+// travel JXFieldObject::isAsleep. Main thread only.
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 #include "JXControlDesignation.h"
 
@@ -25,8 +26,8 @@
 
 class JXModelPolygon;
 class JXPAnimationObject;
-class JXPInputController;
-class JXPObjectAsset;
+class JXFieldObject;
+class JXInputControllerAccess;
 class JXSound;
 
 class JXComponentMove : public JXComponent {
@@ -62,28 +63,31 @@ public:
     void onControlPressed(fw::Node* node);
     void onControlReleased(fw::Node* node);
     // The owner's collision callback.
-    void onCollision(JXPObjectAsset* object, JXPObjectAsset* other);
+    void onCollision(JXFieldObject* object, JXFieldObject* other);
 
     int getMode() const { return mode; }
     fw::Vec2 getVelocity() const { return velocity; }
     float getStoredAngularVelocity() const { return angularVelocity; }
-    JXPAnimationObject* getAnimationNode() const { return animationNode; }
+    JXPAnimationObject* getAnimationNode() const
+    {
+        return animationNode ? animationNode->asAnimationObject() : nullptr;
+    }
     bool hasStartRequest() const { return startRequest; }
 
 private:
-    JXPObjectAsset* getOwner() const;
+    JXFieldObject* getOwner() const;
     bool animationHasFrames() const;
     std::shared_ptr<JXModelPolygon> collisionShape() const;
     std::shared_ptr<JXModelPolygon> ownerShape() const;
     bool ownerInTheAir() const;
     void stopEveryMove(float dt);
     void writeVelocity(float dt);
-    void start(JXPObjectAsset& owner, bool keepCurrentVelocity);
-    void stop(JXPObjectAsset& owner);
+    void start(JXFieldObject& owner, bool keepCurrentVelocity);
+    void stop(JXFieldObject& owner);
     void requestStartStoppingOthers();
 
     int mode = kReplace;
-    JXPAnimationObject* animationNode = nullptr;  // retained
+    JXAnimationNode* animationNode = nullptr;  // retained
     float remainingTime = 0.0f;                   // seconds
     bool startRequest = false;
     bool stopOthersRequest = false;
@@ -92,5 +96,5 @@ private:
     float angularVelocity = 0.0f;  // radians per second
     JXSound* sound = nullptr;      // owned
     JXControlDesignation designation{""};
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

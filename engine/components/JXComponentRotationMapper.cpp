@@ -4,8 +4,8 @@
 #include "JXAttributeTable.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentRotationMapper.h"
-#include "JXPAnimationObject.h"
-#include "JXPObjectAsset.h"
+#include "JXAnimationNode.h"
+#include "JXFieldObject.h"
 
 #include <box2d/box2d.h>
 
@@ -27,7 +27,7 @@ JXComponentRotationMapper::~JXComponentRotationMapper()
     }
 }
 
-JXPObjectAsset* JXComponentRotationMapper::getOwner() const { return dynamic_cast<JXPObjectAsset*>(getNode()); }
+JXFieldObject* JXComponentRotationMapper::getOwner() const { return dynamic_cast<JXFieldObject*>(getNode()); }
 
 void JXComponentRotationMapper::setNode(fw::Node* owner)
 {
@@ -37,7 +37,10 @@ void JXComponentRotationMapper::setNode(fw::Node* owner)
     if (!owner || node || !animation) {
         return;
     }
-    node = JXPAnimationObject::create(animation, owner, true);
+    node = JXAnimationNode::create(animation, owner, true);
+    if (!node) {
+        return;
+    }
     node->setLocalZOrder(owner->getLocalZOrder());
     node->retain();
     node->setVisible(false);
@@ -48,7 +51,7 @@ void JXComponentRotationMapper::setNode(fw::Node* owner)
 void JXComponentRotationMapper::setActive(bool active)
 {
     JXComponent::setActive(active);
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner) {
         return;
     }
@@ -79,7 +82,7 @@ void JXComponentRotationMapper::update(float dt)
     if (!isActive()) {
         return;
     }
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (owner && owner->isSpawnedByCharacter()) {
         setActive(false);
         return;
@@ -101,7 +104,7 @@ void JXComponentRotationMapper::onOwnerActivate()
 
 void JXComponentRotationMapper::onOwnerStateChange()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || owner->getState() != JXPObject::kStateDead) {
         return;
     }

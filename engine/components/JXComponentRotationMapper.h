@@ -7,12 +7,13 @@
 // The mapper switches itself on in its first update with a positive dt, showing its node as the
 // owner's state animation of key 3 (which never restarts), and stays off for good once it finds
 // its owner carrying the wake-up flag (JXPObject::isSpawnedByCharacter's slot). Activating the
-// owner turns its node back to rotation 0. Owner: the JXPObjectAsset that made the component; no
+// owner turns its node back to rotation 0. Owner: the JXFieldObject that made the component; no
 // compound, no signals. Main thread only.
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 
 class JXPAnimationObject;
-class JXPObjectAsset;
+class JXFieldObject;
 
 class JXComponentRotationMapper : public JXComponent {
 public:
@@ -33,11 +34,11 @@ public:
     // The frame an angle in degrees shows among n frames (n > 0).
     static int frameForAngle(double degrees, int frames);
 
-    JXPAnimationObject* getAnimationNode() const { return node; }
+    JXPAnimationObject* getAnimationNode() const { return node ? node->asAnimationObject() : nullptr; }
 
 private:
-    JXPObjectAsset* getOwner() const;
+    JXFieldObject* getOwner() const;
 
-    JXPAnimationObject* node = nullptr;  // retained
+    JXAnimationNode* node = nullptr;  // retained
     bool firstUpdate = true;
 };

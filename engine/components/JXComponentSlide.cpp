@@ -5,13 +5,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 #include "JXBaseModelObject.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentSlide.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
-#include "JXPAnimationObject.h"
-#include "JXPInputController.h"
-#include "JXPObjectAsset.h"
+#include "JXAnimationNode.h"
+#include "JXFieldObject.h"
 #include "JXSound.h"
 
 #include <box2d/box2d.h>
@@ -32,7 +32,7 @@ auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
 
 // A new fixture of the outline at the owner's scale and the given density, carrying the owner as
 // its object; null when the outline makes no shape.
-b2Fixture* addFixture(b2Body& body, const JXModelPolygon& shape, JXPObjectAsset& owner, float density)
+b2Fixture* addFixture(b2Body& body, const JXModelPolygon& shape, JXFieldObject& owner, float density)
 {
     b2FixtureDef definition = shape.createFixtureDef(owner.getScaleX(), owner.getScaleY());
     if (!definition.shape) {
@@ -74,16 +74,18 @@ JXComponentSlide::~JXComponentSlide()
     slideSound = nullptr;
 }
 
-JXPObjectAsset* JXComponentSlide::getOwner() const { return dynamic_cast<JXPObjectAsset*>(getNode()); }
+JXFieldObject* JXComponentSlide::getOwner() const { return dynamic_cast<JXFieldObject*>(getNode()); }
 
 void JXComponentSlide::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
     if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
-        controller = JXPInputController::getInstance();
-        controller->retain();
-        controller->addActionCallback(kPressedAction, this, [this](fw::Node* node) { beginSlide(node); }, 0);
-        controller->addActionCallback(kReleasedAction, this, [this](fw::Node* node) { endSlide(node); }, 0);
+        controller = JXInputControllerAccess::getInstance();
+        if (controller) {
+            controller->retain();
+            controller->addActionCallback(kPressedAction, this, [this](fw::Node* node) { beginSlide(node); }, 0);
+            controller->addActionCallback(kReleasedAction, this, [this](fw::Node* node) { endSlide(node); }, 0);
+        }
     }
     const auto slide = modelCast<JXModelComponentSlide>(model);
     if (const std::shared_ptr<JXModelSound> sound = slide ? slide->getSlideSound() : nullptr; sound && !slideSound) {
@@ -94,12 +96,15 @@ void JXComponentSlide::initWithModel(const std::shared_ptr<JXModel>& model)
 void JXComponentSlide::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     const std::shared_ptr<JXModelAnimation> animation = modelValue<JXAttributeAnimation>(getModel(), "Animation");
     if (!owner || !animation || slideNode) {
         return;
     }
-    slideNode = JXPAnimationObject::create(animation, owner, true);
+    slideNode = JXAnimationNode::create(animation, owner, true);
+    if (!slideNode) {
+        return;
+    }
     slideNode->setLocalZOrder(owner->getLocalZOrder());
     owner->addChild(slideNode);
     slideNode->retain();
@@ -108,7 +113,7 @@ void JXComponentSlide::setNode(fw::Node* node)
 
 void JXComponentSlide::beginSlide(fw::Node*)
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || owner->getState() == JXPObject::kStateDead || owner->getState() == JXPObject::kStateRemove) {
         return;
     }
@@ -125,7 +130,7 @@ void JXComponentSlide::beginSlide(fw::Node*)
     }
 }
 
-void JXComponentSlide::swapInSlideFixture(JXPObjectAsset& owner)
+void JXComponentSlide::swapInSlideFixture(JXFieldObject& owner)
 {
     b2Body* body = owner.getBody();
     if (!body) {
@@ -145,7 +150,7 @@ void JXComponentSlide::swapInSlideFixture(JXPObjectAsset& owner)
 void JXComponentSlide::endSlide(fw::Node*)
 {
     pressed = false;
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!isSliding() || !owner) {
         return;
     }
@@ -157,7 +162,7 @@ void JXComponentSlide::endSlide(fw::Node*)
     }
 }
 
-void JXComponentSlide::restoreOwnFixture(JXPObjectAsset& owner)
+void JXComponentSlide::restoreOwnFixture(JXFieldObject& owner)
 {
     b2Body* body = owner.getBody();
     // A body built again since the start no longer holds the slide fixture.
@@ -176,7 +181,7 @@ void JXComponentSlide::update(float)
     if (slideNode) {
         slideNode->setVisible(isSliding());
     }
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!isSliding() && pressed && owner && owner->isEnabled()) {
         beginSlide(nullptr);
     }
@@ -184,7 +189,7 @@ void JXComponentSlide::update(float)
 
 void JXComponentSlide::onOwnerStateChange()
 {
-    JXPObjectAsset* owner = getOwner();
+    JXFieldObject* owner = getOwner();
     if (!owner || (owner->getState() != JXPObject::kStateDead && owner->getState() != JXPObject::kStateRemove)) {
         return;
     }

@@ -7,13 +7,14 @@
 // while another component drives the owner (its motion suspended, as by a move or an iso-jump in
 // the air) waits, pressed, until the owner's motion runs again.
 //
-// The start shows the owner and the end leaves it visible. Owner: the JXPObjectAsset that made
+// The start shows the owner and the end leaves it visible. Owner: the JXFieldObject that made
 // the component; no compound, no signals. Main thread only.
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 
 class JXPAnimationObject;
-class JXPInputController;
-class JXPObjectAsset;
+class JXFieldObject;
+class JXInputControllerAccess;
 class JXSound;
 class b2Fixture;
 
@@ -37,17 +38,17 @@ public:
 
     bool isSliding() const { return isActive(); }
     bool isPressed() const { return pressed; }
-    JXPAnimationObject* getSlideNode() const { return slideNode; }
+    JXPAnimationObject* getSlideNode() const { return slideNode ? slideNode->asAnimationObject() : nullptr; }
 
 private:
-    JXPObjectAsset* getOwner() const;
-    void swapInSlideFixture(JXPObjectAsset& owner);
-    void restoreOwnFixture(JXPObjectAsset& owner);
+    JXFieldObject* getOwner() const;
+    void swapInSlideFixture(JXFieldObject& owner);
+    void restoreOwnFixture(JXFieldObject& owner);
 
     b2Fixture* slideFixture = nullptr;       // the body's, while it has it
     float ownDensity = 0.0f;                 // of the body's fixture the slide replaced
-    JXPAnimationObject* slideNode = nullptr;  // retained
+    JXAnimationNode* slideNode = nullptr;  // retained
     bool pressed = false;
     JXSound* slideSound = nullptr;  // owned
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

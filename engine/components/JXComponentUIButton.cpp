@@ -2,10 +2,10 @@
 
 #include "JXAttributeBool.h"
 #include "JXCompound.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelComponentUIButton.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXObjectModelHolder.h"
-#include "JXPInputController.h"
 
 namespace {
 
@@ -57,7 +57,10 @@ void JXComponentUIButton::registerControlCallbacks()
     if (controller) {
         return;
     }
-    controller = JXPInputController::getInstance();
+    controller = JXInputControllerAccess::getInstance();
+    if (!controller) {
+        return;
+    }
     controller->retain();
     controller->addActionCallback(
         kControlPressedAction, this, [this](fw::Node* node) { onControlPressed(node); }, 0);

@@ -18,7 +18,7 @@
 
 #include <string>
 
-class JXPInputController;
+class JXInputControllerAccess;
 
 class JXComponentUIButton : public JXComponent, public JXPObjectTouchHandler {
 public:
@@ -53,5 +53,5 @@ private:
     void send(const char* output, bool value);
 
     bool enabled = false;
-    JXPInputController* controller = nullptr;  // retained while it holds this component's callbacks
+    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
 };

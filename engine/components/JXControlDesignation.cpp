@@ -39,9 +39,9 @@ JXControlDesignation::JXControlDesignation(const std::string& text)
     parameter = fields.size() > 2 ? fields[2] : name;
 }
 
-bool JXControlDesignation::registerCallbacks(JXPInputController& controller, JXComponent* component,
-                                             const JXPInputController::ActionCallback& pressed,
-                                             const JXPInputController::ActionCallback& released) const
+bool JXControlDesignation::registerCallbacks(JXInputControllerAccess& controller, JXComponent* component,
+                                             const JXInputControllerAccess::ActionCallback& pressed,
+                                             const JXInputControllerAccess::ActionCallback& released) const
 {
     if (kind == kButtonKind || kind == kSwitchKind) {
         const bool straight = parameter == "0";
@@ -56,19 +56,19 @@ bool JXControlDesignation::registerCallbacks(JXPInputController& controller, JXC
     return false;
 }
 
-JXPInputController* JXControlDesignation::connect(JXComponent* component,
-                                                  const JXPInputController::ActionCallback& pressed,
-                                                  const JXPInputController::ActionCallback& released) const
+JXInputControllerAccess* JXControlDesignation::connect(JXComponent* component,
+                                                       const JXInputControllerAccess::ActionCallback& pressed,
+                                                       const JXInputControllerAccess::ActionCallback& released) const
 {
-    JXPInputController* controller = JXPInputController::getInstance();
-    if (!registerCallbacks(*controller, component, pressed, released)) {
+    JXInputControllerAccess* controller = JXInputControllerAccess::getInstance();
+    if (!controller || !registerCallbacks(*controller, component, pressed, released)) {
         return nullptr;
     }
     controller->retain();
     return controller;
 }
 
-void JXControlDesignation::disconnect(JXPInputController*& controller, JXComponent* component)
+void JXControlDesignation::disconnect(JXInputControllerAccess*& controller, JXComponent* component)
 {
     if (controller) {
         controller->removeActionCallbacks(component);

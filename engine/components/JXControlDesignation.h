@@ -8,7 +8,7 @@
 // callback and 12 (released or switched off) to the release callback; any other parameter swaps
 // them. Swipes: the parameter's first character "0" to "3" maps the swipe action 13 to 16 (left,
 // right, up, down) to the press callback; no release. Any other kind registers nothing.
-#include "JXPInputController.h"
+#include "JXInputControllerAccess.h"
 
 #include <string>
 
@@ -32,16 +32,17 @@ public:
 
     // Adds the component's callbacks to the controller by the rules above; false when the
     // designation maps no action.
-    bool registerCallbacks(JXPInputController& controller, JXComponent* component,
-                           const JXPInputController::ActionCallback& pressed,
-                           const JXPInputController::ActionCallback& released) const;
+    bool registerCallbacks(JXInputControllerAccess& controller, JXComponent* component,
+                           const JXInputControllerAccess::ActionCallback& pressed,
+                           const JXInputControllerAccess::ActionCallback& released) const;
     // The same on the current input controller (made when there is none), which is returned
-    // retained; null, and nothing retained, when the designation maps no action.
-    JXPInputController* connect(JXComponent* component, const JXPInputController::ActionCallback& pressed,
-                                const JXPInputController::ActionCallback& released) const;
+    // retained; null, and nothing retained, when the designation maps no action or there is no
+    // controller.
+    JXInputControllerAccess* connect(JXComponent* component, const JXInputControllerAccess::ActionCallback& pressed,
+                                     const JXInputControllerAccess::ActionCallback& released) const;
     // Takes the component's callbacks off a controller that connect returned, releases it and
     // clears the pointer; nothing for null.
-    static void disconnect(JXPInputController*& controller, JXComponent* component);
+    static void disconnect(JXInputControllerAccess*& controller, JXComponent* component);
     // The node carries a model holder whose model is exactly a control button, a switch button or
     // a swipe control, named as the designation names it.
     bool matches(const fw::Node* node) const;

@@ -15,6 +15,7 @@
 // An animation whose objects build animations of their own (a unit's idle animation) may list
 // itself again through them; nesting stops at kMaxNesting levels with the log line
 // "Warning: animation nesting too deep". Main thread only.
+#include "JXAnimationNode.h"
 #include "JXJsObject.h"
 #include "JXLivenessToken.h"
 #include "base/Color.h"
@@ -32,7 +33,7 @@ class JXModelAnimation;
 class JXModelObject;
 class JXModelObjectEntityProxy;
 
-class JXPAnimationObject : public fw::Node, public JXJsObject {
+class JXPAnimationObject : public JXAnimationNode, public JXJsObject {
 public:
     // Animation nodes built inside the construction of another (through the objects they make)
     // stop at this depth.
@@ -45,25 +46,25 @@ public:
     ~JXPAnimationObject() override;
 
     // elapsed back to 0; images restart their frame animations, particles resume.
-    void play();
+    void play() override;
     // elapsed back to 0; images stop their frame animations, particles stop emitting.
-    void stop();
+    void stop() override;
     // Every image shows that frame.
-    void setFrame(int frame);
+    void setFrame(int frame) override;
     // 0..1: images through their alpha factor, every other object through its own opacity.
-    void setOpacity(float opacity);
+    void setOpacity(float opacity) override;
     // The alpha as setOpacity, then red, green and blue (x 255, truncated) on images and labels.
-    void setColor4F(const fw::Color4F& color);
-    void setAdditiveBlending(bool additive);
+    void setColor4F(const fw::Color4F& color) override;
+    void setAdditiveBlending(bool additive) override;
     // Makes the entity proxies' objects again at every call, on a running game field whose world
     // is not stepping; nothing otherwise.
-    void spawnObjects();
+    void spawnObjects() override;
     // Every runtime object of the node gets the game layer (null outside a game field).
-    void setChildrenOwner(fw::Node* gameLayer);
+    void setChildrenOwner(fw::Node* gameLayer) override;
     // The number of objects the model lists; 0 without a model.
-    int getFrameCount() const;
+    int getFrameCount() const override;
     // "Duration" x 30, truncated.
-    int getDurationFrames() const;
+    int getDurationFrames() const override;
     fw::Rect getRect() const { return rect; }
     // The footprint again: the union, from (0, 0, 0, 0), of every child's size centred on this
     // node's position.
@@ -85,13 +86,13 @@ public:
     virtual int getParentZOrder() const;
     // Walking up through game objects and animation nodes: in the game layer, the parent z order
     // of the last animation node passed; elsewhere 0.
-    int getFieldZOrder() const;
+    int getFieldZOrder() const override;
 
-    // Runs every time the time passes "Duration"; owners set it directly.
-    std::function<void()> animationEndedCallback;
+    // animationEndedCallback (JXAnimationNode) runs every time the time passes "Duration".
 
     float getElapsed() const { return elapsed; }
-    const std::shared_ptr<JXModelAnimation>& getModel() const { return model; }
+    const std::shared_ptr<JXModelAnimation>& getModel() const override { return model; }
+    JXPAnimationObject* asAnimationObject() override { return this; }
     float getOpacity() const { return opacity; }
     // A handle that expires when the node starts being destroyed (script objects other than the
     // node's own wrapper keep one).

@@ -5,6 +5,7 @@
 // the window given by the game-screen model. Each edge of the frame lets the view follow, pushes
 // the characters back or kills them. The camera also runs the zoom transitions of camera
 // triggers on the field's pivot node. The field calls update once per frame with 1/60.
+#include "JXGameLayer.h"
 #include "base/Rect.h"
 #include "base/Vec2.h"
 #include "scene/Node.h"
@@ -15,7 +16,7 @@ class JXModelScreenScene;
 class JXPGameplaySettings;
 class JXPScreenScene;
 
-class JXPGameFieldCamera : public fw::Node {
+class JXPGameFieldCamera : public JXGameLayer {
 public:
     // Edge rules of "Object Frame State 1" to "Object Frame State 4".
     static constexpr int kFollow = 0;

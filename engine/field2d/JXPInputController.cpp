@@ -42,12 +42,6 @@ constexpr int kBackspaceKey = 7;
 JXPInputController* g_controller = nullptr;            // holds one reference of the controller
 fw::EventListenerKeyboard* g_keyboardListener = nullptr;  // registered once, kept for the process
 
-std::map<int, std::vector<JXPObjectButton*>>& keyButtons()
-{
-    static std::map<int, std::vector<JXPObjectButton*>> registry;
-    return registry;
-}
-
 // Framework key codes to the Qt key codes of the same keys. Keys without an entry (Shift,
 // Control, Alt, Return...) never reach a button.
 std::map<int, int> buildKeyTable()
@@ -126,6 +120,11 @@ void JXPInputController::restoreInstance(JXPInputController* controller)
     }
 }
 
+void JXPInputController::installAccess()
+{
+    JXInputControllerAccess::install([]() -> JXInputControllerAccess* { return getInstance(); });
+}
+
 void JXPInputController::destroyInstance()
 {
     if (g_controller) {
@@ -158,24 +157,6 @@ int JXPInputController::toQtKey(int frameworkKeyCode)
     return found == kKeyTable.end() ? -1 : found->second;
 }
 
-void JXPInputController::registerKeyButton(int qtKey, JXPObjectButton* button) { keyButtons()[qtKey].push_back(button); }
-
-void JXPInputController::unregisterKeyButton(int qtKey, JXPObjectButton* button)
-{
-    const auto found = keyButtons().find(qtKey);
-    if (found == keyButtons().end()) {
-        return;
-    }
-    std::vector<JXPObjectButton*>& buttons = found->second;
-    buttons.erase(std::remove(buttons.begin(), buttons.end(), button), buttons.end());
-}
-
-std::size_t JXPInputController::countKeyButtons(int qtKey)
-{
-    const auto found = keyButtons().find(qtKey);
-    return found == keyButtons().end() ? 0 : found->second.size();
-}
-
 // On the 2D road the navigator builds the screens and the field shows its HUD itself, so the
 // stack's current UI screen is never that HUD: while a field runs, its HUD takes that place.
 JXPScreen* JXPInputController::keyScreen()
@@ -196,12 +177,7 @@ std::vector<JXPObjectButton*> JXPInputController::buttonsForKey(int keyCode)
     if (!screen || qtKey == -1) {
         return matching;
     }
-    const auto found = keyButtons().find(qtKey);
-    if (found == keyButtons().end()) {
-        return matching;
-    }
-    const std::vector<JXPObjectButton*> buttons = found->second;
-    for (JXPObjectButton* button : buttons) {
+    for (JXPObjectButton* button : keyButtonsOf(qtKey)) {
         if (findParentScreen(button) == screen && button->isEnabled()) {
             matching.push_back(button);
         }

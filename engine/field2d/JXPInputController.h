@@ -19,10 +19,12 @@
 // There is one current controller (getInstance). A 2D game field constructs its own, which becomes
 // current while the field lives. The current-controller slot holds one reference of its own; the
 // field takes over the slot's reference to the controller its own replaced, and gives it back.
+// The UI widgets and the behaviour components reach it through JXInputControllerAccess, once the
+// program has called installAccess.
 // Positions are in scene points; physics boxes in Box2D metres (x 20 gives points). Main thread
 // only; every list is copied (or walked by index re-reading its size) before it is dispatched, so
 // a callback may register or remove callbacks, characters or objects while the controller walks.
-#include "base/Ref.h"
+#include "JXInputControllerAccess.h"
 #include "base/Rect.h"
 #include "base/Vec2.h"
 
@@ -36,7 +38,6 @@ class JXModelComponentHealth;
 class JXModelLinker;
 class JXPObject;
 class JXPObjectAsset;
-class JXPObjectButton;
 class JXPScreen;
 class b2RevoluteJoint;
 
@@ -45,11 +46,8 @@ class __Array;
 class Node;
 }  // namespace fw
 
-class JXPInputController : public fw::Ref {
+class JXPInputController : public JXInputControllerAccess {
 public:
-    // Called with the object that sent the action (may be null).
-    using ActionCallback = std::function<void(fw::Node* sender)>;
-
     // The current controller; made (it becomes current) when there is none. The first call also
     // installs the one keyboard listener of the process at fixed priority 1, which hands key
     // events to whichever controller is current when they arrive.
@@ -62,6 +60,8 @@ public:
     static void restoreInstance(JXPInputController* controller);
     // Releases the current controller's slot reference and leaves no current controller.
     static void destroyInstance();
+    // Makes getInstance the current-controller function of JXInputControllerAccess.
+    static void installAccess();
 
     // Becomes the current controller; a previous one is neither deleted nor changed.
     JXPInputController();
@@ -82,14 +82,10 @@ public:
 
     // The Qt key code of a framework key code; -1 for a key without one.
     static int toQtKey(int frameworkKeyCode);
-    static void registerKeyButton(int qtKey, JXPObjectButton* button);
-    // Removes every occurrence; nothing for a key without a list.
-    static void unregisterKeyButton(int qtKey, JXPObjectButton* button);
-    static std::size_t countKeyButtons(int qtKey);
 
     // Written by the UI screens' buttons-enabled switch: while off no key and no press or release
     // goes anywhere (notifications still do).
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
 
     // Actions. Nothing while disabled; a release lost that way leaves its code held until reset.
@@ -97,15 +93,15 @@ public:
     void releaseAction(int code, fw::Node* sender);
     // The press and release handlers of "kInputControllerActionButton" buttons: actions 11 and 12
     // with the button as sender.
-    void onActionButtonPressed(fw::Ref* button);
-    void onActionButtonReleased(fw::Ref* button);
+    void onActionButtonPressed(fw::Ref* button) override;
+    void onActionButtonReleased(fw::Ref* button) override;
     // Runs the callbacks of the code whose filter is 0, or equals value, or all of them for value
     // 0; ignores the enabled switch, the held actions and the characters.
-    void notifyAction(fw::Node* sender, int code, int value);
+    void notifyAction(fw::Node* sender, int code, int value) override;
     // filter: a model id the sender's user object must hold on presses; 0 for none.
-    void addActionCallback(int code, JXComponent* component, ActionCallback callback, int filter);
+    void addActionCallback(int code, JXComponent* component, ActionCallback callback, int filter) override;
     // For every code, removes the first entry of the component.
-    void removeActionCallbacks(JXComponent* component);
+    void removeActionCallbacks(JXComponent* component) override;
     // Objects (not owned) whose spawning is switched on by a press of the code and off by its
     // release.
     void addActionObject(JXPObjectAsset* object, int code);
@@ -122,9 +118,9 @@ public:
     // true.
     bool hasLiveCharacter() const;
     // The move vector to every live character.
-    void setMoveVector(const fw::Vec2& vector);
+    void setMoveVector(const fw::Vec2& vector) override;
     // The joystick's analog move to every registered character.
-    void moveCharacters(float x, float y);
+    void moveCharacters(float x, float y) override;
     // Moves every character by (dx, dy) points (the camera's block edges); the flag changes
     // nothing.
     void shiftCharacters(float dx, float dy, bool flag);

@@ -4,6 +4,7 @@
 #include "JXModelObjectAccelerometer.h"
 #include "JXPInputController.h"
 #include "JXPObjectAssetCharacter.h"
+#include "JXTiltControlAccess.h"
 #include "app/Director.h"
 #include "base/__Array.h"
 #include "input/Acceleration.h"
@@ -50,6 +51,11 @@ JXPObjectAccelerometer* JXPObjectAccelerometer::getInstance()
     control->accelerationListener->fw::EventListener::retain();
     control->getEventDispatcher()->addEventListenerWithFixedPriority(control->accelerationListener, kListenerPriority);
     return control;
+}
+
+void JXPObjectAccelerometer::installAccess()
+{
+    JXTiltControlAccess::install([]() -> JXPObjectManipulator* { return getInstance(); });
 }
 
 void JXPObjectAccelerometer::destroyShared() { delete g_instance; }

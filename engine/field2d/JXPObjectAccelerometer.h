@@ -24,6 +24,8 @@ public:
     static JXPObjectAccelerometer* getInstance();
     // Deletes the singleton when there is one (at application shutdown).
     static void destroyShared();
+    // Makes getInstance the tilt-control function of JXTiltControlAccess.
+    static void installAccess();
 
     // Removes the listener from the event dispatcher and clears the singleton.
     ~JXPObjectAccelerometer() override;

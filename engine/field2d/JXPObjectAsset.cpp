@@ -287,7 +287,7 @@ void JXPObjectAsset::setFactory(Factory factory) { factoryFunction() = std::move
 // ---- construction and destruction ---------------------------------------------------------------
 
 JXPObjectAsset::JXPObjectAsset(std::shared_ptr<JXBaseModelObject> model)
-    : JXPObject(std::move(model)), gameplaySettings(JXPGameplaySettings::getInstance())
+    : JXFieldObject(std::move(model)), gameplaySettings(JXPGameplaySettings::getInstance())
 {
     currentStateAnimation = stateAnimations.end();
     setSpawnedByCharacter(false);
@@ -633,13 +633,19 @@ void JXPObjectAsset::setSpawnActive(bool active)
 
 JXPAnimationObject* JXPObjectAsset::getCurrentStateAnimation() const
 {
+    JXAnimationNode* node = getCurrentStateNode();
+    return node ? node->asAnimationObject() : nullptr;
+}
+
+JXAnimationNode* JXPObjectAsset::getCurrentStateNode() const
+{
     return currentStateAnimation == stateAnimations.end() ? nullptr : currentStateAnimation->second.animation;
 }
 
 void JXPObjectAsset::makeCurrent(StateAnimations::iterator entry)
 {
     currentStateAnimation = entry;
-    if (JXPAnimationObject* animation = entry->second.animation; animation && entry->first != kNoRestartStateKey) {
+    if (JXAnimationNode* animation = entry->second.animation; animation && entry->first != kNoRestartStateKey) {
         animation->play();
     }
     if (getBody() && entry->second.shape) {
@@ -647,7 +653,7 @@ void JXPObjectAsset::makeCurrent(StateAnimations::iterator entry)
     }
 }
 
-void JXPObjectAsset::addStateAnimation(int state, JXPAnimationObject* animation, std::shared_ptr<JXModelPolygon> shape)
+void JXPObjectAsset::addStateAnimation(int state, JXAnimationNode* animation, std::shared_ptr<JXModelPolygon> shape)
 {
     if (!animation && !shape) {
         return;
@@ -662,7 +668,7 @@ void JXPObjectAsset::addStateAnimation(int state, JXPAnimationObject* animation,
     bool becomesCurrent = currentStateAnimation == stateAnimations.end();
     if (!becomesCurrent && currentStateAnimation->first >= state) {
         becomesCurrent = true;
-        if (JXPAnimationObject* previous = currentStateAnimation->second.animation) {
+        if (JXAnimationNode* previous = currentStateAnimation->second.animation) {
             previous->setVisible(false);
         }
     }
@@ -674,7 +680,7 @@ void JXPObjectAsset::addStateAnimation(int state, JXPAnimationObject* animation,
     setVisible(isVisible());
 }
 
-void JXPObjectAsset::removeStateAnimation(int state, JXPAnimationObject* animation,
+void JXPObjectAsset::removeStateAnimation(int state, JXAnimationNode* animation,
                                           const std::shared_ptr<JXModelPolygon>& shape)
 {
     if (!animation && !shape) {
@@ -751,6 +757,12 @@ int JXPObjectAsset::addEventCallback(int kind, fw::Ref* target, EventHandler han
 {
     eventCallbacks.push_back(EventCallback{kind, target, std::move(handler)});
     return static_cast<int>(eventCallbacks.size());
+}
+
+void JXPObjectAsset::addCollisionCallback(fw::Ref* target, CollisionHandler handler)
+{
+    addEventCallback(kCollisionEvent, target,
+                     [handler = std::move(handler)](JXPObjectAsset* self, JXPObjectAsset* other) { handler(self, other); });
 }
 
 void JXPObjectAsset::removeEventCallback(fw::Ref* target)

@@ -23,7 +23,7 @@
 //
 // Bodies are created and destroyed only in updates, initPhysics and the destructor, never inside
 // the world's step (contact handlers defer through pendingState and killPending). Main thread only.
-#include "JXPObject.h"
+#include "JXFieldObject.h"
 #include "base/Vec2.h"
 
 #include <box2d/box2d.h>
@@ -44,7 +44,7 @@ namespace fw {
 class Ref;
 }
 
-class JXPObjectAsset : public JXPObject {
+class JXPObjectAsset : public JXFieldObject {
 public:
     // Called with (the reporting object, the other object or null).
     using EventHandler = std::function<void(JXPObjectAsset* self, JXPObjectAsset* other)>;
@@ -121,9 +121,9 @@ public:
     virtual bool canCollide() const;
     // Entries per state key, insertion order kept among equal keys; the lowest key shown wins,
     // the newest among equal keys. A null animation or shape is allowed, not both.
-    virtual void addStateAnimation(int state, JXPAnimationObject* animation, std::shared_ptr<JXModelPolygon> shape);
-    virtual void removeStateAnimation(int state, JXPAnimationObject* animation,
-                                      const std::shared_ptr<JXModelPolygon>& shape);
+    void addStateAnimation(int state, JXAnimationNode* animation, std::shared_ptr<JXModelPolygon> shape) override;
+    void removeStateAnimation(int state, JXAnimationNode* animation,
+                              const std::shared_ptr<JXModelPolygon>& shape) override;
     virtual void addAnimationObject(fw::Node* node);
     virtual void removeAnimationObject(fw::Node* node);
 
@@ -163,20 +163,23 @@ public:
     void setFollowsNode(bool follows) { followsNode = follows; }
     int getLevelSectionId() const { return levelSectionId; }
     void setLevelSectionId(int id) { levelSectionId = id; }
-    void markForDeath() { killPending = true; }
+    void markForDeath() override { killPending = true; }
     bool isKillPending() const { return killPending; }
     void setSpawnActive(bool active);
-    bool isAsleep() const { return asleep; }
+    bool isAsleep() const override { return asleep; }
     float getTravelledDistance() const { return travelledDistance; }
     b2World* getWorld() const { return world; }
     JXSound* getIdleSound() const { return idleSound; }
     // The animation of the current state entry; null when none is current or it has none.
     JXPAnimationObject* getCurrentStateAnimation() const;
-    const std::unordered_set<fw::Node*>& getAnimationObjects() const { return animationObjects; }
+    JXAnimationNode* getCurrentStateNode() const override;
+    const std::unordered_set<fw::Node*>& getAnimationObjects() const override { return animationObjects; }
+    // A collision callback (kCollisionEvent) of the handler.
+    void addCollisionCallback(fw::Ref* target, CollisionHandler handler) override;
 
 protected:
     struct StateAnimation {
-        JXPAnimationObject* animation = nullptr;  // retained while in the map (also a child)
+        JXAnimationNode* animation = nullptr;  // retained while in the map (also a child)
         std::shared_ptr<JXModelPolygon> shape;
     };
     using StateAnimations = std::multimap<int, StateAnimation>;

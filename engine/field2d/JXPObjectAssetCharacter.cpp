@@ -12,6 +12,7 @@
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
+#include "JXOneShotSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
@@ -78,19 +79,46 @@ JXPObjectAsset* objectOf(b2Fixture* fixture)
 
 b2Vec2 toMetres(const fw::Vec2& points) { return b2Vec2(points.x * kMetresPerPoint, points.y * kMetresPerPoint); }
 
-// Plays the sound once; it deletes itself when it ends. A muted effect, or one the audio engine
-// could not start, never reports an end, so it is deleted at once.
-void playOnce(const std::shared_ptr<JXModelSound>& model, int kind)
+// The obstacle asset of the character's bullets: the bullet animation's first image gives its
+// shape (a small square without one), the character's damage component its damage.
+std::shared_ptr<JXModelAssetObstacle> bulletObstacle(const std::shared_ptr<JXModelAnimation>& bullets,
+                                                     const JXModelAssetCharacter& character)
 {
-    if (!model) {
-        return;
+    auto obstacle = JXModelAssetObstacle::create();
+    obstacle->setName(bullets->getName());
+    const std::shared_ptr<JXModelObject> first = bullets->getObjectAt(0);
+    if (const auto sprite = first ? first->getDisplayModel() : nullptr) {
+        obstacle->initFromSpriteContainer(sprite);
+    } else {
+        obstacle->addCollisionRectangle(fw::Size(kBulletSideWithoutSprite, kBulletSideWithoutSprite),
+                                        fw::Vec2(0.0f, 0.0f));
     }
-    auto* sound = new JXSound(model, kind);
-    sound->setDeleteWhenFinished(true);
-    sound->play(false, false);
-    if (sound->getState() != JXSound::kStatePlaying || sound->getEngineId() == -1) {
-        delete sound;
+    obstacle->setIdleAnimation(bullets);
+    if (const auto damage = character.getFirstChild<JXModelComponentDamage>()) {
+        auto copy = JXModelComponentDamage::create();
+        copy->setDamage(damage->getDamage());
+        const auto* delay = damage->getAttribute<JXAttributeFloat>("Damage delay");
+        copy->setDamageDelay(delay ? delay->getValue() : 0.0f);
+        obstacle->addChild(copy);
     }
+    return obstacle;
+}
+
+// The placed unit that shoots the bullets: a linear spawner at the character's place.
+std::shared_ptr<JXModelObjectAssetUnit> bulletUnitModel(const std::shared_ptr<JXModelAssetObstacle>& obstacle, int z)
+{
+    auto model = JXModelObjectAssetUnit::create();
+    model->setPosition(fw::Vec2(0.0f, 0.0f));
+    model->setAsset(obstacle);
+    model->setZDepth(z);
+    model->setLinearVelocity(kBulletVelocity);
+    model->setCollisionType("kNoCollision");
+    model->setDestroyType("kDestroyEnemyCollision");
+    model->setSpawner(true);
+    model->setSpawnAction("kShootingSpawning");
+    model->setSpawnRate(kBulletSpawnRate);
+    model->setMovementType("kMovementLinear");
+    return model;
 }
 
 void setVisibleIfChanged(JXPAnimationObject* animation, bool visible)
@@ -328,7 +356,7 @@ void JXPObjectAssetCharacter::jump()
     controlFlags |= kFlagJumpHeld;
     jumpTime = 0.0f;
     if (const auto placed = characterModel()) {
-        playOnce(placed->getJumpSound(), kJumpSoundKind);
+        playOneShot(placed->getJumpSound(), kJumpSoundKind);
     }
     if (isEnabled()) {
         setState(kStateJumping);
@@ -353,7 +381,7 @@ void JXPObjectAssetCharacter::setGrounded(bool onGround)
     jumpCount = 0;
     if (getState() != kStateDead) {
         if (const auto placed = characterModel()) {
-            playOnce(placed->getGroundCollision(), kGroundSoundKind);
+            playOneShot(placed->getGroundCollision(), kGroundSoundKind);
         }
         if (gameplaySettings->getBounceForce().length() > 0.0f) {
             controlFlags |= kFlagBouncePending;
@@ -698,37 +726,8 @@ void JXPObjectAssetCharacter::makeBulletUnit()
     if (!asset || !bullets || bullets->getObjects().empty()) {
         return;
     }
-    auto obstacle = JXModelAssetObstacle::create();
-    obstacle->setName(bullets->getName());
-    const std::shared_ptr<JXModelObject> first = bullets->getObjectAt(0);
-    if (const auto sprite = first ? first->getDisplayModel() : nullptr) {
-        obstacle->initFromSpriteContainer(sprite);
-    } else {
-        obstacle->addCollisionRectangle(fw::Size(kBulletSideWithoutSprite, kBulletSideWithoutSprite),
-                                        fw::Vec2(0.0f, 0.0f));
-    }
-    obstacle->setIdleAnimation(bullets);
-    if (const auto damage = asset->getFirstChild<JXModelComponentDamage>()) {
-        auto copy = JXModelComponentDamage::create();
-        copy->setDamage(damage->getDamage());
-        const auto* delay = damage->getAttribute<JXAttributeFloat>("Damage delay");
-        copy->setDamageDelay(delay ? delay->getValue() : 0.0f);
-        obstacle->addChild(copy);
-    }
-
     const int z = getLocalZOrder() - 1;
-    auto model = JXModelObjectAssetUnit::create();
-    model->setPosition(fw::Vec2(0.0f, 0.0f));
-    model->setAsset(obstacle);
-    model->setZDepth(z);
-    model->setLinearVelocity(kBulletVelocity);
-    model->setCollisionType("kNoCollision");
-    model->setDestroyType("kDestroyEnemyCollision");
-    model->setSpawner(true);
-    model->setSpawnAction("kShootingSpawning");
-    model->setSpawnRate(kBulletSpawnRate);
-    model->setMovementType("kMovementLinear");
-
+    const std::shared_ptr<JXModelObjectAssetUnit> model = bulletUnitModel(bulletObstacle(bullets, *asset), z);
     auto* unit = new JXPObjectAssetUnit(model);
     unit->init();
     unit->setSpawnedByCharacter(true);
@@ -847,7 +846,7 @@ void JXPObjectAssetCharacter::die()
         if (placed->getFallAttribute() > 0.0f) {
             fallPending = true;
         }
-        playOnce(placed->getDefeatedSound(), kDefeatedSoundKind);
+        playOneShot(placed->getDefeatedSound(), kDefeatedSoundKind);
     }
     if (shootSound) {
         shootSound->stopLooping();

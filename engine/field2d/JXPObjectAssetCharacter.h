@@ -16,6 +16,7 @@
 //
 // Contact handlers (beginContact, preSolve) run inside the world's step: they change no bodies or
 // fixtures; the fall and the death mark act in the next update. Main thread only.
+#include "JXCharacterGroundAccess.h"
 #include "JXPObjectAsset.h"
 #include "base/Vec2.h"
 
@@ -47,7 +48,7 @@ public:
     JXPObjectAssetCharacter* character = nullptr;
 };
 
-class JXPObjectAssetCharacter : public JXPObjectAsset {
+class JXPObjectAssetCharacter : public JXPObjectAsset, public JXCharacterGroundAccess {
 public:
     // controlFlags
     static constexpr int kFlagJumpHeld = 1;
@@ -112,7 +113,7 @@ public:
     void setShooting(bool shooting);
     // Landing (true) or leaving the ground (false), from the ground probe and from the units and
     // components that carry the character.
-    void setGrounded(bool onGround);
+    void setGrounded(bool onGround) override;
     // The gameplay settings' "Direct Movement".
     bool usesDirectMovement() const;
     void setDirectTarget(const fw::Vec2& target) { directTarget = target; }

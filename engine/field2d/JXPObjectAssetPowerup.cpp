@@ -8,6 +8,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelSound.h"
+#include "JXOneShotSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
 #include "JXPGameplaySettings.h"
@@ -92,21 +93,6 @@ void forEachCharacter(Visit visit)
     for (JXPObjectAssetCharacter* character : found) {
         visit(character);
     }
-}
-
-// A one-shot sound of kind 1 that deletes itself when it finishes; one that does not start (a
-// muted channel, no audio device) is deleted at once, running its finish callback.
-JXSound* playOneShot(const std::shared_ptr<JXModelSound>& model, std::function<void()> onFinish)
-{
-    auto* sound = new JXSound(model, kOneShotSoundKind);
-    sound->setDeleteWhenFinished(true);
-    sound->setFinishCallback(std::move(onFinish));
-    sound->play(false, false);
-    if (sound->getState() != JXSound::kStatePlaying || sound->getEngineId() == -1) {
-        delete sound;
-        return nullptr;
-    }
-    return sound;
 }
 
 void stopAndDetach(JXPAnimationObject* animation)
@@ -451,7 +437,7 @@ void JXPObjectAssetPowerup::playStartSound(const JXModelObjectAssetPowerup& mode
     if (!sound) {
         return;
     }
-    startSound = playOneShot(sound, [this]() { startSound = nullptr; });
+    startSound = playOneShot(sound, kOneShotSoundKind, [this]() { startSound = nullptr; });
 }
 
 void JXPObjectAssetPowerup::placeStartAnimationOnCollector()
@@ -545,7 +531,7 @@ void JXPObjectAssetPowerup::deactivate()
     }
     if (const std::shared_ptr<JXModelObjectAssetPowerup> placed = powerupModel()) {
         if (const std::shared_ptr<JXModelSound> sound = placed->getEndSound()) {
-            playOneShot(sound, nullptr);
+            playOneShot(sound, kOneShotSoundKind);
         }
         undoKind(*placed);
     }

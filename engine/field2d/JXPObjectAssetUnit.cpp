@@ -4,6 +4,7 @@
 #include "JXModelAnimation.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
+#include "JXOneShotSound.h"
 #include "JXPAnimationObject.h"
 #include "JXPBodyWrites.h"
 #include "JXPInputController.h"
@@ -60,21 +61,6 @@ float applyChange(float component, const JXPObjectAssetUnit::PendingChange& chan
         return change.value;
     }
     return component;
-}
-
-// Plays the sound once on an instance that deletes itself when it ends.
-void playOnce(const std::shared_ptr<JXModelSound>& model, int kind)
-{
-    if (!model) {
-        return;
-    }
-    auto* sound = new JXSound(model, kind);
-    sound->setDeleteWhenFinished(true);
-    sound->play(false, false);
-    // A muted or failed play never ends on its own.
-    if (sound->getState() != JXSound::kStatePlaying || sound->getEngineId() == -1) {
-        delete sound;
-    }
 }
 
 int typeOf(const std::string& text, std::initializer_list<const char*> names, int fallback)
@@ -256,7 +242,7 @@ void JXPObjectAssetUnit::setState(int state)
             setState(kStateRemove);
         }
         if (const auto unit = unitModel()) {
-            playOnce(unit->getDeathSound(), kUnitSoundKind);
+            playOneShot(unit->getDeathSound(), kUnitSoundKind);
         }
         setVisible(isVisible());
     } else if (state == kStateRemove) {

@@ -162,6 +162,11 @@ void JXPScreenScene::releaseInputController()
     if (!inputController) {
         return;
     }
+    // The controller holds this field's characters, and their components may hold the controller
+    // in turn (a move component keeps it while its callbacks are registered). Emptying it here
+    // breaks that cycle, so the characters go with the field's objects and the controller with
+    // its last holder.
+    inputController->reset();
     std::vector<JXPScreenScene*>& fields = liveFields();
     fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
     for (JXPScreenScene* field : fields) {

@@ -46,6 +46,32 @@ Corners cornersAt(float zNear, float zFar)
             fw::Vec4(-1, -1, zFar, 1),  fw::Vec4(1, -1, zFar, 1),  fw::Vec4(1, 1, zFar, 1),  fw::Vec4(-1, 1, zFar, 1)};
 }
 
+// The box that holds the corners in the light's view; depth is the distance along the light (-z).
+struct LightSpaceBox {
+    float minX, maxX, minY, maxY, minDepth, maxDepth;
+};
+
+LightSpaceBox lightSpaceBox(const fw::Mat4& light, const fw::Mat4& toWorld, const Corners& corners)
+{
+    constexpr float kLargest = std::numeric_limits<float>::max();
+    LightSpaceBox box{kLargest, -kLargest, kLargest, -kLargest, kLargest, -kLargest};
+    for (const fw::Vec4& corner : corners) {
+        fw::Vec4 world = toWorld * corner;
+        world.x /= world.w;
+        world.y /= world.w;
+        world.z /= world.w;
+        world.w = 1.0f;
+        const fw::Vec4 v = light * world;
+        box.minX = std::min(box.minX, v.x);
+        box.maxX = std::max(box.maxX, v.x);
+        box.minY = std::min(box.minY, v.y);
+        box.maxY = std::max(box.maxY, v.y);
+        box.minDepth = std::min(box.minDepth, -v.z);
+        box.maxDepth = std::max(box.maxDepth, -v.z);
+    }
+    return box;
+}
+
 }  // namespace
 
 JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)
@@ -147,25 +173,8 @@ void JXEntityLightSunCc::updateShadowCamera(JXEntityCameraCc* camera)
     }
     const fw::Mat4 toWorld = (projection * camera->getViewMatrix()).getInversed();
 
-    // The box around the corners in light space; depth is the distance along the light (-z).
-    constexpr float kLargest = std::numeric_limits<float>::max();
-    float minX = kLargest, minY = kLargest, minD = kLargest;
-    float maxX = -kLargest, maxY = -kLargest, maxD = -kLargest;
-    for (const fw::Vec4& corner : corners) {
-        fw::Vec4 world = toWorld * corner;
-        world.x /= world.w;
-        world.y /= world.w;
-        world.z /= world.w;
-        world.w = 1.0f;
-        const fw::Vec4 v = light * world;
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-        minD = std::min(minD, -v.z);
-        maxD = std::max(maxD, -v.z);
-    }
-    m_shadowCamera->initOrthographic(minX, maxX, minY, maxY, minD, maxD);
+    const LightSpaceBox box = lightSpaceBox(light, toWorld, corners);
+    m_shadowCamera->initOrthographic(box.minX, box.maxX, box.minY, box.maxY, box.minDepth, box.maxDepth);
     // The shadow camera's world transform becomes the inverse of the light's view, so that its
     // view is the light's (the sun node itself stays at the identity).
     const fw::Mat4 lightToWorld = light.getInversed();

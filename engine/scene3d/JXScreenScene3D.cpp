@@ -123,6 +123,36 @@ JXScreenScene3D* JXScreenScene3D::create(const std::shared_ptr<JXModelScene>& mo
     return new JXScreenScene3D(model);
 }
 
+namespace {
+
+// At the screen's end: the ground, the asset entities, the linkers' joints and the level-path
+// pieces (placed or still deferred) let go of the physics world.
+void detachEntitiesFromWorld(JXEntityGroundCc* ground, const std::vector<JXEntityCc*>& entities,
+                             const std::vector<JXScreenScene3D::ParentingRecord>& pending)
+{
+    // The ground may be one of the deferred records released after this.
+    if (ground) ground->releaseRigidBody();
+    for (JXEntityCc* entity : entities) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+            asset->setPhysicsWorld(nullptr);
+        } else if (auto* linker = dynamic_cast<JXEntityLinkerCc*>(entity)) {
+            linker->releaseConstraint();
+            linker->setPhysicsWorld(nullptr);
+        } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
+            levelPath->releaseBodies();
+        }
+    }
+    for (const JXScreenScene3D::ParentingRecord& record : pending) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) {
+            asset->setPhysicsWorld(nullptr);
+        } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(record.entity)) {
+            levelPath->releaseBodies();
+        }
+    }
+}
+
+}  // namespace
+
 JXScreenScene3D::~JXScreenScene3D()
 {
     debugLog("Scene 3D dealloc");
@@ -144,25 +174,7 @@ JXScreenScene3D::~JXScreenScene3D()
     std::vector<ParentingRecord> pending = std::move(m_pendingParenting);
     m_pendingParenting.clear();
     if (m_physicsWorld) {
-        // The ground may be one of the deferred records released below.
-        if (m_ground) m_ground->releaseRigidBody();
-        for (JXEntityCc* entity : m_entities) {
-            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
-                asset->setPhysicsWorld(nullptr);
-            } else if (auto* linker = dynamic_cast<JXEntityLinkerCc*>(entity)) {
-                linker->releaseConstraint();
-                linker->setPhysicsWorld(nullptr);
-            } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
-                levelPath->releaseBodies();
-            }
-        }
-        for (const ParentingRecord& record : pending) {
-            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) {
-                asset->setPhysicsWorld(nullptr);
-            } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(record.entity)) {
-                levelPath->releaseBodies();
-            }
-        }
+        detachEntitiesFromWorld(m_ground, m_entities, pending);
     }
     for (const ParentingRecord& record : pending) {
         if (record.attached) {

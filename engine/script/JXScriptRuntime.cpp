@@ -2,6 +2,7 @@
 
 #include "JXBaseScriptContext.h"
 #include "JXDebugLog.h"
+#include "JXScriptHelperThreads.h"
 #include "JXScriptConversion.h"
 
 #include <js/ErrorReport.h>
@@ -41,6 +42,7 @@ JXScriptRuntime* JXScriptRuntime::getInstance()
     auto* runtime = new JXScriptRuntime();
     if (!s_engineInitialised) {
         JS_Init();
+        JXScriptHelperThreads::install();
         s_engineInitialised = true;
         ++s_engineInitCount;
     }
@@ -92,6 +94,7 @@ void JXScriptRuntime::shutDownAtExit()
     s_instance = nullptr;
     if (s_engineInitialised) {
         JS_ShutDown();
+        JXScriptHelperThreads::stop();
         s_engineInitialised = false;
     }
 }

@@ -1,11 +1,11 @@
 #include "JXPObject.h"
 
+#include "JXAnimationNode.h"
 #include "JXBaseModelObject.h"
 #include "JXComponentHealth.h"
 #include "JXComponentMove.h"
-#include "JXPAnimationObject.h"
-#include "JXPGameFieldCamera.h"
-#include "JXPGameplaySettings.h"
+#include "JXGameLayer.h"
+#include "JXGameplayTuningAccess.h"
 #include "app/Director.h"
 
 #include <box2d/box2d.h>
@@ -127,10 +127,10 @@ bool JXPObject::isInView() const
     if (!m_gameLayer) {
         return true;
     }
-    const JXPGameplaySettings& settings = *JXPGameplaySettings::getInstance();
-    const float back = settings.getDeletionThresholdBack();
-    const float sides = settings.getDeletionThresholdSides();
-    const fw::Vec2 offset = settings.visibleAreaOffset();
+    const JXGameplayTuningAccess::ViewMargins margins = JXGameplayTuningAccess::currentViewMargins();
+    const float back = margins.back;
+    const float sides = margins.sides;
+    const fw::Vec2 offset = margins.offset;
     const fw::Vec2& layer = m_gameLayer->getPosition();
     const fw::Size& window = fw::Director::getInstance()->getWinSize();
     const fw::Rect view(-layer.x - back - offset.x, -layer.y - sides - offset.y, window.width + 2.0f * back,
@@ -190,10 +190,10 @@ int JXPObject::getFieldZOrder() const
         topmost = object;
         parent = object->getParent();
     }
-    if (const auto* animation = dynamic_cast<const JXPAnimationObject*>(parent)) {
+    if (const auto* animation = dynamic_cast<const JXAnimationNode*>(parent)) {
         return animation->getFieldZOrder();
     }
-    if (dynamic_cast<const JXPGameFieldCamera*>(parent)) {
+    if (dynamic_cast<const JXGameLayer*>(parent)) {
         return topmost->getLocalZOrder();
     }
     return 0;

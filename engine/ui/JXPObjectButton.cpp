@@ -1,6 +1,7 @@
 #include "JXPObjectButton.h"
 
 #include "JXGraphicsUtils.h"
+#include "JXInputControllerAccess.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonFacebook.h"
@@ -10,7 +11,7 @@
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectButtonUrl.h"
 #include "JXModelObjectLockButton.h"
-#include "JXPInputController.h"
+#include "JXOneShotSound.h"
 #include "JXPObjectButtonFacebook.h"
 #include "JXPObjectButtonLock.h"
 #include "JXPObjectButtonPowerup.h"
@@ -24,7 +25,6 @@
 #include "JXModelSpriteContainer.h"
 #include "JXObjectModelHolder.h"
 #include "JXScriptButton.h"
-#include "JXSound.h"
 #include "actions/FadeTo.h"
 
 #include <algorithm>
@@ -35,22 +35,8 @@ constexpr float kAutohideFadeSeconds = 2.0f;
 constexpr float kSelectedImageSpeed = 0.2f;
 const fw::Color3B kPressedTint(128, 128, 128);
 const fw::Color3B kDisabledTint(60, 60, 60);
-
-// Plays the sound once as a button effect (kind 0) that deletes itself when it ends.
-void playButtonSound(const std::shared_ptr<JXModelSound>& model)
-{
-    if (!model) {
-        return;
-    }
-    auto* sound = new JXSound(model, 0);
-    sound->setDeleteWhenFinished(true);
-    sound->play(false, false);
-    // A muted effect, or one the audio engine could not start, never reports an end, so it would
-    // never delete itself.
-    if (sound->getState() != JXSound::kStatePlaying || sound->getEngineId() == -1) {
-        delete sound;
-    }
-}
+// The buttons' click and release sounds play as effects of this kind.
+constexpr int kButtonSoundKind = 0;
 
 fw::Sprite* tinted(fw::Sprite* sprite, const fw::Color3B& tint)
 {
@@ -178,7 +164,7 @@ JXPObjectButton::JXPObjectButton() { createJsObject(ButtonScriptClassRecord()); 
 JXPObjectButton::~JXPObjectButton()
 {
     if (m_model && m_model->getKeyboardKey() != -1) {
-        JXPInputController::unregisterKeyButton(m_model->getKeyboardKey(), this);
+        JXInputControllerAccess::unregisterKeyButton(m_model->getKeyboardKey(), this);
     }
     if (m_pendingFade) {
         m_pendingFade->release();
@@ -283,7 +269,7 @@ void JXPObjectButton::selected()
     }
     fw::MenuItemSprite::selected();
     if (m_model) {
-        playButtonSound(m_model->getClickSound());
+        playOneShot(m_model->getClickSound(), kButtonSoundKind);
     }
     if (m_pressHandler) {
         m_pressHandler(this);
@@ -306,7 +292,7 @@ void JXPObjectButton::activate()
     // The script handler may drop the last reference to this button (it can remove it).
     retain();
     if (m_model && isEnabled()) {
-        playButtonSound(m_model->getReleaseSound());
+        playOneShot(m_model->getReleaseSound(), kButtonSoundKind);
     }
     if (m_model && m_model->getInterval() != 0.0f) {
         m_model->markShown();
@@ -332,7 +318,7 @@ void JXPObjectButton::setModel(const std::shared_ptr<JXModelObjectButton>& model
     }
     setUserObject(JXObjectModelHolder::create(model));
     if (model->getKeyboardKey() != -1) {
-        JXPInputController::registerKeyButton(model->getKeyboardKey(), this);
+        JXInputControllerAccess::registerKeyButton(model->getKeyboardKey(), this);
     }
 }
 
@@ -381,4 +367,4 @@ void JXPObjectButton::setPressedCallback(PressedCallback callback)
     setCallback([this, callback = std::move(callback)](fw::Ref*) { callback(this); });
 }
 
-void JXPObjectButton::playSound(const std::shared_ptr<JXModelSound>& sound) { playButtonSound(sound); }
+void JXPObjectButton::playSound(const std::shared_ptr<JXModelSound>& sound) { playOneShot(sound, kButtonSoundKind); }

@@ -1,7 +1,7 @@
 #include "JXPObjectButtonJoystick.h"
 
+#include "JXInputControllerAccess.h"
 #include "JXModelObjectManipulator.h"
-#include "JXPInputController.h"
 #include "JXTouchArea.h"
 #include "input/Touch.h"
 
@@ -61,7 +61,9 @@ void JXPObjectButtonJoystick::onTouchEnded(fw::Touch* touch, fw::Event* event)
 {
     (void)touch;
     (void)event;
-    JXPInputController::getInstance()->setMoveVector(fw::Vec2(0.0f, 0.0f));
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->setMoveVector(fw::Vec2(0.0f, 0.0f));
+    }
     if (!isAbsolute()) {
         m_stickVector = fw::Vec2(0.0f, 0.0f);
     }
@@ -78,12 +80,16 @@ void JXPObjectButtonJoystick::moveAbsolute(const fw::Touch& touch)
     const float s = getSensitivity();
     const fw::Vec2 step(s * delta.x * kAbsoluteScale, s * delta.y * kAbsoluteScale);
     m_stickVector += step;
-    JXPInputController::getInstance()->moveCharacters(step.x, step.y);
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->moveCharacters(step.x, step.y);
+    }
 }
 
 void JXPObjectButtonJoystick::moveRelative(const fw::Touch& touch)
 {
     const fw::Vec2 d = rotated(upright(touch.getLocationInView() - m_startPoint));
     m_stickVector = d * (getSensitivity() * kRelativeScale);
-    JXPInputController::getInstance()->setMoveVector(m_stickVector);
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->setMoveVector(m_stickVector);
+    }
 }

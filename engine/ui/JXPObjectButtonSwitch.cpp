@@ -1,7 +1,7 @@
 #include "JXPObjectButtonSwitch.h"
 
+#include "JXInputControllerAccess.h"
 #include "JXModelObjectButton.h"
-#include "JXPInputController.h"
 #include "JXPSwitchStateTable.h"
 
 JXPObjectButtonSwitch* JXPObjectButtonSwitch::create(fw::Node* normal, fw::Node* selected, fw::Node* disabled)
@@ -33,7 +33,9 @@ void JXPObjectButtonSwitch::selected()
         playSound(getModel()->getClickSound());
     }
     m_state = !m_state;
-    JXPInputController::getInstance()->notifyAction(this, m_state ? kActionOn : kActionOff, 0);
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->notifyAction(this, m_state ? kActionOn : kActionOff, 0);
+    }
     if (key) {
         table[key] = m_state;
     }

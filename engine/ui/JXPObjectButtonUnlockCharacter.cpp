@@ -13,7 +13,7 @@
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPAdController.h"
-#include "JXPAnimationObject.h"
+#include "JXAnimationNode.h"
 #include "JXPPurchaseBridge.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenUi.h"
@@ -103,12 +103,15 @@ void JXPObjectButtonUnlockCharacter::createImage()
     initWithNormalSprite(normal, nullptr, nullptr, fw::ccMenuCallback());
 }
 
-JXPAnimationObject* JXPObjectButtonUnlockCharacter::createIcon(const std::shared_ptr<JXModelAnimation>& animation)
+JXAnimationNode* JXPObjectButtonUnlockCharacter::createIcon(const std::shared_ptr<JXModelAnimation>& animation)
 {
     if (!animation || animation->getObjects().empty()) {
         return nullptr;
     }
-    JXPAnimationObject* icon = JXPAnimationObject::create(animation, nullptr, true);
+    JXAnimationNode* icon = JXAnimationNode::create(animation, nullptr, true);
+    if (!icon) {
+        return nullptr;
+    }
     icon->setVisible(false);
     if (fw::Node* normal = getNormalImage()) {
         icon->setPosition(fw::Vec2(normal->getContentSize().width * 0.5f, normal->getContentSize().height * 0.5f));
@@ -181,7 +184,7 @@ void JXPObjectButtonUnlockCharacter::countDownWebLink()
 void JXPObjectButtonUnlockCharacter::updateIcons(float dt)
 {
     const float opacity = getModel() ? getModel()->getOpacity(getElapsedTime(), getAnimationState()) : 1.0f;
-    for (JXPAnimationObject* icon : {m_regularIcon, m_lockedIcon, m_selectedIcon}) {
+    for (JXAnimationNode* icon : {m_regularIcon, m_lockedIcon, m_selectedIcon}) {
         if (icon) {
             icon->setOpacity(opacity);
             icon->update(dt);

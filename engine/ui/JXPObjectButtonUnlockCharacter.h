@@ -18,7 +18,7 @@
 #include <string>
 
 class JXModelAnimation;
-class JXPAnimationObject;
+class JXAnimationNode;
 
 class JXPObjectButtonUnlockCharacter : public JXPObjectButton {
 public:
@@ -48,16 +48,16 @@ public:
 
     int getUnlockState() const { return m_unlockState; }
     int getCharacterIndex() const { return m_characterIndex; }
-    JXPAnimationObject* getRegularIcon() const { return m_regularIcon; }
-    JXPAnimationObject* getLockedIcon() const { return m_lockedIcon; }
-    JXPAnimationObject* getSelectedIcon() const { return m_selectedIcon; }
+    JXAnimationNode* getRegularIcon() const { return m_regularIcon; }
+    JXAnimationNode* getLockedIcon() const { return m_lockedIcon; }
+    JXAnimationNode* getSelectedIcon() const { return m_selectedIcon; }
     fw::Node* getButtonImage() const { return m_buttonImage; }
 
 private:
     // The steps of setModel.
     void createImage();
     // A hidden icon of the animation at the centre of the normal image; null without frames.
-    JXPAnimationObject* createIcon(const std::shared_ptr<JXModelAnimation>& animation);
+    JXAnimationNode* createIcon(const std::shared_ptr<JXModelAnimation>& animation);
     // The steps of update.
     void readUnlockState();
     void countDownWebLink();
@@ -70,9 +70,9 @@ private:
     // The character list holds a character at the button's position.
     bool hasCharacter() const;
 
-    JXPAnimationObject* m_regularIcon = nullptr;   // a child
-    JXPAnimationObject* m_lockedIcon = nullptr;    // a child
-    JXPAnimationObject* m_selectedIcon = nullptr;  // a child
+    JXAnimationNode* m_regularIcon = nullptr;   // a child
+    JXAnimationNode* m_lockedIcon = nullptr;    // a child
+    JXAnimationNode* m_selectedIcon = nullptr;  // a child
     fw::Node* m_buttonImage = nullptr;             // a child (the normal image)
     int m_unlockState = 0;
     int m_characterIndex = 0;

@@ -14,7 +14,7 @@
 #include "JXModelObjectCharacterSelector.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPAdController.h"
-#include "JXPAnimationObject.h"
+#include "JXAnimationNode.h"
 #include "JXPPurchaseBridge.h"
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"
@@ -188,12 +188,15 @@ void JXPObjectCharacterSelector::createEntries()
     }
 }
 
-JXPAnimationObject* JXPObjectCharacterSelector::createIconNode(const std::shared_ptr<JXModelAnimation>& animation)
+JXAnimationNode* JXPObjectCharacterSelector::createIconNode(const std::shared_ptr<JXModelAnimation>& animation)
 {
     if (!hasFrames(animation)) {
         return nullptr;
     }
-    JXPAnimationObject* node = JXPAnimationObject::create(animation, this, false);
+    JXAnimationNode* node = JXAnimationNode::create(animation, this, false);
+    if (!node) {
+        return nullptr;
+    }
     node->setOpacity(m_model->getOpacity(0.0f, 0));
     node->setChildrenOwner(nullptr);
     addChild(node, getLocalZOrder());
@@ -256,7 +259,10 @@ fw::MenuItemSprite* JXPObjectCharacterSelector::createFrameButton(const JXModelA
 // its frontmost object (greatest "Z Depth", the first of equals).
 void JXPObjectCharacterSelector::createUnlockButtonOverAnimation(const std::shared_ptr<JXModelAnimation>& animation)
 {
-    m_unlockButtonAnimation = JXPAnimationObject::create(animation, nullptr, true);
+    m_unlockButtonAnimation = JXAnimationNode::create(animation, nullptr, true);
+    if (!m_unlockButtonAnimation) {
+        return;
+    }
     addChild(m_unlockButtonAnimation);
     const fw::Rect box = m_unlockButtonAnimation->getBoundingBox();
     fw::Sprite* normal = createSolidColorSprite(box.size, fw::Color4B(0, 0, 0, 0));
@@ -414,7 +420,7 @@ void JXPObjectCharacterSelector::placeEntries(float dt, bool moving)
     const float h = std::trunc(spread * 0.5f);
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const float x = m_offset + spread * static_cast<float>(i);
-        for (JXPAnimationObject* icon : {m_entries[i].regular, m_entries[i].selected, m_entries[i].locked}) {
+        for (JXAnimationNode* icon : {m_entries[i].regular, m_entries[i].selected, m_entries[i].locked}) {
             if (icon) {
                 icon->setOpacity(opacity);
                 icon->setPosition(fw::Vec2(x, 0.0f));

@@ -32,7 +32,7 @@
 class JXModelAnimation;
 class JXModelAssetCharacter;
 class JXModelObjectCharacterSelector;
-class JXPAnimationObject;
+class JXAnimationNode;
 class JXSound;
 
 namespace fw {
@@ -85,9 +85,9 @@ public:
 
     // Read by tests and the screen.
     struct Entry {
-        JXPAnimationObject* regular = nullptr;  // children of the selector, or null
-        JXPAnimationObject* selected = nullptr;
-        JXPAnimationObject* locked = nullptr;
+        JXAnimationNode* regular = nullptr;  // children of the selector, or null
+        JXAnimationNode* selected = nullptr;
+        JXAnimationNode* locked = nullptr;
     };
     const std::vector<Entry>& getEntries() const { return m_entries; }
     float getOffset() const { return m_offset; }
@@ -98,7 +98,7 @@ public:
     fw::LabelBMFont* getPriceLabel() const { return m_priceLabel; }
     fw::LabelBMFont* getNameLabel() const { return m_nameLabel; }
     fw::MenuItemSprite* getUnlockButton() const { return m_unlockButton; }
-    JXPAnimationObject* getUnlockButtonAnimation() const { return m_unlockButtonAnimation; }
+    JXAnimationNode* getUnlockButtonAnimation() const { return m_unlockButtonAnimation; }
     fw::MenuItemSprite* getSuggestionButton() const { return m_suggestionButton; }
 
 private:
@@ -109,7 +109,7 @@ private:
     void createEntries();
     // A display node of the animation, a child of the selector; null for an animation without
     // frames.
-    JXPAnimationObject* createIconNode(const std::shared_ptr<JXModelAnimation>& animation);
+    JXAnimationNode* createIconNode(const std::shared_ptr<JXModelAnimation>& animation);
     void createSuggestionButton();
     void createUnlockButton();
     // A button of the three looks of the animation's first frame object, alone in a new menu
@@ -149,7 +149,7 @@ private:
     fw::LabelBMFont* m_priceLabel = nullptr;  // children: held by the node tree
     fw::LabelBMFont* m_nameLabel = nullptr;
     fw::MenuItemSprite* m_unlockButton = nullptr;
-    JXPAnimationObject* m_unlockButtonAnimation = nullptr;
+    JXAnimationNode* m_unlockButtonAnimation = nullptr;
     fw::MenuItemSprite* m_suggestionButton = nullptr;
     float m_suggestionPhase = 0.0f;
     float m_velocity = 0.0f;  // points per frame

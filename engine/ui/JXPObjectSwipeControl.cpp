@@ -1,8 +1,8 @@
 #include "JXPObjectSwipeControl.h"
 
+#include "JXInputControllerAccess.h"
 #include "JXModelObjectSwipeControl.h"
 #include "JXObjectModelHolder.h"
-#include "JXPInputController.h"
 #include "JXTouchArea.h"
 #include "base/Clock.h"
 #include "input/Touch.h"
@@ -52,7 +52,9 @@ void JXPObjectSwipeControl::onTouchMoved(fw::Touch* touch, fw::Event* event)
         return;
     }
     endSwipe();
-    JXPInputController::getInstance()->notifyAction(this, action, 0);
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->notifyAction(this, action, 0);
+    }
 }
 
 void JXPObjectSwipeControl::onTouchEnded(fw::Touch* touch, fw::Event* event)

@@ -4,7 +4,6 @@
 #include "JXBaseModelObjectButtonPowerup.h"
 #include "JXBaseModelObjectButtonPurchase.h"
 #include "JXDebugLog.h"
-#include "JXPObjectAccelerometer.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"
@@ -20,6 +19,7 @@
 #include "JXPObjectButton.h"
 #include "JXPObjectButtonPowerup.h"
 #include "JXPObjectButtonPurchase.h"
+#include "JXPObjectManipulator.h"
 #include "JXPObjectTouchHandler.h"
 #include "JXPPurchaseBridge.h"
 #include "JXPScoreTable.h"
@@ -28,6 +28,7 @@
 #include "JXPScreenWidgetFactory.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXServices.h"
+#include "JXTiltControlAccess.h"
 #include "JXSound.h"
 #include "JXSoundController.h"
 #include "app/Director.h"
@@ -230,7 +231,9 @@ void JXPScreen::createWidget(const std::shared_ptr<JXModelObject>& model)
     } else if (isExactly<JXModelObjectManipulator>(model)) {
         node = factory.createJoystick(modelCastExact<JXModelObjectManipulator>(model));
     } else if (isExactly<JXModelObjectAccelerometer>(model)) {
-        JXPObjectAccelerometer::getInstance()->setModel(modelCastExact<JXModelObjectAccelerometer>(model));
+        if (JXPObjectManipulator* tiltControl = JXTiltControlAccess::getInstance()) {
+            tiltControl->setModel(modelCastExact<JXModelObjectAccelerometer>(model));
+        }
     } else if (isExactly<JXModelObjectEventObserver>(model)) {
         node = factory.createEventObserver(modelCastExact<JXModelObjectEventObserver>(model));
     } else if (isExactly<JXModelObjectCharacterSelector>(model)) {

@@ -1,6 +1,7 @@
 #include "JXPScreenNavigator.h"
 
 #include "JXBaseAttribute.h"
+#include "JXGameplayTuningAccess.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
 #include "JXModelScreen.h"
@@ -8,7 +9,6 @@
 #include "JXNodeScene.h"
 #include "JXNodeUI.h"
 #include "JXPCheckpointTable.h"
-#include "JXPGameplaySettings.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenScene.h"
 #include "JXPScreenUi.h"
@@ -86,7 +86,7 @@ fw::Scene* JXPScreenNavigator::getScene()
     }
     fw::Scene* scene = buildScene();
     m_scene = fw::WeakRef<fw::Scene>(scene);
-    JXPGameplaySettings::getInstance()->resetSaveNesting();
+    JXGameplayTuningAccess::resetCurrentSaveNesting();
     JXPSwitchStateTable::clear();
     if (!scene) {
         return nullptr;

@@ -6,8 +6,8 @@
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
-#include "JXPObjectAccelerometer.h"
 #include "JXGraphicsUtils.h"
+#include "JXInputControllerAccess.h"
 #include "JXLoadingFinisher.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
@@ -22,9 +22,9 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScreen.h"
 #include "JXPCheckpointTable.h"
-#include "JXPInputController.h"
 #include "JXPLockStateTable.h"
 #include "JXPObjectButton.h"
+#include "JXPObjectManipulator.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenScene.h"
@@ -36,6 +36,7 @@
 #include "JXScreenStackAccess.h"
 #include "JXScriptUi.h"
 #include "JXServices.h"
+#include "JXTiltControlAccess.h"
 #include "app/Director.h"
 #include "gl/GLView.h"
 #include "scene/Camera.h"
@@ -116,7 +117,9 @@ fw::Scene* JXPScreenUi::createScene(bool loading)
 
 bool JXPScreenUi::init()
 {
-    JXPObjectAccelerometer::getInstance()->setModel(nullptr);
+    if (JXPObjectManipulator* tiltControl = JXTiltControlAccess::getInstance()) {
+        tiltControl->setModel(nullptr);
+    }
     createUiCamera();
     createUiSun();
     const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
@@ -128,9 +131,11 @@ bool JXPScreenUi::init()
     scheduleUpdate();
     setBuiltInHandlers();
     setCustomButton();
-    setButtonPressHandlers("kInputControllerActionButton", JXPInputController::getInstance(),
-                           menu_selector(JXPInputController::onActionButtonPressed),
-                           menu_selector(JXPInputController::onActionButtonReleased));
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        setButtonPressHandlers("kInputControllerActionButton", controller,
+                               menu_selector(JXInputControllerAccess::onActionButtonPressed),
+                               menu_selector(JXInputControllerAccess::onActionButtonReleased));
+    }
     bindActionButtons();
     setWindowModeButtons();
     m_gameServicesButton = getButtonWithAction("kGameServices");
@@ -145,7 +150,9 @@ bool JXPScreenUi::init()
     if (JXServices::getInstance().shouldHighlightDefaultButton()) {
         hilightDefaultButton();
     }
-    JXPInputController::getInstance()->setEnabled(true);
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->setEnabled(true);
+    }
     return true;
 }
 
@@ -231,15 +238,18 @@ void JXPScreenUi::setCustomButton()
 
 void JXPScreenUi::bindActionButtons()
 {
+    JXInputControllerAccess* controller = JXInputControllerAccess::getInstance();
+    if (!controller) {
+        return;
+    }
     for (fw::MenuItem* item : getButtonsWithAction("kInputControllerActionButton")) {
         auto* button = dynamic_cast<JXPObjectButton*>(item);
         if (!button) {
             continue;
         }
         debugLog("---------- register button with ID: %d", button->getModel()->getId());
-        button->setPressHandlers(JXPInputController::getInstance(),
-                                 menu_selector(JXPInputController::onActionButtonPressed),
-                                 menu_selector(JXPInputController::onActionButtonReleased));
+        button->setPressHandlers(controller, menu_selector(JXInputControllerAccess::onActionButtonPressed),
+                                 menu_selector(JXInputControllerAccess::onActionButtonReleased));
     }
 }
 
@@ -326,7 +336,9 @@ void JXPScreenUi::onExit()
 void JXPScreenUi::setButtonsEnabled(bool enabled)
 {
     m_buttonsEnabled = enabled;
-    JXPInputController::getInstance()->setEnabled(enabled);
+    if (JXInputControllerAccess* controller = JXInputControllerAccess::getInstance()) {
+        controller->setEnabled(enabled);
+    }
     for (fw::Node* menu : getObjectLayer()->getChildren()) {
         if (menu->getTag() != kButtonMenuTag) {
             continue;

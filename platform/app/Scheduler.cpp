@@ -190,24 +190,33 @@ void Scheduler::update(float dt) {
     // Entries are never erased while _updating, so indexes stay valid; the size is read once per
     // phase so that entries added meanwhile wait for the next frame.
     const size_t updateCount = _updates.size();
-    auto runUpdates = [&](bool system) {
-        for (size_t i = 0; i < updateCount; ++i) {
-            UpdateEntry* e = _updates[i].get();
-            if ((e->priority == PRIORITY_SYSTEM) != system) continue;
-            if (!e->dead && !isTargetPaused(e->target)) e->callback(dt);
-        }
-    };
-    runUpdates(true);
+    runUpdates(true, updateCount, dt);
+    runQueuedFunctions();
+    runUpdates(false, updateCount, dt);
+    runTimers(dt);
 
+    _updating = false;
+    sweep();
+}
+
+void Scheduler::runUpdates(bool system, size_t count, float dt) {
+    for (size_t i = 0; i < count; ++i) {
+        UpdateEntry* e = _updates[i].get();
+        if ((e->priority == PRIORITY_SYSTEM) != system) continue;
+        if (!e->dead && !isTargetPaused(e->target)) e->callback(dt);
+    }
+}
+
+void Scheduler::runQueuedFunctions() {
     std::vector<std::function<void()>> queued;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         queued.swap(_queued);
     }
     for (auto& function : queued) function();
+}
 
-    runUpdates(false);
-
+void Scheduler::runTimers(float dt) {
     const size_t targetCount = _timerTargets.size();
     for (size_t ti = 0; ti < targetCount; ++ti) {
         TimerTarget* t = _timerTargets[ti].get();
@@ -234,9 +243,6 @@ void Scheduler::update(float dt) {
             if (isTargetPaused(t->target)) break;
         }
     }
-
-    _updating = false;
-    sweep();
 }
 
 }  // namespace fw

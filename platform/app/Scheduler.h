@@ -112,6 +112,11 @@ private:
     Timer* findTimer(const std::string& key, const void* target) const;
     void insertUpdate(std::unique_ptr<UpdateEntry> entry);
     void sweep();
+    // The phases of update: the per-frame updates of one kind (system or not), the functions
+    // queued for the main thread, the timers.
+    void runUpdates(bool system, size_t count, float dt);
+    void runQueuedFunctions();
+    void runTimers(float dt);
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;   // sorted by priority, stable
     std::vector<std::unique_ptr<UpdateEntry>> _newUpdates;  // scheduled during update()

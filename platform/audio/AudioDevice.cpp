@@ -1,11 +1,10 @@
 #include "audio/AudioDevice.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <cassert>
 #include <cstdio>
+#include <string>
 
+#include "audio/AudioLibrary.h"
 #include "os/DebugOutput.h"
 
 namespace fw {
@@ -14,12 +13,23 @@ namespace {
 int gReferences = 0;
 bool gOpen = false;
 
-bool openDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    if (Mix_OpenAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+// False with *reason set when there is no output: the libraries are missing or SDL found no
+// device.
+bool openDevice(std::string* reason) {
+    if (!AudioLibrary::load()) {
+        *reason = AudioLibrary::error();
+        return false;
+    }
+    const AudioLibrary& sdl = AudioLibrary::get();
+    if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *reason = sdl.SDL_GetError();
+        return false;
+    }
+    sdl.Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (sdl.Mix_OpenAudio(AudioDevice::kFrequency, AUDIO_S16SYS, AudioDevice::kChannels, 1024) != 0) {
+        *reason = sdl.SDL_GetError();
+        sdl.Mix_Quit();
+        sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
@@ -29,10 +39,11 @@ bool openDevice() {
 
 bool AudioDevice::acquire() {
     if (gReferences++ == 0) {
-        gOpen = openDevice();
+        std::string reason;
+        gOpen = openDevice(&reason);
         if (!gOpen) {
             char line[256];
-            std::snprintf(line, sizeof line, "[Audio] no audio output (%s): sound is off", SDL_GetError());
+            std::snprintf(line, sizeof line, "[Audio] no audio output (%s): sound is off", reason.c_str());
             outputDebugLine(line);
         }
     }
@@ -43,9 +54,10 @@ void AudioDevice::release() {
     assert(gReferences > 0);
     if (--gReferences > 0) return;
     if (gOpen) {
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        const AudioLibrary& sdl = AudioLibrary::get();
+        sdl.Mix_CloseAudio();
+        sdl.Mix_Quit();
+        sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     gOpen = false;
 }

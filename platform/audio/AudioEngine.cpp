@@ -1,8 +1,5 @@
 #include "audio/AudioEngine.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "audio/AudioDevice.h"
+#include "audio/AudioLibrary.h"
 #include "app/Director.h"
 #include "app/Scheduler.h"
 #include "audio/SoundFile.h"
@@ -19,6 +17,9 @@
 
 namespace fw {
 namespace {
+
+// Only while an audio device is open (the engine is live): the libraries are loaded then.
+const AudioLibrary& mixer() { return AudioLibrary::get(); }
 
 using Clock = std::chrono::steady_clock;
 
@@ -30,7 +31,7 @@ struct Clip {
     Mix_Chunk* chunk = nullptr;
     double length = 0.0;  // seconds of one pass
     ~Clip() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) mixer().Mix_FreeChunk(chunk);
     }
 };
 
@@ -101,13 +102,13 @@ Engine& engine() {
         slot = std::make_unique<Engine>();
         slot->live = AudioDevice::acquire();
         if (slot->live) {
-            Mix_AllocateChannels(kInitialChannels);
+            mixer().Mix_AllocateChannels(kInitialChannels);
             {
                 std::lock_guard<std::mutex> lock(gChannelMutex);
                 gChannelOwner.assign(kInitialChannels, -1);
                 gFinishedIds.clear();
             }
-            Mix_ChannelFinished(onChannelFinished);
+            mixer().Mix_ChannelFinished(onChannelFinished);
         }
         hookIntoFrames();
     }
@@ -147,12 +148,12 @@ std::shared_ptr<Clip> loadClip(Engine& e, const std::string& name) {
     if (bytes.empty()) return nullptr;
     auto clip = std::make_shared<Clip>();
     if (e.live) {
-        clip->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+        clip->chunk = mixer().Mix_LoadWAV_RW(mixer().SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
         if (!clip->chunk) return nullptr;
         int frequency = 0;
         Uint16 format = 0;
         int channels = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        mixer().Mix_QuerySpec(&frequency, &format, &channels);
         const double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         clip->length = bytesPerSecond > 0 ? clip->chunk->alen / bytesPerSecond : 0.0;
     } else {
@@ -172,9 +173,9 @@ int freeChannel() {
     // Only the main thread claims channels, so a channel seen free here stays free.
     const int count = int(owners.size());
     for (int ch = 0; ch < count; ++ch) {
-        if (owners[ch] < 0 && !Mix_Playing(ch)) return ch;
+        if (owners[ch] < 0 && !mixer().Mix_Playing(ch)) return ch;
     }
-    Mix_AllocateChannels(count + kChannelStep);
+    mixer().Mix_AllocateChannels(count + kChannelStep);
     std::lock_guard<std::mutex> lock(gChannelMutex);
     gChannelOwner.resize(count + kChannelStep, -1);
     return count;
@@ -188,8 +189,8 @@ bool startChannel(int audioId, Instance& inst) {
         std::lock_guard<std::mutex> lock(gChannelMutex);
         gChannelOwner[ch] = audioId;
     }
-    Mix_Volume(ch, mixerVolume(inst.volume));
-    if (Mix_PlayChannel(ch, inst.clip->chunk, inst.loop ? -1 : 0) < 0) {
+    mixer().Mix_Volume(ch, mixerVolume(inst.volume));
+    if (mixer().Mix_PlayChannel(ch, inst.clip->chunk, inst.loop ? -1 : 0) < 0) {
         std::lock_guard<std::mutex> lock(gChannelMutex);
         gChannelOwner[ch] = -1;
         return false;
@@ -209,13 +210,13 @@ void haltChannel(Instance& inst) {
         std::lock_guard<std::mutex> lock(gChannelMutex);
         gChannelOwner[inst.channel] = -1;
     }
-    Mix_HaltChannel(inst.channel);
+    mixer().Mix_HaltChannel(inst.channel);
     inst.channel = -1;
 }
 
 void expireAfterPass(Instance& inst) {
     const int ms = std::max(1, int(std::ceil(restOfPass(inst) * 1000.0)));
-    Mix_ExpireChannel(inst.channel, ms);
+    mixer().Mix_ExpireChannel(inst.channel, ms);
 }
 
 }  // namespace
@@ -253,7 +254,7 @@ void AudioEngine::setLoop(int audioId, bool loop) {
         }
     } else if (inst->expiring) {
         inst->expiring = false;
-        Mix_ExpireChannel(inst->channel, 0);
+        mixer().Mix_ExpireChannel(inst->channel, 0);
     }
     // A channel started without looping that is now meant to loop restarts when it ends.
 }
@@ -267,7 +268,7 @@ void AudioEngine::setVolume(int audioId, float volume) {
     Instance* inst = find(audioId);
     if (!inst) return;
     inst->volume = std::clamp(volume, 0.0f, 1.0f);
-    if (inst->channel >= 0) Mix_Volume(inst->channel, mixerVolume(inst->volume));
+    if (inst->channel >= 0) mixer().Mix_Volume(inst->channel, mixerVolume(inst->volume));
 }
 
 float AudioEngine::getVolume(int audioId) {
@@ -286,9 +287,9 @@ void AudioEngine::pause(int audioId) {
     inst->playedBefore = position(*inst);
     inst->state = AudioState::PAUSED;
     if (inst->channel >= 0) {
-        Mix_Pause(inst->channel);
+        mixer().Mix_Pause(inst->channel);
         // The mixer's expiry runs on wall time, paused or not: re-armed on resume.
-        if (inst->expiring) Mix_ExpireChannel(inst->channel, 0);
+        if (inst->expiring) mixer().Mix_ExpireChannel(inst->channel, 0);
     }
 }
 
@@ -304,7 +305,7 @@ void AudioEngine::resume(int audioId) {
     inst->state = AudioState::PLAYING;
     inst->segmentStart = Clock::now();
     if (inst->channel >= 0) {
-        Mix_Resume(inst->channel);
+        mixer().Mix_Resume(inst->channel);
         if (inst->expiring) expireAfterPass(*inst);
     }
 }
@@ -349,7 +350,7 @@ void AudioEngine::end() {
     stopAll();
     slot->cache.clear();
     if (slot->live) {
-        Mix_ChannelFinished(nullptr);
+        mixer().Mix_ChannelFinished(nullptr);
         std::lock_guard<std::mutex> lock(gChannelMutex);
         gChannelOwner.clear();
         gFinishedIds.clear();

@@ -1,6 +1,7 @@
 #include "audio/SoundFile.h"
 
 #include <cstring>
+#include <optional>
 
 #include "fs/FileUtils.h"
 
@@ -34,9 +35,16 @@ double wavLength(const std::vector<unsigned char>& b) {
     return -1.0;
 }
 
-// MPEG-1/2/2.5 audio, layers I-III: walks the frame headers and adds up their samples, which is
-// exact for constant and variable bit rates alike. -1 when no run of frames is found.
-double mpegLength(const std::vector<unsigned char>& b) {
+// One MPEG audio frame as its 4-byte header describes it.
+struct MpegFrame {
+    size_t bytes;
+    int samples;
+    int rate;  // samples per second
+};
+
+// The frame whose header starts at h (4 bytes); none when h holds no valid MPEG-1/2/2.5 layer
+// I-III header.
+std::optional<MpegFrame> mpegFrameAt(const unsigned char* h) {
     static const int kBitrates[2][3][16] = {
         // MPEG-1: layer I, II, III (kbit/s)
         {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0},
@@ -48,6 +56,24 @@ double mpegLength(const std::vector<unsigned char>& b) {
          {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0}}};
     static const int kRates[3] = {44100, 48000, 32000};
 
+    if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0) return std::nullopt;
+    const int version = (h[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
+    const int layer = 4 - ((h[1] >> 1) & 3);  // 1..3; 4 is reserved
+    const int bitrateIndex = h[2] >> 4;
+    const int rateIndex = (h[2] >> 2) & 3;
+    if (version == 1 || layer == 4 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return std::nullopt;
+    const bool mpeg1 = version == 3;
+    const int rate = kRates[rateIndex] >> (mpeg1 ? 0 : (version == 2 ? 1 : 2));
+    const int bitrate = kBitrates[mpeg1 ? 0 : 1][layer - 1][bitrateIndex] * 1000;
+    const int padding = (h[2] >> 1) & 1;
+    if (layer == 1) return MpegFrame{size_t((12 * bitrate / rate + padding) * 4), 384, rate};
+    if (layer == 3 && !mpeg1) return MpegFrame{size_t(72 * bitrate / rate + padding), 576, rate};
+    return MpegFrame{size_t(144 * bitrate / rate + padding), 1152, rate};
+}
+
+// MPEG-1/2/2.5 audio, layers I-III: walks the frame headers and adds up their samples, which is
+// exact for constant and variable bit rates alike. -1 when no run of frames is found.
+double mpegLength(const std::vector<unsigned char>& b) {
     size_t pos = 0;
     // An ID3v2 tag in front: 10-byte header, then a 28-bit size of 7-bit bytes.
     if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {
@@ -58,46 +84,19 @@ double mpegLength(const std::vector<unsigned char>& b) {
     double seconds = 0.0;
     int frames = 0;
     size_t runStart = 0;
-    auto mismatch = [&]() {
-        if (frames >= kMinFrames) return true;  // trailing tag or garbage after the audio
-        pos = frames > 0 ? runStart + 1 : pos + 1;
-        frames = 0;
-        seconds = 0.0;
-        return false;
-    };
     while (pos + 4 <= b.size()) {
-        const unsigned char* h = b.data() + pos;
-        if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0) {
-            if (mismatch()) break;
-            continue;
-        }
-        const int version = (h[1] >> 3) & 3;  // 0: 2.5, 2: 2, 3: 1
-        const int layer = 4 - ((h[1] >> 1) & 3);  // 1..3; 4 is reserved
-        const int bitrateIndex = h[2] >> 4;
-        const int rateIndex = (h[2] >> 2) & 3;
-        if (version == 1 || layer == 4 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
-            if (mismatch()) break;
+        const std::optional<MpegFrame> frame = mpegFrameAt(b.data() + pos);
+        if (!frame) {
+            if (frames >= kMinFrames) break;  // trailing tag or garbage after the audio
+            pos = frames > 0 ? runStart + 1 : pos + 1;
+            frames = 0;
+            seconds = 0.0;
             continue;
         }
         if (frames == 0) runStart = pos;
-        const bool mpeg1 = version == 3;
-        const int rate = kRates[rateIndex] >> (mpeg1 ? 0 : (version == 2 ? 1 : 2));
-        const int bitrate = kBitrates[mpeg1 ? 0 : 1][layer - 1][bitrateIndex] * 1000;
-        const int padding = (h[2] >> 1) & 1;
-        int samples = 1152;
-        size_t frameBytes = 0;
-        if (layer == 1) {
-            samples = 384;
-            frameBytes = size_t((12 * bitrate / rate + padding) * 4);
-        } else if (layer == 3 && !mpeg1) {
-            samples = 576;
-            frameBytes = size_t(72 * bitrate / rate + padding);
-        } else {
-            frameBytes = size_t(144 * bitrate / rate + padding);
-        }
-        seconds += double(samples) / rate;
+        seconds += double(frame->samples) / frame->rate;
         ++frames;
-        pos += frameBytes;
+        pos += frame->bytes;
     }
     return frames >= kMinFrames ? seconds : -1.0;
 }

@@ -21,6 +21,42 @@ EGLDisplay openSurfacelessDisplay() {
     return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
 }
 
+// A config with the context attributes' channel sizes, else any OpenGL config: surfaceless
+// rendering goes to our own frame buffer object. Null when there is none.
+EGLConfig chooseConfig(EGLDisplay display, const GLContextAttrs& attrs) {
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, attrs.redBits, EGL_GREEN_SIZE,
+                                    attrs.greenBits, EGL_BLUE_SIZE, attrs.blueBits, EGL_ALPHA_SIZE, attrs.alphaBits,
+                                    EGL_DEPTH_SIZE, attrs.depthBits, EGL_STENCIL_SIZE, attrs.stencilBits,
+                                    EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0) {
+        const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        if (!eglChooseConfig(display, anyAttribs, &config, 1, &count) || count == 0) config = nullptr;
+    }
+    return config;
+}
+
+// An OpenGL 3.0 compatibility context, current without a surface; EGL_NO_CONTEXT (logged) when
+// it cannot be made or made current. Compatibility profile: game shaders carry no #version and
+// game code draws from client-side arrays.
+EGLContext createCurrentContext(EGLDisplay display, EGLConfig config) {
+    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                     EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    if (context == EGL_NO_CONTEXT) {
+        logLine("cannot create an OpenGL context");
+        return EGL_NO_CONTEXT;
+    }
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        logLine("cannot make the context current");
+        eglDestroyContext(display, context);
+        return EGL_NO_CONTEXT;
+    }
+    return context;
+}
+
 }  // namespace
 
 GLViewEGL* GLViewEGL::create(int width, int height) {
@@ -50,31 +86,8 @@ bool GLViewEGL::initContext(int width, int height) {
         eglTerminate(display);
         return false;
     }
-    const GLContextAttrs attrs = getGLContextAttrs();
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RED_SIZE, attrs.redBits, EGL_GREEN_SIZE,
-                                    attrs.greenBits, EGL_BLUE_SIZE, attrs.blueBits, EGL_ALPHA_SIZE, attrs.alphaBits,
-                                    EGL_DEPTH_SIZE, attrs.depthBits, EGL_STENCIL_SIZE, attrs.stencilBits,
-                                    EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttribs, &config, 1, &count) || count == 0) {
-        // Surfaceless rendering goes to our own FBO, so any OpenGL config will do.
-        const EGLint anyAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
-        if (!eglChooseConfig(display, anyAttribs, &config, 1, &count) || count == 0) config = nullptr;
-    }
-    // Compatibility profile: game shaders carry no #version and Parts draw from client-side arrays.
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
-                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                     EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+    EGLContext context = createCurrentContext(display, chooseConfig(display, getGLContextAttrs()));
     if (context == EGL_NO_CONTEXT) {
-        logLine("cannot create an OpenGL context");
-        eglTerminate(display);
-        return false;
-    }
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        logLine("cannot make the context current");
-        eglDestroyContext(display, context);
         eglTerminate(display);
         return false;
     }

@@ -68,6 +68,25 @@ constexpr float kMaxCodePoint = 0x10FFFF;
 
 bool isCodePoint(float id) { return id >= 0 && id <= kMaxCodePoint; }
 
+// The glyph of a "char" line and its code point; false when a field it needs is missing or out
+// of range (pages are numbered 0 to 255, as their page lines are).
+bool charDefOf(const std::unordered_map<std::string, std::string>& fields, char32_t* codePoint, BMFontDef* def) {
+    float id = 0, x = 0, y = 0, w = 0, h = 0, page = 0;
+    if (!numberField(fields, "id", &id) || !numberField(fields, "x", &x) || !numberField(fields, "y", &y) ||
+        !numberField(fields, "width", &w) || !numberField(fields, "height", &h) ||
+        !numberField(fields, "xadvance", &def->xAdvance) || !isCodePoint(id) || w < 0 || h < 0) {
+        return false;
+    }
+    numberField(fields, "xoffset", &def->xOffset);
+    numberField(fields, "yoffset", &def->yOffset);
+    numberField(fields, "page", &page);
+    if (page < 0 || page > 255) return false;
+    def->rect = Rect(x, y, w, h);
+    def->page = static_cast<int>(page);
+    *codePoint = static_cast<char32_t>(id);
+    return true;
+}
+
 }  // namespace
 
 BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) {
@@ -125,21 +144,10 @@ bool BMFontConfiguration::parse(const std::string& fullPath, const std::string& 
             safeRelease(_pages[index]);
             _pages[index] = texture;
         } else if (tag == "char") {
-            float id = 0, x = 0, y = 0, w = 0, h = 0, page = 0;
+            char32_t codePoint = 0;
             BMFontDef def;
-            if (!numberField(fields, "id", &id) || !numberField(fields, "x", &x) || !numberField(fields, "y", &y) ||
-                !numberField(fields, "width", &w) || !numberField(fields, "height", &h) ||
-                !numberField(fields, "xadvance", &def.xAdvance) || !isCodePoint(id) || w < 0 || h < 0) {
-                return false;
-            }
-            numberField(fields, "xoffset", &def.xOffset);
-            numberField(fields, "yoffset", &def.yOffset);
-            numberField(fields, "page", &page);
-            // Pages are numbered 0 to 255, as their page lines are.
-            if (page < 0 || page > 255) return false;
-            def.rect = Rect(x, y, w, h);
-            def.page = static_cast<int>(page);
-            _defs[static_cast<char32_t>(id)] = def;
+            if (!charDefOf(fields, &codePoint, &def)) return false;
+            _defs[codePoint] = def;
         } else if (tag == "kerning") {
             float first = 0, second = 0, amount = 0;
             if (numberField(fields, "first", &first) && numberField(fields, "second", &second) &&

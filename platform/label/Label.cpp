@@ -52,6 +52,93 @@ struct Line {
     float width = 0;  // unscaled
 };
 
+// The text's glyphs in lines: a break at every "\n" and, with a wrap width (unscaled font units;
+// 0 for none), before the word that would pass it, or mid-word when the line holds no earlier word.
+std::vector<Line> breakLines(const std::u32string& text, const BMFontConfiguration& font, float wrap) {
+    std::vector<Line> lines(1);
+    size_t lineStartInText = 0;
+    float pen = 0;
+    char32_t previous = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'\n') {
+            lines.emplace_back();
+            pen = 0;
+            previous = 0;
+            lineStartInText = i + 1;
+            continue;
+        }
+        const BMFontDef* def = font.getDef(c);
+        if (!def) continue;
+        pen += font.getKerning(previous, c);
+        Line& line = lines.back();
+        if (wrap > 0.0f && pen + def->xAdvance > wrap && !line.glyphs.empty() && c != U' ') {
+            // Break before the current word when the line holds an earlier word; else mid-word.
+            size_t wordStart = line.glyphs.size();
+            size_t k = i;
+            while (k > lineStartInText && text[k - 1] != U' ' && wordStart > 0) {
+                --k;
+                --wordStart;
+            }
+            Line next;
+            if (wordStart > 0 && wordStart < line.glyphs.size()) {
+                const float shift = line.glyphs[wordStart].penX;
+                for (size_t g = wordStart; g < line.glyphs.size(); ++g) {
+                    next.glyphs.push_back({line.glyphs[g].def, line.glyphs[g].penX - shift});
+                }
+                line.glyphs.resize(wordStart);
+                pen -= shift;
+            } else {
+                pen = 0;
+            }
+            lines.push_back(next);
+            lineStartInText = k;
+        }
+        lines.back().glyphs.push_back({def, pen});
+        pen += def->xAdvance;
+        previous = c;
+    }
+    return lines;
+}
+
+// The width lines wrap at, in points: the smaller of the maximum line width and the dimensions'
+// width where set; 0 (no wrapping) when neither is set or the text shrinks to fit.
+float wrapWidth(float maxLineWidth, const Size& dimensions, Label::Overflow overflow) {
+    float wrap = maxLineWidth > 0.0f ? maxLineWidth : 0.0f;
+    if (dimensions.width > 0.0f) wrap = wrap > 0.0f ? std::min(wrap, dimensions.width) : dimensions.width;
+    if (overflow == Label::Overflow::SHRINK) wrap = 0.0f;
+    return wrap;
+}
+
+// The sprite of one glyph from the font's page, its lower-left corner at the position; null when
+// the page gives none.
+Sprite* glyphSprite(const BMFontConfiguration& font, const BMFontDef& def, const Vec2& imageOffset, const Vec2& position,
+                    float scale) {
+    Rect rect = def.rect;
+    rect.origin += imageOffset;
+    Sprite* glyph = Sprite::createWithTexture(font.getPageTexture(def.page), rect);
+    if (!glyph) return nullptr;
+    glyph->setAnchorPoint(Vec2(0, 0));
+    glyph->setPosition(position.x, position.y);
+    glyph->setScale(scale);
+    return glyph;
+}
+
+// Sets each line's width and returns the widest; trailing spaces do not count.
+float measureLines(std::vector<Line>& lines) {
+    float textWidth = 0;
+    for (Line& line : lines) {
+        float width = 0;
+        for (const Glyph& g : line.glyphs) {
+            if (g.def->rect.size.width > 0) width = std::max(width, g.penX + g.def->xOffset + g.def->rect.size.width);
+            width = std::max(width, g.penX + (g.def->rect.size.width > 0 ? g.def->xAdvance : 0));
+        }
+        line.width = width;
+        textWidth = std::max(textWidth, width);
+    }
+    return textWidth;
+}
+
 }  // namespace
 
 Label* Label::createWithBMFont(const std::string& bmfontPath, const std::string& text, TextHAlignment hAlignment,
@@ -143,68 +230,9 @@ void Label::updateContent() {
 
     const float scale = _fontScale;
     const float lineHeight = _font->getCommonHeight();
-    // Wrap width in unscaled font units.
-    float wrap = _maxLineWidth > 0.0f ? _maxLineWidth : 0.0f;
-    if (_dimensions.width > 0.0f) wrap = wrap > 0.0f ? std::min(wrap, _dimensions.width) : _dimensions.width;
-    if (_overflow == Overflow::SHRINK) wrap = 0.0f;
-    wrap /= scale;
-
-    std::vector<Line> lines(1);
-    const std::u32string text = decodeUtf8(_text);
-    size_t lineStartInText = 0;
-    float pen = 0;
-    char32_t previous = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (c == U'\n') {
-            lines.emplace_back();
-            pen = 0;
-            previous = 0;
-            lineStartInText = i + 1;
-            continue;
-        }
-        const BMFontDef* def = _font->getDef(c);
-        if (!def) continue;
-        pen += _font->getKerning(previous, c);
-        Line& line = lines.back();
-        if (wrap > 0.0f && pen + def->xAdvance > wrap && !line.glyphs.empty() && c != U' ') {
-            // Break before the current word when the line holds an earlier word; else mid-word.
-            size_t wordStart = line.glyphs.size();
-            size_t k = i;
-            while (k > lineStartInText && text[k - 1] != U' ' && wordStart > 0) {
-                --k;
-                --wordStart;
-            }
-            Line next;
-            if (wordStart > 0 && wordStart < line.glyphs.size()) {
-                const float shift = line.glyphs[wordStart].penX;
-                for (size_t g = wordStart; g < line.glyphs.size(); ++g) {
-                    next.glyphs.push_back({line.glyphs[g].def, line.glyphs[g].penX - shift});
-                }
-                line.glyphs.resize(wordStart);
-                pen -= shift;
-            } else {
-                pen = 0;
-            }
-            lines.push_back(next);
-            lineStartInText = k;
-        }
-        lines.back().glyphs.push_back({def, pen});
-        pen += def->xAdvance;
-        previous = c;
-    }
-    float textWidth = 0;
-    for (Line& line : lines) {
-        // Trailing spaces do not count towards the width.
-        float width = 0;
-        for (const Glyph& g : line.glyphs) {
-            if (g.def->rect.size.width > 0) width = std::max(width, g.penX + g.def->xOffset + g.def->rect.size.width);
-            width = std::max(width, g.penX + (g.def->rect.size.width > 0 ? g.def->xAdvance : 0));
-        }
-        line.width = width;
-        textWidth = std::max(textWidth, width);
-    }
-    float textHeight = lineHeight * static_cast<float>(lines.size());
+    std::vector<Line> lines = breakLines(decodeUtf8(_text), *_font, wrapWidth(_maxLineWidth, _dimensions, _overflow) / scale);
+    const float textWidth = measureLines(lines);
+    const float textHeight = lineHeight * static_cast<float>(lines.size());
 
     float shrink = 1.0f;
     if (_overflow == Overflow::SHRINK && _dimensions.width > 0 && _dimensions.height > 0 && textWidth > 0) {
@@ -237,14 +265,8 @@ void Label::updateContent() {
                  bottom + def.rect.size.height * s > content.height)) {
                 continue;
             }
-            Texture2D* page = _font->getPageTexture(def.page);
-            Rect rect = def.rect;
-            rect.origin += _imageOffset;
-            Sprite* glyph = Sprite::createWithTexture(page, rect);
+            Sprite* glyph = glyphSprite(*_font, def, _imageOffset, Vec2(left, bottom), s);
             if (!glyph) continue;
-            glyph->setAnchorPoint(Vec2(0, 0));
-            glyph->setPosition(left, bottom);
-            glyph->setScale(s);
             glyph->setGlobalZOrder(_globalZOrder);
             addChild(glyph);
             glyph->setCameraMask(_cameraMask, true);

@@ -22,6 +22,38 @@ bool sameMaterial(const QuadCommand* a, const QuadCommand* b) {
            a->getBlendType() == b->getBlendType();
 }
 
+// Grows the shared quad index buffer to quadCount quads (corners tl, bl, tr, br: two triangles,
+// (tl bl tr) and (tr bl br)), made on first use. Leaves it bound when it grew.
+void growQuadIndices(std::vector<uint32_t>& indices, unsigned int& ibo, size_t quadCount) {
+    if (indices.size() >= quadCount * 6) return;
+    for (size_t q = indices.size() / 6; q < quadCount; ++q) {
+        const auto base = static_cast<uint32_t>(q * 4);
+        indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+    }
+    if (!ibo) glGenBuffers(1, &ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
+// Uploads the quads into the stream vertex buffer (made on first use), binds it with the index
+// buffer, and points attributes 0 to 2 at position, colour and texture coordinates.
+void bindQuadVertices(const std::vector<V3F_C4B_T2F_Quad>& quads, unsigned int& vbo, unsigned int ibo) {
+    if (!vbo) glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(V3F_C4B_T2F_Quad)), quads.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+}
+
 }  // namespace
 
 Renderer* Renderer::getInstance() {
@@ -246,31 +278,8 @@ size_t Renderer::drawQuadRun(const std::vector<RenderCommand*>& commands, size_t
     // Out of any vertex array object first: a mesh command leaves its own bound, and binding the
     // quad index buffer inside it would replace that mesh's index buffer for good.
     GL::bindVAO(0);
-    if (_indices.size() < quadCount * 6) {
-        const size_t oldQuads = _indices.size() / 6;
-        for (size_t q = oldQuads; q < quadCount; ++q) {
-            const auto base = static_cast<uint32_t>(q * 4);
-            // Corners tl, bl, tr, br: two triangles (tl bl tr) and (tr bl br).
-            _indices.insert(_indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
-        }
-        if (!_ibo) glGenBuffers(1, &_ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(uint32_t)),
-                     _indices.data(), GL_STATIC_DRAW);
-    }
-    if (!_vbo) glGenBuffers(1, &_vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadBuffer.size() * sizeof(V3F_C4B_T2F_Quad)),
-                 _quadBuffer.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(V3F_C4B_T2F, texCoords)));
+    growQuadIndices(_indices, _ibo, quadCount);
+    bindQuadVertices(_quadBuffer, _vbo, _ibo);
 
     // Quad vertices are in world space: the model-view is identity and the projection top maps them.
     size_t drawnQuads = 0;

@@ -1,5 +1,6 @@
 #include "renderer/Texture2D.h"
 
+#include <optional>
 #include <string>
 
 #include "base/LiveCounts.h"
@@ -16,6 +17,35 @@ std::atomic<long>& liveTextures()
 {
     static std::atomic<long>& count = LiveCounts::counter("textures");
     return count;
+}
+
+// How GL takes pixels of a format; the 32-bit forms are all stored as RGBA8888.
+struct GLPixelLayout {
+    GLenum format = 0;
+    GLint internalFormat = 0;
+    size_t bytesPerPixel = 0;
+    Texture2D::PixelFormat stored = Texture2D::PixelFormat::RGBA8888;
+};
+
+// None for a format the platform does not upload.
+std::optional<GLPixelLayout> glPixelLayout(Texture2D::PixelFormat pixelFormat) {
+    using PixelFormat = Texture2D::PixelFormat;
+    switch (pixelFormat) {
+        case PixelFormat::RGBA8888:
+        case PixelFormat::RGBA8888_LEGACY:
+        case PixelFormat::AUTO:
+            return GLPixelLayout{GL_RGBA, GL_RGBA8, 4, PixelFormat::RGBA8888};
+        case PixelFormat::RGB888:
+            return GLPixelLayout{GL_RGB, GL_RGB8, 3, pixelFormat};
+        case PixelFormat::A8:
+            return GLPixelLayout{GL_ALPHA, GL_ALPHA8, 1, pixelFormat};
+        case PixelFormat::I8:
+            return GLPixelLayout{GL_LUMINANCE, GL_LUMINANCE8, 1, pixelFormat};
+        case PixelFormat::AI88:
+            return GLPixelLayout{GL_LUMINANCE_ALPHA, GL_LUMINANCE8_ALPHA8, 2, pixelFormat};
+        default:
+            return std::nullopt;
+    }
 }
 }  // namespace
 
@@ -38,45 +68,14 @@ bool Texture2D::initWithImage(Image* image) {
 
 bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat pixelFormat, int pixelsWide,
                              int pixelsHigh, const Size& contentSize, bool premultipliedAlpha) {
-    GLenum format = 0;
-    GLint internalFormat = 0;
-    size_t bytesPerPixel = 0;
-    switch (pixelFormat) {
-        case PixelFormat::RGBA8888:
-        case PixelFormat::RGBA8888_LEGACY:
-        case PixelFormat::AUTO:
-            format = GL_RGBA;
-            internalFormat = GL_RGBA8;
-            bytesPerPixel = 4;
-            pixelFormat = PixelFormat::RGBA8888;
-            break;
-        case PixelFormat::RGB888:
-            format = GL_RGB;
-            internalFormat = GL_RGB8;
-            bytesPerPixel = 3;
-            break;
-        case PixelFormat::A8:
-            format = GL_ALPHA;
-            internalFormat = GL_ALPHA8;
-            bytesPerPixel = 1;
-            break;
-        case PixelFormat::I8:
-            format = GL_LUMINANCE;
-            internalFormat = GL_LUMINANCE8;
-            bytesPerPixel = 1;
-            break;
-        case PixelFormat::AI88:
-            format = GL_LUMINANCE_ALPHA;
-            internalFormat = GL_LUMINANCE8_ALPHA8;
-            bytesPerPixel = 2;
-            break;
-        default:
-            outputDebugLine(("[Texture2D] unsupported pixel format " + std::to_string(static_cast<int>(pixelFormat)))
-                                .c_str());
-            return false;
+    const std::optional<GLPixelLayout> layout = glPixelLayout(pixelFormat);
+    if (!layout) {
+        outputDebugLine(("[Texture2D] unsupported pixel format " + std::to_string(static_cast<int>(pixelFormat)))
+                            .c_str());
+        return false;
     }
     if (pixelsWide <= 0 || pixelsHigh <= 0 ||
-        (data && dataLen < bytesPerPixel * static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh))) {
+        (data && dataLen < layout->bytesPerPixel * static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh))) {
         outputDebugLine("[Texture2D] texture data smaller than its size");
         return false;
     }
@@ -89,12 +88,13 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat pixel
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, pixelsWide, pixelsHigh, 0, format, GL_UNSIGNED_BYTE, data);
+    glTexImage2D(GL_TEXTURE_2D, 0, layout->internalFormat, pixelsWide, pixelsHigh, 0, layout->format, GL_UNSIGNED_BYTE,
+                 data);
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _contentSize = contentSize;
     _premultipliedAlpha = premultipliedAlpha;
-    _pixelFormat = pixelFormat;
+    _pixelFormat = layout->stored;
     _hasMipmaps = false;
     return true;
 }

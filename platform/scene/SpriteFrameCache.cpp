@@ -74,6 +74,58 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The metadata's "textureFileName" beside the atlas, else the atlas's own path with ".png" for its
+// extension.
+std::string texturePathOf(const std::string& fullPath, const pugi::xml_node& metadata) {
+    const std::string textureName = textOf(dictValue(metadata, "textureFileName"));
+    if (!textureName.empty()) return directoryOf(fullPath) + textureName;
+    std::string texturePath = fullPath;
+    const size_t dot = texturePath.find_last_of('.');
+    if (dot != std::string::npos && dot > texturePath.find_last_of('/') + 1) texturePath.resize(dot);
+    return texturePath + ".png";
+}
+
+struct ParsedFrame {
+    std::string name;
+    Rect rect;
+    bool rotated = false;
+    Vec2 offset;
+    Size originalSize;
+};
+
+// The frame of one entry of "frames" in the atlas's format (0 to 3); false when the entry is not a
+// dictionary or lacks a value its format needs.
+bool parseFrame(const pugi::xml_node& key, int format, ParsedFrame& frame) {
+    const pugi::xml_node dict = key.next_sibling();
+    frame.name = key.child_value();
+    bool ok = std::string(dict.name()) == "dict";
+    if (ok && format == 0) {
+        frame.rect = Rect(numberOf(dictValue(dict, "x")), numberOf(dictValue(dict, "y")),
+                          numberOf(dictValue(dict, "width")), numberOf(dictValue(dict, "height")));
+        frame.offset = Vec2(numberOf(dictValue(dict, "offsetX")), numberOf(dictValue(dict, "offsetY")));
+        frame.originalSize = Size(std::abs(numberOf(dictValue(dict, "originalWidth"))),
+                                  std::abs(numberOf(dictValue(dict, "originalHeight"))));
+    } else if (ok && (format == 1 || format == 2)) {
+        ok = rectFrom(textOf(dictValue(dict, "frame")), &frame.rect) &&
+             pairFrom(textOf(dictValue(dict, "offset")), &frame.offset.x, &frame.offset.y) &&
+             pairFrom(textOf(dictValue(dict, "sourceSize")), &frame.originalSize.width, &frame.originalSize.height);
+        if (format == 2) frame.rotated = boolOf(dictValue(dict, "rotated"));
+    } else if (ok && format == 3) {
+        Size spriteSize;
+        Rect textureRect;
+        ok = pairFrom(textOf(dictValue(dict, "spriteSize")), &spriteSize.width, &spriteSize.height) &&
+             rectFrom(textOf(dictValue(dict, "textureRect")), &textureRect) &&
+             pairFrom(textOf(dictValue(dict, "spriteOffset")), &frame.offset.x, &frame.offset.y) &&
+             pairFrom(textOf(dictValue(dict, "spriteSourceSize")), &frame.originalSize.width,
+                      &frame.originalSize.height);
+        frame.rect = Rect(textureRect.origin, spriteSize);
+        frame.rotated = boolOf(dictValue(dict, "textureRotated"));
+    }
+    if (!ok || frame.rect.size.width < 0.0f || frame.rect.size.height < 0.0f) return false;
+    if (frame.originalSize.width <= 0.0f || frame.originalSize.height <= 0.0f) frame.originalSize = frame.rect.size;
+    return true;
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -117,23 +169,17 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
         return false;
     }
     const pugi::xml_node metadata = dictValue(root, "metadata");
-    const int format = metadata ? static_cast<int>(numberOf(dictValue(metadata, "format"))) : 0;
-    if (format < 0 || format > 3) {
-        logLine("unsupported atlas format " + std::to_string(format) + ": " + plist);
+    // Checked as written, before it becomes an int: a number beyond int's range (or not a number)
+    // has no int value. Inside the range the fraction is dropped.
+    const float formatNumber = metadata ? numberOf(dictValue(metadata, "format")) : 0.0f;
+    if (!(formatNumber > -1.0f && formatNumber < 4.0f)) {
+        logLine("unsupported atlas format " + textOf(dictValue(metadata, "format")) + ": " + plist);
         return false;
     }
+    const int format = static_cast<int>(formatNumber);
 
     if (!texture) {
-        std::string textureName = textOf(dictValue(metadata, "textureFileName"));
-        std::string texturePath;
-        if (!textureName.empty()) {
-            texturePath = directoryOf(fullPath) + textureName;
-        } else {
-            texturePath = fullPath;
-            const size_t dot = texturePath.find_last_of('.');
-            if (dot != std::string::npos && dot > texturePath.find_last_of('/') + 1) texturePath.resize(dot);
-            texturePath += ".png";
-        }
+        const std::string texturePath = texturePathOf(fullPath, metadata);
         texture = TextureCache::getInstance()->addImage(texturePath);
         if (!texture) {
             logLine("atlas texture missing: " + texturePath);
@@ -141,50 +187,17 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
         }
     }
 
-    struct Parsed {
-        std::string name;
-        Rect rect;
-        bool rotated = false;
-        Vec2 offset;
-        Size originalSize;
-    };
-    std::vector<Parsed> parsedFrames;
+    // Nothing is added unless every frame reads.
+    std::vector<ParsedFrame> parsedFrames;
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
-        const pugi::xml_node dict = key.next_sibling();
-        Parsed frame;
-        frame.name = key.child_value();
-        bool ok = std::string(dict.name()) == "dict";
-        if (ok && format == 0) {
-            frame.rect = Rect(numberOf(dictValue(dict, "x")), numberOf(dictValue(dict, "y")),
-                              numberOf(dictValue(dict, "width")), numberOf(dictValue(dict, "height")));
-            frame.offset = Vec2(numberOf(dictValue(dict, "offsetX")), numberOf(dictValue(dict, "offsetY")));
-            frame.originalSize = Size(std::abs(numberOf(dictValue(dict, "originalWidth"))),
-                                      std::abs(numberOf(dictValue(dict, "originalHeight"))));
-        } else if (ok && (format == 1 || format == 2)) {
-            ok = rectFrom(textOf(dictValue(dict, "frame")), &frame.rect) &&
-                 pairFrom(textOf(dictValue(dict, "offset")), &frame.offset.x, &frame.offset.y) &&
-                 pairFrom(textOf(dictValue(dict, "sourceSize")), &frame.originalSize.width,
-                          &frame.originalSize.height);
-            if (format == 2) frame.rotated = boolOf(dictValue(dict, "rotated"));
-        } else if (ok && format == 3) {
-            Size spriteSize;
-            Rect textureRect;
-            ok = pairFrom(textOf(dictValue(dict, "spriteSize")), &spriteSize.width, &spriteSize.height) &&
-                 rectFrom(textOf(dictValue(dict, "textureRect")), &textureRect) &&
-                 pairFrom(textOf(dictValue(dict, "spriteOffset")), &frame.offset.x, &frame.offset.y) &&
-                 pairFrom(textOf(dictValue(dict, "spriteSourceSize")), &frame.originalSize.width,
-                          &frame.originalSize.height);
-            frame.rect = Rect(textureRect.origin, spriteSize);
-            frame.rotated = boolOf(dictValue(dict, "textureRotated"));
-        }
-        if (!ok || frame.rect.size.width < 0.0f || frame.rect.size.height < 0.0f) {
+        ParsedFrame frame;
+        if (!parseFrame(key, format, frame)) {
             logLine("malformed frame \"" + frame.name + "\" in atlas: " + plist);
             return false;
         }
-        if (frame.originalSize.width <= 0.0f || frame.originalSize.height <= 0.0f) frame.originalSize = frame.rect.size;
         parsedFrames.push_back(frame);
     }
-    for (const Parsed& frame : parsedFrames) {
+    for (const ParsedFrame& frame : parsedFrames) {
         addSpriteFrame(SpriteFrame::createWithTexture(texture, frame.rect, frame.rotated, frame.offset,
                                                       frame.originalSize),
                        frame.name);

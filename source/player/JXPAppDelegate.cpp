@@ -14,6 +14,8 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
+#include "JXPGameFieldServices.h"
+#include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -55,8 +57,13 @@ std::shared_ptr<JXModelGeneralSettings> generalSettings()
 JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
+    JXPGameFieldServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
+    // The UI widgets, the screens and the behaviour components reach the 2D field's input
+    // controller and tilt control through their access classes.
+    JXPInputController::installAccess();
+    JXPObjectAccelerometer::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()
@@ -175,6 +182,83 @@ void JXPAppDelegate::joinLoader()
     }
 }
 
+namespace {
+
+// Reloads the saved settings now that the game's models exist, keeping this run's window choice.
+void reloadSavedSettings()
+{
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    const bool useModelFullscreen = settings->useModelFullscreen();
+    const bool fullscreen = settings->isFullscreen();
+    settings->load();
+    settings->setUseModelFullscreen(useModelFullscreen);
+    settings->setFullscreen(fullscreen);
+}
+
+void loadSpriteAtlases(JXModelController& controller)
+{
+    debugLog("Start Atlas loading");
+    for (const auto& atlas : controller.getModelsByTypeId(JXModelAtlas::staticTypeId())) {
+        debugLog("loading atlas");
+        char path[512];
+        std::snprintf(path, sizeof path, "%s/atlases/atlas_ID%d.plist", controller.getDataFolder().c_str(),
+                      atlas->getId());
+        debugLog("%s", path);
+        fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
+    }
+}
+
+// The labels are not kept: making one loads the font's file into the framework's cache.
+void preloadFonts(JXModelController& controller)
+{
+    for (const auto& font : controller.getModels<JXModelFont>()) {
+        font->createLabel();
+    }
+}
+
+// The buttons' press intervals and the health components' lives start afresh.
+void resetRunTimeCounters(JXModelController& controller)
+{
+    for (const auto& button : controller.getModelsKindOf<JXModelObjectButton>()) {
+        button->resetInterval();
+    }
+    for (const auto& health : controller.getModels<JXModelComponentHealth>()) {
+        health->livesLeft = health->getLives();
+    }
+}
+
+// The scene of the level section the navigator remembers, else the target of the start screen's
+// "Load" port.
+void openFirstScreen(JXModelController& controller, JXPUiScreenStack& stack)
+{
+    const std::int32_t startSceneId = JXPScreenNavigator::getInstance()->getStartSceneId();
+    if (startSceneId != 0) {
+        if (auto section = controller.getModel<JXModelLevelSection>(startSceneId)) {
+            stack.openScreen(section->getFirstParent<JXModelScene>());
+        } else {
+            debugLog("Error Loading. Could not find the destination scene");
+        }
+        return;
+    }
+    auto startScreen = controller.getFirstModel<JXModelScreenStart>();
+    if (!startScreen) {
+        debugLog("Error Loading. No start screen");
+        return;
+    }
+    const JXBaseAttribute* load = startScreen->getAttribute("Load");
+    if (load && load->getConnectionType() == 2) {
+        if (const std::shared_ptr<JXModel> target = followFirstLink(load)) {
+            if (!stack.openScreen(target)) {
+                debugLog("Error Loading. Start screen is not connected");
+            }
+            return;
+        }
+    }
+    debugLog("Error Loading. Start screen is not connected");
+}
+
+}  // namespace
+
 void JXPAppDelegate::finishLoading()
 {
     if (!m_dataLoaded.load()) {
@@ -194,35 +278,12 @@ void JXPAppDelegate::finishLoading()
     }
     debugLog("End loading data");
 
-    JXPSettingsController* settings = JXPSettingsController::getInstance();
-    const bool useModelFullscreen = settings->useModelFullscreen();
-    const bool fullscreen = settings->isFullscreen();
-    settings->load();
-    settings->setUseModelFullscreen(useModelFullscreen);
-    settings->setFullscreen(fullscreen);
-
+    reloadSavedSettings();
     JXPAdController::getInstance().init();
     JXPAnalyticsController::getInstance().init();
-
-    debugLog("Start Atlas loading");
-    for (const auto& atlas : controller->getModelsByTypeId(JXModelAtlas::staticTypeId())) {
-        debugLog("loading atlas");
-        char path[512];
-        std::snprintf(path, sizeof path, "%s/atlases/atlas_ID%d.plist", controller->getDataFolder().c_str(),
-                      atlas->getId());
-        debugLog("%s", path);
-        fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(path);
-    }
-    // The labels are not kept: making one loads the font's file into the framework's cache.
-    for (const auto& font : controller->getModels<JXModelFont>()) {
-        font->createLabel();
-    }
-    for (const auto& button : controller->getModelsKindOf<JXModelObjectButton>()) {
-        button->resetInterval();
-    }
-    for (const auto& health : controller->getModels<JXModelComponentHealth>()) {
-        health->livesLeft = health->getLives();
-    }
+    loadSpriteAtlases(*controller);
+    preloadFonts(*controller);
+    resetRunTimeCounters(*controller);
     JXPSettingsController::setDataLoaded(true);
     if (g_pendingFullscreen) {
         applyWindowMode(*g_pendingFullscreen, false);
@@ -234,31 +295,7 @@ void JXPAppDelegate::finishLoading()
     if (JXPScreenUi* loadingScreen = stack->getCurrentUiScreen()) {
         loadingScreen->playMusic();
     }
-
-    const std::int32_t startSceneId = JXPScreenNavigator::getInstance()->getStartSceneId();
-    if (startSceneId != 0) {
-        if (auto section = controller->getModel<JXModelLevelSection>(startSceneId)) {
-            stack->openScreen(section->getFirstParent<JXModelScene>());
-        } else {
-            debugLog("Error Loading. Could not find the destination scene");
-        }
-        return;
-    }
-    auto startScreen = controller->getFirstModel<JXModelScreenStart>();
-    if (!startScreen) {
-        debugLog("Error Loading. No start screen");
-        return;
-    }
-    const JXBaseAttribute* load = startScreen->getAttribute("Load");
-    if (load && load->getConnectionType() == 2) {
-        if (const std::shared_ptr<JXModel> target = followFirstLink(load)) {
-            if (!stack->openScreen(target)) {
-                debugLog("Error Loading. Start screen is not connected");
-            }
-            return;
-        }
-    }
-    debugLog("Error Loading. Start screen is not connected");
+    openFirstScreen(*controller, *stack);
 }
 
 void JXPAppDelegate::applicationDidEnterBackground()

@@ -69,6 +69,57 @@ void shutDown(JXPAppDelegate* delegate)
     JXModelController::getInstance()->clear();
 }
 
+// The data archive opened (archive mode when "data/data.pkg" has data, folder mode otherwise; its
+// size tells, without reading the archive), the password handed to the loader and the script
+// context made; false when the archive could not be opened.
+bool openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
+{
+    JXModelController* controller = JXModelController::getInstance();
+    if (fw::FileUtils::getInstance()->getFileSize("data/data.pkg") > 0) {
+        controller->setArchivePresent(true);
+    }
+    const std::string slot = options.passwordSlot ? *options.passwordSlot : passwordSlotText();
+    controller->openDataArchive("data/data.pkg", slot.c_str());
+    if (controller->hasLoadFailed()) {
+        return false;
+    }
+    delegate.setPasswordCopy(slot);
+    delegate.ensureScriptContext();
+    return true;
+}
+
+// The window titled after the game, with 8-bit colour channels, 24-bit depth and 8-bit stencil;
+// null when none could be made.
+fw::GLView* createGameWindow()
+{
+    fw::GLContextAttrs attributes;
+    attributes.redBits = 8;
+    attributes.greenBits = 8;
+    attributes.blueBits = 8;
+    attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    fw::GLView::setGLContextAttrs(attributes);
+    return fw::GLView::createWithRect(JXModelGeneralSettings::getInstance()->getApplicationName(),
+                                      fw::Rect(0.0f, 0.0f, kWindowWidth, kWindowHeight), 1.0f, false);
+}
+
+// The saved window mode, or the game's own full-screen choice on the first run (which then
+// becomes the saved one).
+void applySavedWindowMode()
+{
+    JXPSettingsController* settings = JXPSettingsController::getInstance();
+    settings->load();
+    if (settings->useModelFullscreen()) {
+        const bool fullscreen = JXModelGeneralSettings::getInstance()->isFullscreen();
+        applyWindowMode(fullscreen, true);
+        settings->setUseModelFullscreen(false);
+        settings->setFullscreen(fullscreen);
+    } else {
+        applyWindowMode(settings->isFullscreen(), true);
+    }
+}
+
 }  // namespace
 
 int runPlayer(const JXPPlayerRunOptions& options)
@@ -81,33 +132,13 @@ int runPlayer(const JXPPlayerRunOptions& options)
     const CloseSignalScope closeSignals(delegate);
     JXModelController* controller = JXModelController::getInstance();
     controller->clear();
-
-    // Archive mode when "data/data.pkg" has data, folder mode otherwise. Its size tells, without
-    // reading the archive.
-    if (fw::FileUtils::getInstance()->getFileSize("data/data.pkg") > 0) {
-        controller->setArchivePresent(true);
-    }
-    const std::string slot = options.passwordSlot ? *options.passwordSlot : passwordSlotText();
-    controller->openDataArchive("data/data.pkg", slot.c_str());
-    if (controller->hasLoadFailed()) {
+    if (!openGameData(*delegate, options)) {
         return 1;
     }
-    delegate->setPasswordCopy(slot);
-    delegate->ensureScriptContext();
 
     debugLog("Steam initialized: %d", fw::steam::init() ? 1 : 0);
 
-    fw::GLContextAttrs attributes;
-    attributes.redBits = 8;
-    attributes.greenBits = 8;
-    attributes.blueBits = 8;
-    attributes.alphaBits = 8;
-    attributes.depthBits = 24;
-    attributes.stencilBits = 8;
-    fw::GLView::setGLContextAttrs(attributes);
-
-    fw::GLView* view = fw::GLView::createWithRect(JXModelGeneralSettings::getInstance()->getApplicationName(),
-                                                  fw::Rect(0.0f, 0.0f, kWindowWidth, kWindowHeight), 1.0f, false);
+    fw::GLView* view = createGameWindow();
     if (!view) {
         return 1;
     }
@@ -117,17 +148,7 @@ int runPlayer(const JXPPlayerRunOptions& options)
     const std::unique_ptr<fw::FrameDriver> driver =
         options.makeFrameDriver ? options.makeFrameDriver(view) : std::make_unique<fw::WindowDriver>(view);
     director->setFrameDriver(driver.get());
-
-    JXPSettingsController* settings = JXPSettingsController::getInstance();
-    settings->load();
-    if (settings->useModelFullscreen()) {
-        const bool fullscreen = JXModelGeneralSettings::getInstance()->isFullscreen();
-        applyWindowMode(fullscreen, true);
-        settings->setUseModelFullscreen(false);
-        settings->setFullscreen(fullscreen);
-    } else {
-        applyWindowMode(settings->isFullscreen(), true);
-    }
+    applySavedWindowMode();
 
     JXServices::getInstance().addGlobalEventListener(fullscreenEventListener);
     JXServices::getInstance().setExitHandler([] { fw::win::requestClose(fw::Director::getInstance()->getOpenGLView()); });

@@ -17,8 +17,6 @@
 #include "JXModelComponentAnimationCurve.h"
 #include "JXModelComponentFollow.h"
 #include "JXModelComponentLevelPath.h"
-#include "JXModelEntityAsset.h"
-#include "JXModelObjectEntityProxy.h"
 #include "JXScenePath.h"
 
 #include <gtest/gtest.h>
@@ -113,14 +111,7 @@ TEST_F(LevelPathComponent, AnEntityWithoutA3DScreenSendsNothing)
 {
     auto model = add<JXModelComponentLevelPath>();
     listen(model->getAttribute("Position Out"), "PositionOut");
-    asset->addChild(receiverModel);
-    auto proxy = JXModelObjectEntityProxy::create();
-    proxy->addChild(JXModelEntityAsset::create());
-    proxy->getChildren<JXModelEntityAsset>()[0]->setAsset(asset);
-    JXEntityAssetCc* proxied = JXEntityAssetCc::createForProxy(proxy, nullptr);
-    proxied->onAddedToScene();
-    proxied->startComponents();
-    for (int i = 0; i < 3; ++i) proxied->update(physicstest::kDt);
+    JXEntityAssetCc* proxied = buildOnProxy();
     auto* recorder = dynamic_cast<JXRecordingComponent*>(proxied->getComponentByModel(receiverModel.get()));
     ASSERT_NE(recorder, nullptr);
     for (const std::string& call : recorder->getRecordedCalls()) EXPECT_EQ(call.rfind("vec3", 0), std::string::npos) << call;

@@ -14,8 +14,6 @@
 #include "JXModelComponentConverter.h"
 #include "JXModelComponentDistance.h"
 #include "JXModelComponentMath.h"
-#include "JXModelEntityAsset.h"
-#include "JXModelObjectEntityProxy.h"
 #include "JXScenePath.h"
 
 #include <memory>
@@ -287,14 +285,7 @@ TEST_F(ValueComponents, DistanceOnAnEntityWithoutA3DScreenDoesNothing)
 {
     auto model = add<JXModelComponentDistance>();
     listen(model->getAttribute("Reached"), "Reached");
-    asset->addChild(receiverModel);
-    auto proxy = JXModelObjectEntityProxy::create();
-    proxy->addChild(JXModelEntityAsset::create());
-    proxy->getChildren<JXModelEntityAsset>()[0]->setAsset(asset);
-    JXEntityAssetCc* proxied = JXEntityAssetCc::createForProxy(proxy, nullptr);
-    proxied->onAddedToScene();
-    proxied->startComponents();
-    for (int i = 0; i < 3; ++i) proxied->update(kDt);
+    JXEntityAssetCc* proxied = buildOnProxy();
 
     auto* distance = dynamic_cast<JXComponentDistance*>(proxied->getComponentByModel(model.get()));
     auto* recorder = dynamic_cast<JXRecordingComponent*>(proxied->getComponentByModel(receiverModel.get()));

@@ -27,15 +27,15 @@
 #include "field2d/fixtures/EmitterFixture.h"
 #include "particles/ParticleSystemQuad.h"
 #include "field2d/fixtures/GameFieldFixture.h"
+#include "field2d/fixtures/ImageFrames.h"
 #include "JXModelSpriteContainer.h"
-#include "actions/ActionInterval.h"
-#include "actions/ActionManager.h"
 #include "scene/Sprite.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
 
 using fieldtest::FactoryScope;
+using fieldtest::framesRun;
 using fieldtest::kFrame;
 using fieldtest::TestAsset;
 
@@ -133,24 +133,6 @@ TEST_F(AnimationObject, ParticlesAdvanceAtFrameTimeOtherObjectsAtTheAnimationSpe
     node->play();
     EXPECT_TRUE(system->isActive());
     EXPECT_EQ(system->getParticleCount(), 0) << "play restarts the emission afresh";
-}
-
-// Seconds the image's frame animation has run; -1 without one.
-float frameTime(const JXPObjectImage& image)
-{
-    const auto* action = dynamic_cast<const fw::ActionInterval*>(
-        image.getSprite()->getActionByTag(JXModelSpriteContainer::kFrameActionTag));
-    return action ? action->getElapsed() : -1.0f;
-}
-
-// Whether the image's frame animation advances over two steps of the action manager (an action's
-// first step only starts its clock).
-bool framesRun(const JXPObjectImage& image)
-{
-    const float before = frameTime(image);
-    fw::ActionManager::getInstance()->update(kFrame);
-    fw::ActionManager::getInstance()->update(kFrame);
-    return frameTime(image) > before;
 }
 
 TEST_F(AnimationObject, WithoutLoopTheImagesFreezeAtTheFirstWrapUntilPlay)

@@ -6,9 +6,9 @@
 
 #include <box2d/box2d.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +26,8 @@
 #include "JXPInputController.h"
 #include "JXPObjectAssetUnit.h"
 #include "JXSound.h"
-#include "JXSoundMuteSettings.h"
-#include "audio/AudioEngine.h"
 #include "base/__Array.h"
 #include "field2d/fixtures/CharacterWorldFixture.h"
-#include "fs/FileUtils.h"
 #include "services/fixtures/SoundTestSupport.h"
 
 namespace {
@@ -453,41 +450,26 @@ protected:
     void SetUp() override
     {
         CharacterStates::SetUp();
-        JXSoundMuteSettings::install(&mutes);
-        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
-        fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+        tones.emplace();
     }
     void TearDown() override
     {
         CharacterStates::TearDown();
-        JXSound::stopAll(JXSound::kAllKinds, true);
-        fw::AudioEngine::end();
-        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
-        JXSoundMuteSettings::install(nullptr);
+        tones.reset();
     }
     // The asset's sound attribute gets a one-second tone of its own.
     std::shared_ptr<JXModelSound> sound(const char* name, int id)
     {
-        auto model = JXModelSound::create();
-        model->setId(id);
-        std::filesystem::create_directories(std::filesystem::path(dir.file(model->getPath())).parent_path());
-        audiotest::writeToneWav(dir.file(model->getPath()), 1.0);
+        auto model = tones->tone(id);
         asset->getAttribute<JXAttributeSound>(name)->setValue(model, true);
         return model;
     }
-    // The kinds of the live sounds playing that model.
     static std::vector<int> playing(const std::shared_ptr<JXModelSound>& model)
     {
-        std::vector<int> kinds;
-        for (const JXSound* live : JXSound::getLiveSounds()) {
-            if (live->getModel() == model && live->getState() == JXSound::kStatePlaying) kinds.push_back(live->getKind());
-        }
-        return kinds;
+        return soundtest::ToneFolder::playingKinds(model);
     }
 
-    soundtest::MuteChoices mutes;
-    audiotest::TempFolder dir;
-    std::vector<std::string> searchPaths;
+    std::optional<soundtest::ToneFolder> tones;
 };
 
 TEST_F(CharacterSounds, JumpLandingShootingAndDeathEachPlayTheirSound)

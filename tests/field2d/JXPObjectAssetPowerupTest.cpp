@@ -8,9 +8,9 @@
 #include <msgpack.hpp>
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,11 +31,9 @@
 #include "JXPCheckpointTable.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXSound.h"
-#include "JXSoundMuteSettings.h"
 #include "audio/AudioEngine.h"
 #include "field2d/fixtures/CharacterWorldFixture.h"
 #include "field2d/fixtures/FieldFlowFixture.h"
-#include "fs/FileUtils.h"
 #include "label/LabelBMFont.h"
 #include "services/fixtures/SoundTestSupport.h"
 #include "ui/fixtures/ScreenTestSupport.h"
@@ -74,18 +72,11 @@ std::shared_ptr<JXModelAnimation> oneImage(bool loop = true)
 
 class Powerups : public fieldtest::FieldFlowTest {
 protected:
-    void SetUp() override
-    {
-        FieldFlowTest::SetUp();
-        if (IsSkipped()) return;
-        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
-    }
     void TearDown() override
     {
+        tones.reset();
         JXSound::stopAll(JXSound::kAllKinds, true);
         fw::AudioEngine::end();
-        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
-        JXSoundMuteSettings::install(nullptr);
         FieldFlowTest::TearDown();
     }
 
@@ -157,7 +148,8 @@ protected:
     }
 
     JXPScreenScene* field = nullptr;
-    std::vector<std::string> searchPaths;
+    // The tone files of the tests that play sounds.
+    std::optional<soundtest::ToneFolder> tones;
 };
 
 }  // namespace
@@ -516,14 +508,7 @@ TEST_F(Powerups, AReplacingStartAnimationLeavesTheCharacterWhenItEnds)
 
 TEST_F(Powerups, TheCollectorsRemovalClearsTheCollectorAndTheStartSound)
 {
-    soundtest::MuteChoices mutes;
-    JXSoundMuteSettings::install(&mutes);
-    audiotest::TempFolder dir;
-    fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
-    auto sound = JXModelSound::create();
-    sound->setId(7101);
-    std::filesystem::create_directories(std::filesystem::path(dir.file(sound->getPath())).parent_path());
-    audiotest::writeToneWav(dir.file(sound->getPath()), 1.0);
+    const auto sound = tones.emplace().tone(7101);
     auto sounding = asset("kPowerupInvincibility", 10.0f);
     sounding->getAttribute<JXAttributeSound>("Start Sound")->setValue(sound, true);
 

@@ -4,9 +4,9 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +16,7 @@
 #include "JXPAnimationObject.h"
 #include "JXPInputController.h"
 #include "JXSound.h"
-#include "JXSoundMuteSettings.h"
-#include "audio/AudioEngine.h"
 #include "field2d/fixtures/UnitFixture.h"
-#include "fs/FileUtils.h"
 #include "services/fixtures/SoundTestSupport.h"
 
 namespace fieldtest {
@@ -188,40 +185,26 @@ protected:
     void SetUp() override
     {
         UnitWorld::SetUp();
-        JXSoundMuteSettings::install(&mutes);
-        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
-        fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+        tones.emplace();
     }
     void TearDown() override
     {
         UnitWorld::TearDown();
-        JXSound::stopAll(JXSound::kAllKinds, true);
-        fw::AudioEngine::end();
-        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
-        JXSoundMuteSettings::install(nullptr);
+        tones.reset();
     }
     // The obstacle's sound attribute gets a one-second tone of its own.
     std::shared_ptr<JXModelSound> sound(const std::shared_ptr<JXModelObjectAssetUnit>& unit, const char* name, int id)
     {
-        auto model = JXModelSound::create();
-        model->setId(id);
-        std::filesystem::create_directories(std::filesystem::path(dir.file(model->getPath())).parent_path());
-        audiotest::writeToneWav(dir.file(model->getPath()), 1.0);
+        auto model = tones->tone(id);
         obstacleOf(unit)->getAttribute<JXAttributeSound>(name)->setValue(model, true);
         return model;
     }
     static std::vector<int> playing(const std::shared_ptr<JXModelSound>& model)
     {
-        std::vector<int> kinds;
-        for (const JXSound* live : JXSound::getLiveSounds()) {
-            if (live->getModel() == model && live->getState() == JXSound::kStatePlaying) kinds.push_back(live->getKind());
-        }
-        return kinds;
+        return soundtest::ToneFolder::playingKinds(model);
     }
 
-    soundtest::MuteChoices mutes;
-    audiotest::TempFolder dir;
-    std::vector<std::string> searchPaths;
+    std::optional<soundtest::ToneFolder> tones;
 };
 
 TEST_F(UnitSounds, WakeUpAndDeathSoundsPlayOnceOfKindOne)

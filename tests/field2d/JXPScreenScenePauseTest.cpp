@@ -2,8 +2,8 @@
 // the frozen game layer, the run's scores taken back, and one life per death.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,15 +30,11 @@
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
 #include "JXSound.h"
-#include "JXSoundMuteSettings.h"
 #include "base/__Array.h"
-#include "audio/AudioEngine.h"
-#include "fs/FileUtils.h"
 #include "services/fixtures/SoundTestSupport.h"
-#include "actions/ActionInterval.h"
-#include "actions/ActionManager.h"
 #include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/FieldFlowFixture.h"
+#include "field2d/fixtures/ImageFrames.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
 #include "ui/fixtures/ScreenTestSupport.h"
@@ -46,24 +42,8 @@
 namespace {
 
 using fieldtest::FieldFlowTest;
+using fieldtest::framesRun;
 using fieldtest::kFrame;
-
-// Seconds the image's frame animation has run; -1 without one.
-float frameTime(const JXPObjectImage& image)
-{
-    const auto* action = dynamic_cast<const fw::ActionInterval*>(
-        image.getSprite()->getActionByTag(JXModelSpriteContainer::kFrameActionTag));
-    return action ? action->getElapsed() : -1.0f;
-}
-
-// Whether the image's frame animation advances over two steps of the action manager.
-bool framesRun(const JXPObjectImage& image)
-{
-    const float before = frameTime(image);
-    fw::ActionManager::getInstance()->update(kFrame);
-    fw::ActionManager::getInstance()->update(kFrame);
-    return frameTime(image) > before;
-}
 
 std::shared_ptr<JXModelObjectButton> pauseButton(const std::string& name)
 {
@@ -443,33 +423,22 @@ protected:
     {
         FieldFlowTest::SetUp();
         if (IsSkipped()) return;
-        JXSoundMuteSettings::install(&mutes);
-        searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
-        fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+        tones.emplace();
     }
     void TearDown() override
     {
         FieldFlowTest::TearDown();
-        JXSound::stopAll(JXSound::kAllKinds, true);
-        fw::AudioEngine::end();
-        fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
-        JXSoundMuteSettings::install(nullptr);
+        tones.reset();
     }
     // A looping tone of that kind, playing.
     std::unique_ptr<JXSound> playing(int id, int kind)
     {
-        auto model = JXModelSound::create();
-        model->setId(id);
-        std::filesystem::create_directories(std::filesystem::path(dir.file(model->getPath())).parent_path());
-        audiotest::writeToneWav(dir.file(model->getPath()), 1.0);
-        auto sound = std::make_unique<JXSound>(model, kind);
+        auto sound = std::make_unique<JXSound>(tones->tone(id), kind);
         sound->play(true, false);
         return sound;
     }
 
-    soundtest::MuteChoices mutes;
-    audiotest::TempFolder dir;
-    std::vector<std::string> searchPaths;
+    std::optional<soundtest::ToneFolder> tones;
 };
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "JXAttributeBool.h"
+#include "JXAttributeStringList.h"
 #include "JXEntityCameraCc.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXPObjectBackgroundLayer.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
+#include "JXModelComponentMove.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectBackground.h"
@@ -159,6 +161,36 @@ TEST_F(ScreenSceneStructure, FieldsMadeInTurnFreeTheirControllersAndGiveBackTheO
     first->release();
     EXPECT_EQ(freed, 6);
     EXPECT_EQ(JXPInputController::peekInstance(), before);
+}
+
+// A character whose move component answers a control button holds the controller while the
+// controller holds the character; a field that goes while its character lives (the player left
+// for a menu) still frees both.
+TEST_F(ScreenSceneStructure, AFieldLeftWithItsCharacterAliveFreesTheCharacterAndTheController)
+{
+    int freed = 0;
+    struct SinkReset {
+        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
+    } sinkReset;
+    fw::setDebugOutputSink([&freed](const std::string& line) {
+        freed += line.find("JXPInputController - deallocated") != std::string::npos ? 1 : 0;
+    });
+    JXPScreenScene* field = JXPScreenScene::create();
+    ASSERT_NE(field, nullptr);
+    field->retain();
+    auto move = JXModelComponentMove::create();
+    move->getAttribute<JXAttributeStringList>("Event")->setValue("kButton-Run-0", true);
+    const std::shared_ptr<JXModelObjectAssetCharacter> placed = fieldtest::mortalCharacterModel();
+    placed->getAsset()->addChild(move);
+    JXPObjectAssetCharacter* character = fieldtest::registerCharacter(field->getInputController(), fw::Vec2(0, 0), 0, placed);
+    field->getGameLayer()->addChild(character);
+    ASSERT_EQ(character->getComponents().size(), 1u);
+    const fw::WeakRef<JXPObjectAssetCharacter> weakCharacter(character);
+    fw::AutoreleasePool::getInstance().clear();
+
+    field->release();
+    EXPECT_EQ(weakCharacter.get(), nullptr);
+    EXPECT_EQ(freed, 1);
 }
 
 TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)

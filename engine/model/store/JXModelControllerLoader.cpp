@@ -2,6 +2,8 @@
 // in archive and folder mode, and the reading and unpacking of one data file.
 #include "JXModelController.h"
 
+#include <msgpack.hpp>
+
 #include "JXArchiveReader.h"
 #include "JXDebugLog.h"
 #include "JXKeyNames.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -100,6 +103,58 @@ void unpackNamingModel(const JXModel& model, std::int32_t id, const JXMessagePac
             where += ", attribute \"" + attribute + "\"";
         }
         throw std::runtime_error(where + ": " + dataErrorText(error));
+    }
+}
+
+// The next map of a data file; none at its end, which a truncated or damaged record also makes
+// (the maps read so far stay applied).
+std::optional<msgpack::object> nextRecord(JXMessagePackReader& reader)
+{
+    msgpack::object object;
+    try {
+        object = reader.next();
+    } catch (const msgpack::depth_size_overflow&) {
+        // A complete object may follow: this is damaged data, not the end of the file.
+        throw std::runtime_error("an object nested deeper than " + std::to_string(JXMessagePackReader::kMaxDepth) +
+                                 " levels");
+    } catch (const msgpack::unpack_error&) {
+        debugLog("end");
+        return std::nullopt;
+    }
+    if (object.is_nil()) {
+        debugLog("end");
+        return std::nullopt;
+    }
+    if (object.type != msgpack::type::MAP) {
+        throw std::runtime_error("a record that is not a map");
+    }
+    return object;
+}
+
+// The record's "Class Name"; none when the record has none.
+std::optional<std::string> recordClassName(const JXMessagePackMap& map, std::int32_t modelId)
+{
+    const msgpack::object* classObject = map.findObject(jxkeys::kClassName);
+    if (!classObject) {
+        return std::nullopt;
+    }
+    if (classObject->type != msgpack::type::STR && classObject->type != msgpack::type::BIN) {
+        throw std::runtime_error("model " + std::to_string(modelId) + ": \"Class Name\" is not a text");
+    }
+    return classObject->type == msgpack::type::STR ? std::string(classObject->via.str.ptr, classObject->via.str.size)
+                                                   : std::string(classObject->via.bin.ptr, classObject->via.bin.size);
+}
+
+// A record replaces the model registered under its id; the general settings leave their shared
+// instance instead.
+void dropRegisteredModel(JXModelController& store, std::int32_t modelId)
+{
+    if (const std::shared_ptr<JXModel> registered = store.getModel(modelId)) {
+        if (registered->typeId() == JXModelGeneralSettings::staticTypeId()) {
+            JXModelGeneralSettings::destroyShared();
+        } else {
+            store.removeModel(registered);
+        }
     }
 }
 
@@ -310,27 +365,12 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
     while (offset < length) {
         zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);
-        msgpack::object object;
-        try {
-            object = reader.next();
-        } catch (const msgpack::depth_size_overflow&) {
-            // A complete object may follow: this is damaged data, not the end of the file.
-            throw std::runtime_error("an object nested deeper than " +
-                                     std::to_string(JXMessagePackReader::kMaxDepth) + " levels");
-        } catch (const msgpack::unpack_error&) {
-            // Truncated or damaged: the maps read so far stay applied.
-            debugLog("end");
-            return;
-        }
-        if (object.is_nil()) {
-            debugLog("end");
+        const std::optional<msgpack::object> record = nextRecord(reader);
+        if (!record) {
             return;
         }
         offset += reader.getOffset();
-        if (object.type != msgpack::type::MAP) {
-            throw std::runtime_error("a record that is not a map");
-        }
-        const JXMessagePackMap map = JXMessagePackMap::fromObject(object);
+        const JXMessagePackMap map = JXMessagePackMap::fromObject(*record);
 
         std::uint32_t id = 0;
         if (!map.getUInt(jxkeys::kId, id)) {
@@ -343,26 +383,12 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             }
             continue;
         }
-
-        const msgpack::object* classObject = map.findObject(jxkeys::kClassName);
-        if (!classObject) {
+        const std::optional<std::string> className = recordClassName(map, modelId);
+        if (!className) {
             continue;
         }
-        if (classObject->type != msgpack::type::STR && classObject->type != msgpack::type::BIN) {
-            throw std::runtime_error("model " + std::to_string(modelId) + ": \"Class Name\" is not a text");
-        }
-        const std::string className = classObject->type == msgpack::type::STR
-                                          ? std::string(classObject->via.str.ptr, classObject->via.str.size)
-                                          : std::string(classObject->via.bin.ptr, classObject->via.bin.size);
-
-        if (const std::shared_ptr<JXModel> registered = getModel(modelId)) {
-            if (registered->typeId() == JXModelGeneralSettings::staticTypeId()) {
-                JXModelGeneralSettings::destroyShared();
-            } else {
-                removeModel(registered);
-            }
-        }
-        auto factory = m_classRegistry.find(className);
+        dropRegisteredModel(*this, modelId);
+        auto factory = m_classRegistry.find(*className);
         if (factory == m_classRegistry.end()) {
             continue;
         }

@@ -1,10 +1,11 @@
 // The bundled demo walked round after round offscreen through every screen it has: the menu, the
 // second screen left by its button and by Escape, the 3D world under its HUD, the game sent to
-// the background and back, and the menu shown over the world. At each return to the menu the
+// the background and back, the menu shown over the world, and the 2D level played for a while
+// and left by its HUD's "Menu". At each return to the menu the
 // resident memory and the live models, nodes, textures, programs and Bullet blocks are sampled;
 // after the first round they must stay flat (a growth is a leak). JX_SOAK_ROUNDS sets the number
 // of rounds (2 unless set); scripts/soak runs many longer ones and prints the samples.
-#include "../fixtures/DemoSession.h"
+#include "../fixtures/DemoLevelSession.h"
 
 #include "base/LiveCounts.h"
 
@@ -70,13 +71,20 @@ int worldFrames()
     }();
     return frames;
 }
+// Frames the hero runs in the 2D level each round: ten times the world's, so that the long run
+// (60 world frames) carries it past the coin and streams the level's sections in and out.
+int levelFrames() { return 10 * worldFrames(); }
+// Frames the hero may take to land on the ground, after the level opens or after a jump.
+constexpr int kLandingFrames = 180;
 // Turns of the application loop the game stays in the background (no frame is drawn there).
 constexpr int kBackgroundTurns = 10;
-// Frames of a round besides the world's, with room to spare: the session gives up after that.
+// Frames of a round besides the world's, the level's and the landings, with room to spare: the
+// session gives up after that.
 constexpr int kFramesPerRound = 400;
 
-// One stage of the walk adds its steps to the session; it starts and ends on the main menu (the
-// last one on the menu shown over the world). Later parts of the demo add their stages here.
+// One stage of the walk adds its steps to the session; it starts and ends on the main menu (shown
+// over the world from the 3D stages on, until the level replaces the world). Later parts of the
+// demo add their stages here.
 struct SoakStage {
     const char* name;
     void (*add)(DemoSession& session);
@@ -94,14 +102,7 @@ void secondScreenAndEscape(DemoSession& s)
 {
     click(s, "Play", kPlayAt);
     s.add("second screen", screenShown(s, "Second Screen"));
-    s.add("press Escape", [&s] {
-        s.view()->handleKey(GLFW_KEY_ESCAPE, GLFW_PRESS);
-        return true;
-    });
-    s.add("release Escape", [&s] {
-        s.view()->handleKey(GLFW_KEY_ESCAPE, GLFW_RELEASE);
-        return true;
-    });
+    tapKey(s, "Escape", GLFW_KEY_ESCAPE);
     s.add("menu after Escape", screenShown(s, "Main Menu"));
 }
 
@@ -136,12 +137,63 @@ void menuOverTheWorld(DemoSession& s)
     s.add("menu over the world", screenShown(s, "Main Menu"));
 }
 
+// Waits until the hero stands on the ground (a failure after kLandingFrames).
+DemoSession::Step heroLands(DemoSession& s, const char* what)
+{
+    return [&s, what] {
+        JXPObjectAssetCharacter* h = hero();
+        if (h && grounded(h)) return true;
+        if (s.framesInStep() < kLandingFrames) return false;
+        ADD_FAILURE() << "the hero did not land " << what;
+        return true;
+    };
+}
+
+void holdKey(DemoSession& s, const std::string& name, int glfwKey, int action)
+{
+    s.add(name, [&s, glfwKey, action] {
+        key(s, glfwKey, action);
+        return true;
+    });
+}
+
+// The level from the menu: the hero lands, runs on the right arrow, jumps on space (which stops
+// the run), runs again and the HUD's "Menu" brings the menu back; the field goes with its scene.
+void levelAndBackToTheMenu(DemoSession& s)
+{
+    click(s, "2D", k2DAt);
+    s.add("level opens", [&s] {
+        if (runningField() && hero()) return true;
+        if (s.framesInStep() < kLandingFrames) return false;
+        ADD_FAILURE() << "no game field with a hero";
+        return true;
+    });
+    s.add("hero lands", heroLands(s, "after the level opened"));
+    holdKey(s, "press Right", GLFW_KEY_RIGHT, GLFW_PRESS);
+    s.add("hero runs", [&s] { return s.framesInStep() >= levelFrames() / 2; });
+    holdKey(s, "press Space", GLFW_KEY_SPACE, GLFW_PRESS);
+    s.add("hero rises", [&s] { return s.framesInStep() >= 15; });
+    holdKey(s, "release Space", GLFW_KEY_SPACE, GLFW_RELEASE);
+    s.add("hero lands after the jump", heroLands(s, "after the jump"));
+    holdKey(s, "release Right", GLFW_KEY_RIGHT, GLFW_RELEASE);
+    holdKey(s, "press Right again", GLFW_KEY_RIGHT, GLFW_PRESS);
+    s.add("hero runs again", [&s] { return s.framesInStep() >= levelFrames() / 2; });
+    holdKey(s, "release Right at the end", GLFW_KEY_RIGHT, GLFW_RELEASE);
+    click(s, "Menu", kLevelMenuAt);
+    s.add("menu after the level", screenShown(s, "Main Menu"));
+    s.add("level gone", [] {
+        EXPECT_EQ(runningField(), nullptr);
+        return true;
+    });
+}
+
 const SoakStage kWalk[] = {
     {"second screen and back", secondScreenAndBack},
     {"second screen and Escape", secondScreenAndEscape},
     {"3D world under its HUD", worldUnderItsHud},
     {"background and foreground", backgroundAndForeground},
     {"menu over the world", menuOverTheWorld},
+    {"2D level and back to the menu", levelAndBackToTheMenu},
 };
 
 int roundsToRun()
@@ -196,7 +248,7 @@ TEST(DemoSoak, EveryRoundAfterTheFirstEndsWithTheSameLiveObjectsAndMemory)
     options.makeFrameDriver = [&](fw::GLView* view) -> std::unique_ptr<fw::FrameDriver> {
         auto driver = std::make_unique<DemoSession>(view, "soak", stoppedAt);
         DemoSession& s = *driver;
-        s.setFrameLimit(1000 + rounds * (kFramesPerRound + worldFrames()));
+        s.setFrameLimit(1000 + rounds * (kFramesPerRound + 2 * kLandingFrames + worldFrames() + levelFrames()));
         s.add("menu after loading", screenShown(s, "Main Menu"));
         for (int round = 1; round <= rounds; ++round) {
             for (const SoakStage& stage : kWalk) stage.add(s);

@@ -1,0 +1,47 @@
+#pragma once
+// What the widgets, the game-field objects and the 2D animation components need of the display
+// node of an animation model: making one, playing, stopping and timing it, fading and tinting
+// it, its objects' game layer and its z order on a game field. The 2D game field's node
+// (JXPAnimationObject) derives from it and installs the maker at start-up; callers that know the
+// field's class get it back through asAnimationObject. Main thread only.
+#include "base/Color.h"
+#include "scene/Node.h"
+
+#include <functional>
+#include <memory>
+
+class JXModelAnimation;
+class JXPAnimationObject;
+
+class JXAnimationNode : public fw::Node {
+public:
+    // Makes an autoreleased node; see create.
+    using Maker = std::function<JXAnimationNode*(const std::shared_ptr<JXModelAnimation>& model, fw::Node* owner,
+                                                 bool activateSpawners)>;
+
+    // The installed maker's node; null, with the log line "[JXAnimationNode] no maker installed",
+    // before one is installed.
+    static JXAnimationNode* create(const std::shared_ptr<JXModelAnimation>& model, fw::Node* owner,
+                                   bool activateSpawners);
+    // An empty function uninstalls.
+    static void installMaker(Maker maker);
+
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual void setFrame(int frame) = 0;
+    // 0..1.
+    virtual void setOpacity(float opacity) = 0;
+    virtual void setColor4F(const fw::Color4F& color) = 0;
+    virtual void setAdditiveBlending(bool additive) = 0;
+    virtual void spawnObjects() = 0;
+    // The game layer of every object of the node (null outside a game field).
+    virtual void setChildrenOwner(fw::Node* gameLayer) = 0;
+    virtual int getFrameCount() const = 0;
+    virtual int getDurationFrames() const = 0;
+    virtual int getFieldZOrder() const = 0;
+    virtual const std::shared_ptr<JXModelAnimation>& getModel() const = 0;
+    virtual JXPAnimationObject* asAnimationObject() = 0;
+
+    // Runs every time the animation time passes the model's "Duration"; owners set it directly.
+    std::function<void()> animationEndedCallback;
+};
