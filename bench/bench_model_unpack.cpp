@@ -4,6 +4,7 @@
 // (model creation is measured by the store's own benchmark). ModelAgainstRaw reports the ratio
 // of model unpack to raw parse, measured in turn.
 #include <benchmark/benchmark.h>
+#include <msgpack.hpp>
 
 #include <algorithm>
 #include <chrono>

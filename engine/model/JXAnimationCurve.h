@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include <msgpack.hpp>
+#include <msgpack/object.hpp>
+#include <msgpack/zone.hpp>
 
 #include "JXMessagePackInterface.h"
 

@@ -1,5 +1,7 @@
 #include "JXBaseModelGeneralSettings.h"
 
+#include <msgpack.hpp>
+
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeFrameEdgeState.h"

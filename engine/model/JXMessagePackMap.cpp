@@ -1,5 +1,7 @@
 #include "JXMessagePackMap.h"
 
+#include <msgpack.hpp>
+
 #include <algorithm>
 #include <limits>
 #include <stdexcept>

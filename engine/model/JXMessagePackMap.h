@@ -17,7 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include <msgpack.hpp>
+// MessagePack's object and zone only: the packing and unpacking machinery and the type adaptors
+// of <msgpack.hpp> are included by the files that pack, unpack or convert (most of the engine
+// includes this header).
+#include <msgpack/object.hpp>
+#include <msgpack/zone.hpp>
 
 #include "JXAnimationCurve.h"
 #include "JXKey.h"

@@ -1,5 +1,7 @@
 #include "JXMessagePackReader.h"
 
+#include <msgpack.hpp>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "JXMessagePackWriter.h"
 
+#include <msgpack.hpp>
+
 #include <cstring>
 
 void JXMessagePackWriter::write(const msgpack::object& object)

@@ -1,5 +1,7 @@
 #include "JXPointArray.h"
 
+#include <msgpack.hpp>
+
 namespace {
 
 msgpack::object makeArray(msgpack::zone& zone, std::size_t count)

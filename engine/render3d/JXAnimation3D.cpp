@@ -1,5 +1,7 @@
 #include "JXAnimation3D.h"
 
+#include <msgpack.hpp>
+
 #include "JXModelKeyframeAnimation.h"
 
 #include "3d/Animation3DCache.h"

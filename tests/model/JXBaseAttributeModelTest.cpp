@@ -1,4 +1,6 @@
 #include "JXAttributeComponent.h"
+
+#include <msgpack.hpp>
 #include "JXAttributeEntity.h"
 #include "JXBaseAttributeAnimation.h"
 #include "JXBaseAttributeModel.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <msgpack.hpp>
 
 #include <cmath>
 #include <functional>

@@ -70,6 +70,11 @@ protected:
     void TearDown() override
     {
         if (JXFboRenderTarget* target = ring.current()) target->end();
+        // The test's programs stand in the process-wide cache under the real effects' names: drop
+        // the cache (built-in programs compile again when asked for), so that a later test in the
+        // same process compiles the real effects.
+        fw::GLProgramState::purgeSharedStates();
+        fw::GLProgramCache::destroyInstance();
     }
 
     // A ring of `count` targets of size x size pixels.

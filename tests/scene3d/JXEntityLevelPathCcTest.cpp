@@ -3,6 +3,8 @@
 // features, a second section id, and children placed at path parameters, before and after the
 // sector is retired.
 #include "JXGeometry.h"
+
+#include <msgpack.hpp>
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMath.h"

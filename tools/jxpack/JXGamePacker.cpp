@@ -1,5 +1,7 @@
 #include "JXGamePacker.h"
 
+#include <msgpack.hpp>
+
 #include "JXArchiveWriter.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"

@@ -2,6 +2,8 @@
 // in archive and folder mode, and the reading and unpacking of one data file.
 #include "JXModelController.h"
 
+#include <msgpack.hpp>
+
 #include "JXArchiveReader.h"
 #include "JXDebugLog.h"
 #include "JXKeyNames.h"

@@ -67,6 +67,7 @@
 #include "model/fixtures/JXPackedGameFolder.h"
 
 #include <gtest/gtest.h>
+#include <msgpack.hpp>
 
 #include <algorithm>
 #include <cmath>

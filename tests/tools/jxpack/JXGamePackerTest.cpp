@@ -1,4 +1,6 @@
 #include "JXArchiveReader.h"
+
+#include <msgpack.hpp>
 #include "JXExecutableName.h"
 #include "JXGameExport.h"
 #include "JXGamePacker.h"

@@ -1,5 +1,7 @@
 #include "JXBaseModelSkeleton.h"
 
+#include <msgpack.hpp>
+
 #include "JXMessagePackMap.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "JXNavigationPortMap.h"
 
+#include <msgpack.hpp>
+
 #include "JXAttribute.h"
 #include "JXMessagePackMap.h"
 #include "JXModel.h"

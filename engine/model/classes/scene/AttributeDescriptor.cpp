@@ -1,5 +1,7 @@
 #include "AttributeDescriptor.h"
 
+#include <msgpack.hpp>
+
 #include "JXAttributeFactory.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"

@@ -1,5 +1,7 @@
 #include "JXModelLevelPath.h"
 
+#include <msgpack.hpp>
+
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeSprite.h"

@@ -2,6 +2,8 @@
 // their defaults, derived values, the observer's named port, the zone polygons, the instance's
 // reference, the mirror's scale limit, the emitters and the path's points.
 #include "JXAttribute.h"
+
+#include <msgpack.hpp>
 #include "JXAttributeObjectAsset.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeSprite.h"

@@ -1,5 +1,7 @@
 #include "JXModelFileFixture.h"
 
+#include <msgpack.hpp>
+
 #include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"

@@ -1,5 +1,7 @@
 #include "JXModelFileFixture.h"
 
+#include <msgpack.hpp>
+
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
 #include "JXModelSdk.h"

@@ -2,6 +2,8 @@
 // back in ascending id order as float32, the malformed maps that raise the MessagePack type error)
 // and the map's entries in deep and shallow copies.
 #include "JXAttributeBool.h"
+
+#include <msgpack.hpp>
 #include "JXAttributeFloat.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"

@@ -1,5 +1,7 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
+#include <msgpack.hpp>
+
 #include "AttributeDescriptor.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
