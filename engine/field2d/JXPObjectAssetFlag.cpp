@@ -8,8 +8,6 @@
 #include "JXNoise.h"
 #include "base/Crt.h"
 #include "gl/GLHeaders.h"
-#include "gl/GLProgram.h"
-#include "gl/GLProgramCache.h"
 #include "gl/GLStateCache.h"
 #include "renderer/ImmediateDraw.h"
 #include "renderer/Texture2D.h"
@@ -105,20 +103,12 @@ void JXPObjectAssetFlag::drawStrip()
     if (!flag || count == 0 || !texture) {
         return;
     }
-    if (!program) {
-        program = fw::GLProgramCache::getInstance()->getGLProgram(fw::GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
-        colorUniform = program ? program->getUniformLocation(fw::GLProgram::UNIFORM_NAME_COLOR) : -1;
-    }
-    if (!program) {
+    if (!program.ready()) {
         return;
     }
-    fw::GL::useProgram(program->getProgram());
-    program->setUniformsForBuiltins();
-    fw::GL::enableVertexAttribs(fw::GL::VERTEX_ATTRIB_FLAG_POSITION | fw::GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
+    program.use(vertices.data(), texCoords.data());
     fw::GL::bindTexture2D(texture->getName());
-    glVertexAttribPointer(fw::GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices.data());
-    glVertexAttribPointer(fw::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, texCoords.data());
     const float opacity = flag->getOpacity(0.0f, 0) * getObjectOpacity();
-    program->setUniformLocationWith4f(colorUniform, opacity, opacity, opacity, opacity);
+    program.setColor(opacity, opacity, opacity, opacity);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
 }

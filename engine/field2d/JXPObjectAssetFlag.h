@@ -5,13 +5,13 @@
 // Height" and scrolls with "Speed". It draws in the node's own space (it turns and scales with
 // the node).
 #include "JXPObjectAsset.h"
+#include "JXPTexturedColorProgram.h"
 #include "base/Vec2.h"
 
 #include <array>
 #include <memory>
 
 namespace fw {
-class GLProgram;
 class Renderer;
 class Texture2D;
 }  // namespace fw
@@ -44,6 +44,5 @@ private:
 
     float phase = 0.0f;
     fw::Texture2D* texture = nullptr;  // retained
-    fw::GLProgram* program = nullptr;  // the cache's, looked up at the first draw
-    int colorUniform = -1;
+    JXPTexturedColorProgram program;
 };

@@ -7,8 +7,6 @@
 #include "JXPEffectTexture.h"
 #include "JXPSettingsController.h"
 #include "gl/GLHeaders.h"
-#include "gl/GLProgram.h"
-#include "gl/GLProgramCache.h"
 #include "gl/GLStateCache.h"
 #include "renderer/ImmediateDraw.h"
 #include "renderer/Renderer.h"
@@ -361,11 +359,7 @@ void JXPObjectAssetLight::drawFan(fw::Renderer* renderer)
     if (!light || count == 0) {
         return;
     }
-    if (!program) {
-        program = fw::GLProgramCache::getInstance()->getGLProgram(fw::GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
-        colorUniform = program ? program->getUniformLocation(fw::GLProgram::UNIFORM_NAME_COLOR) : -1;
-    }
-    if (!program) {
+    if (!program.ready()) {
         return;
     }
     fw::kmGLPushMatrix();
@@ -377,16 +371,11 @@ void JXPObjectAssetLight::drawFan(fw::Renderer* renderer)
         fw::kmGLMultMatrix(&inverse);
         fw::kmGLTranslatef(toParent.m[12], toParent.m[13], toParent.m[14]);
     }
-    fw::GL::enableVertexAttribs(fw::GL::VERTEX_ATTRIB_FLAG_POSITION | fw::GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
-    fw::GL::useProgram(program->getProgram());
-    program->setUniformsForBuiltins();
+    program.use(positions.data(), texCoords.data());
     fw::GL::bindTexture2D(texture ? texture->getName() : 0);
-    glVertexAttribPointer(fw::GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, positions.data());
-    glVertexAttribPointer(fw::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, texCoords.data());
     const fw::Color4F colour = light->getColor();
     const float alpha = colour.a / 255.0f * getObjectOpacity();
-    program->setUniformLocationWith4f(colorUniform, colour.r / 255.0f * alpha, colour.g / 255.0f * alpha,
-                                      colour.b / 255.0f * alpha, alpha);
+    program.setColor(colour.r / 255.0f * alpha, colour.g / 255.0f * alpha, colour.b / 255.0f * alpha, alpha);
     glDrawArrays(GL_TRIANGLE_FAN, 0, count);
     renderer->addDrawnBatches(1);
     fw::kmGLPopMatrix();

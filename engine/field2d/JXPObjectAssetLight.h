@@ -14,6 +14,7 @@
 // positive finite number (Box2D stops the program on a ray without length) or a position that is
 // not finite casts no ray and draws nothing.
 #include "JXPObjectAsset.h"
+#include "JXPTexturedColorProgram.h"
 #include "base/Vec2.h"
 
 #include <box2d/box2d.h>
@@ -23,7 +24,6 @@
 #include <vector>
 
 namespace fw {
-class GLProgram;
 class Renderer;
 class Texture2D;
 }  // namespace fw
@@ -110,8 +110,7 @@ private:
     b2Vec2 lightPosition{0.0f, 0.0f};
     b2Vec2 lowerBound{0.0f, 0.0f};
     b2Vec2 upperBound{0.0f, 0.0f};
-    fw::GLProgram* program = nullptr;  // the cache's, looked up at the first draw
-    int colorUniform = -1;
+    JXPTexturedColorProgram program;
     fw::Texture2D* texture = nullptr;  // retained: the cache may let go of unused textures
     bool reportedBadInput = false;
 };

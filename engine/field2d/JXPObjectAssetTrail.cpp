@@ -9,7 +9,6 @@
 #include "base/Crt.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLProgram.h"
-#include "gl/GLProgramCache.h"
 #include "gl/GLStateCache.h"
 #include "renderer/ImmediateDraw.h"
 #include "renderer/Renderer.h"
@@ -221,11 +220,7 @@ void JXPObjectAssetTrail::drawRibbon()
     if (!trail || count == 0 || !isDrawn()) {
         return;
     }
-    if (!program) {
-        program = fw::GLProgramCache::getInstance()->getGLProgram(fw::GLProgram::SHADER_NAME_POSITION_TEXTURE_U_COLOR);
-        colorUniform = program ? program->getUniformLocation(fw::GLProgram::UNIFORM_NAME_COLOR) : -1;
-    }
-    if (!program) {
+    if (!program.ready()) {
         return;
     }
     // From the node's space back to the game layer's: undo the placed rotation and the position.
@@ -233,13 +228,9 @@ void JXPObjectAssetTrail::drawRibbon()
     fw::kmGLRotatef(trail->getRotation(0.0f, 0), 0.0f, 0.0f, 1.0f);
     const fw::Vec2 position = getLayerPosition();
     fw::kmGLTranslatef(-position.x, -position.y, 0.0f);
-    fw::GL::enableVertexAttribs(fw::GL::VERTEX_ATTRIB_FLAG_POSITION | fw::GL::VERTEX_ATTRIB_FLAG_TEX_COORD);
-    fw::GL::useProgram(program->getProgram());
-    program->setUniformsForBuiltins();
-    glVertexAttribPointer(fw::GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices.data());
-    glVertexAttribPointer(fw::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, texCoords.data());
+    program.use(vertices.data(), texCoords.data());
     const float opacity = trail->getOpacity(0.0f, 0) * getObjectOpacity();
-    program->setUniformLocationWith4f(colorUniform, opacity, opacity, opacity, opacity);
+    program.setColor(opacity, opacity, opacity, opacity);
     fw::GL::bindTexture2D(texture->getName());
     glDrawArrays(GL_TRIANGLE_STRIP, 0, count);
     // The outline, then the history itself, untextured.

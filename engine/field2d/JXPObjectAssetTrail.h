@@ -10,13 +10,13 @@
 // A "Length" that is not a positive finite number inserts no points: the trail keeps its first
 // two points and its strip shows nothing.
 #include "JXPObjectAsset.h"
+#include "JXPTexturedColorProgram.h"
 #include "base/Vec2.h"
 
 #include <array>
 #include <memory>
 
 namespace fw {
-class GLProgram;
 class Renderer;
 class Texture2D;
 }  // namespace fw
@@ -72,7 +72,6 @@ private:
     float time = 0.0f;  // accumulated half seconds
     float phase = 0.0f;
     fw::Texture2D* texture = nullptr;  // retained: the cache may let go of unused textures
-    fw::GLProgram* program = nullptr;  // the cache's, looked up at the first draw
-    int colorUniform = -1;
+    JXPTexturedColorProgram program;
     bool reportedBadLength = false;
 };
