@@ -45,6 +45,7 @@
 #include "3d/Sprite3DCache.h"
 #include "JXComponentAnimation3D.h"
 #include "JXEntityAssetCc.h"
+#include "JXEntityCameraCc.h"
 #include "JXEntityGroundCc.h"
 #include "JXEntityLightCc.h"
 #include "JXAlwaysVisibleSprite3D.h"
@@ -64,6 +65,8 @@
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
 #include "os/DebugOutput.h"
+#include "renderer/Renderer.h"
+#include "scene/Camera.h"
 
 // ---- C++ heap allocations, counted while g_countAllocations is set ----
 
@@ -973,17 +976,26 @@ void reportPhases(benchmark::State& state)
     state.counters["render_submit_ms"] = render - visit;
 }
 
+// The selection as the draws of one frame run it: every model node once within one camera pass
+// (the visiting camera set, a render between passes).
 void reportLightSelection(benchmark::State& state, JXScreenScene3D* screen)
 {
     const std::vector<JXSprite3D*> nodes = modelNodes(screen);
-    const double start = nowMs();
+    fw::Camera* camera = screen->getMainCamera()->getCamera();
+    fw::Renderer* renderer = fw::Director::getInstance()->getRenderer();
+    double total = 0.0;
     for (int i = 0; i < kFrames; ++i) {
+        fw::Camera::setVisitingCamera(camera);
+        const double start = nowMs();
         for (JXSprite3D* node : nodes) {
             node->clearLights();
             JXEntityLightCc::addNearestLights(node);
         }
+        total += nowMs() - start;
+        fw::Camera::setVisitingCamera(nullptr);
+        renderer->render();
     }
-    state.counters["light_selection_ms"] = (nowMs() - start) / kFrames;
+    state.counters["light_selection_ms"] = total / kFrames;
     state.counters["lights_per_node"] = static_cast<double>(nodes.front()->getLightCount());
 }
 

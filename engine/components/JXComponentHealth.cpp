@@ -7,9 +7,9 @@
 #include "JXModelAnimation.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelSound.h"
+#include "JXOneShotSound.h"
 #include "JXAnimationNode.h"
 #include "JXFieldObject.h"
-#include "JXSound.h"
 #include "base/Clock.h"
 
 #include <algorithm>
@@ -123,9 +123,7 @@ void JXComponentHealth::showHit()
     const auto model = healthModel(getModel());
     if (const std::shared_ptr<JXModelSound> soundModel = model ? attributeValue(model->getTakingDamageSound()) : nullptr) {
         // Nobody keeps the one-shot sound: it deletes itself when it stops.
-        auto* sound = new JXSound(soundModel, kSoundKind);
-        sound->setDeleteWhenFinished(true);
-        sound->play(false, false);
+        playOneShot(soundModel, kSoundKind);
     }
     JXFieldObject* owner = getOwner();
     if (damageNode && owner) {

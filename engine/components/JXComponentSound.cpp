@@ -5,6 +5,7 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeTable.h"
 #include "JXModelSound.h"
+#include "JXOneShotSound.h"
 #include "JXScriptComponentSound.h"
 #include "JXSound.h"
 
@@ -64,10 +65,8 @@ void JXComponentSound::start()
 
 void JXComponentSound::fireOneShot()
 {
-    auto* sound = new JXSound(attributeValue(getAttributeAs<JXAttributeSound>("Sound")), kSoundKind);
-    sound->setDeleteWhenFinished(true);
-    sound->setVolume(attributeValue(getAttributeAs<JXAttributeFloat>("Volume")));
-    sound->play(false, false);
+    playOneShot(attributeValue(getAttributeAs<JXAttributeSound>("Sound")), kSoundKind, nullptr,
+                attributeValue(getAttributeAs<JXAttributeFloat>("Volume")));
 }
 
 void JXComponentSound::ensureInstance()

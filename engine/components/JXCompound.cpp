@@ -19,8 +19,38 @@
 #include <js/Value.h>
 
 #include <algorithm>
+#include <deque>
 
 namespace {
+
+// The components one update walks, taken when it begins: a component added or removed by an
+// update waits for the next one. The lists are kept from one update to the next, one per nesting
+// depth (an update may update another compound), so a steady step allocates nothing.
+class UpdateList {
+public:
+    explicit UpdateList(const std::vector<JXComponent*>& components)
+    {
+        if (s_depth == s_lists.size()) s_lists.emplace_back();
+        m_list = &s_lists[s_depth++];
+        m_list->assign(components.begin(), components.end());
+    }
+    ~UpdateList()
+    {
+        m_list->clear();
+        --s_depth;
+    }
+    UpdateList(const UpdateList&) = delete;
+    UpdateList& operator=(const UpdateList&) = delete;
+
+    const std::vector<JXComponent*>& components() const { return *m_list; }
+
+private:
+    // A deque: lists of outer updates stay where they are when a nested one adds a list.
+    static inline std::deque<std::vector<JXComponent*>> s_lists;
+    static inline std::size_t s_depth = 0;
+    std::vector<JXComponent*>* m_list;
+};
+
 
 constexpr std::size_t kPortMapBuckets = 8;
 constexpr float kPortMapMaxLoad = 1.0f;
@@ -159,8 +189,8 @@ void JXCompound::updateComponents(float dt)
             component->release();
         }
     }
-    const std::vector<JXComponent*> components = m_components;
-    for (JXComponent* component : components) {
+    const UpdateList list(m_components);
+    for (JXComponent* component : list.components()) {
         component->update(dt);
     }
 }

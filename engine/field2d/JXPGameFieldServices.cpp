@@ -1,9 +1,11 @@
 #include "JXPGameFieldServices.h"
 
 #include "JXAnimationNode.h"
+#include "JXGameFieldAccess.h"
 #include "JXGameplayTuningAccess.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameplaySettings.h"
+#include "JXPScreenScene.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ void JXPGameFieldServices::install()
                                      bool activateSpawners) -> JXAnimationNode* {
         return JXPAnimationObject::create(model, owner, activateSpawners);
     });
+    JXGameFieldAccess::installSceneMaker([] { return JXPScreenScene::createScene(); });
     static GameplayTuning tuning;  // lives until the process ends
     JXGameplayTuningAccess::install(&tuning);
     JXPGameplaySettings::installAccess();

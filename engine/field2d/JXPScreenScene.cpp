@@ -94,7 +94,7 @@ fw::Scene* JXPScreenScene::sceneHolding(JXPScreenScene* field)
     return scene;
 }
 
-JXPScreenScene::JXPScreenScene() : shownUiKeys(8) { shownUiKeys.max_load_factor(1.0f); }
+JXPScreenScene::JXPScreenScene() : JXGameFieldAccess(this), shownUiKeys(8) { shownUiKeys.max_load_factor(1.0f); }
 
 JXPScreenScene::~JXPScreenScene()
 {

@@ -13,6 +13,7 @@
 // The world and its contact listener outlive every game object: the destructor removes the game
 // layer's children first and makes any object that lives on elsewhere forget its body before the
 // world goes. Main thread only; driven by the framework's scheduler.
+#include "JXGameFieldAccess.h"
 #include "JXPScreen.h"
 #include "base/Vec2.h"
 
@@ -49,7 +50,7 @@ class Sprite;
 class __Array;
 }  // namespace fw
 
-class JXPScreenScene : public JXPScreen {
+class JXPScreenScene : public JXPScreen, public JXGameFieldAccess {
 public:
     // The one fixed step of the simulation and the game objects, in seconds.
     static constexpr float kFixedStep = 0.016666668f;
@@ -98,7 +99,7 @@ public:
     virtual void fixedUpdate(float dt);
     // Clears the pause; in every case shows the object layer, restarts the screen's timer and
     // objects and plays the music.
-    virtual void resumeGame();
+    void resumeGame() override;
     // The framework's touch switch on the field and on a child layer with tag 77.
     virtual void setTouchEnabled(bool enabled);
     // over true: a death (the countdown's end asks for it on every frame while no character
@@ -106,7 +107,7 @@ public:
     // field freezes with the UI layer's buttons disabled; false: the level starts again. One
     // death takes one life: while the restart it asked for has not run, a further call with true
     // does nothing.
-    virtual void gameOver(bool over);
+    void gameOver(bool over) override;
 
     // The deletion check: sets state 7 on an object that lies wholly beyond one of the frame's
     // tested edges. Exempt kinds and states are left alone.
@@ -121,7 +122,7 @@ public:
     // Options 0: nothing. Bit 2 takes the run back (per-game purchases, the world's checkpoint,
     // the run's scores, the lives); on the running screen the level starts again and bit 4
     // re-opens the world's UI screen.
-    void restart(int options);
+    void restart(int options) override;
     // The restart at the start of the next frame (after the UI layer's close animation).
     void scheduleRestart(int options);
     // The pause switch; the frame update brings it to the requested state.
@@ -204,9 +205,9 @@ public:
 
     // The current distance, points and coins every world resets, as the screen's score
     // component says; nothing without one.
-    void resetSessionScores();
+    void resetSessionScores() override;
     // The navigator steps one UI screen back; the UI layer follows.
-    void popUi(const std::shared_ptr<JXModelObjectButton>& button);
+    void popUi(const std::shared_ptr<JXModelObjectButton>& button) override;
     // The UI layer again for the navigator's current UI key.
     void rebuildUiLayer();
     void setMagnetActive(bool active) { magnetActive = active; }
@@ -219,7 +220,7 @@ public:
 
     JXPGameFieldCamera* getGameLayer() const { return gameLayer; }
     b2World* getWorld() const { return world; }
-    JXPScreenUi* getUiLayer() const { return uiLayer; }
+    JXPScreenUi* getUiLayer() const override { return uiLayer; }
     fw::Node* getPivotNode() const { return pivotNode; }
     fw::Sprite* getFlashSprite() const { return flashSprite; }
     JXPInputController* getInputController() const { return inputController; }

@@ -148,7 +148,8 @@ void JXAnimationCurve::unpack(const JXMessagePackMap& map) {
         }
         points_.insert(points_.end(), read.begin(), read.end());
     }
-    map.getInt("preset", preset_);
+    static constinit const JXKey kPreset{"preset"};
+    map.getInt(kPreset, preset_);
 }
 
 void JXAnimationCurve::packConnections(JXMessagePackMap&) const {}
@@ -172,12 +173,14 @@ void readAnimations(const msgpack::object& object, JXAnimationMap& curves) {
     for (uint32_t i = 0; i < object.via.array.size; ++i) {
         const JXMessagePackMap element = JXMessagePackMap::fromObject(object.via.array.ptr[i]);
         int32_t state = -1;
-        element.getInt("state", state);
+        static constinit const JXKey kState{"state"};
+        static constinit const JXKey kAnimation{"animation"};
+        element.getInt(kState, state);
         if (state == -1) {
             continue;
         }
         JXMessagePackMap animation;
-        element.getMap("animation", animation);
+        element.getMap(kAnimation, animation);
         auto curve = JXAnimationCurve::createEmpty();
         curve->unpack(animation);
         curves[state] = std::move(curve);

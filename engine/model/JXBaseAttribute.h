@@ -64,6 +64,9 @@ public:
     const std::string& getName() const { return m_name; }
     // The name as the key of the attribute's sub-map, with its key id cached.
     JXKeyRef getKey() const { return JXKeyRef(m_name, m_keyId); }
+    // The cache behind getKey, for a model that knows its attributes' ids from another model of
+    // its class.
+    const JXKeyIdCache& getKeyCache() const { return m_keyId; }
     // Throws std::logic_error when the owner already has an attribute with the new name.
     void setName(const std::string& name, bool silent = false);
 

@@ -8,6 +8,9 @@ namespace {
 
 constexpr const char* kEmptyKeys[] = {"isXEmpty", "isYEmpty", "isZEmpty"};
 constexpr const char* kAnimationKeys[] = {"animationsX", "animationsY", "animationsZ"};
+// The same keys for reading, each with its id cached.
+constinit const JXKey kEmptyReadKeys[] = {JXKey{"isXEmpty"}, JXKey{"isYEmpty"}, JXKey{"isZEmpty"}};
+constinit const JXKey kAnimationReadKeys[] = {JXKey{"animationsX"}, JXKey{"animationsY"}, JXKey{"animationsZ"}};
 
 }  // namespace
 
@@ -63,12 +66,12 @@ template <class Vec>
 void JXBaseAttributeAxes<Vec>::unpack(const JXMessagePackMap& map)
 {
     JXAttributeValue<Vec>::unpack(map);
-    jxvalue::get(map, "variableValue", m_variableValue);
+    jxvalue::get(map, jxkeys::kVariableValue, m_variableValue);
     for (std::size_t i = 0; i < kAxes; ++i) {
-        map.getBool(kEmptyKeys[i], m_isEmpty[i]);
+        map.getBool(kEmptyReadKeys[i], m_isEmpty[i]);
     }
     for (std::size_t i = 0; i < kAxes; ++i) {
-        map.getAnimations(kAnimationKeys[i], m_curves[i]);
+        map.getAnimations(kAnimationReadKeys[i], m_curves[i]);
     }
 }
 

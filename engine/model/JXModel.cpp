@@ -3,6 +3,7 @@
 #include "JXAttributeString.h"
 #include "JXDebugLog.h"
 #include "JXKeyNames.h"
+#include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelComponent.h"
 #include "JXModelConsumer.h"
@@ -14,12 +15,34 @@
 #include <atomic>
 #include <cassert>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 std::atomic<long>& liveModels()
 {
     static std::atomic<long>& count = fw::LiveCounts::counter("models");
     return count;
+}
+
+// The key ids of one class's attributes, by attribute position, under one key table generation.
+// Every model of a class is built with the same attributes, so a load looks each name up once per
+// class instead of once per model; a position whose name differs (an attribute renamed or added
+// by one model) is looked up on its own and remembered for the next model.
+struct ClassKeyIds {
+    std::uint32_t generation = 0;
+    struct Key {
+        std::string name;
+        std::int32_t id = -1;
+        bool known = false;
+    };
+    std::vector<Key> keys;
+};
+
+// Per thread: the loader thread and the main thread may unpack at the same time.
+ClassKeyIds& classKeyIds(std::uint32_t typeId)
+{
+    thread_local std::unordered_map<std::uint32_t, ClassKeyIds> classes;
+    return classes[typeId];
 }
 }  // namespace
 
@@ -90,8 +113,37 @@ void JXModel::pack(JXMessagePackMap& map) const
     }
 }
 
+void JXModel::resolveAttributeKeys() const
+{
+    ClassKeyIds& known = classKeyIds(typeId());
+    const std::uint32_t generation = JXKeyTable::getGeneration();
+    if (known.generation != generation) {
+        known.generation = generation;
+        known.keys.clear();
+    }
+    if (known.keys.size() < m_attributes.size()) {
+        known.keys.resize(m_attributes.size());
+    }
+    for (std::size_t i = 0; i < m_attributes.size(); ++i) {
+        const JXBaseAttribute* attribute = m_attributes[i];
+        const JXKeyIdCache& cache = attribute->getKeyCache();
+        if (cache.holds(generation)) {
+            continue;
+        }
+        ClassKeyIds::Key& key = known.keys[i];
+        if (key.known && key.name == attribute->getName()) {
+            cache.prime(generation, key.id);
+        } else {
+            key.name = attribute->getName();
+            key.id = attribute->getKey().findId();
+            key.known = true;
+        }
+    }
+}
+
 void JXModel::unpack(const JXMessagePackMap& map)
 {
+    resolveAttributeKeys();
     std::uint32_t id = 0;
     setId(map.getUInt(jxkeys::kId, id) ? static_cast<std::int32_t>(id) : -1);
     // "Class Name" was read by the loader to choose the class. One map for every sub-map keeps
@@ -126,6 +178,7 @@ void JXModel::packConnections(JXMessagePackMap& map) const
 
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
+    resolveAttributeKeys();
     JXMessagePackMap attributeMap;
     for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
         if (map.getMap(attribute->getKey(), attributeMap)) {

@@ -129,6 +129,8 @@ private:
     friend class JXBaseAttribute;
 
     bool isHeldByShared() const { return !weak_from_this().expired(); }
+    // Fills the attributes' key id caches from what earlier models of the class looked up.
+    void resolveAttributeKeys() const;
     void purgeParents();
     template <class T, bool Exact> std::vector<std::shared_ptr<T>> collectChildren() const;
     template <class T, bool Exact> std::shared_ptr<T> findFirstChild() const;

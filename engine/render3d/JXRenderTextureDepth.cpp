@@ -65,7 +65,8 @@ void JXRenderTextureDepth::queue(fw::CustomCommand& command, void (JXRenderTextu
     command.init(0.0f);
     command.set3D(true);
     command.setTransparent(false);
-    command.func = [this, callback] { (this->*callback)(); };
+    // Each command always calls the same member: its callback is made once, not per frame.
+    if (!command.func) command.func = [this, callback] { (this->*callback)(); };
     fw::Director::getInstance()->getRenderer()->addCommand(&command);
 }
 

@@ -668,6 +668,19 @@ Container frameLocalContainer()
     return container;
 }
 
+// Empties a container kept from the last update so that it is as a fresh one would be: while its
+// bucket count is still the fresh one it is cleared (keeping its buckets), otherwise made anew.
+template <class Container>
+void resetFrameLocal(Container& container)
+{
+    static const std::size_t freshBuckets = frameLocalContainer<Container>().bucket_count();
+    if (container.bucket_count() == freshBuckets && container.max_load_factor() == 1.0f) {
+        container.clear();
+    } else {
+        container = frameLocalContainer<Container>();
+    }
+}
+
 // Whether one of the node's ancestors is an entity of the set.
 bool hasAncestorIn(const fw::Node* node, const std::unordered_set<JXEntityCc*>& entities)
 {
@@ -706,13 +719,14 @@ void JXScreenScene3D::update(float dt)
     updateComponents(kFixedStep);
     sceneFrameProfiler::markPhase(Phase::SceneComponents);
 
-    auto visibleSections = frameLocalContainer<std::unordered_multiset<int>>();
-    auto purge = frameLocalContainer<std::unordered_set<JXEntityCc*>>();
-    updateEntities(visibleSections, purge);
+    // The two containers of this update are kept from the last one (no allocation in a steady step).
+    resetFrameLocal(m_visibleSections);
+    resetFrameLocal(m_purge);
+    updateEntities(m_visibleSections, m_purge);
     sceneFrameProfiler::markPhase(Phase::EntitiesUpdate);
     // A retiring section stays only while one of its entities is in view.
-    m_retiringSections = std::move(visibleSections);
-    purgeEntities(purge);
+    std::swap(m_retiringSections, m_visibleSections);
+    purgeEntities(m_purge);
     sceneFrameProfiler::markPhase(Phase::Purge);
     updatePath();
     sceneFrameProfiler::markPhase(Phase::PathUpdate);
@@ -784,8 +798,8 @@ void JXScreenScene3D::parentPendingEntities()
 void JXScreenScene3D::updateEntities(std::unordered_multiset<int>& visibleSections,
                                      std::unordered_set<JXEntityCc*>& purge)
 {
-    const std::vector<JXEntityCc*> present = m_entities;
-    for (JXEntityCc* entity : present) {
+    m_presentEntities.assign(m_entities.begin(), m_entities.end());
+    for (JXEntityCc* entity : m_presentEntities) {
         entity->update(kFixedStep);
         const int section = entity->getLevelSectionId();
         if (!m_retiringSections.count(section)) {
@@ -802,6 +816,7 @@ void JXScreenScene3D::updateEntities(std::unordered_multiset<int>& visibleSectio
             purge.insert(entity);
         }
     }
+    m_presentEntities.clear();
 }
 
 // An entity whose ancestor is purged too goes with that ancestor.
@@ -884,7 +899,8 @@ bool JXScreenScene3D::takesPartInSweeps(const JXBaseRenderPass* pass) const
 void JXScreenScene3D::runRenderPasses(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
 {
     // A copy: a pass's drawing may not change the queue under the sweeps.
-    const std::deque<JXBaseRenderPass*> passes = m_renderPasses;
+    std::vector<JXBaseRenderPass*>& passes = m_sweepPasses;
+    passes.assign(m_renderPasses.begin(), m_renderPasses.end());
     for (JXBaseRenderPass* pass : passes) {
         if (!takesPartInSweeps(pass)) continue;
         m_currentPass = pass;
@@ -904,6 +920,7 @@ void JXScreenScene3D::runRenderPasses(fw::Renderer* renderer, const fw::Mat4& tr
         pass->afterRender(renderer);
     }
     m_currentPass = nullptr;
+    passes.clear();
 }
 
 // No physics debug drawer is ever attached: the plain node draw.

@@ -211,6 +211,13 @@ private:
     std::vector<ParentingRecord> m_pendingParenting;
     std::vector<JXEntityCc*> m_entities;
     std::unordered_multiset<int> m_retiringSections;
+    // Kept from one update or visit to the next so that a steady frame allocates nothing: the
+    // update's visible sections and purge set, the entities its Entities Update walks, and the
+    // passes the visit's sweeps walk.
+    std::unordered_multiset<int> m_visibleSections;
+    std::unordered_set<JXEntityCc*> m_purge;
+    std::vector<JXEntityCc*> m_presentEntities;
+    std::vector<JXBaseRenderPass*> m_sweepPasses;
     JXEntityLightSunCc* m_sun = nullptr;
     JXEntityGroundCc* m_ground = nullptr;
     JXScenePath* m_scenePath = nullptr;

@@ -11,4 +11,5 @@ class JXSound;
 
 // The playing sound, which the caller must not delete; null when nothing plays (no model, or the
 // effect did not start).
-JXSound* playOneShot(const std::shared_ptr<JXModelSound>& model, int kind, std::function<void()> onFinish = nullptr);
+JXSound* playOneShot(const std::shared_ptr<JXModelSound>& model, int kind, std::function<void()> onFinish = nullptr,
+                     float volume = 1.0f);

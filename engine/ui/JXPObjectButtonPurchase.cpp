@@ -10,7 +10,8 @@
 #include "JXPLockStateTable.h"
 #include "JXPPurchaseBridge.h"
 #include "JXPScoreTable.h"
-#include "JXPScreenScene.h"
+#include "JXGameFieldAccess.h"
+#include "JXPScreen.h"
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
 #include "JXScreenNavigatorAccess.h"
@@ -213,7 +214,7 @@ void JXPObjectButtonPurchase::grantProduct(const JXBaseModelObjectButtonPurchase
         addToInventory(model);
         return;
     }
-    if (JXPScreenScene* field = JXScreenNavigatorAccess::currentGameField()) {
+    if (auto* field = dynamic_cast<JXPScreen*>(JXGameFieldAccess::of(JXScreenNavigatorAccess::currentGameField()))) {
         field->addPowerupReward(m_powerup, true);
     } else if (m_powerup && m_powerup->getPowerupType() == "kPowerupCoin") {
         JXPScoreTable::getRecord("").addReward(m_powerup->getRewardCoins(), m_powerup->getRewardPoints());

@@ -4,6 +4,7 @@
 #include "JXBaseModelObjectButtonPowerup.h"
 #include "JXBaseModelObjectButtonPurchase.h"
 #include "JXDebugLog.h"
+#include "JXGameFieldAccess.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"
@@ -23,7 +24,6 @@
 #include "JXPObjectTouchHandler.h"
 #include "JXPPurchaseBridge.h"
 #include "JXPScoreTable.h"
-#include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPScreenWidgetFactory.h"
 #include "JXScreenNavigatorAccess.h"
@@ -468,7 +468,11 @@ void JXPScreen::removeObject(const std::shared_ptr<JXModelObject>& model)
 
 bool JXPScreen::shouldShowBanner() { return m_model && m_model->shouldShowBanner(); }
 
-JXPScreenScene* JXPScreen::getGameScreen() const { return dynamic_cast<JXPScreenScene*>(getParent()); }
+JXPScreenScene* JXPScreen::getGameScreen() const
+{
+    const auto* field = dynamic_cast<const JXGameFieldAccess*>(getParent());
+    return field ? field->asScreenScene() : nullptr;
+}
 
 void JXPScreen::stopMusicAndHideAds()
 {
@@ -480,7 +484,7 @@ void JXPScreen::closeOverlay()
 {
     stopMusic();
     hideAds();
-    if (JXPScreenScene* game = getGameScreen()) {
+    if (JXGameFieldAccess* game = JXGameFieldAccess::of(getGameScreen())) {
         game->resumeGame();
     } else if (auto* screen = dynamic_cast<JXPScreen*>(getParent())) {
         screen->setObjectLayerVisible(true);
@@ -787,7 +791,7 @@ void JXPScreen::playMusic()
     if (playScreenMusic(*m_model)) {
         return;
     }
-    const JXPScreenScene* field = getGameScreen();
+    const auto* field = dynamic_cast<const JXPScreen*>(JXGameFieldAccess::of(getGameScreen()));
     if (!field || (field->getModel() && playScreenMusic(*field->getModel()))) {
         return;
     }
@@ -808,7 +812,7 @@ void JXPScreen::onPowerupButton(fw::Ref* sender)
     // The game may let go of the button while it takes the power-up.
     button->retain();
     const auto model = modelCast<JXBaseModelObjectButtonPowerup>(button->getModel());
-    auto* game = dynamic_cast<JXPScreenScene*>(getRunningScreen());
+    auto* game = dynamic_cast<JXPScreen*>(dynamic_cast<JXGameFieldAccess*>(getRunningScreen()));
     const std::shared_ptr<JXModelAssetPowerup> powerup = button->getPowerup();
     if (game && model && !powerup) {
         debugLog("[JXPScreen] power-up button %s names no power-up", model->getName().c_str());

@@ -1,6 +1,7 @@
 #include "JXPScreenNavigator.h"
 
 #include "JXBaseAttribute.h"
+#include "JXGameFieldAccess.h"
 #include "JXGameplayTuningAccess.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
@@ -10,7 +11,6 @@
 #include "JXNodeUI.h"
 #include "JXPCheckpointTable.h"
 #include "JXPScoreTable.h"
-#include "JXPScreenScene.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
 #include "JXScreenOpener.h"
@@ -37,9 +37,9 @@ std::shared_ptr<JXModel> linkTarget(const JXBaseAttribute* port)
     return followFirstLink(port);
 }
 
-JXPScreenScene* gameFieldOf(fw::Scene* scene)
+JXGameFieldAccess* gameFieldOf(fw::Scene* scene)
 {
-    return scene ? dynamic_cast<JXPScreenScene*>(scene->getChildByTag(0)) : nullptr;
+    return scene ? dynamic_cast<JXGameFieldAccess*>(scene->getChildByTag(0)) : nullptr;
 }
 
 // A new game field starts from the checkpoints: its coins from 0, the current world's and the
@@ -93,7 +93,7 @@ fw::Scene* JXPScreenNavigator::getScene()
     }
     // The UI takes its opening pose before the first frame is drawn.
     if (!m_worldName.empty()) {
-        if (JXPScreenScene* field = gameFieldOf(scene); field && field->getUiLayer()) {
+        if (JXGameFieldAccess* field = gameFieldOf(scene); field && field->getUiLayer()) {
             getUiScreen()->update(0.0f);
         }
     } else if (fw::Node* screen = scene->getChildByTag(0)) {
@@ -105,8 +105,8 @@ fw::Scene* JXPScreenNavigator::getScene()
 fw::Scene* JXPScreenNavigator::buildScene()
 {
     if (!m_worldName.empty()) {
-        fw::Scene* scene = JXPScreenScene::createScene();
-        JXPScreenScene* field = gameFieldOf(scene);
+        fw::Scene* scene = JXGameFieldAccess::createScene();
+        JXGameFieldAccess* field = gameFieldOf(scene);
         if (m_pendingState == kPendingResetScores && field) {
             field->resetSessionScores();
         }
@@ -122,7 +122,8 @@ fw::Scene* JXPScreenNavigator::buildScene()
 
 JXPScreenScene* JXPScreenNavigator::getGameScreenNode() const
 {
-    return m_worldName.empty() ? nullptr : gameFieldOf(m_scene.get());
+    const JXGameFieldAccess* field = m_worldName.empty() ? nullptr : gameFieldOf(m_scene.get());
+    return field ? field->asScreenScene() : nullptr;
 }
 
 fw::Node* JXPScreenNavigator::getUiScreen() const
@@ -132,7 +133,7 @@ fw::Node* JXPScreenNavigator::getUiScreen() const
         return nullptr;
     }
     if (!m_worldName.empty()) {
-        if (JXPScreenScene* field = gameFieldOf(scene)) {
+        if (JXGameFieldAccess* field = gameFieldOf(scene)) {
             return field->getUiLayer();
         }
     }

@@ -6,6 +6,7 @@
 #include "JXEntityCameraCc.h"
 #include "JXEntityLightCc.h"
 #include "JXEntityLightSunCc.h"
+#include "JXGameFieldAccess.h"
 #include "JXGraphicsUtils.h"
 #include "JXInputControllerAccess.h"
 #include "JXLoadingFinisher.h"
@@ -27,7 +28,6 @@
 #include "JXPObjectManipulator.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScoreTable.h"
-#include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPSwitchStateTable.h"
 #include "JXScreenScene3D.h"
@@ -473,11 +473,11 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
     });
 }
 
-JXPScreenScene* JXPScreenUi::gameFieldToPlayAgain()
+JXGameFieldAccess* JXPScreenUi::gameFieldToPlayAgain()
 {
     const JXScreenNavigatorAccess* navigator = JXScreenNavigatorAccess::getInstalled();
-    JXPScreenScene* field = navigator ? navigator->getGameScreenNode() : nullptr;
-    if (field && !field->shouldShowBanner()) {
+    JXGameFieldAccess* field = JXGameFieldAccess::of(navigator ? navigator->getGameScreenNode() : nullptr);
+    if (auto* screen = dynamic_cast<JXPScreen*>(field); screen && !screen->shouldShowBanner()) {
         hideAds();
     }
     return field;
@@ -493,7 +493,7 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
         if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
             scene->scheduleRestart();
         }
-        JXPScreenScene* field = gameFieldToPlayAgain();
+        JXGameFieldAccess* field = gameFieldToPlayAgain();
         if (!field) {
             return;
         }
@@ -509,12 +509,14 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
     }
     const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
     closeWithAnimation([this, model] {
-        JXPScreenScene* field = gameFieldToPlayAgain();
+        JXGameFieldAccess* field = gameFieldToPlayAgain();
         if (!field) {
             return;
         }
         JXPSwitchStateTable::clear();
-        field->resetObjects();
+        if (auto* screen = dynamic_cast<JXPScreen*>(field)) {
+            screen->resetObjects();
+        }
         field->gameOver(false);
         field->popUi(model);
     });

@@ -20,7 +20,7 @@ class JXEntityAssetCc;
 class JXEntityCameraCc;
 class JXEntityLightSunCc;
 class JXModel;
-class JXPScreenScene;
+class JXGameFieldAccess;
 
 namespace fw {
 class Scene;
@@ -111,7 +111,7 @@ private:
     void removeRemovedEntities();
     // The game field of the installed navigator, null without one. The field is about to play
     // again: the ads go away first unless it shows a banner.
-    JXPScreenScene* gameFieldToPlayAgain();
+    JXGameFieldAccess* gameFieldToPlayAgain();
     // The positions of the locked characters whose "Price" the coins reach, in list order.
     std::vector<int> unlockCandidates() const;
     void unlockCharacter(int index);

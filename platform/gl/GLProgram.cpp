@@ -1,6 +1,7 @@
 #include "gl/GLProgram.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "base/LiveCounts.h"
@@ -262,6 +263,42 @@ void GLProgram::noteValuesOf(unsigned long long stateId, unsigned long long vers
     _heldStateVersion = version;
 }
 
+bool GLProgram::holdsSent(int location, const float* values, size_t count) {
+    return holdsSentWords(location, values, count);
+}
+
+bool GLProgram::holdsSent(int location, const int* values, size_t count) {
+    return holdsSentWords(location, values, count);
+}
+
+bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
+    // Locations are small indices in practice; a far one is simply not tracked.
+    constexpr int kMaxTrackedLocation = 4096;
+    if (location < 0 || location > kMaxTrackedLocation) return false;
+    const unsigned int generation = GL::stateGeneration();
+    if (generation != _sentGeneration) {
+        _sentGeneration = generation;
+        ++_sentEpoch;
+    }
+    if (static_cast<size_t>(location) >= _sent.size()) _sent.resize(static_cast<size_t>(location) + 1);
+    SentValue& sent = _sent[static_cast<size_t>(location)];
+    const size_t bytes = count * sizeof(uint32_t);
+    if (sent.epoch == _sentEpoch && sent.words.size() >= count && std::memcmp(sent.words.data(), values, bytes) == 0) {
+        return true;
+    }
+    // Words beyond the ones sent now keep what they held, when that is known.
+    if (sent.epoch != _sentEpoch) sent.words.clear();
+    if (sent.words.size() < count) sent.words.resize(count);
+    std::memcpy(sent.words.data(), values, bytes);
+    sent.epoch = _sentEpoch;
+    return false;
+}
+
+bool GLProgram::skipDirectSet(int location, const void* values, size_t count) {
+    noteDirectSet(location);
+    return _applyingState && holdsSentWords(location, values, count);
+}
+
 void GLProgram::noteDirectSet(int location) {
     if (!_applyingState) {
         forgetHeldValues();
@@ -323,63 +360,55 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
 }
 
 void GLProgram::setUniformLocationWith1i(int location, int i1) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, &i1, 1)) return;
     glUniform1i(location, i1);
 }
 void GLProgram::setUniformLocationWith2i(int location, int i1, int i2) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    const int values[] = {i1, i2};
+    if (location == -1 || skipDirectSet(location, values, 2)) return;
     glUniform2i(location, i1, i2);
 }
 void GLProgram::setUniformLocationWith1f(int location, float f1) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, &f1, 1)) return;
     glUniform1f(location, f1);
 }
 void GLProgram::setUniformLocationWith2f(int location, float f1, float f2) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    const float values[] = {f1, f2};
+    if (location == -1 || skipDirectSet(location, values, 2)) return;
     glUniform2f(location, f1, f2);
 }
 void GLProgram::setUniformLocationWith3f(int location, float f1, float f2, float f3) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    const float values[] = {f1, f2, f3};
+    if (location == -1 || skipDirectSet(location, values, 3)) return;
     glUniform3f(location, f1, f2, f3);
 }
 void GLProgram::setUniformLocationWith4f(int location, float f1, float f2, float f3, float f4) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    const float values[] = {f1, f2, f3, f4};
+    if (location == -1 || skipDirectSet(location, values, 4)) return;
     glUniform4f(location, f1, f2, f3, f4);
 }
 void GLProgram::setUniformLocationWith1fv(int location, const float* floats, unsigned int n) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, floats, n)) return;
     glUniform1fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWith2fv(int location, const float* floats, unsigned int n) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, floats, 2 * static_cast<size_t>(n))) return;
     glUniform2fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWith3fv(int location, const float* floats, unsigned int n) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, floats, 3 * static_cast<size_t>(n))) return;
     glUniform3fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWith4fv(int location, const float* floats, unsigned int n) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, floats, 4 * static_cast<size_t>(n))) return;
     glUniform4fv(location, static_cast<GLsizei>(n), floats);
 }
 void GLProgram::setUniformLocationWithMatrix3fv(int location, const float* matrixArray, unsigned int n) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, matrixArray, 9 * static_cast<size_t>(n))) return;
     glUniformMatrix3fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
 }
 void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrixArray, unsigned int n) {
-    if (location == -1) return;
-    noteDirectSet(location);
+    if (location == -1 || skipDirectSet(location, matrixArray, 16 * static_cast<size_t>(n))) return;
     glUniformMatrix4fv(location, static_cast<GLsizei>(n), GL_FALSE, matrixArray);
 }
 

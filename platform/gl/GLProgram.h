@@ -3,8 +3,11 @@
 // precision macros and the built-in uniforms), then the compile-time headers, then the defines,
 // then the text itself. Attributes sit at fixed locations and built-in uniforms have fixed names
 // (platform/README.md lists both) so game shader files can be written for them.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Mat4.h"
 #include "base/Vec4.h"
@@ -144,6 +147,11 @@ public:
     // when another state (or another version of it) was applied last in this GL state generation.
     bool holdsValuesOf(unsigned long long stateId, unsigned long long version) const;
     void noteValuesOf(unsigned long long stateId, unsigned long long version);
+    // True when the uniform at location already holds these 4-byte values (from element 0 on), as
+    // last sent in this GL state generation; otherwise records them as sent and returns false, and
+    // the caller sends them. Program states call it with the program in use.
+    bool holdsSent(int location, const float* values, size_t count);
+    bool holdsSent(int location, const int* values, size_t count);
 
 private:
     bool compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
@@ -157,9 +165,16 @@ private:
     // Values the program holds, trusted while _heldGeneration is the GL state generation. A value
     // set through the setters above from outside a program state's apply() makes the program
     // forget them all.
-    void forgetHeldValues() { _heldGeneration = 0; }
+    void forgetHeldValues() {
+        _heldGeneration = 0;
+        ++_sentEpoch;
+    }
     bool heldValuesCurrent();
     void noteDirectSet(int location);
+    bool holdsSentWords(int location, const void* values, size_t count);
+    // A value given to a setter below: sent unless the program state being applied (whose program
+    // is in use) finds the location already holding it.
+    bool skipDirectSet(int location, const void* values, size_t count);
 
     int _builtInUniforms[UNIFORM_MAX] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     std::unordered_map<std::string, Uniform> _uniforms;
@@ -172,6 +187,16 @@ private:
     unsigned long long _heldStateId = 0;
     unsigned long long _heldStateVersion = 0;
     bool _applyingState = false;  // GLProgramState::apply is running (its callbacks may set values)
+    // What each uniform location was last sent (4-byte words from element 0 on), trusted while its
+    // epoch is _sentEpoch; the epoch moves on with the GL state generation and whenever the held
+    // values are forgotten.
+    struct SentValue {
+        unsigned int epoch = 0;
+        std::vector<uint32_t> words;
+    };
+    std::vector<SentValue> _sent;
+    unsigned int _sentEpoch = 1;
+    unsigned int _sentGeneration = 0;
 };
 
 }  // namespace fw

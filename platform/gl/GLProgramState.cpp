@@ -66,79 +66,82 @@ GLProgramState* GLProgramState::clone() const {
     return copy;
 }
 
-GLProgramState::UniformValue* GLProgramState::slot(const std::string& name) {
+GLProgramState::UniformValue* GLProgramState::slot(std::string_view name) {
     auto it = _values.find(name);
-    if (it != _values.end()) {
-        ++_version;
-        return &it->second;
-    }
-    const Uniform* uniform = _program->getUniform(name);
+    if (it != _values.end()) return &it->second;
+    const Uniform* uniform = _program->getUniform(std::string(name));
     if (!uniform || uniform->location < 0) return nullptr;
     ++_version;
-    UniformValue& value = _values[name];
+    UniformValue& value = _values.emplace(std::string(name), UniformValue()).first->second;
     value.uniform = *uniform;
     return &value;
 }
 
-void GLProgramState::setUniformInt(const std::string& name, int v) {
-    if (UniformValue* value = slot(name)) {
-        value->type = ValueType::INT;
-        value->intValue = v;
-    }
+void GLProgramState::setUniformInt(std::string_view name, int v) {
+    UniformValue* value = slot(name);
+    if (!value || (value->type == ValueType::INT && value->intValue == v)) return;
+    ++_version;
+    value->type = ValueType::INT;
+    value->intValue = v;
 }
 
-void GLProgramState::setFloats(const std::string& name, unsigned int components, size_t count, const float* values) {
-    if (UniformValue* value = slot(name)) {
-        // More elements than the shader's array holds would make GL refuse the whole upload.
-        if (value->uniform.size > 0) count = std::min(count, static_cast<size_t>(value->uniform.size));
-        value->type = ValueType::FLOATS;
-        value->components = components;
-        value->floats.assign(values, values + components * count);
+void GLProgramState::setFloats(std::string_view name, unsigned int components, size_t count, const float* values) {
+    UniformValue* value = slot(name);
+    if (!value) return;
+    // More elements than the shader's array holds would make GL refuse the whole upload.
+    if (value->uniform.size > 0) count = std::min(count, static_cast<size_t>(value->uniform.size));
+    const size_t length = components * count;
+    if (value->type == ValueType::FLOATS && value->components == components && value->floats.size() == length &&
+        std::equal(values, values + length, value->floats.begin())) {
+        return;
     }
+    ++_version;
+    value->type = ValueType::FLOATS;
+    value->components = components;
+    value->floats.assign(values, values + length);
 }
 
-void GLProgramState::setUniformFloat(const std::string& name, float v) { setFloats(name, 1, 1, &v); }
-void GLProgramState::setUniformVec2(const std::string& name, const Vec2& v) { setFloats(name, 2, 1, &v.x); }
-void GLProgramState::setUniformVec3(const std::string& name, const Vec3& v) { setFloats(name, 3, 1, &v.x); }
-void GLProgramState::setUniformVec4(const std::string& name, const Vec4& v) { setFloats(name, 4, 1, &v.x); }
+// The vector types are plain runs of floats, so arrays of them are passed on as they are.
+static_assert(sizeof(Vec2) == 2 * sizeof(float) && sizeof(Vec3) == 3 * sizeof(float) && sizeof(Vec4) == 4 * sizeof(float));
 
-void GLProgramState::setUniformMat4(const std::string& name, const Mat4& v) {
-    if (UniformValue* value = slot(name)) {
-        value->type = ValueType::MAT4;
-        value->floats.assign(v.m, v.m + 16);
-    }
+void GLProgramState::setUniformFloat(std::string_view name, float v) { setFloats(name, 1, 1, &v); }
+void GLProgramState::setUniformVec2(std::string_view name, const Vec2& v) { setFloats(name, 2, 1, &v.x); }
+void GLProgramState::setUniformVec3(std::string_view name, const Vec3& v) { setFloats(name, 3, 1, &v.x); }
+void GLProgramState::setUniformVec4(std::string_view name, const Vec4& v) { setFloats(name, 4, 1, &v.x); }
+
+void GLProgramState::setUniformMat4(std::string_view name, const Mat4& v) {
+    UniformValue* value = slot(name);
+    if (!value || (value->type == ValueType::MAT4 && std::equal(v.m, v.m + 16, value->floats.begin()))) return;
+    ++_version;
+    value->type = ValueType::MAT4;
+    value->floats.assign(v.m, v.m + 16);
 }
 
-void GLProgramState::setUniformFloatv(const std::string& name, size_t count, const float* values) {
+void GLProgramState::setUniformFloatv(std::string_view name, size_t count, const float* values) {
     setFloats(name, 1, count, values);
 }
 
-void GLProgramState::setUniformVec2v(const std::string& name, size_t count, const Vec2* values) {
-    std::vector<float> flat;
-    for (size_t i = 0; i < count; ++i) flat.insert(flat.end(), {values[i].x, values[i].y});
-    setFloats(name, 2, count, flat.data());
+void GLProgramState::setUniformVec2v(std::string_view name, size_t count, const Vec2* values) {
+    setFloats(name, 2, count, count ? &values[0].x : nullptr);
 }
 
-void GLProgramState::setUniformVec3v(const std::string& name, size_t count, const Vec3* values) {
-    std::vector<float> flat;
-    for (size_t i = 0; i < count; ++i) flat.insert(flat.end(), {values[i].x, values[i].y, values[i].z});
-    setFloats(name, 3, count, flat.data());
+void GLProgramState::setUniformVec3v(std::string_view name, size_t count, const Vec3* values) {
+    setFloats(name, 3, count, count ? &values[0].x : nullptr);
 }
 
-void GLProgramState::setUniformVec4v(const std::string& name, size_t count, const Vec4* values) {
-    std::vector<float> flat;
-    for (size_t i = 0; i < count; ++i) flat.insert(flat.end(), {values[i].x, values[i].y, values[i].z, values[i].w});
-    setFloats(name, 4, count, flat.data());
+void GLProgramState::setUniformVec4v(std::string_view name, size_t count, const Vec4* values) {
+    setFloats(name, 4, count, count ? &values[0].x : nullptr);
 }
 
-void GLProgramState::setUniformCallback(const std::string& name, const UniformCallback& callback) {
+void GLProgramState::setUniformCallback(std::string_view name, const UniformCallback& callback) {
     if (UniformValue* value = slot(name)) {
+        ++_version;
         value->type = ValueType::CALLBACK;
         value->callback = callback;
     }
 }
 
-void GLProgramState::setUniformTexture(const std::string& name, Texture2D* texture) {
+void GLProgramState::setUniformTexture(std::string_view name, Texture2D* texture) {
     if (texture) texture->retain();
     setUniformTexture(name, texture ? texture->getName() : 0u);
     UniformValue* value = slot(name);
@@ -150,9 +153,10 @@ void GLProgramState::setUniformTexture(const std::string& name, Texture2D* textu
     }
 }
 
-void GLProgramState::setUniformTexture(const std::string& name, unsigned int textureId) {
+void GLProgramState::setUniformTexture(std::string_view name, unsigned int textureId) {
     UniformValue* value = slot(name);
     if (!value) return;
+    ++_version;
     if (value->type != ValueType::TEXTURE) {
         value->textureUnit = name == GLProgram::UNIFORM_NAME_SAMPLER0 ? 0u : _nextTextureUnit++;
     }
@@ -184,8 +188,12 @@ void GLProgramState::applyUniforms() {
 void GLProgramState::applyValue(UniformValue& value) {
     const GLint location = value.uniform.location;
     switch (value.type) {
-        case ValueType::INT: glUniform1i(location, value.intValue); break;
+        case ValueType::INT:
+            if (_program->holdsSent(location, &value.intValue, 1)) break;
+            glUniform1i(location, value.intValue);
+            break;
         case ValueType::FLOATS: {
+            if (_program->holdsSent(location, value.floats.data(), value.floats.size())) break;
             const auto count = static_cast<GLsizei>(value.floats.size() / value.components);
             switch (value.components) {
                 case 1: glUniform1fv(location, count, value.floats.data()); break;
@@ -195,14 +203,20 @@ void GLProgramState::applyValue(UniformValue& value) {
             }
             break;
         }
-        case ValueType::MAT4: glUniformMatrix4fv(location, 1, GL_FALSE, value.floats.data()); break;
+        case ValueType::MAT4:
+            if (_program->holdsSent(location, value.floats.data(), 16)) break;
+            glUniformMatrix4fv(location, 1, GL_FALSE, value.floats.data());
+            break;
         case ValueType::CALLBACK:
             if (value.callback) value.callback(_program, &value.uniform);
             break;
-        case ValueType::TEXTURE:
+        case ValueType::TEXTURE: {
             GL::bindTexture2DN(value.textureUnit, value.textureId);
-            glUniform1i(location, static_cast<GLint>(value.textureUnit));
+            const auto unit = static_cast<GLint>(value.textureUnit);
+            if (_program->holdsSent(location, &unit, 1)) break;
+            glUniform1i(location, unit);
             break;
+        }
     }
 }
 

@@ -4,10 +4,13 @@
 // Callbacks run at each use with the program and the uniform. Names the program does not have are
 // accepted and ignored. Array setters store at most as many elements as the shader's array has.
 // When the program already holds this state's values (it was the last state applied to it and
-// nothing changed since), apply() sends only the callbacks and the texture bindings again.
+// nothing changed since), apply() sends only the callbacks and the texture bindings again; setting
+// a value equal to the stored one is no change. Otherwise each value goes through the program's
+// record of what its uniforms hold, so a value the program already has is not sent again.
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Mat4.h"
@@ -44,21 +47,21 @@ public:
     // Autoreleased copy with the same program and values.
     GLProgramState* clone() const;
 
-    void setUniformInt(const std::string& name, int value);
-    void setUniformFloat(const std::string& name, float value);
-    void setUniformVec2(const std::string& name, const Vec2& value);
-    void setUniformVec3(const std::string& name, const Vec3& value);
-    void setUniformVec4(const std::string& name, const Vec4& value);
-    void setUniformMat4(const std::string& name, const Mat4& value);
-    void setUniformFloatv(const std::string& name, size_t count, const float* values);
-    void setUniformVec2v(const std::string& name, size_t count, const Vec2* values);
-    void setUniformVec3v(const std::string& name, size_t count, const Vec3* values);
-    void setUniformVec4v(const std::string& name, size_t count, const Vec4* values);
-    void setUniformCallback(const std::string& name, const UniformCallback& callback);
+    void setUniformInt(std::string_view name, int value);
+    void setUniformFloat(std::string_view name, float value);
+    void setUniformVec2(std::string_view name, const Vec2& value);
+    void setUniformVec3(std::string_view name, const Vec3& value);
+    void setUniformVec4(std::string_view name, const Vec4& value);
+    void setUniformMat4(std::string_view name, const Mat4& value);
+    void setUniformFloatv(std::string_view name, size_t count, const float* values);
+    void setUniformVec2v(std::string_view name, size_t count, const Vec2* values);
+    void setUniformVec3v(std::string_view name, size_t count, const Vec3* values);
+    void setUniformVec4v(std::string_view name, size_t count, const Vec4* values);
+    void setUniformCallback(std::string_view name, const UniformCallback& callback);
     // The texture is retained while stored. CC_Texture0 uses unit 0, other samplers units 1, 2, ...
     // in the order they are first set.
-    void setUniformTexture(const std::string& name, Texture2D* texture);
-    void setUniformTexture(const std::string& name, unsigned int textureId);
+    void setUniformTexture(std::string_view name, Texture2D* texture);
+    void setUniformTexture(std::string_view name, unsigned int textureId);
 
 private:
     enum class ValueType { INT, FLOATS, MAT4, CALLBACK, TEXTURE };
@@ -76,12 +79,12 @@ private:
 
     GLProgramState() = default;
     // The stored value slot of an active uniform, or null for unknown names.
-    UniformValue* slot(const std::string& name);
-    void setFloats(const std::string& name, unsigned int components, size_t count, const float* values);
+    UniformValue* slot(std::string_view name);
+    void setFloats(std::string_view name, unsigned int components, size_t count, const float* values);
     void applyValue(UniformValue& value);
 
     GLProgram* _program = nullptr;  // retained
-    std::map<std::string, UniformValue> _values;
+    std::map<std::string, UniformValue, std::less<>> _values;
     unsigned int _nextTextureUnit = 1;
     // Process-unique identity and a count of value changes, for GLProgram::holdsValuesOf.
     unsigned long long _id = 0;

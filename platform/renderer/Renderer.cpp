@@ -150,6 +150,7 @@ void Renderer::render() {
     }
     visitQueue(0);
     forgetQueuedCommands();
+    ++_renderCount;
     // Leave GL as the custom draw code of later frames expects it.
     GLint framebufferNow = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferNow);
@@ -194,9 +195,13 @@ void Renderer::setBucketState(Bucket bucket) {
 
 void Renderer::visitQueue(int queueID) {
     static const Bucket kOrder[] = {GLOBALZ_NEG, OPAQUE_3D, TRANSPARENT_3D, GLOBALZ_ZERO, GLOBALZ_POS};
+    // Copies: a custom command may add commands to other queues while this one runs. The copies
+    // are kept from frame to frame, one per nesting depth of group commands.
+    if (_visitDepth == _visitCopies.size()) _visitCopies.emplace_back();
+    std::vector<RenderCommand*>& commands = _visitCopies[_visitDepth];
+    ++_visitDepth;
     for (Bucket bucket : kOrder) {
-        // Copy: a custom command may add commands to other queues while this one runs.
-        const std::vector<RenderCommand*> commands = _queues[static_cast<size_t>(queueID)].buckets[bucket];
+        commands = _queues[static_cast<size_t>(queueID)].buckets[bucket];
         if (commands.empty()) continue;
         setBucketState(bucket);
         // A mesh binds its own render state; the commands after it get the queue's state back.
@@ -229,6 +234,8 @@ void Renderer::visitQueue(int queueID) {
             ++i;
         }
     }
+    commands.clear();
+    --_visitDepth;
 }
 
 void Renderer::executeCustom(RenderCommand* command) {

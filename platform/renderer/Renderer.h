@@ -12,6 +12,7 @@
 // it is (the flag is read when the command is added, not when it runs).
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     size_t getDrawnBatches() const { return _drawnBatches; }
     size_t getDrawnVertices() const { return _drawnVertices; }
     void clearDrawStats() { _drawnBatches = _drawnVertices = 0; }
+    // How many times render() has run: what a visit queued runs in the render that follows it, so
+    // values read during one visit stay valid until this moves on.
+    unsigned long long getRenderCount() const { return _renderCount; }
     // Forgets the GL buffers (their context is going away); they are made again on next use.
     void releaseGLObjects();
 
@@ -88,10 +92,15 @@ private:
     std::vector<RenderQueue> _queues;
     std::vector<int> _groupStack;
     std::vector<std::unique_ptr<RenderCommand>> _transientCommands;
+    // visitQueue's copies of the bucket it runs, one per nesting depth; a deque so that a nested
+    // visit adding a copy leaves the outer ones where they are.
+    std::deque<std::vector<RenderCommand*>> _visitCopies;
+    size_t _visitDepth = 0;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool _is2DOnly = false;
     size_t _drawnBatches = 0;
     size_t _drawnVertices = 0;
+    unsigned long long _renderCount = 0;
 
     std::vector<V3F_C4B_T2F_Quad> _quadBuffer;
     std::vector<uint32_t> _indices;

@@ -55,9 +55,13 @@ void Scene::removeCamera(Camera* camera) {
 void Scene::render(Renderer* renderer, const Mat4* eyeTransforms, const Mat4* eyeProjections, unsigned int count) {
     Director* stack = Director::getInstance();
     const Mat4 identity = Mat4::IDENTITY;
+    // Copy: a pass may add or remove cameras. The copy's storage is kept for the next frame (a
+    // render nested in this one takes storage of its own).
+    std::vector<Camera*> cameras;
+    cameras.swap(_renderCameras);
     for (unsigned int eye = 0; eye < count; ++eye) {
-        // Copy: a pass may add or remove cameras.
-        const std::vector<Camera*> cameras = getCameras();
+        const std::vector<Camera*>& all = getCameras();
+        cameras.assign(all.begin(), all.end());
         for (Camera* camera : cameras) {
             if (!camera->isVisible()) continue;
             Camera::setVisitingCamera(camera);
@@ -74,6 +78,8 @@ void Scene::render(Renderer* renderer, const Mat4* eyeTransforms, const Mat4* ey
             stack->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         }
     }
+    cameras.clear();
+    _renderCameras.swap(cameras);
     Camera::setVisitingCamera(nullptr);
 }
 

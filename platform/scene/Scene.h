@@ -33,6 +33,7 @@ protected:
 
     Camera* _defaultCamera = nullptr;  // a child
     std::vector<Camera*> _cameras;      // not retained: cameras leave on exit
+    std::vector<Camera*> _renderCameras;  // render()'s copy of _cameras, kept for its storage
     bool _cameraOrderDirty = true;
 };
 

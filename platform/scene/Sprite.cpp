@@ -1,5 +1,6 @@
 #include "scene/Sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "gl/GLProgram.h"
@@ -211,8 +212,13 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     V3F_C4B_T2F_Quad world = _quad;
     for (V3F_C4B_T2F* v : {&world.tl, &world.bl, &world.tr, &world.br}) transform.transformPoint(&v->vertices);
     if (renderer->isQueued(&_quadCommand)) {
-        renderer->addTransientCommand(QuadCommand::createWithCopy(_globalZOrder, _texture->getName(), _programState,
-                                                                  _blendFunc, &world, 1, transform, flags));
+        auto repeat = std::find_if(_repeatDraws.begin(), _repeatDraws.end(),
+                                   [&](const RepeatDraw& r) { return !renderer->isQueued(&r.command); });
+        if (repeat == _repeatDraws.end()) repeat = _repeatDraws.emplace(_repeatDraws.end());
+        repeat->quad = world;
+        repeat->command.init(_globalZOrder, _texture->getName(), _programState, _blendFunc, &repeat->quad, 1, transform,
+                             flags);
+        renderer->addCommand(&repeat->command);
         return;
     }
     _worldQuad = world;

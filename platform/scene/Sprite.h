@@ -4,6 +4,7 @@
 // and opacity (colour times opacity for premultiplied textures). The quad's vertices are transformed
 // to world space on the CPU and queued as one quad command, so sprites sharing texture, program
 // state and blending are drawn together.
+#include <deque>
 #include <string>
 
 #include "base/Rect.h"
@@ -80,6 +81,13 @@ protected:
     V3F_C4B_T2F_Quad _quad;        // local space
     V3F_C4B_T2F_Quad _worldQuad;   // world space, rebuilt per draw
     QuadCommand _quadCommand;
+    // The later draws of a sprite drawn more than once before a render (Renderer::isQueued), each
+    // with its own copy of the quad; kept for the next frames, so a steady frame allocates nothing.
+    struct RepeatDraw {
+        QuadCommand command;
+        V3F_C4B_T2F_Quad quad;
+    };
+    std::deque<RepeatDraw> _repeatDraws;
 };
 
 }  // namespace fw

@@ -124,6 +124,17 @@ TEST_F(ComponentSoundTest, OneShotsOverlapAndAreNotKept)
     EXPECT_EQ(JXSound::getLiveSounds().size(), 3u);
 }
 
+// A muted one-shot never starts, so it would never report its end and delete itself: it leaves
+// nothing behind, however often it fires.
+TEST_F(ComponentSoundTest, MutedOneShotsLeaveNothingBehind)
+{
+    make(false, true);
+    mutes.effects = true;
+    for (int i = 0; i < 3; ++i) enable(true);
+    updates(2);
+    EXPECT_TRUE(JXSound::getLiveSounds().empty());
+}
+
 TEST_F(ComponentSoundTest, SignalsThatMustDoNothing)
 {
     make(true, false);

@@ -192,3 +192,52 @@ TEST_F(ModelPack, DamagedOrPartialMapsFollowTheSkipRules)
                  std::out_of_range);
     model->removeConsumer(&log);
 }
+
+// Models of one class share their attributes' key ids: a renamed attribute still reads its own
+// name, and a new key table is read with its own ids.
+TEST_F(ModelPack, EachModelReadsItsAttributesByTheirOwnNamesUnderTheCurrentKeyTable)
+{
+    msgpack::zone zone;
+    auto mapOf = [&](std::initializer_list<std::pair<const char*, std::int32_t>> values) {
+        JXMessagePackMap attributes(zone);
+        for (const auto& [name, value] : values) {
+            JXMessagePackMap nested(zone);
+            nested.putInt("value", value);
+            attributes.putMap(name, nested);
+        }
+        return JXMessagePackMap::fromObject(JXMessagePackMap::toObject(attributes, zone));
+    };
+    auto first = JXTestScalarModel::create();
+    first->unpack(mapOf({{"Count", 7}}));
+    EXPECT_EQ(first->count->getValue(), 7);
+
+    // The same position, another name: "Count" is now the renamed attribute's old name only.
+    auto renamed = JXTestScalarModel::create();
+    renamed->count->setName("Load Count", true);
+    JXKeyTable::NameTable table = JXKeyTable::getNameTable();
+    table.emplace("Load Count", static_cast<std::int32_t>(table.size()));
+    JXKeyTable::replace(table);
+    renamed->unpack(mapOf({{"Count", 5}, {"Load Count", 8}}));
+    EXPECT_EQ(renamed->count->getValue(), 8);
+    auto plain = JXTestScalarModel::create();
+    plain->unpack(mapOf({{"Count", 4}, {"Load Count", 9}}));
+    EXPECT_EQ(plain->count->getValue(), 4);
+
+    // "Count" and "Speed" swap their ids: a map written with the new table reads right.
+    table = JXKeyTable::getNameTable();
+    std::swap(table.at("Count"), table.at("Speed"));
+    JXKeyTable::replace(table);
+    JXMessagePackMap attributes(zone);
+    JXMessagePackMap count(zone);
+    count.putInt("value", 6);
+    attributes.putMap("Count", count);
+    JXMessagePackMap speed(zone);
+    speed.putFloat("value", 2.5f);
+    attributes.putMap("Speed", speed);
+    auto swapped = JXTestScalarModel::create();
+    swapped->unpack(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(attributes, zone)));
+    EXPECT_EQ(swapped->count->getValue(), 6);
+    EXPECT_FLOAT_EQ(swapped->speed->getValue(), 2.5f);
+    first->unpack(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(attributes, zone)));
+    EXPECT_EQ(first->count->getValue(), 6);
+}

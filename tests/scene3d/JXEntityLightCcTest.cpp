@@ -17,6 +17,8 @@
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
 #include "base/Vec4.h"
+#include "platform/fixtures/GLTestSupport.h"
+#include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
 
@@ -151,6 +153,38 @@ TEST_F(Lights, OnlyVisibleLightsOfTheNodesSceneWithASharedFlagBit)
     // A node in no scene takes the lights that are in none either.
     JXSprite3D* loose = JXSprite3D::create();
     EXPECT_EQ(chosen(loose), (std::vector<fw::Vec3>{fw::Vec3(3, 0, 0)}));
+}
+
+// The draws of one camera pass read the lights once; a light made or destroyed meanwhile counts
+// at once, and the next pass (after the render) reads moved and hidden lights afresh.
+TEST_F(Lights, EachCameraPassSelectsFromTheLightsAsTheyAreThen)
+{
+    if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";
+    fw::Scene* scene = newScene();
+    JXSprite3D* node = modelNode(scene);
+    JXEntityLightCc* nearLight = light(scene, JXEntityLightCc::kPoint, fw::Vec3(1.0f, 0.0f, 0.0f));
+    JXEntityLightCc* farLight = light(scene, JXEntityLightCc::kPoint, fw::Vec3(2.0f, 0.0f, 0.0f));
+    fw::Camera* camera = fw::Camera::create();
+    camera->retain();
+    auto select = [&] {
+        node->clearLights();
+        return chosen(node);
+    };
+    fw::Camera::setVisitingCamera(camera);
+    EXPECT_EQ(select(), (std::vector<fw::Vec3>{fw::Vec3(1, 0, 0), fw::Vec3(2, 0, 0)}));
+
+    JXEntityLightCc* added = light(scene, JXEntityLightCc::kPoint, fw::Vec3(0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(select(), (std::vector<fw::Vec3>{fw::Vec3(0.5f, 0, 0), fw::Vec3(1, 0, 0), fw::Vec3(2, 0, 0)}));
+    scene->removeChild(added);
+    fw::AutoreleasePool::getInstance().clear();  // the added light dies
+    EXPECT_EQ(select(), (std::vector<fw::Vec3>{fw::Vec3(1, 0, 0), fw::Vec3(2, 0, 0)}));
+
+    nearLight->setPosition3D(fw::Vec3(3.0f, 0.0f, 0.0f));
+    farLight->setVisible(false);
+    fw::Director::getInstance()->getRenderer()->render();
+    EXPECT_EQ(select(), (std::vector<fw::Vec3>{fw::Vec3(3, 0, 0)}));
+    fw::Camera::setVisitingCamera(nullptr);
+    camera->release();
 }
 
 TEST_F(Lights, DirectionComposesAncestorsUnlessDirectional)

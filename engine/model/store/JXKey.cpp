@@ -10,7 +10,7 @@ std::int32_t JXKeyIdCache::find(std::string_view name) const
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry));
     }
     const std::int32_t id = JXKeyTable::findKeyId(name);
-    m_entry.store(generation << 32 | static_cast<std::uint32_t>(id), std::memory_order_relaxed);
+    prime(static_cast<std::uint32_t>(generation), id);
     return id;
 }
 

@@ -27,6 +27,14 @@ public:
     // JXKeyTable::findKeyId (name), looked up only when the table has changed since last time.
     std::int32_t find(std::string_view name) const;
     void clear() { m_entry.store(0, std::memory_order_relaxed); }
+    // True when the cache holds an id looked up under this key table generation.
+    bool holds(std::uint32_t generation) const { return (m_entry.load(std::memory_order_relaxed) >> 32) == generation; }
+    // Stores an id that JXKeyTable::findKeyId gave for the owner's name under this generation
+    // (found through another cache of the same name).
+    void prime(std::uint32_t generation, std::int32_t id) const
+    {
+        m_entry.store(std::uint64_t{generation} << 32 | static_cast<std::uint32_t>(id), std::memory_order_relaxed);
+    }
 
 private:
     // Table generation in the high half, the id's bit pattern in the low half; 0 while empty

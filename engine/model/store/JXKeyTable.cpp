@@ -13,8 +13,11 @@ struct Tables {
     JXKeyTable::NameTable names;
     std::unordered_map<int32_t, std::string> ids;
     bool collecting = false;
-    std::atomic<std::uint32_t> generation{1};
 };
+
+// Outside the tables: every cached key read checks it, and a namespace-scope atomic needs no
+// first-use guard.
+constinit std::atomic<std::uint32_t> g_generation{1};
 
 Tables& tables() {
     static Tables instance;
@@ -40,11 +43,11 @@ void JXKeyTable::replace(const NameTable& table) {
     for (const auto& [name, id] : t.names) {
         t.ids[id] = name;
     }
-    t.generation.fetch_add(1, std::memory_order_release);
+    g_generation.fetch_add(1, std::memory_order_release);
 }
 
 std::uint32_t JXKeyTable::getGeneration() {
-    return tables().generation.load(std::memory_order_acquire);
+    return g_generation.load(std::memory_order_acquire);
 }
 
 int32_t JXKeyTable::findKeyId(std::string_view name) {

@@ -1,5 +1,6 @@
 // Program states of mesh programs: int and vector-array uniforms reach the shader exactly,
-// callbacks run at every draw with the values of that moment, unknown names are ignored.
+// callbacks run at every draw with the values of that moment, a value changed behind the
+// program's back is sent again, unknown names are ignored.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -98,6 +99,25 @@ TEST_F(ProgramStateTest, StatesTakingTurnsOnOneProgramKeepTheirOwnValues) {
         other->setUniformVec3v("lightColor", 1, &red);
         other->setUniformVec3v("lightColor", 1, &blue);
     }
+}
+
+TEST_F(ProgramStateTest, AValueChangedBehindTheProgramsBackIsSentAgainAtTheNextFrame) {
+    const Vec3 red(1, 0, 0);
+    state->setUniformInt("lightCount", 1);
+    state->setUniformVec3v("lightColor", 1, &red);
+    frame();
+    ASSERT_TRUE(colorNear(centre(), Color4B(255, 0, 0, 255), 0));
+    // Custom draw code may set a uniform with raw GL between frames; the state's value wins again.
+    glUseProgram(program->getProgram());
+    glUniform3f(glGetUniformLocation(program->getProgram(), "lightColor"), 0.0f, 0.0f, 1.0f);
+    frame();
+    EXPECT_TRUE(colorNear(centre(), Color4B(255, 0, 0, 255), 0));
+    // Setting the same value again is no change; a new value reaches the shader.
+    state->setUniformVec3v("lightColor", 1, &red);
+    const Vec3 green(0, 1, 0);
+    state->setUniformVec3v("lightColor", 1, &green);
+    frame();
+    EXPECT_TRUE(colorNear(centre(), Color4B(0, 255, 0, 255), 0));
 }
 
 TEST_F(ProgramStateTest, UnknownUniformNamesAreIgnored) {

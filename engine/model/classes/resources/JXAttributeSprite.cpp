@@ -1,5 +1,6 @@
 #include "JXAttributeSprite.h"
 
+#include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
 #include "JXModelController.h"
 #include "JXModelSpriteContainer.h"
@@ -50,8 +51,9 @@ void JXAttributeSprite::pack(JXMessagePackMap& map) const
 
 void JXAttributeSprite::unpack(const JXMessagePackMap& map)
 {
+    static constinit const JXKey kExcludedFromAtlasState{"excludedFromAtlasState"};
     JXAttribute::unpack(map);
-    map.getBool("excludedFromAtlasState", m_excludedFromAtlasState);
+    map.getBool(kExcludedFromAtlasState, m_excludedFromAtlasState);
 }
 
 void JXAttributeSprite::packConnections(JXMessagePackMap& map) const
@@ -66,7 +68,7 @@ void JXAttributeSprite::unpackConnections(const JXMessagePackMap& map)
 {
     JXAttribute::unpackConnections(map);
     std::uint32_t id = 0;
-    if (!map.getUInt("value", id)) {
+    if (!map.getUInt(jxkeys::kValue, id)) {
         return;
     }
     auto container = JXModelController::getInstance()->getModel<JXModelSpriteContainer>(static_cast<std::int32_t>(id));
