@@ -29,9 +29,9 @@
 #include "JXModelScene.h"
 #include "JXScene.h"
 #include "JXScreenScene3D.h"
-#include "JXScreenStackAccess.h"
 #include "MeshBenchFolder.h"
 #include "OffscreenBench.h"
+#include "RunningWorld3D.h"
 #include "base/AutoreleasePool.h"
 #include "gl/GLHeaders.h"
 #include "renderer/Renderer.h"
@@ -39,17 +39,6 @@
 namespace {
 
 constexpr int kCubes = 1000;
-
-// The screen being built or run counts as the running 3D screen (the ground program and the
-// materials' scene uniforms bind to it).
-class RunningWorld : public JXScreenStackAccess {
-public:
-    RunningWorld() { install(this); }
-    ~RunningWorld() override { install(nullptr); }
-    JXPScreen* getCurrentUiScreen() const override { return nullptr; }
-    JXScreenScene3D* getGameScreen3D() const override { return screen; }
-    JXScreenScene3D* screen = nullptr;
-};
 
 std::string demoShader(const char* name)
 {
@@ -115,7 +104,7 @@ void onDemoWorld(benchmark::State& state, Measure&& measure)
         state.SkipWithError("no EGL offscreen context");
         return;
     }
-    RunningWorld running;
+    RunningWorld3D running;
     running.screen = JXScreenScene3D::create(demoWorld());
     running.screen->init();
     JXScene* root = JXScene::create();
@@ -172,7 +161,7 @@ void BM_StartupToFirstFrame(benchmark::State& state)
         return;
     }
     auto scene = demoWorld();
-    RunningWorld running;
+    RunningWorld3D running;
     fw::Director* director = fw::Director::getInstance();
     for (auto _ : state) {
         running.screen = JXScreenScene3D::create(scene);

@@ -56,9 +56,9 @@
 #include "JXScene.h"
 #include "JXSceneFrameProfiler.h"
 #include "JXScreenScene3D.h"
-#include "JXScreenStackAccess.h"
 #include "JXSprite3D.h"
 #include "OffscreenBench.h"
+#include "RunningWorld3D.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
 #include "fs/FileUtils.h"
@@ -277,17 +277,6 @@ bool packAndLoad(const fs::path& root)
     }
     return true;
 }
-
-// The screen being run counts as the running 3D screen (the materials bind to it, the model
-// nodes ask it for the current pass).
-class RunningWorld : public JXScreenStackAccess {
-public:
-    RunningWorld() { install(this); }
-    ~RunningWorld() override { install(nullptr); }
-    JXPScreen* getCurrentUiScreen() const override { return nullptr; }
-    JXScreenScene3D* getGameScreen3D() const override { return screen; }
-    JXScreenScene3D* screen = nullptr;
-};
 
 void runtimeFrame()
 {
@@ -870,7 +859,7 @@ void Floor::frame(int index)
 struct World {
     fs::path root;
     fw::GLViewEGL* view = nullptr;
-    RunningWorld running;
+    RunningWorld3D running;
     JXScene* rootScene = nullptr;
 
     bool open(benchmark::State& state)

@@ -1,15 +1,11 @@
 // Linked into every benchmark: the start-up every benchmark process shares with the program.
 #include "JXPGameFieldServices.h"
-#include "JXPInputController.h"
-#include "JXPObjectAccelerometer.h"
 
 namespace {
 
 // The UI widgets, the screens and the behaviour components reach the 2D field's input
 // controller, tilt control, display nodes and tuning as the program's start-up connects them.
 const bool kFieldAccess = [] {
-    JXPInputController::installAccess();
-    JXPObjectAccelerometer::installAccess();
     JXPGameFieldServices::install();
     return true;
 }();

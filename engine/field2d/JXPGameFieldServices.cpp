@@ -5,6 +5,8 @@
 #include "JXGameplayTuningAccess.h"
 #include "JXPAnimationObject.h"
 #include "JXPGameplaySettings.h"
+#include "JXPInputController.h"
+#include "JXPObjectAccelerometer.h"
 #include "JXPScreenScene.h"
 
 namespace {
@@ -36,4 +38,6 @@ void JXPGameFieldServices::install()
     static GameplayTuning tuning;  // lives until the process ends
     JXGameplayTuningAccess::install(&tuning);
     JXPGameplaySettings::installAccess();
+    JXPInputController::installAccess();
+    JXPObjectAccelerometer::installAccess();
 }

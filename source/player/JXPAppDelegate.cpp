@@ -15,7 +15,6 @@
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
 #include "JXPGameFieldServices.h"
-#include "JXPInputController.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -60,10 +59,6 @@ JXPAppDelegate::JXPAppDelegate()
     JXPGameFieldServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
-    // The UI widgets, the screens and the behaviour components reach the 2D field's input
-    // controller and tilt control through their access classes.
-    JXPInputController::installAccess();
-    JXPObjectAccelerometer::installAccess();
 }
 
 JXPAppDelegate::~JXPAppDelegate()
