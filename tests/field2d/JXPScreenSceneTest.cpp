@@ -118,19 +118,31 @@ TEST_F(ScreenSceneStructure, WithoutAUiKeyThereIsNoOverlayAndTheControllerIsOn)
     EXPECT_EQ(JXPObjectAccelerometer::getInstance()->getModel(), nullptr);
 }
 
+namespace {
+
+// Counts the input controllers freed while it lives (each logs its deallocation).
+struct ControllerFrees {
+    ControllerFrees()
+    {
+        fw::setDebugOutputSink([this](const std::string& line) {
+            count += line.find("JXPInputController - deallocated") != std::string::npos ? 1 : 0;
+        });
+    }
+    ~ControllerFrees() { fw::setDebugOutputSink(nullptr); }
+    ControllerFrees(const ControllerFrees&) = delete;
+    ControllerFrees& operator=(const ControllerFrees&) = delete;
+    int count = 0;
+};
+
+}  // namespace
+
 // A world switch makes the next field while the one before still lives. Every field's controller
 // goes with its field, also when a later field replaced it, and the controller from before the
 // first field is current again once the last one goes.
 TEST_F(ScreenSceneStructure, FieldsMadeInTurnFreeTheirControllersAndGiveBackTheOneBefore)
 {
     JXPInputController* before = JXPInputController::getInstance();
-    int freed = 0;
-    struct SinkReset {
-        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
-    } sinkReset;
-    fw::setDebugOutputSink([&freed](const std::string& line) {
-        freed += line.find("JXPInputController - deallocated") != std::string::npos ? 1 : 0;
-    });
+    ControllerFrees freed;
     const auto make = [] {
         JXPScreenScene* field = JXPScreenScene::create();
         if (field) field->retain();
@@ -144,12 +156,12 @@ TEST_F(ScreenSceneStructure, FieldsMadeInTurnFreeTheirControllersAndGiveBackTheO
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(JXPInputController::peekInstance(), field->getInputController());
         if (previous) previous->release();
-        EXPECT_EQ(freed, i) << "the controllers of the fields gone so far";
+        EXPECT_EQ(freed.count, i) << "the controllers of the fields gone so far";
         EXPECT_EQ(JXPInputController::peekInstance(), field->getInputController());
         previous = field;
     }
     previous->release();
-    EXPECT_EQ(freed, 4);
+    EXPECT_EQ(freed.count, 4);
     EXPECT_EQ(JXPInputController::peekInstance(), before);
 
     // The later field going first makes the earlier field's controller current again.
@@ -159,7 +171,7 @@ TEST_F(ScreenSceneStructure, FieldsMadeInTurnFreeTheirControllersAndGiveBackTheO
     second->release();
     EXPECT_EQ(JXPInputController::peekInstance(), first->getInputController());
     first->release();
-    EXPECT_EQ(freed, 6);
+    EXPECT_EQ(freed.count, 6);
     EXPECT_EQ(JXPInputController::peekInstance(), before);
 }
 
@@ -168,13 +180,7 @@ TEST_F(ScreenSceneStructure, FieldsMadeInTurnFreeTheirControllersAndGiveBackTheO
 // for a menu) still frees both.
 TEST_F(ScreenSceneStructure, AFieldLeftWithItsCharacterAliveFreesTheCharacterAndTheController)
 {
-    int freed = 0;
-    struct SinkReset {
-        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
-    } sinkReset;
-    fw::setDebugOutputSink([&freed](const std::string& line) {
-        freed += line.find("JXPInputController - deallocated") != std::string::npos ? 1 : 0;
-    });
+    ControllerFrees freed;
     JXPScreenScene* field = JXPScreenScene::create();
     ASSERT_NE(field, nullptr);
     field->retain();
@@ -190,7 +196,7 @@ TEST_F(ScreenSceneStructure, AFieldLeftWithItsCharacterAliveFreesTheCharacterAnd
 
     field->release();
     EXPECT_EQ(weakCharacter.get(), nullptr);
-    EXPECT_EQ(freed, 1);
+    EXPECT_EQ(freed.count, 1);
 }
 
 TEST_F(ScreenSceneStructure, AUiKeyPutsTheHudOverTheField)
