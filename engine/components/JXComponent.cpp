@@ -121,7 +121,7 @@ void JXComponent::fillPortTable(JXEntityCc* entity, const std::shared_ptr<JXMode
 
 void JXComponent::onScriptValue(JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value)
 {
-    JXBaseScriptContext* context = getScriptContext();
+    JXScriptContextAccess* context = getScriptContext();
     if (value.isBoolean()) {
         onBoolSignal(sender, port, value.toBoolean());
     } else if (value.isNumber()) {

@@ -47,11 +47,11 @@ JXComponentScript::~JXComponentScript()
 template <class Build, class UseResult>
 void JXComponentScript::call(const char* name, bool quiet, Build buildArguments, UseResult useResult)
 {
-    JXBaseScriptContext* context = getScriptContext();
+    JXBaseScriptContext* context = JXBaseScriptContext::getApplicationContext();
     JSObject* wrapper = getJsObject();
     // A component outliving its script context (shut-down) calls nothing: the context is gone
     // once it is no longer the application's.
-    if (!context || !wrapper || context != JXBaseScriptContext::getApplicationContext()) {
+    if (!context || !wrapper || getScriptContext() != context) {
         return;
     }
     JSContext* cx = context->getJsContext();
