@@ -19,6 +19,7 @@
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPUiScreenStack.h"
+#include "JXScene3DServices.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "JXScriptContext.h"
@@ -57,6 +58,7 @@ JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
+    JXScene3DServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }
