@@ -1,4 +1,5 @@
 // Linked into every benchmark: the start-up every benchmark process shares with the program.
+#include "JXComponentScriptServices.h"
 #include "JXPGameFieldServices.h"
 
 namespace {
@@ -7,6 +8,13 @@ namespace {
 // controller, tilt control, display nodes and tuning as the program's start-up connects them.
 const bool kFieldAccess = [] {
     JXPGameFieldServices::install();
+    return true;
+}();
+
+// The behaviour components reach the script layer (which makes their script components) as
+// the program's start-up connects them.
+const bool kComponentScripts = [] {
+    JXComponentScriptServices::install();
     return true;
 }();
 

@@ -1,5 +1,6 @@
 #include "JXPAppDelegate.h"
 
+#include "JXComponentScriptServices.h"
 #include "JXDebugLog.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXInputHandler.h"
@@ -57,6 +58,7 @@ JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
+    JXComponentScriptServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }
