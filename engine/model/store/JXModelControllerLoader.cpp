@@ -369,6 +369,8 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
     // released before the next one is read, while the zone's first chunk is kept rather than
     // allocated and freed again for every map.
     msgpack::zone zone(kZoneChunkSize);
+    // Refilled for each map, keeping one buffer of entries for the whole file.
+    JXMessagePackMap map;
     while (offset < length) {
         zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);
@@ -377,7 +379,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             return;
         }
         offset += reader.getOffset();
-        const JXMessagePackMap map = JXMessagePackMap::fromObject(*record);
+        JXMessagePackMap::readInto(*record, map);
 
         std::uint32_t id = 0;
         if (!map.getUInt(jxkeys::kId, id)) {
