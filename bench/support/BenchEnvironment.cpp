@@ -1,4 +1,5 @@
 // Linked into every benchmark: the start-up every benchmark process shares with the program.
+#include "JXComponentScriptServices.h"
 #include "JXPGameFieldServices.h"
 #include "JXScene3DServices.h"
 
@@ -10,6 +11,13 @@ namespace {
 const bool kFieldAccess = [] {
     JXPGameFieldServices::install();
     JXScene3DServices::install();
+    return true;
+}();
+
+// The behaviour components reach the script layer (which makes their script components) as
+// the program's start-up connects them.
+const bool kComponentScripts = [] {
+    JXComponentScriptServices::install();
     return true;
 }();
 
