@@ -1,5 +1,6 @@
 // Linked into every benchmark: the start-up every benchmark process shares with the program.
 #include "JXPGameFieldServices.h"
+#include "JXPhysics3DServices.h"
 
 namespace {
 
@@ -7,6 +8,12 @@ namespace {
 // controller, tilt control, display nodes and tuning as the program's start-up connects them.
 const bool kFieldAccess = [] {
     JXPGameFieldServices::install();
+    return true;
+}();
+
+// The behaviour components and the 3D screen reach the 3D physics as the program connects them.
+const bool kPhysicsAccess = [] {
+    JXPhysics3DServices::install();
     return true;
 }();
 

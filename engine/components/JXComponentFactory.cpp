@@ -5,7 +5,6 @@
 #include "JXComponentAnimation3D.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
-#include "JXComponentCollision.h"
 #include "JXComponentConverter.h"
 #include "JXComponentDelay.h"
 #include "JXComponentDistance.h"
@@ -30,7 +29,6 @@
 #include "JXComponentMove.h"
 #include "JXComponentMove3D.h"
 #include "JXComponentParticles.h"
-#include "JXComponentPhysics3D.h"
 #include "JXComponentPhysics3DMove.h"
 #include "JXComponentPostEffects.h"
 #include "JXComponentRemove.h"
@@ -47,6 +45,7 @@
 #include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentUIButton.h"
 #include "JXComponentScript.h"
+#include "JXDebugLog.h"
 #include "JXScriptContext.h"
 #include "JXModelComponentScript.h"
 #include "JXMinimalModelClasses.h"
@@ -92,9 +91,35 @@ JXComponentMaker& fallbackMaker()
     return maker;
 }
 
+// Exact model class -> the maker registered from above.
+std::unordered_map<std::uint32_t, JXComponentMaker>& registeredMakers()
+{
+    static std::unordered_map<std::uint32_t, JXComponentMaker> table;
+    return table;
+}
+
+// The name of a kind whose maker is registered from above, or null for any other model class.
+const char* registeredKindName(std::uint32_t modelTypeId)
+{
+#define JX_REGISTERED_KIND_NAME(Model) \
+    if (modelTypeId == JXModelComponent##Model::staticTypeId()) return "JXModelComponent" #Model;
+    JX_REGISTERED_COMPONENT_KINDS(JX_REGISTERED_KIND_NAME)
+#undef JX_REGISTERED_KIND_NAME
+    return nullptr;
+}
+
 } // namespace
 
 void setFallbackComponentMaker(JXComponentMaker maker) { fallbackMaker() = std::move(maker); }
+
+void registerComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker)
+{
+    if (maker) {
+        registeredMakers()[modelTypeId] = std::move(maker);
+    } else {
+        registeredMakers().erase(modelTypeId);
+    }
+}
 
 JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model)
 {
@@ -105,6 +130,10 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
     JXComponent* component = nullptr;
     if (maker != makers().end()) {
         component = maker->second(model);
+    } else if (auto registered = registeredMakers().find(model->typeId()); registered != registeredMakers().end()) {
+        component = registered->second(model);
+    } else if (const char* kindName = registeredKindName(model->typeId())) {
+        debugLog("[JXComponentFactory] no maker installed for %s", kindName);
     } else if (const JXComponentMaker& fallback = fallbackMaker()) {
         component = fallback(model);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The one place where the class of a component model decides the class of its running
 // component.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -17,3 +18,8 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
 // control); its null leaves the model without a component. An empty function removes it.
 using JXComponentMaker = std::function<JXComponent*(const std::shared_ptr<JXModelComponent>& model)>;
 void setFallbackComponentMaker(JXComponentMaker maker);
+
+// Registers the maker of the kind whose model class has that exact identity: the 3D physics
+// subsystem registers its physics and collision components this way when the program starts.
+// A later registration for the same class replaces the earlier one; an empty function removes it.
+void registerComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker);

@@ -15,6 +15,7 @@
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
 #include "JXPGameFieldServices.h"
+#include "JXPhysics3DServices.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -57,6 +58,7 @@ JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
+    JXPhysics3DServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }
