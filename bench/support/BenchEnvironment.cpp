@@ -1,4 +1,5 @@
 // Linked into every benchmark: the start-up every benchmark process shares with the program.
+#include "JXComponentScriptServices.h"
 #include "JXPGameFieldServices.h"
 #include "JXPhysics3DServices.h"
 
@@ -14,6 +15,13 @@ const bool kFieldAccess = [] {
 // The behaviour components and the 3D screen reach the 3D physics as the program connects them.
 const bool kPhysicsAccess = [] {
     JXPhysics3DServices::install();
+    return true;
+}();
+
+// The behaviour components reach the script layer (which makes their script components) as
+// the program's start-up connects them.
+const bool kComponentScripts = [] {
+    JXComponentScriptServices::install();
     return true;
 }();
 

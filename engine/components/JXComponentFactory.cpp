@@ -44,10 +44,7 @@
 #include "JXComponentTrail.h"
 #include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentUIButton.h"
-#include "JXComponentScript.h"
 #include "JXDebugLog.h"
-#include "JXScriptContext.h"
-#include "JXModelComponentScript.h"
 #include "JXMinimalModelClasses.h"
 
 #include <cstdint>
@@ -63,13 +60,6 @@ JXComponent* makeComponent(const std::shared_ptr<JXModelComponent>&)
     return new Component();
 }
 
-// Through the application's script context; none without one.
-JXComponent* makeScriptComponent(const std::shared_ptr<JXModelComponent>& model)
-{
-    auto* context = dynamic_cast<JXScriptContext*>(JXBaseScriptContext::getApplicationContext());
-    return context ? context->createComponentScript(std::static_pointer_cast<JXModelComponentScript>(model)) : nullptr;
-}
-
 // Exact model class -> the maker of its runtime kind.
 const std::unordered_map<std::uint32_t, Maker>& makers()
 {
@@ -79,9 +69,15 @@ const std::unordered_map<std::uint32_t, Maker>& makers()
     entries.emplace(JXModelComponent##Model::staticTypeId(), &makeComponent<JXComponent##Runtime>);
         JX_CONSTRUCTED_COMPONENT_KINDS(JX_COMPONENT_MAKER)
 #undef JX_COMPONENT_MAKER
-        entries.emplace(JXModelComponentScript::staticTypeId(), &makeScriptComponent);
         return entries;
     }();
+    return table;
+}
+
+// Exact model class -> the maker a layer above installed.
+std::unordered_map<std::uint32_t, JXComponentMaker>& installedMakers()
+{
+    static std::unordered_map<std::uint32_t, JXComponentMaker> table;
     return table;
 }
 
@@ -91,35 +87,28 @@ JXComponentMaker& fallbackMaker()
     return maker;
 }
 
-// Exact model class -> the maker registered from above.
-std::unordered_map<std::uint32_t, JXComponentMaker>& registeredMakers()
+// The name of a kind whose maker the 3D physics installs, or null for any other model class.
+const char* physicsKindName(std::uint32_t modelTypeId)
 {
-    static std::unordered_map<std::uint32_t, JXComponentMaker> table;
-    return table;
-}
-
-// The name of a kind whose maker is registered from above, or null for any other model class.
-const char* registeredKindName(std::uint32_t modelTypeId)
-{
-#define JX_REGISTERED_KIND_NAME(Model) \
+#define JX_PHYSICS_KIND_NAME(Model) \
     if (modelTypeId == JXModelComponent##Model::staticTypeId()) return "JXModelComponent" #Model;
-    JX_REGISTERED_COMPONENT_KINDS(JX_REGISTERED_KIND_NAME)
-#undef JX_REGISTERED_KIND_NAME
+    JX_PHYSICS_COMPONENT_KINDS(JX_PHYSICS_KIND_NAME)
+#undef JX_PHYSICS_KIND_NAME
     return nullptr;
 }
 
 } // namespace
 
-void setFallbackComponentMaker(JXComponentMaker maker) { fallbackMaker() = std::move(maker); }
-
-void registerComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker)
+void setComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker)
 {
     if (maker) {
-        registeredMakers()[modelTypeId] = std::move(maker);
+        installedMakers()[modelTypeId] = std::move(maker);
     } else {
-        registeredMakers().erase(modelTypeId);
+        installedMakers().erase(modelTypeId);
     }
 }
+
+void setFallbackComponentMaker(JXComponentMaker maker) { fallbackMaker() = std::move(maker); }
 
 JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model)
 {
@@ -130,9 +119,9 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
     JXComponent* component = nullptr;
     if (maker != makers().end()) {
         component = maker->second(model);
-    } else if (auto registered = registeredMakers().find(model->typeId()); registered != registeredMakers().end()) {
-        component = registered->second(model);
-    } else if (const char* kindName = registeredKindName(model->typeId())) {
+    } else if (auto installed = installedMakers().find(model->typeId()); installed != installedMakers().end()) {
+        component = installed->second(model);
+    } else if (const char* kindName = physicsKindName(model->typeId())) {
         debugLog("[JXComponentFactory] no maker installed for %s", kindName);
     } else if (const JXComponentMaker& fallback = fallbackMaker()) {
         component = fallback(model);

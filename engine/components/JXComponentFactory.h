@@ -14,12 +14,14 @@ class JXModelComponent;
 // component (the script context reports why).
 JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& model);
 
+using JXComponentMaker = std::function<JXComponent*(const std::shared_ptr<JXModelComponent>& model)>;
+
+// The maker of the kind whose exact model class has this type id, for kinds a layer above the
+// components makes (the 3D physics makes its physics and collision components, the script layer
+// makes script components by running their script); that layer sets it at start-up. The two
+// physics kinds without their maker give null with a log line. Its null makes no component. An empty function removes it.
+void setComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker);
+
 // Asked, while set, for a model of a class without a runtime kind (tests stand in components they
 // control); its null leaves the model without a component. An empty function removes it.
-using JXComponentMaker = std::function<JXComponent*(const std::shared_ptr<JXModelComponent>& model)>;
 void setFallbackComponentMaker(JXComponentMaker maker);
-
-// Registers the maker of the kind whose model class has that exact identity: the 3D physics
-// subsystem registers its physics and collision components this way when the program starts.
-// A later registration for the same class replaces the earlier one; an empty function removes it.
-void registerComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker);

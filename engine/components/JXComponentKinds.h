@@ -2,7 +2,7 @@
 // The runtime kinds of the component factory, as (model class suffix, runtime class suffix)
 // pairs: JXModelComponent<first> runs as JXComponent<second>. The script kind, made by the
 // script context instead of a constructor, is not in this list, nor are the two kinds of the 3D
-// physics subsystem, whose makers it registers at start-up; with them the kinds are 45.
+// physics subsystem, whose makers it installs at start-up; with them the kinds are 45.
 #define JX_CONSTRUCTED_COMPONENT_KINDS(X)                                                          \
     X(Motor, Motor)                                                                                \
     X(IsoJump, IsoJump)                                                                            \
@@ -47,8 +47,8 @@
     X(GotoEvent, GotoEvent)                                                                        \
     X(GraphicsSettings, SceneGraphicsSettings)
 
-// The kinds whose makers are registered from above (registerComponentMaker): the 3D physics and
-// collision components.
-#define JX_REGISTERED_COMPONENT_KINDS(X)                                                           \
+// The kinds whose makers the 3D physics installs (setComponentMaker): its physics and collision
+// components.
+#define JX_PHYSICS_COMPONENT_KINDS(X)                                                           \
     X(Physics3D)                                                                                   \
     X(Collision)

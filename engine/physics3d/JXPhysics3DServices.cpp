@@ -69,9 +69,9 @@ public:
 
 void JXPhysics3DServices::install()
 {
-    registerComponentMaker(JXModelComponentPhysics3D::staticTypeId(),
+    setComponentMaker(JXModelComponentPhysics3D::staticTypeId(),
                            [](const std::shared_ptr<JXModelComponent>&) -> JXComponent* { return new JXComponentPhysics3D(); });
-    registerComponentMaker(JXModelComponentCollision::staticTypeId(),
+    setComponentMaker(JXModelComponentCollision::staticTypeId(),
                            [](const std::shared_ptr<JXModelComponent>&) -> JXComponent* { return new JXComponentCollision(); });
     static ScenePhysics scenePhysics;  // lives until the process ends
     JXScenePhysicsAccess::install(&scenePhysics);

@@ -1,5 +1,6 @@
 #include "JXPAppDelegate.h"
 
+#include "JXComponentScriptServices.h"
 #include "JXDebugLog.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXInputHandler.h"
@@ -59,6 +60,7 @@ JXPAppDelegate::JXPAppDelegate()
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
     JXPhysics3DServices::install();
+    JXComponentScriptServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }

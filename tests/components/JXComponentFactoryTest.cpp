@@ -128,7 +128,7 @@ TEST(ComponentFactoryTest, PhysicsKindsWithoutTheirMakerGiveNullAndSaySo)
         const auto model = c.model();
         std::string log;
         fw::setDebugOutputSink([&log](const std::string& line) { log += line + "\n"; });
-        registerComponentMaker(model->typeId(), nullptr);
+        setComponentMaker(model->typeId(), nullptr);
         EXPECT_EQ(createRuntimeComponent(model), nullptr) << c.kind;
         fw::setDebugOutputSink(nullptr);
         JXPhysics3DServices::install();
