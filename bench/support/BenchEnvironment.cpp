@@ -2,13 +2,16 @@
 #include "JXComponentScriptServices.h"
 #include "JXPGameFieldServices.h"
 #include "JXPhysics3DServices.h"
+#include "JXScene3DServices.h"
 
 namespace {
 
 // The UI widgets, the screens and the behaviour components reach the 2D field's input
-// controller, tilt control, display nodes and tuning as the program's start-up connects them.
+// controller, tilt control, display nodes and tuning, and the 3D scene runtime's screens and
+// entities, as the program's start-up connects them.
 const bool kFieldAccess = [] {
     JXPGameFieldServices::install();
+    JXScene3DServices::install();
     return true;
 }();
 

@@ -21,6 +21,7 @@
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPUiScreenStack.h"
+#include "JXScene3DServices.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "JXScriptContext.h"
@@ -60,6 +61,7 @@ JXPAppDelegate::JXPAppDelegate()
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
     JXPhysics3DServices::install();
+    JXScene3DServices::install();
     JXComponentScriptServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
