@@ -14,8 +14,8 @@ const bool kFieldAccess = [] {
     return true;
 }();
 
-// The behaviour components reach the script layer (which makes their script components) as
-// the program's start-up connects them.
+// The behaviour components reach the script layer (hook calls, script values, the making of
+// script components) as the program's start-up connects them.
 const bool kComponentScripts = [] {
     JXComponentScriptServices::install();
     return true;
