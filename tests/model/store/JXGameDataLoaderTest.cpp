@@ -140,7 +140,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::string readFile(const fs::path& path)
+std::string readArchive(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -718,7 +718,7 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
 {
     const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
     writePackedGame(game, root_, kPassword);
-    const std::string archive = readFile(root_ / "data" / "data.pkg");
+    const std::string archive = readArchive(root_ / "data" / "data.pkg");
 
     // A data file whose "Class Name" is a number: a MessagePack type error on the loader thread.
     JXPackedGame mistyped = game;
@@ -760,7 +760,7 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
     {
         const fs::path mistypedRoot = root_ / "mistyped";
         writePackedGame(mistyped, mistypedRoot, "");
-        cases.push_back({"mistyped MessagePack", readFile(mistypedRoot / "data" / "data.pkg"), "", true});
+        cases.push_back({"mistyped MessagePack", readArchive(mistypedRoot / "data" / "data.pkg"), "", true});
     }
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
@@ -1161,7 +1161,7 @@ TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
             }
             writePackedGame(mutated, root_, "");
             if (iteration % 4 == 3) {
-                std::string archive = readFile(root_ / "data" / "data.pkg");
+                std::string archive = readArchive(root_ / "data" / "data.pkg");
                 archive[random() % archive.size()] = static_cast<char>(random());
                 writeBytes(root_ / "data" / "data.pkg", archive);
             }
