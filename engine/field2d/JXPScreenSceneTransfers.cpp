@@ -49,6 +49,22 @@ void placeByTransform(fw::Node& node, const fw::AffineTransform& t, bool keepSig
     node.setScaleY(scaleY);
 }
 
+// A text of the label, shifted as the transfer moved the copy, on the game layer.
+JXPObjectText* addShiftedText(const std::shared_ptr<JXModelObjectLabel>& label, const fw::Vec2& shift,
+                              JXPGameFieldCamera& gameLayer)
+{
+    JXPObjectText* text = JXPObjectText::create(label);
+    if (!text) {
+        return nullptr;
+    }
+    text->setPositionOffset(shift);
+    text->setTag(label->getId());
+    gameLayer.addChild(text, label->getZDepth());
+    text->setGameLayer(&gameLayer);
+    text->update(0.0f);
+    return text;
+}
+
 }  // namespace
 
 // ---- transfers ----------------------------------------------------------------------------------
@@ -141,16 +157,7 @@ void JXPScreenScene::remakeLinkedObjects(JXPObjectAsset* copy, const std::shared
             return found->second;
         }
         if (const auto label = modelCastExact<JXModelObjectLabel>(end)) {
-            JXPObjectText* text = JXPObjectText::create(label);
-            if (!text) {
-                return nullptr;
-            }
-            text->setPositionOffset(shift);
-            text->setTag(end->getId());
-            gameLayer->addChild(text, end->getZDepth());
-            text->setGameLayer(gameLayer);
-            text->update(0.0f);
-            return text;
+            return addShiftedText(label, shift, *gameLayer);
         }
         JXPObject* object = createObjectFromModel(end, 0, shift, false);
         if (object) {

@@ -156,6 +156,16 @@ void JXAnimationCurve::packConnections(JXMessagePackMap&) const {}
 
 void JXAnimationCurve::unpackConnections(const JXMessagePackMap&) {}
 
+JXAnimationMap::Map& JXAnimationMap::emptyMap() {
+    static Map empty;
+    return empty;
+}
+
+JXAnimationMap::Map& JXAnimationMap::filled() {
+    if (!m_map) m_map = std::make_unique<Map>();
+    return *m_map;
+}
+
 JXAnimationMap copyAnimationMap(const JXAnimationMap& curves) {
     JXAnimationMap copies;
     for (const auto& [key, curve] : curves) {

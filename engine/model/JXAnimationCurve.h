@@ -2,9 +2,11 @@
 // Keyframe curve of an animated attribute value: key points (in-handle, time, value, out-handle;
 // the handles are values, not positions) evaluated between points linearly or as a cubic Bezier
 // in the value. Times are in the caller's unit.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <msgpack/object.hpp>
@@ -61,7 +63,52 @@ private:
 
 // One curve per animation key (for example an animation state of the owning object), owned by
 // the attribute. An entry may hold null, which stands for no curve.
-using JXAnimationMap = std::map<int32_t, std::unique_ptr<JXAnimationCurve>>;
+//
+// Every animatable attribute has such a map (a point or vector one per axis), and nearly all of
+// them stay empty: the map is therefore one pointer, null until the first entry arrives, rather
+// than an empty std::map of six words in each attribute. It offers the std::map operations the
+// attributes use; an empty map's iterators are those of one shared empty std::map.
+class JXAnimationMap {
+public:
+    using Map = std::map<int32_t, std::unique_ptr<JXAnimationCurve>>;
+    using iterator = Map::iterator;
+    using const_iterator = Map::const_iterator;
+
+    JXAnimationMap() = default;
+    JXAnimationMap(JXAnimationMap&&) noexcept = default;
+    JXAnimationMap& operator=(JXAnimationMap&&) noexcept = default;
+
+    bool empty() const { return !m_map || m_map->empty(); }
+    std::size_t size() const { return m_map ? m_map->size() : 0; }
+    const_iterator begin() const { return entries().begin(); }
+    const_iterator end() const { return entries().end(); }
+    iterator begin() { return entries().begin(); }
+    iterator end() { return entries().end(); }
+    const_iterator find(int32_t key) const { return entries().find(key); }
+    iterator find(int32_t key) { return entries().find(key); }
+    // Raises std::out_of_range when the key has no entry.
+    const std::unique_ptr<JXAnimationCurve>& at(int32_t key) const { return entries().at(key); }
+    std::unique_ptr<JXAnimationCurve>& at(int32_t key) { return entries().at(key); }
+
+    std::unique_ptr<JXAnimationCurve>& operator[](int32_t key) { return filled()[key]; }
+    template <class... Args>
+    std::pair<iterator, bool> emplace(Args&&... args)
+    {
+        return filled().emplace(std::forward<Args>(args)...);
+    }
+    // The iterator is one of this map's own entries.
+    iterator erase(iterator position) { return m_map->erase(position); }
+    void clear() { m_map.reset(); }
+
+private:
+    // The shared empty map is never changed: only its begin and end are handed out.
+    static Map& emptyMap();
+    const Map& entries() const { return m_map ? *m_map : emptyMap(); }
+    Map& entries() { return m_map ? *m_map : emptyMap(); }
+    Map& filled();
+
+    std::unique_ptr<Map> m_map;
+};
 
 // Copies every non-null curve with JXAnimationCurve::copy.
 JXAnimationMap copyAnimationMap(const JXAnimationMap& curves);

@@ -94,6 +94,20 @@ Axis setup(double coordinate) {
     return a;
 }
 
+// The permuted lattice indices of the four cells around a point in the plane of two axes.
+struct PlaneCells {
+    int b00;
+    int b10;
+    int b01;
+    int b11;
+};
+
+PlaneCells planeCells(const NoiseTables& t, const Axis& ax, const Axis& ay) {
+    const int i = t.p[ax.b0];
+    const int j = t.p[ax.b1];
+    return {t.p[i + ay.b0], t.p[j + ay.b0], t.p[i + ay.b1], t.p[j + ay.b1]};
+}
+
 double sCurve(double t) { return t * t * (3.0 - 2.0 * t); }
 double lerp(double t, double a, double b) { return a + t * (b - a); }
 
@@ -112,12 +126,7 @@ double noise2(double x, double y) {
     const NoiseTables& t = readyTables();
     const Axis ax = setup(x);
     const Axis ay = setup(y);
-    const int i = t.p[ax.b0];
-    const int j = t.p[ax.b1];
-    const int b00 = t.p[i + ay.b0];
-    const int b10 = t.p[j + ay.b0];
-    const int b01 = t.p[i + ay.b1];
-    const int b11 = t.p[j + ay.b1];
+    const auto [b00, b10, b01, b11] = planeCells(t, ax, ay);
     const double sx = sCurve(ax.r0);
     const double sy = sCurve(ay.r0);
     auto at = [&](int b, double rx, double ry) { return rx * t.g2[b][0] + ry * t.g2[b][1]; };
@@ -131,12 +140,7 @@ double noise3(double x, double y, double z) {
     const Axis ax = setup(x);
     const Axis ay = setup(y);
     const Axis az = setup(z);
-    const int i = t.p[ax.b0];
-    const int j = t.p[ax.b1];
-    const int b00 = t.p[i + ay.b0];
-    const int b10 = t.p[j + ay.b0];
-    const int b01 = t.p[i + ay.b1];
-    const int b11 = t.p[j + ay.b1];
+    const auto [b00, b10, b01, b11] = planeCells(t, ax, ay);
     const double sx = sCurve(ax.r0);
     const double sy = sCurve(ay.r0);
     const double sz = sCurve(az.r0);

@@ -161,62 +161,83 @@ std::vector<Vec3> ObjReader::triangles() const {
     return points;
 }
 
-void ObjReader::buildMeshes(const std::string& name, MeshDatas& meshDatas, NodeDatas& nodeDatas) const {
-    bool hasNormals = false;
-    bool hasTexCoords = false;
+ObjReader::VertexLayout ObjReader::vertexLayout() const {
+    VertexLayout layout;
     for (const Corner& corner : _corners) {
-        hasNormals = hasNormals || corner.normal >= 0;
-        hasTexCoords = hasTexCoords || corner.texCoord >= 0;
+        layout.hasNormals = layout.hasNormals || corner.normal >= 0;
+        layout.hasTexCoords = layout.hasTexCoords || corner.texCoord >= 0;
     }
-    std::vector<MeshVertexAttrib> attribs{floatAttrib(GLProgram::VERTEX_ATTRIB_POSITION, 3)};
-    if (hasNormals) attribs.push_back(floatAttrib(GLProgram::VERTEX_ATTRIB_NORMAL, 3));
-    if (hasTexCoords) attribs.push_back(floatAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2));
+    layout.attribs.push_back(floatAttrib(GLProgram::VERTEX_ATTRIB_POSITION, 3));
+    if (layout.hasNormals) layout.attribs.push_back(floatAttrib(GLProgram::VERTEX_ATTRIB_NORMAL, 3));
+    if (layout.hasTexCoords) layout.attribs.push_back(floatAttrib(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2));
+    return layout;
+}
 
+void ObjReader::appendVertex(const Corner& corner, const VertexLayout& layout, std::vector<float>& vertex) const {
+    const Vec3& p = _positions[static_cast<size_t>(corner.position)];
+    vertex.insert(vertex.end(), {p.x, p.y, p.z});
+    if (layout.hasNormals) {
+        const Vec3 n = corner.normal >= 0 ? _normals[static_cast<size_t>(corner.normal)] : Vec3();
+        vertex.insert(vertex.end(), {n.x, n.y, n.z});
+    }
+    if (layout.hasTexCoords) {
+        const Vec2 t = corner.texCoord >= 0 ? _texCoords[static_cast<size_t>(corner.texCoord)] : Vec2();
+        vertex.insert(vertex.end(), {t.x, t.y});
+    }
+}
+
+size_t ObjReader::fillMesh(size_t triangle, const VertexLayout& layout, MeshData& mesh,
+                           std::vector<unsigned short>& indices) const {
+    std::unordered_map<Corner, unsigned short, CornerHash> known;
+    // Whole triangles until one would need a corner beyond the 16-bit range.
+    for (; triangle * 3 < _corners.size(); ++triangle) {
+        size_t fresh = 0;
+        for (size_t k = 0; k < 3; ++k) fresh += known.count(_corners[triangle * 3 + k]) ? 0 : 1;
+        if (known.size() + fresh > kMaxCornersPerMesh) break;
+        for (size_t k = 0; k < 3; ++k) {
+            const Corner& corner = _corners[triangle * 3 + k];
+            auto [it, added] = known.emplace(corner, static_cast<unsigned short>(known.size()));
+            if (added) appendVertex(corner, layout, mesh.vertex);
+            indices.push_back(it->second);
+        }
+    }
+    return triangle;
+}
+
+namespace {
+
+// Files the mesh under its id (the file's name, then name_1, name_2, ...) with a node showing it.
+void addMeshAndNode(std::unique_ptr<MeshData> mesh, std::vector<unsigned short> indices, const std::string& name,
+                    MeshDatas& meshDatas, NodeDatas& nodeDatas) {
+    const size_t number = meshDatas.meshDatas.size();
+    const std::string id = number == 0 ? name : name + "_" + std::to_string(number);
+    mesh->vertexSizeInFloat = static_cast<int>(mesh->vertex.size());
+    mesh->subMeshAABB.push_back(Bundle3D::calculateAABB(mesh->vertex, mesh->getPerVertexSize(), indices));
+    mesh->subMeshIndices.push_back(std::move(indices));
+    mesh->subMeshIds.push_back(id);
+    mesh->numIndex = 1;
+    meshDatas.meshDatas.push_back(std::move(mesh));
+
+    auto node = std::make_unique<NodeData>();
+    node->id = id;
+    auto model = std::make_unique<ModelData>();
+    model->subMeshId = id;
+    node->modelNodeDatas.push_back(std::move(model));
+    nodeDatas.nodes.push_back(std::move(node));
+}
+
+}  // namespace
+
+void ObjReader::buildMeshes(const std::string& name, MeshDatas& meshDatas, NodeDatas& nodeDatas) const {
+    const VertexLayout layout = vertexLayout();
     size_t triangle = 0;
     while (triangle * 3 < _corners.size()) {
         auto mesh = std::make_unique<MeshData>();
-        mesh->attribs = attribs;
-        mesh->attribCount = static_cast<int>(attribs.size());
+        mesh->attribs = layout.attribs;
+        mesh->attribCount = static_cast<int>(layout.attribs.size());
         std::vector<unsigned short> indices;
-        std::unordered_map<Corner, unsigned short, CornerHash> known;
-        // Whole triangles until one would need a corner beyond the 16-bit range.
-        for (; triangle * 3 < _corners.size(); ++triangle) {
-            size_t fresh = 0;
-            for (size_t k = 0; k < 3; ++k) fresh += known.count(_corners[triangle * 3 + k]) ? 0 : 1;
-            if (known.size() + fresh > kMaxCornersPerMesh) break;
-            for (size_t k = 0; k < 3; ++k) {
-                const Corner& corner = _corners[triangle * 3 + k];
-                auto [it, added] = known.emplace(corner, static_cast<unsigned short>(known.size()));
-                if (added) {
-                    const Vec3& p = _positions[static_cast<size_t>(corner.position)];
-                    mesh->vertex.insert(mesh->vertex.end(), {p.x, p.y, p.z});
-                    if (hasNormals) {
-                        const Vec3 n = corner.normal >= 0 ? _normals[static_cast<size_t>(corner.normal)] : Vec3();
-                        mesh->vertex.insert(mesh->vertex.end(), {n.x, n.y, n.z});
-                    }
-                    if (hasTexCoords) {
-                        const Vec2 t = corner.texCoord >= 0 ? _texCoords[static_cast<size_t>(corner.texCoord)] : Vec2();
-                        mesh->vertex.insert(mesh->vertex.end(), {t.x, t.y});
-                    }
-                }
-                indices.push_back(it->second);
-            }
-        }
-        const size_t number = meshDatas.meshDatas.size();
-        const std::string id = number == 0 ? name : name + "_" + std::to_string(number);
-        mesh->vertexSizeInFloat = static_cast<int>(mesh->vertex.size());
-        mesh->subMeshAABB.push_back(Bundle3D::calculateAABB(mesh->vertex, mesh->getPerVertexSize(), indices));
-        mesh->subMeshIndices.push_back(std::move(indices));
-        mesh->subMeshIds.push_back(id);
-        mesh->numIndex = 1;
-        meshDatas.meshDatas.push_back(std::move(mesh));
-
-        auto node = std::make_unique<NodeData>();
-        node->id = id;
-        auto model = std::make_unique<ModelData>();
-        model->subMeshId = id;
-        node->modelNodeDatas.push_back(std::move(model));
-        nodeDatas.nodes.push_back(std::move(node));
+        triangle = fillMesh(triangle, layout, *mesh, indices);
+        addMeshAndNode(std::move(mesh), std::move(indices), name, meshDatas, nodeDatas);
     }
 }
 

@@ -41,10 +41,23 @@ private:
         size_t operator()(const Corner& c) const;
     };
 
+    // The interleaved vertex layout: position, then normal and texture coordinate when any corner has one.
+    struct VertexLayout {
+        bool hasNormals = false;
+        bool hasTexCoords = false;
+        std::vector<MeshVertexAttrib> attribs;
+    };
+
     bool parseLine(std::string_view line);
     bool parseFace(std::string_view rest);
     bool parseCorner(std::string_view token, Corner* corner) const;
     bool fail(const std::string& reason);
+    VertexLayout vertexLayout() const;
+    void appendVertex(const Corner& corner, const VertexLayout& layout, std::vector<float>& vertex) const;
+    // Adds whole triangles from `triangle` on while their corners fit 16-bit indices; returns the
+    // first triangle left over.
+    size_t fillMesh(size_t triangle, const VertexLayout& layout, MeshData& mesh,
+                    std::vector<unsigned short>& indices) const;
 
     std::vector<Vec3> _positions;
     std::vector<Vec2> _texCoords;

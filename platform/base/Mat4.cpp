@@ -242,39 +242,32 @@ void Mat4::createOrthographicOffCenter(float left, float right, float bottom, fl
     dst->m[14] = (zNear + zFar) / (zNear - zFar);
 }
 
-float Mat4::determinant() const {
-    const float a0 = m[0] * m[5] - m[1] * m[4];
-    const float a1 = m[0] * m[6] - m[2] * m[4];
-    const float a2 = m[0] * m[7] - m[3] * m[4];
-    const float a3 = m[1] * m[6] - m[2] * m[5];
-    const float a4 = m[1] * m[7] - m[3] * m[5];
-    const float a5 = m[2] * m[7] - m[3] * m[6];
-    const float b0 = m[8] * m[13] - m[9] * m[12];
-    const float b1 = m[8] * m[14] - m[10] * m[12];
-    const float b2 = m[8] * m[15] - m[11] * m[12];
-    const float b3 = m[9] * m[14] - m[10] * m[13];
-    const float b4 = m[9] * m[15] - m[11] * m[13];
-    const float b5 = m[10] * m[15] - m[11] * m[14];
-    return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+namespace {
+
+// The 2x2 minors of the column pairs (0,1) (a) and (2,3) (b), over which the determinant and the
+// inverse are expanded (Laplace).
+struct PairMinors {
+    float a0, a1, a2, a3, a4, a5, b0, b1, b2, b3, b4, b5;
+    float determinant() const { return a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0; }
+};
+
+PairMinors pairMinors(const float* m) {
+    return {m[0] * m[5] - m[1] * m[4],   m[0] * m[6] - m[2] * m[4],   m[0] * m[7] - m[3] * m[4],
+            m[1] * m[6] - m[2] * m[5],   m[1] * m[7] - m[3] * m[5],   m[2] * m[7] - m[3] * m[6],
+            m[8] * m[13] - m[9] * m[12], m[8] * m[14] - m[10] * m[12], m[8] * m[15] - m[11] * m[12],
+            m[9] * m[14] - m[10] * m[13], m[9] * m[15] - m[11] * m[13], m[10] * m[15] - m[11] * m[14]};
 }
 
+}  // namespace
+
+float Mat4::determinant() const { return pairMinors(m).determinant(); }
+
 bool Mat4::inverse() {
-    // Laplace expansion over 2x2 minors of the column pairs (0,1) and (2,3).
-    const float a0 = m[0] * m[5] - m[1] * m[4];
-    const float a1 = m[0] * m[6] - m[2] * m[4];
-    const float a2 = m[0] * m[7] - m[3] * m[4];
-    const float a3 = m[1] * m[6] - m[2] * m[5];
-    const float a4 = m[1] * m[7] - m[3] * m[5];
-    const float a5 = m[2] * m[7] - m[3] * m[6];
-    const float b0 = m[8] * m[13] - m[9] * m[12];
-    const float b1 = m[8] * m[14] - m[10] * m[12];
-    const float b2 = m[8] * m[15] - m[11] * m[12];
-    const float b3 = m[9] * m[14] - m[10] * m[13];
-    const float b4 = m[9] * m[15] - m[11] * m[13];
-    const float b5 = m[10] * m[15] - m[11] * m[14];
-    const float det = a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+    const PairMinors minors = pairMinors(m);
+    const float det = minors.determinant();
     if (std::fabs(det) <= 2e-37f) return false;
 
+    const auto& [a0, a1, a2, a3, a4, a5, b0, b1, b2, b3, b4, b5] = minors;
     float r[16];
     r[0] = m[5] * b5 - m[6] * b4 + m[7] * b3;
     r[1] = -m[1] * b5 + m[2] * b4 - m[3] * b3;

@@ -172,7 +172,27 @@ TEST_F(FieldPause, ResumeShowsTheObjectLayerAndResetsTheTimerEvenWhenNotPaused)
 
 namespace {
 
-class FieldRestart : public FieldFlowTest {};
+// What a lives test runs with: the field, its character's health and a probe the level start removes
+// (retained: release it once checked).
+struct LivesRun {
+    JXPScreenScene* field = nullptr;
+    std::shared_ptr<JXModelComponentHealth> health;
+    fieldtest::Probe* marker = nullptr;
+};
+
+class FieldRestart : public FieldFlowTest {
+protected:
+    // Runs the field with a character of three lives and places the marker probe.
+    void runWithLives(LivesRun& run)
+    {
+        run.field = runWithCharacter(3);
+        ASSERT_NE(run.field, nullptr);
+        run.health = run.field->getInputController()->getCharacterHealth();
+        ASSERT_NE(run.health, nullptr);
+        run.marker = fieldtest::addProbe(run.field, 2);
+        run.marker->retain();  // the level start removes it
+    }
+};
 
 // The current values of a record's three groups.
 std::vector<double> values(const JXPScoreRecord& record)
@@ -318,13 +338,10 @@ TEST_F(FieldRestart, EnteringRefillsTheLivesOfTheLevelsCharacter)
 TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
 {
     addHud();
-    JXPScreenScene* field = runWithCharacter(3);
-    ASSERT_NE(field, nullptr);
-    auto health = field->getInputController()->getCharacterHealth();
-    ASSERT_NE(health, nullptr);
+    LivesRun run;
+    ASSERT_NO_FATAL_FAILURE(runWithLives(run));
+    auto& [field, health, marker] = run;
     ASSERT_EQ(health->livesLeft, 3);
-    fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
-    marker->retain();  // the level start removes it
 
     field->gameOver(true);
     EXPECT_EQ(health->livesLeft, 2);
@@ -373,12 +390,9 @@ TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
 TEST_F(FieldRestart, ADeathThatLeftTheControllerStillTakesALife)
 {
     addHud();
-    JXPScreenScene* field = runWithCharacter(3);
-    ASSERT_NE(field, nullptr);
-    auto health = field->getInputController()->getCharacterHealth();
-    ASSERT_NE(health, nullptr);
-    fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
-    marker->retain();  // the level start removes it
+    LivesRun run;
+    ASSERT_NO_FATAL_FAILURE(runWithLives(run));
+    auto& [field, health, marker] = run;
     auto* character = static_cast<JXPObject*>(field->getInputController()->getCharacters()->getObjectAtIndex(0));
     field->getInputController()->removeCharacter(character);
     ASSERT_EQ(field->getInputController()->getCharacterHealth(), nullptr);
@@ -397,12 +411,9 @@ TEST_F(FieldRestart, ADeathDuringTheHudsCloseAnimationTakesOneLife)
 {
     auto hud = addHud();
     hud->getAttribute<JXAttributeInt>("Close Animation Frames")->setValue(10);
-    JXPScreenScene* field = runWithCharacter(3);
-    ASSERT_NE(field, nullptr);
-    auto health = field->getInputController()->getCharacterHealth();
-    ASSERT_NE(health, nullptr);
-    fieldtest::Probe* marker = fieldtest::addProbe(field, 2);
-    marker->retain();  // the level start removes it
+    LivesRun run;
+    ASSERT_NO_FATAL_FAILURE(runWithLives(run));
+    auto& [field, health, marker] = run;
     for (int i = 0; i < 60 && marker->getParent(); ++i) {
         field->gameOver(true);
         frames(1);

@@ -2,7 +2,9 @@
 #include <msgpack.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "JXAnimationCurve.h"
@@ -178,6 +180,24 @@ TEST_F(AnimationCurve, CopyRecomputesHandlesAndResetsPreset) {
     const JXAnimationMap copies = copyAnimationMap(curves);
     EXPECT_EQ(copies.size(), 1u);
     EXPECT_NE(copies.at(1).get(), curves.at(1).get());
+}
+
+// Empty maps share nothing that one of them could fill: an entry lands in its own map only, and
+// a map emptied again finds nothing.
+TEST_F(AnimationCurve, EmptyMapsStayApartWhenOneIsFilled) {
+    JXAnimationMap first;
+    const JXAnimationMap second;
+    EXPECT_TRUE(first.find(4) == first.end());
+    EXPECT_THROW(second.at(4), std::out_of_range);
+    first[4] = JXAnimationCurve::createEmpty();
+    ASSERT_NE(first.find(4), first.end());
+    EXPECT_EQ(first.size(), 1u);
+    EXPECT_TRUE(second.empty());
+    EXPECT_EQ(second.find(4), second.end());
+    EXPECT_EQ(std::distance(second.begin(), second.end()), 0);
+    first.erase(first.find(4));
+    EXPECT_TRUE(first.empty());
+    EXPECT_TRUE(first.find(4) == first.end());
 }
 
 TEST_F(AnimationCurve, AnimationsArrayRoundTrip) {
