@@ -1,6 +1,7 @@
 // Linked into every benchmark: the start-up every benchmark process shares with the program.
 #include "JXComponentScriptServices.h"
 #include "JXPGameFieldServices.h"
+#include "JXPhysics3DServices.h"
 #include "JXScene3DServices.h"
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 const bool kFieldAccess = [] {
     JXPGameFieldServices::install();
     JXScene3DServices::install();
+    return true;
+}();
+
+// The behaviour components and the 3D screen reach the 3D physics as the program connects them.
+const bool kPhysicsAccess = [] {
+    JXPhysics3DServices::install();
     return true;
 }();
 

@@ -5,7 +5,6 @@
 #include "JXComponentAnimation3D.h"
 #include "JXComponentAnimationCurve.h"
 #include "JXComponentAttraction.h"
-#include "JXComponentCollision.h"
 #include "JXComponentConverter.h"
 #include "JXComponentDelay.h"
 #include "JXComponentDistance.h"
@@ -30,7 +29,6 @@
 #include "JXComponentMove.h"
 #include "JXComponentMove3D.h"
 #include "JXComponentParticles.h"
-#include "JXComponentPhysics3D.h"
 #include "JXComponentPhysics3DMove.h"
 #include "JXComponentPostEffects.h"
 #include "JXComponentRemove.h"
@@ -46,6 +44,7 @@
 #include "JXComponentTrail.h"
 #include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentUIButton.h"
+#include "JXDebugLog.h"
 #include "JXMinimalModelClasses.h"
 
 #include <cstdint>
@@ -88,6 +87,16 @@ JXComponentMaker& fallbackMaker()
     return maker;
 }
 
+// The name of a kind whose maker the 3D physics installs, or null for any other model class.
+const char* physicsKindName(std::uint32_t modelTypeId)
+{
+#define JX_PHYSICS_KIND_NAME(Model) \
+    if (modelTypeId == JXModelComponent##Model::staticTypeId()) return "JXModelComponent" #Model;
+    JX_PHYSICS_COMPONENT_KINDS(JX_PHYSICS_KIND_NAME)
+#undef JX_PHYSICS_KIND_NAME
+    return nullptr;
+}
+
 } // namespace
 
 void setComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker)
@@ -112,6 +121,8 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
         component = maker->second(model);
     } else if (auto installed = installedMakers().find(model->typeId()); installed != installedMakers().end()) {
         component = installed->second(model);
+    } else if (const char* kindName = physicsKindName(model->typeId())) {
+        debugLog("[JXComponentFactory] no maker installed for %s", kindName);
     } else if (const JXComponentMaker& fallback = fallbackMaker()) {
         component = fallback(model);
     }

@@ -17,8 +17,9 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
 using JXComponentMaker = std::function<JXComponent*(const std::shared_ptr<JXModelComponent>& model)>;
 
 // The maker of the kind whose exact model class has this type id, for kinds a layer above the
-// components makes (the script layer makes script components by running their script); that
-// layer sets it at start-up. Its null makes no component. An empty function removes it.
+// components makes (the 3D physics makes its physics and collision components, the script layer
+// makes script components by running their script); that layer sets it at start-up. The two
+// physics kinds without their maker give null with a log line. Its null makes no component. An empty function removes it.
 void setComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker);
 
 // Asked, while set, for a model of a class without a runtime kind (tests stand in components they

@@ -1,16 +1,16 @@
 #include "JXComponentGotoEvent.h"
 
-#include "JXComponentPhysics3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentGotoEvent.h"
+#include "JXPhysicsComponentAccess.h"
 
-JXComponentPhysics3D* JXComponentGotoEvent::target(std::shared_ptr<JXModelBrainEvent>& event) const
+JXPhysicsComponentAccess* JXComponentGotoEvent::target(std::shared_ptr<JXModelBrainEvent>& event) const
 {
     auto model = modelCast<JXModelComponentTriggerBrainEvent>(getModel());
     JXEntityAssetCc* entity = getEntity();
-    JXComponentPhysics3D* physics = entity ? entity->getPhysicsComponent() : nullptr;
+    JXPhysicsComponentAccess* physics = entity ? entity->getPhysicsAccess() : nullptr;
     event = model ? model->getEvent() : nullptr;
     return physics && physics->hasBrainEvents() && event ? physics : nullptr;
 }
@@ -21,7 +21,7 @@ void JXComponentGotoEvent::onBoolSignal(JXComponent*, JXBaseAttribute* port, boo
     if (!value || !isAttributeNamed(port, "Enabled")) {
         return;
     }
-    if (JXComponentPhysics3D* physics = target(event)) {
+    if (JXPhysicsComponentAccess* physics = target(event)) {
         physics->triggerBrainEventModel(event);
     }
 }
@@ -29,7 +29,7 @@ void JXComponentGotoEvent::onBoolSignal(JXComponent*, JXBaseAttribute* port, boo
 void JXComponentGotoEvent::onFloatSignal(JXComponent*, JXBaseAttribute* port, float value)
 {
     std::shared_ptr<JXModelBrainEvent> event;
-    JXComponentPhysics3D* physics = isAttributeNamed(port, "Enabled") ? target(event) : nullptr;
+    JXPhysicsComponentAccess* physics = isAttributeNamed(port, "Enabled") ? target(event) : nullptr;
     if (auto brainEvent = physics ? physics->findBrainEvent(event) : nullptr) {
         physics->triggerBrainEvent(brainEvent, value);
     }
@@ -38,7 +38,7 @@ void JXComponentGotoEvent::onFloatSignal(JXComponent*, JXBaseAttribute* port, fl
 void JXComponentGotoEvent::onStringSignal(JXComponent*, JXBaseAttribute* port, const std::string& value)
 {
     std::shared_ptr<JXModelBrainEvent> event;
-    JXComponentPhysics3D* physics = isAttributeNamed(port, "Enabled") ? target(event) : nullptr;
+    JXPhysicsComponentAccess* physics = isAttributeNamed(port, "Enabled") ? target(event) : nullptr;
     if (auto brainEvent = physics ? physics->findBrainEvent(event) : nullptr) {
         physics->triggerBrainEvent(brainEvent, value);
     }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-class JXComponentPhysics3D;
+class JXPhysicsComponentAccess;
 class JXModelBrainEvent;
 
 class JXComponentGotoEvent : public JXComponent {
@@ -19,5 +19,5 @@ public:
 private:
     // The physics component of the owning entity when it knows brain events and the model names
     // an event (given back in event); null otherwise.
-    JXComponentPhysics3D* target(std::shared_ptr<JXModelBrainEvent>& event) const;
+    JXPhysicsComponentAccess* target(std::shared_ptr<JXModelBrainEvent>& event) const;
 };

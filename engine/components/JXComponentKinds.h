@@ -1,7 +1,8 @@
 #pragma once
 // The runtime kinds of the component factory, as (model class suffix, runtime class suffix)
 // pairs: JXModelComponent<first> runs as JXComponent<second>. The script kind, made by the
-// script context instead of a constructor, is not in this list; with it the kinds are 45.
+// script context instead of a constructor, is not in this list, nor are the two kinds of the 3D
+// physics subsystem, whose makers it installs at start-up; with them the kinds are 45.
 #define JX_CONSTRUCTED_COMPONENT_KINDS(X)                                                          \
     X(Motor, Motor)                                                                                \
     X(IsoJump, IsoJump)                                                                            \
@@ -10,7 +11,6 @@
     X(RotationMapper, RotationMapper)                                                              \
     X(Health, Health)                                                                              \
     X(Animation3D, Animation3D)                                                                    \
-    X(Physics3D, Physics3D)                                                                        \
     X(Physics3DMove, Physics3DMove)                                                                \
     X(Move3D, Move3D)                                                                              \
     X(AnimationCurve, AnimationCurve)                                                              \
@@ -24,7 +24,6 @@
     X(KeyButton, KeyButton)                                                                        \
     X(KeyMove, KeyMove)                                                                            \
     X(Label, Label)                                                                                \
-    X(Collision, Collision)                                                                        \
     X(Particles, Particles)                                                                        \
     X(Animation, Animation)                                                                        \
     X(Linker, Linker)                                                                              \
@@ -47,3 +46,9 @@
     X(TriggerBrainEvent, TriggerBrainEvent)                                                        \
     X(GotoEvent, GotoEvent)                                                                        \
     X(GraphicsSettings, SceneGraphicsSettings)
+
+// The kinds whose makers the 3D physics installs (setComponentMaker): its physics and collision
+// components.
+#define JX_PHYSICS_COMPONENT_KINDS(X)                                                           \
+    X(Physics3D)                                                                                   \
+    X(Collision)

@@ -3,11 +3,11 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
-#include "JXComponentPhysics3D.h"
 #include "JXCompound.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
 #include "JXMath.h"
+#include "JXPhysicsComponentAccess.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,7 +20,7 @@ void JXComponentMove3D::init()
     m_physics = nullptr;
     if (getCompound()) {
         for (JXComponent* component : getCompound()->getComponents()) {
-            if (auto* physics = dynamic_cast<JXComponentPhysics3D*>(component)) {
+            if (auto* physics = dynamic_cast<JXPhysicsComponentAccess*>(component)) {
                 m_physics = physics;
                 break;
             }

@@ -11,7 +11,7 @@
 #include "base/Mat4.h"
 #include "base/Vec3.h"
 
-class JXComponentPhysics3D;
+class JXPhysicsComponentAccess;
 
 class JXComponentMove3D : public JXComponent {
 public:
@@ -26,7 +26,7 @@ private:
     fw::Vec3 targetPosition() const;
     fw::Quaternion targetRotation() const;
 
-    JXComponentPhysics3D* m_physics = nullptr;  // not owned: lives as long as the compound
+    JXPhysicsComponentAccess* m_physics = nullptr;  // not owned: lives as long as the compound
     fw::Mat4 m_initialTransform;                // the node-to-parent transform at init
     fw::Vec3 m_position;                        // points
     fw::Vec3 m_rotation;                        // degrees

@@ -4,9 +4,9 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
-#include "JXComponentPhysics3D.h"
 #include "JXCompound.h"
 #include "JXEntityAssetCc.h"
+#include "JXPhysicsComponentAccess.h"
 
 #include "base/Mat4.h"
 
@@ -27,7 +27,7 @@ JXComponentPhysics3DMove::~JXComponentPhysics3DMove() = default;
 btRigidBody* JXComponentPhysics3DMove::findBody()
 {
     if (!m_physics && getCompound()) {
-        m_physics = getCompound()->getPhysicsComponent();
+        m_physics = getCompound()->getPhysicsAccess();
     }
     return m_physics ? m_physics->getRigidBody() : nullptr;
 }

@@ -10,7 +10,7 @@
 // written. The running flag is the component's active flag. Main thread only.
 #include "JXComponent.h"
 
-class JXComponentPhysics3D;
+class JXPhysicsComponentAccess;
 class btRigidBody;
 
 class JXComponentPhysics3DMove : public JXComponent {
@@ -29,6 +29,6 @@ private:
     // With "Affected Direction", the vector turned by the entity's rotation.
     fw::Vec3 directed(const fw::Vec3& vector) const;
 
-    JXComponentPhysics3D* m_physics = nullptr;  // not owned: lives as long as the compound
+    JXPhysicsComponentAccess* m_physics = nullptr;  // not owned: lives as long as the compound
     float m_remainingTime = 0.0f;               // seconds
 };

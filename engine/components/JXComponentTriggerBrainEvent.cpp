@@ -1,12 +1,12 @@
 #include "JXComponentTriggerBrainEvent.h"
 
 #include "JXBrainEventRegistry.h"
-#include "JXComponentPhysics3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXModelAsset.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentTriggerBrainEvent.h"
+#include "JXPhysicsComponentAccess.h"
 
 void JXComponentTriggerBrainEvent::onBoolSignal(JXComponent*, JXBaseAttribute* port, bool value)
 {
@@ -62,7 +62,7 @@ void JXComponentTriggerBrainEvent::triggerOnOwnEntity(const Value& value)
 {
     auto model = modelCast<JXModelComponentTriggerBrainEvent>(getModel());
     JXEntityAssetCc* entity = getEntity();
-    JXComponentPhysics3D* physics = entity ? entity->getPhysicsComponent() : nullptr;
+    JXPhysicsComponentAccess* physics = entity ? entity->getPhysicsAccess() : nullptr;
     const auto event = physics ? physics->findBrainEvent(model->getEvent()) : nullptr;
     if (!event) {
         return;

@@ -5,7 +5,6 @@
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentFactory.h"
-#include "JXComponentPhysics3D.h"
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
@@ -13,6 +12,7 @@
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
+#include "JXPhysicsComponentAccess.h"
 #include "JXScreenScene3D.h"
 
 #include <js/RootingAPI.h>
@@ -314,8 +314,14 @@ JXComponent* JXCompound::getComponentByModel(const JXModel* model) const
 
 JXComponentPhysics3D* JXCompound::getPhysicsComponent() const
 {
+    JXPhysicsComponentAccess* physics = getPhysicsAccess();
+    return physics ? physics->asPhysicsComponent() : nullptr;
+}
+
+JXPhysicsComponentAccess* JXCompound::getPhysicsAccess() const
+{
     for (JXComponent* component : m_components) {
-        if (auto* physics = dynamic_cast<JXComponentPhysics3D*>(component)) {
+        if (auto* physics = dynamic_cast<JXPhysicsComponentAccess*>(component)) {
             return physics;
         }
     }

@@ -25,6 +25,7 @@ class JXEntityAssetCc;
 class JXEntityCc;
 class JXModel;
 class JXModelComponent;
+class JXPhysicsComponentAccess;
 class JXScreenScene3D;
 
 class JXCompound {
@@ -84,7 +85,10 @@ public:
     JXScreenScene3D* getScene();
     JXComponent* getComponentByName(const std::string& name) const;
     JXComponent* getComponentByModel(const JXModel* model) const;
+    // The first 3D physics component, or null; the first as its access, for callers that need
+    // only its body and brain events.
     JXComponentPhysics3D* getPhysicsComponent() const;
+    JXPhysicsComponentAccess* getPhysicsAccess() const;
     std::vector<JXComponentAnimation3D*> getAnimation3DComponents() const;
     // The first 3D-model component in list order, or null.
     JXComponentAnimation3D* getFirstAnimation3DComponent() const;

@@ -17,6 +17,8 @@
 // Main thread only.
 #include "JXCollisionShape.h"
 #include "JXComponent.h"
+#include "JXPhysicsComponentAccess.h"
+#include "JXPhysicsFilterBits.h"
 #include "JXPhysicsUserData.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btManifoldPoint.h>
@@ -41,7 +43,7 @@ class btDispatcher;
 class btPersistentManifold;
 class btRigidBody;
 
-class JXComponentPhysics3D : public JXComponent, public btMotionState {
+class JXComponentPhysics3D : public JXComponent, public btMotionState, public JXPhysicsComponentAccess {
 public:
     // affectedAsset codes; a value above 0 is an asset model id.
     static constexpr int kAffectedAll = 0;
@@ -49,7 +51,7 @@ public:
     static constexpr int kAffectedPlatform = -2;
     static constexpr int kAffectedCoin = -3;
     static constexpr int kAffectedCharacter = -4;
-    static constexpr int kAffectedPath = -5;
+    static constexpr int kAffectedPath = JXPhysicsFilter::kAffectedPath;
     static constexpr int kAffectedNone = INT_MIN;
 
     // Asked with release false whether its event may start now (true: it may); called once with
@@ -142,7 +144,8 @@ public:
     // going, and the entities that die with it must not send into it.
     void setPhysicsWorld(JXDiscreteDynamicsWorld* world);
     // Null while there is no body.
-    btRigidBody* getRigidBody() const { return m_body.get(); }
+    btRigidBody* getRigidBody() const override { return m_body.get(); }
+    JXComponentPhysics3D* asPhysicsComponent() override { return this; }
     const JXPhysicsUserData& getUserData() const { return m_userData; }
 
     // Contacts. The collision phase hands over each manifold between this body and another
@@ -169,23 +172,23 @@ public:
     // the model's port named as each child, true (or the request's number or text) for the
     // started event and false for every other; a receiver that starts another event of this
     // component meanwhile ends the outer dispatch after that send.
-    bool hasBrainEvents() const;
+    bool hasBrainEvents() const override;
     // The first child whose "event" is that very model; empty for a null model.
-    std::shared_ptr<JXModelComponentBrainEvent> findBrainEvent(const std::shared_ptr<JXModelBrainEvent>& event) const;
+    std::shared_ptr<JXModelComponentBrainEvent> findBrainEvent(const std::shared_ptr<JXModelBrainEvent>& event) const override;
     // The latest started event; it stays after its behaviour ends.
     const std::shared_ptr<JXModelComponentBrainEvent>& getCurrentEvent() const { return m_currentEvent; }
     // Starts the event without any check; nothing for a null event.
-    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event);
-    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value);
-    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, const std::string& value);
-    void triggerBrainEventModel(const std::shared_ptr<JXModelBrainEvent>& event);
+    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event) override;
+    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value) override;
+    void triggerBrainEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event, const std::string& value) override;
+    void triggerBrainEventModel(const std::shared_ptr<JXModelBrainEvent>& event) override;
     // Requests: allowed with no running event; the running event itself only when
     // "Self-Interruptible"; another when its "Priority" is at least the running one's (NaN never).
     // An allowed request asks the callback under the event's name, whose answer decides. True
     // when the event started.
-    bool triggerEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event);
-    bool requestBrainEventNumber(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value);
-    bool requestBrainEventString(const std::shared_ptr<JXModelComponentBrainEvent>& event, const std::string& value);
+    bool triggerEvent(const std::shared_ptr<JXModelComponentBrainEvent>& event) override;
+    bool requestBrainEventNumber(const std::shared_ptr<JXModelComponentBrainEvent>& event, float value) override;
+    bool requestBrainEventString(const std::shared_ptr<JXModelComponentBrainEvent>& event, const std::string& value) override;
     // The request for the event of the model's brain-event port of that name; false when there is
     // no such port, it names no event or no child has that event.
     bool setEventByName(const std::string& name);

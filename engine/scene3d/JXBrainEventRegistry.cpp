@@ -1,10 +1,10 @@
 #include "JXBrainEventRegistry.h"
 
-#include "JXComponentPhysics3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelEntityAsset.h"
+#include "JXPhysicsComponentAccess.h"
 
 JXBrainEventRegistry* JXBrainEventRegistry::getInstance()
 {
@@ -37,7 +37,7 @@ void JXBrainEventRegistry::forEachMatch(const std::shared_ptr<JXModelBrainEvent>
             const auto model = modelCast<JXModelEntityAsset>(entry.entity->getModel());
             if (!model || model->getAsset() != asset) continue;
         }
-        JXComponentPhysics3D* physics = entry.entity->getPhysicsComponent();
+        JXPhysicsComponentAccess* physics = entry.entity->getPhysicsAccess();
         if (!physics) continue;
         if (const std::shared_ptr<JXModelComponentBrainEvent> brainEvent = physics->findBrainEvent(event)) {
             enter(*physics, brainEvent);
@@ -48,7 +48,7 @@ void JXBrainEventRegistry::forEachMatch(const std::shared_ptr<JXModelBrainEvent>
 void JXBrainEventRegistry::dispatch(const std::shared_ptr<JXModelBrainEvent>& event,
                                     const std::shared_ptr<JXModelAsset>& asset, bool ignoreRules)
 {
-    forEachMatch(event, asset, [ignoreRules](JXComponentPhysics3D& physics, const auto& brainEvent) {
+    forEachMatch(event, asset, [ignoreRules](JXPhysicsComponentAccess& physics, const auto& brainEvent) {
         if (ignoreRules) {
             physics.triggerBrainEvent(brainEvent);
         } else {
@@ -60,7 +60,7 @@ void JXBrainEventRegistry::dispatch(const std::shared_ptr<JXModelBrainEvent>& ev
 void JXBrainEventRegistry::dispatchNumber(const std::shared_ptr<JXModelBrainEvent>& event, float value,
                                           const std::shared_ptr<JXModelAsset>& asset, bool ignoreRules)
 {
-    forEachMatch(event, asset, [ignoreRules, value](JXComponentPhysics3D& physics, const auto& brainEvent) {
+    forEachMatch(event, asset, [ignoreRules, value](JXPhysicsComponentAccess& physics, const auto& brainEvent) {
         if (ignoreRules) {
             physics.triggerBrainEvent(brainEvent, value);
         } else {
@@ -72,7 +72,7 @@ void JXBrainEventRegistry::dispatchNumber(const std::shared_ptr<JXModelBrainEven
 void JXBrainEventRegistry::dispatchString(const std::shared_ptr<JXModelBrainEvent>& event, const std::string& value,
                                           const std::shared_ptr<JXModelAsset>& asset, bool ignoreRules)
 {
-    forEachMatch(event, asset, [ignoreRules, &value](JXComponentPhysics3D& physics, const auto& brainEvent) {
+    forEachMatch(event, asset, [ignoreRules, &value](JXPhysicsComponentAccess& physics, const auto& brainEvent) {
         if (ignoreRules) {
             physics.triggerBrainEvent(brainEvent, value);
         } else {

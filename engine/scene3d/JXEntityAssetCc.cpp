@@ -3,8 +3,6 @@
 #include "JXAttributeBool.h"
 #include "JXBrainEventRegistry.h"
 #include "JXComponentAnimation3D.h"
-#include "JXComponentCollision.h"
-#include "JXComponentPhysics3D.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentBrainEvent.h"
@@ -12,6 +10,8 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelScene.h"
+#include "JXPhysicsComponentAccess.h"
+#include "JXScenePhysicsAccess.h"
 #include "JXScreenScene3D.h"
 #include "JXScriptEntity.h"
 #include "JXShadowmapPass.h"
@@ -50,12 +50,16 @@ fw::Mat4 unitTransformOf(const fw::Node& node)
 std::vector<std::shared_ptr<JXModelBrainEvent>> brainEventsOf(const JXCompound& compound)
 {
     std::vector<std::shared_ptr<JXModelBrainEvent>> events;
-    JXComponentPhysics3D* physics = compound.getPhysicsComponent();
-    if (!physics || !physics->hasBrainEvents()) {
-        return events;
-    }
-    if (auto model = modelCast<JXModelComponentPhysics3D>(physics->getModel())) {
-        for (const auto& brainEvent : model->getBrainEventComponents()) events.push_back(brainEvent->getEvent());
+    for (JXComponent* component : compound.getComponents()) {
+        auto* physics = dynamic_cast<JXPhysicsComponentAccess*>(component);
+        if (!physics) {
+            continue;
+        }
+        auto model = physics->hasBrainEvents() ? modelCast<JXModelComponentPhysics3D>(component->getModel()) : nullptr;
+        if (model) {
+            for (const auto& brainEvent : model->getBrainEventComponents()) events.push_back(brainEvent->getEvent());
+        }
+        break;  // the first physics component only
     }
     return events;
 }
@@ -131,12 +135,12 @@ void JXEntityAssetCc::unregisterBrainEvents()
 void JXEntityAssetCc::setPhysicsWorld(JXDiscreteDynamicsWorld* world)
 {
     m_physicsWorld = world;
+    JXScenePhysicsAccess* physics = JXScenePhysicsAccess::get();
+    if (!physics) {
+        return;  // no physics or collision component was made either
+    }
     for (JXComponent* component : getComponents()) {
-        if (auto* physics = dynamic_cast<JXComponentPhysics3D*>(component)) {
-            physics->setPhysicsWorld(world);
-        } else if (auto* sensor = dynamic_cast<JXComponentCollision*>(component)) {
-            sensor->setPhysicsWorld(world);
-        }
+        physics->setComponentWorld(component, world);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "JXAlwaysVisibleSprite3D.h"
 #include "JXBaseRenderPass.h"
-#include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCameraCc.h"
 #include "JXModelEntityGround.h"
 #include "JXModelSpriteContainer.h"
@@ -20,6 +19,7 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btStaticPlaneShape.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -155,7 +155,7 @@ void JXEntityGroundCc::createRigidBody()
     m_rigidBody->setCollisionFlags(kStaticObjectFlag);
 
     JXScreenScene3D* screen = getScreen();
-    m_physicsWorld = screen ? screen->getPhysicsWorld() : nullptr;
+    m_physicsWorld = screen ? screen->getBulletWorld() : nullptr;
     if (m_physicsWorld) m_physicsWorld->addRigidBody(m_rigidBody, kGroundGroup, kGroundMask);
 }
 

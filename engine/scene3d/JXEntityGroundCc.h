@@ -24,7 +24,7 @@
 class btCollisionShape;
 class btRigidBody;
 class JXAlwaysVisibleSprite3D;
-class JXDiscreteDynamicsWorld;
+class btDiscreteDynamicsWorld;
 class JXModelEntityGround;
 class JXModelSpriteContainer;
 
@@ -99,7 +99,7 @@ private:
     std::shared_ptr<JXModelSpriteContainer> m_textureModel;
     btCollisionShape* m_collisionShape = nullptr;
     btRigidBody* m_rigidBody = nullptr;
-    JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;  // not owned: where m_rigidBody lives
+    btDiscreteDynamicsWorld* m_physicsWorld = nullptr;  // not owned: where m_rigidBody lives
     JXPhysicsUserData m_physicsRecord;
     Uniforms m_uniforms;
 };

@@ -1,7 +1,6 @@
 #include "JXLevelPathShapeCc.h"
 
 #include "JXDebugLog.h"
-#include "JXDiscreteDynamicsWorld.h"
 #include "JXGeometry.h"
 #include "JXMath.h"
 #include "JXMinimalModelClasses.h"
@@ -14,6 +13,7 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <array>
@@ -298,7 +298,7 @@ void JXLevelPathShapeCc::createBody(JXScreenScene3D* screen, const std::vector<f
     m_body = new btRigidBody(staticBodyInfo(this, m_shape));
     m_body->setUserPointer(&m_physicsRecord);
 
-    m_physicsWorld = screen ? screen->getPhysicsWorld() : nullptr;
+    m_physicsWorld = screen ? screen->getBulletWorld() : nullptr;
     if (m_physicsWorld) m_physicsWorld->addRigidBody(m_body, kPieceGroup, kPieceMask);
 }
 

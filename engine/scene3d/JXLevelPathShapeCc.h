@@ -27,7 +27,7 @@
 class btBvhTriangleMeshShape;
 class btRigidBody;
 class btTriangleMesh;
-class JXDiscreteDynamicsWorld;
+class btDiscreteDynamicsWorld;
 class JXModelLevelPath;
 class JXScreenScene3D;
 struct JXPathSector;
@@ -84,7 +84,7 @@ private:
     JXPhysicsUserData m_physicsRecord;
     btTriangleMesh* m_triangleMesh = nullptr;
     btBvhTriangleMeshShape* m_shape = nullptr;
-    JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;  // not owned: where m_body lives
+    btDiscreteDynamicsWorld* m_physicsWorld = nullptr;  // not owned: where m_body lives
     int m_shapeKind = 4;
     unsigned m_ringCount = 0;
 };

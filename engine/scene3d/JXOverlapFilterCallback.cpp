@@ -1,11 +1,10 @@
 #include "JXOverlapFilterCallback.h"
 
-#include "JXComponentCollision.h"
-#include "JXComponentPhysics3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXModelEntityAsset.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXPhysicsUserData.h"
+#include "JXScenePhysicsAccess.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
@@ -28,9 +27,9 @@ bool groupsMatch(const btBroadphaseProxy* a, const btBroadphaseProxy* b)
 
 // The asset id of the entity that owns the physics component; false when the component belongs
 // to no asset entity or the entity places no asset.
-bool ownerAssetId(const JXComponentPhysics3D* physics, int& id)
+bool ownerAssetId(JXScenePhysicsAccess& access, const JXComponentPhysics3D* physics, int& id)
 {
-    JXEntityAssetCc* entity = physics->getEntity();
+    JXEntityAssetCc* entity = access.getEntity(physics);
     if (!entity) {
         return false;
     }
@@ -62,6 +61,11 @@ bool JXOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     if (!a->m_clientObject || !b->m_clientObject) {
         return true;
     }
+    // Records name physics and collision components only where the physics is installed.
+    JXScenePhysicsAccess* access = JXScenePhysicsAccess::get();
+    if (!access) {
+        return true;
+    }
     const JXPhysicsUserData& recordA = recordOf(a);
     const JXPhysicsUserData& recordB = recordOf(b);
 
@@ -69,11 +73,11 @@ bool JXOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     int value = 0;
     const JXPhysicsUserData* tested = nullptr;
     if (recordA.collision) {
-        value = recordA.collision->getAffectedAsset(), tested = &recordB;
+        value = access->getAffectedAsset(recordA.collision), tested = &recordB;
     } else if (recordB.collision) {
-        value = recordB.collision->getAffectedAsset(), tested = &recordA;
+        value = access->getAffectedAsset(recordB.collision), tested = &recordA;
     } else if (recordA.physics) {
-        value = recordA.physics->getAffectedAsset(), tested = &recordB;
+        value = access->getAffectedAsset(recordA.physics), tested = &recordB;
     } else {
         return true;
     }
@@ -81,12 +85,12 @@ bool JXOverlapFilterCallback::needBroadphaseCollision(btBroadphaseProxy* proxy0,
     if (tested->physics) {
         // A body without an asset to compare counts as differing from every value.
         int assetId = 0;
-        if (!ownerAssetId(tested->physics, assetId) || assetId != value) {
+        if (!ownerAssetId(*access, tested->physics, assetId) || assetId != value) {
             return false;
         }
     }
     if (tested->levelPathPiece) {
-        return value == JXComponentPhysics3D::kAffectedPath;
+        return value == JXPhysicsFilter::kAffectedPath;
     }
     return true;
 }

@@ -5,8 +5,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
-#include "JXComponentCollision.h"
-#include "JXDiscreteDynamicsWorld.h"
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
@@ -28,13 +26,12 @@
 #include "JXModelScene.h"
 #include "JXOverlapFilterCallback.h"
 #include "JXPScoreTable.h"
-#include "JXComponentPhysics3D.h"
-#include "JXEntityLinkerCc.h"
 #include "JXEntityGroundCc.h"
 #include "JXObjectModelHolder.h"
 #include "JXPScreen.h"
 #include "JXSceneFrameProfiler.h"
 #include "JXScenePath.h"
+#include "JXScenePhysicsAccess.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
@@ -140,7 +137,7 @@ namespace {
 
 // At the screen's end: the ground, the asset entities, the linkers' joints and the level-path
 // pieces (placed or still deferred) let go of the physics world.
-void detachEntitiesFromWorld(JXEntityGroundCc* ground, const std::vector<JXEntityCc*>& entities,
+void detachEntitiesFromWorld(JXScenePhysicsAccess& physics, JXEntityGroundCc* ground, const std::vector<JXEntityCc*>& entities,
                              const std::vector<JXScreenScene3D::ParentingRecord>& pending)
 {
     // The ground may be one of the deferred records released after this.
@@ -148,9 +145,8 @@ void detachEntitiesFromWorld(JXEntityGroundCc* ground, const std::vector<JXEntit
     for (JXEntityCc* entity : entities) {
         if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
             asset->setPhysicsWorld(nullptr);
-        } else if (auto* linker = dynamic_cast<JXEntityLinkerCc*>(entity)) {
-            linker->releaseConstraint();
-            linker->setPhysicsWorld(nullptr);
+        } else if (physics.releaseLinker(entity)) {
+            // a joint entity: its joint is released and it let go of the world
         } else if (auto* levelPath = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
             levelPath->releaseBodies();
         }
@@ -187,7 +183,7 @@ JXScreenScene3D::~JXScreenScene3D()
     std::vector<ParentingRecord> pending = std::move(m_pendingParenting);
     m_pendingParenting.clear();
     if (m_physicsWorld) {
-        detachEntitiesFromWorld(m_ground, m_entities, pending);
+        detachEntitiesFromWorld(*JXScenePhysicsAccess::get(), m_ground, m_entities, pending);
     }
     for (const ParentingRecord& record : pending) {
         if (record.attached) {
@@ -196,13 +192,21 @@ JXScreenScene3D::~JXScreenScene3D()
             record.entity->release();
         }
     }
-    delete m_physicsWorld;
+    if (m_physicsWorld) {
+        JXScenePhysicsAccess::get()->deleteWorld(m_physicsWorld);
+    }
     delete m_constraintSolver;
     delete m_collisionConfiguration;
     delete m_dispatcher;
     delete m_broadphase;
     delete m_ghostPairCallback;
     delete m_overlapFilterCallback;
+}
+
+btDiscreteDynamicsWorld* JXScreenScene3D::getBulletWorld() const
+{
+    JXScenePhysicsAccess* physics = JXScenePhysicsAccess::get();
+    return physics && m_physicsWorld ? physics->getBulletWorld(m_physicsWorld) : nullptr;
 }
 
 bool JXScreenScene3D::isEssential2D() const
@@ -229,15 +233,21 @@ void JXScreenScene3D::setupPhysicsWorld()
     m_overlapFilterCallback = new JXOverlapFilterCallback();
     // Bullet's aligned allocators give both their 16-byte alignment.
     m_constraintSolver = new btSequentialImpulseConstraintSolver();
-    m_physicsWorld = new JXDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_constraintSolver, m_collisionConfiguration);
+    JXScenePhysicsAccess* physics = JXScenePhysicsAccess::get();
+    if (!physics) {
+        debugLog("[JXScreenScene3D] no 3D physics installed: the scene runs without a physics world");
+        return;
+    }
+    m_physicsWorld = physics->createWorld(m_dispatcher, m_broadphase, m_constraintSolver, m_collisionConfiguration);
+    btDiscreteDynamicsWorld* world = physics->getBulletWorld(m_physicsWorld);
 
     // Gravity in the scene's own units, unconverted.
     const fw::Vec3 gravity = attributeValue(m_sceneModel->getGravity(), fw::Vec3(0.0f, -9.8f, 0.0f));
-    m_physicsWorld->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
-    m_physicsWorld->timeWarp = attributeValue(m_sceneModel->getTimeWarp(), 1.0f);
-    m_physicsWorld->subSteps = static_cast<float>(attributeValue(m_sceneModel->getSubSteps(), 0));
+    world->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
+    physics->setStepping(m_physicsWorld, attributeValue(m_sceneModel->getTimeWarp(), 1.0f),
+                         static_cast<float>(attributeValue(m_sceneModel->getSubSteps(), 0)));
 
-    btOverlappingPairCache* pairs = m_physicsWorld->getPairCache();
+    btOverlappingPairCache* pairs = world->getPairCache();
     pairs->setInternalGhostPairCallback(m_ghostPairCallback);
     pairs->setOverlapFilterCallback(m_overlapFilterCallback);
 }
@@ -463,7 +473,12 @@ JXEntityCc* JXScreenScene3D::createEntityNode(const std::shared_ptr<JXModel>& mo
         return createSun(model, parent, sectionId);
     }
     if (auto linkerModel = castToEntityLinker(model)) {
-        auto* linker = new JXEntityLinkerCc(linkerModel, this);
+        JXScenePhysicsAccess* physics = JXScenePhysicsAccess::get();
+        if (!physics) {
+            debugLog("[JXScreenScene3D] no 3D physics installed: linker \"%s\" not made", linkerModel->getName().c_str());
+            return nullptr;
+        }
+        JXEntityCc* linker = physics->createLinker(linkerModel, this);
         m_pendingParenting.push_back({parent, linker, false});  // the creation reference waits
         m_entities.push_back(linker);
         createChildEntities(model, linker, sectionId);
@@ -767,7 +782,7 @@ void JXScreenScene3D::parentPendingEntities()
             JXEntityCc* a = findPendingEntity(linkerModel->getEntityA(), records);
             JXEntityCc* b = findPendingEntity(linkerModel->getEntityB(), records);
             if (a && b) {
-                static_cast<JXEntityLinkerCc*>(entity)->setEntities(a, b);
+                JXScenePhysicsAccess::get()->setLinkerEntities(entity, a, b);
                 a->addLinkedEntity(b);
                 b->addLinkedEntity(a);
             }
@@ -852,7 +867,7 @@ void JXScreenScene3D::stepPhysics()
     if (!m_physicsWorld) {
         return;
     }
-    m_physicsWorld->step(kFixedStep);
+    JXScenePhysicsAccess::get()->step(m_physicsWorld, kFixedStep);
     sceneFrameProfiler::markPhase(Phase::Physics);
     deliverCollisions();
     sceneFrameProfiler::markPhase(Phase::Collision);
@@ -867,8 +882,7 @@ void JXScreenScene3D::deliverCollisions()
     }
     // The sensors' penetrating manifolds to their collision components, then the manifolds
     // between two bodies to the physics components of both.
-    JXComponentCollision::deliverGhostContacts(*m_physicsWorld);
-    JXComponentPhysics3D::deliverContactManifolds(*m_physicsWorld->getDispatcher());
+    JXScenePhysicsAccess::get()->deliverContacts(m_physicsWorld);
 }
 
 // ---- Drawing ----

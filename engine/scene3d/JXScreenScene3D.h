@@ -31,6 +31,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
 class btSequentialImpulseConstraintSolver;
 class JXBaseRenderPass;
@@ -137,6 +138,8 @@ public:
 
     const std::shared_ptr<JXModelScene>& getSceneModel() const override { return m_sceneModel; }
     JXDiscreteDynamicsWorld* getPhysicsWorld() const { return m_physicsWorld; }
+    // The same world as Bullet's (for static bodies); null without a world.
+    btDiscreteDynamicsWorld* getBulletWorld() const;
     JXEntityCameraCc* getMainCamera() const { return m_mainCamera; }
     JXEntityLightSunCc* getSun() const { return m_sun; }
     std::shared_ptr<JXModelLightSun> getSunModel() const override;

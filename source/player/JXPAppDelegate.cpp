@@ -16,6 +16,7 @@
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
 #include "JXPGameFieldServices.h"
+#include "JXPhysics3DServices.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
@@ -59,6 +60,7 @@ JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
+    JXPhysics3DServices::install();
     JXScene3DServices::install();
     JXComponentScriptServices::install();
     m_dataLoaded.exchange(false);

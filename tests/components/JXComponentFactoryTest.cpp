@@ -30,6 +30,7 @@
 #include "JXComponentParticles.h"
 #include "JXComponentPhysics3D.h"
 #include "JXComponentPhysics3DMove.h"
+#include "JXPhysics3DServices.h"
 #include "JXComponentPostEffects.h"
 #include "JXComponentRemove.h"
 #include "JXComponentRotationMapper.h"
@@ -46,6 +47,8 @@
 #include "JXComponentUIButton.h"
 #include "JXMinimalModelClasses.h"
 #include "base/AutoreleasePool.h"
+
+#include "os/DebugOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,26 @@ TEST(ComponentFactoryTest, ModelsWithoutARuntimeKindGiveNull)
         EXPECT_EQ(createRuntimeComponent(c.model()), nullptr) << c.kind;
     }
     EXPECT_EQ(createRuntimeComponent(nullptr), nullptr);
+}
+
+// The 3D physics registers the makers of its two kinds at start-up: without them the factory makes
+// nothing for those models and says why; registered again, they work.
+TEST(ComponentFactoryTest, PhysicsKindsWithoutTheirMakerGiveNullAndSaySo)
+{
+    const Case cases[] = {JX_CASE(Physics3D, Physics3D), JX_CASE(Collision, Collision)};
+    for (const Case& c : cases) {
+        const auto model = c.model();
+        std::string log;
+        fw::setDebugOutputSink([&log](const std::string& line) { log += line + "\n"; });
+        setComponentMaker(model->typeId(), nullptr);
+        EXPECT_EQ(createRuntimeComponent(model), nullptr) << c.kind;
+        fw::setDebugOutputSink(nullptr);
+        JXPhysics3DServices::install();
+        EXPECT_NE(log.find("[JXComponentFactory] no maker installed for JXModelComponent" + c.kind), std::string::npos)
+            << log;
+        std::unique_ptr<JXComponent> component(createRuntimeComponent(model));
+        EXPECT_TRUE(c.isRuntimeClass(component.get())) << c.kind;
+    }
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityLabelCc.h"
 #include "JXEntityLinkerCc.h"
+#include "JXPhysics3DServices.h"
+#include "JXScenePhysicsAccess.h"
 #include "JXScreenScene3D.h"
 #include "JXShadowmapPass.h"
 #include "scene3d/Screen3DFixture.h"
@@ -334,6 +336,38 @@ TEST_F(Screen3D, TeardownWithPendingRecordsAssetEntitiesAndLinkers)
     EXPECT_TRUE(a->getLinkedEntities().empty());
     a->release();
     b->release();
+}
+
+// A program that never connected the 3D physics: the screen logs it, runs and is torn down
+// without a world, its ground and asset entities hold none and it makes no joint entity.
+TEST_F(Screen3D, WithoutThePhysicsTheSceneRunsWithoutAWorld)
+{
+    struct Reinstall {
+        ~Reinstall() { JXPhysics3DServices::install(); }
+    } reinstall;
+    JXScenePhysicsAccess::install(nullptr);
+    assetEntity(scene);
+    add<JXModelEntityGround>(scene);
+    std::string log;
+    fw::setDebugOutputSink([&log](const std::string& line) { log += line + "\n"; });
+    open();
+    EXPECT_EQ(screen->createLinker(), nullptr);
+    for (int i = 0; i < 3; ++i) screen->update(1.0f / 60.0f);
+    EXPECT_EQ(screen->getPhysicsWorld(), nullptr);
+    ASSERT_NE(screen->getGround(), nullptr);
+    ASSERT_EQ(countOf<JXEntityAssetCc>(), 1);
+    for (JXEntityCc* entity : screen->getEntities()) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+            EXPECT_EQ(asset->getPhysicsWorld(), nullptr);
+        }
+    }
+    screen->release();
+    screen = nullptr;
+    fw::AutoreleasePool::getInstance().clear();
+    fw::setDebugOutputSink(nullptr);
+    EXPECT_NE(log.find("[JXScreenScene3D] no 3D physics installed: the scene runs without a physics world"),
+              std::string::npos);
+    EXPECT_NE(log.find("[JXScreenScene3D] no 3D physics installed: linker"), std::string::npos);
 }
 
 // "create" finds unit-actor assets before actor assets by name; an unknown name makes nothing.

@@ -1,10 +1,8 @@
 // The bundled demo, offscreen, through the player's own start-up in this process: the loading
 // screen, the menu, the second screen and back (button and Escape), the 3D world with its scripts
 // under physics (the crate landing on the block, the arrow keys, the kick), and the exit button;
-// then, in a second run, the 2D level opened from the menu's "2D" button.
-//
-// The two runs share the process-wide screen stack and navigator: the 2D run comes second (tests
-// run in the order of this file), because a world once entered stays the navigator's world.
+// then, in a second run, the 2D level opened from the menu's "2D" button. Either run may come
+// first: each starts from what a new process has (demotest::prepareRun).
 #include "../fixtures/DemoLevelSession.h"
 #include "../fixtures/DemoSession.h"
 

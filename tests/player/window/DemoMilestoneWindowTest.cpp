@@ -1,6 +1,6 @@
 // The bundled demo in a real window (under xvfb-run), through the player's own start-up in this
 // process: the same sessions as the offscreen milestone tests (the menus and the 3D world, then
-// the 2D level), read back from the window. The 2D run comes second, as offscreen.
+// the 2D level), read back from the window.
 #include "../fixtures/DemoLevelSession.h"
 #include "../fixtures/DemoSession.h"
 

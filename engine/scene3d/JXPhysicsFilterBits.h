@@ -22,4 +22,7 @@ constexpr int kCharacter = 128;
 // Every bit of the 16-bit mask.
 constexpr int kAll = 0xFFFF;
 
+// The affected-asset value of a sensor or body that meets the level-path pieces.
+constexpr int kAffectedPath = -5;
+
 }  // namespace JXPhysicsFilter
