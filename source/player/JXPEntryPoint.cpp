@@ -1,5 +1,6 @@
 #include "JXPEntryPoint.h"
 
+#include "JXArchivePrefetch.h"
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+const char* const kArchivePath = "data/data.pkg";
 constexpr float kWindowWidth = 1136.0f;
 constexpr float kWindowHeight = 640.0f;
 
@@ -75,11 +77,12 @@ void shutDown(JXPAppDelegate* delegate)
 bool openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
 {
     JXModelController* controller = JXModelController::getInstance();
-    if (fw::FileUtils::getInstance()->getFileSize("data/data.pkg") > 0) {
+    if (fw::FileUtils::getInstance()->getFileSize(kArchivePath) > 0) {
         controller->setArchivePresent(true);
     }
     const std::string slot = options.passwordSlot ? *options.passwordSlot : passwordSlotText();
-    controller->openDataArchive("data/data.pkg", slot.c_str());
+    controller->useArchivePrefetch(options.archivePrefetch);
+    controller->openDataArchive(kArchivePath, slot.c_str());
     if (controller->hasLoadFailed()) {
         return false;
     }
@@ -121,6 +124,18 @@ void applySavedWindowMode()
 }
 
 }  // namespace
+
+std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive()
+{
+    fw::FileUtils* files = fw::FileUtils::getInstance();
+    if (files->getFileSize(kArchivePath) <= 0) {
+        return nullptr;
+    }
+    // The zero-terminated form of the slot, as the store is handed it.
+    return std::make_unique<JXArchivePrefetch>(files->fullPathForFilename(kArchivePath),
+                                               JXModelController::startupArchiveEntries(),
+                                               passwordSlotText().c_str());
+}
 
 int runPlayer(const JXPPlayerRunOptions& options)
 {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+class JXArchivePrefetch;
+
 namespace fw {
 class FrameDriver;
 class GLView;
@@ -13,11 +15,18 @@ class GLView;
 
 // What a caller may choose in place of the executable's own: the text of the password slot (the
 // slot compiled into this executable otherwise) and the frame driver of the view (a window
-// driver otherwise). Tests run the whole start-up in their own process this way.
+// driver otherwise). Tests run the whole start-up in their own process this way. The archive
+// prefetch, when there is one, holds entries of the archive read ahead (prefetchStartupArchive).
 struct JXPPlayerRunOptions {
     std::optional<std::string> passwordSlot;
     std::function<std::unique_ptr<fw::FrameDriver>(fw::GLView*)> makeFrameDriver;
+    JXArchivePrefetch* archivePrefetch = nullptr;
 };
+
+// Starts reading the entries that opening the archive reads ("data/data.pkg" with this
+// executable's password slot) on a thread of its own; null when there is no archive. Started
+// before the application object, the reads overlap the making of the script runtime.
+std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive();
 
 // Returns the process's exit status: the loop's, or 1 when the game data could not be loaded or
 // no view could be created.

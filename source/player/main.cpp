@@ -1,4 +1,5 @@
 // jxplayer: plays the game exported beside it (data/data.pkg and the resources in data/).
+#include "JXArchivePrefetch.h"
 #include "JXPAppDelegate.h"
 #include "JXPEntryPoint.h"
 #include "gl/GLDriverWarmUp.h"
@@ -8,9 +9,14 @@ int main()
     // Loads the OpenGL driver on a side thread while the script runtime, the archive and the
     // script context are made; the view waits for it. Declared first, it is waited for last.
     const fw::GLDriverWarmUp driverWarmUp;
+    // Likewise the archive entries read before the window: the store takes their bytes when it
+    // opens the archive.
+    const std::unique_ptr<JXArchivePrefetch> archivePrefetch = prefetchStartupArchive();
     // The one application object. It lives in main, not in a static, so that it is destroyed
     // before main returns on every path, early failure or normal end: its destructor saves and
     // deletes the script context while the other process-wide objects still exist.
     JXPAppDelegate application;
-    return runPlayer();
+    JXPPlayerRunOptions options;
+    options.archivePrefetch = archivePrefetch.get();
+    return runPlayer(options);
 }

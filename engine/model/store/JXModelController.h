@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+class JXArchivePrefetch;
 class JXArchiveReader;
 class JXBaseAttribute;
 class JXModelAsset;
@@ -79,6 +80,13 @@ public:
     // Start-up stage on the main thread: opens the archive, installs the key table from
     // "Keys.pack" and preloads the loading screen's models.
     void openDataArchive(const std::string& archivePath, std::string_view passwordSlot);
+    // The entries openDataArchive reads in archive mode, in its order: "Keys.pack", then the
+    // preloaded files.
+    static std::vector<std::string> startupArchiveEntries();
+    // Entries of the archive read ahead (JXArchivePrefetch, kept alive by the caller): the next
+    // openDataArchive takes the bytes of its reads from them when they are of the same archive
+    // file and slot text, and then forgets them.
+    void useArchivePrefetch(JXArchivePrefetch* prefetch) { m_archivePrefetch = prefetch; }
     // One loading step (one data file); true when loading is complete or has failed.
     bool loadNextDataFile(std::string_view passwordSlot);
     bool loadNextDataFileFromFolder();
@@ -159,6 +167,8 @@ private:
     bool m_archivePresent = false;
     std::string m_dataFolder = "data";
     std::unique_ptr<JXArchiveReader> m_archiveReader;
+    // Entries read ahead for the next openDataArchive (not owned); it uses them and forgets them.
+    JXArchivePrefetch* m_archivePrefetch = nullptr;
     JXModelLoadingState m_loadingState;
     std::atomic<bool> m_loadFailed{false};
     std::string m_loadFailure;

@@ -4,6 +4,7 @@
 
 #include <msgpack.hpp>
 
+#include "JXArchivePrefetch.h"
 #include "JXArchiveReader.h"
 #include "JXDebugLog.h"
 #include "JXKeyNames.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,20 +172,40 @@ void JXModelController::failLoading(const char* what)
 
 // Archive and MessagePack errors are caught here rather than ending the program: the first
 // read of the encrypted "Keys.pack" is where a wrong password shows.
+std::vector<std::string> JXModelController::startupArchiveEntries()
+{
+    std::vector<std::string> names{kKeysPackName, kGeneralSettingsFile};
+    for (const PreloadFile& file : kPreloadFiles) {
+        names.emplace_back(file.name);
+    }
+    return names;
+}
+
 void JXModelController::openDataArchive(const std::string& archivePath, std::string_view passwordSlot)
 {
     m_loadFailed.store(false, std::memory_order_release);
     m_loadFailure.clear();
+    // The prefetch serves this start-up stage only, however it ends.
+    struct ForgetPrefetch {
+        JXArchivePrefetch*& prefetch;
+        ~ForgetPrefetch() { prefetch = nullptr; }
+    } forgetPrefetch{m_archivePrefetch};
     try {
         std::unique_ptr<unsigned char[]> keys;
         std::int32_t keysLength = 0;
         const std::string folderPrefix = m_dataFolder + "/";
         if (m_archivePresent) {
             m_archiveReader.reset();
-            m_archiveReader = std::make_unique<JXArchiveReader>(
-                fw::FileUtils::getInstance()->fullPathForFilename(archivePath));
-            m_archiveReader->readEntry(kKeysPackName, keys, keysLength, descramblePassword(passwordSlot));
+            const std::string fullPath = fw::FileUtils::getInstance()->fullPathForFilename(archivePath);
+            m_archiveReader = std::make_unique<JXArchiveReader>(fullPath);
+            if (m_archivePrefetch && !m_archivePrefetch->isFor(fullPath, passwordSlot)) {
+                m_archivePrefetch = nullptr;
+            }
+            if (!(m_archivePrefetch && m_archivePrefetch->take(kKeysPackName, keys, keysLength))) {
+                m_archiveReader->readEntry(kKeysPackName, keys, keysLength, descramblePassword(passwordSlot));
+            }
         } else {
+            m_archivePrefetch = nullptr;
             fw::Data data = fw::FileUtils::getInstance()->getDataFromFile(folderPrefix + kKeysPackName);
             if (!data.isNull()) {
                 keysLength = static_cast<std::int32_t>(data.getSize());
@@ -333,7 +355,10 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
     // than touching fresh memory for each.
     const unsigned char* bytes = nullptr;
     std::int32_t length = 0;
-    if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
+    std::unique_ptr<unsigned char[]> prefetched;
+    if (m_archivePrefetch && m_archivePrefetch->take(name, prefetched, length)) {
+        bytes = prefetched.get();
+    } else if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
         return kLoadMissing;
     }
     unpackNamingFile(name, [&] { unpackDataFile(bytes, static_cast<std::size_t>(length), pass); });

@@ -17,8 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "JXArchivePrefetch.h"
 #include "JXArchiveReader.h"
 #include "JXArchiveWriter.h"
+#include "JXPasswordSlotPatcher.h"
 
 namespace fs = std::filesystem;
 
@@ -545,4 +547,55 @@ TEST(ArchiveReader, StoredAesEntriesOf7ZipRejectWrongPasswordsAndAlteredBytes) {
     // The other entries are untouched.
     ASSERT_TRUE(readText(reader, entryName(1000), "pw", text));
     EXPECT_EQ(text, textContent(1000));
+}
+
+// What a prefetch hands over is what the reader reads; whatever fails is handed over as nothing,
+// without raising, so that the caller's own read meets the failure.
+TEST(ArchivePrefetch, HandsOverWhatTheReaderReadsAndNothingOnFailure) {
+    TempDir dir;
+    const std::string path = writeSample(dir, "secret");
+    std::vector<std::string> names{"missing.pack"};
+    for (const auto& entry : sampleEntries()) names.push_back(entry.first);
+    names.push_back(sampleEntries().front().first);  // a name given twice
+    auto taken = [](JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
+        std::unique_ptr<unsigned char[]> data;
+        std::int32_t length = -1;
+        const bool found = prefetch.take(name, data, length);
+        text.assign(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length));
+        return found;
+    };
+    {
+        JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"));
+        EXPECT_TRUE(prefetch.isFor(path, encodePasswordSlot("secret")));
+        EXPECT_FALSE(prefetch.isFor(path, encodePasswordSlot("other")));
+        EXPECT_FALSE(prefetch.isFor(dir.file("other.pkg"), encodePasswordSlot("secret")));
+        JXArchiveReader reader(path);
+        for (const auto& [name, bytes] : sampleEntries()) {
+            for (int time = 0; time < 2; ++time) {
+                std::string text;
+                ASSERT_TRUE(taken(prefetch, name, text)) << name;
+                EXPECT_EQ(text, bytes) << name << " taken " << time + 1;
+                std::string read;
+                ASSERT_TRUE(readText(reader, name, "secret", read));
+                EXPECT_EQ(text, read) << name;
+            }
+        }
+        std::string text;
+        EXPECT_FALSE(taken(prefetch, "missing.pack", text));
+        EXPECT_FALSE(taken(prefetch, "JXModelScreen.0.attributes.pack", text));  // not in the list
+        EXPECT_TRUE(text.empty());
+    }
+    struct Failure {
+        const char* what;
+        std::string archive;
+        std::string password;
+    };
+    const Failure failures[] = {{"wrong password", path, "wrong"}, {"no archive", dir.file("none.pkg"), "secret"}};
+    for (const Failure& failure : failures) {
+        JXArchivePrefetch prefetch(failure.archive, names, encodePasswordSlot(failure.password));
+        for (const std::string& name : names) {
+            std::string text;
+            EXPECT_FALSE(taken(prefetch, name, text)) << failure.what << ": " << name;
+        }
+    }
 }

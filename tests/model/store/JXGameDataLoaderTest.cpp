@@ -1,3 +1,4 @@
+#include "JXArchivePrefetch.h"
 #include "JXArchiveWriter.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
@@ -140,7 +141,7 @@ private:
     std::vector<std::string> lines_;
 };
 
-std::string readFile(const fs::path& path)
+std::string readArchive(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -184,6 +185,13 @@ protected:
 
     // A fresh start-up on the archive as it is now: opened, then stepped to the end of the load;
     // the number of steps taken.
+    // Writes the patched game and loads it afresh: the load ends within the step bound, failed.
+    void loadFailing(const JXPackedGame& patched)
+    {
+        writePackedGame(patched, root_, "");
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+    }
     int loadAfresh(const std::string& password)
     {
         store()->closeDataArchive();
@@ -712,13 +720,67 @@ TEST_F(GameDataLoaderTest, NoKeysPackLogsAndPreloadsNothing)
     EXPECT_TRUE(JXKeyTable::getNameTable().empty());
 }
 
+// Opening the archive with entries read ahead logs and preloads exactly what opening it alone
+// does, fails the same way, and takes the bytes from the prefetch when it is of the same archive
+// and slot (here shown by replacing the archive after the prefetch has read it).
+TEST_F(GameDataLoaderTest, AnArchivePrefetchChangesOnlyWhereTheBytesComeFrom)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writePackedGame(game, root_, kPassword);
+    const std::string archivePath = fw::FileUtils::getInstance()->fullPathForFilename("data/data.pkg");
+    struct Outcome {
+        std::vector<std::string> lines;
+        std::size_t models = 0;
+        std::string failure;
+    };
+    auto openWith = [&](JXArchivePrefetch* prefetch, const std::string& password) {
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        LogCapture log;
+        store()->useArchivePrefetch(prefetch);
+        open(password);
+        return Outcome{log.lines(), store()->getModelCount(), store()->getLoadFailure()};
+    };
+    auto prefetchOf = [&](const std::string& password) {
+        return std::make_unique<JXArchivePrefetch>(archivePath, JXModelController::startupArchiveEntries(),
+                                                   slot(password));
+    };
+    for (const std::string& password : {std::string(kPassword), std::string("not-the-one")}) {
+        SCOPED_TRACE(password);
+        const Outcome alone = openWith(nullptr, password);
+        const Outcome ahead = openWith(prefetchOf(password).get(), password);
+        EXPECT_EQ(ahead.lines, alone.lines);
+        EXPECT_EQ(ahead.models, alone.models);
+        EXPECT_EQ(ahead.failure, alone.failure);
+        // A prefetch of another slot is not used.
+        const Outcome other = openWith(prefetchOf("other").get(), password);
+        EXPECT_EQ(other.lines, alone.lines);
+    }
+    const Outcome alone = openWith(nullptr, kPassword);
+    ASSERT_GT(alone.models, 0u);
+    const std::unique_ptr<JXArchivePrefetch> prefetch = prefetchOf(kPassword);
+    std::unique_ptr<unsigned char[]> keys;
+    std::int32_t length = 0;
+    ASSERT_TRUE(prefetch->take("Keys.pack", keys, length));  // the reads have ended
+    writePackedGame(game, root_, "another-pw");
+    const Outcome ahead = openWith(prefetch.get(), kPassword);
+    EXPECT_EQ(ahead.lines, alone.lines);
+    EXPECT_EQ(ahead.models, alone.models);
+    // Used once: the next opening reads the archive itself.
+    store()->closeDataArchive();
+    store()->clear();
+    open(kPassword);
+    EXPECT_TRUE(store()->hasLoadFailed());
+}
+
 // Archive and MessagePack errors end the load with "Unable to load data: ..." and a failure the
 // application can query, never an uncaught exception or a loader that never finishes.
 TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
 {
     const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
     writePackedGame(game, root_, kPassword);
-    const std::string archive = readFile(root_ / "data" / "data.pkg");
+    const std::string archive = readArchive(root_ / "data" / "data.pkg");
 
     // A data file whose "Class Name" is a number: a MessagePack type error on the loader thread.
     JXPackedGame mistyped = game;
@@ -760,7 +822,7 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
     {
         const fs::path mistypedRoot = root_ / "mistyped";
         writePackedGame(mistyped, mistypedRoot, "");
-        cases.push_back({"mistyped MessagePack", readFile(mistypedRoot / "data" / "data.pkg"), "", true});
+        cases.push_back({"mistyped MessagePack", readArchive(mistypedRoot / "data" / "data.pkg"), "", true});
     }
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
@@ -919,10 +981,8 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(game, std::string(item.file) + ".0.attributes.pack", item.key, item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, std::string(item.file) + ".0.attributes.pack", item.key, item.value));
         EXPECT_TRUE(log.contains("Unable to load data: "));
         // The line names the file and the model, and puts msgpack's bare "std::bad_cast" into words.
         const std::string failure = store()->getLoadFailure();
@@ -955,10 +1015,8 @@ TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(game, item.file, item.key, item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, item.file, item.key, item.value));
         EXPECT_EQ(store()->getLoadFailure(), std::string("Unable to load data: ") + item.file +
                                                  ": model 13 (JXModelComponentBrainEvent): a value of the wrong "
                                                  "MessagePack type");
@@ -1051,10 +1109,8 @@ TEST_F(GameDataLoaderTest, MalformedPointsAndColoursFailCleanly)
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
         const std::string file = std::string(item.file) + ".0.attributes.pack";
-        writePackedGame(withValue(game, file, item.key, item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, file, item.key, item.value));
         EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + file + ": " + item.message);
     }
 }
@@ -1113,10 +1169,8 @@ TEST_F(GameDataLoaderTest, MalformedChildrenPositionsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(game, "JXModelLevelPath.0.attributes.pack", "childrenPosMap", item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, "JXModelLevelPath.0.attributes.pack", "childrenPosMap", item.value));
         EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: JXModelLevelPath.0.attributes.pack: model 14 "
                                              "(JXModelLevelPath): a value of the wrong MessagePack type");
     }
@@ -1161,7 +1215,7 @@ TEST_F(GameDataLoaderTest, FuzzMutatedPackedGame)
             }
             writePackedGame(mutated, root_, "");
             if (iteration % 4 == 3) {
-                std::string archive = readFile(root_ / "data" / "data.pkg");
+                std::string archive = readArchive(root_ / "data" / "data.pkg");
                 archive[random() % archive.size()] = static_cast<char>(random());
                 writeBytes(root_ / "data" / "data.pkg", archive);
             }
