@@ -7,7 +7,7 @@ namespace fw {
 
 namespace {
 
-bool finite(const float* values, int count) {
+bool allFinite(const float* values, int count) {
     if (!values) return true;
     for (int i = 0; i < count; ++i) {
         if (!std::isfinite(values[i])) return false;
@@ -49,7 +49,7 @@ void Bone3D::addChildBone(Bone3D* child) {
 
 void Bone3D::setAnimationValue(const float* t, const float* r, const float* s, void* tag, float weight,
                                int blendMode) {
-    if (!std::isfinite(weight) || !finite(t, 3) || !finite(r, 4) || !finite(s, 3)) return;
+    if (!std::isfinite(weight) || !allFinite(t, 3) || !allFinite(r, 4) || !allFinite(s, 3)) return;
     BlendState state;
     if (t) {
         state.translation.set(t[0], t[1], t[2]);

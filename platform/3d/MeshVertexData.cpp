@@ -13,12 +13,12 @@ namespace fw {
 
 namespace {
 
-void logLine(const std::string& text) { outputDebugLine(("[MeshVertexData] " + text).c_str()); }
+void meshLogLine(const std::string& text) { outputDebugLine(("[MeshVertexData] " + text).c_str()); }
 
 // Floats per vertex of the attributes, or 0 (logged) when one of them is unusable.
 int floatsPerVertex(const std::vector<MeshVertexAttrib>& attribs) {
     if (attribs.empty()) {
-        logLine("mesh without vertex attributes");
+        meshLogLine("mesh without vertex attributes");
         return 0;
     }
     int floats = 0;
@@ -26,7 +26,7 @@ int floatsPerVertex(const std::vector<MeshVertexAttrib>& attribs) {
         const bool known = attrib.vertexAttrib >= 0 && attrib.vertexAttrib < GLProgram::VERTEX_ATTRIB_MAX;
         if (!known || attrib.type != GL_FLOAT || attrib.size < 1 || attrib.size > 4 ||
             attrib.attribSizeBytes != attrib.size * static_cast<int>(sizeof(float))) {
-            logLine("unusable vertex attribute at location " + std::to_string(attrib.vertexAttrib));
+            meshLogLine("unusable vertex attribute at location " + std::to_string(attrib.vertexAttrib));
             return 0;
         }
         floats += attrib.size;
@@ -50,7 +50,7 @@ bool MeshVertexData::init(const MeshData& meshData) {
     const int floats = floatsPerVertex(meshData.attribs);
     if (floats == 0) return false;
     if (meshData.vertex.empty() || meshData.vertex.size() % static_cast<size_t>(floats) != 0) {
-        logLine(std::to_string(meshData.vertex.size()) + " floats are not a whole number of vertices of " +
+        meshLogLine(std::to_string(meshData.vertex.size()) + " floats are not a whole number of vertices of " +
                 std::to_string(floats) + " floats");
         return false;
     }
@@ -58,7 +58,7 @@ bool MeshVertexData::init(const MeshData& meshData) {
     for (const std::vector<unsigned short>& indices : meshData.subMeshIndices) {
         for (unsigned short index : indices) {
             if (index >= vertexCount) {
-                logLine("index " + std::to_string(index) + " at or beyond the vertex count " +
+                meshLogLine("index " + std::to_string(index) + " at or beyond the vertex count " +
                         std::to_string(vertexCount));
                 return false;
             }

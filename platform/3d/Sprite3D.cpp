@@ -22,7 +22,7 @@ namespace fw {
 namespace {
 
 template <typename Init>
-Sprite3D* finish(Sprite3D* sprite, Init init) {
+Sprite3D* finishSprite3D(Sprite3D* sprite, Init init) {
     if (!init(sprite)) {
         delete sprite;
         return nullptr;
@@ -52,11 +52,11 @@ void giveDefaultMaterial(Mesh* mesh) {
 }  // namespace
 
 Sprite3D* Sprite3D::create() {
-    return finish(new Sprite3D(), [](Sprite3D* s) { return s->init(); });
+    return finishSprite3D(new Sprite3D(), [](Sprite3D* s) { return s->init(); });
 }
 
 Sprite3D* Sprite3D::create(const std::string& modelPath) {
-    return finish(new Sprite3D(), [&](Sprite3D* s) { return s->init() && s->initWithFile(modelPath); });
+    return finishSprite3D(new Sprite3D(), [&](Sprite3D* s) { return s->init() && s->initWithFile(modelPath); });
 }
 
 bool Sprite3D::init() { return Node::init(); }

@@ -21,7 +21,7 @@ namespace {
 // Only while an audio device is open (the engine is live): the libraries are loaded then.
 const AudioLibrary& mixer() { return AudioLibrary::get(); }
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kInitialChannels = 16;
 constexpr int kChannelStep = 16;
@@ -47,7 +47,7 @@ struct Instance {
     AudioEngine::FinishCallback onFinish;
     // Play position = playedBefore + time since segmentStart while playing, in seconds.
     double playedBefore = 0.0;
-    Clock::time_point segmentStart;
+    SteadyClock::time_point segmentStart;
 };
 
 struct Engine {
@@ -125,7 +125,7 @@ Instance* find(int audioId) {
 double position(const Instance& inst) {
     double seconds = inst.playedBefore;
     if (inst.state == AudioEngine::AudioState::PLAYING) {
-        seconds += std::chrono::duration<double>(Clock::now() - inst.segmentStart).count();
+        seconds += std::chrono::duration<double>(SteadyClock::now() - inst.segmentStart).count();
     }
     return seconds;
 }
@@ -199,7 +199,7 @@ bool startChannel(int audioId, Instance& inst) {
     inst.channelLoops = inst.loop;
     inst.expiring = false;
     inst.playedBefore = 0.0;
-    inst.segmentStart = Clock::now();
+    inst.segmentStart = SteadyClock::now();
     return true;
 }
 
@@ -230,7 +230,7 @@ int AudioEngine::play2d(const std::string& filePath, bool loop, float volume, co
     inst.clip = std::move(clip);
     inst.loop = loop;
     inst.volume = std::clamp(volume, 0.0f, 1.0f);
-    inst.segmentStart = Clock::now();
+    inst.segmentStart = SteadyClock::now();
     const int audioId = e.nextId++;
     if (e.live && !startChannel(audioId, inst)) return INVALID_AUDIO_ID;
     e.instances.emplace(audioId, std::move(inst));
@@ -246,7 +246,7 @@ void AudioEngine::setLoop(int audioId, bool loop) {
         if (inst->clip->length > 0.0) {
             const double offset = std::fmod(position(*inst), inst->clip->length);
             inst->playedBefore = offset;
-            inst->segmentStart = Clock::now();
+            inst->segmentStart = SteadyClock::now();
         }
         if (inst->channel >= 0 && inst->channelLoops) {
             inst->expiring = true;
@@ -303,7 +303,7 @@ void AudioEngine::resume(int audioId) {
     Instance* inst = find(audioId);
     if (!inst || inst->state != AudioState::PAUSED) return;
     inst->state = AudioState::PLAYING;
-    inst->segmentStart = Clock::now();
+    inst->segmentStart = SteadyClock::now();
     if (inst->channel >= 0) {
         mixer().Mix_Resume(inst->channel);
         if (inst->expiring) expireAfterPass(*inst);

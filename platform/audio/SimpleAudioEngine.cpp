@@ -13,7 +13,7 @@ namespace fw {
 namespace {
 
 // Only while an audio device is open (the engine is live): the libraries are loaded then.
-const AudioLibrary& mixer() { return AudioLibrary::get(); }
+const AudioLibrary& simpleMixer() { return AudioLibrary::get(); }
 
 SimpleAudioEngine* gInstance = nullptr;
 
@@ -35,7 +35,7 @@ void SimpleAudioEngine::end() {
 
 SimpleAudioEngine::SimpleAudioEngine() {
     live_ = AudioDevice::acquire();
-    if (live_) mixer().Mix_VolumeMusic(MIX_MAX_VOLUME);
+    if (live_) simpleMixer().Mix_VolumeMusic(MIX_MAX_VOLUME);
 }
 
 SimpleAudioEngine::~SimpleAudioEngine() {
@@ -49,12 +49,12 @@ bool SimpleAudioEngine::load(const std::string& filePath) {
     bytes_ = SoundFile::read(filePath);
     if (bytes_.empty()) return false;
     if (live_) {
-        music_ = mixer().Mix_LoadMUS_RW(mixer().SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1);
+        music_ = simpleMixer().Mix_LoadMUS_RW(simpleMixer().SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1);
         if (!music_) {
             bytes_.clear();
             return false;
         }
-        const double duration = mixer().Mix_MusicDuration(music_);
+        const double duration = simpleMixer().Mix_MusicDuration(music_);
         length_ = duration > 0.0 ? duration : 0.0;
     } else {
         length_ = SoundFile::lengthSeconds(bytes_);
@@ -65,8 +65,8 @@ bool SimpleAudioEngine::load(const std::string& filePath) {
 
 void SimpleAudioEngine::unload() {
     if (music_) {
-        mixer().Mix_HaltMusic();
-        mixer().Mix_FreeMusic(music_);
+        simpleMixer().Mix_HaltMusic();
+        simpleMixer().Mix_FreeMusic(music_);
         music_ = nullptr;
     }
     bytes_.clear();
@@ -90,7 +90,7 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& filePath, bool lo
     stopBackgroundMusic(false);
     if (!load(filePath)) return;
     // The mixer counts passes: 1 plays once, -1 repeats until halted.
-    if (live_ && mixer().Mix_PlayMusic(music_, loop ? -1 : 1) != 0) return;
+    if (live_ && simpleMixer().Mix_PlayMusic(music_, loop ? -1 : 1) != 0) return;
     started_ = true;
     paused_ = false;
     loop_ = loop;
@@ -99,7 +99,7 @@ void SimpleAudioEngine::playBackgroundMusic(const std::string& filePath, bool lo
 }
 
 void SimpleAudioEngine::stopBackgroundMusic(bool releaseData) {
-    if (live_ && started_) mixer().Mix_HaltMusic();
+    if (live_ && started_) simpleMixer().Mix_HaltMusic();
     started_ = false;
     paused_ = false;
     if (releaseData) unload();
@@ -109,14 +109,14 @@ void SimpleAudioEngine::pauseBackgroundMusic() {
     if (!started_ || paused_) return;
     playedBefore_ = position();
     paused_ = true;
-    if (live_) mixer().Mix_PauseMusic();
+    if (live_) simpleMixer().Mix_PauseMusic();
 }
 
 void SimpleAudioEngine::resumeBackgroundMusic() {
     if (!started_ || !paused_) return;
     paused_ = false;
     segmentStart_ = nowSeconds();
-    if (live_) mixer().Mix_ResumeMusic();
+    if (live_) simpleMixer().Mix_ResumeMusic();
 }
 
 void SimpleAudioEngine::rewindBackgroundMusic() {
@@ -125,22 +125,22 @@ void SimpleAudioEngine::rewindBackgroundMusic() {
     segmentStart_ = nowSeconds();
     if (!live_) return;
     // A single pass that already ended has left the mixer: start it again.
-    if (mixer().Mix_PlayMusic(music_, loop_ ? -1 : 1) != 0) {
+    if (simpleMixer().Mix_PlayMusic(music_, loop_ ? -1 : 1) != 0) {
         started_ = false;
         return;
     }
-    if (paused_) mixer().Mix_PauseMusic();
+    if (paused_) simpleMixer().Mix_PauseMusic();
 }
 
 bool SimpleAudioEngine::isBackgroundMusicPlaying() {
     if (!started_ || paused_) return false;
-    if (live_) return mixer().Mix_PlayingMusic() != 0;
+    if (live_) return simpleMixer().Mix_PlayingMusic() != 0;
     return loop_ || position() < length_;
 }
 
 void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (live_) mixer().Mix_VolumeMusic(int(std::lround(volume_ * MIX_MAX_VOLUME)));
+    if (live_) simpleMixer().Mix_VolumeMusic(int(std::lround(volume_ * MIX_MAX_VOLUME)));
 }
 
 float SimpleAudioEngine::getBackgroundMusicVolume() { return volume_; }

@@ -12,7 +12,7 @@
 namespace fw {
 namespace {
 
-FileUtils* g_instance = nullptr;
+FileUtils* g_fileUtils = nullptr;
 // The loader thread may be the first to ask for the instance.
 std::mutex g_instanceMutex;
 
@@ -91,14 +91,14 @@ bool readWholeFile(const std::string& path, unsigned char** bytes, ssize_t* size
 
 FileUtils* FileUtils::getInstance() {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance) g_instance = new FileUtils();
-    return g_instance;
+    if (!g_fileUtils) g_fileUtils = new FileUtils();
+    return g_fileUtils;
 }
 
 void FileUtils::destroyInstance() {
     std::lock_guard<std::mutex> lock(g_instanceMutex);
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
 }
 
 FileUtils::FileUtils() {

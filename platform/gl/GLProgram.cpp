@@ -85,7 +85,7 @@ std::string defineLines(const std::string& defines) {
     return out;
 }
 
-void logLine(const std::string& text) { outputDebugLine(("[GLProgram] " + text).c_str()); }
+void programLogLine(const std::string& text) { outputDebugLine(("[GLProgram] " + text).c_str()); }
 
 std::string shaderLog(GLuint shader) {
     GLint length = 0;
@@ -125,7 +125,7 @@ bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fSh
                                    const std::string& compileTimeHeaders, const std::string& compileTimeDefines) {
     reset();
     if (!vShaderByteArray || !fShaderByteArray) {
-        logLine("missing shader source");
+        programLogLine("missing shader source");
         return false;
     }
     const std::string defines = defineLines(compileTimeDefines);
@@ -150,7 +150,7 @@ bool GLProgram::compileShader(unsigned int* shader, unsigned int type, const cha
     GLint status = GL_FALSE;
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE) {
-        logLine(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        programLogLine(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                 " shader failed to compile: " + shaderLog(*shader));
         glDeleteShader(*shader);
         *shader = 0;
@@ -186,7 +186,7 @@ bool GLProgram::link() {
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        logLine("program failed to link: " + programLog(_program));
+        programLogLine("program failed to link: " + programLog(_program));
         return false;
     }
     updateUniforms();

@@ -8,7 +8,7 @@ namespace fw {
 
 namespace {
 
-GLProgramCache* g_instance = nullptr;
+GLProgramCache* g_programCache = nullptr;
 
 struct BuiltinProgram {
     const char* name;
@@ -42,13 +42,13 @@ const ProgramAlias kAliases[] = {
 }  // namespace
 
 GLProgramCache* GLProgramCache::getInstance() {
-    if (!g_instance) g_instance = new GLProgramCache();
-    return g_instance;
+    if (!g_programCache) g_programCache = new GLProgramCache();
+    return g_programCache;
 }
 
 void GLProgramCache::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_programCache;
+    g_programCache = nullptr;
 }
 
 GLProgramCache::~GLProgramCache() {

@@ -13,7 +13,7 @@ namespace fw {
 
 namespace {
 
-void logLine(const std::string& text) { outputDebugLine(("[GLViewEGL] " + text).c_str()); }
+void eglLogLine(const std::string& text) { outputDebugLine(("[GLViewEGL] " + text).c_str()); }
 
 EGLDisplay openSurfacelessDisplay() {
     auto getPlatformDisplay =
@@ -47,11 +47,11 @@ EGLContext createCurrentContext(EGLDisplay display, EGLConfig config) {
                                      EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) {
-        logLine("cannot create an OpenGL context");
+        eglLogLine("cannot create an OpenGL context");
         return EGL_NO_CONTEXT;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        logLine("cannot make the context current");
+        eglLogLine("cannot make the context current");
         eglDestroyContext(display, context);
         return EGL_NO_CONTEXT;
     }
@@ -80,18 +80,18 @@ GLViewEGL::~GLViewEGL() { end(); }
 
 bool GLViewEGL::initContext(int width, int height) {
     if (width <= 0 || height <= 0) {
-        logLine("invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
+        eglLogLine("invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
         return false;
     }
     // A warm-up started at process start may be initialising the same display.
     GLDriverWarmUp::waitForDriver();
     EGLDisplay display = initialiseDisplay();
     if (display == EGL_NO_DISPLAY) {
-        logLine("no EGL surfaceless display");
+        eglLogLine("no EGL surfaceless display");
         return false;
     }
     if (!eglBindAPI(EGL_OPENGL_API)) {
-        logLine("EGL cannot bind the OpenGL API");
+        eglLogLine("EGL cannot bind the OpenGL API");
         eglTerminate(display);
         return false;
     }
@@ -105,7 +105,7 @@ bool GLViewEGL::initContext(int width, int height) {
     // reports GLEW_ERROR_NO_GLX_DISPLAY (4).
     const GLenum glewResult = glewInit();
     if (glewResult != GLEW_OK && glewResult != 4) {
-        logLine("glewInit failed: " + std::to_string(glewResult));
+        eglLogLine("glewInit failed: " + std::to_string(glewResult));
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
         eglTerminate(display);
@@ -160,7 +160,7 @@ void GLViewEGL::allocateStorage() const {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        logLine("offscreen framebuffer incomplete at " + std::to_string(_targetWidth) + " x " +
+        eglLogLine("offscreen framebuffer incomplete at " + std::to_string(_targetWidth) + " x " +
                 std::to_string(_targetHeight));
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));

@@ -18,7 +18,7 @@ namespace fw {
 
 namespace {
 
-void logLine(const std::string& text) { outputDebugLine(("[GLViewImpl] " + text).c_str()); }
+void viewLogLine(const std::string& text) { outputDebugLine(("[GLViewImpl] " + text).c_str()); }
 
 GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
 
@@ -59,7 +59,7 @@ GLViewImpl::~GLViewImpl() { end(); }
 
 bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float frameZoomFactor, bool resizable) {
     if (!glfwInit()) {
-        logLine("cannot initialise GLFW (no display?)");
+        viewLogLine("cannot initialise GLFW (no display?)");
         return false;
     }
     const GLContextAttrs attrs = getGLContextAttrs();
@@ -80,7 +80,7 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     const int height = static_cast<int>(std::lround(rect.size.height * frameZoomFactor));
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!_window) {
-        logLine("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window");
+        viewLogLine("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window");
         glfwTerminate();
         return false;
     }
@@ -88,7 +88,7 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     glewExperimental = GL_TRUE;
     const GLenum glewResult = glewInit();
     if (glewResult != GLEW_OK && glewResult != 4) {
-        logLine("glewInit failed: " + std::to_string(glewResult));
+        viewLogLine("glewInit failed: " + std::to_string(glewResult));
         glfwDestroyWindow(_window);
         _window = nullptr;
         glfwTerminate();

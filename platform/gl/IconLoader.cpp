@@ -12,7 +12,7 @@ namespace fw {
 namespace {
 
 uint32_t le16(const unsigned char* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
-uint32_t le32(const unsigned char* p) {
+uint32_t iconLe32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
 }
@@ -35,11 +35,11 @@ bool decodeWithStb(const unsigned char* data, size_t size, std::vector<unsigned 
 bool decodeIconBitmap(const unsigned char* data, size_t size, std::vector<unsigned char>* rgba, int* width,
                       int* height) {
     if (size < 40) return false;
-    const uint32_t headerSize = le32(data);
-    const auto w = static_cast<int32_t>(le32(data + 4));
-    const auto h = static_cast<int32_t>(le32(data + 8)) / 2;
+    const uint32_t headerSize = iconLe32(data);
+    const auto w = static_cast<int32_t>(iconLe32(data + 4));
+    const auto h = static_cast<int32_t>(iconLe32(data + 8)) / 2;
     const uint32_t bits = le16(data + 14);
-    const uint32_t compression = le32(data + 16);
+    const uint32_t compression = iconLe32(data + 16);
     if (headerSize < 40 || headerSize > size || w <= 0 || h <= 0 || w > 1024 || h > 1024 || compression != 0 ||
         (bits != 32 && bits != 24)) {
         return false;
@@ -99,8 +99,8 @@ bool IconLoader::decode(const unsigned char* data, size_t size, std::vector<unsi
             best = entry;
         }
     }
-    const uint32_t length = le32(best + 8);
-    const uint32_t offset = le32(best + 12);
+    const uint32_t length = iconLe32(best + 8);
+    const uint32_t offset = iconLe32(best + 12);
     if (offset > size || length > size - offset) return false;
     const unsigned char* image = data + offset;
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -21,7 +21,7 @@ namespace fw {
 
 namespace {
 
-void logLine(const std::string& text) { outputDebugLine(("[EventDispatcher] " + text).c_str()); }
+void dispatcherLogLine(const std::string& text) { outputDebugLine(("[EventDispatcher] " + text).c_str()); }
 
 EventListener::Type listenerTypeFor(const Event* event, bool allAtOnce) {
     switch (event->getType()) {
@@ -90,11 +90,11 @@ EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
     if (!listener || listener->_isRegistered || !listener->checkAvailable()) {
-        logLine("listener refused: null, already registered or without its callbacks");
+        dispatcherLogLine("listener refused: null, already registered or without its callbacks");
         return;
     }
     if (fixedPriority == 0) {
-        logLine("listener refused: fixed priority 0 is reserved for scene-graph listeners");
+        dispatcherLogLine("listener refused: fixed priority 0 is reserved for scene-graph listeners");
         return;
     }
     listener->_node = nullptr;
@@ -105,7 +105,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node || listener->_isRegistered || !listener->checkAvailable()) {
-        logLine("listener refused: null, without a node, already registered or without its callbacks");
+        dispatcherLogLine("listener refused: null, without a node, already registered or without its callbacks");
         return;
     }
     listener->_node = node;

@@ -19,7 +19,7 @@ std::unordered_map<std::string, BMFontConfiguration*>& cache() {
     return *configurations;
 }
 
-void logLine(const std::string& text) { outputDebugLine(("[BMFontConfiguration] " + text).c_str()); }
+void fontLogLine(const std::string& text) { outputDebugLine(("[BMFontConfiguration] " + text).c_str()); }
 
 // key=value pairs of one line; values may be quoted.
 std::unordered_map<std::string, std::string> fieldsOf(const std::string& line, std::string* tag) {
@@ -92,14 +92,14 @@ bool charDefOf(const std::unordered_map<std::string, std::string>& fields, char3
 BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(fntFile);
     if (fullPath.empty()) {
-        logLine("font file not found: " + fntFile);
+        fontLogLine("font file not found: " + fntFile);
         return nullptr;
     }
     auto it = cache().find(fullPath);
     if (it != cache().end()) return it->second;
     auto* config = new BMFontConfiguration();
     if (!config->parse(fullPath, FileUtils::getInstance()->getStringFromFile(fullPath))) {
-        logLine("malformed font file: " + fntFile);
+        fontLogLine("malformed font file: " + fntFile);
         config->release();
         return nullptr;
     }

@@ -14,7 +14,7 @@ namespace fw {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kParticleDegToRad = 0.017453292f;
 
 // U(-1, 1).
 float randomMinus1To1() {
@@ -148,7 +148,7 @@ void ParticleSystemQuad::addParticle() {
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) / life;
     p.startPos = emitterOrigin();
-    const float angle = (_angle + _angleVar * randomMinus1To1()) * kDegToRad;
+    const float angle = (_angle + _angleVar * randomMinus1To1()) * kParticleDegToRad;
     const float speed = _speed + _speedVar * randomMinus1To1();
     p.dir = Vec2(std::cos(angle), std::sin(angle)) * speed;
     p.radialAccel = _radialAccel + _radialAccelVar * randomMinus1To1();
@@ -209,7 +209,7 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
             pos += shift;
         }
         const float half = p.size / 2.0f;
-        const float r = -p.rotation * kDegToRad;
+        const float r = -p.rotation * kParticleDegToRad;
         const float c = std::cos(r), s = std::sin(r);
         auto corner = [&](float x, float y) {
             Vec3 v(pos.x + x * c - y * s, pos.y + x * s + y * c, 0.0f);

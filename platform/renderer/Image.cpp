@@ -13,7 +13,7 @@ namespace fw {
 
 namespace {
 
-void logLine(const std::string& text) { outputDebugLine(("[Image] " + text).c_str()); }
+void imageLogLine(const std::string& text) { outputDebugLine(("[Image] " + text).c_str()); }
 
 // The largest side a texture can have here; a larger image could not be drawn anyway.
 constexpr int kMaxImageSide = 16384;
@@ -40,12 +40,12 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 bool Image::initWithImageFile(const std::string& path) {
     const Data data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.isNull()) {
-        logLine("cannot open image file: " + path);
+        imageLogLine("cannot open image file: " + path);
         return false;
     }
     _filePath = path;
     if (!initWithImageData(data.getBytes(), static_cast<size_t>(data.getSize()))) {
-        logLine("cannot decode image file: " + path);
+        imageLogLine("cannot decode image file: " + path);
         return false;
     }
     return true;
@@ -65,7 +65,7 @@ bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
     // The header's size is checked before decoding: a damaged header can ask for gigabytes.
     if (!stbi_info_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels)) return false;
     if (w > kMaxImageSide || h > kMaxImageSide) {
-        logLine("image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: larger than " +
+        imageLogLine("image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: larger than " +
                 std::to_string(kMaxImageSide) + " on a side");
         return false;
     }
@@ -92,7 +92,7 @@ bool Image::initWithRawData(const unsigned char* data, size_t dataLen, int width
                             bool preMulti) {
     if (!data || width <= 0 || height <= 0 || bitsPerComponent != 8 ||
         dataLen < static_cast<size_t>(width) * static_cast<size_t>(height) * 4u) {
-        logLine("raw data rejected: needs 8-bit RGBA of the given size");
+        imageLogLine("raw data rejected: needs 8-bit RGBA of the given size");
         return false;
     }
     _width = width;

@@ -7,17 +7,17 @@
 namespace fw {
 
 namespace {
-TextureCache* g_instance = nullptr;
+TextureCache* g_textureCache = nullptr;
 }
 
 TextureCache* TextureCache::getInstance() {
-    if (!g_instance) g_instance = new TextureCache();
-    return g_instance;
+    if (!g_textureCache) g_textureCache = new TextureCache();
+    return g_textureCache;
 }
 
 void TextureCache::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_textureCache;
+    g_textureCache = nullptr;
 }
 
 TextureCache::~TextureCache() { removeAllTextures(); }

@@ -17,14 +17,14 @@ namespace fw {
 
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
+constexpr float kNodeDegToRad = 0.017453292f;
 unsigned long long g_globalOrderOfArrival = 1;
 
 // Rotation from Euler degrees: z (negated, clockwise for positive angles), then y, then x.
 Quaternion quaternionFromEulerNegZ(const Vec3& degrees) {
-    const Quaternion qx(Vec3::UNIT_X, degrees.x * kDegToRad);
-    const Quaternion qy(Vec3::UNIT_Y, degrees.y * kDegToRad);
-    const Quaternion qz(Vec3::UNIT_Z, -degrees.z * kDegToRad);
+    const Quaternion qx(Vec3::UNIT_X, degrees.x * kNodeDegToRad);
+    const Quaternion qy(Vec3::UNIT_Y, degrees.y * kNodeDegToRad);
+    const Quaternion qz(Vec3::UNIT_Z, -degrees.z * kNodeDegToRad);
     return qz * qy * qx;
 }
 
@@ -39,7 +39,7 @@ Vec3 quaternionToEulerNegZ(const Quaternion& q) {
     const float sinyCosp = 2.0f * (q.w * q.z + q.x * q.y);
     const float cosyCosp = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
     const float yaw = std::atan2(sinyCosp, cosyCosp);
-    return Vec3(roll / kDegToRad, pitch / kDegToRad, -yaw / kDegToRad);
+    return Vec3(roll / kNodeDegToRad, pitch / kNodeDegToRad, -yaw / kNodeDegToRad);
 }
 
 Mat4 matFromAffine(const AffineTransform& t) {

@@ -15,7 +15,7 @@ namespace fw {
 
 namespace {
 
-Sprite* finish(Sprite* sprite, bool ok) {
+Sprite* finishSprite(Sprite* sprite, bool ok) {
     if (!ok) {
         delete sprite;
         return nullptr;
@@ -28,7 +28,7 @@ Sprite* finish(Sprite* sprite, bool ok) {
 
 Sprite* Sprite::create() {
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->init());
+    return finishSprite(sprite, sprite->init());
 }
 
 Sprite* Sprite::create(const std::string& filename) {
@@ -45,15 +45,15 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
     if (!texture) return nullptr;
     auto* sprite = new Sprite();
-    return finish(sprite, sprite->initWithTexture(texture, rect, rotated));
+    return finishSprite(sprite, sprite->initWithTexture(texture, rect, rotated));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     if (!frame) return nullptr;
     auto* sprite = new Sprite();
-    if (!sprite->init()) return finish(sprite, false);
+    if (!sprite->init()) return finishSprite(sprite, false);
     sprite->setSpriteFrame(frame);
-    return finish(sprite, true);
+    return finishSprite(sprite, true);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {

@@ -15,9 +15,9 @@ namespace fw {
 
 namespace {
 
-SpriteFrameCache* g_instance = nullptr;
+SpriteFrameCache* g_spriteFrameCache = nullptr;
 
-void logLine(const std::string& text) { outputDebugLine(("[SpriteFrameCache] " + text).c_str()); }
+void frameCacheLogLine(const std::string& text) { outputDebugLine(("[SpriteFrameCache] " + text).c_str()); }
 
 // The value node following <key>name</key> in a plist <dict>; an empty node when absent.
 pugi::xml_node dictValue(const pugi::xml_node& dict, const char* name) {
@@ -129,13 +129,13 @@ bool parseFrame(const pugi::xml_node& key, int format, ParsedFrame& frame) {
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!g_instance) g_instance = new SpriteFrameCache();
-    return g_instance;
+    if (!g_spriteFrameCache) g_spriteFrameCache = new SpriteFrameCache();
+    return g_spriteFrameCache;
 }
 
 void SpriteFrameCache::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_spriteFrameCache;
+    g_spriteFrameCache = nullptr;
 }
 
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
@@ -156,7 +156,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plist);
     if (fullPath.empty()) {
-        logLine("atlas not found: " + plist);
+        frameCacheLogLine("atlas not found: " + plist);
         return false;
     }
     const std::string text = FileUtils::getInstance()->getStringFromFile(fullPath);
@@ -165,7 +165,7 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
     const pugi::xml_node root = doc.child("plist").child("dict");
     const pugi::xml_node frames = dictValue(root, "frames");
     if (!parsed || !root || std::string(frames.name()) != "dict") {
-        logLine("malformed atlas: " + plist);
+        frameCacheLogLine("malformed atlas: " + plist);
         return false;
     }
     const pugi::xml_node metadata = dictValue(root, "metadata");
@@ -173,7 +173,7 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
     // has no int value. Inside the range the fraction is dropped.
     const float formatNumber = metadata ? numberOf(dictValue(metadata, "format")) : 0.0f;
     if (!(formatNumber > -1.0f && formatNumber < 4.0f)) {
-        logLine("unsupported atlas format " + textOf(dictValue(metadata, "format")) + ": " + plist);
+        frameCacheLogLine("unsupported atlas format " + textOf(dictValue(metadata, "format")) + ": " + plist);
         return false;
     }
     const int format = static_cast<int>(formatNumber);
@@ -182,7 +182,7 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
         const std::string texturePath = texturePathOf(fullPath, metadata);
         texture = TextureCache::getInstance()->addImage(texturePath);
         if (!texture) {
-            logLine("atlas texture missing: " + texturePath);
+            frameCacheLogLine("atlas texture missing: " + texturePath);
             return false;
         }
     }
@@ -192,7 +192,7 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
     for (pugi::xml_node key = frames.child("key"); key; key = key.next_sibling("key")) {
         ParsedFrame frame;
         if (!parseFrame(key, format, frame)) {
-            logLine("malformed frame \"" + frame.name + "\" in atlas: " + plist);
+            frameCacheLogLine("malformed frame \"" + frame.name + "\" in atlas: " + plist);
             return false;
         }
         parsedFrames.push_back(frame);
@@ -220,7 +220,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& fra
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = _frames.find(name);
     if (it == _frames.end()) {
-        logLine("unknown frame name: " + name);
+        frameCacheLogLine("unknown frame name: " + name);
         return nullptr;
     }
     return it->second;

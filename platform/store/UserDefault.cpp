@@ -20,9 +20,9 @@ constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kRootName = "userDefaultRoot";
 constexpr const char* kEntryName = "entry";
 
-UserDefault* g_instance = nullptr;
+UserDefault* g_userDefault = nullptr;
 
-void logLine(const std::string& text) { outputDebugLine(text.c_str()); }
+void userDefaultLogLine(const std::string& text) { outputDebugLine(text.c_str()); }
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -59,16 +59,16 @@ void syncDirectoryOf(const std::string& path) {
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
-    if (!g_instance) {
-        g_instance = new UserDefault(getXMLFilePath());
-        g_instance->load();
+    if (!g_userDefault) {
+        g_userDefault = new UserDefault(getXMLFilePath());
+        g_userDefault->load();
     }
-    return g_instance;
+    return g_userDefault;
 }
 
 void UserDefault::purgeSharedUserDefault() {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_userDefault;
+    g_userDefault = nullptr;
 }
 
 std::string UserDefault::getXMLFilePath() { return FileUtils::getInstance()->getWritablePath() + kFileName; }
@@ -81,7 +81,7 @@ void UserDefault::load() {
     const pugi::xml_parse_result result = doc.load_file(_path.c_str(), pugi::parse_default, pugi::encoding_utf8);
     const pugi::xml_node root = doc.child(kRootName);
     if (!result || !root) {
-        logLine(std::string("[UserDefault] unreadable settings file ") + _path + " (" +
+        userDefaultLogLine(std::string("[UserDefault] unreadable settings file ") + _path + " (" +
                 (result ? "not a settings store" : result.description()) + ")");
         setAside();
         return;
@@ -97,9 +97,9 @@ void UserDefault::setAside() {
     std::string target = _path + ".bad";
     for (int n = 1; exists(target); ++n) target = _path + ".bad." + std::to_string(n);
     if (std::rename(_path.c_str(), target.c_str()) == 0) {
-        logLine("[UserDefault] kept the damaged file as " + target + "; starting with empty settings");
+        userDefaultLogLine("[UserDefault] kept the damaged file as " + target + "; starting with empty settings");
     } else {
-        logLine("[UserDefault] could not move the damaged file aside: " + std::string(std::strerror(errno)));
+        userDefaultLogLine("[UserDefault] could not move the damaged file aside: " + std::string(std::strerror(errno)));
     }
 }
 
@@ -176,12 +176,12 @@ bool UserDefault::flush() {
     // A complete new file first; the rename then replaces the old one in a single step.
     const std::string temp = _path + ".tmp";
     if (!writeFileSynced(temp, out.str())) {
-        logLine("[UserDefault] could not write " + temp + ": " + std::strerror(errno));
+        userDefaultLogLine("[UserDefault] could not write " + temp + ": " + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
     if (std::rename(temp.c_str(), _path.c_str()) != 0) {
-        logLine("[UserDefault] could not replace " + _path + ": " + std::strerror(errno));
+        userDefaultLogLine("[UserDefault] could not replace " + _path + ": " + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }

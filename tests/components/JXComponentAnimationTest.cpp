@@ -23,8 +23,8 @@ namespace {
 
 using meshtest::setAttribute;
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kLargest = std::numeric_limits<float>::max();
+constexpr float kAnimationDt = 1.0f / 60.0f;
+constexpr float kLargestFrame = std::numeric_limits<float>::max();
 
 class AnimationComponentTest : public meshtest::MeshEntityTest {
 protected:
@@ -76,7 +76,7 @@ TEST_F(AnimationComponentTest, ALinkedSwitchStartsHiddenAndEveryTrueRestartsFrom
     EXPECT_FALSE(object->isVisible());
     waiting->onBoolSignal(nullptr, linked->getAttribute("Enabled"), true);
     EXPECT_TRUE(object->isVisible());
-    for (int i = 0; i < 10; ++i) waiting->update(kDt);
+    for (int i = 0; i < 10; ++i) waiting->update(kAnimationDt);
     EXPECT_GT(object->getElapsed(), 0.1f);
     waiting->onBoolSignal(nullptr, linked->getAttribute("Enabled"), true);
     EXPECT_EQ(object->getElapsed(), 0.0f);
@@ -197,9 +197,9 @@ TEST_F(AnimationComponentTest, AReplacedObjectLeavesAtTheNextUpdate)
     component->setAnimation(frames(1.0f, 0));  // no children: no object
     EXPECT_EQ(component->getAnimationObject(), nullptr);
     EXPECT_EQ(wrapper->getParent(), entity);  // still there until the update
-    EXPECT_EQ(component->getDepth(), kLargest);
+    EXPECT_EQ(component->getDepth(), kLargestFrame);
     EXPECT_TRUE(component->getDimensions().equals(fw::Rect()));
-    component->update(kDt);
+    component->update(kAnimationDt);
     EXPECT_TRUE(component->getRetiredObjects().empty());
     EXPECT_EQ(entity->getChildrenCount(), 0u);
 
@@ -210,7 +210,7 @@ TEST_F(AnimationComponentTest, AReplacedObjectLeavesAtTheNextUpdate)
     component->setActive(false);
     component->setAnimation(frames());
     EXPECT_FALSE(component->getAnimationObject()->isVisible());
-    component->update(kDt);
+    component->update(kAnimationDt);
     EXPECT_EQ(entity->getChildrenCount(), 1u);
 }
 
@@ -227,7 +227,7 @@ TEST_F(AnimationComponentTest, ALoopedAnimationSendsEndOncePerPass)
     JXComponentAnimation* component = animationOf(entity, model);
     auto* recorder = dynamic_cast<JXRecordingComponent*>(entity->getComponentByModel(receiver.get()));
     ASSERT_NE(recorder, nullptr);
-    for (int i = 0; i < 31 * 3; ++i) component->update(kDt);
+    for (int i = 0; i < 31 * 3; ++i) component->update(kAnimationDt);
     const auto& calls = recorder->getRecordedCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "bool Ended true"), 3);
 }

@@ -24,7 +24,7 @@ namespace {
 
 using meshtest::setAttribute;
 
-constexpr float kLargest = std::numeric_limits<float>::max();
+constexpr float kLargestLabel = std::numeric_limits<float>::max();
 
 class LabelComponentTest : public meshtest::MeshEntityTest {
 protected:
@@ -146,7 +146,7 @@ TEST_F(LabelComponentTest, FlatLabelTakesTextColourTransformAndDepthOrder)
     EXPECT_EQ(label->getCameraMask(), entity->getCameraMask());
     EXPECT_EQ(label->getPosition3D(), fw::Vec3(50.0f, 100.0f, 150.0f));
     EXPECT_FLOAT_EQ(label->getScaleY(), 3.0f);
-    EXPECT_EQ(component->getDepth(), kLargest);
+    EXPECT_EQ(component->getDepth(), kLargestLabel);
     EXPECT_TRUE(label->isVisible());
 
     component->onBoolSignal(nullptr, model->getAttribute("Enabled"), false);
@@ -266,7 +266,7 @@ TEST_F(LabelComponentTest, WithoutFontOrEntityTheComponentStaysInert)
     component->setGlobalDepth(2.0f);
     component->setActive(true);
     EXPECT_TRUE(component->getDimensions().equals(fw::Rect()));
-    EXPECT_EQ(component->getDepth(), kLargest);
+    EXPECT_EQ(component->getDepth(), kLargestLabel);
 
     // A label component of the scene's own compound.
     auto sceneModel = JXModelScene::create();

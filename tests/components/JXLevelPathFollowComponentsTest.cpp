@@ -29,7 +29,7 @@
 
 namespace {
 
-void expectNear(const fw::Vec3& actual, const fw::Vec3& expected, float tolerance = 1e-3f)
+void expectNearOnPath(const fw::Vec3& actual, const fw::Vec3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -81,8 +81,8 @@ TEST_F(LevelPathComponent, SendsTheAnchorPlusTheOffsetAndTheTurnInEulerFormEvery
     // Zero offsets until a signal arrives, then the last one, at every update.
     auto log = received();
     ASSERT_EQ(log.size(), 4u);
-    expectNear(vectorOf(log[2]), anchor);
-    expectNear(vectorOf(log[3]), fw::Vec3());
+    expectNearOnPath(vectorOf(log[2]), anchor);
+    expectNearOnPath(vectorOf(log[3]), fw::Vec3());
 
     const fw::Vec3 turn(30.0f, 40.0f, 20.0f);
     component->onVec3Signal(nullptr, model->getAttribute("Position"), fw::Vec3(0.0f, 50.0f, 0.0f));
@@ -92,7 +92,7 @@ TEST_F(LevelPathComponent, SendsTheAnchorPlusTheOffsetAndTheTurnInEulerFormEvery
     ASSERT_EQ(log.size(), 6u);
     for (std::size_t k = 0; k < 6; k += 2) {
         EXPECT_EQ(log[k].rfind("vec3 PositionOut", 0), 0u) << log[k];
-        expectNear(vectorOf(log[k]), anchor + fw::Vec3(0.0f, 50.0f, 0.0f));
+        expectNearOnPath(vectorOf(log[k]), anchor + fw::Vec3(0.0f, 50.0f, 0.0f));
         EXPECT_EQ(log[k + 1].rfind("vec3 RotationOut", 0), 0u) << log[k + 1];
     }
     // The angles sent turn vectors as the offset turned about x, then y, then z does.
@@ -102,7 +102,7 @@ TEST_F(LevelPathComponent, SendsTheAnchorPlusTheOffsetAndTheTurnInEulerFormEvery
                                     fw::Quaternion(fw::Vec3(0, 0, 1), turn.z * 0.017453292f);
     const fw::Quaternion sent = quaternionFromEulerNegZ(euler);
     for (const fw::Vec3& axis : {fw::Vec3(1, 0, 0), fw::Vec3(0, 1, 0), fw::Vec3(0, 0, 1)}) {
-        expectNear(sent * axis, expected * axis, 1e-3f);
+        expectNearOnPath(sent * axis, expected * axis, 1e-3f);
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(LevelPathComponent, AnEntityWithoutA3DScreenSendsNothing)
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kPathDt = 1.0f / 60.0f;
 
 class FollowComponent : public meshtest::MeshEntityTest {
 protected:
@@ -148,13 +148,13 @@ protected:
     // updates standing still (copies are placed on the way as the last update left it).
     void travel(JXComponentFollow* follow, const std::vector<fw::Vec3>& steps)
     {
-        follow->update(kDt);
+        follow->update(kPathDt);
         for (const fw::Vec3& step : steps) {
             entity->setPosition3D(entity->getPosition3D() + step);
-            follow->update(kDt);
+            follow->update(kPathDt);
         }
-        follow->update(kDt);
-        follow->update(kDt);
+        follow->update(kPathDt);
+        follow->update(kPathDt);
     }
 
     std::shared_ptr<JXModelComponentFollow> followModel;
@@ -199,13 +199,13 @@ TEST_F(FollowComponent, CopiesStandSpaceTimesIBehindAlongTheWayEachFacingTheOneA
     ASSERT_EQ(copies.size(), 7u);
     for (std::size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE(i);
-        expectNear(copies[i]->getPosition3D(), expected[i], 1e-2f);
+        expectNearOnPath(copies[i]->getPosition3D(), expected[i], 1e-2f);
         if (i == 0) continue;
         const fw::Vec3 ahead = copies[i - 1]->getPosition3D() - copies[i]->getPosition3D();
         if (ahead.length() < 1e-3f) continue;
         fw::Vec3 toward = ahead;
         toward.normalize();
-        expectNear(copies[i]->getRotationQuat() * fw::Vec3(0.0f, 0.0f, 1.0f), toward, 1e-3f);
+        expectNearOnPath(copies[i]->getRotationQuat() * fw::Vec3(0.0f, 0.0f, 1.0f), toward, 1e-3f);
     }
     // The way gains a point every 20 points here, and keeps all of them.
     EXPECT_EQ(follow->getWay().size(), 12u);
@@ -219,7 +219,7 @@ TEST_F(FollowComponent, SpaceZeroPutsEveryCopyAtTheEntity)
     follow->getSourceNode()->setPosition3D(fw::Vec3(0.0f, 10.0f, 0.0f));
     travel(follow, repeated(fw::Vec3(5.0f, 0.0f, 0.0f), 9));
     ASSERT_EQ(follow->getCopies().size(), 3u);
-    for (fw::Node* copy : follow->getCopies()) expectNear(copy->getPosition3D(), fw::Vec3(45.0f, -10.0f, 0.0f));
+    for (fw::Node* copy : follow->getCopies()) expectNearOnPath(copy->getPosition3D(), fw::Vec3(45.0f, -10.0f, 0.0f));
 }
 
 // An entity that never moved keeps a way of two equal points; every copy stands at it.
@@ -231,7 +231,7 @@ TEST_F(FollowComponent, WithoutMovementTheWayHoldsTwoEqualPointsAndTheCopiesStan
     travel(follow, {});
     ASSERT_EQ(follow->getWay().size(), 2u);
     EXPECT_EQ(follow->getWay()[0], follow->getWay()[1]);
-    for (fw::Node* copy : follow->getCopies()) expectNear(copy->getPosition3D(), fw::Vec3(7.0f, 0.0f, -3.0f));
+    for (fw::Node* copy : follow->getCopies()) expectNearOnPath(copy->getPosition3D(), fw::Vec3(7.0f, 0.0f, -3.0f));
 }
 
 TEST_F(FollowComponent, ACopiesSignalBelowTheCountRemovesTheLastCopiesOnly)
@@ -264,7 +264,7 @@ TEST_F(FollowComponent, CopiesLeaveTheirParentWhenTheComponentDies)
     std::vector<fw::Node*> copies = follow->getCopies();
     for (fw::Node* copy : copies) copy->retain();
     entity->removeComponent(follow);
-    entity->update(kDt);  // the flagged component goes at the start of the compound's update
+    entity->update(kPathDt);  // the flagged component goes at the start of the compound's update
     for (fw::Node* copy : copies) {
         EXPECT_EQ(copy->getParent(), nullptr);
         copy->release();
@@ -303,5 +303,5 @@ TEST_F(FollowComponent, AModelToCopyNamingNoComponentPlacesNothingButRecordsTheW
     EXPECT_TRUE(firstMesh(entity)->getSprite()->isVisible());
     travel(follow, repeated(fw::Vec3(0.0f, 0.0f, -10.0f), 6));
     EXPECT_EQ(follow->getWay().size(), 5u);
-    expectNear(follow->getWay().front(), fw::Vec3(0.0f, 0.0f, -60.0f));
+    expectNearOnPath(follow->getWay().front(), fw::Vec3(0.0f, 0.0f, -60.0f));
 }

@@ -27,9 +27,9 @@ using namespace componenttest;
 using physicstest::kDt;
 using physicstest::set;
 
-using Input = std::variant<bool, float>;
+using ValueInput = std::variant<bool, float>;
 
-void send(JXComponent* component, JXBaseAttribute* port, const Input& input)
+void sendValue(JXComponent* component, JXBaseAttribute* port, const ValueInput& input)
 {
     ASSERT_NE(port, nullptr);
     if (const bool* b = std::get_if<bool>(&input)) {
@@ -88,7 +88,7 @@ TEST_F(ValueComponents, MathSendsOneResultPerStepOnceBothInputsArrived)
     struct Send {
         int component;
         const char* port;
-        Input value;
+        ValueInput value;
     };
     const struct {
         std::vector<Send> sends;
@@ -111,7 +111,7 @@ TEST_F(ValueComponents, MathSendsOneResultPerStepOnceBothInputsArrived)
         for (const Send& s : steps[i].sends) {
             auto* math = runtime<JXComponentMath>(models[s.component]);
             ASSERT_NE(math, nullptr);
-            send(math, models[s.component]->getAttribute(s.port), s.value);
+            sendValue(math, models[s.component]->getAttribute(s.port), s.value);
         }
         frames();
         EXPECT_EQ(received(), steps[i].expected) << "step " << i + 1;
@@ -130,7 +130,7 @@ TEST_F(ValueComponents, ConverterJoinsTheThreeFloatsAndIgnoresThePointPort)
     auto* converter = runtime<JXComponentConverter>(model);
     ASSERT_NE(converter, nullptr);
 
-    send(converter, model->getAttribute("inZFloat"), 4.0f);
+    sendValue(converter, model->getAttribute("inZFloat"), 4.0f);
     frames();
     EXPECT_EQ(received(), (Log{"vec3 V 0 0 4"}));
     frames();
@@ -140,8 +140,8 @@ TEST_F(ValueComponents, ConverterJoinsTheThreeFloatsAndIgnoresThePointPort)
     frames();
     EXPECT_TRUE(received().empty()) << "a point is dropped";
 
-    send(converter, model->getAttribute("inXFloat"), 1.0f);
-    send(converter, model->getAttribute("inYFloat"), 2.0f);
+    sendValue(converter, model->getAttribute("inXFloat"), 1.0f);
+    sendValue(converter, model->getAttribute("inYFloat"), 2.0f);
     frames();
     EXPECT_EQ(received(), (Log{"vec3 V 1 2 4"}));
 }
@@ -191,10 +191,10 @@ TEST_F(AnimationCurveComponent, AnUnlinkedPlayPlaysOncePastTheDurationAndATrueRe
     frames(3);
     EXPECT_TRUE(received().empty()) << "stopped";
 
-    send(curve, model->getAttribute("Play"), true);
+    sendValue(curve, model->getAttribute("Play"), true);
     frames();
     EXPECT_EQ(received(), (Log{"float Out 1.16667", "vec3 3D 50 0 0"})) << "from the start again";
-    send(curve, model->getAttribute("Play"), false);
+    sendValue(curve, model->getAttribute("Play"), false);
     frames(2);
     EXPECT_TRUE(received().empty());
 }
@@ -228,8 +228,8 @@ TEST_F(AnimationCurveComponent, ALinkedOutputAnnouncesTheComponentAndWaitsForPla
     EXPECT_TRUE(received().empty());
     EXPECT_FALSE(second->isActive());
 
-    send(curve, model->getAttribute("Play"), true);
-    send(second, waiting->getAttribute("Play"), true);
+    sendValue(curve, model->getAttribute("Play"), true);
+    sendValue(second, waiting->getAttribute("Play"), true);
     frames();
     EXPECT_EQ(received(), (Log{"float Out 1.16667", "vec3 3D 50 0 0"})) << "announced once only";
     EXPECT_TRUE(second->isActive());

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kCameraFrame = 1.0f / 60.0f;
 
 // The object frame is the middle half of the window: x 284..852 and, with the 40 points below it
 // that the missing banner adds, y 120..480 in game-layer coordinates while the layer is at (0, 0).
@@ -92,17 +92,17 @@ TEST_F(GameFieldCamera, ScrollsAlongTheGameplayDirectionAtTheGameSpeed)
 {
     settings->setGameSpeed(2.0f);
     camera->setTarget(fw::Vec2(500.0f, 300.0f));
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_NEAR(camera->getPosition().x, -2.0f, 1e-5f);
     EXPECT_NEAR(camera->getPosition().y, 0.0f, 1e-5f);
     EXPECT_NEAR(camera->getLastStep().x, 2.0f, 1e-5f);
     EXPECT_NEAR(camera->getLastStep().y, 0.0f, 1e-5f);
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_NEAR(camera->getPosition().x, -4.0f, 1e-5f);
     EXPECT_TRUE(characterSteps().empty());
 
     settings->setGameplayAngle(90.0f);
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_NEAR(camera->getLastStep().x, 0.0f, 1e-5f);
     EXPECT_NEAR(camera->getLastStep().y, -2.0f, 1e-5f) << "at 90 degrees the field advances downwards";
 }
@@ -131,7 +131,7 @@ TEST_F(GameFieldCamera, EachEdgeFollowsBlocksOrKills)
             camera->setPosition(0.0f, 0.0f);
             camera->setSmoothing(0.5f);
             camera->setTarget(e.target);
-            camera->update(kFrame);
+            camera->update(kCameraFrame);
 
             const fw::Vec2 moved = rule == JXPGameFieldCamera::kFollow ? -e.outside * 0.5f : fw::Vec2();
             EXPECT_EQ(camera->getPosition(), moved);
@@ -153,10 +153,10 @@ TEST_F(GameFieldCamera, WithoutTheBannerTheFrameReaches40PointsLower)
 {
     setEdgeRule(3, JXPGameFieldCamera::kKill);
     camera->setTarget(fw::Vec2(500.0f, 121.0f));
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_TRUE(characterSteps().empty()) << "below the model's rectangle (160) but inside the frame";
     camera->setTarget(fw::Vec2(500.0f, 119.0f));
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_EQ(characterSteps(), std::vector<std::string>{"dead"});
 }
 
@@ -176,7 +176,7 @@ TEST_F(GameFieldCamera, TargetAtTheOriginIsIgnoredAndResetNeedsAModel)
     bare->resetFromModel();
     EXPECT_EQ(bare->getTarget(), fw::Vec2(700.0f, 900.0f));
     // Without a model there is no frame and no edge rule: the layer follows the whole way.
-    bare->update(kFrame);
+    bare->update(kCameraFrame);
     EXPECT_EQ(bare->getPosition(), fw::Vec2(-700.0f, -900.0f));
     EXPECT_TRUE(characterSteps().empty());
 }
@@ -185,13 +185,13 @@ TEST_F(GameFieldCamera, AlignedBordersTurnTheFollowWithTheGameplayAngle)
 {
     settings->setGameplayAngle(90.0f);
     camera->setTarget(fw::Vec2(882.0f, 300.0f));
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_NEAR(camera->getPosition().x, -30.0f, 1e-4f) << "not aligned: the layer follows sideways";
     EXPECT_NEAR(camera->getPosition().y, 0.0f, 1e-4f);
 
     model->getAttribute<JXAttributeBool>("Align Camera Borders")->setValue(true);
     camera->setPosition(0.0f, 0.0f);
-    camera->update(kFrame);
+    camera->update(kCameraFrame);
     EXPECT_NEAR(camera->getPosition().x, 0.0f, 1e-4f);
     EXPECT_NEAR(camera->getPosition().y, 30.0f, 1e-4f) << "aligned: the same overshoot moves the layer vertically";
 }
@@ -206,10 +206,10 @@ TEST_F(GameFieldCamera, ZoomLeadsThePivotToItsPoseInHalfASecond)
     camera->setTarget(fw::Vec2(500.0f, 300.0f));
     camera->startZoom(fw::Vec2(2.0f, 3.0f), fw::Vec2(100.0f, 50.0f), 2.0f);
     const fw::Vec2 pose(668.0f, 370.0f);  // the offset from the window centre
-    for (int i = 0; i < 15; ++i) camera->update(kFrame);
+    for (int i = 0; i < 15; ++i) camera->update(kCameraFrame);
     EXPECT_GT(pivot->getScaleX(), 1.0f);
     EXPECT_LT(pivot->getScaleX(), 2.0f);
-    for (int i = 15; i < 30; ++i) camera->update(kFrame);
+    for (int i = 15; i < 30; ++i) camera->update(kCameraFrame);
     EXPECT_NEAR(pivot->getScaleX(), 2.0f, 1e-4f);
     EXPECT_NEAR(pivot->getScaleY(), 3.0f, 1e-4f);
     EXPECT_NEAR(pivot->getPosition().x, pose.x, 1e-2f);
@@ -218,14 +218,14 @@ TEST_F(GameFieldCamera, ZoomLeadsThePivotToItsPoseInHalfASecond)
     // Done: further updates leave the pivot alone.
     const fw::Vec2 ended(pivot->getScaleX(), pivot->getScaleY());
     const fw::Vec2 endedAt = pivot->getPosition();
-    for (int i = 0; i < 5; ++i) camera->update(kFrame);
+    for (int i = 0; i < 5; ++i) camera->update(kCameraFrame);
     EXPECT_EQ(fw::Vec2(pivot->getScaleX(), pivot->getScaleY()), ended);
     EXPECT_EQ(pivot->getPosition(), endedAt);
 
     // A second zoom starts from where the first one left the pivot.
     camera->startZoom(fw::Vec2(1.0f, 1.0f), fw::Vec2(0.0f, 0.0f), 2.0f);
-    camera->update(kFrame);
-    const float f = std::sin((1.0f - 2.0f * kFrame) * 1.57079632679f);
+    camera->update(kCameraFrame);
+    const float f = std::sin((1.0f - 2.0f * kCameraFrame) * 1.57079632679f);
     EXPECT_NEAR(pivot->getScaleX(), 1.0f + (ended.x - 1.0f) * f, 1e-5f);
     EXPECT_NEAR(pivot->getPosition().x, 568.0f + (endedAt.x - 568.0f) * f, 1e-3f);
 

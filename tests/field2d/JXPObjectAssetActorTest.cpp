@@ -30,7 +30,7 @@ public:
 
 // A placed model of that kind whose asset has a 20 x 20 collision box, at the position.
 template <class Model>
-std::shared_ptr<Model> placed(fw::Vec2 position)
+std::shared_ptr<Model> placedActor(fw::Vec2 position)
 {
     auto asset = JXModelAsset::create();
     asset->addCollisionRectangle(fw::Size(20, 20), fw::Vec2(0, 0));
@@ -65,8 +65,8 @@ protected:
 
 TEST_F(Actors, KindsAndRulesByClass)
 {
-    const JXPObjectAsset* actor = made<JXPObjectAssetActor>(placed<JXModelObjectAsset>(fw::Vec2(0, 0)));
-    const JXPObjectAsset* unitActor = made<JXPObjectAssetUnitActor>(placed<JXModelObjectEntityProxy>(fw::Vec2(0, 0)));
+    const JXPObjectAsset* actor = made<JXPObjectAssetActor>(placedActor<JXModelObjectAsset>(fw::Vec2(0, 0)));
+    const JXPObjectAsset* unitActor = made<JXPObjectAssetUnitActor>(placedActor<JXModelObjectEntityProxy>(fw::Vec2(0, 0)));
     EXPECT_EQ(actor->getType(), 1);
     EXPECT_EQ(actor->getCollisionType(), JXPObjectAsset::kCharacterCollision);
     EXPECT_EQ(actor->getDestroyType(), JXPObjectAsset::kDestroyEnemyCollision);
@@ -78,7 +78,7 @@ TEST_F(Actors, KindsAndRulesByClass)
 TEST_F(Actors, AnActorCountsAmongTheCharactersUntilItIsRemoved)
 {
     JXPInputController* controller = JXPInputController::getInstance();
-    auto* actor = made<JXPObjectAssetActor>(placed<JXModelObjectAsset>(fw::Vec2(0, 0)));
+    auto* actor = made<JXPObjectAssetActor>(placedActor<JXModelObjectAsset>(fw::Vec2(0, 0)));
     controller->addCharacter(actor);  // as the factory registers it
     actor->setState(JXPObject::kStateDead);
     EXPECT_TRUE(controller->getCharacters()->containsObject(actor)) << "dead, not yet removed";
@@ -86,7 +86,7 @@ TEST_F(Actors, AnActorCountsAmongTheCharactersUntilItIsRemoved)
     actor->setState(JXPObject::kStateRemove);
     EXPECT_FALSE(controller->getCharacters()->containsObject(actor));
 
-    auto* unitActor = made<JXPObjectAssetUnitActor>(placed<JXModelObjectEntityProxy>(fw::Vec2(0, 0)));
+    auto* unitActor = made<JXPObjectAssetUnitActor>(placedActor<JXModelObjectEntityProxy>(fw::Vec2(0, 0)));
     controller->addCharacter(unitActor);
     unitActor->setState(JXPObject::kStateRemove);
     EXPECT_TRUE(controller->getCharacters()->containsObject(unitActor)) << "only actors leave by themselves";
@@ -95,7 +95,7 @@ TEST_F(Actors, AnActorCountsAmongTheCharactersUntilItIsRemoved)
 
 TEST_F(Actors, AUnitActorBlocksNothing)
 {
-    auto* unitActor = made<JXPObjectAssetUnitActor>(placed<JXModelObjectEntityProxy>(fw::Vec2(0, 0)));
+    auto* unitActor = made<JXPObjectAssetUnitActor>(placedActor<JXModelObjectEntityProxy>(fw::Vec2(0, 0)));
     unitActor->initPhysics(&world, false);
     ASSERT_NE(unitActor->getBody(), nullptr);
     for (const b2Fixture* fixture = unitActor->getBody()->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
@@ -115,8 +115,8 @@ TEST_F(Actors, AUnitActorBlocksNothing)
 
 TEST_F(Actors, BothActivateTheirComponentsInEveryUpdate)
 {
-    JXPObjectAsset* objects[] = {made<JXPObjectAssetActor>(placed<JXModelObjectAsset>(fw::Vec2(0, 0))),
-                                 made<JXPObjectAssetUnitActor>(placed<JXModelObjectEntityProxy>(fw::Vec2(0, 0)))};
+    JXPObjectAsset* objects[] = {made<JXPObjectAssetActor>(placedActor<JXModelObjectAsset>(fw::Vec2(0, 0))),
+                                 made<JXPObjectAssetUnitActor>(placedActor<JXModelObjectEntityProxy>(fw::Vec2(0, 0)))};
     for (JXPObjectAsset* object : objects) {
         auto counter = std::make_unique<ActivationCounter>();
         ActivationCounter* component = counter.get();

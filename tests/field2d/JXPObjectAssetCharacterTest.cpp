@@ -21,9 +21,9 @@ using fieldtest::Block;
 using fieldtest::CharacterWorld;
 using fieldtest::kFrame;
 
-using Character = JXPObjectAssetCharacter;
+using CharacterAsset = JXPObjectAssetCharacter;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kCharacterNaN = std::numeric_limits<float>::quiet_NaN();
 
 // ---- construction and physics set-up ------------------------------------------------------------
 
@@ -35,7 +35,7 @@ TEST_F(CharacterWorld, IsADynamicCharacterBodyWithItsAnimationsAndTuning)
     setAnimation("Shooting Animation", animationOf(1));
     setAnimation("Move Animation", animationOf(0));
     setAnimation("Jump Animation", animationOf(0));  // lists nothing: not made
-    Character* character = make(fw::Vec2(30, 60));
+    CharacterAsset* character = make(fw::Vec2(30, 60));
 
     EXPECT_EQ(character->getType(), 1);
     EXPECT_EQ(character->getCollisionType(), 1);
@@ -68,8 +68,8 @@ TEST_F(CharacterWorld, IsADynamicCharacterBodyWithItsAnimationsAndTuning)
 TEST_F(CharacterWorld, TwoCharactersNeverCollideButBothStandOnTheFloor)
 {
     floor();
-    Character* lower = make(fw::Vec2(0, 10));
-    Character* upper = make(fw::Vec2(0, 35));
+    CharacterAsset* lower = make(fw::Vec2(0, 10));
+    CharacterAsset* upper = make(fw::Vec2(0, 35));
     for (int i = 0; i < 90; ++i) {
         world.Step(kFrame, 6, 6);
         lower->update(kFrame);
@@ -103,7 +103,7 @@ TEST_F(CharacterWorld, JumpsFollowTheCounterAndTheGroundRule)
         tune("Jump Counter", c.counter);
         tune("Jump From Ground", c.fromGround);
         if (c.startOnGround) floor();
-        Character* character = make(fw::Vec2(0, 10));
+        CharacterAsset* character = make(fw::Vec2(0, 10));
         if (c.startOnGround) {
             ASSERT_TRUE(land(character));
         } else {
@@ -124,14 +124,14 @@ TEST_F(CharacterWorld, JumpsFollowTheCounterAndTheGroundRule)
 
 TEST_F(CharacterWorld, AJumpStartsTheHeldForceAndTheJumpState)
 {
-    Character* character = make();
+    CharacterAsset* character = make();
     character->jump();
     EXPECT_EQ(character->getJumpCount(), 1);
-    EXPECT_TRUE(character->getControlFlags() & Character::kFlagJumpHeld);
-    EXPECT_EQ(character->getState(), Character::kStateJumping);
+    EXPECT_TRUE(character->getControlFlags() & CharacterAsset::kFlagJumpHeld);
+    EXPECT_EQ(character->getState(), CharacterAsset::kStateJumping);
 
     // A zero jump force: no jump at all, no state change.
-    Character* still = nullptr;
+    CharacterAsset* still = nullptr;
     tune("Jump Force", fw::Vec2(0, 0));
     still = make();
     still->jump();
@@ -141,7 +141,7 @@ TEST_F(CharacterWorld, AJumpStartsTheHeldForceAndTheJumpState)
 
     // With movement disabled the jump goes without the state.
     tune("Jump Force", fw::Vec2(0, 8));
-    Character* frozen = make();
+    CharacterAsset* frozen = make();
     frozen->setEnabled(false);
     frozen->jump();
     EXPECT_EQ(frozen->getJumpCount(), 1);
@@ -151,13 +151,13 @@ TEST_F(CharacterWorld, AJumpStartsTheHeldForceAndTheJumpState)
 TEST_F(CharacterWorld, HoldingJumpPastTheTimeoutEndsItAndTheCharacterFalls)
 {
     tune("Jump Timeout", 0.1f);
-    Character* character = make(fw::Vec2(0, 400));
+    CharacterAsset* character = make(fw::Vec2(0, 400));
     character->jump();
     play(character, 5);
-    EXPECT_TRUE(character->getControlFlags() & Character::kFlagJumpHeld) << "0.083 s held";
+    EXPECT_TRUE(character->getControlFlags() & CharacterAsset::kFlagJumpHeld) << "0.083 s held";
     EXPECT_GT(velocity(character).y, 0.0f);
     play(character, 1);
-    EXPECT_FALSE(character->getControlFlags() & Character::kFlagJumpHeld) << "0.1 s: ended by itself";
+    EXPECT_FALSE(character->getControlFlags() & CharacterAsset::kFlagJumpHeld) << "0.1 s: ended by itself";
     float last = velocity(character).y;
     for (int i = 0; i < 120; ++i) {
         play(character);
@@ -172,28 +172,28 @@ TEST_F(CharacterWorld, LandingEndsTheJumpsAndGivesTheStateOfTheMovement)
     floor();
     for (bool moving : {false, true}) {
         SCOPED_TRACE(moving);
-        Character* character = make(fw::Vec2(0, 200));
+        CharacterAsset* character = make(fw::Vec2(0, 200));
         if (moving) character->setMoveDirection(fw::Vec2(0.5f, 0));
         character->jump();
         character->endJump();
         play(character);
         ASSERT_FALSE(grounded(character));
-        ASSERT_EQ(character->getState(), Character::kStateJumping);
+        ASSERT_EQ(character->getState(), CharacterAsset::kStateJumping);
         ASSERT_TRUE(land(character));
         EXPECT_EQ(character->getJumpCount(), 0);
-        EXPECT_EQ(character->getState(), moving ? Character::kStateMoving : Character::kStateIdle);
+        EXPECT_EQ(character->getState(), moving ? CharacterAsset::kStateMoving : CharacterAsset::kStateIdle);
     }
 }
 
 TEST_F(CharacterWorld, GroundContactFromOthersLandsOnceAndTheBounceTakesOver)
 {
     tune("Bounce Force", fw::Vec2(0, 12));
-    Character* character = make(fw::Vec2(0, 400));
+    CharacterAsset* character = make(fw::Vec2(0, 400));
     character->jump();
     character->setGrounded(true);
     EXPECT_EQ(character->getJumpCount(), 0);
-    EXPECT_EQ(character->getControlFlags() & (Character::kFlagJumpHeld | Character::kFlagBouncePending),
-              Character::kFlagBouncePending);
+    EXPECT_EQ(character->getControlFlags() & (CharacterAsset::kFlagJumpHeld | CharacterAsset::kFlagBouncePending),
+              CharacterAsset::kFlagBouncePending);
     character->jump();
     character->endJump();
     character->setGrounded(true);
@@ -213,7 +213,7 @@ TEST_F(CharacterWorld, MaxSpeedClampsOnlyTheAxesItGives)
     floor();
     for (float direction : {1.0f, -1.0f}) {
         SCOPED_TRACE(direction);
-        Character* character = make(fw::Vec2(0, 10));
+        CharacterAsset* character = make(fw::Vec2(0, 10));
         character->setMoveDirection(fw::Vec2(direction, 0));
         for (int i = 0; i < 60; ++i) {
             play(character);
@@ -230,7 +230,7 @@ TEST_F(CharacterWorld, AirDragTakesItsShareEveryUpdateInTheAir)
 {
     world.SetGravity(b2Vec2(0, 0));
     tune("Air Drag", fw::Vec2(0.9f, 1.0f));
-    Character* character = make(fw::Vec2(0, 400));
+    CharacterAsset* character = make(fw::Vec2(0, 400));
     character->getBody()->SetLinearVelocity(b2Vec2(10, 4));
     for (int i = 0; i < 5; ++i) {
         const b2Vec2 before = velocity(character);
@@ -242,7 +242,7 @@ TEST_F(CharacterWorld, AirDragTakesItsShareEveryUpdateInTheAir)
     // On the ground there is no air drag.
     world.SetGravity(b2Vec2(0, -10));
     floor();
-    Character* walker = make(fw::Vec2(0, 10));
+    CharacterAsset* walker = make(fw::Vec2(0, 10));
     ASSERT_TRUE(land(walker));
     walker->getBody()->SetLinearVelocity(b2Vec2(3, 0));
     walker->update(kFrame);
@@ -276,7 +276,7 @@ TEST_F(CharacterWorld, LeaningAddsItsForceOnlyInsideTheLimitsInItsOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Character* character = make(fw::Vec2(0, 400));
+        CharacterAsset* character = make(fw::Vec2(0, 400));
         character->setLeanFactor(c.factor);
         if (c.left) character->startLeanLeft();
         if (c.right) character->startLeanRight();
@@ -284,7 +284,7 @@ TEST_F(CharacterWorld, LeaningAddsItsForceOnlyInsideTheLimitsInItsOrder)
         character->update(kFrame);
         EXPECT_NEAR(character->getBody()->GetAngularVelocity(), c.after, 1e-5f);
     }
-    Character* character = make(fw::Vec2(0, 400));
+    CharacterAsset* character = make(fw::Vec2(0, 400));
     character->startLeanLeft();
     character->stopLeanLeft();
     character->startLeanRight();
@@ -315,7 +315,7 @@ TEST_F(CharacterWorld, ImageDirectionTurnsTheCharacterPastADeadZoneAndTheFixture
     ASSERT_NEAR(std::fabs(rightSide), 0.5f, 1e-3f);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.scaleX) + " moving " + std::to_string(c.moveX));
-        Character* character = make(fw::Vec2(0, 0), fw::Vec2(c.scaleX, 1));
+        CharacterAsset* character = make(fw::Vec2(0, 0), fw::Vec2(c.scaleX, 1));
         character->setMoveDirection(fw::Vec2(c.moveX, 0));
         EXPECT_EQ(character->getScaleX(), c.turnedScaleX);
         b2Fixture* fixture = character->getBody()->GetFixtureList();
@@ -324,35 +324,35 @@ TEST_F(CharacterWorld, ImageDirectionTurnsTheCharacterPastADeadZoneAndTheFixture
         EXPECT_NEAR(centreX, rightSide * c.turnedScaleX, 1e-3f) << "the box stands on the facing side";
         EXPECT_EQ(fixture->GetFilterData().categoryBits, 2) << "still a character's fixture";
         EXPECT_EQ(fixture->GetFilterData().groupIndex, -1);
-        EXPECT_EQ(reinterpret_cast<Character*>(fixture->GetUserData().pointer), character);
+        EXPECT_EQ(reinterpret_cast<CharacterAsset*>(fixture->GetUserData().pointer), character);
         EXPECT_GT(character->getBody()->GetMass(), 0.0f) << "the outline keeps the body's density";
     }
 
     // Without "Image Direction" nothing turns.
     tune("Image Direction", false);
-    Character* plain = make();
+    CharacterAsset* plain = make();
     plain->setMoveDirection(fw::Vec2(-1, 0));
     EXPECT_EQ(plain->getScaleX(), 1.0f);
 }
 
 TEST_F(CharacterWorld, TheMoveDirectionSetsTheMovingStateUnlessAPathCarriesTheCharacter)
 {
-    Character* character = make();
+    CharacterAsset* character = make();
     character->setMoveDirection(fw::Vec2(0, -1));
-    EXPECT_EQ(character->getState(), Character::kStateMoving);
-    EXPECT_TRUE(character->getControlFlags() & Character::kFlagMoving);
+    EXPECT_EQ(character->getState(), CharacterAsset::kStateMoving);
+    EXPECT_TRUE(character->getControlFlags() & CharacterAsset::kFlagMoving);
     character->setMoveDirection(fw::Vec2(0, 0));
-    EXPECT_EQ(character->getState(), Character::kStateIdle);
+    EXPECT_EQ(character->getState(), CharacterAsset::kStateIdle);
     EXPECT_EQ(character->getControlFlags(), 0);
 
     character->setType(1 | 512);
     character->setMoveDirection(fw::Vec2(1, 0));
     EXPECT_EQ(character->getMoveDirection(), fw::Vec2(0, 0));
-    EXPECT_EQ(character->getState(), Character::kStateIdle);
+    EXPECT_EQ(character->getState(), CharacterAsset::kStateIdle);
 
     // The joystick adds a fraction of "Max Speed"; a power-up push sets the velocity.
     tune("Max Speed", fw::Vec2(4, 2));
-    Character* pushed = make();
+    CharacterAsset* pushed = make();
     pushed->applyAnalogMove(0.5f, 1.0f);
     pushed->applyAnalogMove(0.5f, 0.0f);
     EXPECT_EQ(pushed->getMoveDirection(), fw::Vec2(4, 2));
@@ -363,7 +363,7 @@ TEST_F(CharacterWorld, TheMoveDirectionSetsTheMovingStateUnlessAPathCarriesTheCh
 TEST_F(CharacterWorld, AChangedBounceForceClearsTheGroundOnce)
 {
     floor();
-    Character* character = make(fw::Vec2(0, 10));
+    CharacterAsset* character = make(fw::Vec2(0, 10));
     ASSERT_TRUE(land(character));
     settings->setBounceForce(fw::Vec2(0, 0.5f));
     play(character);
@@ -385,7 +385,7 @@ TEST_F(CharacterWorld, ForcedMovementPushesAlongTheGameplayDirectionAtTheGameSpe
     const Case cases[] = {{0, b2Vec2(2, 0)}, {90, b2Vec2(0, -2)}, {180, b2Vec2(-2, 0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
-        Character* character = make(fw::Vec2(0, 400));
+        CharacterAsset* character = make(fw::Vec2(0, 400));
         settings->setGameplayAngle(c.angle);
         settings->setGameSpeed(2.0f);
         character->update(kFrame);
@@ -398,7 +398,7 @@ TEST_F(CharacterWorld, ForcedMovementPushesAlongTheGameplayDirectionAtTheGameSpe
 TEST_F(CharacterWorld, FixedRotationFollowsTheTuningAndRestoresThePlacedAngle)
 {
     world.SetGravity(b2Vec2(0, 0));
-    Character* character = make(fw::Vec2(0, 400));
+    CharacterAsset* character = make(fw::Vec2(0, 400));
     auto placed = std::dynamic_pointer_cast<JXModelObjectAssetCharacter>(character->getModel());
     placed->getAttribute<JXAttributeFloat>("Rotation")->setValue(90.0f, true);
     character->getBody()->SetTransform(character->getBody()->GetPosition(), 0.3f);
@@ -415,7 +415,7 @@ TEST_F(CharacterWorld, TheMouseJointPullsTheBodyToTheTarget)
 {
     world.SetGravity(b2Vec2(0, 0));
     tune("Direct Movement", true);
-    Character* character = make(fw::Vec2(0, 40));
+    CharacterAsset* character = make(fw::Vec2(0, 40));
     b2MouseJoint* joint = character->getMouseJoint();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->GetMaxForce(), 10000.0f);
@@ -447,7 +447,7 @@ TEST_F(CharacterWorld, AfterItsWorldWentTheCharacterNeverTouchesTheJoint)
     auto* ownWorld = new b2World(b2Vec2(0.0f, 0.0f));
     auto placed = JXModelObjectAssetCharacter::create();
     placed->setAsset(asset);
-    auto* character = new Character(placed);
+    auto* character = new CharacterAsset(placed);
     character->init();
     character->initPhysics(ownWorld, false);
     ASSERT_NE(character->getMouseJoint(), nullptr);
@@ -462,7 +462,7 @@ TEST_F(CharacterWorld, AfterItsWorldWentTheCharacterNeverTouchesTheJoint)
     character->release();
 
     // In a living world the anchor goes with the character.
-    Character* living = make();
+    CharacterAsset* living = make();
     ASSERT_EQ(world.GetBodyCount(), 2);
     living->initPhysics(&world, false);
     EXPECT_EQ(world.GetBodyCount(), 2) << "built again: one body, one anchor";
@@ -476,7 +476,7 @@ TEST_F(CharacterWorld, ThePhysicsBoxStandsWhereTheCharacterIsPulled)
 {
     world.SetGravity(b2Vec2(0, 0));
     tune("Direct Movement", true);
-    Character* character = make(fw::Vec2(0, 40));
+    CharacterAsset* character = make(fw::Vec2(0, 40));
     character->setDirectTarget(fw::Vec2(100, 40));
     character->update(kFrame);  // the joint's target moves; the body not yet
     const std::array<float, 4> box = character->getPhysicsBox();
@@ -493,7 +493,7 @@ TEST_F(CharacterWorld, AutoTiltTurnsTheBodyTowardsTheSmoothedTilt)
     world.SetGravity(b2Vec2(0, 0));
     tune("Direct Movement", true);
     asset->getAttribute<JXAttributeBool>("Auto Tilt")->setValue(true, true);
-    Character* character = make(fw::Vec2(0, 40));
+    CharacterAsset* character = make(fw::Vec2(0, 40));
     character->getBody()->SetLinearVelocity(b2Vec2(30, 0));  // clamped to 20
     character->update(kFrame);
     const float tilt = -1.57079632679f * 0.6f;
@@ -507,7 +507,7 @@ TEST_F(CharacterWorld, AutoTiltTurnsTheBodyTowardsTheSmoothedTilt)
 TEST_F(CharacterWorld, PlacingTheBodyMovesEveryJoinedBodyByTheSameOffset)
 {
     world.SetGravity(b2Vec2(0, 0));
-    Character* character = make(fw::Vec2(0, 40));
+    CharacterAsset* character = make(fw::Vec2(0, 40));
     b2BodyDef definition;
     definition.type = b2_dynamicBody;
     definition.position.Set(3, 2);
@@ -525,7 +525,7 @@ TEST_F(CharacterWorld, PlacingTheBodyMovesEveryJoinedBodyByTheSameOffset)
     EXPECT_NEAR(trailer->GetPosition().y, 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(trailer->GetAngle(), 0.7f);
 
-    character->setBodyPosition(fw::Vec2(kNaN, 0));
+    character->setBodyPosition(fw::Vec2(kCharacterNaN, 0));
     EXPECT_NEAR(character->getBody()->GetPosition().x, 5.0f, 1e-5f) << "not finite: not moved";
 }
 
@@ -559,10 +559,10 @@ TEST_F(CharacterWorld, TheGroundProbeGroundsOnlyOnSomethingToStandOn)
             Block* object = block(fw::Vec2(0, 0), fw::Size(100, 20), c.collision, c.destroy, c.kind, c.type);
             object->addEventCallback(JXPObjectAsset::kCollisionEvent, object,
                                      [&touched](JXPObjectAsset*, JXPObjectAsset* other) {
-                                         if (dynamic_cast<Character*>(other)) ++touched;
+                                         if (dynamic_cast<CharacterAsset*>(other)) ++touched;
                                      });
         }
-        Character* character = make(fw::Vec2(0, 20.5f));
+        CharacterAsset* character = make(fw::Vec2(0, 20.5f));
         character->update(kFrame);
         EXPECT_EQ(grounded(character), c.grounded);
         const bool reported = c.below && c.collision == 1 && (c.destroy == 0 || c.destroy == 2);
@@ -578,10 +578,10 @@ TEST_F(CharacterWorld, ATuningThatIsNotFiniteNeverReachesBox2D)
     settings->setUpForce(fw::Vec2(0, 8));
     // The model keeps its lowest value for a threshold that is not a number: a ray whose length
     // overflows. The jump force never leaves the settings.
-    tune("Ground Threshold", kNaN);
-    tune("Jump Force", fw::Vec2(0, kNaN));
+    tune("Ground Threshold", kCharacterNaN);
+    tune("Jump Force", fw::Vec2(0, kCharacterNaN));
     testing::internal::CaptureStderr();
-    Character* character = make(fw::Vec2(0, 10));
+    CharacterAsset* character = make(fw::Vec2(0, 10));
     play(character, 30);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Jump Force is not a finite number"), std::string::npos) << log;

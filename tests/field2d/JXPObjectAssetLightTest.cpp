@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLightFrame = 1.0f / 60.0f;
 
 // An object whose fixtures may block the light.
-class Caster : public JXPObjectAsset {
+class LightCaster : public JXPObjectAsset {
 public:
-    explicit Caster(bool blocks) : JXPObjectAsset(nullptr), blocks(blocks) {}
+    explicit LightCaster(bool blocks) : JXPObjectAsset(nullptr), blocks(blocks) {}
     bool blocksLight() const override { return blocks; }
 
 private:
@@ -38,7 +38,7 @@ protected:
     void TearDown() override
     {
         for (JXPObjectAssetLight* light : lights) light->release();
-        for (Caster* caster : casters) caster->release();
+        for (LightCaster* caster : casters) caster->release();
         JXPSettingsController::getInstance()->setSlowDevice(slowDevice);
     }
 
@@ -60,7 +60,7 @@ protected:
     // A static body at (x, y) metres whose fixture belongs to a new caster object.
     b2Fixture* addFixture(const b2Shape& shape, float x, float y, bool blocks = true, bool sensor = false)
     {
-        auto* caster = new Caster(blocks);
+        auto* caster = new LightCaster(blocks);
         casters.push_back(caster);
         b2BodyDef body;
         body.position.Set(x, y);
@@ -91,7 +91,7 @@ protected:
 
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<JXPObjectAssetLight*> lights;
-    std::vector<Caster*> casters;
+    std::vector<LightCaster*> casters;
     bool slowDevice = false;
 };
 
@@ -113,7 +113,7 @@ TEST_F(Light2D, WithoutShadowsTheFanIsTheTexturedSquare)
         JXPSettingsController::getInstance()->setSlowDevice(c.slowDevice);
         JXPObjectAssetLight* light = makeLight(c.radius, c.castShadow);
         addBox(1.0f, 0.0f, 0.2f, 0.2f);  // a caster that would cut the light with shadows on
-        light->update(kFrame);
+        light->update(kLightFrame);
         const float side = c.radius * 20.0f;
         ASSERT_EQ(light->getVertexCount(), 5);
         const std::vector<fw::Vec2> expected = {{-side, -side}, {-side, side}, {side, side}, {side, -side}};
@@ -144,11 +144,11 @@ TEST_F(Light2D, ACentreInsideACasterPutsTheLightOutForTheFrame)
         SCOPED_TRACE(c.name);
         JXPObjectAssetLight* light = makeLight(5.0f, true, fw::Vec2(40.0f, 20.0f));  // (2, 1) metres
         b2Fixture* fixture = c.circle ? addCircle(2.3f, 1.0f, 0.5f) : addBox(2.3f, 1.0f, 0.5f, 0.5f);
-        light->update(kFrame);
+        light->update(kLightFrame);
         EXPECT_EQ(light->getVertexCount(), 1);
         EXPECT_EQ(light->prepareFan(), 0) << "nothing is drawn";
         world.DestroyBody(fixture->GetBody());
-        light->update(kFrame);
+        light->update(kLightFrame);
         EXPECT_EQ(light->getVertexCount(), 9) << "lit again once the caster has gone";
     }
 }
@@ -158,7 +158,7 @@ TEST_F(Light2D, ABoxCasterAddsItsCornersAndShadowsTheFanBehindIt)
     // Light at (1, 1) m; a box 1 m wide and high whose near face lies 2 m to its right.
     JXPObjectAssetLight* light = makeLight(5.0f, true, fw::Vec2(20.0f, 20.0f));
     addBox(3.5f, 1.0f, 0.5f, 0.5f);
-    light->update(kFrame);
+    light->update(kLightFrame);
 
     ASSERT_EQ(light->getTargetCount(), 8);
     const float d = 0.005f / std::sqrt(2.0f);
@@ -207,7 +207,7 @@ TEST_F(Light2D, ACircleCasterAddsItsTwoTangentPoints)
         JXPObjectAssetLight* light = makeLight(6.0f, true);
         const float r = 1.0f;
         b2Fixture* fixture = addCircle(c.centre.x, c.centre.y, r);
-        light->update(kFrame);
+        light->update(kLightFrame);
         world.DestroyBody(fixture->GetBody());
         ASSERT_EQ(light->getTargetCount(), 6);
         const fw::Vec2 centre(c.centre.x, c.centre.y);
@@ -241,7 +241,7 @@ TEST_F(Light2D, SensorsAndObjectsThatCastNoShadowNeverCutTheLight)
         SCOPED_TRACE(c.name);
         JXPObjectAssetLight* light = makeLight(5.0f, true);
         b2Fixture* fixture = addBox(2.5f, 0.0f, 0.5f, 0.5f, c.blocks, c.sensor);
-        light->update(kFrame);
+        light->update(kLightFrame);
         EXPECT_EQ(light->getTargetCount(), c.targets);
         EXPECT_EQ(light->getVertexCount(), 1 + 2 * c.targets) << "every ray misses";
         world.DestroyBody(fixture->GetBody());
@@ -264,7 +264,7 @@ TEST_F(Light2D, EightyOctagonsFillTheArraysToTheirBound)
         const float a = 6.2831853f * static_cast<float>(i) / 90.0f;
         addFixture(octagon, 3.0f * std::cos(a), 3.0f * std::sin(a), true, true);
     }
-    light->update(kFrame);
+    light->update(kLightFrame);
     EXPECT_EQ(light->getTargetCount(), 4 + 80 * 8) << "at most 80 casters";
     EXPECT_EQ(light->getVertexCount(), JXPObjectAssetLight::kCapacity - 1);
     EXPECT_EQ(light->prepareFan(), JXPObjectAssetLight::kCapacity) << "the closing vertex fits";
@@ -280,8 +280,8 @@ TEST_F(Light2D, ARadiusThatIsNotAPositiveNumberCastsNoRay)
         JXPObjectAssetLight* light = makeLight(radius, true);
         addBox(1.0f, 0.0f, 0.2f, 0.2f);
         testing::internal::CaptureStderr();
-        light->update(kFrame);
-        light->update(kFrame);
+        light->update(kLightFrame);
+        light->update(kLightFrame);
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(light->getVertexCount(), 1);
         EXPECT_EQ(light->prepareFan(), 0);
@@ -295,7 +295,7 @@ TEST_F(Light2D, StateSevenLetsGoOfTheModel)
 {
     JXPObjectAssetLight* light = makeLight(2.0f, false, fw::Vec2(100.0f, 50.0f));
     EXPECT_EQ(light->getFieldRect(), fw::Rect(60.0f, 10.0f, 80.0f, 80.0f));
-    light->update(kFrame);
+    light->update(kLightFrame);
     ASSERT_EQ(light->getVertexCount(), 5);
     light->setState(JXPObject::kStateRemove);
     EXPECT_EQ(light->getState(), JXPObject::kStateRemove);
@@ -305,7 +305,7 @@ TEST_F(Light2D, StateSevenLetsGoOfTheModel)
 
     JXPObjectAssetLight* unplaced = makeLight(2.0f, false);
     unplaced->initPhysics(nullptr, false);
-    unplaced->update(kFrame);
+    unplaced->update(kLightFrame);
     EXPECT_EQ(unplaced->getVertexCount(), 0) << "no world";
 }
 

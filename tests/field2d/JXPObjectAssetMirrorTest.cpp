@@ -28,8 +28,8 @@ namespace {
 using fieldtest::kFrame;
 
 const fw::Color4B kRed(255, 0, 0, 255);
-const fw::Color4B kBlue(0, 0, 255, 255);
-const fw::Color4B kBlack(0, 0, 0, 255);
+const fw::Color4B kMirrorBlue(0, 0, 255, 255);
+const fw::Color4B kMirrorBlack(0, 0, 0, 255);
 
 // A mirror that counts the captures the field starts in it.
 class CountingMirror : public JXPObjectAssetMirror {
@@ -214,11 +214,11 @@ TEST_P(MirrorTurned, WhatLiesAboveAlongItsRotationShowsFlippedAtTheMirrorAndTint
     // The area reflected spans 50 to 150 points from the mirror's centre along up; what lies d
     // points past its near edge shows d points inside the mirror from its top edge.
     addSquare(field, at + c.up * 70.0f, kRed);
-    addSquare(field, at + c.up * 120.0f, kBlue);
+    addSquare(field, at + c.up * 120.0f, kMirrorBlue);
     frames(3);
     EXPECT_TRUE(fwtest::colorNear(pixel(field, at + c.up * 30.0f), tintedRed, 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(field, at + c.up * -20.0f), kBlue, 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(field, at + c.up * 5.0f), kBlack, 4)) << "nothing lies there";
+    EXPECT_TRUE(fwtest::colorNear(pixel(field, at + c.up * -20.0f), kMirrorBlue, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(field, at + c.up * 5.0f), kMirrorBlack, 4)) << "nothing lies there";
     EXPECT_TRUE(fwtest::colorNear(pixel(field, at + c.up * 70.0f), kRed, 4)) << "the field itself";
 }
 
@@ -237,16 +237,16 @@ TEST_F(Mirror, TheMirrorNeverReflectsItselfAndTwoMirrorsCaptureTheirOwnAreasInOn
     JXPObjectAssetMirror* mirror = addMirror(field, mirrorModel(fw::Vec2(1.0f, 1.0f), white), left);
     addMirror(field, mirrorModel(fw::Vec2(1.0f, 1.0f), white), right);
     addSquare(field, left + fw::Vec2(0.0f, 70.0f), kRed);
-    addSquare(field, right + fw::Vec2(0.0f, 70.0f), kBlue);
+    addSquare(field, right + fw::Vec2(0.0f, 70.0f), kMirrorBlue);
     // Something of the mirror's own inside the area it reflects.
-    fw::Sprite* own = createSolidColorSprite(fw::Size(20.0f, 20.0f), kBlue);
+    fw::Sprite* own = createSolidColorSprite(fw::Size(20.0f, 20.0f), kMirrorBlue);
     own->setPosition(fw::Vec2(30.0f, 70.0f));
     mirror->addChild(own);
     frames(3);
     EXPECT_TRUE(fwtest::colorNear(pixel(field, left + fw::Vec2(0.0f, 30.0f)), kRed, 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(field, right + fw::Vec2(0.0f, 30.0f)), kBlue, 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(field, left + fw::Vec2(30.0f, 70.0f)), kBlue, 4)) << "drawn in the field";
-    EXPECT_TRUE(fwtest::colorNear(pixel(field, left + fw::Vec2(30.0f, 30.0f)), kBlack, 4)) << "not reflected";
+    EXPECT_TRUE(fwtest::colorNear(pixel(field, right + fw::Vec2(0.0f, 30.0f)), kMirrorBlue, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(field, left + fw::Vec2(30.0f, 70.0f)), kMirrorBlue, 4)) << "drawn in the field";
+    EXPECT_TRUE(fwtest::colorNear(pixel(field, left + fw::Vec2(30.0f, 30.0f)), kMirrorBlack, 4)) << "not reflected";
     EXPECT_TRUE(mirror->isVisible());
 }
 

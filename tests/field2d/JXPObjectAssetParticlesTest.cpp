@@ -31,7 +31,7 @@ using PositionType = fw::ParticleSystemQuad::PositionType;
 
 constexpr const char* kRefusedLine = "JXPObjectAssetParticles::createEmitter - unable to init emitter";
 
-void setFloat(JXModel& model, const std::string& name, float value, float variance = 0.0f)
+void setParticlesFloat(JXModel& model, const std::string& name, float value, float variance = 0.0f)
 {
     auto* attribute = model.getAttribute<JXAttributeFloat>(name);
     ASSERT_NE(attribute, nullptr) << name;
@@ -39,7 +39,7 @@ void setFloat(JXModel& model, const std::string& name, float value, float varian
     attribute->setVariableValue(variance);
 }
 
-void setPoint(JXModel& model, const std::string& name, fw::Vec2 value)
+void setParticlesPoint(JXModel& model, const std::string& name, fw::Vec2 value)
 {
     auto* attribute = model.getAttribute<JXAttributePoint>(name);
     ASSERT_NE(attribute, nullptr) << name;
@@ -95,9 +95,9 @@ TEST_F(Particles, EmittersWithoutATextureOrWithACountTheSystemRefusesMakeNoSyste
     auto missingImage = files.emitter(model);
     missingImage->getAttribute<JXAttributeSprite>("Texture")->setValue(files.texture(true), true);
     auto negative = files.emitter(model);
-    setFloat(*negative, "Total Particles", -5.0f);
+    setParticlesFloat(*negative, "Total Particles", -5.0f);
     auto notANumber = files.emitter(model);
-    setFloat(*notANumber, "Total Particles", std::numeric_limits<float>::quiet_NaN());
+    setParticlesFloat(*notANumber, "Total Particles", std::numeric_limits<float>::quiet_NaN());
     auto shown = files.emitter(model);
     auto alsoShown = files.emitter(model);
 
@@ -132,22 +132,22 @@ TEST_F(Particles, TheSystemTakesEveryValueOfItsEmitterModel)
         SCOPED_TRACE(c.text);
         model = JXModelObjectParticles::create();
         auto emitter = files.emitter(model);
-        setFloat(*emitter, "Total Particles", 77.9f);
-        setFloat(*emitter, "Emission Rate", 12.0f);
+        setParticlesFloat(*emitter, "Total Particles", 77.9f);
+        setParticlesFloat(*emitter, "Emission Rate", 12.0f);
         emitter->getAttribute<JXAttributeBool>("Blend Additive")->setValue(true, true);
-        setPoint(*emitter, "Position", fw::Vec2(5.0f, 6.0f));
-        setFloat(*emitter, "Rotation", 30.0f);
+        setParticlesPoint(*emitter, "Position", fw::Vec2(5.0f, 6.0f));
+        setParticlesFloat(*emitter, "Rotation", 30.0f);
         emitter->getAttribute<JXAttributeInt>("Z Depth")->setValue(3, true);
-        setPoint(*emitter, "Scale", fw::Vec2(2.0f, 3.0f));
-        setFloat(*emitter, "Start Size", 11.0f, 1.0f);
-        setFloat(*emitter, "End Size", 22.0f, 2.0f);
-        setFloat(*emitter, "Start Spin", 33.0f, 3.0f);
-        setFloat(*emitter, "End Spin", 44.0f, 4.0f);
-        setPoint(*emitter, "Gravity", fw::Vec2(7.0f, -8.0f));
-        setFloat(*emitter, "Radial Acceleration", 55.0f, 5.0f);
-        setFloat(*emitter, "Speed", 66.0f, 6.0f);
-        setFloat(*emitter, "Angle", 77.0f, 7.0f);
-        setFloat(*emitter, "Life", 8.0f, 0.5f);
+        setParticlesPoint(*emitter, "Scale", fw::Vec2(2.0f, 3.0f));
+        setParticlesFloat(*emitter, "Start Size", 11.0f, 1.0f);
+        setParticlesFloat(*emitter, "End Size", 22.0f, 2.0f);
+        setParticlesFloat(*emitter, "Start Spin", 33.0f, 3.0f);
+        setParticlesFloat(*emitter, "End Spin", 44.0f, 4.0f);
+        setParticlesPoint(*emitter, "Gravity", fw::Vec2(7.0f, -8.0f));
+        setParticlesFloat(*emitter, "Radial Acceleration", 55.0f, 5.0f);
+        setParticlesFloat(*emitter, "Speed", 66.0f, 6.0f);
+        setParticlesFloat(*emitter, "Angle", 77.0f, 7.0f);
+        setParticlesFloat(*emitter, "Life", 8.0f, 0.5f);
         setColours(*emitter, "Color", fw::Color4F(0.1f, 0.2f, 0.3f, 0.4f), fw::Color4F(0.5f, 0.6f, 0.7f, 0.8f));
         setColours(*emitter, "Color Variation", fw::Color4F(0.01f, 0.02f, 0.03f, 0.04f),
                    fw::Color4F(0.05f, 0.06f, 0.07f, 0.08f));
@@ -205,7 +205,7 @@ TEST_F(Particles, OnTheFieldTheSystemsLiveInTheGameLayerAndFollowTheirEmitters)
     for (const Case& c : {Case{5, 5}, Case{0, -1}}) {
         SCOPED_TRACE(c.objectZ);
         model = JXModelObjectParticles::create();
-        setPoint(*files.emitter(model), "Position", fw::Vec2(10.0f, 20.0f));
+        setParticlesPoint(*files.emitter(model), "Position", fw::Vec2(10.0f, 20.0f));
         JXPObjectAssetParticles* object = placeOnField(field, c.objectZ);
         object->retain();
         ASSERT_EQ(object->getEmitterSystems().size(), 1u);

@@ -42,13 +42,13 @@ namespace {
 
 using fieldtest::kFrame;
 using fieldtest::Probe;
-using Character = JXPObjectAssetCharacter;
+using PoweredCharacter = JXPObjectAssetCharacter;
 using Powerup = JXPObjectAssetPowerup;
 
 const fw::Vec2 kSpot(568.0f, 320.0f);
 
 // Stores the value as the data file delivers it: setValue would clamp a value that is not a number.
-void setFloat(JXModel& model, const char* name, float value)
+void setPowerupFloat(JXModel& model, const char* name, float value)
 {
     JXKeyTable::replace({{"value", 0}});
     msgpack::zone zone;
@@ -91,7 +91,7 @@ protected:
     {
         auto made = JXModelAssetPowerup::create();
         setText(*made, "Powerup Type", type);
-        setFloat(*made, "Duration", duration);
+        setPowerupFloat(*made, "Duration", duration);
         made->getAttribute<JXAttributeAnimation>("Idle Animation")->setValue(oneImage());
         made->addCollisionRectangle(fw::Size(20, 20), fw::Vec2(0, 0));
         return made;
@@ -115,12 +115,12 @@ protected:
     }
 
     // A player character on the game layer with a 20 x 20 body, registered with the field.
-    Character* character(fw::Vec2 position = kSpot)
+    PoweredCharacter* character(fw::Vec2 position = kSpot)
     {
         auto placed = fieldtest::mortalCharacterModel();
         placed->getCharacterAsset()->addCollisionRectangle(fw::Size(20, 20), fw::Vec2(0, 0));
         placed->setPosition(position);
-        auto* made = new Character(placed);
+        auto* made = new PoweredCharacter(placed);
         made->init();
         made->autorelease();
         field->getGameLayer()->addChild(made);
@@ -160,11 +160,11 @@ TEST_F(Powerups, ACharacterCollectsInTheUpdateAfterTheContactAndTheRewardCountsO
 {
     ASSERT_NE(start(), nullptr);
     auto coin = asset("kPowerupCoin");
-    setFloat(*coin, "Reward Coins", 5.0f);
-    setFloat(*coin, "Reward Points", 7.0f);
+    setPowerupFloat(*coin, "Reward Coins", 5.0f);
+    setPowerupFloat(*coin, "Reward Points", 7.0f);
     JXPScoreRecord& global = JXPScoreTable::getRecord("");
     global.coins.best = 8;
-    Character* hero = character();
+    PoweredCharacter* hero = character();
     Powerup* powerup = place(coin);
     ASSERT_NE(powerup->getBody(), nullptr);
     EXPECT_TRUE(powerup->getBody()->GetFixtureList()->IsSensor());
@@ -191,8 +191,8 @@ TEST_F(Powerups, ACharacterCollectsInTheUpdateAfterTheContactAndTheRewardCountsO
 TEST_F(Powerups, WithoutARunningFieldTheRewardCountsOnce)
 {
     auto coin = asset("kPowerupCoin");
-    setFloat(*coin, "Reward Coins", 5.0f);
-    setFloat(*coin, "Reward Points", 7.0f);
+    setPowerupFloat(*coin, "Reward Coins", 5.0f);
+    setPowerupFloat(*coin, "Reward Points", 7.0f);
     auto placed = JXModelObjectAssetPowerup::create();
     placed->setAsset(coin);
     auto* powerup = new Powerup(placed);
@@ -277,8 +277,8 @@ TEST_F(Powerups, TheEndRemovesAtOnceUnlessBothRewardLabelsFloat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         auto coin = asset("kPowerupCoin", c.duration);
-        setFloat(*coin, "Reward Coins", 5.0f);
-        setFloat(*coin, "Reward Points", 7.0f);
+        setPowerupFloat(*coin, "Reward Coins", 5.0f);
+        setPowerupFloat(*coin, "Reward Points", 7.0f);
         coin->getAttribute<JXAttributeBool>("Show coin reward")->setValue(c.coinLabel, true);
         coin->getAttribute<JXAttributeBool>("Show points reward")->setValue(c.pointsLabel, true);
         logLines.clear();
@@ -334,7 +334,7 @@ TEST_F(Powerups, ADurationRunsInTheActiveStateOnly)
 TEST_F(Powerups, ASecondInvincibilityEndsTheFirstAndTheCharacterIsProtectedMeanwhile)
 {
     ASSERT_NE(start(), nullptr);
-    Character* hero = character();
+    PoweredCharacter* hero = character();
     fieldtest::Block* enemy = fieldtest::Block::create(fw::Vec2(0, -500), fw::Size(10, 10), field->getWorld(),
                                                        JXPObjectAsset::kCharacterCollision,
                                                        JXPObjectAsset::kDestroyCollision);
@@ -381,7 +381,7 @@ TEST_F(Powerups, TheStrikePushesAlongTheLongSideOfTheScreen)
     auto* orientation = JXModelGeneralSettings::getInstance()->getAttribute<GS::JXAttributeOrientation>("Orientation");
     const GS::Orientation before = orientation->getValue();
     ASSERT_NE(start(), nullptr);
-    Character* hero = character();
+    PoweredCharacter* hero = character();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         orientation->setValue(c.orientation, true);
@@ -444,7 +444,7 @@ TEST_F(Powerups, ACharacterConstraintFollowsTheCollectorAndNeedsALiveCharacter)
     auto follower = asset("kPowerupMagnet", 10.0f);
     setText(*follower, "Animation Placement", "kPowerupCharacterConstraint");
     follower->getAttribute<JXAttributeAnimation>("Start Animation")->setValue(oneImage());
-    Character* hero = character(fw::Vec2(500, 300));
+    PoweredCharacter* hero = character(fw::Vec2(500, 300));
     Powerup* powerup = place(follower, fw::Vec2(100, 100));
     collect(powerup, hero);
     ASSERT_NE(powerup->getStartAnimation(), nullptr);
@@ -490,7 +490,7 @@ TEST_F(Powerups, AReplacingStartAnimationLeavesTheCharacterWhenItEnds)
     setText(*replacing, "Animation Placement", "kPowerupCharacterConstraint");
     setText(*replacing, "Animation Behaviour", "kReplaceBehaviour");
     replacing->getAttribute<JXAttributeAnimation>("Start Animation")->setValue(oneImage(false));
-    Character* hero = character();
+    PoweredCharacter* hero = character();
     Powerup* powerup = place(replacing, fw::Vec2(100, 100));
     collect(powerup, hero);
     JXPAnimationObject* animation = powerup->getStartAnimation();
@@ -513,7 +513,7 @@ TEST_F(Powerups, TheCollectorsRemovalClearsTheCollectorAndTheStartSound)
     sounding->getAttribute<JXAttributeSound>("Start Sound")->setValue(sound, true);
 
     ASSERT_NE(start(), nullptr);
-    Character* hero = character();
+    PoweredCharacter* hero = character();
     Powerup* powerup = place(sounding, fw::Vec2(100, 100));
     collect(powerup, hero);
     JXSound* playing = powerup->getStartSound();
@@ -660,7 +660,7 @@ TEST_F(Powerups, ARewardGoesToTheFocusPointAndIsCollectedByTheFirstCharacter)
     EXPECT_TRUE(alone->isActive());
     EXPECT_NE(alone->getBody(), nullptr);
 
-    Character* hero = character();
+    PoweredCharacter* hero = character();
     hero->setLocalZOrder(5);
     frames(1);
     const fw::Vec2 focus = field->getInputController()->getFocusPoint();

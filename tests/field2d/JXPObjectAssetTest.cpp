@@ -44,7 +44,7 @@ namespace {
 using fieldtest::kFrame;
 using fieldtest::TestAsset;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kAssetNaN = std::numeric_limits<float>::quiet_NaN();
 
 std::shared_ptr<JXModelPolygon> outline(const std::vector<fw::Vec2>& points)
 {
@@ -164,8 +164,8 @@ TEST_F(AssetObject, InitPhysicsBuildsAStaticBodyOnlyFromAUsableFiniteShape)
         {"no outline", nullptr, at, one, 1, false, false, false, false},
         {"collinear outline", outline({{0, 0}, {10, 0}, {20, 0}}), at, one, 1, false, false, false, false},
         {"two points", outline({{0, 0}, {10, 10}}), at, one, 1, false, false, false, false},
-        {"NaN position", square(10), fw::Vec2(kNaN, 40), one, 1, false, false, false, false},
-        {"NaN scale", square(10), at, fw::Vec2(1, kNaN), 1, false, false, false, false},
+        {"NaN position", square(10), fw::Vec2(kAssetNaN, 40), one, 1, false, false, false, false},
+        {"NaN scale", square(10), at, fw::Vec2(1, kAssetNaN), 1, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,7 +250,7 @@ TEST_F(AssetObject, LinearMoversDriveTheirBodyInTheRotatedFrameAndTheVelocitySca
     EXPECT_EQ(fixed->getBody()->GetLinearVelocity(), b2Vec2(0.0f, 0.0f)) << "a static body ignores the write";
 
     // A velocity that is not finite leaves the body as it was.
-    mover->setLinearVelocity(fw::Vec2(kNaN, 0));
+    mover->setLinearVelocity(fw::Vec2(kAssetNaN, 0));
     mover->update(kFrame);
     EXPECT_NEAR(mover->getBody()->GetLinearVelocity().y, -1.6f, 1e-5f);
     EXPECT_TRUE(std::isfinite(mover->getPositionX()));

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTrailFrame = 1.0f / 60.0f;
 
-void setFloat(JXModel& model, const char* name, float value) { model.getAttribute<JXAttributeFloat>(name)->setValue(value); }
+void setTrailFloat(JXModel& model, const char* name, float value) { model.getAttribute<JXAttributeFloat>(name)->setValue(value); }
 
 class TrailAndFlag : public ::testing::Test {
 protected:
@@ -46,9 +46,9 @@ protected:
     JXPObjectAssetTrail* makeTrail(float length = 300.0f, fw::Node* parent = nullptr)
     {
         auto model = JXModelObjectTrail::create();
-        setFloat(*model, "Length", length);
-        setFloat(*model, "Speed", 0.0f);
-        setFloat(*model, "Wave Height", 0.0f);
+        setTrailFloat(*model, "Length", length);
+        setTrailFloat(*model, "Speed", 0.0f);
+        setTrailFloat(*model, "Wave Height", 0.0f);
         auto* trail = new JXPObjectAssetTrail(model);
         trail->init();
         owned.push_back(trail);
@@ -61,11 +61,11 @@ protected:
     JXPObjectAssetFlag* makeFlag(float waveHeight, float speed)
     {
         auto model = JXModelObjectFlag::create();
-        setFloat(*model, "Wave Height", waveHeight);
-        setFloat(*model, "Speed", speed);
-        setFloat(*model, "Start Width", 30.0f);
-        setFloat(*model, "End Width", 10.0f);
-        setFloat(*model, "Length", 200.0f);
+        setTrailFloat(*model, "Wave Height", waveHeight);
+        setTrailFloat(*model, "Speed", speed);
+        setTrailFloat(*model, "Start Width", 30.0f);
+        setTrailFloat(*model, "End Width", 10.0f);
+        setTrailFloat(*model, "Length", 200.0f);
         auto* flag = new JXPObjectAssetFlag(model);
         flag->init();
         owned.push_back(flag);
@@ -93,7 +93,7 @@ TEST_F(TrailAndFlag, ATrailThatHasNotMovedKeepsTwoPointsAndAnEmptyStrip)
 {
     JXPObjectAssetTrail* trail = makeTrail();
     EXPECT_EQ(trail->getPointCount(), 0);
-    for (int i = 0; i < 10; ++i) trail->update(kFrame);
+    for (int i = 0; i < 10; ++i) trail->update(kTrailFrame);
     EXPECT_EQ(trail->getPointCount(), 2);
     EXPECT_EQ(ribbonSize(*trail), 2) << "two vertices: a strip without a triangle";
     EXPECT_EQ(trail->getPoints()[0], fw::Vec2(100.0f, 100.0f));
@@ -116,11 +116,11 @@ TEST_F(TrailAndFlag, AMoveInsertsEvenlySpacedPointsAtMostThirtyOneAFrame)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JXPObjectAssetTrail* trail = makeTrail();
-        trail->update(kFrame);
+        trail->update(kTrailFrame);
         trail->setPositionX(100.0f + c.jump);
-        trail->update(kFrame);  // the head follows; the insertion sees the move at the next update
+        trail->update(kTrailFrame);  // the head follows; the insertion sees the move at the next update
         ASSERT_EQ(trail->getPointCount(), 2);
-        trail->update(kFrame);
+        trail->update(kTrailFrame);
         EXPECT_EQ(trail->getPointCount(), 2 + c.inserted);
         if (c.jump < 1e6f) {
             // The newest inserted point is one division short of the head.
@@ -137,7 +137,7 @@ TEST_F(TrailAndFlag, TheHistoryNeverHoldsMoreThanThirtyNinePoints)
     int most = 0;
     for (int i = 0; i < 200; ++i) {
         trail->setPositionX(trail->getPositionX() + 20.0f);
-        trail->update(kFrame);
+        trail->update(kTrailFrame);
         most = std::max(most, trail->getPointCount());
     }
     EXPECT_EQ(most, 39);
@@ -155,9 +155,9 @@ TEST_F(TrailAndFlag, ATrailFollowingItsParentDiesWithIt)
         layer->addChild(parent);
         JXPObjectAssetTrail* trail = makeTrail(300.0f, parent);
         trail->setFollowsNode(follows);
-        trail->update(kFrame);
+        trail->update(kTrailFrame);
         parent->setState(JXPObject::kStateDead);
-        trail->update(kFrame);
+        trail->update(kTrailFrame);
         EXPECT_EQ(trail->getState(), follows ? JXPObject::kStateDead : 0);
         EXPECT_FALSE(trail->isDrawn()) << "no texture here, and dead when following";
     }
@@ -174,7 +174,7 @@ TEST_F(TrailAndFlag, ALengthThatIsNotAPositiveNumberInsertsNoPoints)
         testing::internal::CaptureStderr();
         for (int i = 0; i < 5; ++i) {
             trail->setPositionX(trail->getPositionX() + 500.0f);
-            trail->update(kFrame);
+            trail->update(kTrailFrame);
         }
         const std::string log = testing::internal::GetCapturedStderr();
         EXPECT_EQ(trail->getPointCount(), 2);
@@ -203,7 +203,7 @@ TEST_F(TrailAndFlag, TheFlagsPoleColumnNeverMovesWhileTheRestWaves)
 {
     JXPObjectAssetFlag* flag = makeFlag(100.0f, 100.0f);
     const auto before = strip(*flag);
-    for (int i = 0; i < 30; ++i) flag->update(kFrame);
+    for (int i = 0; i < 30; ++i) flag->update(kTrailFrame);
     const auto after = strip(*flag);
     EXPECT_EQ(after[0], fw::Vec2(0.0f, 30.0f));
     EXPECT_EQ(after[1], fw::Vec2(0.0f, -30.0f));
@@ -215,7 +215,7 @@ TEST_F(TrailAndFlag, TheFlagsPoleColumnNeverMovesWhileTheRestWaves)
 TEST_F(TrailAndFlag, WithoutWaveTheFlagIsAFlatStripTaperingAlongItsLength)
 {
     JXPObjectAssetFlag* flag = makeFlag(0.0f, 100.0f);
-    flag->update(kFrame);
+    flag->update(kTrailFrame);
     const auto vertices = strip(*flag);
     for (int k = 0; k < JXPObjectAssetFlag::kColumns; ++k) {
         SCOPED_TRACE(k);
@@ -232,7 +232,7 @@ TEST_F(TrailAndFlag, AFlagWithoutSpeedKeepsItsWaveStill)
 {
     JXPObjectAssetFlag* flag = makeFlag(100.0f, 0.0f);
     const auto before = strip(*flag);
-    for (int i = 0; i < 30; ++i) flag->update(kFrame);
+    for (int i = 0; i < 30; ++i) flag->update(kTrailFrame);
     EXPECT_EQ(strip(*flag), before);
 }
 

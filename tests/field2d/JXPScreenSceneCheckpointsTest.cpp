@@ -266,11 +266,11 @@ TEST_F(FieldNavigation, EndFollowsTheUiNodesEndPort)
 namespace {
 
 // An asset object whose destroy and object types a test chooses.
-class Enemy : public JXPObjectAsset {
+class CheckpointEnemy : public JXPObjectAsset {
 public:
-    static Enemy* create(int kind, int destroy, int object, bool awake)
+    static CheckpointEnemy* create(int kind, int destroy, int object, bool awake)
     {
-        auto* enemy = new Enemy();
+        auto* enemy = new CheckpointEnemy();
         enemy->init();
         enemy->autorelease();
         enemy->setType(kind);
@@ -281,7 +281,7 @@ public:
     }
 
 private:
-    Enemy() : JXPObjectAsset(nullptr) {}
+    CheckpointEnemy() : JXPObjectAsset(nullptr) {}
 };
 
 class FieldServices : public FieldFlowTest {};
@@ -313,9 +313,9 @@ TEST_F(FieldServices, KillVisibleEnemiesTakesOnlyVisibleAwakeContactEnemies)
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     fieldtest::Probe* holder = fieldtest::addProbe(field, 2);
-    std::vector<Enemy*> made;
+    std::vector<CheckpointEnemy*> made;
     for (const Case& c : cases) {
-        Enemy* enemy = Enemy::create(c.kind, c.destroy, c.object, c.awake);
+        CheckpointEnemy* enemy = CheckpointEnemy::create(c.kind, c.destroy, c.object, c.awake);
         (c.nested ? static_cast<fw::Node*>(holder) : field->getGameLayer())->addChild(enemy);
         enemy->setVisible(c.visible);
         made.push_back(enemy);

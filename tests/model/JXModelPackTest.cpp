@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kKeys[] = {"id", "Class Name", "children", "Name", "value", "variableValue", "isEmpty",
+const char* const kPackKeys[] = {"id", "Class Name", "children", "Name", "value", "variableValue", "isEmpty",
                              "animations", "state", "animation", "points", "preset", "overridden",
                              "silentOverride", "enum", "connectedModels", "connectedAttributes",
                              "connectedModelId", "attributeName", "Flag", "Count", "Mask", "Speed",
@@ -28,7 +28,7 @@ protected:
     {
         JXModelController::getInstance()->clear();
         JXKeyTable::NameTable table;
-        for (const char* key : kKeys) {
+        for (const char* key : kPackKeys) {
             table.emplace(key, static_cast<std::int32_t>(table.size()));
         }
         JXKeyTable::replace(table);

@@ -27,10 +27,10 @@ namespace {
 
 using namespace JXPhysicsFilter;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kWorldNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kWorldInf = std::numeric_limits<float>::infinity();
 
-bool isFinite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+bool isFiniteVector(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 TEST(PhysicsWorldStep, TimeWarpAndSubStepsMakeBulletsInternalSteps)
 {
@@ -47,15 +47,15 @@ TEST(PhysicsWorldStep, TimeWarpAndSubStepsMakeBulletsInternalSteps)
         {0.5f, 0.0f, {dt / 2}},
         {0.5f, 0.5f, {dt / 2}},
         {1.0f, 2.5f, {dt / 2.5f, dt / 2.5f}},
-        {0.5f, kNaN, {dt / 2}},
-        {0.5f, kInf, {dt / 2}},
+        {0.5f, kWorldNaN, {dt / 2}},
+        {0.5f, kWorldInf, {dt / 2}},
         // A count of fixed steps beyond an int: one step, as for infinitely many.
         {1.0f, 3e9f, {dt}},
         // Refused: Bullet would poison every pose or its own clock.
-        {kNaN, 1.0f, {}},
-        {kNaN, 0.0f, {}},
-        {kInf, 1.0f, {}},
-        {-kInf, 0.0f, {}},
+        {kWorldNaN, 1.0f, {}},
+        {kWorldNaN, 0.0f, {}},
+        {kWorldInf, 1.0f, {}},
+        {-kWorldInf, 0.0f, {}},
         // Nothing to step (Bullet would divide its clock by a zero fixed step).
         {0.0f, 1.0f, {}},
     };
@@ -72,7 +72,7 @@ TEST(PhysicsWorldStep, TimeWarpAndSubStepsMakeBulletsInternalSteps)
 
 TEST(PhysicsWorldStep, FallingBodyKeepsFallingAfterANonFiniteWarp)
 {
-    for (float warp : {kNaN, kInf}) {
+    for (float warp : {kWorldNaN, kWorldInf}) {
         for (float subSteps : {0.0f, 1.0f}) {
             JXPhysicsTestWorld w;
             btRigidBody* body = w.addBox({0, 10, 0}, {0.5f, 0.5f, 0.5f}, 1.0f, kDynamic, kAll, {});
@@ -84,7 +84,7 @@ TEST(PhysicsWorldStep, FallingBodyKeepsFallingAfterANonFiniteWarp)
             const btScalar before = body->getWorldTransform().getOrigin().y();
             for (int i = 0; i < 10; ++i) w.world.step(1.0f / 60.0f);
             const btVector3 after = body->getWorldTransform().getOrigin();
-            EXPECT_TRUE(isFinite(after) && isFinite(body->getLinearVelocity())) << warp << " " << subSteps;
+            EXPECT_TRUE(isFiniteVector(after) && isFiniteVector(body->getLinearVelocity())) << warp << " " << subSteps;
             EXPECT_LT(after.y(), before) << warp << " " << subSteps;
             EXPECT_TRUE(body->isActive());
         }
@@ -257,10 +257,10 @@ TEST_F(PhysicsWorldQueryTest, RayListsEveryBodyOnTheSegmentWithItsHitPoint)
 
 TEST_F(PhysicsWorldQueryTest, NonFiniteQueriesNeitherFailNorPoisonTheWorld)
 {
-    const fw::Vec3 nanPoint(kNaN, 0, 0);
-    const fw::Vec3 infPoint(kInf, -kInf, 0);
+    const fw::Vec3 nanPoint(kWorldNaN, 0, 0);
+    const fw::Vec3 infPoint(kWorldInf, -kWorldInf, 0);
     for (const fw::Vec3& centre : {nanPoint, infPoint, fw::Vec3(0, 0, 0)}) {
-        for (float radius : {kNaN, kInf, -1.0f, 0.0f, 1.0f}) {
+        for (float radius : {kWorldNaN, kWorldInf, -1.0f, 0.0f, 1.0f}) {
             w.world.checkSphereCollision(centre, radius, 7, 7);
             w.world.getSphereCollisions(centre, radius, assetA);
             w.world.getSphereCollisions(centre, radius, entityA);
@@ -270,8 +270,8 @@ TEST_F(PhysicsWorldQueryTest, NonFiniteQueriesNeitherFailNorPoisonTheWorld)
         w.world.rayTest(centre, centre, entityA);
     }
     for (int i = 0; i < 30; ++i) w.world.step(1.0f / 60.0f);
-    EXPECT_TRUE(isFinite(bodyA->getWorldTransform().getOrigin()));
-    EXPECT_TRUE(isFinite(bodyB->getLinearVelocity()));
+    EXPECT_TRUE(isFiniteVector(bodyA->getWorldTransform().getOrigin()));
+    EXPECT_TRUE(isFiniteVector(bodyB->getLinearVelocity()));
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ namespace {
 
 using namespace physicstest;
 
-constexpr float kUnit = 50.0f;  // scene points per physics unit
+constexpr float kLinkerUnit = 50.0f;  // scene points per physics unit
 
-bool isFinite(const btTransform& t)
+bool isFiniteTransform(const btTransform& t)
 {
     const btVector3& o = t.getOrigin();
     const btQuaternion q = t.getRotation();
@@ -38,7 +38,7 @@ protected:
     JXEntityAssetCc* bodyAt(const std::string& kind, const fw::Vec3& at)
     {
         JXEntityAssetCc* entity = entityWith(physicsModel(kind));
-        entity->setPosition3D(at * kUnit);
+        entity->setPosition3D(at * kLinkerUnit);
         if (physicsOf(entity)) physicsOf(entity)->updateBodyTransform();
         return entity;
     }
@@ -259,7 +259,7 @@ TEST_F(Joint, BadEndsAndAxesNeitherCrashNorPoisonTheWorld)
     EXPECT_NE(jointOf("kPoint", alone, alone, fw::Vec3(-6, 0, 0))->getConstraint(), nullptr);
     bodyOf(body)->setAngularVelocity(btVector3(1, 2, 3));
     step(60);
-    for (JXEntityAssetCc* entity : {body, other, alone}) EXPECT_TRUE(isFinite(poseOf(entity)));
+    for (JXEntityAssetCc* entity : {body, other, alone}) EXPECT_TRUE(isFiniteTransform(poseOf(entity)));
     EXPECT_LT(poseOf(alone).getOrigin().y(), -1.0f);  // falls freely
 }
 

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kGroundStep = 1.0f / 60.0f;
 
 // A 3D screen whose ground is built while the screen runs (the ground program needs a running
 // screen), with the ground shaders of the demo in the game's files.
@@ -71,7 +71,7 @@ protected:
         screen = JXScreenScene3D::create(scene);
         running = screen;
         EXPECT_TRUE(screen->init());
-        screen->update(kStep);
+        screen->update(kGroundStep);
         return screen->getGround();
     }
     template <class A, class V>
@@ -140,7 +140,7 @@ TEST_F(Ground, ASphereDroppedOnTheBoxComesToRestOnItsTop)
     btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &sphere, inertia));
     ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(1.0f, 3.0f, -2.0f)));
     world()->addRigidBody(&ball, 1, -1);
-    for (int i = 0; i < 600; ++i) world()->stepSimulation(kStep, 0);
+    for (int i = 0; i < 600; ++i) world()->stepSimulation(kGroundStep, 0);
     EXPECT_NEAR(ball.getWorldTransform().getOrigin().y(), 0.5f, 0.05f);
     EXPECT_NEAR(ball.getLinearVelocity().length(), 0.0f, 0.05f);
     world()->removeRigidBody(&ball);
@@ -336,7 +336,7 @@ TEST_F(Ground, DrawsNothingIntoTheShadowMap)
     JXScene* root = JXScene::create();
     root->addChild(screen);
     fwtest::runScene(root);
-    fw::Director::getInstance()->mainLoop(kStep);
+    fw::Director::getInstance()->mainLoop(kGroundStep);
 
     const int size = JXScreenScene3D::kShadowMapSize;
     std::vector<float> depth(static_cast<std::size_t>(size) * size);
@@ -355,11 +355,11 @@ TEST_F(Ground, ARemovedGroundTakesItsBodyOutOfTheLiveWorld)
     const int before = world()->getNumCollisionObjects();
     ASSERT_TRUE(worldHolds(node->getRigidBody()));
     node->remove();
-    screen->update(kStep);
+    screen->update(kGroundStep);
     fw::AutoreleasePool::getInstance().clear();
     EXPECT_EQ(screen->getGround(), nullptr);
     EXPECT_EQ(world()->getNumCollisionObjects(), before - 1);
-    world()->stepSimulation(kStep, 0);
+    world()->stepSimulation(kGroundStep, 0);
 }
 
 TEST_F(Ground, AScreenDestroyedWithItsGroundTakesTheBodyOutFirst)
@@ -372,7 +372,7 @@ TEST_F(Ground, AScreenDestroyedWithItsGroundTakesTheBodyOutFirst)
             screen = JXScreenScene3D::create(scene);
             running = screen;
             ASSERT_TRUE(screen->init());
-            if (parented) screen->update(kStep);
+            if (parented) screen->update(kGroundStep);
             JXEntityGroundCc* node = screen->getGround();
             ASSERT_NE(node, nullptr);
             ASSERT_NE(node->getRigidBody(), nullptr);

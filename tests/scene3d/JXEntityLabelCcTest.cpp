@@ -31,7 +31,7 @@ namespace {
 constexpr int kFontId = 7;
 constexpr float kDt = 1.0f / 60.0f;
 
-void setText(JXModel& model, const std::string& name, const std::string& value)
+void setLabelText(JXModel& model, const std::string& name, const std::string& value)
 {
     if (auto* list = model.getAttribute<JXAttributeStringList>(name)) {
         list->setValue(value, true);
@@ -68,9 +68,9 @@ protected:
     {
         auto model = JXModelEntityLabel::create();
         auto object = JXModelObjectLabel::create();
-        setText(*object, "Action", action);
-        setText(*object, "Font", font);
-        setText(*object, "Text", "Hello");
+        setLabelText(*object, "Action", action);
+        setLabelText(*object, "Font", font);
+        setLabelText(*object, "Text", "Hello");
         model->addChild(object);
         return model;
     }
@@ -130,9 +130,9 @@ TEST_F(EntityLabelTest, EveryStepRewritesTheValueTheActionAsksFor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto model = labelEntity(c.action);
-        setText(objectOf(model), "World", c.world);
-        setText(objectOf(model), "Score Type", c.scoreType);
-        setText(objectOf(model), "Amount", c.amount);
+        setLabelText(objectOf(model), "World", c.world);
+        setLabelText(objectOf(model), "Score Type", c.scoreType);
+        setLabelText(objectOf(model), "Amount", c.amount);
         JXEntityLabelCc* entity = make(model);
         ASSERT_NE(entity->getTextNode(), nullptr);
         entity->update(kDt);

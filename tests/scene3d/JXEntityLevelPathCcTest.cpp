@@ -23,7 +23,7 @@
 
 namespace {
 
-void expectNear(const fw::Vec3& actual, const fw::Vec3& expected, float tolerance = 1e-3f)
+void expectNearOnPath(const fw::Vec3& actual, const fw::Vec3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -198,10 +198,10 @@ TEST_F(LevelPathEntity, ChildrenHangOnTheCourseAtTheirPathParameter)
         fw::Node* holder = fw::Node::create();
         entity->placeChild(holder, c.p);
         const fw::Vec3* cp = &sector.controlPoints[4 * c.segment];
-        expectNear(holder->getPosition3D(), cubicBezierPoint(c.t, cp[0], cp[1], cp[2], cp[3]), 1e-2f);
+        expectNearOnPath(holder->getPosition3D(), cubicBezierPoint(c.t, cp[0], cp[1], cp[2], cp[3]), 1e-2f);
         if (c.t >= 0.0f && c.t <= 1.0f) {
             const fw::Vec3 forward = holder->getRotationQuat() * fw::Vec3(0.0f, 0.0f, -1.0f);
-            expectNear(forward, cubicBezierTangent(c.t, cp[0], cp[1], cp[2], cp[3]), 2e-2f);
+            expectNearOnPath(forward, cubicBezierTangent(c.t, cp[0], cp[1], cp[2], cp[3]), 2e-2f);
         }
     }
 }
@@ -251,6 +251,6 @@ TEST_F(LevelPathEntity, ChildEntitiesHangAtTheirStoredPathParameter)
         ASSERT_NE(record->parent, nullptr);
         EXPECT_EQ(record->parent->getTag(), JXScreenScene3D::kLevelPathHolderTag);
         const fw::Vec3* cp = &sector.controlPoints[4 * c.segment];
-        expectNear(record->parent->getPosition3D(), cubicBezierPoint(c.t, cp[0], cp[1], cp[2], cp[3]), 1e-2f);
+        expectNearOnPath(record->parent->getPosition3D(), cubicBezierPoint(c.t, cp[0], cp[1], cp[2], cp[3]), 1e-2f);
     }
 }

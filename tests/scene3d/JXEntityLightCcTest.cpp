@@ -32,7 +32,7 @@
 
 namespace {
 
-void expectNear(const fw::Vec3& a, const fw::Vec3& b, float tolerance = 1e-4f)
+void expectNearLight(const fw::Vec3& a, const fw::Vec3& b, float tolerance = 1e-4f)
 {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
@@ -203,14 +203,14 @@ TEST_F(Lights, DirectionComposesAncestorsUnlessDirectional)
     EXPECT_EQ(spotLight->direction, fw::Vec3(0.0f, 0.0f, 1.0f));  // until its first update
     spotLight->update(0.0f);
     const fw::Quaternion composed = quaternionFromEuler(0.0f, 90.0f, 0.0f) * quaternionFromEuler(30.0f, 0.0f, 0.0f);
-    expectNear(spotLight->direction, composed * fw::Vec3(0.0f, 0.0f, -1.0f));
+    expectNearLight(spotLight->direction, composed * fw::Vec3(0.0f, 0.0f, -1.0f));
 
     auto sunModel = JXModelLightSun::create();
     sunModel->setRotation(fw::Vec3(30.0f, 0.0f, 0.0f));
     JXEntityLightSunCc* sun = JXEntityLightSunCc::create(sunModel, nullptr);
     parent->addChild(sun);
     sun->getLight()->update(0.0f);
-    expectNear(sun->getLight()->direction, quaternionFromEuler(30.0f, 0.0f, 0.0f) * fw::Vec3(0.0f, 0.0f, -1.0f));
+    expectNearLight(sun->getLight()->direction, quaternionFromEuler(30.0f, 0.0f, 0.0f) * fw::Vec3(0.0f, 0.0f, -1.0f));
 }
 
 // Point and spot light entities ---------------------------------------------------------------
@@ -225,7 +225,7 @@ TEST_F(Lights, LightEntitiesTakeTheirModelAndFollowItsChanges)
     point->autorelease();
     JXEntityLightCc* light = point->getLight();
     EXPECT_EQ(light->type, JXEntityLightCc::kPoint);
-    expectNear(light->color, fw::Vec3(1.0f, 0.2f, 0.0f));
+    expectNearLight(light->color, fw::Vec3(1.0f, 0.2f, 0.0f));
     EXPECT_EQ(light->intensity, 3.0f);
     EXPECT_EQ(light->range, 10.0f);
     EXPECT_EQ(light->localDirection, fw::Vec3(0.0f, 0.0f, 1.0f));
@@ -236,7 +236,7 @@ TEST_F(Lights, LightEntitiesTakeTheirModelAndFollowItsChanges)
     pointModel->getAttribute<JXAttributeColor>("Color")->setValue(fw::Color4F(0.0f, 0.0f, 255.0f, 255.0f));
     pointModel->setPosition(fw::Vec3(2.0f, 0.0f, 0.0f));  // the entity node's own reaction
     EXPECT_EQ(light->range, 4.0f);
-    expectNear(light->color, fw::Vec3(0.0f, 0.0f, 1.0f));
+    expectNearLight(light->color, fw::Vec3(0.0f, 0.0f, 1.0f));
     EXPECT_EQ(point->getPosition3D(), fw::Vec3(100.0f, 0.0f, 0.0f));
 
     auto spotModel = JXModelEntitySpotLight::create();
@@ -311,9 +311,9 @@ TEST_F(Lights, SunKeepsTheIdentityAndOnlyItsRotationColourAndIntensityReachTheLi
     model->setRotation(fw::Vec3(-90.0f, 0.0f, 0.0f));
     EXPECT_EQ(light->direction, fw::Vec3(0.0f, 0.0f, 1.0f));  // from the next light update on
     light->update(1.0f / 60.0f);
-    expectNear(light->direction, fw::Vec3(0.0f, -1.0f, 0.0f));
+    expectNearLight(light->direction, fw::Vec3(0.0f, -1.0f, 0.0f));
     model->getAttribute<JXAttributeColor>("Light Color")->setValue(fw::Color4F(255.0f, 0.0f, 0.0f, 255.0f));
-    expectNear(light->color, fw::Vec3(1.0f, 0.0f, 0.0f));
+    expectNearLight(light->color, fw::Vec3(1.0f, 0.0f, 0.0f));
 }
 
 namespace {
@@ -409,7 +409,7 @@ TEST_F(ShadowFit, ThePerspectiveViewUpToTheShadowDistanceFitsTheBoxExactly)
         // The camera looks along the light.
         fw::Vec3 forward;
         sun->getShadowCamera()->getNodeToWorldTransform().transformVector(fw::Vec3(0.0f, 0.0f, -1.0f), &forward);
-        expectNear(forward.getNormalized(), sun->getLight()->direction, 1e-4f);
+        expectNearLight(forward.getNormalized(), sun->getLight()->direction, 1e-4f);
     }
 }
 

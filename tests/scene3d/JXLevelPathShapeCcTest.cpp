@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kShapeStep = 1.0f / 60.0f;
 
 class LevelPathPiece : public LevelPathCourse {
 protected:
@@ -229,7 +229,7 @@ TEST_F(LevelPathPiece, ABallDroppedOnAStripComesToRestOnIt)
     btRigidBody ball(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &sphere, inertia));
     ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.5f, 3.0f, -3.0f)));
     world()->addRigidBody(&ball, JXPhysicsFilter::kDynamic, -1);
-    for (int i = 0; i < 600; ++i) world()->stepSimulation(kStep, 0);
+    for (int i = 0; i < 600; ++i) world()->stepSimulation(kShapeStep, 0);
     EXPECT_NEAR(ball.getWorldTransform().getOrigin().y(), 0.5f, 0.05f);
     EXPECT_NEAR(ball.getLinearVelocity().length(), 0.0f, 0.05f);
     world()->removeRigidBody(&ball);
@@ -278,15 +278,15 @@ TEST_F(LevelPathPiece, RetiringAndPurgingTheSectionTakesTheBodiesOutOfTheLiveWor
     setPhysics(path, true);
     JXEntityLevelPathCc* entity = openCourse(path);
     ASSERT_NE(entity, nullptr);
-    screen->update(kStep);
+    screen->update(kShapeStep);
     ASSERT_EQ(entity->getParent(), screen);
     const int before = world()->getNumCollisionObjects();
     screen->getScenePath()->purgeFirstSector();
     entity->setPosition3D(fw::Vec3(0.0f, 0.0f, 1.0e6f));  // out of the camera's view
-    screen->update(kStep);
+    screen->update(kShapeStep);
     fw::AutoreleasePool::getInstance().clear();
     EXPECT_EQ(world()->getNumCollisionObjects(), before - 2);
-    world()->stepSimulation(kStep, 0);
+    world()->stepSimulation(kShapeStep, 0);
 }
 
 TEST_F(LevelPathPiece, AScreenDestroyedWithPiecesAliveTakesTheBodiesOutFirst)
@@ -299,7 +299,7 @@ TEST_F(LevelPathPiece, AScreenDestroyedWithPiecesAliveTakesTheBodiesOutFirst)
             SCOPED_TRACE(testing::Message() << "parented " << parented << ", kept " << kept);
             JXEntityLevelPathCc* entity = openCourse(path);
             ASSERT_NE(entity, nullptr);
-            if (parented) screen->update(kStep);
+            if (parented) screen->update(kShapeStep);
             JXLevelPathShapeCc* piece = entity->getLastPiece();
             ASSERT_NE(piece->getBody(), nullptr);
             if (kept) entity->retain();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kProfilerDt = 1.0f / 60.0f;
 constexpr int64_t kShadowNs = 3'000'000;
 constexpr int64_t kForwardNs = 5'000'000;
 
@@ -50,12 +50,12 @@ private:
     JXScreenScene3D* m_screen;
 };
 
-// How many frames of kDt, summed in float from `start`, reach 1.0.
+// How many frames of kProfilerDt, summed in float from `start`, reach 1.0.
 int framesToReachOneSecond(float& sum)
 {
     int frames = 0;
     while (sum < 1.0f) {
-        sum += kDt;
+        sum += kProfilerDt;
         ++frames;
     }
     return frames;
@@ -96,7 +96,7 @@ protected:
     }
     void frames(int count)
     {
-        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(kDt);
+        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(kProfilerDt);
     }
 
     std::vector<std::string> reports;
@@ -159,7 +159,7 @@ TEST_F(SceneFrameProfiler, AScreenNeverDrawnGivesOnlyTheUpdateReport)
     sceneFrameProfiler::reset();
     float sum = 0.0f;
     const int count = framesToReachOneSecond(sum);
-    for (int i = 0; i < count; ++i) screen->update(kDt);
+    for (int i = 0; i < count; ++i) screen->update(kProfilerDt);
     EXPECT_EQ(reports, (std::vector<std::string>{kUpdateReport}));
 }
 

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+constexpr float kScenePathStep = 1.0f / 60.0f;
 
-void expectNear(const fw::Vec3& actual, const fw::Vec3& expected, float tolerance = 1e-3f)
+void expectNearScenePath(const fw::Vec3& actual, const fw::Vec3& expected, float tolerance = 1e-3f)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -59,7 +59,7 @@ protected:
     std::string updatePath(int n = 1)
     {
         testing::internal::CaptureStderr();
-        for (int i = 0; i < n; ++i) path()->update(kStep);
+        for (int i = 0; i < n; ++i) path()->update(kScenePathStep);
         return testing::internal::GetCapturedStderr();
     }
 
@@ -91,7 +91,7 @@ TEST_P(LevelPathLayout, TwoBordersGiveOneSegment)
     const JXPathSector& sector = path()->getSectors()[0];
     ASSERT_EQ(sector.segments.size(), 1u);
     ASSERT_EQ(sector.controlPoints.size(), 4u);
-    for (int i = 0; i < 4; ++i) expectNear(sector.controlPoints[i], c.controlPoints[i]);
+    for (int i = 0; i < 4; ++i) expectNearScenePath(sector.controlPoints[i], c.controlPoints[i]);
     const auto& p = c.controlPoints;
     const float length = c.length > 0.0f ? c.length : cubicBezierLength(p[0], p[1], p[2], p[3]);
     EXPECT_NEAR(sector.segments[0].length, length, 1e-2f);
@@ -99,14 +99,14 @@ TEST_P(LevelPathLayout, TwoBordersGiveOneSegment)
     EXPECT_EQ(sector.samplePoints.size(), 11u);
     ASSERT_EQ(sector.transforms.size(), 2u);
     // Positions never turn with the path rotation; facings do.
-    expectNear(translationOf(sector.transforms[1]), fw::Vec3(0.0f, 0.0f, -300.0f));
+    expectNearScenePath(translationOf(sector.transforms[1]), fw::Vec3(0.0f, 0.0f, -300.0f));
     fw::Vec3 forward;
     sector.transforms[0].getForwardVector(&forward);
     fw::Vec3 expected;
     fw::Mat4 turned;
     fw::Mat4::createRotation(quaternionFromEuler(c.pathRotation), &turned);
     turned.getForwardVector(&expected);
-    expectNear(forward.getNormalized(), expected);
+    expectNearScenePath(forward.getNormalized(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,14 +142,14 @@ TEST_F(LevelPath, ASectionIsJoinedAtItsEntryBorder)
     const JXPathSector& a = path()->getSectors()[0];
     const JXPathSector& b = path()->getSectors()[1];
     EXPECT_FLOAT_EQ(b.startDistance, a.length);
-    expectNear(b.controlPoints[0], fw::Vec3(0.0f, 0.0f, -300.0f));
+    expectNearScenePath(b.controlPoints[0], fw::Vec3(0.0f, 0.0f, -300.0f));
     // A's exit faces -x (a quarter turn); B runs 200 points along it.
-    expectNear(b.controlPoints[3], fw::Vec3(-200.0f, 0.0f, -300.0f));
+    expectNearScenePath(b.controlPoints[3], fw::Vec3(-200.0f, 0.0f, -300.0f));
     fw::Vec3 exitForward;
     fw::Vec3 entryForward;
     a.transforms.back().getForwardVector(&exitForward);
     b.transforms.front().getForwardVector(&entryForward);
-    expectNear(entryForward.getNormalized(), exitForward.getNormalized());
+    expectNearScenePath(entryForward.getNormalized(), exitForward.getNormalized());
     // The section's root node carries the section space; its entities hang under it.
     ASSERT_NE(b.rootNode, nullptr);
     EXPECT_EQ(b.rootNode->getParent(), screen);
@@ -174,8 +174,8 @@ TEST_F(LevelPath, BordersRunByIndexWhileTheEntryIsTheFirstChildOfItsType)
     ASSERT_EQ(sector.segments.size(), 3u);
     // The entry (z = -600 in the section) lies on Lead's exit (-300): the section is moved +300.
     const float z[] = {300.0f, 0.0f, -150.0f, -300.0f};
-    for (int k = 0; k < 3; ++k) expectNear(sector.controlPoints[4 * k], fw::Vec3(0.0f, 0.0f, z[k]));
-    expectNear(sector.controlPoints[11], fw::Vec3(0.0f, 0.0f, z[3]));
+    for (int k = 0; k < 3; ++k) expectNearScenePath(sector.controlPoints[4 * k], fw::Vec3(0.0f, 0.0f, z[k]));
+    expectNearScenePath(sector.controlPoints[11], fw::Vec3(0.0f, 0.0f, z[3]));
 }
 
 // Bad sections: each is still added (its id used up) and nothing reads outside its lists.
@@ -215,7 +215,7 @@ TEST_F(LevelPath, DamagedSectionsAreAddedWithoutSectorsOrSegments)
     EXPECT_EQ(path()->getSectors().size(), 3u);
     const fw::Mat4 kept = path()->getSectionSpace();
     path()->addLevelSectionByName("Lead", false);
-    expectNear(path()->getSectors()[3].controlPoints[0], translationOf(kept));
+    expectNearScenePath(path()->getSectors()[3].controlPoints[0], translationOf(kept));
 
     // Queries on the coinciding sector (reached past Lead's end, then standing at its start):
     // zero point, tangent and size.
@@ -252,7 +252,7 @@ TEST_F(LevelPath, PathSizeEasesTheBorderScalesAcrossTheSegment)
         EXPECT_NEAR(path()->getPathSize().y, c.size.y, 1e-4f);
     }
     // The tangent at the path position, changing nothing.
-    expectNear(path()->getPathTangent(), fw::Vec3(0.0f, 0.0f, -1.0f));
+    expectNearScenePath(path()->getPathTangent(), fw::Vec3(0.0f, 0.0f, -1.0f));
 }
 
 TEST_F(LevelPath, PointAtADistanceMovesOneSectorPerCallAndExtrapolates)
@@ -267,14 +267,14 @@ TEST_F(LevelPath, PointAtADistanceMovesOneSectorPerCallAndExtrapolates)
 
     testing::internal::CaptureStderr();
     // Two sectors ahead: one step to B, whose straight course is extrapolated past its end.
-    expectNear(path()->getPositionAtDistance(700.0f), fw::Vec3(0.0f, 0.0f, -700.0f));
+    expectNearScenePath(path()->getPositionAtDistance(700.0f), fw::Vec3(0.0f, 0.0f, -700.0f));
     EXPECT_EQ(path()->getCurrentSectorIndex(), 1u);
     EXPECT_NEAR(path()->getSectors()[1].segmentT, 4.0f / 3.0f, 1e-5f);
-    expectNear(path()->getPositionAtDistance(700.0f), fw::Vec3(0.0f, 0.0f, -700.0f));
+    expectNearScenePath(path()->getPositionAtDistance(700.0f), fw::Vec3(0.0f, 0.0f, -700.0f));
     EXPECT_EQ(path()->getCurrentSectorIndex(), 2u);
     EXPECT_NEAR(path()->getSectors()[2].segmentT, 1.0f / 3.0f, 1e-5f);
     // Never back: a distance behind gives a negative parameter.
-    expectNear(path()->getPositionAtDistance(0.0f), fw::Vec3(0.0f, 0.0f, 0.0f));
+    expectNearScenePath(path()->getPositionAtDistance(0.0f), fw::Vec3(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(path()->getCurrentSectorIndex(), 2u);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log, "Sector Advanced\nSector Advanced\n");
@@ -291,7 +291,7 @@ TEST_F(LevelPath, AnchorAtAPositionAndProjections)
     open();
     path()->addLevelSectionByName("Beside", false);
     ASSERT_EQ(path()->getSectors().size(), 2u);
-    expectNear(path()->getSectors()[1].controlPoints[0], fw::Vec3(200.0f, 0.0f, 0.0f));
+    expectNearScenePath(path()->getSectors()[1].controlPoints[0], fw::Vec3(200.0f, 0.0f, 0.0f));
 
     fw::Vec3 position(7.0f, 7.0f, 7.0f);
     fw::Quaternion rotation = quaternionFromEuler(1.0f, 2.0f, 3.0f);
@@ -302,9 +302,9 @@ TEST_F(LevelPath, AnchorAtAPositionAndProjections)
         EXPECT_EQ(rotation, untouched) << outside;
     }
     path()->getAnchorAtPosition(450.0f, position, rotation, false);
-    expectNear(position, fw::Vec3(200.0f, 0.0f, -150.0f));
+    expectNearScenePath(position, fw::Vec3(200.0f, 0.0f, -150.0f));
     // The look runs from the point 0.1 behind in parameter: along -z, upright.
-    expectNear(fw::Vec3(0.0f, 0.0f, -1.0f), [&] {
+    expectNearScenePath(fw::Vec3(0.0f, 0.0f, -1.0f), [&] {
         fw::Mat4 m;
         fw::Mat4::createRotation(rotation, &m);
         fw::Vec3 forward;
@@ -338,7 +338,7 @@ TEST_F(LevelPath, TheFacingFollowsTheAnchorAndHoldsWhileItStands)
     path()->setPathPosition(200.0f);
     updatePath();
     const fw::Vec3 direction = (path()->getAnchorPosition() - first).getNormalized();
-    expectNear(forwardOf(path()->getAnchorRotation()), direction);
+    expectNearScenePath(forwardOf(path()->getAnchorRotation()), direction);
     const fw::Quaternion facing = path()->getAnchorRotation();
     updatePath(2);  // speed 0: the anchor stays
     EXPECT_EQ(path()->getAnchorRotation(), facing);
@@ -353,12 +353,12 @@ TEST_F(LevelPath, GroundPlaneTakesTheUpAxisOfAnInitSectionsExit)
     path()->setPathPosition(150.0f);
     updatePath();
     const fw::Plane plane = path()->getGroundPlane();
-    expectNear(plane.getNormal(), fw::Vec3(-1.0f, 0.0f, 0.0f));
+    expectNearScenePath(plane.getNormal(), fw::Vec3(-1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(plane.dist(path()->getAnchorPosition()), 0.0f, 1e-3f);
 
     // Not an init section: the world's up.
     first->getAttribute<JXAttributeBool>("Init Section")->setValue(false);
-    expectNear(path()->getGroundPlane().getNormal(), fw::Vec3(0.0f, 1.0f, 0.0f));
+    expectNearScenePath(path()->getGroundPlane().getNormal(), fw::Vec3(0.0f, 1.0f, 0.0f));
 }
 
 // ---- Streaming ----
@@ -496,7 +496,7 @@ TEST_F(LevelPath, ARememberedStartSectionAndTheFirstActor)
     navigator.setStartSceneId(second->getId());
     open();
     EXPECT_EQ(sectorNames(), (std::vector<std::string>{"Second"}));
-    expectNear(path()->getSectors()[0].controlPoints[0], fw::Vec3(100.0f, 0.0f, 0.0f));  // its own place
+    expectNearScenePath(path()->getSectors()[0].controlPoints[0], fw::Vec3(100.0f, 0.0f, 0.0f));  // its own place
     EXPECT_EQ(navigator.getStartSceneId(), second->getId());
     EXPECT_NE(JXScreenScene3D::findPendingEntity(actorEntity, screen->getPendingParenting()), nullptr);
 

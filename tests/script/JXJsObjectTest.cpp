@@ -88,7 +88,7 @@ bool percentNative(JSContext* cx, unsigned argc, JS::Value* vp)
     return JXNativeCall(cx, argc, vp).fail("%d of %s");
 }
 
-bool stopNative(JSContext* cx, unsigned argc, JS::Value* vp) { return JXNativeCall(cx, argc, vp).stop(); }
+bool stopObjectNative(JSContext* cx, unsigned argc, JS::Value* vp) { return JXNativeCall(cx, argc, vp).stop(); }
 
 bool getFactor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -117,7 +117,7 @@ const JSFunctionSpec kThingFunctions[] = {
     JS_FN("check", checkNative, 2, kScriptFunctionAttributes),
     JS_FN("quiet", quietNative, 0, kScriptFunctionAttributes),
     JS_FN("percent", percentNative, 0, kScriptFunctionAttributes),
-    JS_FN("stop", stopNative, 0, kScriptFunctionAttributes),
+    JS_FN("stop", stopObjectNative, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<TestThing>, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FS_END,

@@ -20,7 +20,7 @@ void expectSameRotation(const Quaternion& a, const Quaternion& b, float toleranc
                                     << b.x << ", " << b.y << ", " << b.z << ", " << b.w << ")";
 }
 
-void expectNear(const Vec3& a, const Vec3& b, float tolerance) {
+void expectNearMath(const Vec3& a, const Vec3& b, float tolerance) {
     EXPECT_NEAR(a.x, b.x, tolerance);
     EXPECT_NEAR(a.y, b.y, tolerance);
     EXPECT_NEAR(a.z, b.z, tolerance);
@@ -38,8 +38,8 @@ TEST(QuaternionEuler, ToEulerInvertsFromEulerNegZ) {
         SCOPED_TRACE(testing::Message() << e.x << ", " << e.y << ", " << e.z);
         // Near y = +-90 degrees x and z share an axis; the tolerance widens there.
         const float tolerance = std::fabs(e.y) > 80.0f ? 0.05f : 2e-3f;
-        expectNear(quaternionToEuler(quaternionFromEulerNegZ(e)), e, tolerance);
-        expectNear(quaternionToEuler(quaternionFromEulerNegZ(e.x, e.y, e.z)), e, tolerance);
+        expectNearMath(quaternionToEuler(quaternionFromEulerNegZ(e)), e, tolerance);
+        expectNearMath(quaternionToEuler(quaternionFromEulerNegZ(e.x, e.y, e.z)), e, tolerance);
     }
 }
 
@@ -77,7 +77,7 @@ TEST(QuaternionLookAt, LocalMinusZPointsFromAToB) {
     for (const auto& c : cases) {
         const Quaternion q = quaternionLookAt(c.a, c.b, c.up);
         EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
-        expectNear(q * Vec3(0, 0, -1), (c.b - c.a).getNormalized(), 1e-5f);
+        expectNearMath(q * Vec3(0, 0, -1), (c.b - c.a).getNormalized(), 1e-5f);
         // The local y axis leans towards up and local x is perpendicular to it.
         EXPECT_GT((q * Vec3(0, 1, 0)).dot(c.up), 0.0f);
         EXPECT_NEAR((q * Vec3(1, 0, 0)).dot(c.up), 0.0f, 1e-5f);
@@ -98,10 +98,10 @@ TEST(DecomposeTransform, SplitsScaledRotatedTranslatedMatrix) {
         Vec3 t, s;
         Quaternion r;
         decomposeTransform(m, t, r, s);
-        expectNear(t, Vec3(7, -8, 9), 1e-5f);
+        expectNearMath(t, Vec3(7, -8, 9), 1e-5f);
         if (c.scale.z < 0) {
             // A mirrored basis keeps a proper rotation and reports the mirror on every axis.
-            expectNear(s, Vec3(-1, -1, -1), 1e-5f);
+            expectNearMath(s, Vec3(-1, -1, -1), 1e-5f);
             Mat4 rebuilt;
             rebuilt.rotate(r);
             rebuilt.scale(s);
@@ -110,7 +110,7 @@ TEST(DecomposeTransform, SplitsScaledRotatedTranslatedMatrix) {
             original.scale(c.scale);
             for (int i = 0; i < 16; ++i) EXPECT_NEAR(rebuilt.m[i], original.m[i], 1e-5f);
         } else {
-            expectNear(s, c.scale, 1e-5f);
+            expectNearMath(s, c.scale, 1e-5f);
             expectSameRotation(r, rotation);
         }
     }
@@ -133,7 +133,7 @@ TEST(DecomposeTransform, ShearGoesIntoTheOrthonormalisedBasis) {
     Vec3 t, s;
     Quaternion r;
     decomposeTransform(m, t, r, s);
-    expectNear(s, Vec3(1, 1, 1), 1e-6f);
+    expectNearMath(s, Vec3(1, 1, 1), 1e-6f);
     expectSameRotation(r, Quaternion());
 }
 
@@ -144,9 +144,9 @@ TEST(BlendUpVector, MixesTheUpAxesWithoutTranslation) {
     b.translate(-5, 0, 2);
     b.rotateZ(-90.0f * kDegreesToRadians);  // up axis turns to +x
     b.scale(2.0f);
-    expectNear(blendUpVector(0.0f, a, b), Vec3(0, 1, 0), 1e-5f);
-    expectNear(blendUpVector(1.0f, a, b), Vec3(2, 0, 0), 1e-5f);
-    expectNear(blendUpVector(0.25f, a, b), Vec3(0.5f, 0.75f, 0), 1e-5f);
+    expectNearMath(blendUpVector(0.0f, a, b), Vec3(0, 1, 0), 1e-5f);
+    expectNearMath(blendUpVector(1.0f, a, b), Vec3(2, 0, 0), 1e-5f);
+    expectNearMath(blendUpVector(0.25f, a, b), Vec3(0.5f, 0.75f, 0), 1e-5f);
 }
 
 TEST(EaseInOutQuad, EndsMidpointAndSymmetry) {

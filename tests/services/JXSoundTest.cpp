@@ -9,7 +9,7 @@ namespace soundtest {
 namespace {
 
 using fw::AudioEngine;
-using EngineState = fw::AudioEngine::AudioState;
+using SoundEngineState = fw::AudioEngine::AudioState;
 
 using JXSoundTest = SoundTest;
 
@@ -22,8 +22,8 @@ TEST_F(JXSoundTest, PlayingAnEffectAgainReplacesTheEarlierOne)
     sound->play(false, false);
     const int second = sound->getEngineId();
     EXPECT_NE(second, first);
-    EXPECT_EQ(AudioEngine::getState(first), EngineState::ERROR);
-    EXPECT_EQ(AudioEngine::getState(second), EngineState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(first), SoundEngineState::ERROR);
+    EXPECT_EQ(AudioEngine::getState(second), SoundEngineState::PLAYING);
     EXPECT_EQ(sound->getState(), JXSound::kStatePlaying);
     EXPECT_EQ(JXSound::getLiveSounds().size(), 1u);
 }
@@ -151,7 +151,7 @@ TEST_F(JXSoundTest, BulkOperationsActOnOneKindOnly)
 
     JXSound::pauseAll(1);
     EXPECT_EQ(objectEffect->getState(), JXSound::kStatePaused);
-    EXPECT_EQ(AudioEngine::getState(objectEffect->getEngineId()), EngineState::PAUSED);
+    EXPECT_EQ(AudioEngine::getState(objectEffect->getEngineId()), SoundEngineState::PAUSED);
     EXPECT_EQ(screenEffect->getState(), JXSound::kStatePlaying);
     EXPECT_EQ(character->getState(), JXSound::kStatePlaying);
 
@@ -161,7 +161,7 @@ TEST_F(JXSoundTest, BulkOperationsActOnOneKindOnly)
     JXSound::resumeAll(0);
     EXPECT_TRUE(musicChannelPlaying());
     EXPECT_EQ(character->getState(), JXSound::kStatePlaying);
-    EXPECT_EQ(AudioEngine::getState(objectEffect->getEngineId()), EngineState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(objectEffect->getEngineId()), SoundEngineState::PLAYING);
 
     JXSound::stopAll(2, false);
     EXPECT_TRUE(isLive(character));
@@ -173,13 +173,13 @@ TEST_F(JXSoundTest, BulkOperationsActOnOneKindOnly)
     const int objectEngineId = objectEffect->getEngineId();
     JXSound::stopAll(1, true);
     EXPECT_EQ(finished, 2);
-    EXPECT_EQ(AudioEngine::getState(objectEngineId), EngineState::ERROR);
+    EXPECT_EQ(AudioEngine::getState(objectEngineId), SoundEngineState::ERROR);
     for (const JXSound* live : JXSound::getLiveSounds()) {
         EXPECT_NE(live->getKind(), 1);
     }
     EXPECT_EQ(JXSound::getLiveSounds().size(), 3u);
     EXPECT_EQ(screenEffect->getState(), JXSound::kStatePlaying);
-    EXPECT_EQ(AudioEngine::getState(screenEffect->getEngineId()), EngineState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(screenEffect->getEngineId()), SoundEngineState::PLAYING);
     EXPECT_EQ(JXSound::getCurrentMusic(), music);
     EXPECT_TRUE(musicChannelPlaying());
 }
@@ -229,7 +229,7 @@ TEST_F(JXSoundTest, AnEffectPlayedAsMusicLeavesTheAudioEngine)
     sound->play(true, false);
     const int effectId = sound->getEngineId();
     sound->play(true, true);
-    EXPECT_EQ(AudioEngine::getState(effectId), EngineState::ERROR);
+    EXPECT_EQ(AudioEngine::getState(effectId), SoundEngineState::ERROR);
     EXPECT_EQ(sound->getEngineId(), -1);
     EXPECT_EQ(JXSound::getCurrentMusic(), sound);
     EXPECT_TRUE(musicChannelPlaying());
@@ -237,7 +237,7 @@ TEST_F(JXSoundTest, AnEffectPlayedAsMusicLeavesTheAudioEngine)
     sound->play(false, false);
     EXPECT_EQ(JXSound::getCurrentMusic(), nullptr);
     EXPECT_FALSE(musicChannelPlaying());
-    EXPECT_EQ(AudioEngine::getState(sound->getEngineId()), EngineState::PLAYING);
+    EXPECT_EQ(AudioEngine::getState(sound->getEngineId()), SoundEngineState::PLAYING);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ using storetest::kSecond;
 
 constexpr int kPowerupId = 40;
 constexpr int kFontId = 7;
-const fw::Color4B kRed(255, 0, 0, 255);
-const fw::Color4B kWhite(255, 255, 255, 255);
+const fw::Color4B kPowerupRed(255, 0, 0, 255);
+const fw::Color4B kPowerupWhite(255, 255, 255, 255);
 
 // A screen that records the taps its power-up handler gets.
 class HandlerScreen : public uitest::TestScreen {
@@ -243,7 +243,7 @@ TEST_F(PowerupButtonTest, TheCountLabelIsDrawnAboveTheButtonCentreByItsOffsetAnd
 {
     settings().setInventoryCount(powerup, 7);
     auto buttonModel = model({});
-    buttonModel->setImage(uitest::makePicture(dir, 501, kRed));
+    buttonModel->setImage(uitest::makePicture(dir, 501, kPowerupRed));
     buttonModel->getAttribute<JXAttributePoint>("Position")->setValue(fw::Vec2(300, 300), true);
     buttonModel->getAttribute<JXAttributePoint>("Label Offset")->setValue(fw::Vec2(10, 6), true);
     buttonModel->getAttribute<JXAttributeFloat>("Label Scale")->setValue(1.0f, true);
@@ -254,9 +254,9 @@ TEST_F(PowerupButtonTest, TheCountLabelIsDrawnAboveTheButtonCentreByItsOffsetAnd
     EXPECT_EQ(button->getCountLabel()->getString(), "7");
     // The 40 x 40 button is centred on (300, 300); the label's bottom centre sits at
     // (300 + 10, 300 + 6 - 16) and its glyph, a 6 x 10 block, 2 below the top of a 16-high line.
-    EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, 310, 299), kWhite, 8));
-    EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, 310, 288), kRed, 8));
-    EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, 300, 300), kRed, 8));
+    EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, 310, 299), kPowerupWhite, 8));
+    EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, 310, 288), kPowerupRed, 8));
+    EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, 300, 300), kPowerupRed, 8));
 }
 
 TEST_F(PowerupButtonTest, ASelectionNamingNoPowerupLeavesTheLabelsUnsetAndTheInventoryUntouched)

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kPowerupId = 40;
+constexpr int kPurchasePowerupId = 40;
 
 struct PurchaseSetup {
     std::string name = "Buy";
@@ -62,7 +62,7 @@ protected:
         OffscreenSceneTest::SetUp();
         if (!view) return;
         progress.setUp();
-        powerup = storetest::addPowerup(kPowerupId);
+        powerup = storetest::addPowerup(kPurchasePowerupId);
     }
     void TearDown() override
     {
@@ -76,7 +76,7 @@ protected:
         auto button = JXModelObjectButtonPurchase::create();
         button->setName(setup.name);
         storetest::setText(*button, "Type", setup.type);
-        storetest::setText(*button, "Powerup Selection", std::to_string(kPowerupId));
+        storetest::setText(*button, "Powerup Selection", std::to_string(kPurchasePowerupId));
         storetest::setText(*button, "Purchase Method", setup.method);
         storetest::setText(*button, "One Time Purchase", setup.oneTime);
         storetest::setText(*button, "Store Identifier", setup.storeId);

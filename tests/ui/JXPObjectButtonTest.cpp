@@ -42,9 +42,9 @@ using uitest::makeButton;
 using uitest::makeScreenModel;
 using uitest::widget;
 
-const fw::Color4B kRed(255, 0, 0, 255);
-const fw::Color4B kGreen(0, 255, 0, 255);
-const fw::Color4B kBlack(0, 0, 0, 255);
+const fw::Color4B kButtonRed(255, 0, 0, 255);
+const fw::Color4B kButtonGreen(0, 255, 0, 255);
+const fw::Color4B kButtonBlack(0, 0, 0, 255);
 
 // A screen that also records the power-up and purchase handlers.
 class KindScreen : public uitest::TestScreen {
@@ -185,22 +185,22 @@ TEST_F(ButtonTest, LooksShowTheImageThePressedLookAndTheDisabledTint)
 {
     auto model = makeScreenModel();
     auto tinted = placed(makeButton(1, 0), 200, 200);
-    tinted->setImage(picture(kRed));
+    tinted->setImage(picture(kButtonRed));
     auto ownSelected = placed(makeButton(2, 0), 400, 200);
-    ownSelected->setImage(picture(kRed));
-    ownSelected->getAttribute<JXAttributeSprite>("Image Selected")->setValue(picture(kGreen), true);
+    ownSelected->setImage(picture(kButtonRed));
+    ownSelected->getAttribute<JXAttributeSprite>("Image Selected")->setValue(picture(kButtonGreen), true);
     model->addChild(tinted, true);
     model->addChild(ownSelected, true);
     KindScreen* screen = open(model);
     frames(2);
-    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kRed, 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(400, 200), kRed, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kButtonRed, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(400, 200), kButtonRed, 4));
 
     widget(*screen, tinted)->selected();
     widget(*screen, ownSelected)->selected();
     frames(1);
     EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), fw::Color4B(128, 0, 0, 255), 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(400, 200), kGreen, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(400, 200), kButtonGreen, 4));
 
     widget(*screen, tinted)->unselected();
     widget(*screen, tinted)->setEnabled(false);
@@ -214,10 +214,10 @@ TEST_F(ButtonTest, WithoutAUsableImageTheButtonIsAnInvisibleAreaThatTakesTaps)
     auto model = makeScreenModel();
     auto bare = placed(makeButton(1, 0), 200, 200);
     auto missing = placed(makeButton(2, 0), 400, 200);
-    missing->setImage(picture(kRed, true));
+    missing->setImage(picture(kButtonRed, true));
     auto missingSelected = placed(makeButton(3, 0), 600, 200);
-    missingSelected->setImage(picture(kRed));
-    missingSelected->getAttribute<JXAttributeSprite>("Image Selected")->setValue(picture(kGreen, true), true);
+    missingSelected->setImage(picture(kButtonRed));
+    missingSelected->getAttribute<JXAttributeSprite>("Image Selected")->setValue(picture(kButtonGreen, true), true);
     for (const auto& button : {bare, missing, missingSelected}) model->addChild(button, true);
     KindScreen* screen = open(model);
     frames(2);
@@ -229,8 +229,8 @@ TEST_F(ButtonTest, WithoutAUsableImageTheButtonIsAnInvisibleAreaThatTakesTaps)
         EXPECT_EQ(item->getSelectedImage(), nullptr);
         EXPECT_EQ(item->getDisabledImage(), nullptr);
     }
-    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kBlack, 4));
-    EXPECT_TRUE(fwtest::colorNear(pixel(400, 200), kBlack, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kButtonBlack, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(400, 200), kButtonBlack, 4));
     EXPECT_EQ(widget(*screen, missingSelected)->getSelectedImage(), nullptr);
     EXPECT_NE(widget(*screen, missingSelected)->getDisabledImage(), nullptr);
 
@@ -394,7 +394,7 @@ TEST_F(ButtonTest, AutohideFadesTheButtonOutAndThenDisablesIt)
 {
     auto model = makeScreenModel();
     auto buttonModel = placed(makeButton(1, 0), 200, 200);
-    buttonModel->setImage(picture(kRed));
+    buttonModel->setImage(picture(kButtonRed));
     buttonModel->getAttribute<JXAttributeFloat>("Autohide")->setValue(4.0f, true);
     // The model's own opacity would bring the button back after the fade began.
     setCurve(*buttonModel, "Opacity", 1, {{0.0f, 0.0f}, {10.0f, 0.0f}});
@@ -406,7 +406,7 @@ TEST_F(ButtonTest, AutohideFadesTheButtonOutAndThenDisablesIt)
 
     const float dt = 0.25f;
     frames(15, dt);  // 3.75 s
-    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kRed, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kButtonRed, 4));
     frames(1, dt);  // 4 s: the fade starts
     frames(4, dt);  // 5 s: halfway
     const fw::Color4B half = pixel(200, 200);
@@ -414,10 +414,10 @@ TEST_F(ButtonTest, AutohideFadesTheButtonOutAndThenDisablesIt)
     EXPECT_LT(half.r, 200);
     EXPECT_TRUE(button->isEnabled());
     frames(6, dt);  // past 6 s
-    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kBlack, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kButtonBlack, 4));
     EXPECT_FALSE(button->isEnabled());
     frames(8, dt);
-    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kBlack, 4));
+    EXPECT_TRUE(fwtest::colorNear(pixel(200, 200), kButtonBlack, 4));
 }
 
 }  // namespace

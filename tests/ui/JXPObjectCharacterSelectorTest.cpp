@@ -53,8 +53,8 @@ const fw::Vec2 kCentre(568, 320);
 const fw::Color4B kRegular(255, 0, 0, 255);
 const fw::Color4B kSelected(0, 255, 0, 255);
 const fw::Color4B kLocked(0, 0, 255, 255);
-const fw::Color4B kBlack(0, 0, 0, 255);
-constexpr int kFontId = 900;
+const fw::Color4B kSelectorBlack(0, 0, 0, 255);
+constexpr int kSelectorFontId = 900;
 constexpr int kYesSoundId = 910;
 constexpr int kNoSoundId = 911;
 
@@ -152,8 +152,8 @@ protected:
         model->getAttribute<JXAttributePoint>("Scale")->setValue(fw::Vec2(6, 2), true);
         model->getAttribute<JXAttributeFloat>("Spread")->setValue(100.0f, true);
         if (withFont) {
-            uitest::makeFont(dir, kFontId);
-            model->getAttribute<JXAttributeStringList>("Label Name")->setValue(std::to_string(kFontId), true);
+            uitest::makeFont(dir, kSelectorFontId);
+            model->getAttribute<JXAttributeStringList>("Label Name")->setValue(std::to_string(kSelectorFontId), true);
             uitest::setBool(*model, "Label Visibility", true);
         }
         auto button = icon(fw::Color4B(255, 255, 0, 255));
@@ -256,8 +256,8 @@ TEST_F(SelectorTest, AtRestTheCurrentCharacterSettlesAtTheCentreAndTheIconsShowI
     EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x - 100, kCentre.y), kRegular, 8));
     EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x, kCentre.y), kSelected, 8));
     EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 100, kCentre.y), kLocked, 8));
-    EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 50, kCentre.y), kBlack, 8)) << "icons are 40 wide";
-    EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 200, kCentre.y), kBlack, 8));
+    EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 50, kCentre.y), kSelectorBlack, 8)) << "icons are 40 wide";
+    EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 200, kCentre.y), kSelectorBlack, 8));
 }
 
 TEST_F(SelectorTest, TapsMoveByTheSpreadsTheyLieFromTheCentreRoundedAwayFromIt)

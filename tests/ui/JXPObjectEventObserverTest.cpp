@@ -40,7 +40,7 @@ namespace {
 
 using uitest::makeScreenModel;
 
-using RecordingStack = uitest::RecordingNavigation;
+using ObserverRecordingStack = uitest::RecordingNavigation;
 
 // An observer that counts its review requests instead of asking the platform.
 class ReviewCountingObserver : public JXPObjectEventObserver {
@@ -154,7 +154,7 @@ protected:
     }
     int logCount(const std::string& line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
 
-    RecordingStack stack;
+    ObserverRecordingStack stack;
     std::vector<JXScreenScene3D*> screens3d;  // one reference each
     std::vector<std::shared_ptr<JXModel>> targets;
 };

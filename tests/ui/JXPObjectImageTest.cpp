@@ -18,8 +18,8 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-const fw::Color4B kRed(255, 0, 0, 255);
-const fw::Color4B kGreen(0, 255, 0, 255);
+const fw::Color4B kImageRed(255, 0, 0, 255);
+const fw::Color4B kImageGreen(0, 255, 0, 255);
 const fw::Color4B kBlue(0, 0, 255, 255);
 
 class ImageTest : public uitest::DesignSceneTest {
@@ -82,7 +82,7 @@ protected:
     std::vector<JXPObjectImage*> shown;
 };
 
-void setFloat(JXModel& model, const std::string& name, float value)
+void setImageFloat(JXModel& model, const std::string& name, float value)
 {
     model.getAttribute<JXAttributeFloat>(name)->setValue(value, true);
 }
@@ -91,8 +91,8 @@ void setFloat(JXModel& model, const std::string& name, float value)
 
 TEST_F(ImageTest, AutohideFadesOutOnceAndRestartOnlyRestoresAVisibleImage)
 {
-    auto model = imageOf(uitest::makePicture(dir, nextId++, kRed));
-    setFloat(*model, "Autohide", 3.0f);
+    auto model = imageOf(uitest::makePicture(dir, nextId++, kImageRed));
+    setImageFloat(*model, "Autohide", 3.0f);
     JXPObjectImage* image = show(model);
     ASSERT_NE(image->getSprite(), nullptr);
     run(178);
@@ -112,8 +112,8 @@ TEST_F(ImageTest, AutohideFadesOutOnceAndRestartOnlyRestoresAVisibleImage)
 
     // Without autohide a restart makes the image opaque at once; the next update applies the
     // model's opacity again, times the alpha factor.
-    auto plain = imageOf(uitest::makePicture(dir, nextId++, kGreen));
-    setFloat(*plain, "Opacity", 0.8f);
+    auto plain = imageOf(uitest::makePicture(dir, nextId++, kImageGreen));
+    setImageFloat(*plain, "Opacity", 0.8f);
     JXPObjectImage* other = show(plain);
     EXPECT_EQ(opacity(other), 204);
     other->restart();
@@ -126,29 +126,29 @@ TEST_F(ImageTest, AutohideFadesOutOnceAndRestartOnlyRestoresAVisibleImage)
 
 TEST_F(ImageTest, AdditiveBlendingAddsToWhatLiesBelow)
 {
-    show(imageOf(uitest::makePicture(dir, nextId++, kRed)), 0);
-    auto model = imageOf(uitest::makePicture(dir, nextId++, kGreen));
+    show(imageOf(uitest::makePicture(dir, nextId++, kImageRed)), 0);
+    auto model = imageOf(uitest::makePicture(dir, nextId++, kImageGreen));
     model->getAttribute<JXAttributeBool>("Additive Blending")->setValue(true, true);
     JXPObjectImage* image = show(model, 1);
     run(1);
     EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), fw::Color4B(255, 255, 0, 255)));
     image->setAdditiveBlending(false);
     run(1);
-    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kGreen));
+    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kImageGreen));
 }
 
 TEST_F(ImageTest, SeveralFramesAnimateAndRestartFromTheFirst)
 {
-    JXPObjectImage* image = show(imageOf(frames({kRed, kGreen, kBlue})));
+    JXPObjectImage* image = show(imageOf(frames({kImageRed, kImageGreen, kBlue})));
     run(1);
-    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kRed));
+    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kImageRed));
     // 30 frames a second: each picture stays two ticks of 1/60 s.
-    EXPECT_LE(ticksUntil(kGreen), 3);
+    EXPECT_LE(ticksUntil(kImageGreen), 3);
     EXPECT_LE(ticksUntil(kBlue), 3);
     image->restart();
     run(1);
-    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kRed));
-    EXPECT_LE(ticksUntil(kGreen), 3);
+    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kImageRed));
+    EXPECT_LE(ticksUntil(kImageGreen), 3);
 
     image->stopFrameAnimation();
     image->showFrame(2);
@@ -156,12 +156,12 @@ TEST_F(ImageTest, SeveralFramesAnimateAndRestartFromTheFirst)
     EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kBlue));
     image->showFrame(3);  // the frame count wraps to the first
     run(2);
-    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kRed));
+    EXPECT_TRUE(fwtest::colorNear(pixel(300, 200), kImageRed));
 }
 
 TEST_F(ImageTest, WithoutAPictureTheImageIsEmpty)
 {
-    JXPObjectImage* missing = show(imageOf(uitest::makePicture(dir, nextId++, kRed, true)));
+    JXPObjectImage* missing = show(imageOf(uitest::makePicture(dir, nextId++, kImageRed, true)));
     EXPECT_EQ(missing->getSprite(), nullptr);
     EXPECT_EQ(missing->getChildrenCount(), 0u);
     JXPObjectImage* none = show(imageOf(nullptr));

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kFontId = 7;
+constexpr int kTextFontId = 7;
 
 class StartAt : public JXStartSceneSource {
 public:
@@ -32,7 +32,7 @@ private:
     std::int32_t m_id;
 };
 
-void setText(JXModel& model, const std::string& name, const std::string& value)
+void setTextAttribute(JXModel& model, const std::string& name, const std::string& value)
 {
     if (auto* list = model.getAttribute<JXAttributeStringList>(name)) {
         list->setValue(value, true);
@@ -52,7 +52,7 @@ protected:
         searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
         JXModelController::getInstance()->clear();
         JXPScoreTable::clear();
-        uitest::makeFont(dir, kFontId);
+        uitest::makeFont(dir, kTextFontId);
     }
     void TearDown() override
     {
@@ -67,8 +67,8 @@ protected:
     static std::shared_ptr<JXModelObjectLabel> label(const std::string& action, const std::string& font = "7")
     {
         auto model = JXModelObjectLabel::create();
-        setText(*model, "Action", action);
-        setText(*model, "Font", font);
+        setTextAttribute(*model, "Action", action);
+        setTextAttribute(*model, "Font", font);
         return model;
     }
     // A widget in the running scene (its actions run with the frames).
@@ -122,8 +122,8 @@ TEST_F(TextTest, LabelNodeFontAnchorAndFirstText)
                      std::to_string(c.startId));
         StartAt start(c.startId);
         auto model = label(c.action, c.font);
-        setText(*model, "Alignment", c.alignment);
-        setText(*model, "Text", c.text);
+        setTextAttribute(*model, "Alignment", c.alignment);
+        setTextAttribute(*model, "Text", c.text);
         fw::LabelBMFont* node = model->createLabel();
         ASSERT_EQ(node != nullptr, c.made);
         if (!node) continue;
@@ -186,9 +186,9 @@ TEST_F(TextTest, ScoreTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.world) + " / " + c.type + " / " + c.amount);
         auto model = label("kScoreVector");
-        setText(*model, "World", c.world);
-        setText(*model, "Score Type", c.type);
-        setText(*model, "Amount", c.amount);
+        setTextAttribute(*model, "World", c.world);
+        setTextAttribute(*model, "Score Type", c.type);
+        setTextAttribute(*model, "Amount", c.amount);
         JXPObjectText* text = widget(model);
         text->update(0.0f);
         EXPECT_EQ(text->getLabel()->getString(), c.shown);

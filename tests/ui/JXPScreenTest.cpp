@@ -33,7 +33,7 @@ using uitest::makeScreenModel;
 using uitest::RecordingFactory;
 using uitest::TestScreen;
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kScreenFrame = 1.0f / 60;
 
 class ScreenTest : public uitest::OffscreenSceneTest {
 protected:
@@ -231,9 +231,9 @@ TEST_P(OpeningTest, StateOneBeginsWhenTheOpeningFramesHavePassed)
 // 3 frames are 0.09999999999999999 s in double: 0.1f (0.10000000149) reaches them, 0.0999999f
 // does not. Sixty float steps of 1/60 stay below the 30 frames of one second.
 INSTANTIATE_TEST_SUITE_P(Frames, OpeningTest,
-                         ::testing::Values(OpeningCase{0, kFrame, 1}, OpeningCase{3, 0.1f, 1},
+                         ::testing::Values(OpeningCase{0, kScreenFrame, 1}, OpeningCase{3, 0.1f, 1},
                                            OpeningCase{3, 0.0999999f, 2}, OpeningCase{3, 0.05f, 2},
-                                           OpeningCase{30, kFrame, 61}));
+                                           OpeningCase{30, kScreenFrame, 61}));
 
 TEST_F(ScreenTest, ALoopingIdleRestartsStateOneAndTheObjectTimers)
 {
@@ -243,13 +243,13 @@ TEST_F(ScreenTest, ALoopingIdleRestartsStateOneAndTheObjectTimers)
     model->addChild(JXModelObjectImage::create(), true);
     TestScreen* screen = open(model);
     auto* widget = dynamic_cast<JXPObjectButton*>(screen->getObject(button));
-    screen->update(kFrame);
+    screen->update(kScreenFrame);
     ASSERT_EQ(screen->getAnimationState(), JXPScreen::kStateIdle);
     const auto restarts = [this] { return std::count(factory.calls.begin(), factory.calls.end(), "restartImage"); };
     const auto before = restarts();
 
     screen->update(0.05f);
-    EXPECT_FLOAT_EQ(widget->getElapsedTime(), kFrame + 0.05f);  // restarted when the idle began
+    EXPECT_FLOAT_EQ(widget->getElapsedTime(), kScreenFrame + 0.05f);  // restarted when the idle began
     screen->update(0.05f);  // 0.1 s >= 2 frames: the idle starts again
     EXPECT_EQ(screen->getAnimationState(), JXPScreen::kStateIdle);
     EXPECT_EQ(screen->getAnimationTimer(), 0.0f);

@@ -57,9 +57,9 @@ using uitest::makeButton;
 using uitest::makeScreenModel;
 using uitest::widget;
 
-constexpr float kFrame = 1.0f / 30;
-const fw::Color4B kRed(255, 0, 0, 255);
-const fw::Color4B kBlue(0, 0, 255, 255);
+constexpr float kUiFrame = 1.0f / 30;
+const fw::Color4B kUiRed(255, 0, 0, 255);
+const fw::Color4B kUiBlue(0, 0, 255, 255);
 
 // A UI screen that counts its music starts.
 class MusicScreen : public JXPScreenUi {
@@ -69,7 +69,7 @@ public:
     int musicStarts = 0;
 };
 
-using RecordingStack = uitest::RecordingNavigation;
+using UiRecordingStack = uitest::RecordingNavigation;
 
 class CountingFinisher : public JXLoadingFinisher {
 public:
@@ -87,7 +87,7 @@ public:
     std::vector<std::string> calls;
 };
 
-void setText(JXModel& model, const std::string& name, const std::string& value)
+void setUiText(JXModel& model, const std::string& name, const std::string& value)
 {
     if (auto* list = model.getAttribute<JXAttributeStringList>(name)) {
         list->setValue(value, true);
@@ -111,7 +111,7 @@ protected:
     {
         SavedDataSceneTest::SetUp();
         if (!view) return;
-        frameTime = kFrame;
+        frameTime = kUiFrame;
     }
     void TearDown() override
     {
@@ -145,7 +145,7 @@ protected:
     }
 
     uitest::RecordingFactory factory;
-    RecordingStack stack;
+    UiRecordingStack stack;
     std::vector<JXScreenScene3D*> screens3d;  // one reference each
     int nextId = 700;
 };
@@ -156,7 +156,7 @@ TEST_F(UiScreenTest, InitStartsTheMusicExceptOnTheStartScreenOrWithoutAKey)
     for (const auto& [key, starts] : cases) {
         SCOPED_TRACE(key);
         auto model = makeScreenModel();
-        setText(*model, "Key", key);
+        setUiText(*model, "Key", key);
         EXPECT_EQ(open(model)->musicStarts, starts);
     }
 }
@@ -339,7 +339,7 @@ protected:
             auto character = JXModelAssetCharacter::create();
             character->setId(id);
             id -= 10;
-            setText(*character, "Purchase Method", method);
+            setUiText(*character, "Purchase Method", method);
             character->getAttribute<JXAttributeFloat>("Price")->setValue(price, true);
             JXModelController::getInstance()->addModel(character);
         }
@@ -428,7 +428,7 @@ TEST_F(UiScreenTest, TheUiCameraCentresTheDesignAreaAndTapsFollowIt)
         uitest::setBool(*button, "Stick To Edge", false);
         // Inside the part of the design area that a 1024 x 768 frame shows.
         button->getAttribute<JXAttributePoint>("Position")->setValue(fw::Vec2(300, 200), true);
-        button->setImage(picture(kRed));
+        button->setImage(picture(kUiRed));
         auto target = makeScreenModel();
         link(button, target);
         model->addChild(button);
@@ -438,9 +438,9 @@ TEST_F(UiScreenTest, TheUiCameraCentresTheDesignAreaAndTapsFollowIt)
         frames(1);
         const float scale = view->getScaleX();
         const fw::Vec2 pixel((300 + c.offsetX) * scale, (200 + c.offsetY) * scale);
-        EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, static_cast<int>(pixel.x), static_cast<int>(pixel.y)), kRed, 8));
+        EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, static_cast<int>(pixel.x), static_cast<int>(pixel.y)), kUiRed, 8));
         EXPECT_FALSE(fwtest::colorNear(
-            fwtest::pixelAt(view, static_cast<int>(pixel.x - 30 * scale), static_cast<int>(pixel.y)), kRed, 8));
+            fwtest::pixelAt(view, static_cast<int>(pixel.x - 30 * scale), static_cast<int>(pixel.y)), kUiRed, 8));
         view->handleMouseMove(pixel.x, c.height - pixel.y);
         view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
         view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
@@ -472,14 +472,14 @@ TEST_F(UiScreenTest, TheLoadingScreenCoversTheFrameWithDefaultPngAndAsksToFinish
     for (const auto& [width, height] : pictures) {
         SCOPED_TRACE(width);
         fw::TextureCache::getInstance()->removeAllTextures();
-        ASSERT_TRUE(fwtest::writePng(dir.file("Default.png"), width, height, [](int, int) { return kBlue; }));
+        ASSERT_TRUE(fwtest::writePng(dir.file("Default.png"), width, height, [](int, int) { return kUiBlue; }));
         MusicScreen* screen = open(makeScreenModel());
         screen->setLoadingScreen(true);
         finisher.calls = 0;
         frames(3);
         EXPECT_EQ(finisher.calls, 3);
         for (const auto& [x, y] : {std::pair{1, 1}, std::pair{1134, 638}, std::pair{1, 638}, std::pair{568, 320}}) {
-            EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, x, y), kBlue, 8)) << x << "," << y;
+            EXPECT_TRUE(fwtest::colorNear(fwtest::pixelAt(view, x, y), kUiBlue, 8)) << x << "," << y;
         }
         screen->removeFromParent();
     }
@@ -490,7 +490,7 @@ TEST_F(UiScreenTest, TheLoadingScreenCoversTheFrameWithDefaultPngAndAsksToFinish
     MusicScreen* screen = open(makeScreenModel());
     screen->setLoadingScreen(true);
     frames(1);
-    EXPECT_FALSE(fwtest::colorNear(fwtest::pixelAt(view, 568, 320), kBlue, 8));
+    EXPECT_FALSE(fwtest::colorNear(fwtest::pixelAt(view, 568, 320), kUiBlue, 8));
 }
 
 TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheFrameAfterItsRemoval)

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr float kHeight = 640.0f;
+constexpr float kTouchHeight = 640.0f;
 
 // The touch widgets' models share the placed-object transform.
 void place(JXModel& model, fw::Vec2 position, fw::Vec2 scale, float rotation = 0.0f)
@@ -59,10 +59,10 @@ protected:
     // Touches in scene points (origin bottom-left), turned into the window's frame pixels.
     void press(fw::Vec2 p)
     {
-        view->handleMouseMove(p.x, kHeight - p.y);
+        view->handleMouseMove(p.x, kTouchHeight - p.y);
         view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
     }
-    void moveTo(fw::Vec2 p) { view->handleMouseMove(p.x, kHeight - p.y); }
+    void moveTo(fw::Vec2 p) { view->handleMouseMove(p.x, kTouchHeight - p.y); }
     void lift() { view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE); }
 
     JXPInputController* controller = nullptr;
@@ -269,7 +269,7 @@ TEST_F(SwipeTest, AStrokeFromTheViewsLeftOrTopEdgeSendsNothing)
     };
     const Case cases[] = {
         {"left edge", {0, 300}, {0, 300}, {60, 0}},
-        {"top edge", {500, kHeight}, {500, kHeight}, {60, 0}},
+        {"top edge", {500, kTouchHeight}, {500, kTouchHeight}, {60, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

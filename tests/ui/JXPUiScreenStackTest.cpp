@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kStackFrame = 1.0f / 60;
 
 std::shared_ptr<JXModelScreen> screenModel(const std::string& name)
 {
@@ -54,7 +54,7 @@ protected:
         JXModelController::getInstance()->clear();
     }
 
-    static void frame() { fw::Director::getInstance()->mainLoop(kFrame); }
+    static void frame() { fw::Director::getInstance()->mainLoop(kStackFrame); }
     static fw::Scene* running() { return fw::Director::getInstance()->getRunningScene(); }
     std::string shownModelName() const
     {

@@ -46,7 +46,7 @@ const char* const kSettingsClass = "JXModelGeneralSettings";
 // table exists, with exactly these built-in ids.
 const std::pair<int, const char*> kFixedKeyLines[] = {{10, "value"}, {33, "Class Name"}, {42, "id"}, {50, "User ID"}};
 
-[[noreturn]] void fail(const std::string& what) { throw JXPackError(what); }
+[[noreturn]] void packFail(const std::string& what) { throw JXPackError(what); }
 
 std::string describe(const JXModel& model)
 {
@@ -74,7 +74,7 @@ void checkKnownKeys(const json& object, const std::vector<std::string>& known, c
 {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            fail(context + ": unknown key \"" + key + "\" (" + listLabel + ": " + quotedList(known) + ")");
+            packFail(context + ": unknown key \"" + key + "\" (" + listLabel + ": " + quotedList(known) + ")");
         }
     }
 }
@@ -200,7 +200,7 @@ public:
             return object;
         }
         default:
-            fail("unsupported JSON value");
+            packFail("unsupported JSON value");
         }
     }
 
@@ -237,7 +237,7 @@ void checkNumbersFit(const json& value, bool isDouble, const std::string& contex
         std::ostringstream text;
         text << context << ": " << number << " does not fit a " << (isDouble ? "float 64" : "float 32")
              << " (largest " << limit << ")";
-        fail(text.str());
+        packFail(text.str());
     }
 }
 
@@ -297,7 +297,7 @@ msgpack::object convertModelIdMap(const json& value, JsonConverter& converter, m
                                   const std::string& context)
 {
     if (!value.is_object()) {
-        fail(context + ": wrong value type (an object of model ids is expected)");
+        packFail(context + ": wrong value type (an object of model ids is expected)");
     }
     msgpack::object map = newMapObject(zone, value.size());
     std::size_t i = 0;
@@ -307,7 +307,7 @@ msgpack::object convertModelIdMap(const json& value, JsonConverter& converter, m
         const std::int64_t id = digits ? std::stoll(name) : 0;
         if (id <= 0 || id > std::numeric_limits<std::int32_t>::max() ||
             !JXModelController::getInstance()->getModel(static_cast<std::int32_t>(id))) {
-            fail(context + ": \"" + name + "\" is the id of no model");
+            packFail(context + ": \"" + name + "\" is the id of no model");
         }
         map.via.map.ptr[i].key = msgpack::object(static_cast<std::uint32_t>(id));
         map.via.map.ptr[i].val = converter.convert(element, true);
@@ -338,7 +338,7 @@ void unpackKeys(JXModel& model, const std::vector<std::pair<std::string, msgpack
     try {
         model.unpack(JXMessagePackMap::fromObject(map));
     } catch (const std::bad_cast&) {
-        fail(context + ": " + described + ": wrong value type");
+        packFail(context + ": " + described + ": wrong value type");
     }
     JXKeyTable::replace({});
 }
@@ -375,7 +375,7 @@ std::int32_t readModelId(const json& entry, const std::string& context)
     const json* id = entry.contains("id") ? &entry["id"] : nullptr;
     if (!id || !id->is_number_integer() || id->get<std::int64_t>() <= 0 ||
         id->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-        fail(context + ": \"id\" must be a positive integer");
+        packFail(context + ": \"id\" must be a positive integer");
     }
     return static_cast<std::int32_t>(id->get<std::int64_t>());
 }
@@ -392,14 +392,14 @@ void unpackBrainEvent(JXModelComponentBrainEvent& component, const json& entry, 
     }
     unpackKeys(component, values, converter, context, "\"event\"");
     if (!values.empty() && !component.getEvent()) {
-        fail(context + ": \"event\": " + entry["event"].dump() + " is the id of no brain-event model");
+        packFail(context + ": \"event\": " + entry["event"].dump() + " is the id of no brain-event model");
     }
 }
 
 std::string requireString(const json& value, const std::string& context)
 {
     if (!value.is_string()) {
-        fail(context + " must be a text");
+        packFail(context + " must be a text");
     }
     return value.get<std::string>();
 }
@@ -408,7 +408,7 @@ fs::path resolveSource(const fs::path& baseFolder, const json& value, const std:
 {
     const fs::path source = baseFolder / requireString(value, context);
     if (!fs::is_regular_file(source)) {
-        fail(context + ": missing resource file " + source.string());
+        packFail(context + ": missing resource file " + source.string());
     }
     return source;
 }
@@ -418,16 +418,16 @@ std::string checkDataName(const std::string& name)
 {
     const fs::path path(name);
     if (name.empty() || path.is_absolute()) {
-        fail("file name \"" + name + "\" must be a relative path below the data folder");
+        packFail("file name \"" + name + "\" must be a relative path below the data folder");
     }
     for (const fs::path& part : path) {
         if (part == "..") {
-            fail("file name \"" + name + "\" must stay below the data folder");
+            packFail("file name \"" + name + "\" must stay below the data folder");
         }
     }
     const fs::path normal = path.lexically_normal();
     if (!normal.has_filename() || normal == ".") {
-        fail("file name \"" + name + "\" must name a file");
+        packFail("file name \"" + name + "\" must name a file");
     }
     return normal.generic_string();
 }
@@ -441,7 +441,7 @@ public:
     {
         const auto [found, added] = origins_.emplace(name, origin);
         if (!added) {
-            fail(origin + ": file \"" + name + "\" is already written by " + found->second);
+            packFail(origin + ": file \"" + name + "\" is already written by " + found->second);
         }
     }
 
@@ -465,12 +465,12 @@ void readPlatformValues(const json* entry, JXModel& settings)
     const std::string context = describe(settings) + ": \"platformSpecificValues\"";
     const json& platforms = (*entry)["platformSpecificValues"];
     if (!platforms.is_object()) {
-        fail(context + " must be an object of platforms, each an object of texts");
+        packFail(context + " must be an object of platforms, each an object of texts");
     }
     auto& target = static_cast<JXModelGeneralSettings&>(settings);
     for (const auto& [platform, values] : platforms.items()) {
         if (!values.is_object()) {
-            fail(context + ": platform \"" + platform + "\" must be an object of texts");
+            packFail(context + ": platform \"" + platform + "\" must be an object of texts");
         }
         for (const auto& [name, text] : values.items()) {
             target.setPlatformValue(platform, name, requireString(text, context + ": \"" + platform + "\" \"" + name + "\""));
@@ -485,7 +485,7 @@ std::string fileExtension(const JXModel& model, const char* attributeName, const
 {
     const std::string extension = textAttribute(model, attributeName, fallback);
     if (!isSafeFileExtension(extension)) {
-        fail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
+        packFail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
              "\" is not a file extension of plain letters, digits and underscores");
     }
     return extension;
@@ -546,7 +546,7 @@ void writeFile(const fs::path& path, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-        fail("cannot write " + path.string());
+        packFail("cannot write " + path.string());
     }
 }
 
@@ -572,7 +572,7 @@ struct DescribedModels {
 void checkDescription(const json& description)
 {
     if (!description.is_object() || !description.contains("models") || !description["models"].is_array()) {
-        fail("the description must be an object with a \"models\" array");
+        packFail("the description must be an object with a \"models\" array");
     }
     checkKnownKeys(description, kDescriptionKeys, "the description");
 }
@@ -583,7 +583,7 @@ std::int32_t highestDescribedId(const json& entries)
     std::int32_t highestId = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].is_object()) {
-            fail("models[" + std::to_string(i) + "] must be an object");
+            packFail("models[" + std::to_string(i) + "] must be an object");
         }
         highestId = std::max(highestId, readModelId(entries[i], "models[" + std::to_string(i) + "]"));
     }
@@ -629,18 +629,18 @@ void makeModel(DescribedModels& described, std::size_t i)
     const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
     const std::string context = "model " + std::to_string(id);
     if (!entry.contains("class")) {
-        fail(context + ": \"class\" is missing");
+        packFail(context + ": \"class\" is missing");
     }
     const std::string className = requireString(entry["class"], context + ": \"class\"");
     const JXModelController::Factory factory = store->getFactory(className);
     if (!factory) {
-        fail(context + ": unknown class \"" + className + "\"");
+        packFail(context + ": unknown class \"" + className + "\"");
     }
     if (!described.entryOfId.emplace(id, i).second) {
-        fail(context + ": the id is used twice");
+        packFail(context + ": the id is used twice");
     }
     if (className == kSettingsClass && described.settings) {
-        fail(context + ": a second " + kSettingsClass);
+        packFail(context + ": a second " + kSettingsClass);
     }
     std::shared_ptr<JXModel> model = factory();
     model->setId(id);
@@ -723,7 +723,7 @@ void checkCurveRecords(const json& attributeMap, const std::string& context)
         const std::string curveContext = context + ": \"" + key + "\"";
         for (const json& record : attributeMap[key]) {
             if (!record.is_object() || !record.contains("state")) {
-                fail(curveContext + ": each curve must be an object with \"state\" and \"animation\"");
+                packFail(curveContext + ": each curve must be an object with \"state\" and \"animation\"");
             }
             checkKnownKeys(record, {"state", "animation"}, curveContext);
             if (record.contains("animation") && record["animation"].is_object()) {
@@ -779,14 +779,14 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
 {
     JXBaseAttribute* attribute = model.getAttribute(name);
     if (!attribute) {
-        fail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
+        packFail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
              quotedList(attributeNames(model)));
     }
     const std::string context = describe(model) + ": attribute \"" + name + "\"";
     if (attribute == portNamedAfterModel(model)) {
         // The player reads the port's map under this name, but the port is written under the
         // model's name: whatever were given here would be lost.
-        fail(context + ": the port takes the model's name as the game loads; it holds no values");
+        packFail(context + ": the port takes the model's name as the game loads; it holds no values");
     }
     const bool isDouble = dynamic_cast<const JXAttributeDouble*>(attribute) != nullptr;
     checkNumbersFit(value, isDouble, context);
@@ -811,7 +811,7 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     if (reference && attributeMap.contains("value")) {
         const json& id = attributeMap["value"];
         if (!id.is_number_integer()) {
-            fail(context + ": wrong value type (a model id is expected)");
+            packFail(context + ": wrong value type (a model id is expected)");
         }
         msgpack::object map = newMapObject(zone, 1);
         map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId("value")));
@@ -830,7 +830,7 @@ void unpackPendingValue(const PendingValue& item)
 {
     const std::string context = describe(*item.model) + ": attribute \"" + item.attribute->getName() + "\"";
     if (item.pass == 1 && !JXModelController::getInstance()->getModel(static_cast<std::int32_t>(item.referenceId))) {
-        fail(context + ": no model has the id " + std::to_string(item.referenceId));
+        packFail(context + ": no model has the id " + std::to_string(item.referenceId));
     }
     try {
         const JXMessagePackMap map = JXMessagePackMap::fromObject(item.map);
@@ -840,10 +840,10 @@ void unpackPendingValue(const PendingValue& item)
             item.attribute->unpackConnections(map);
         }
     } catch (const std::bad_cast&) {
-        fail(context + ": wrong value type");
+        packFail(context + ": wrong value type");
     }
     if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
-        fail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
+        packFail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
     }
 }
 
@@ -861,7 +861,7 @@ void applyAttributeValues(const DescribedModels& described)
         }
         const json& attributes = (*entry)["attributes"];
         if (!attributes.is_object()) {
-            fail(describe(*model) + ": \"attributes\" must be an object");
+            packFail(describe(*model) + ": \"attributes\" must be an object");
         }
         for (const auto& [name, value] : attributes.items()) {
             convertAttributeValue(*model, name, value, converter, valueZone, pending);
@@ -879,14 +879,14 @@ void applyEntityKeyframes(JXModelEntity& entity, const json& keyframes)
 {
     const std::string context = describe(entity) + ": \"keyframes\"";
     if (!keyframes.is_object()) {
-        fail(context + " must be an object");
+        packFail(context + " must be an object");
     }
     for (const auto& [name, points] : keyframes.items()) {
         if (name != "Position" && name != "Rotation" && name != "Scale") {
-            fail(context + ": \"" + name + "\" is not one of \"Position\", \"Rotation\", \"Scale\"");
+            packFail(context + ": \"" + name + "\" is not one of \"Position\", \"Rotation\", \"Scale\"");
         }
         if (!points.is_array()) {
-            fail(context + ": \"" + name + "\" must be an array");
+            packFail(context + ": \"" + name + "\" must be an array");
         }
         for (const json& point : points) {
             const json* time = point.is_object() && point.contains("time") ? &point["time"] : nullptr;
@@ -897,7 +897,7 @@ void applyEntityKeyframes(JXModelEntity& entity, const json& keyframes)
                                    return v.is_number() && std::isfinite(v.get<double>());
                                });
             if (!valid) {
-                fail(context + ": a key point of \"" + name + "\" must be { \"time\": seconds, \"value\": [x, y, z] }");
+                packFail(context + ": a key point of \"" + name + "\" must be { \"time\": seconds, \"value\": [x, y, z] }");
             }
             const fw::Vec3 vector((*value)[0].get<float>(), (*value)[1].get<float>(), (*value)[2].get<float>());
             const float seconds = time->get<float>();
@@ -953,30 +953,30 @@ void unpackBrainEvents(const DescribedModels& described)
 void connectLinks(JXModel& model, const json& links)
 {
     if (!links.is_object()) {
-        fail(describe(model) + ": \"links\" must be an object");
+        packFail(describe(model) + ": \"links\" must be an object");
     }
     for (const auto& [name, targets] : links.items()) {
         JXBaseAttribute* output = model.getAttribute(name);
         if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
-            fail(describe(model) + ": \"" + name + "\" is not an output port");
+            packFail(describe(model) + ": \"" + name + "\" is not an output port");
         }
         if (!targets.is_array()) {
-            fail(describe(model) + ": links of \"" + name + "\" must be an array");
+            packFail(describe(model) + ": links of \"" + name + "\" must be an array");
         }
         for (const json& target : targets) {
             const std::string context = describe(model) + ": link of \"" + name + "\"";
             if (!target.is_object() || !target.contains("attribute")) {
-                fail(context + " must be an object with \"model\" and \"attribute\"");
+                packFail(context + " must be an object with \"model\" and \"attribute\"");
             }
             const std::int32_t targetId = readModelId(json{{"id", target.value("model", json())}}, context);
             const std::string inputName = requireString(target["attribute"], context + ": \"attribute\"");
             const std::shared_ptr<JXModel> targetModel = JXModelController::getInstance()->getModel(targetId);
             if (!targetModel) {
-                fail(context + ": no model has the id " + std::to_string(targetId));
+                packFail(context + ": no model has the id " + std::to_string(targetId));
             }
             JXBaseAttribute* input = targetModel->getAttribute(inputName);
             if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
-                fail(context + ": \"" + inputName + "\" is not an input port of " + describe(*targetModel));
+                packFail(context + ": \"" + inputName + "\" is not an input port of " + describe(*targetModel));
             }
             output->connect(input, true);
         }
@@ -993,24 +993,24 @@ void adoptChildren(const std::shared_ptr<JXModel>& model, const json& children, 
                    ParentOfChild& parentOf)
 {
     if (!children.is_array()) {
-        fail(describe(*model) + ": \"children\" must be an array of model ids");
+        packFail(describe(*model) + ": \"children\" must be an array of model ids");
     }
     for (const json& childId : children) {
         const std::int32_t id = readModelId(json{{"id", childId}}, describe(*model) + ": child");
         const std::shared_ptr<JXModel> child = JXModelController::getInstance()->getModel(id);
         if (!child) {
-            fail(describe(*model) + ": no model has the child id " + std::to_string(id));
+            packFail(describe(*model) + ": no model has the child id " + std::to_string(id));
         }
         if (child == model || child->hasChild(model.get(), true)) {
-            fail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
+            packFail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
         }
         if (child.get() == &settings) {
-            fail(describe(*model) + ": the " + kSettingsClass + " model cannot be a child");
+            packFail(describe(*model) + ": the " + kSettingsClass + " model cannot be a child");
         }
         const bool atlas = model->className() == std::string("JXModelAtlas");
         const auto [parent, first] = parentOf.emplace(std::make_pair(id, atlas), model->getId());
         if (!first) {
-            fail(parent->second == model->getId()
+            packFail(parent->second == model->getId()
                      ? describe(*model) + ": child " + std::to_string(id) + " is listed twice"
                      : describe(*child) + " is a child of both model " + std::to_string(parent->second) +
                            " and model " + std::to_string(model->getId()) +
@@ -1094,7 +1094,7 @@ std::vector<std::pair<std::string, fs::path>> collectResources(const json& descr
     }
     if (description.contains("files")) {
         if (!description["files"].is_object()) {
-            fail("\"files\" must be an object of data-folder names to source files");
+            packFail("\"files\" must be an object of data-folder names to source files");
         }
         for (const auto& [name, source] : description["files"].items()) {
             const std::string context = "\"files\" entry \"" + name + "\"";
@@ -1127,7 +1127,7 @@ std::vector<std::string> keyTableLines(const std::vector<std::shared_ptr<JXModel
             lines.emplace_back((fixed++)->second);
         } else if (next != collected.end()) {
             if (next->find('\n') != std::string::npos) {
-                fail("key name \"" + *next + "\" holds a line feed");
+                packFail("key name \"" + *next + "\" holds a line feed");
             }
             lines.push_back(*next++);
         } else {
@@ -1221,13 +1221,13 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
 {
     std::ifstream in(descriptionPath, std::ios::binary);
     if (!in) {
-        fail("cannot read " + descriptionPath.string());
+        packFail("cannot read " + descriptionPath.string());
     }
     json description;
     try {
         description = json::parse(in);
     } catch (const json::exception& error) {
-        fail(descriptionPath.string() + ": " + error.what());
+        packFail(descriptionPath.string() + ": " + error.what());
     }
     return packGame(description, descriptionPath.parent_path());
 }
@@ -1235,7 +1235,7 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
 void checkArchivePassword(const std::string& password)
 {
     if (password.size() > kMaxArchivePasswordLength) {
-        fail("the password is longer than the " + std::to_string(kMaxArchivePasswordLength) +
+        packFail("the password is longer than the " + std::to_string(kMaxArchivePasswordLength) +
              " characters (bytes) the player's password slot holds");
     }
 }
@@ -1246,7 +1246,7 @@ fs::path exportedPlayerPath(const JXPackedGame& game, const fs::path& outFolder,
 {
     const std::string name = safeExecutableName(executableName.empty() ? game.applicationName : executableName);
     if (name == "data") {
-        fail("the player cannot be named \"data\", the name of the data folder beside it: give another with --name");
+        packFail("the player cannot be named \"data\", the name of the data folder beside it: give another with --name");
     }
     return outFolder / name;
 }
@@ -1262,7 +1262,7 @@ void writeArchive(const JXPackedGame& game, const fs::path& dataFolder, const st
         }
         writer.close();
     } catch (const std::exception& failure) {
-        fail(failure.what());
+        packFail(failure.what());
     }
 }
 
@@ -1273,7 +1273,7 @@ void copyResources(const JXPackedGame& game, const fs::path& dataFolder)
         const fs::path target = dataFolder / name;
         fs::create_directories(target.parent_path(), error);
         if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
-            fail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
+            packFail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
         }
     }
 }
@@ -1286,7 +1286,7 @@ void writePlayerCopy(const fs::path& target, const fs::path& playerExe, const st
     try {
         copyPatchedPlayer(playerExe.string(), target.string(), password);
     } catch (const std::exception& failure) {
-        fail(failure.what());
+        packFail(failure.what());
     }
     const fs::perms source = fs::status(playerExe).permissions();
     fs::perms runnable = source | fs::perms::owner_exec;
@@ -1294,7 +1294,7 @@ void writePlayerCopy(const fs::path& target, const fs::path& playerExe, const st
     if ((source & fs::perms::others_read) != fs::perms::none) runnable |= fs::perms::others_exec;
     fs::permissions(target, runnable, error);
     if (error) {
-        fail("cannot make " + target.string() + " executable: " + error.message());
+        packFail("cannot make " + target.string() + " executable: " + error.message());
     }
 }
 
@@ -1308,13 +1308,13 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
     fs::path playerTarget;
     if (!playerExe.empty()) {
         if (!fs::is_regular_file(playerExe)) {
-            fail("missing player executable " + playerExe.string() + " (it must be a file)");
+            packFail("missing player executable " + playerExe.string() + " (it must be a file)");
         }
         playerTarget = exportedPlayerPath(game, outFolder, executableName);
         try {
             checkPasswordSlot(playerExe.string());
         } catch (const std::exception& failure) {
-            fail(failure.what());
+            packFail(failure.what());
         }
     }
 
@@ -1322,7 +1322,7 @@ fs::path writePackedGame(const JXPackedGame& game, const fs::path& outFolder, co
     std::error_code error;
     fs::create_directories(dataFolder, error);
     if (error) {
-        fail("cannot create " + dataFolder.string() + ": " + error.message());
+        packFail("cannot create " + dataFolder.string() + ": " + error.message());
     }
     writeArchive(game, dataFolder, password);
     copyResources(game, dataFolder);

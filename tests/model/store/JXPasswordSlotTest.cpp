@@ -20,7 +20,7 @@ namespace {
 
 // Sized to the file and filled in one read: the files are whole test executables (a hundred MB
 // in the sanitizer build), which a growing buffer would copy again and again.
-std::string readFile(const std::string& path) {
+std::string readPlayer(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes(fs::file_size(path), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -80,7 +80,7 @@ TEST(PasswordSlot, PaddingOutsideTheAlphabetIsIgnored) {
 TEST(PasswordSlot, UnpatchedExecutableHoldsThePlaceholderOnce) {
     EXPECT_EQ(passwordSlotText(), passwordSlotPlaceholder());
     EXPECT_EQ(passwordSlotPlaceholder().size(), kPasswordSlotLength);
-    EXPECT_EQ(countOccurrences(readFile("/proc/self/exe"), passwordSlotPlaceholder()), 1u);
+    EXPECT_EQ(countOccurrences(readPlayer("/proc/self/exe"), passwordSlotPlaceholder()), 1u);
 }
 
 // Prints the password of this executable's slot when asked to by the test below, which runs a
@@ -104,9 +104,9 @@ TEST(PasswordSlot, PatchedCopyReadsItsPassword) {
         ASSERT_EQ(std::system(("strip --strip-all '" + copies[1] + "'").c_str()), 0);
     }
     for (const std::string& copy : copies) {
-        ASSERT_EQ(countOccurrences(readFile(copy), passwordSlotPlaceholder()), 1u) << copy;
+        ASSERT_EQ(countOccurrences(readPlayer(copy), passwordSlotPlaceholder()), 1u) << copy;
         patchPasswordSlot(copy, "open sesame");
-        EXPECT_EQ(countOccurrences(readFile(copy), passwordSlotPlaceholder()), 0u);
+        EXPECT_EQ(countOccurrences(readPlayer(copy), passwordSlotPlaceholder()), 0u);
         const std::string output = runAndCapture("JX_PASSWORD_SLOT_PROBE=1 '" + copy +
                                                  "' --gtest_filter=PasswordSlot.ProbeOfAPatchedCopy");
         EXPECT_NE(output.find("slot password: [open sesame]"), std::string::npos) << output;

@@ -13,15 +13,15 @@
 #include "os/DebugOutput.h"
 
 using namespace fw;
-using Key = Animation3DData::Vec3Key;
+using CurveKey = Animation3DData::Vec3Key;
 
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
+constexpr float kCurveHalfPi = 1.5707964f;
 
 struct CurveCase {
     const char* what;
-    std::vector<Key> keys;
+    std::vector<CurveKey> keys;
     float time;
     Vec3 expected;
 };
@@ -32,17 +32,17 @@ protected:
 };
 
 TEST_F(Animation3DTest, TranslationAndScaleKeysAsATable) {
-    const std::vector<Key> twoKeys = {Key(1, Vec3(1, 0, 0)), Key(3, Vec3(5, 2, -4))};
+    const std::vector<CurveKey> twoKeys = {CurveKey(1, Vec3(1, 0, 0)), CurveKey(3, Vec3(5, 2, -4))};
     // Out of time order: the file's order is kept, and the first pair of consecutive keys
     // enclosing the time gives the value.
-    const std::vector<Key> unordered = {Key(0, Vec3(0, 0, 0)), Key(2, Vec3(10, 0, 0)), Key(1, Vec3(4, 0, 0))};
+    const std::vector<CurveKey> unordered = {CurveKey(0, Vec3(0, 0, 0)), CurveKey(2, Vec3(10, 0, 0)), CurveKey(1, Vec3(4, 0, 0))};
     const CurveCase cases[] = {
         {"halfway between two keys", twoKeys, 2.0f, Vec3(3, 1, -2)},
         {"a quarter of the way", twoKeys, 1.5f, Vec3(2, 0.5f, -1)},
         {"before the first key", twoKeys, 0.0f, Vec3(1, 0, 0)},
         {"after the last key", twoKeys, 9.0f, Vec3(5, 2, -4)},
-        {"one key, before it", {Key(0.5f, Vec3(7, 7, 7))}, 0.0f, Vec3(7, 7, 7)},
-        {"one key, after it", {Key(0.5f, Vec3(7, 7, 7))}, 4.0f, Vec3(7, 7, 7)},
+        {"one key, before it", {CurveKey(0.5f, Vec3(7, 7, 7))}, 0.0f, Vec3(7, 7, 7)},
+        {"one key, after it", {CurveKey(0.5f, Vec3(7, 7, 7))}, 4.0f, Vec3(7, 7, 7)},
         {"unordered, inside the first pair", unordered, 0.5f, Vec3(2.5f, 0, 0)},
         {"unordered, after the file's last key", unordered, 1.5f, Vec3(4, 0, 0)},
     };
@@ -68,7 +68,7 @@ TEST_F(Animation3DTest, TranslationAndScaleKeysAsATable) {
 
 TEST_F(Animation3DTest, RotationIsTheSlerpBetweenKeysAndHoldsOutsideThem) {
     const Quaternion from(Vec3::UNIT_Y, 0.0f);
-    const Quaternion to(Vec3::UNIT_Y, kHalfPi);
+    const Quaternion to(Vec3::UNIT_Y, kCurveHalfPi);
     Animation3DData data;
     data._totalTime = 2.0f;
     data._rotationKeys["joint"] = {Animation3DData::QuatKey(0, from), Animation3DData::QuatKey(2, to)};
@@ -82,7 +82,7 @@ TEST_F(Animation3DTest, RotationIsTheSlerpBetweenKeysAndHoldsOutsideThem) {
 
     Quaternion slerp;
     Quaternion::slerp(from, to, 0.5f, &slerp);
-    const Quaternion quarter(Vec3::UNIT_Y, kHalfPi / 2);
+    const Quaternion quarter(Vec3::UNIT_Y, kCurveHalfPi / 2);
     const Quaternion mid = curve->evaluateRotation(1.0f);
     for (const Quaternion& expected : {slerp, quarter}) {
         EXPECT_NEAR(mid.x, expected.x, 1e-5f);
@@ -98,11 +98,11 @@ TEST_F(Animation3DTest, NonFiniteKeysOrTotalTimeAreRefused) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     std::vector<Animation3DData> bad(5);
-    bad[0]._translationKeys["b"] = {Key(0, Vec3(nan, 0, 0))};
-    bad[1]._scaleKeys["b"] = {Key(inf, Vec3(1, 1, 1))};
+    bad[0]._translationKeys["b"] = {CurveKey(0, Vec3(nan, 0, 0))};
+    bad[1]._scaleKeys["b"] = {CurveKey(inf, Vec3(1, 1, 1))};
     bad[2]._rotationKeys["b"] = {Animation3DData::QuatKey(0, Quaternion(0, 0, inf, 1))};
     bad[3]._totalTime = nan;
-    bad[4]._translationKeys["b"] = {Key(0, Vec3()), Key(1, Vec3(0, -inf, 0))};
+    bad[4]._translationKeys["b"] = {CurveKey(0, Vec3()), CurveKey(1, Vec3(0, -inf, 0))};
     std::vector<std::string> lines;
     setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
     for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(Animation3D::create(bad[i]), nullptr) << i;

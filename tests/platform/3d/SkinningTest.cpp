@@ -23,8 +23,8 @@ using fwtest::floatAttrib;
 namespace {
 
 const Color4B kGreen(0, 255, 0, 255);
-const Color4B kBlack(0, 0, 0, 255);
-constexpr float kHalfPi = 1.5707964f;
+const Color4B kSkinBlack(0, 0, 0, 255);
+constexpr float kSkinHalfPi = 1.5707964f;
 
 Mat4 translation(float x, float y, float z) {
     Mat4 m;
@@ -89,7 +89,7 @@ protected:
     // The tip turned a quarter about z for the next draw.
     void bendTip() {
         const Vec3 t(1, 0, 0);
-        const Quaternion r(Vec3::UNIT_Z, kHalfPi);
+        const Quaternion r(Vec3::UNIT_Z, kSkinHalfPi);
         const Vec3 s(1, 1, 1);
         skeleton->getBoneByName("tip")->setAnimationValue(&t.x, &r.x, &s.x);
     }
@@ -113,12 +113,12 @@ TEST_F(SkinningTest, TurningTheSecondBoneBendsTheFarHalfOnly) {
         frame();
         EXPECT_TRUE(colorNear(at(Vec3(-0.5f, 0, 0)), kGreen)) << ownProgram;
         EXPECT_TRUE(colorNear(at(Vec3(0.5f, 0, 0)), kGreen)) << ownProgram;
-        EXPECT_TRUE(colorNear(at(Vec3(0, 0.6f, 0)), kBlack)) << ownProgram;
+        EXPECT_TRUE(colorNear(at(Vec3(0, 0.6f, 0)), kSkinBlack)) << ownProgram;
 
         bendTip();
         frame();
         EXPECT_TRUE(colorNear(at(Vec3(-0.5f, 0, 0)), kGreen)) << ownProgram;
-        EXPECT_TRUE(colorNear(at(Vec3(0.5f, 0, 0)), kBlack)) << ownProgram;
+        EXPECT_TRUE(colorNear(at(Vec3(0.5f, 0, 0)), kSkinBlack)) << ownProgram;
         EXPECT_TRUE(colorNear(at(Vec3(0, 0.6f, 0)), kGreen)) << ownProgram;
         strip->removeFromParent();
     }
@@ -191,11 +191,11 @@ TEST_F(SkinningTest, BadSkinsLeaveIdentityEntriesOrDrawTheMeshUnskinned) {
     Sprite3D* straight = skinnedStrip(false);
     straight->setGLProgramState(state);
     const Vec3 t(1, 0, 0);
-    const Quaternion r(Vec3::UNIT_Z, kHalfPi);
+    const Quaternion r(Vec3::UNIT_Z, kSkinHalfPi);
     bent->getSkeleton()->getBoneByName("tip")->setAnimationValue(&t.x, &r.x, nullptr);
     frame();
     EXPECT_TRUE(colorNear(at(Vec3(0.5f, 0, 0)), kGreen));
-    EXPECT_TRUE(colorNear(at(Vec3(0, 0.6f, 0)), kBlack));
+    EXPECT_TRUE(colorNear(at(Vec3(0, 0.6f, 0)), kSkinBlack));
 }
 
 }  // namespace

@@ -7,9 +7,9 @@ using namespace fw;
 
 namespace {
 
-struct Counted : Ref {
-    explicit Counted(int* deaths) : deaths(deaths) {}
-    ~Counted() override { ++*deaths; }
+struct CountedRef : Ref {
+    explicit CountedRef(int* deaths) : deaths(deaths) {}
+    ~CountedRef() override { ++*deaths; }
     int* deaths;
 };
 
@@ -19,12 +19,12 @@ TEST(RefTest, PoolReleasesOncePerAutoreleaseAndSparesRetainedObjects) {
     AutoreleasePool& pool = AutoreleasePool::getInstance();
     pool.clear();
     int deaths = 0;
-    auto* dropped = new Counted(&deaths);
+    auto* dropped = new CountedRef(&deaths);
     dropped->autorelease();
-    auto* kept = new Counted(&deaths);
+    auto* kept = new CountedRef(&deaths);
     kept->autorelease();
     kept->retain();
-    auto* twice = new Counted(&deaths);
+    auto* twice = new CountedRef(&deaths);
     twice->retain();
     twice->autorelease();
     twice->autorelease();
@@ -52,7 +52,7 @@ TEST(RefTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain) {
         int* deaths;
         Ref* child;
     };
-    auto* child = new Counted(&deaths);
+    auto* child = new CountedRef(&deaths);
     (new Spawner(&deaths, child))->autorelease();
     pool.clear();
     EXPECT_EQ(deaths, 1);
@@ -63,9 +63,9 @@ TEST(RefTest, ObjectsAutoreleasedWhileDrainingWaitForTheNextDrain) {
 
 TEST(RefTest, WeakHandleReadsTheObjectUntilItIsFreedThenNull) {
     int deaths = 0;
-    auto* object = new Counted(&deaths);
-    WeakRef<Counted> first(object);
-    WeakRef<Counted> second(object);
+    auto* object = new CountedRef(&deaths);
+    WeakRef<CountedRef> first(object);
+    WeakRef<CountedRef> second(object);
     object->retain();
     object->release();
     EXPECT_EQ(first.get(), object);
@@ -75,6 +75,6 @@ TEST(RefTest, WeakHandleReadsTheObjectUntilItIsFreedThenNull) {
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(first.get(), nullptr);
     EXPECT_EQ(second.get(), nullptr);
-    EXPECT_EQ(WeakRef<Counted>().get(), nullptr);
-    EXPECT_EQ(WeakRef<Counted>(nullptr).get(), nullptr);
+    EXPECT_EQ(WeakRef<CountedRef>().get(), nullptr);
+    EXPECT_EQ(WeakRef<CountedRef>(nullptr).get(), nullptr);
 }

@@ -33,7 +33,7 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kPassword = "pw-gameplay";
+const char* const kLoadPassword = "pw-gameplay";
 
 // The gameplay components, a unit with its spawner and wake-up children, a power-up and an entity
 // proxy, as an exported game holds them.
@@ -99,7 +99,7 @@ protected:
 // children; the asset objects answer from their loaded assets.
 TEST_F(GameplayModelsLoad, PackedGameplayModelsLoad)
 {
-    ASSERT_NO_FATAL_FAILURE(packAndLoadGame(describeGame(), root_, kPassword));
+    ASSERT_NO_FATAL_FAILURE(packAndLoadGame(describeGame(), root_, kLoadPassword));
 
     auto polygon = store()->getModel<JXModelPolygon>(57);
     ASSERT_TRUE(polygon);

@@ -32,17 +32,17 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
+using PlacedNames = std::vector<std::string>;
 
-Names operator+(Names left, const Names& right)
+PlacedNames operator+(PlacedNames left, const PlacedNames& right)
 {
     left.insert(left.end(), right.begin(), right.end());
     return left;
 }
 
-const Names kObject = {"Name", "Position", "Rotation", "Scale", "Opacity", "Z Depth", "Hidden"};
+const PlacedNames kObject = {"Name", "Position", "Rotation", "Scale", "Opacity", "Z Depth", "Hidden"};
 // The button's own attributes after "Additive Blending", up to the link port.
-const Names kButtonTail = {"Interval",   "Hide For Interval", "Back To",      "Back To World",   "Click Sound",
+const PlacedNames kButtonTail = {"Interval",   "Hide For Interval", "Back To",      "Back To World",   "Click Sound",
                            "Release Sound", "Block Touch",   "Keyboard Key", "Touch Emulation"};
 
 class PlacedObjectModels : public JXObjectModelTest {
@@ -67,51 +67,51 @@ TEST_F(PlacedObjectModels, AttributeListsInOrder)
 {
     struct Case {
         const char* className;
-        Names expected;
+        PlacedNames expected;
     };
-    const Names image = kObject + Names{"Image", "Autohide", "Stick To Edge", "Additive Blending"};
-    const Names button = kObject + Names{"Image", "Image Selected", "Autohide", "Stick To Edge", "Additive Blending", "Action"};
+    const PlacedNames image = kObject + PlacedNames{"Image", "Autohide", "Stick To Edge", "Additive Blending"};
+    const PlacedNames button = kObject + PlacedNames{"Image", "Image Selected", "Autohide", "Stick To Edge", "Additive Blending", "Action"};
     const Case cases[] = {
         {"JXModelObject", kObject},
         {"JXModelObjectImage", image},
-        {"JXModelObjectBackground", kObject + Names{"Image", "Speed", "Tiling Offset", "Fixed Rotation"}},
-        {"JXModelObjectButton", button + kButtonTail + Names{"Navigation Button"}},
+        {"JXModelObjectBackground", kObject + PlacedNames{"Image", "Speed", "Tiling Offset", "Fixed Rotation"}},
+        {"JXModelObjectButton", button + kButtonTail + PlacedNames{"Navigation Button"}},
         {"JXModelObjectButtonPowerup",
          kObject +
-             Names{"Image", "Image Selected", "Autohide", "Stick To Edge", "Additive Blending", "Powerup Selection",
+             PlacedNames{"Image", "Image Selected", "Autohide", "Stick To Edge", "Additive Blending", "Powerup Selection",
                    "Force Action on Press", "Layering", "Visibility Threshold"} +
              kButtonTail +
-             Names{"Action Button", "Label Offset", "Label Scale", "Label Vertical Spacing", "Unlimited Use",
+             PlacedNames{"Action Button", "Label Offset", "Label Scale", "Label Vertical Spacing", "Unlimited Use",
                    "Max Refill", "Refill Timeout", "Refill At Start"}},
         {"JXModelObjectButtonPurchase",
          kObject +
-             Names{"Image", "Image Selected", "Autohide", "Stick To Edge", "Additive Blending", "Powerup Selection",
+             PlacedNames{"Image", "Image Selected", "Autohide", "Stick To Edge", "Additive Blending", "Powerup Selection",
                    "Type", "Visibility Threshold"} +
              kButtonTail +
-             Names{"Purchase Button", "Buy And Use", "Quantity", "Purchase Complete", "Purchase Method", "Price",
+             PlacedNames{"Purchase Button", "Buy And Use", "Quantity", "Purchase Complete", "Purchase Method", "Price",
                    "One Time Purchase", "Store Identifier"}},
         {"JXModelObjectLockButton",
          kObject +
-             Names{"Image", "Image Selected", "Locked Image", "Locked Image Selected", "Autohide", "Stick To Edge",
+             PlacedNames{"Image", "Image Selected", "Locked Image", "Locked Image Selected", "Autohide", "Stick To Edge",
                    "Additive Blending", "Action", "Unlock", "Price", "Store Identifier", "Destination", "World",
                    "Scene", "Auto Follow", "Auto Lock"} +
-             kButtonTail + Names{"Lock Button"}},
+             kButtonTail + PlacedNames{"Lock Button"}},
         {"JXModelObjectButtonCharacterUnlock",
-         button + kButtonTail + Names{"Single Unlock", "Character", "Show When Selected"}},
+         button + kButtonTail + PlacedNames{"Single Unlock", "Character", "Show When Selected"}},
         {"JXModelObjectButtonSoundControl",
-         kObject + Names{"Sound is ON", "Sound is OFF", "Autohide", "Stick To Edge", "Additive Blending", "Action"} +
-             kButtonTail + Names{"Audio Button"}},
-        {"JXModelObjectButtonUrl", button + kButtonTail + Names{"URL Button", "URL"}},
-        {"JXModelObjectButtonFacebook", button + kButtonTail + Names{"Facebook Button", "Facebook URL", "Facebook ID"}},
-        {"JXModelObjectButtonSwitch", button + kButtonTail + Names{"Switch Button"}},
-        {"JXModelObjectButtonControl", button + kButtonTail + Names{"Control Button"}},
-        {"JXModelObjectButtonRevokeConsent", button + kButtonTail + Names{"Revoke Consent Button"}},
+         kObject + PlacedNames{"Sound is ON", "Sound is OFF", "Autohide", "Stick To Edge", "Additive Blending", "Action"} +
+             kButtonTail + PlacedNames{"Audio Button"}},
+        {"JXModelObjectButtonUrl", button + kButtonTail + PlacedNames{"URL Button", "URL"}},
+        {"JXModelObjectButtonFacebook", button + kButtonTail + PlacedNames{"Facebook Button", "Facebook URL", "Facebook ID"}},
+        {"JXModelObjectButtonSwitch", button + kButtonTail + PlacedNames{"Switch Button"}},
+        {"JXModelObjectButtonControl", button + kButtonTail + PlacedNames{"Control Button"}},
+        {"JXModelObjectButtonRevokeConsent", button + kButtonTail + PlacedNames{"Revoke Consent Button"}},
         {"JXModelObjectLogic",
-         kObject + Names{"Asset", "Position Modifier", "Rotation Modifier", "Scale Modifier", "Linear Velocity Modifier",
+         kObject + PlacedNames{"Asset", "Position Modifier", "Rotation Modifier", "Scale Modifier", "Linear Velocity Modifier",
                          "Angular Velocity Modifier", "Affected asset", "Affect operation"}},
-        {"JXModelObjectAsset", kObject + Names{"Asset"}},
-        {"JXModelObjectManipulator", kObject + Names{"Sensitivity", "Control Style"}},
-        {"JXModelObjectAccelerometer", kObject + Names{"Sensitivity", "Control Style", "Control Type", "Active Axes"}},
+        {"JXModelObjectAsset", kObject + PlacedNames{"Asset"}},
+        {"JXModelObjectManipulator", kObject + PlacedNames{"Sensitivity", "Control Style"}},
+        {"JXModelObjectAccelerometer", kObject + PlacedNames{"Sensitivity", "Control Style", "Control Type", "Active Axes"}},
     };
     for (const Case& c : cases) {
         auto model = JXModelController::getInstance()->getFactory(c.className)();

@@ -60,7 +60,7 @@ std::string ports(const JXModel& model)
 }
 
 template <class Attribute>
-auto valueOf(const JXModel& model, const char* name)
+auto graphValueOf(const JXModel& model, const char* name)
 {
     auto* attribute = model.getAttribute<Attribute>(name);
     EXPECT_NE(attribute, nullptr) << name;
@@ -150,7 +150,7 @@ TEST_F(GraphComponentModels, Defaults)
     }
 
     auto curve = JXModelComponentAnimationCurve::create();
-    EXPECT_EQ(valueOf<JXAttributeInt>(*curve, "Duration"), 100);
+    EXPECT_EQ(graphValueOf<JXAttributeInt>(*curve, "Duration"), 100);
     EXPECT_EQ(curve->getDurationSeconds(), 3.3333333f);
     EXPECT_EQ(typeid(*curve->getAttribute("Output")), typeid(JXAttribute));
 
@@ -167,11 +167,11 @@ TEST_F(GraphComponentModels, Defaults)
     }
 
     auto label = JXModelComponentLabel::create();
-    EXPECT_TRUE(valueOf<JXAttributeBool>(*label, "3D Mode"));
-    EXPECT_FALSE(valueOf<JXAttributeBool>(*label, "2 Sided"));
+    EXPECT_TRUE(graphValueOf<JXAttributeBool>(*label, "3D Mode"));
+    EXPECT_FALSE(graphValueOf<JXAttributeBool>(*label, "2 Sided"));
     EXPECT_EQ(label->getScale(), fw::Vec3(1.0f, 1.0f, 1.0f));
     EXPECT_EQ(label->getColor(), fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f));
-    EXPECT_EQ(valueOf<JXAttributeStringList>(*label, "Font"), "");
+    EXPECT_EQ(graphValueOf<JXAttributeStringList>(*label, "Font"), "");
 
     auto sound = JXModelComponentSound::create();
     EXPECT_EQ(sound->getVolume(), 1.0f);
@@ -183,14 +183,14 @@ TEST_F(GraphComponentModels, Defaults)
 
     auto icon = JXModelComponentBillboardIcon::create();
     EXPECT_TRUE(icon->getAttribute<JXAttributeSprite>("Texture")->getExcludedFromAtlasState());
-    EXPECT_EQ(valueOf<JXAttributePoint>(*icon, "Scale"), fw::Vec2(1.0f, 1.0f));
+    EXPECT_EQ(graphValueOf<JXAttributePoint>(*icon, "Scale"), fw::Vec2(1.0f, 1.0f));
 
     auto joystick = JXModelComponentJoystick::create();
     EXPECT_EQ(joystick->getScale(), fw::Vec2(1.0f, 1.0f));
     EXPECT_EQ(joystick->getOffset(), fw::Vec2(0.0f, 0.0f));
 
     auto event = JXModelComponentEvent::create();
-    EXPECT_TRUE(valueOf<JXAttributeBool>(*event, "Pause Current World"));
+    EXPECT_TRUE(graphValueOf<JXAttributeBool>(*event, "Pause Current World"));
     EXPECT_EQ(JXModelComponentParticles::create()->getAttribute<JXAttributeFloat>("Scale")->getValue(), 1.0f);
 }
 

@@ -37,7 +37,7 @@ namespace {
 
 using MeshMotionModels = JXModelFileTest;
 
-std::shared_ptr<JXModel> make(const std::string& className)
+std::shared_ptr<JXModel> makeMeshMotion(const std::string& className)
 {
     const JXModelController::Factory factory = JXModelController::getInstance()->getFactory(className);
     return factory ? factory() : nullptr;
@@ -107,7 +107,7 @@ std::vector<std::string> afterShape(std::vector<std::string> own)
     return all;
 }
 
-const ClassLayout kLayouts[] = {
+const ClassLayout kMeshMotionLayouts[] = {
     {"JXModelComponentAnimation3D", "3D Model",
      {"Texture [ovr]", "Texture Scale [ovr]", "Texture Offset [ovr]", "Subscene Component", "Assigned Texture Name",
       "Color", "Enabled [in]", "Mesh [ovr]", "Material", "Blending", "Cast Shadow", "Receive Shadow", "2 Sided",
@@ -186,9 +186,9 @@ const DefaultValue kDefaults[] = {
 // attribute marked; all are of kind 0.
 TEST_F(MeshMotionModels, RegisteredClassesListTheirAttributesInOrder)
 {
-    for (const ClassLayout& layout : kLayouts) {
+    for (const ClassLayout& layout : kMeshMotionLayouts) {
         SCOPED_TRACE(layout.className);
-        const std::shared_ptr<JXModel> model = make(layout.className);
+        const std::shared_ptr<JXModel> model = makeMeshMotion(layout.className);
         ASSERT_TRUE(model);
         EXPECT_STREQ(model->className(), layout.className);
         EXPECT_TRUE(model->isKindOf(JXModelComponent::staticTypeId()));
@@ -198,21 +198,21 @@ TEST_F(MeshMotionModels, RegisteredClassesListTheirAttributesInOrder)
             EXPECT_EQ(attribute->getKind(), 0) << attribute->getName();
         }
     }
-    const std::shared_ptr<JXModel> physics = make("JXModelComponentPhysics3D");
-    const std::shared_ptr<JXModel> collision = make("JXModelComponentCollision");
+    const std::shared_ptr<JXModel> physics = makeMeshMotion("JXModelComponentPhysics3D");
+    const std::shared_ptr<JXModel> collision = makeMeshMotion("JXModelComponentCollision");
     EXPECT_TRUE(physics->isKindOf(JXModelComponentShape::staticTypeId()));
     EXPECT_TRUE(collision->isKindOf(JXModelComponentShape::staticTypeId()));
     EXPECT_FALSE(collision->isKindOf(JXModelComponentPhysics3D::staticTypeId()));
     // The textures stay out of the sprite atlases.
-    EXPECT_TRUE(make("JXModelComponentAnimation3D")->getAttribute<JXAttributeSprite>("Texture")->getExcludedFromAtlasState());
-    EXPECT_TRUE(make("JXModelComponentTrail")->getAttribute<JXAttributeSprite>("Texture")->getExcludedFromAtlasState());
+    EXPECT_TRUE(makeMeshMotion("JXModelComponentAnimation3D")->getAttribute<JXAttributeSprite>("Texture")->getExcludedFromAtlasState());
+    EXPECT_TRUE(makeMeshMotion("JXModelComponentTrail")->getAttribute<JXAttributeSprite>("Texture")->getExcludedFromAtlasState());
 }
 
 TEST_F(MeshMotionModels, DefaultsOfNewModels)
 {
     for (const DefaultValue& expected : kDefaults) {
         SCOPED_TRACE(std::string(expected.className) + " \"" + expected.attribute + "\"");
-        const std::shared_ptr<JXModel> model = make(expected.className);
+        const std::shared_ptr<JXModel> model = makeMeshMotion(expected.className);
         ASSERT_TRUE(model);
         EXPECT_EQ(valueText(model->getAttribute(expected.attribute)), expected.text);
     }
