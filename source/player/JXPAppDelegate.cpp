@@ -1,7 +1,7 @@
 #include "JXPAppDelegate.h"
 
-#include "JXComponentScriptServices.h"
 #include "JXDebugLog.h"
+#include "JXEngineServices.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXInputHandler.h"
 #include "JXLoadingFinisher.h"
@@ -15,13 +15,10 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPAdController.h"
 #include "JXPAnalyticsController.h"
-#include "JXPGameFieldServices.h"
-#include "JXPhysics3DServices.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPUiScreenStack.h"
-#include "JXScene3DServices.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "JXScriptContext.h"
@@ -59,10 +56,7 @@ std::shared_ptr<JXModelGeneralSettings> generalSettings()
 JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
-    JXPGameFieldServices::install();
-    JXPhysics3DServices::install();
-    JXScene3DServices::install();
-    JXComponentScriptServices::install();
+    JXEngineServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }
