@@ -21,7 +21,7 @@ struct NoiseTables {
     double g3[kTableSize][3] = {};
 };
 
-NoiseTables& tables() {
+NoiseTables& noiseTables() {
     static NoiseTables t;
     return t;
 }
@@ -67,7 +67,7 @@ void fillTables(NoiseTables& t) {
 }
 
 const NoiseTables& readyTables() {
-    NoiseTables& t = tables();
+    NoiseTables& t = noiseTables();
     if (t.start) {
         t.start = false;
         fillTables(t);
@@ -188,4 +188,4 @@ double noise3D(double x, double y, double z, double alpha, double beta, int n) {
     return sum;
 }
 
-void resetNoiseTables() { tables().start = true; }
+void resetNoiseTables() { noiseTables().start = true; }
