@@ -46,6 +46,8 @@ public:
 
     // The object as the 2D game field's own class; null without one.
     JXPAnimationObject* getAnimationObject() const;
+    // The object; null without one.
+    JXAnimationNode* getAnimationNode() const { return m_object; }
     // The new object keeps the visibility of the one it replaces (shown when there was none).
     void setAnimation(const std::shared_ptr<JXModelAnimation>& animation);
     const std::shared_ptr<JXModelAnimation>& getAnimationModel() const { return m_animationModel; }

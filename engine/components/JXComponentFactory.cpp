@@ -46,9 +46,6 @@
 #include "JXComponentTrail.h"
 #include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentUIButton.h"
-#include "JXComponentScript.h"
-#include "JXScriptContext.h"
-#include "JXModelComponentScript.h"
 #include "JXMinimalModelClasses.h"
 
 #include <cstdint>
@@ -64,13 +61,6 @@ JXComponent* makeComponent(const std::shared_ptr<JXModelComponent>&)
     return new Component();
 }
 
-// Through the application's script context; none without one.
-JXComponent* makeScriptComponent(const std::shared_ptr<JXModelComponent>& model)
-{
-    auto* context = dynamic_cast<JXScriptContext*>(JXBaseScriptContext::getApplicationContext());
-    return context ? context->createComponentScript(std::static_pointer_cast<JXModelComponentScript>(model)) : nullptr;
-}
-
 // Exact model class -> the maker of its runtime kind.
 const std::unordered_map<std::uint32_t, Maker>& makers()
 {
@@ -80,9 +70,15 @@ const std::unordered_map<std::uint32_t, Maker>& makers()
     entries.emplace(JXModelComponent##Model::staticTypeId(), &makeComponent<JXComponent##Runtime>);
         JX_CONSTRUCTED_COMPONENT_KINDS(JX_COMPONENT_MAKER)
 #undef JX_COMPONENT_MAKER
-        entries.emplace(JXModelComponentScript::staticTypeId(), &makeScriptComponent);
         return entries;
     }();
+    return table;
+}
+
+// Exact model class -> the maker a layer above installed.
+std::unordered_map<std::uint32_t, JXComponentMaker>& installedMakers()
+{
+    static std::unordered_map<std::uint32_t, JXComponentMaker> table;
     return table;
 }
 
@@ -93,6 +89,15 @@ JXComponentMaker& fallbackMaker()
 }
 
 } // namespace
+
+void setComponentMaker(std::uint32_t modelTypeId, JXComponentMaker maker)
+{
+    if (maker) {
+        installedMakers()[modelTypeId] = std::move(maker);
+    } else {
+        installedMakers().erase(modelTypeId);
+    }
+}
 
 void setFallbackComponentMaker(JXComponentMaker maker) { fallbackMaker() = std::move(maker); }
 
@@ -105,6 +110,8 @@ JXComponent* createRuntimeComponent(const std::shared_ptr<JXModelComponent>& mod
     JXComponent* component = nullptr;
     if (maker != makers().end()) {
         component = maker->second(model);
+    } else if (auto installed = installedMakers().find(model->typeId()); installed != installedMakers().end()) {
+        component = installed->second(model);
     } else if (const JXComponentMaker& fallback = fallbackMaker()) {
         component = fallback(model);
     }

@@ -94,9 +94,7 @@ public:
     const std::shared_ptr<JXModelAnimation>& getModel() const override { return model; }
     JXPAnimationObject* asAnimationObject() override { return this; }
     float getOpacity() const { return opacity; }
-    // A handle that expires when the node starts being destroyed (script objects other than the
-    // node's own wrapper keep one).
-    std::weak_ptr<JXPAnimationObject> getLivenessHandle() const { return liveness.getHandle(); }
+    std::weak_ptr<JXAnimationNode> getLivenessHandle() const override { return liveness.getHandle(); }
 
 private:
     // Child models in id order (identity breaks ties).
@@ -124,5 +122,5 @@ private:
     ObjectNodes objectNodes;  // retained; children of this node or of another object node
     std::vector<std::shared_ptr<JXModelObjectEntityProxy>> entityProxies;
     float opacity = 1.0f;
-    JXLivenessToken<JXPAnimationObject> liveness{this};
+    JXLivenessToken<JXAnimationNode> liveness{this};
 };

@@ -18,6 +18,8 @@
 #include <unordered_map>
 
 namespace {
+constexpr std::size_t kFirstAttributeCapacity = 8;
+
 std::atomic<long>& liveModels()
 {
     static std::atomic<long>& count = fw::LiveCounts::counter("models");
@@ -44,6 +46,63 @@ ClassKeyIds& classKeyIds(std::uint32_t typeId)
     thread_local std::unordered_map<std::uint32_t, ClassKeyIds> classes;
     return classes[typeId];
 }
+
+// The attribute list as it stood when an unpack began: an attribute's unpack may add or remove
+// attributes of its model, and the walk visits exactly those listed at its start. A list of up
+// to kInline attributes is copied onto the stack, so that a model's unpack allocates nothing for
+// it.
+class AttributeSnapshot {
+public:
+    explicit AttributeSnapshot(const std::vector<JXBaseAttribute*>& attributes)
+        : m_size(attributes.size())
+    {
+        if (m_size <= kInline) {
+            std::copy(attributes.begin(), attributes.end(), m_inline);
+        } else {
+            m_heap = attributes;
+        }
+    }
+    AttributeSnapshot(const AttributeSnapshot&) = delete;
+    AttributeSnapshot& operator=(const AttributeSnapshot&) = delete;
+
+    JXBaseAttribute* const* begin() const { return m_size <= kInline ? m_inline : m_heap.data(); }
+    JXBaseAttribute* const* end() const { return begin() + m_size; }
+
+private:
+    static constexpr std::size_t kInline = 32;
+    std::size_t m_size;
+    JXBaseAttribute* m_inline[kInline];
+    std::vector<JXBaseAttribute*> m_heap;
+};
+
+// The map that receives a model's attribute sub-maps one after another. Each nesting level of
+// unpacks on a thread has its own (an attribute may unpack another model while its own sub-map
+// is still in use), kept from one model to the next so that its buffer is allocated once rather
+// than for every model.
+class SubMapScratch {
+public:
+    SubMapScratch()
+        : m_level(s_level++)
+    {
+        if (pool().size() == m_level) {
+            pool().push_back(std::make_unique<JXMessagePackMap>());
+        }
+    }
+    ~SubMapScratch() { --s_level; }
+    SubMapScratch(const SubMapScratch&) = delete;
+    SubMapScratch& operator=(const SubMapScratch&) = delete;
+
+    JXMessagePackMap& map() { return *pool()[m_level]; }
+
+private:
+    static std::vector<std::unique_ptr<JXMessagePackMap>>& pool()
+    {
+        thread_local std::vector<std::unique_ptr<JXMessagePackMap>> maps;
+        return maps;
+    }
+    static inline thread_local std::size_t s_level = 0;
+    std::size_t m_level;
+};
 }  // namespace
 
 std::uint32_t JXModel::staticTypeId()
@@ -55,6 +114,9 @@ std::uint32_t JXModel::staticTypeId()
 JXModel::JXModel(const std::string& name)
     : m_id(JXModelController::getInstance()->takeNextId())
 {
+    // Models have a handful of attributes or more: room for eight spares the list the regrowths
+    // through one, two and four.
+    m_attributes.reserve(kFirstAttributeCapacity);
     m_nameAttribute = new JXAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
     ++liveModels();
@@ -65,6 +127,7 @@ JXModel::JXModel(const JXModel& source)
     , std::enable_shared_from_this<JXModel>()
     , m_id(JXModelController::getInstance()->takeNextId())
 {
+    m_attributes.reserve(source.m_attributes.size());
     for (JXBaseAttribute* attribute : source.m_attributes) {
         if (attribute->getModel() == &source) {
             attribute->clone(this);
@@ -146,10 +209,10 @@ void JXModel::unpack(const JXMessagePackMap& map)
     resolveAttributeKeys();
     std::uint32_t id = 0;
     setId(map.getUInt(jxkeys::kId, id) ? static_cast<std::int32_t>(id) : -1);
-    // "Class Name" was read by the loader to choose the class. One map for every sub-map keeps
-    // one buffer for them all.
-    JXMessagePackMap attributeMap;
-    for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
+    // "Class Name" was read by the loader to choose the class.
+    SubMapScratch scratch;
+    JXMessagePackMap& attributeMap = scratch.map();
+    for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
         if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpack(attributeMap);
         }
@@ -179,8 +242,9 @@ void JXModel::packConnections(JXMessagePackMap& map) const
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
     resolveAttributeKeys();
-    JXMessagePackMap attributeMap;
-    for (JXBaseAttribute* attribute : std::vector<JXBaseAttribute*>(m_attributes)) {
+    SubMapScratch scratch;
+    JXMessagePackMap& attributeMap = scratch.map();
+    for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
         if (map.getMap(attribute->getKey(), attributeMap)) {
             attribute->unpackConnections(attributeMap);
         }

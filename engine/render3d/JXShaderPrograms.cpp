@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string_view>
-#include <unordered_set>
 
 #include "JXDebugLog.h"
 #include "JXGraphicsUtils.h"
@@ -90,13 +89,6 @@ std::string expandIncludes(std::string text, const std::string& fileName, int de
 
 std::string shadowFilterLine() { return supportsPcfShadows() ? "#define JX_PCF_SHADOWS\n" : ""; }
 
-// Names whose program failed to compile or link: not compiled again.
-std::unordered_set<std::string>& failedPrograms()
-{
-    static std::unordered_set<std::string> names;
-    return names;
-}
-
 struct ProgramSource {
     const std::string& cacheName;
     const char* logName;
@@ -106,22 +98,20 @@ struct ProgramSource {
 };
 
 // The cached program of the name, compiled on a miss; the platform's plain 3D program when it
-// cannot be built.
+// cannot be built. A failed name keeps the plain program in the cache, so it is not compiled
+// again while the cache lives, and is compiled afresh once the cache has been dropped (as when
+// a view releases its context's resources).
 fw::GLProgram* cachedProgram(const ProgramSource& source)
 {
     fw::GLProgramCache* cache = fw::GLProgramCache::getInstance();
-    if (!failedPrograms().contains(source.cacheName)) {
-        if (fw::GLProgram* program = cache->getGLProgram(source.cacheName)) return program;
-        debugLog("Compiling Shader for: %s", source.logName);
-        const std::string vertex = preprocessShaderSource(source.vertexFile);
-        const std::string fragment = preprocessShaderSource(source.fragmentFile);
-        if (fw::GLProgram* program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "")) {
-            cache->addGLProgram(program, source.cacheName);
-            return program;
-        }
-        failedPrograms().insert(source.cacheName);
-    }
-    return cache->getGLProgram(fw::GLProgram::SHADER_3D_POSITION);
+    if (fw::GLProgram* program = cache->getGLProgram(source.cacheName)) return program;
+    debugLog("Compiling Shader for: %s", source.logName);
+    const std::string vertex = preprocessShaderSource(source.vertexFile);
+    const std::string fragment = preprocessShaderSource(source.fragmentFile);
+    fw::GLProgram* program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "");
+    if (!program) program = cache->getGLProgram(fw::GLProgram::SHADER_3D_POSITION);
+    if (program) cache->addGLProgram(program, source.cacheName);
+    return program;
 }
 
 // The scene's light, fog and shadow values and the screen's callbacks, in the order the shaders'

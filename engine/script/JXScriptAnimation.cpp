@@ -1,10 +1,10 @@
 #include "JXScriptAnimation.h"
 
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 #include "JXEntityAssetCc.h"
 #include "JXModelAnimation.h"
 #include "JXNativeCall.h"
-#include "JXPAnimationObject.h"
 #include "JXScriptAnimationHandle.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptClass.h"
@@ -26,13 +26,17 @@ constexpr unsigned short kEntityCameraMask = 2;
 
 // The node of the receiver: the node itself for its own wrapper, the node a constructed object's
 // handle still reaches; null for an object without node and once the node is gone.
+<<<<<<< HEAD
 JXPAnimationObject* animationNodeOf(const JXNativeCall& call)
+=======
+JXAnimationNode* nodeOf(const JXNativeCall& call)
+>>>>>>> budget19c
 {
     JXJsObject* held = call.engineObject<JXJsObject>(AnimationScriptClassRecord());
     if (const auto* handle = dynamic_cast<const JXScriptAnimationHandle*>(held)) {
         return handle->getNode();
     }
-    return dynamic_cast<JXPAnimationObject*>(held);
+    return dynamic_cast<JXAnimationNode*>(held);
 }
 
 // Deletes the handle of a constructed object; a node's own wrapper holds the node (or nothing
@@ -60,9 +64,9 @@ JXComponent* componentArgument(const JXNativeCall& call, unsigned index)
 }
 
 // A new node of the model, playing and visible on a view-point billboard under the entity.
-JXPAnimationObject* showOnBillboard(const std::shared_ptr<JXModelAnimation>& model, JXEntityAssetCc& entity)
+JXAnimationNode* showOnBillboard(const std::shared_ptr<JXModelAnimation>& model, JXEntityAssetCc& entity)
 {
-    JXPAnimationObject* node = JXPAnimationObject::create(model, &entity, true);
+    JXAnimationNode* node = JXAnimationNode::create(model, &entity, true);
     if (!node) {
         return nullptr;
     }
@@ -86,7 +90,7 @@ void giveNode(const JXNativeCall& call, JS::HandleObject object)
     if (!model || !entity) {
         return;
     }
-    if (JXPAnimationObject* node = showOnBillboard(model, *entity)) {
+    if (JXAnimationNode* node = showOnBillboard(model, *entity)) {
         JS::SetReservedSlot(object, 0, JS::PrivateValue(static_cast<JXJsObject*>(new JXScriptAnimationHandle(*node))));
     }
 }
@@ -119,7 +123,11 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
                      .kindsText = "expecting number arguments", .optional = 1})) {
         return false;
     }
+<<<<<<< HEAD
     JXPAnimationObject* node = animationNodeOf(call);
+=======
+    JXAnimationNode* node = nodeOf(call);
+>>>>>>> budget19c
     if (!node) {
         return true;
     }
@@ -137,8 +145,13 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
+<<<<<<< HEAD
     const JXPAnimationObject* node = animationNodeOf(call);
     return !node || call.returnObject(createJsVec2(cx, node->getPosition() / kAnimationPointsPerUnit));
+=======
+    const JXAnimationNode* node = nodeOf(call);
+    return !node || call.returnObject(createJsVec2(cx, node->getPosition() / kPointsPerUnit));
+>>>>>>> budget19c
 }
 
 // Kinds are tested only once there is a node: without one any arguments pass.
@@ -148,7 +161,11 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (call.count() != 1 && call.count() != 3) {
         return call.fail("expecting 1 or 3 arguments");
     }
+<<<<<<< HEAD
     JXPAnimationObject* node = animationNodeOf(call);
+=======
+    JXAnimationNode* node = nodeOf(call);
+>>>>>>> budget19c
     if (!node) {
         return true;
     }
@@ -172,7 +189,11 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
+<<<<<<< HEAD
     const JXPAnimationObject* node = animationNodeOf(call);
+=======
+    const JXAnimationNode* node = nodeOf(call);
+>>>>>>> budget19c
     return !node || call.returnNumber(node->getRotation());
 }
 
@@ -184,7 +205,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check({.count = 2, .countText = "expecting 2 or 3 arguments", .optional = 1})) {
         return false;
     }
+<<<<<<< HEAD
     JXPAnimationObject* node = animationNodeOf(call);
+=======
+    JXAnimationNode* node = nodeOf(call);
+>>>>>>> budget19c
     if (!node) {
         return true;
     }
@@ -208,7 +233,11 @@ bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
+<<<<<<< HEAD
     const JXPAnimationObject* node = animationNodeOf(call);
+=======
+    const JXAnimationNode* node = nodeOf(call);
+>>>>>>> budget19c
     return !node || call.returnObject(createJsVec2(cx, fw::Vec2(node->getScaleX(), node->getScaleY())));
 }
 
@@ -222,7 +251,11 @@ bool nodeSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* kind, c
     if (!call.check({.count = 1, .countText = "expecting 1 argument", .kinds = kind, .kindsText = kindText})) {
         return false;
     }
+<<<<<<< HEAD
     if (JXPAnimationObject* node = animationNodeOf(call)) {
+=======
+    if (JXAnimationNode* node = nodeOf(call)) {
+>>>>>>> budget19c
         act(call, *node);
     }
     return true;
@@ -236,7 +269,11 @@ bool nodeAction(JSContext* cx, unsigned argc, JS::Value* vp, Act act)
     if (!call.check(kNoArguments)) {
         return false;
     }
+<<<<<<< HEAD
     if (JXPAnimationObject* node = animationNodeOf(call)) {
+=======
+    if (JXAnimationNode* node = nodeOf(call)) {
+>>>>>>> budget19c
         return act(call, *node);
     }
     return true;
@@ -245,18 +282,18 @@ bool nodeAction(JSContext* cx, unsigned argc, JS::Value* vp, Act act)
 bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeSetter(cx, argc, vp, "n", "expecting number argument",
-                      [](const JXNativeCall& call, JXPAnimationObject& node) { node.setOpacity(call.number(0)); });
+                      [](const JXNativeCall& call, JXAnimationNode& node) { node.setOpacity(call.number(0)); });
 }
 
 bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeSetter(cx, argc, vp, "b", "expecting boolean argument",
-                      [](const JXNativeCall& call, JXPAnimationObject& node) { node.setVisible(call.boolean(0)); });
+                      [](const JXNativeCall& call, JXAnimationNode& node) { node.setVisible(call.boolean(0)); });
 }
 
 bool play(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeAction(cx, argc, vp, [](const JXNativeCall&, JXPAnimationObject& node) {
+    return nodeAction(cx, argc, vp, [](const JXNativeCall&, JXAnimationNode& node) {
         node.play();
         node.spawnObjects();
         return true;
@@ -266,13 +303,13 @@ bool play(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setFrame(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeSetter(cx, argc, vp, "n", "expecting number argument",
-                      [](const JXNativeCall& call, JXPAnimationObject& node) { node.setFrame(call.integer(0)); });
+                      [](const JXNativeCall& call, JXAnimationNode& node) { node.setFrame(call.integer(0)); });
 }
 
 // The node's own box times its scales, in model units.
 bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeAction(cx, argc, vp, [](const JXNativeCall& call, JXPAnimationObject& node) {
+    return nodeAction(cx, argc, vp, [](const JXNativeCall& call, JXAnimationNode& node) {
         const fw::Rect box = node.getBoundingBox();
         const float sx = node.getScaleX() / kAnimationPointsPerUnit;
         const float sy = node.getScaleY() / kAnimationPointsPerUnit;
@@ -282,7 +319,7 @@ bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The mode of the billboard holding the node; nothing when its parent is no billboard.
-void orientBillboard(JXPAnimationObject& node, fw::BillBoard::Mode mode)
+void orientBillboard(JXAnimationNode& node, fw::BillBoard::Mode mode)
 {
     if (auto* board = dynamic_cast<fw::BillBoard*>(node.getParent())) {
         board->setMode(mode);
@@ -291,7 +328,7 @@ void orientBillboard(JXPAnimationObject& node, fw::BillBoard::Mode mode)
 
 bool setViewPointOriented(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeAction(cx, argc, vp, [](const JXNativeCall&, JXPAnimationObject& node) {
+    return nodeAction(cx, argc, vp, [](const JXNativeCall&, JXAnimationNode& node) {
         orientBillboard(node, fw::BillBoard::Mode::VIEW_POINT_ORIENTED);
         return true;
     });
@@ -299,7 +336,7 @@ bool setViewPointOriented(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setViewPlaneOriented(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeAction(cx, argc, vp, [](const JXNativeCall&, JXPAnimationObject& node) {
+    return nodeAction(cx, argc, vp, [](const JXNativeCall&, JXAnimationNode& node) {
         orientBillboard(node, fw::BillBoard::Mode::VIEW_PLANE_ORIENTED);
         return true;
     });

@@ -1,10 +1,10 @@
 #include "JXScriptAnimationComponent.h"
 
+#include "JXAnimationNode.h"
 #include "JXBillboardMode.h"
 #include "JXComponentAnimation.h"
 #include "JXModelAnimation.h"
 #include "JXNativeCall.h"
-#include "JXPAnimationObject.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"
@@ -135,7 +135,7 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!component) {
         return false;
     }
-    JXPAnimationObject* node = component->getAnimationObject();
+    JXAnimationNode* node = component->getAnimationNode();
     if (!node) {
         return true;
     }
@@ -150,7 +150,7 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        const JXPAnimationObject* node = component.getAnimationObject();
+        const JXAnimationNode* node = component.getAnimationNode();
         return call.returnObject(
             createJsQuaternion(call.cx(), node ? node->getRotationQuat() : fw::Quaternion::identity()));
     });
@@ -281,7 +281,7 @@ bool animationComponentDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 bool animationComponentSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return flagSetter(cx, argc, vp, [](JXComponentAnimation& component, bool visible) {
-        if (JXPAnimationObject* node = component.getAnimationObject()) {
+        if (JXAnimationNode* node = component.getAnimationNode()) {
             node->setVisible(visible);
         }
     });
@@ -290,7 +290,7 @@ bool animationComponentSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        const JXPAnimationObject* node = component.getAnimationObject();
+        const JXAnimationNode* node = component.getAnimationNode();
         return call.returnBool(node && node->isVisible());
     });
 }

@@ -5,20 +5,20 @@
 // the node through this handle and finds nothing once the node is gone. It never makes a wrapper
 // of its own (no script context); the object's finalizer deletes it.
 #include "JXJsObject.h"
-#include "JXPAnimationObject.h"
+#include "JXAnimationNode.h"
 
 #include <memory>
 
 class JXScriptAnimationHandle : public JXJsObject {
 public:
-    explicit JXScriptAnimationHandle(const JXPAnimationObject& node)
+    explicit JXScriptAnimationHandle(const JXAnimationNode& node)
         : JXJsObject(nullptr), m_node(node.getLivenessHandle())
     {
     }
 
     // The node while it lives, else null.
-    JXPAnimationObject* getNode() const { return m_node.lock().get(); }
+    JXAnimationNode* getNode() const { return m_node.lock().get(); }
 
 private:
-    std::weak_ptr<JXPAnimationObject> m_node;
+    std::weak_ptr<JXAnimationNode> m_node;
 };

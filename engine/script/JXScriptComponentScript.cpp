@@ -1,5 +1,6 @@
 #include "JXScriptComponentScript.h"
 
+#include "JXAnimationNode.h"
 #include "JXAttributeAvailableComponents.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeAsset.h"
@@ -27,7 +28,6 @@
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXNativeCall.h"
-#include "JXPAnimationObject.h"
 #include "JXPScreen.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
@@ -372,7 +372,7 @@ bool scriptAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
         return call.returnNull();
     }
     // The animation node makes its own "Animation" object; a component without node gives null.
-    return call.returnWrapper(named->getAnimationObject());
+    return call.returnWrapper(dynamic_cast<const JXJsObject*>(named->getAnimationNode()));
 }
 
 // With more than two arguments no kinds are examined and the defaults hold.

@@ -1,5 +1,6 @@
 #include "JXScriptEntity.h"
 
+#include "JXAnimationNode.h"
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
@@ -14,7 +15,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXPScreenUi.h"
 #include "JXNativeCall.h"
-#include "JXPAnimationObject.h"
 #include "JXScenePath.h"
 #include "JXScreenStackAccess.h"
 #include "JXScreenScene3D.h"
@@ -598,7 +598,7 @@ bool entitySetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
         mesh->setColor(channels);
     }
     for (JXComponentAnimation* animation : entity->getAnimationComponents()) {
-        JXPAnimationObject* node = animation->getAnimationObject();
+        JXAnimationNode* node = animation->getAnimationNode();
         if (!node) {
             return call.fail("setOpacity error: Animation Node has no Animation asset.");
         }

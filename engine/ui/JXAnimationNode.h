@@ -1,9 +1,9 @@
 #pragma once
 // What the widgets, the game-field objects and the 2D animation components need of the display
 // node of an animation model: making one, playing, stopping and timing it, fading and tinting
-// it, its objects' game layer and its z order on a game field. The 2D game field's node
-// (JXPAnimationObject) derives from it and installs the maker at start-up; callers that know the
-// field's class get it back through asAnimationObject. Main thread only.
+// it, its objects' game layer, its z order on a game field and a handle that expires with it. The
+// 2D game field's node (JXPAnimationObject) derives from it and installs the maker at start-up;
+// callers that know the field's class get it back through asAnimationObject. Main thread only.
 #include "base/Color.h"
 #include "scene/Node.h"
 
@@ -41,6 +41,9 @@ public:
     virtual int getFieldZOrder() const = 0;
     virtual const std::shared_ptr<JXModelAnimation>& getModel() const = 0;
     virtual JXPAnimationObject* asAnimationObject() = 0;
+    // A handle that expires when the node starts being destroyed (script objects other than the
+    // node's own wrapper keep one).
+    virtual std::weak_ptr<JXAnimationNode> getLivenessHandle() const = 0;
 
     // Runs every time the animation time passes the model's "Duration"; owners set it directly.
     std::function<void()> animationEndedCallback;

@@ -8,8 +8,8 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
+#include "JXScene3DAccess.h"
 #include "JXScreenOpener.h"
-#include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
 #include "JXServices.h"
 #include "JXStartSceneSource.h"
@@ -129,7 +129,8 @@ void JXPObjectEventObserver::update(float dt)
 void JXPObjectEventObserver::testGameOver(JXPScreenUi& ui, const std::shared_ptr<JXModel>& target)
 {
     JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
-    if (!scene || !scene->isGameOver()) {
+    JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+    if (!scene || !scene3d || !scene3d->isGameOver(scene)) {
         return;
     }
     m_active = false;

@@ -2,10 +2,6 @@
 
 #include "JXCharacterSelectorAccess.h"
 #include "JXDebugLog.h"
-#include "JXEntityAssetCc.h"
-#include "JXEntityCameraCc.h"
-#include "JXEntityLightCc.h"
-#include "JXEntityLightSunCc.h"
 #include "JXGameFieldAccess.h"
 #include "JXGraphicsUtils.h"
 #include "JXInputControllerAccess.h"
@@ -30,7 +26,7 @@
 #include "JXPScoreTable.h"
 #include "JXPSettingsController.h"
 #include "JXPSwitchStateTable.h"
-#include "JXScreenScene3D.h"
+#include "JXScene3DAccess.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
@@ -79,13 +75,13 @@ JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model)
     createJsObject(UiScriptClassRecord());
 }
 
-fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCamera; }
+fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCameraNode; }
 
 JXPScreenUi::~JXPScreenUi()
 {
     unscheduleUpdate();
-    if (m_uiCamera) {
-        m_uiCamera->release();
+    if (m_uiCameraNode) {
+        m_uiCameraNode->release();
     }
 }
 
@@ -110,7 +106,9 @@ fw::Scene* JXPScreenUi::createScene(bool loading)
     fw::Scene* scene = fw::Scene::create();
     // Everything on the screen has camera mask 4: without its camera in the scene it would draw
     // nothing and take no tap.
-    scene->addChild(screen->getUiCamera());
+    if (fw::Node* camera = screen->getExtraLayer()) {
+        scene->addChild(camera);
+    }
     scene->addChild(screen, 0, 0);
     return scene;
 }
@@ -159,6 +157,10 @@ bool JXPScreenUi::init()
 // An orthographic camera over the window, shifted so that the design area sits centred in it.
 void JXPScreenUi::createUiCamera()
 {
+    JXScene3DAccess* scene3d = JXScene3DAccess::getMaker();
+    if (!scene3d) {
+        return;
+    }
     const fw::Size window = winSize();
     const fw::Size design = JXModelGeneralSettings::getInstance()->getDesignSize();
     const float offsetX = (window.width - design.width) * 0.5f;
@@ -166,9 +168,10 @@ void JXPScreenUi::createUiCamera()
     auto model = JXModelCamera::create();
     model->setPosition(fw::Vec3(0, 0, 0));
     model->setRotation(fw::Vec3(0, 0, 0));
-    m_uiCamera = JXEntityCameraCc::create(model, nullptr);
-    m_uiCamera->retain();
-    fw::Camera* camera = m_uiCamera->getCamera();
+    m_uiCamera = scene3d->createCamera(model);
+    m_uiCameraNode = scene3d->nodeOf(m_uiCamera);
+    m_uiCameraNode->retain();
+    fw::Camera* camera = scene3d->getCamera(m_uiCamera);
     camera->setPosition3D(fw::Vec3(0, 0, 0));
     camera->setRotation3D(fw::Vec3(0, 0, 0));
     camera->initOrthographic(-offsetX, window.width - offsetX, -offsetY, window.height - offsetY, -1000.0f, 1000.0f);
@@ -179,15 +182,15 @@ void JXPScreenUi::createUiCamera()
 
 void JXPScreenUi::createUiSun()
 {
+    JXScene3DAccess* scene3d = JXScene3DAccess::getMaker();
+    if (!scene3d) {
+        return;
+    }
     auto model = JXModelLightSun::create();
     model->setName("Sun");
     model->setPosition(fw::Vec3(0, 10, 0));
     model->setRotation(fw::Vec3(-62, 0, 0));
-    m_uiSun = JXEntityLightSunCc::create(model, nullptr);
-    m_uiSun->setLightFlag(2);
-    addChild(m_uiSun);
-    // One update gives the light its world direction; no 3D screen runs this sun's hook.
-    m_uiSun->getLight()->update(0.0f);
+    m_uiSun = scene3d->createSun(model, 2, this);
 }
 
 // An invisible sprite at depth -10 in the middle of the window.
@@ -289,9 +292,13 @@ void JXPScreenUi::update(float dt)
 void JXPScreenUi::removeRemovedEntities()
 {
     for (const auto& [model, node] : getObjectEntries()) {
-        const auto* entity = dynamic_cast<const JXEntityAssetCc*>(node);
-        if (modelCastExact<JXModelObjectEntityProxy>(model) && entity && entity->isRemoved()) {
-            removeObject(entity->getProxyModel());
+        if (!modelCastExact<JXModelObjectEntityProxy>(model)) {
+            continue;
+        }
+        JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+        const JXEntityAssetCc* entity = scene3d ? scene3d->asAssetEntity(node) : nullptr;
+        if (entity && scene3d->isRemoved(entity)) {
+            removeObject(scene3d->getProxyModel(entity));
         }
     }
 }
@@ -396,13 +403,14 @@ void JXPScreenUi::openAfterClose(const std::shared_ptr<JXModel>& target, int run
         JXScreenOpener* opener = JXScreenOpener::getInstalled();
         const std::shared_ptr<JXModel> opened = opener ? opener->openScreen(target) : nullptr;
         JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
-        if (!modelCastExact<JXModelScreen>(opened) || !scene) {
+        JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+        if (!modelCastExact<JXModelScreen>(opened) || !scene || !scene3d) {
             return;
         }
         if (runMode == kScreenUiRunModePause) {
-            scene->setPause(true);
+            scene3d->setPause(scene, true);
         } else if (runMode == kScreenUiRunModeResume) {
-            scene->setPause(false);
+            scene3d->setPause(scene, false);
         }
     });
 }
@@ -424,7 +432,8 @@ JXEntityAssetCc* JXPScreenUi::createEntity(const std::string& assetName, fw::Nod
     if (!asset) {
         asset = findAssetByName<JXModelAssetActor>(assetName);
     }
-    if (!asset) {
+    JXScene3DAccess* scene3d = asset ? JXScene3DAccess::getMaker() : nullptr;
+    if (!scene3d) {
         return nullptr;
     }
     auto proxy = JXModelObjectEntityProxy::create();
@@ -434,14 +443,13 @@ JXEntityAssetCc* JXPScreenUi::createEntity(const std::string& assetName, fw::Nod
     proxy->setAsset(asset);
     proxy->addChild(entityAsset);
 
-    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(proxy, nullptr);
-    entity->autorelease();
-    entity->setCameraMask(getCameraMask(), true);
-    entity->onAddedToScene();
-    entity->startComponents();
-    insertObject(proxy, entity);
-    m_pendingObjects.push_back(entity);
-    (parent ? parent : getObjectLayer())->addChild(entity, proxy->getZDepth());
+    JXEntityAssetCc* entity = scene3d->createProxyEntity(proxy);
+    fw::Node* node = scene3d->nodeOf(entity);
+    node->setCameraMask(getCameraMask(), true);
+    scene3d->startEntity(entity);
+    insertObject(proxy, node);
+    m_pendingObjects.push_back(node);
+    (parent ? parent : getObjectLayer())->addChild(node, proxy->getZDepth());
     return entity;
 }
 
@@ -465,10 +473,11 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
     const std::shared_ptr<JXModelObjectButton> model = screenUiButtonModelOf(sender);
     closeWithAnimation([this, model] {
         JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
-        if (!scene) {
+        JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+        if (!scene || !scene3d) {
             return;
         }
-        scene->setPause(true);
+        scene3d->setPause(scene, true);
         performButtonAction(model);
     });
 }
@@ -490,8 +499,9 @@ void JXPScreenUi::onRestartButton(fw::Ref* sender)
         return;
     }
     closeWithAnimation([this] {
-        if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D()) {
-            scene->scheduleRestart();
+        JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+        if (JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D(); scene && scene3d) {
+            scene3d->scheduleRestart(scene);
         }
         JXGameFieldAccess* field = gameFieldToPlayAgain();
         if (!field) {

@@ -120,7 +120,8 @@ private:
     fw::MenuItem* m_gameServicesButton = nullptr;
     fw::MenuItem* m_windowedButton = nullptr;
     fw::MenuItem* m_fullscreenButton = nullptr;
-    JXEntityCameraCc* m_uiCamera = nullptr;  // one reference
+    JXEntityCameraCc* m_uiCamera = nullptr;  // m_uiCameraNode as the entity it is
+    fw::Node* m_uiCameraNode = nullptr;      // one reference
     JXEntityLightSunCc* m_uiSun = nullptr;   // a child
     bool m_buttonsEnabled = true;
     std::vector<fw::Node*> m_pendingObjects;  // children of the screen's nodes, not retained

@@ -1,6 +1,5 @@
 #include "JXPScreenWidgetFactory.h"
 
-#include "JXEntityAssetCc.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
@@ -11,6 +10,7 @@
 #include "JXPObjectLoadingBar.h"
 #include "JXPObjectSwipeControl.h"
 #include "JXPObjectText.h"
+#include "JXScene3DAccess.h"
 #include "JXPScreenUi.h"
 
 namespace {
@@ -64,8 +64,11 @@ fw::Node* JXPScreenWidgetFactory::createSwipeControl(const std::shared_ptr<JXMod
 
 fw::Node* JXPScreenWidgetFactory::createEntityProxy(const std::shared_ptr<JXModelObjectEntityProxy>& model)
 {
-    JXEntityAssetCc* entity = JXEntityAssetCc::createForProxy(model, nullptr);
-    entity->autorelease();
+    JXScene3DAccess* scene3d = JXScene3DAccess::getMaker();
+    if (!scene3d) {
+        return nullptr;
+    }
+    fw::Node* entity = scene3d->nodeOf(scene3d->createProxyEntity(model));
     entity->setCameraMask(JXPScreenUi::kUiCameraMask, true);
     return entity;
 }
@@ -87,16 +90,17 @@ void JXPScreenWidgetFactory::unlockButtons(const std::shared_ptr<JXModelObjectUn
 
 void JXPScreenWidgetFactory::startEntity(fw::Node* node)
 {
-    if (auto* entity = dynamic_cast<JXEntityAssetCc*>(node)) {
-        entity->onAddedToScene();
-        entity->startComponents();
+    JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+    if (JXEntityAssetCc* entity = scene3d ? scene3d->asAssetEntity(node) : nullptr) {
+        scene3d->startEntity(entity);
     }
 }
 
 void JXPScreenWidgetFactory::setWidgetAnimationState(const std::shared_ptr<JXModelObject>&, fw::Node* node, int state)
 {
-    if (auto* entity = dynamic_cast<JXEntityAssetCc*>(node)) {
-        entity->setAnimationState(state);
+    JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+    if (JXEntityAssetCc* entity = scene3d ? scene3d->asAssetEntity(node) : nullptr) {
+        scene3d->setAnimationState(entity, state);
     } else if (auto* image = dynamic_cast<JXPObjectImage*>(node)) {
         image->setAnimationState(state);
     } else if (auto* text = dynamic_cast<JXPObjectText*>(node)) {

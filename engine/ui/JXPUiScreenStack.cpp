@@ -2,7 +2,6 @@
 
 #include "JXBaseModelScreen.h"
 #include "JXDebugLog.h"
-#include "JXEntityCameraCc.h"
 #include "JXModelController.h"
 #include "JXModelNode.h"
 #include "JXModelScene.h"
@@ -12,10 +11,10 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
-#include "JXScene.h"
-#include "JXScreenScene3D.h"
+#include "JXScene3DAccess.h"
 #include "app/Director.h"
 #include "base/Ref.h"
+#include "scene/Scene.h"
 
 #include <optional>
 #include <string>
@@ -37,10 +36,11 @@ void runScene(fw::Scene* scene)
 std::optional<std::string> runningWorldOf(const JXPUiScreenStack* stack)
 {
     const JXScreenScene3D* screen = stack->getGameScreen3D();
-    if (!screen || !screen->getSceneModel()) {
+    const JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+    if (!screen || !scene3d || !scene3d->getSceneModel(screen)) {
         return std::nullopt;
     }
-    return screen->getSceneModel()->getName();
+    return scene3d->getSceneModel(screen)->getName();
 }
 
 }  // namespace
@@ -126,11 +126,17 @@ JXPScreenUi* JXPUiScreenStack::makeUiScreen(const std::shared_ptr<JXModel>& mode
     return screen;
 }
 
-JXScene* JXPUiScreenStack::makeUiScene(JXPScreenUi* screen)
+fw::Scene* JXPUiScreenStack::makeUiScene(JXPScreenUi* screen)
 {
-    JXScene* scene = JXScene::create();
+    JXScene3DAccess* scene3d = JXScene3DAccess::getMaker();
+    fw::Scene* scene = scene3d ? scene3d->createRootScene() : nullptr;
+    if (!scene) {
+        return nullptr;
+    }
     scene->scheduleUpdate();
-    scene->addChild(screen->getUiCamera());
+    if (fw::Node* camera = screen->getExtraLayer()) {
+        scene->addChild(camera);
+    }
     scene->addChild(screen, 0, 0);
     screen->setGlobalZOrder(1.0f);
     return scene;
@@ -143,10 +149,11 @@ void JXPUiScreenStack::pushScreen(const std::shared_ptr<JXModel>& model)
         m_uiScreen = nullptr;
     }
     JXPScreenUi* screen = makeUiScreen(model, false);
-    if (m_gameScreen3D) {
-        m_gameScreen3D->attachUiScreen(screen);
-    } else {
-        fw::Director::getInstance()->replaceScene(makeUiScene(screen));
+    JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+    if (m_gameScreen3D && scene3d) {
+        scene3d->attachUiScreen(m_gameScreen3D, screen);
+    } else if (fw::Scene* scene = makeUiScene(screen)) {
+        fw::Director::getInstance()->replaceScene(scene);
     }
     // Its objects take their opening pose before the first frame is drawn.
     screen->update(0.0f);
@@ -169,21 +176,26 @@ void JXPUiScreenStack::letGoOfScreens()
     }
     m_screenModels.clear();
     if (m_gameScreen3D) {
-        queueForRelease(m_gameScreen3D);
+        queueForRelease(JXScene3DAccess::getInstalled()->nodeOf(m_gameScreen3D));
         m_gameScreen3D = nullptr;
     }
 }
 
 void JXPUiScreenStack::openScene(const std::shared_ptr<JXModelScene>& model)
 {
+    JXScene3DAccess* scene3d = JXScene3DAccess::getMaker();
+    if (!scene3d) {
+        return;
+    }
     letGoOfScreens();
     // The new screen is current before its init, which opens the UI linked from the scene's "UI"
     // port through this stack.
-    m_gameScreen3D = JXScreenScene3D::create(model);
-    JXScene* scene = JXScene::create();
+    m_gameScreen3D = scene3d->createGameScreen(model);
+    fw::Node* screen = scene3d->nodeOf(m_gameScreen3D);
+    fw::Scene* scene = scene3d->createRootScene();
     scene->scheduleUpdate();
-    scene->addChild(m_gameScreen3D);
-    m_gameScreen3D->init();
+    scene->addChild(screen);
+    screen->init();
     fw::Director::getInstance()->replaceScene(scene);
 }
 
@@ -206,13 +218,18 @@ void JXPUiScreenStack::showLoadingScreen()
         return;
     }
     JXPScreenUi* screen = makeUiScreen(JXModelController::getInstance()->getFirstModel<JXModelScreenStart>(), true);
-    runScene(makeUiScene(screen));
+    if (fw::Scene* scene = makeUiScene(screen)) {
+        runScene(scene);
+    }
 }
 
 void JXPUiScreenStack::clear()
 {
     releaseQueued();
     fw::safeRelease(m_uiScreen);
-    fw::safeRelease(m_gameScreen3D);
+    if (m_gameScreen3D) {
+        JXScene3DAccess::getInstalled()->nodeOf(m_gameScreen3D)->release();
+        m_gameScreen3D = nullptr;
+    }
     m_screenModels.clear();
 }

@@ -24,11 +24,11 @@
 class JXModel;
 class JXModelScene;
 class JXModelScreenScene;
-class JXScene;
 
 namespace fw {
 class Node;
 class Ref;
+class Scene;
 }  // namespace fw
 
 class JXPUiScreenStack : public JXScreenOpener, public JXScreenStackAccess {
@@ -83,8 +83,9 @@ private:
     void queueForRelease(fw::Node* screen);
     // A new initialised UI screen for the model, held as the current one.
     JXPScreenUi* makeUiScreen(const std::shared_ptr<JXModel>& model, bool loading);
-    // A new root scene, its update scheduled, holding the UI screen's camera and the screen.
-    static JXScene* makeUiScene(JXPScreenUi* screen);
+    // A new root scene, its update scheduled, holding the UI screen's camera and the screen; null
+    // when none can be made.
+    static fw::Scene* makeUiScene(JXPScreenUi* screen);
 
     JXScreenScene3D* m_gameScreen3D = nullptr;  // retained
     JXPScreenUi* m_uiScreen = nullptr;          // retained

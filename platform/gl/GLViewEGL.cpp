@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "gl/GLDriverWarmUp.h"
 #include "gl/GLHeaders.h"
 #include "os/DebugOutput.h"
 
@@ -59,6 +60,12 @@ EGLContext createCurrentContext(EGLDisplay display, EGLConfig config) {
 
 }  // namespace
 
+void* GLViewEGL::initialiseDisplay() {
+    EGLDisplay display = openSurfacelessDisplay();
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return EGL_NO_DISPLAY;
+    return display;
+}
+
 GLViewEGL* GLViewEGL::create(int width, int height) {
     auto* view = new GLViewEGL();
     if (!view->initContext(width, height)) {
@@ -76,8 +83,10 @@ bool GLViewEGL::initContext(int width, int height) {
         eglLogLine("invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
         return false;
     }
-    EGLDisplay display = openSurfacelessDisplay();
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+    // A warm-up started at process start may be initialising the same display.
+    GLDriverWarmUp::waitForDriver();
+    EGLDisplay display = initialiseDisplay();
+    if (display == EGL_NO_DISPLAY) {
         eglLogLine("no EGL surfaceless display");
         return false;
     }

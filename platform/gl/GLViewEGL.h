@@ -14,6 +14,9 @@ public:
     // Autoreleased view with a current context and a width x height frame, or null (with a log line)
     // when EGL or the GL entry points are unavailable.
     static GLViewEGL* create(int width, int height);
+    // Mesa's surfaceless display, initialised (which loads the driver); EGL_NO_DISPLAY when there
+    // is none or it cannot be initialised. Nothing is logged.
+    static void* initialiseDisplay();
     ~GLViewEGL() override;
 
     bool isOpenGLReady() const override { return _context != nullptr; }

@@ -1,5 +1,6 @@
 #include "JXPAppDelegate.h"
 
+#include "JXComponentScriptServices.h"
 #include "JXDebugLog.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXInputHandler.h"
@@ -19,6 +20,7 @@
 #include "JXPScreenScene.h"
 #include "JXPSettingsController.h"
 #include "JXPUiScreenStack.h"
+#include "JXScene3DServices.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
 #include "JXScriptContext.h"
@@ -57,6 +59,8 @@ JXPAppDelegate::JXPAppDelegate()
 {
     JXScriptRuntime::getInstance();
     JXPGameFieldServices::install();
+    JXScene3DServices::install();
+    JXComponentScriptServices::install();
     m_dataLoaded.exchange(false);
     JXLoadingFinisher::install(this);
 }

@@ -1,9 +1,13 @@
 // jxplayer: plays the game exported beside it (data/data.pkg and the resources in data/).
 #include "JXPAppDelegate.h"
 #include "JXPEntryPoint.h"
+#include "gl/GLDriverWarmUp.h"
 
 int main()
 {
+    // Loads the OpenGL driver on a side thread while the script runtime, the archive and the
+    // script context are made; the view waits for it. Declared first, it is waited for last.
+    const fw::GLDriverWarmUp driverWarmUp;
     // The one application object. It lives in main, not in a static, so that it is destroyed
     // before main returns on every path, early failure or normal end: its destructor saves and
     // deletes the script context while the other process-wide objects still exist.

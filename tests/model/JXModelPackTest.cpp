@@ -241,3 +241,71 @@ TEST_F(ModelPack, EachModelReadsItsAttributesByTheirOwnNamesUnderTheCurrentKeyTa
     first->unpack(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(attributes, zone)));
     EXPECT_EQ(first->count->getValue(), 6);
 }
+
+namespace {
+
+// An attribute whose sub-map holds another model's map under "Inner", read before a value of
+// the attribute's own.
+class NestingAttribute : public JXAttribute {
+public:
+    NestingAttribute(const std::string& name, JXModel* owner) : JXAttribute(name, owner) {}
+    void unpack(const JXMessagePackMap& map) override
+    {
+        JXMessagePackMap innerMap;
+        if (map.getMap("Inner", innerMap)) {
+            inner->unpack(innerMap);
+        }
+        map.getInt("value", value);
+    }
+
+    std::shared_ptr<JXTestScalarModel> inner = JXTestScalarModel::create();
+    std::int32_t value = 0;
+};
+
+}  // namespace
+
+// A model reads every attribute it had when its unpack began, however many it has, and an
+// attribute that unpacks another model within its own read still finds its sub-map intact.
+TEST_F(ModelPack, WideModelsAndModelsUnpackedWithinAnAttributeReadEveryValue)
+{
+    constexpr int kExtra = 40;
+    JXKeyTable::NameTable table = JXKeyTable::getNameTable();
+    for (int i = 0; i < kExtra; ++i) {
+        table.emplace("A" + std::to_string(i), static_cast<std::int32_t>(table.size()));
+    }
+    table.emplace("Nest", static_cast<std::int32_t>(table.size()));
+    table.emplace("Inner", static_cast<std::int32_t>(table.size()));
+    JXKeyTable::replace(table);
+
+    auto model = JXTestScalarModel::create();
+    std::vector<JXAttributeInt*> extra;
+    for (int i = 0; i < kExtra; ++i) {
+        extra.push_back(new JXAttributeInt("A" + std::to_string(i), model.get()));
+    }
+    auto* nest = new NestingAttribute("Nest", model.get());
+
+    msgpack::zone zone;
+    auto valueMap = [&](std::int32_t value) {
+        JXMessagePackMap map(zone);
+        map.putInt("value", value);
+        return map;
+    };
+    JXMessagePackMap attributes(zone);
+    for (int i = 0; i < kExtra; ++i) {
+        attributes.putMap("A" + std::to_string(i), valueMap(100 + i));
+    }
+    attributes.putMap("Count", valueMap(7));
+    JXMessagePackMap inner(zone);
+    inner.putMap("Count", valueMap(3));
+    JXMessagePackMap nested = valueMap(42);
+    nested.putMap("Inner", inner);
+    attributes.putMap("Nest", nested);
+
+    model->unpack(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(attributes, zone)));
+    for (int i = 0; i < kExtra; ++i) {
+        EXPECT_EQ(extra[static_cast<std::size_t>(i)]->getValue(), 100 + i) << "A" << i;
+    }
+    EXPECT_EQ(model->count->getValue(), 7);
+    EXPECT_EQ(nest->inner->count->getValue(), 3);
+    EXPECT_EQ(nest->value, 42);
+}

@@ -124,7 +124,7 @@ TEST_F(ShaderProgramsTest, UV1ScaleIsAProgramOfItsOwn)
     EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(128, 128, 128, 255)));
 }
 
-TEST_F(ShaderProgramsTest, FailedCompileIsRememberedAndGivesThePlainProgram)
+TEST_F(ShaderProgramsTest, FailedCompileIsRememberedAndGivesThePlainProgramUntilTheCacheIsDropped)
 {
     using F = JXMaterialFeatures;
     files.write("data/shaders/JXGeneric.fsh", "void main() { this is not a shader }\n");
@@ -135,6 +135,16 @@ TEST_F(ShaderProgramsTest, FailedCompileIsRememberedAndGivesThePlainProgram)
     log.clear();
     ASSERT_NE(buildMaterialShader(featuresOf({&F::alphaTest})), nullptr);
     EXPECT_TRUE(log.empty());  // not compiled again
+
+    // Once the program cache is gone (a view releasing its context does that), the failure is
+    // forgotten with it and the mended files compile.
+    fw::GLProgramState::purgeSharedStates();
+    fw::GLProgramCache::destroyInstance();
+    fw::GLProgramState* mended = buildMaterialShader(featuresOf({&F::alphaTest}));
+    ASSERT_NE(mended, nullptr);
+    EXPECT_EQ(countOf("Compiling Shader for: GenericAlphaTest"), 1);
+    EXPECT_NE(mended->getGLProgram(), fw::GLProgramCache::getInstance()->getGLProgram(fw::GLProgram::SHADER_3D_POSITION));
+    EXPECT_EQ(fw::GLProgramCache::getInstance()->getGLProgram("GenericAlphaTest"), mended->getGLProgram());
 }
 
 TEST_F(ShaderProgramsTest, GroundNeedsAScreenAndEffectsTakeTwoKinds)

@@ -52,6 +52,10 @@ protected:
         install(this);
         files.write("data/shaders/JXTextureGround.vsh", fwtest::shaderText("JXTextureGround.vsh"));
         files.write("data/shaders/JXTextureGround.fsh", fwtest::shaderText("JXTextureGround.fsh"));
+        // An earlier test's ground without these files left the plain program cached under the
+        // ground's name: the ground compiles its program from the files above.
+        fw::GLProgramState::purgeSharedStates();
+        fw::GLProgramCache::destroyInstance();
     }
     void TearDown() override
     {

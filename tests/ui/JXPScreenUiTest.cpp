@@ -38,6 +38,7 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
+#include "JXScene3DAccess.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenOpener.h"
 #include "JXServices.h"
@@ -519,6 +520,32 @@ TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheF
     EXPECT_EQ(entity->getParent(), nullptr);
     EXPECT_TRUE(screen->findObjectsByName("Bot").empty());
     entity->release();
+}
+
+// A program that never connects the 3D scene runtime: the screen opens and runs without its
+// camera and sun, a script's entity is refused, and each refusal says why.
+TEST_F(UiScreenTest, WithoutThe3DRuntimeConnectedAScreenOpensWithoutCameraSunOrEntities)
+{
+    auto actor = JXModelAssetUnitActor::create();
+    actor->setName("Bot");
+    actor->setId(901);
+    JXModelController::getInstance()->addModel(actor);
+    struct Reconnect {
+        JXScene3DAccess* access = JXScene3DAccess::getInstalled();
+        ~Reconnect() { JXScene3DAccess::install(access); }
+    } reconnect;
+    JXScene3DAccess::install(nullptr);
+
+    auto* screen = new MusicScreen(makeScreenModel());
+    screen->autorelease();
+    EXPECT_TRUE(screen->init());
+    scene->addChild(screen, 0, 0);
+    EXPECT_EQ(screen->getUiCamera(), nullptr);
+    EXPECT_EQ(screen->getExtraLayer(), nullptr);
+    EXPECT_EQ(screen->getUiSun(), nullptr);
+    EXPECT_EQ(screen->createEntity("Bot", nullptr), nullptr);
+    frames(2);
+    EXPECT_EQ(logCount("[JXScene3DAccess] not installed"), 3);
 }
 
 }  // namespace

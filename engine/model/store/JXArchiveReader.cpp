@@ -4,9 +4,12 @@
 #include <zlib.h>
 
 #include <cassert>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -108,26 +111,68 @@ bool isAes(const zip_stat_t& stat) {
 
 // The bytes of one entry: a single allocation at the size the directory states, not zero-filled,
 // into which the entry is inflated or copied directly.
+//
+// The reused buffer (readEntryReusingBuffer) is malloc's memory, resized with realloc to each
+// entry's stated size: glibc shrinks and grows its large blocks by remapping them rather than
+// copying, so the pages the last entry touched serve the next one, and the buffer never holds
+// more than the entry it is reading.
 struct JXArchiveReader::EntryBuffer {
-    std::unique_ptr<unsigned char[]> bytes;
+    explicit EntryBuffer(bool reused) : reused(reused) {}
+    ~EntryBuffer() {
+        if (reused) {
+            std::free(bytes);
+        } else {
+            delete[] bytes;
+        }
+    }
+    EntryBuffer(const EntryBuffer&) = delete;
+    EntryBuffer& operator=(const EntryBuffer&) = delete;
+
+    unsigned char* bytes = nullptr;
     std::size_t size = 0;
     std::size_t capacity = 0;
+    const bool reused;
+
+    // Empties the buffer for the next entry; a reused one larger than the entry's stated size
+    // (0 when unknown) gives its surplus back.
+    void restart(std::size_t statedSize) {
+        size = 0;
+        if (!reused || statedSize == 0 || statedSize >= capacity) return;
+        if (void* smaller = std::realloc(bytes, statedSize)) {
+            bytes = static_cast<unsigned char*>(smaller);
+            capacity = statedSize;
+        }
+    }
 
     void reserve(std::size_t wanted) {
         if (wanted <= capacity) return;
         // The length is a signed 32-bit count: a larger entry is not one of ours.
         if (wanted > kMaxEntrySize) raiseResult(kBadZipFile, "Unable to read the file:");
-        auto larger = std::make_unique_for_overwrite<unsigned char[]>(wanted);
-        if (size > 0) std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
+        if (reused) {
+            void* larger = std::realloc(bytes, wanted);
+            if (larger == nullptr) throw std::bad_alloc();
+            bytes = static_cast<unsigned char*>(larger);
+        } else {
+            auto* larger = new unsigned char[wanted];
+            if (size > 0) std::memcpy(larger, bytes, size);
+            delete[] bytes;
+            bytes = larger;
+        }
         capacity = wanted;
     }
 
     void append(const unsigned char* chunk, std::size_t n) {
         if (n > kMaxEntrySize - size) raiseResult(kBadZipFile, "Unable to read the file:");
         if (size + n > capacity) reserve(std::min(std::max(size + n, capacity * 2), kMaxEntrySize));
-        std::memcpy(bytes.get() + size, chunk, n);
+        std::memcpy(bytes + size, chunk, n);
         size += n;
+    }
+
+    // The bytes of a buffer that is not reused, for the caller to own.
+    std::unique_ptr<unsigned char[]> take() {
+        size = 0;
+        capacity = 0;
+        return std::unique_ptr<unsigned char[]>(std::exchange(bytes, nullptr));
     }
 };
 
@@ -404,18 +449,44 @@ bool JXArchiveReader::readEntry(const std::string& name, std::unique_ptr<unsigne
                                 std::int32_t& length, const std::string& password) {
     data.reset();
     length = 0;
+    EntryBuffer buffer(false);
+    if (!readInto(name, buffer, password)) return false;
+    if (buffer.size > 0) {
+        length = static_cast<std::int32_t>(buffer.size);
+        data = buffer.take();
+    }
+    return true;
+}
+
+bool JXArchiveReader::readEntryReusingBuffer(const std::string& name, const unsigned char*& data,
+                                             std::int32_t& length, const std::string& password) {
+    data = nullptr;
+    length = 0;
+    if (reusedBuffer_ == nullptr) reusedBuffer_ = std::make_unique<EntryBuffer>(true);
+    if (!readInto(name, *reusedBuffer_, password)) return false;
+    if (reusedBuffer_->size > 0) {
+        data = reusedBuffer_->bytes;
+        length = static_cast<std::int32_t>(reusedBuffer_->size);
+    }
+    return true;
+}
+
+void JXArchiveReader::releaseReusedBuffer() {
+    reusedBuffer_.reset();
+}
+
+bool JXArchiveReader::readInto(const std::string& name, EntryBuffer& buffer, const std::string& password) {
+    buffer.size = 0;
     if (!locateEntry(name, password)) return false;
-    EntryBuffer buffer;
     try {
-        buffer.reserve(trustedSize(entry_->stat));
+        const std::size_t statedSize = trustedSize(entry_->stat);
+        buffer.restart(statedSize);
+        buffer.reserve(statedSize);
         readToEnd(buffer);
     } catch (...) {
+        buffer.size = 0;
         closeEntry();
         throw;
-    }
-    if (buffer.size > 0) {
-        data = std::move(buffer.bytes);
-        length = static_cast<std::int32_t>(buffer.size);
     }
     return true;
 }
@@ -442,7 +513,7 @@ void JXArchiveReader::readToEnd(EntryBuffer& buffer) {
             buffer.append(chunk, n);
             continue;
         }
-        const std::size_t n = entry_->read(buffer.bytes.get() + buffer.size, buffer.capacity - buffer.size);
+        const std::size_t n = entry_->read(buffer.bytes + buffer.size, buffer.capacity - buffer.size);
         if (n == 0) break;
         buffer.size += n;
     }

@@ -51,6 +51,14 @@ public:
     // raised error data is empty and length 0.
     bool readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,
                    std::int32_t& length, const std::string& password);
+    // Reads like readEntry, but into a buffer the reader keeps for its next reads of this kind:
+    // a run of reads takes fresh memory only for an entry larger than every one before it. The
+    // reader owns data, which stays valid until the next such read, releaseReusedBuffer or the
+    // reader's end.
+    bool readEntryReusingBuffer(const std::string& name, const unsigned char*& data, std::int32_t& length,
+                                const std::string& password);
+    // Frees the buffer that readEntryReusingBuffer keeps.
+    void releaseReusedBuffer();
 
     // Size of the raw reads from the archive, in bytes.
     static constexpr std::size_t kReadChunkSize = 16384;
@@ -77,6 +85,8 @@ private:
     void openWalkEntry(const std::string& name, const std::string& password);
     // The directory's uncompressed size when it is plausible, else 0.
     std::size_t trustedSize(const struct zip_stat& stat) const;
+    // Reads the whole entry into the buffer, emptied first; false when there is no such entry.
+    bool readInto(const std::string& name, EntryBuffer& buffer, const std::string& password);
     // Reads the open entry to its end into the buffer and closes it.
     void readToEnd(EntryBuffer& buffer);
 
@@ -89,4 +99,6 @@ private:
     // Non-empty exactly while entry_ is open.
     std::string currentEntryName_;
     std::unique_ptr<Entry> entry_;
+    // The buffer of readEntryReusingBuffer; null until its first read.
+    std::unique_ptr<EntryBuffer> reusedBuffer_;
 };

@@ -145,14 +145,15 @@ void JXModelController::modelRemoved(const std::shared_ptr<JXModel>& model)
 }
 
 namespace {
-// The model an attribute of exactly class T refers to; empty for other classes.
-template <class T>
+// The model an attribute of exactly one of the classes Ts refers to; empty for other classes.
+// The attribute's class is asked once, not once per candidate class.
+template <class... Ts>
 std::shared_ptr<JXModel> referencedModel(JXBaseAttribute* attribute)
 {
-    if (attribute->typeId() != T::staticTypeId()) {
-        return nullptr;
-    }
-    return static_cast<T*>(attribute)->getValue();
+    const std::uint32_t type = attribute->typeId();
+    std::shared_ptr<JXModel> target;
+    (void)((type == Ts::staticTypeId() && (target = static_cast<Ts*>(attribute)->getValue(), true)) || ...);
+    return target;
 }
 
 // The assets that the entity assets anywhere below a sub-scene instance.
@@ -176,19 +177,9 @@ std::vector<std::shared_ptr<JXModel>> subSceneAssets(const std::shared_ptr<JXMod
 void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& model)
 {
     for (JXBaseAttribute* attribute : model->getAttributes()) {
-        std::shared_ptr<JXModel> target = referencedModel<JXAttributeAnimation>(attribute);
-        if (!target) {
-            target = referencedModel<JXAttributeShape>(attribute);
-        }
-        if (!target) {
-            target = referencedModel<JXAttributeSprite>(attribute);
-        }
-        if (!target) {
-            target = referencedModel<JXAttributeMesh>(attribute);
-        }
-        if (!target) {
-            target = referencedModel<JXAttributeComponent>(attribute);
-        }
+        const std::shared_ptr<JXModel> target =
+            referencedModel<JXAttributeAnimation, JXAttributeShape, JXAttributeSprite, JXAttributeMesh,
+                            JXAttributeComponent>(attribute);
         if (target) {
             addModel(target);
         }
@@ -204,13 +195,8 @@ void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& mode
 void JXModelController::removeReferencedModels(const std::shared_ptr<JXModel>& model)
 {
     for (JXBaseAttribute* attribute : model->getAttributes()) {
-        std::shared_ptr<JXModel> target = referencedModel<JXAttributeAnimation>(attribute);
-        if (!target) {
-            target = referencedModel<JXAttributeShape>(attribute);
-        }
-        if (!target) {
-            target = referencedModel<JXAttributeComponent>(attribute);
-        }
+        const std::shared_ptr<JXModel> target =
+            referencedModel<JXAttributeAnimation, JXAttributeShape, JXAttributeComponent>(attribute);
         if (target) {
             removeModel(target);
         }

@@ -283,7 +283,11 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
         }
         next = m_archiveReader->nextEntryNameUnopened();
     }
-    return state.nextPhase() == JXModelLoadingState::kPhaseComplete;
+    if (state.nextPhase() != JXModelLoadingState::kPhaseComplete) {
+        return false;
+    }
+    m_archiveReader->releaseReusedBuffer();
+    return true;
 }
 
 bool JXModelController::loadNextFolderStep()
@@ -324,12 +328,15 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
         return kLoadFailed;
     }
     debugLog("[JXModelController] load data(%d) for class from archive file: %s", pass, name.c_str());
-    std::unique_ptr<unsigned char[]> bytes;
+    // The reader's one buffer serves every data file in turn: the files of a load are read one
+    // after the other and unpacked at once, and reusing the pages of the last one is cheaper
+    // than touching fresh memory for each.
+    const unsigned char* bytes = nullptr;
     std::int32_t length = 0;
-    if (!m_archiveReader->readEntry(name, bytes, length, descramblePassword(passwordSlot))) {
+    if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
         return kLoadMissing;
     }
-    unpackNamingFile(name, [&] { unpackDataFile(bytes.get(), static_cast<std::size_t>(length), pass); });
+    unpackNamingFile(name, [&] { unpackDataFile(bytes, static_cast<std::size_t>(length), pass); });
     return kLoadRead;
 }
 
@@ -362,6 +369,8 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
     // released before the next one is read, while the zone's first chunk is kept rather than
     // allocated and freed again for every map.
     msgpack::zone zone(kZoneChunkSize);
+    // Refilled for each map, keeping one buffer of entries for the whole file.
+    JXMessagePackMap map;
     while (offset < length) {
         zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);
@@ -370,7 +379,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             return;
         }
         offset += reader.getOffset();
-        const JXMessagePackMap map = JXMessagePackMap::fromObject(*record);
+        JXMessagePackMap::readInto(*record, map);
 
         std::uint32_t id = 0;
         if (!map.getUInt(jxkeys::kId, id)) {

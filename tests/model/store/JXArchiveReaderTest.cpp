@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -104,6 +105,17 @@ bool readText(JXArchiveReader& reader, const std::string& name, const std::strin
     return found;
 }
 
+// readEntryReusingBuffer into a text.
+bool readReusedText(JXArchiveReader& reader, const std::string& name, const std::string& password,
+                    std::string& text) {
+    const unsigned char* data = nullptr;
+    std::int32_t length = -1;
+    const bool found = reader.readEntryReusingBuffer(name, data, length, password);
+    text.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+    EXPECT_EQ(data == nullptr, length == 0);
+    return found;
+}
+
 std::string raisedText(const std::function<void()>& action) {
     try {
         action();
@@ -131,6 +143,24 @@ TEST_P(ArchiveRoundTrip, ReadsEveryEntryWholeAndTwice) {
     }
 }
 
+// One kept buffer serves entries that grow, shrink and are empty, in either order, and again
+// after it was released.
+TEST_P(ArchiveRoundTrip, ReadsEveryEntryIntoOneReusedBuffer) {
+    const auto& [writePassword, readPassword] = GetParam();
+    TempDir dir;
+    JXArchiveReader reader(writeSample(dir, writePassword));
+    std::vector<std::pair<std::string, std::string>> entries = sampleEntries();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& [name, bytes] : entries) {
+            std::string text;
+            ASSERT_TRUE(readReusedText(reader, name, readPassword, text)) << name;
+            EXPECT_EQ(text, bytes) << name << " in pass " << pass;
+        }
+        std::reverse(entries.begin(), entries.end());
+        if (pass == 1) reader.releaseReusedBuffer();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Passwords, ArchiveRoundTrip,
                          ::testing::Values(std::make_pair(std::string(), std::string()),
                                            std::make_pair(std::string(), std::string("any")),
@@ -147,6 +177,14 @@ TEST(ArchiveReader, MissingEntryIsFalseWithNoData) {
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(length, 0);
     EXPECT_FALSE(reader.readEntry("keys.pack", data, length, "pw"));  // exact case only
+
+    // The reused buffer's last bytes are not handed out for a missing entry.
+    std::string text;
+    ASSERT_TRUE(readReusedText(reader, "Keys.pack", "pw", text));
+    const unsigned char* kept = nullptr;
+    EXPECT_FALSE(reader.readEntryReusingBuffer("keys.pack", kept, length, "pw"));
+    EXPECT_EQ(kept, nullptr);
+    EXPECT_EQ(length, 0);
 }
 
 TEST(ArchiveReader, WalkSkipsFoldersAndKeepsItsCursor) {
@@ -328,6 +366,8 @@ TEST(ArchiveReader, AlteredEncryptedDataIsADamagedEntry) {
     std::string text;
     EXPECT_EQ(raisedText([&] { readText(reader, "big.pack", "pw", text); }),
               "Unable to read the file: Bad archive");
+    EXPECT_EQ(raisedText([&] { readReusedText(reader, "big.pack", "pw", text); }),
+              "Unable to read the file: Bad archive");
 }
 
 namespace {
@@ -364,6 +404,8 @@ TEST(ArchiveReader, MisstatedEntrySizesReadTrueBytesOrRaise) {
                 for (int time = 0; time < 2; ++time) {
                     ASSERT_TRUE(readText(reader, "big.pack", password, text));
                     EXPECT_EQ(text, content) << "stated " << stated << ", password '" << password << "'";
+                    ASSERT_TRUE(readReusedText(reader, "big.pack", password, text));
+                    EXPECT_EQ(text, content) << "reused, stated " << stated << ", password '" << password << "'";
                 }
             } catch (const std::exception& error) {
                 EXPECT_EQ(std::string(error.what()).rfind("Unable to ", 0), 0u) << error.what();
