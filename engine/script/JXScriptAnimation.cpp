@@ -26,11 +26,7 @@ constexpr unsigned short kEntityCameraMask = 2;
 
 // The node of the receiver: the node itself for its own wrapper, the node a constructed object's
 // handle still reaches; null for an object without node and once the node is gone.
-<<<<<<< HEAD
-JXPAnimationObject* animationNodeOf(const JXNativeCall& call)
-=======
-JXAnimationNode* nodeOf(const JXNativeCall& call)
->>>>>>> budget19c
+JXAnimationNode* animationNodeOf(const JXNativeCall& call)
 {
     JXJsObject* held = call.engineObject<JXJsObject>(AnimationScriptClassRecord());
     if (const auto* handle = dynamic_cast<const JXScriptAnimationHandle*>(held)) {
@@ -123,11 +119,7 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
                      .kindsText = "expecting number arguments", .optional = 1})) {
         return false;
     }
-<<<<<<< HEAD
-    JXPAnimationObject* node = animationNodeOf(call);
-=======
-    JXAnimationNode* node = nodeOf(call);
->>>>>>> budget19c
+    JXAnimationNode* node = animationNodeOf(call);
     if (!node) {
         return true;
     }
@@ -145,13 +137,8 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
-<<<<<<< HEAD
-    const JXPAnimationObject* node = animationNodeOf(call);
+    const JXAnimationNode* node = animationNodeOf(call);
     return !node || call.returnObject(createJsVec2(cx, node->getPosition() / kAnimationPointsPerUnit));
-=======
-    const JXAnimationNode* node = nodeOf(call);
-    return !node || call.returnObject(createJsVec2(cx, node->getPosition() / kPointsPerUnit));
->>>>>>> budget19c
 }
 
 // Kinds are tested only once there is a node: without one any arguments pass.
@@ -161,11 +148,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (call.count() != 1 && call.count() != 3) {
         return call.fail("expecting 1 or 3 arguments");
     }
-<<<<<<< HEAD
-    JXPAnimationObject* node = animationNodeOf(call);
-=======
-    JXAnimationNode* node = nodeOf(call);
->>>>>>> budget19c
+    JXAnimationNode* node = animationNodeOf(call);
     if (!node) {
         return true;
     }
@@ -189,11 +172,7 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
-<<<<<<< HEAD
-    const JXPAnimationObject* node = animationNodeOf(call);
-=======
-    const JXAnimationNode* node = nodeOf(call);
->>>>>>> budget19c
+    const JXAnimationNode* node = animationNodeOf(call);
     return !node || call.returnNumber(node->getRotation());
 }
 
@@ -205,11 +184,7 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check({.count = 2, .countText = "expecting 2 or 3 arguments", .optional = 1})) {
         return false;
     }
-<<<<<<< HEAD
-    JXPAnimationObject* node = animationNodeOf(call);
-=======
-    JXAnimationNode* node = nodeOf(call);
->>>>>>> budget19c
+    JXAnimationNode* node = animationNodeOf(call);
     if (!node) {
         return true;
     }
@@ -233,11 +208,7 @@ bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
-<<<<<<< HEAD
-    const JXPAnimationObject* node = animationNodeOf(call);
-=======
-    const JXAnimationNode* node = nodeOf(call);
->>>>>>> budget19c
+    const JXAnimationNode* node = animationNodeOf(call);
     return !node || call.returnObject(createJsVec2(cx, fw::Vec2(node->getScaleX(), node->getScaleY())));
 }
 
@@ -251,11 +222,7 @@ bool nodeSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* kind, c
     if (!call.check({.count = 1, .countText = "expecting 1 argument", .kinds = kind, .kindsText = kindText})) {
         return false;
     }
-<<<<<<< HEAD
-    if (JXPAnimationObject* node = animationNodeOf(call)) {
-=======
-    if (JXAnimationNode* node = nodeOf(call)) {
->>>>>>> budget19c
+    if (JXAnimationNode* node = animationNodeOf(call)) {
         act(call, *node);
     }
     return true;
@@ -269,11 +236,7 @@ bool nodeAction(JSContext* cx, unsigned argc, JS::Value* vp, Act act)
     if (!call.check(kNoArguments)) {
         return false;
     }
-<<<<<<< HEAD
-    if (JXPAnimationObject* node = animationNodeOf(call)) {
-=======
-    if (JXAnimationNode* node = nodeOf(call)) {
->>>>>>> budget19c
+    if (JXAnimationNode* node = animationNodeOf(call)) {
         return act(call, *node);
     }
     return true;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kLabelPointsPerUnit = 50.0f;
+constexpr float kComponentLabelPointsPerUnit = 50.0f;
 
 JXComponentLabel* labelOf(const JXNativeCall& call)
 {
@@ -54,7 +54,7 @@ bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
                        [](const JXNativeCall& call, JXComponentLabel& label) { label.setText(call.text(0)); });
 }
 
-bool labelSetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelSetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelSetter(cx, argc, vp,
                        {.count = 1, .countText = "expecting 1 argument - alpha", .kinds = "n",
@@ -76,7 +76,7 @@ bool labelOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // Two numbers keep the stored z, three replace it. The component is looked for before the kinds
 // are checked, so a gone component with bad arguments reports "null reference".
-bool labelSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 2, .countText = "expecting 2-3 arguments (x, y, optional z)", .optional = 1})) {
@@ -97,11 +97,11 @@ bool labelSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool labelPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
         const fw::Label* node = label.getLabel();
-        return !node || call.returnObject(createJsVec2(call.cx(), node->getPosition() / kLabelPointsPerUnit));
+        return !node || call.returnObject(createJsVec2(call.cx(), node->getPosition() / kComponentLabelPointsPerUnit));
     });
 }
 
@@ -133,19 +133,19 @@ bool alignText(JSContext* cx, unsigned argc, JS::Value* vp)
                        });
 }
 
-bool labelDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
         return call.returnObject(createJsRect(call.cx(), label.getDimensions()));
     });
 }
 
-const JSFunctionSpec kLabelFunctions[] = {
+const JSFunctionSpec kComponentLabelFunctions[] = {
     JS_FN("setText", setText, 1, kScriptFunctionAttributes),
-    JS_FN("setOpacity", labelSetOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("setOpacity", componentLabelSetOpacity, 1, kScriptFunctionAttributes),
     JS_FN("opacity", labelOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("setPosition", labelSetPosition, 1, kScriptFunctionAttributes),
-    JS_FN("position", labelPosition, 1, kScriptFunctionAttributes),
+    JS_FN("setPosition", componentLabelSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("position", componentLabelPosition, 1, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
@@ -153,7 +153,7 @@ const JSFunctionSpec kLabelFunctions[] = {
     JS_FN("setFont", setFont, 1, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FN("alignText", alignText, 0, kScriptFunctionAttributes),
-    JS_FN("dimensions", labelDimensions, 0, kScriptFunctionAttributes),
+    JS_FN("dimensions", componentLabelDimensions, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -167,5 +167,5 @@ JXScriptClass& ComponentLabelScriptClassRecord()
 
 bool installComponentLabelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLabelFunctions, nullptr);
+    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kComponentLabelFunctions, nullptr);
 }
