@@ -21,8 +21,8 @@ const bool kPhysicsAccess = [] {
     return true;
 }();
 
-// The behaviour components reach the script layer (which makes their script components) as
-// the program's start-up connects them.
+// The behaviour components reach the script layer (hook calls, script values, the making of
+// script components) as the program's start-up connects them.
 const bool kComponentScripts = [] {
     JXComponentScriptServices::install();
     return true;

@@ -1,7 +1,6 @@
 #include "JXComponent.h"
 
 #include "JXBaseAttribute.h"
-#include "JXBaseScriptContext.h"
 #include "JXCompound.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
@@ -11,17 +10,10 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelMesh.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptAnimationModel.h"
-#include "JXScriptAssetModel.h"
-#include "JXScriptClass.h"
-#include "JXScriptConversion.h"
-#include "JXScriptMeshModel.h"
-#include "JXScriptModelWrapper.h"
-#include "JXScriptSharedNatives.h"
+#include "JXScriptCallAccess.h"
+#include "JXScriptContextAccess.h"
 
 #include <jsapi.h>
-#include <js/Object.h>
-#include <js/PropertySpec.h>
 
 #include <limits>
 
@@ -33,25 +25,10 @@ constexpr float kPortTableMaxLoad = 1.0f;
 
 } // namespace
 
-JXScriptClass& componentScriptClass()
-{
-    static JXScriptClass record("Component", JXScriptClass::Kind::kWrapper);
-    return record;
-}
-
-bool installComponentClass(JSContext* cx, JS::Handle<JSObject*> global)
-{
-    static const JSFunctionSpec functions[] = {
-        JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
-        JS_FS_END,
-    };
-    return componentScriptClass().install(cx, global, scriptNoConstructor, nullptr, functions, nullptr);
-}
-
 JXComponent::JXComponent() : m_ports(kPortTableBuckets)
 {
     m_ports.max_load_factor(kPortTableMaxLoad);
-    createJsObject(componentScriptClass());
+    createJsObject("Component");
 }
 
 JXComponent::~JXComponent()
@@ -121,43 +98,48 @@ void JXComponent::fillPortTable(JXEntityCc* entity, const std::shared_ptr<JXMode
 
 void JXComponent::onScriptValue(JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value)
 {
-    JXBaseScriptContext* context = getScriptContext();
+    const JXScriptCallAccess* scripts = JXScriptCallAccess::getInstalled();
+    JXScriptContextAccess* context = getScriptContext();
+    JSContext* cx = scripts && context ? context->getJsContext() : nullptr;
     if (value.isBoolean()) {
         onBoolSignal(sender, port, value.toBoolean());
     } else if (value.isNumber()) {
         onFloatSignal(sender, port, static_cast<float>(value.toNumber()));
     } else if (value.isString()) {
-        if (context) {
-            JS::Rooted<JSString*> text(context->getJsContext(), value.toString());
-            onStringSignal(sender, port, scriptStringToText(context->getJsContext(), text));
+        if (cx) {
+            JS::Rooted<JSString*> text(cx, value.toString());
+            onStringSignal(sender, port, scripts->stringToText(cx, text));
         }
-    } else if (value.isObject() && context) {
-        onObjectValue(context->getJsContext(), sender, port, value);
+    } else if (value.isObject() && cx) {
+        onObjectValue(*scripts, cx, sender, port, value);
     }
 }
 
-void JXComponent::onObjectValue(JSContext* cx, JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value)
+void JXComponent::onObjectValue(const JXScriptCallAccess& scripts, JSContext* cx, JXComponent* sender,
+                                JXBaseAttribute* port, JS::Handle<JS::Value> value)
 {
     // Model objects first, by their class: an "AnimationModel" with a "z" is still an animation.
     // A model object whose model is gone reaches nothing.
     JS::Rooted<JSObject*> object(cx, &value.toObject());
-    if (animationModelScriptClass().isClassOf(object)) {
-        if (auto model = modelCast<JXModelAnimation>(wrappedModel(cx, value, animationModelScriptClass()))) {
+    const JXScriptCallAccess::ModelObject modelObject = scripts.readModelObject(cx, object);
+    switch (modelObject.kind) {
+    case JXScriptCallAccess::ModelObjectKind::kAnimation:
+        if (auto model = modelCast<JXModelAnimation>(modelObject.model)) {
             onAnimationModelSignal(sender, port, model);
         }
         return;
-    }
-    if (assetModelScriptClass().isClassOf(object)) {
-        if (auto model = modelCast<JXModelAsset>(wrappedModel(cx, value, assetModelScriptClass()))) {
+    case JXScriptCallAccess::ModelObjectKind::kAsset:
+        if (auto model = modelCast<JXModelAsset>(modelObject.model)) {
             onAssetModelSignal(sender, port, model);
         }
         return;
-    }
-    if (meshModelScriptClass().isClassOf(object)) {
-        if (auto model = modelCast<JXModelMesh>(wrappedModel(cx, value, meshModelScriptClass()))) {
+    case JXScriptCallAccess::ModelObjectKind::kMesh:
+        if (auto model = modelCast<JXModelMesh>(modelObject.model)) {
             onMeshModelSignal(sender, port, model);
         }
         return;
+    case JXScriptCallAccess::ModelObjectKind::kNone:
+        break;
     }
     bool hasZ = false;
     if (!JS_HasProperty(cx, object, "z", &hasZ)) {
@@ -166,12 +148,12 @@ void JXComponent::onObjectValue(JSContext* cx, JXComponent* sender, JXBaseAttrib
     }
     if (hasZ) {
         fw::Vec3 vector;
-        if (readJsVec3(cx, value, vector)) {
+        if (scripts.readVec3(cx, value, vector)) {
             onVec3Signal(sender, port, vector);
         }
     } else {
         fw::Vec2 vector;
-        if (readJsVec2(cx, value, vector)) {
+        if (scripts.readVec2(cx, value, vector)) {
             onVec2Signal(sender, port, vector);
         }
     }

@@ -33,7 +33,7 @@ class JXModelAsset;
 class JXModelAnimation;
 class JXModelMesh;
 class JXScreenScene3D;
-class JXScriptClass;
+class JXScriptCallAccess;
 
 class JXComponent : public fw::Ref, public JXJsObject {
 public:
@@ -126,7 +126,8 @@ protected:
 
 private:
     // onScriptValue of an object: a model object by its class, else a 3D or 2D vector.
-    void onObjectValue(JSContext* cx, JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value);
+    void onObjectValue(const JXScriptCallAccess& scripts, JSContext* cx, JXComponent* sender, JXBaseAttribute* port,
+                       JS::Handle<JS::Value> value);
 
     std::shared_ptr<JXModel> m_model;
     fw::Node* m_node = nullptr;
@@ -135,8 +136,3 @@ private:
     std::unordered_map<std::string, JXBaseAttribute*> m_ports;
     bool m_removalFlag = false;
 };
-
-// The script class "Component": the default wrapper of every component.
-JXScriptClass& componentScriptClass();
-// Installs the class on global (its realm entered); false when the engine failed.
-bool installComponentClass(JSContext* cx, JS::Handle<JSObject*> global);

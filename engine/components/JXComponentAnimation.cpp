@@ -16,7 +16,6 @@
 #include "JXModelScene.h"
 #include "JXModelUnitBoxes.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptAnimationComponent.h"
 #include "JXSprite3D.h"
 
 #include "3d/BillBoard.h"
@@ -32,7 +31,7 @@ constexpr float kPointsPerUnit = 50.0f;
 
 JXComponentAnimation::JXComponentAnimation()
 {
-    createJsObject(AnimationComponentScriptClassRecord());
+    createJsObject("AnimationComponent");
 }
 
 JXComponentAnimation::~JXComponentAnimation()

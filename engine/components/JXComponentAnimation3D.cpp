@@ -19,7 +19,6 @@
 #include "JXModelSpriteContainer.h"
 #include "JXModelUnitBoxes.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptModel3D.h"
 #include "JXShaderPrograms.h"
 #include "JXSprite3D.h"
 
@@ -58,7 +57,7 @@ bool isPort(const JXComponent& component, const JXBaseAttribute* port, const cha
 JXComponentAnimation3D::JXComponentAnimation3D()
 {
     m_features.sceneUniforms = true;
-    createJsObject(Model3DScriptClassRecord());
+    createJsObject("Model3D");
 }
 
 JXComponentAnimation3D::~JXComponentAnimation3D()

@@ -2,8 +2,8 @@
 
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
-#include "JXBaseScriptContext.h"
 #include "JXCompound.h"
+#include "JXScriptContextAccess.h"
 
 void JXComponentDelay::onBoolSignal(JXComponent*, JXBaseAttribute* port, bool value)
 {
@@ -28,7 +28,7 @@ void JXComponentDelay::append(JS::Handle<JS::Value> value)
     Pending entry{attributeValue(getAttributeAs<JXAttributeFloat>("Delay")), JS::UndefinedValue(), nullptr};
     if (value.isGCThing()) {
         // Only a script sends a script thing, so a context is there to root it.
-        JXBaseScriptContext* context = JXBaseScriptContext::getApplicationContext();
+        JXScriptContextAccess* context = JXScriptContextAccess::getApplicationContext();
         if (!context || !context->getJsContext()) {
             return;
         }

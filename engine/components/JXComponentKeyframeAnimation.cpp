@@ -6,11 +6,10 @@
 #include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentSubScene.h"
 #include "JXModelKeyframeAnimation.h"
-#include "JXScriptKeyframeAnimation.h"
 
 #include "actions/ActionInterval.h"
 
-JXComponentKeyframeAnimation::JXComponentKeyframeAnimation() { createJsObject(KeyframeAnimationScriptClassRecord()); }
+JXComponentKeyframeAnimation::JXComponentKeyframeAnimation() { createJsObject("Keyframe Animation"); }
 
 JXComponentKeyframeAnimation::~JXComponentKeyframeAnimation() { releaseAction(); }
 

@@ -14,7 +14,6 @@
 #include "JXModelController.h"
 #include "JXModelFont.h"
 #include "JXModelScene.h"
-#include "JXScriptComponentLabel.h"
 #include "JXScreenScene3D.h"
 #include "JXSprite3D.h"
 
@@ -74,7 +73,7 @@ std::uint8_t truncatedChannel(float value)
 
 JXComponentLabel::JXComponentLabel()
 {
-    createJsObject(ComponentLabelScriptClassRecord());
+    createJsObject("ComponentLabel");
 }
 
 JXComponentLabel::~JXComponentLabel()

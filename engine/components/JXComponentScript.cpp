@@ -1,10 +1,10 @@
 #include "JXComponentScript.h"
 
 #include "JXBaseAttribute.h"
-#include "JXBaseScriptContext.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
-#include "JXScriptConversion.h"
+#include "JXScriptCallAccess.h"
+#include "JXScriptContextAccess.h"
 #include "app/Director.h"
 #include "gl/GLView.h"
 #include "input/EventListenerTouchOneByOne.h"
@@ -26,11 +26,11 @@ JS::Value objectOrNull(JSObject* object) { return object ? JS::ObjectValue(*obje
 
 JS::Value scriptObjectOf(const JXJsObject* owner) { return objectOrNull(owner ? owner->getJsObject() : nullptr); }
 
-bool noArguments(JSContext*, JS::RootedValueVector&) { return true; }
+bool noArguments(const JXScriptCallAccess&, JSContext*, JS::RootedValueVector&) { return true; }
 
-JS::Value stringValue(JSContext* cx, const std::string& text)
+JS::Value stringValue(const JXScriptCallAccess& scripts, JSContext* cx, const std::string& text)
 {
-    JSString* string = newScriptString(cx, text);
+    JSString* string = scripts.newString(cx, text);
     return string ? JS::StringValue(string) : JS::NullValue();
 }
 
@@ -47,23 +47,24 @@ JXComponentScript::~JXComponentScript()
 template <class Build, class UseResult>
 void JXComponentScript::call(const char* name, bool quiet, Build buildArguments, UseResult useResult)
 {
-    JXBaseScriptContext* context = getScriptContext();
+    const JXScriptCallAccess* scripts = JXScriptCallAccess::getInstalled();
+    JXScriptContextAccess* context = JXScriptContextAccess::getApplicationContext();
     JSObject* wrapper = getJsObject();
     // A component outliving its script context (shut-down) calls nothing: the context is gone
     // once it is no longer the application's.
-    if (!context || !wrapper || context != JXBaseScriptContext::getApplicationContext()) {
+    if (!scripts || !context || !wrapper || getScriptContext() != context) {
         return;
     }
     JSContext* cx = context->getJsContext();
     JS::RootedObject object(cx, wrapper);
     JSAutoRealm realm(cx, object);
     JS::RootedValueVector arguments(cx);
-    if (!buildArguments(cx, arguments)) {
+    if (!buildArguments(*scripts, cx, arguments)) {
         JS_ClearPendingException(cx);
         return;
     }
     JS::RootedValue result(cx);
-    if (context->callMethodResult(object, name, arguments, &result, quiet)) {
+    if (scripts->callMethodResult(object, name, arguments, &result, quiet)) {
         useResult(result);
     }
 }
@@ -87,28 +88,30 @@ void JXComponentScript::update(float dt)
     const fw::Size frameSize = currentFrameSize();
     if (frameSize.width != m_frameSize.width || frameSize.height != m_frameSize.height) {
         m_frameSize = frameSize;
-        call("screenResize", true, [&](JSContext*, JS::RootedValueVector& arguments) {
+        call("screenResize", true, [&](const JXScriptCallAccess&, JSContext*, JS::RootedValueVector& arguments) {
             return arguments.append(JS::NumberValue(frameSize.width)) &&
                    arguments.append(JS::NumberValue(frameSize.height));
         });
     }
     call("update", true,
-         [&](JSContext*, JS::RootedValueVector& arguments) { return arguments.append(JS::DoubleValue(dt)); });
+         [&](const JXScriptCallAccess&, JSContext*, JS::RootedValueVector& arguments) {
+             return arguments.append(JS::DoubleValue(dt));
+         });
 }
 
 template <class MakeValue>
 void JXComponentScript::signal(JXComponent* sender, JXBaseAttribute* port, MakeValue makeValue)
 {
-    call("signal", false, [&](JSContext* cx, JS::RootedValueVector& arguments) {
-        return arguments.append(stringValue(cx, port ? port->getName() : std::string())) &&
-               arguments.append(makeValue(cx)) && arguments.append(scriptObjectOf(sender));
+    call("signal", false, [&](const JXScriptCallAccess& scripts, JSContext* cx, JS::RootedValueVector& arguments) {
+        return arguments.append(stringValue(scripts, cx, port ? port->getName() : std::string())) &&
+               arguments.append(makeValue(scripts, cx)) && arguments.append(scriptObjectOf(sender));
     });
 }
 
 void JXComponentScript::onScriptValue(JXComponent* sender, JXBaseAttribute* port, JS::Handle<JS::Value> value)
 {
     // The value comes from another script object, possibly of another realm: wrap it into ours.
-    signal(sender, port, [&](JSContext* cx) {
+    signal(sender, port, [&](const JXScriptCallAccess&, JSContext* cx) {
         JS::RootedValue wrapped(cx, value);
         return JS_WrapValue(cx, &wrapped) ? wrapped.get() : JS::UndefinedValue();
     });
@@ -116,32 +119,38 @@ void JXComponentScript::onScriptValue(JXComponent* sender, JXBaseAttribute* port
 
 void JXComponentScript::onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value)
 {
-    signal(sender, port, [&](JSContext*) { return JS::BooleanValue(value); });
+    signal(sender, port, [&](const JXScriptCallAccess&, JSContext*) { return JS::BooleanValue(value); });
 }
 
 void JXComponentScript::onFloatSignal(JXComponent* sender, JXBaseAttribute* port, float value)
 {
-    signal(sender, port, [&](JSContext*) { return numberToScript(value); });
+    signal(sender, port, [&](const JXScriptCallAccess& scripts, JSContext*) { return scripts.numberValue(value); });
 }
 
 void JXComponentScript::onVec2Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec2 value)
 {
-    signal(sender, port, [&](JSContext* cx) { return objectOrNull(createJsVec2(cx, value)); });
+    signal(sender, port, [&](const JXScriptCallAccess& scripts, JSContext* cx) {
+        return objectOrNull(scripts.createVec2(cx, value));
+    });
 }
 
 void JXComponentScript::onVec3Signal(JXComponent* sender, JXBaseAttribute* port, fw::Vec3 value)
 {
-    signal(sender, port, [&](JSContext* cx) { return objectOrNull(createJsVec3(cx, value)); });
+    signal(sender, port, [&](const JXScriptCallAccess& scripts, JSContext* cx) {
+        return objectOrNull(scripts.createVec3(cx, value));
+    });
 }
 
 void JXComponentScript::onStringSignal(JXComponent* sender, JXBaseAttribute* port, const std::string& value)
 {
-    signal(sender, port, [&](JSContext* cx) { return stringValue(cx, value); });
+    signal(sender, port, [&](const JXScriptCallAccess& scripts, JSContext* cx) {
+        return stringValue(scripts, cx, value);
+    });
 }
 
 void JXComponentScript::onEntitySignal(JXComponent* sender, JXBaseAttribute* port, JXEntityCc* value)
 {
-    signal(sender, port, [&](JSContext*) { return scriptObjectOf(value); });
+    signal(sender, port, [&](const JXScriptCallAccess&, JSContext*) { return scriptObjectOf(value); });
 }
 
 template <class UseResult>
@@ -151,8 +160,8 @@ void JXComponentScript::callTouch(const char* name, fw::Touch* touch, UseResult 
     location.y = fw::Director::getInstance()->getWinSize().height - location.y;
     call(
         name, false,
-        [&](JSContext* cx, JS::RootedValueVector& arguments) {
-            return arguments.append(objectOrNull(createJsVec2(cx, location))) &&
+        [&](const JXScriptCallAccess& scripts, JSContext* cx, JS::RootedValueVector& arguments) {
+            return arguments.append(objectOrNull(scripts.createVec2(cx, location))) &&
                    arguments.append(JS::Int32Value(touch->getID()));
         },
         useResult);
@@ -196,9 +205,9 @@ void JXComponentScript::callRequested(const std::string& name, JS::Handle<JS::Va
     result.setUndefined();
     call(
         "requested", true,
-        [&](JSContext* cx, JS::RootedValueVector& arguments) {
+        [&](const JXScriptCallAccess& scripts, JSContext* cx, JS::RootedValueVector& arguments) {
             JS::RootedValue wrapped(cx, value);
-            return JS_WrapValue(cx, &wrapped) && arguments.append(stringValue(cx, name)) &&
+            return JS_WrapValue(cx, &wrapped) && arguments.append(stringValue(scripts, cx, name)) &&
                    arguments.append(wrapped) && arguments.append(scriptObjectOf(requester));
         },
         [&](JS::Handle<JS::Value> answer) { result.set(answer); });

@@ -66,14 +66,16 @@ public:
     const fw::Size& getFrameSize() const { return m_frameSize; }
 
 private:
-    // Calls the function of the wrapper with the arguments buildArguments appends (inside the
-    // wrapper's realm), and useResult with its result when the call succeeded. Nothing is called
-    // without a wrapper or once the script context is gone.
+    // Calls the function of the wrapper with the arguments buildArguments (script access, engine
+    // context, arguments) appends inside the wrapper's realm, and useResult with its result when
+    // the call succeeded. Nothing is called without a wrapper, once the script context is gone
+    // or while the script layer has installed no access.
     template <class Build, class UseResult>
     void call(const char* name, bool quiet, Build buildArguments, UseResult useResult);
     template <class Build>
     void call(const char* name, bool quiet, Build buildArguments);
-    // "signal" (port name, the value makeValue makes in the realm, sender's object).
+    // "signal" (port name, the value makeValue (script access, engine context) makes in the
+    // realm, sender's object).
     template <class MakeValue>
     void signal(JXComponent* sender, JXBaseAttribute* port, MakeValue makeValue);
     // "touchBegan" / "touchMove" / "touchEnded" (location from the top left, touch id).

@@ -6,7 +6,6 @@
 #include "JXAttributeTable.h"
 #include "JXModelSound.h"
 #include "JXOneShotSound.h"
-#include "JXScriptComponentSound.h"
 #include "JXSound.h"
 
 namespace {
@@ -18,7 +17,7 @@ constexpr int kStopDelay = 3;
 
 JXComponentSound::JXComponentSound()
 {
-    createJsObject(ComponentSoundScriptClassRecord());
+    createJsObject("ComponentSound");
 }
 
 JXComponentSound::~JXComponentSound()

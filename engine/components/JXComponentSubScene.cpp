@@ -13,7 +13,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelKeyframeAnimation.h"
 #include "JXModelSubScene.h"
-#include "JXScriptSubScene.h"
 #include "JXSprite3D.h"
 
 #include "3d/AttachNode.h"
@@ -31,7 +30,7 @@ constexpr float kDepthStep = 0.0001f;
 
 }  // namespace
 
-JXComponentSubScene::JXComponentSubScene() { createJsObject(SubSceneScriptClassRecord()); }
+JXComponentSubScene::JXComponentSubScene() { createJsObject("Sub Scene"); }
 
 JXComponentSubScene::~JXComponentSubScene()
 {

@@ -11,7 +11,6 @@
 #include "JXGraphicsUtils.h"
 #include "JXModel.h"
 #include "JXModelSpriteContainer.h"
-#include "JXScriptComponentTrail.h"
 
 #include "3d/MotionStreak3D.h"
 #include "base/Mat4.h"
@@ -45,7 +44,7 @@ fw::BlendFunc blendFuncOf(const std::string& blending)
 
 JXComponentTrail::JXComponentTrail()
 {
-    createJsObject(ComponentTrailScriptClassRecord());
+    createJsObject("ComponentTrail");
 }
 
 JXComponentTrail::~JXComponentTrail() = default;

@@ -15,7 +15,6 @@
 #include "JXMath.h"
 #include "JXModelAsset.h"
 #include "JXPhysicsFilterBits.h"
-#include "JXScriptComponentCollision.h"
 #include "JXStringUtils.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -55,7 +54,7 @@ JXEntityCc* entityOfRecord(const JXPhysicsUserData& record)
 JXComponentCollision::JXComponentCollision() : m_affectedAsset(JXComponentPhysics3D::kAffectedNone)
 {
     m_userData.collision = this;
-    createJsObject(ComponentCollisionScriptClassRecord());
+    createJsObject("ComponentCollision");
 }
 
 JXComponentCollision::~JXComponentCollision()

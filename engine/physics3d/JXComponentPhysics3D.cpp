@@ -24,7 +24,6 @@
 #include "JXModelScene.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptComponentPhysics3D.h"
 #include "JXStringUtils.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -109,7 +108,7 @@ JXComponentPhysics3D::JXComponentPhysics3D()
 {
     m_userData.physics = this;
     m_active = true;
-    createJsObject(ComponentPhysics3DScriptClassRecord());
+    createJsObject("ComponentPhysics3D");
 }
 
 JXComponentPhysics3D::~JXComponentPhysics3D()

@@ -1,10 +1,9 @@
 #include "JXDiscreteDynamicsWorld.h"
 
 #include "CollisionCheckCallback.h"
+#include "JXMath.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXPhysicsUserData.h"
-#include "JXScriptPhysicsWorld.h"
-#include "JXScriptConversion.h"
 #include "MultiCollisionCallback.h"
 #include "RayTestCallback.h"
 
@@ -78,7 +77,7 @@ JXDiscreteDynamicsWorld::JXDiscreteDynamicsWorld(btDispatcher* dispatcher, btBro
                                                  btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, constraintSolver, configuration)
 {
-    createJsObject(PhysicsWorldScriptClassRecord());
+    createJsObject("Physics World");
 }
 
 JXDiscreteDynamicsWorld::~JXDiscreteDynamicsWorld() { destroyJsObject(); }

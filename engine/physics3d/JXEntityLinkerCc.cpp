@@ -7,7 +7,6 @@
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXMinimalModelClasses.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptLinker.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -45,7 +44,7 @@ JXEntityLinkerCc::JXEntityLinkerCc(const std::shared_ptr<JXModelEntityLinker>& m
         m_jointPosition = model->getPosition();
         m_hingeAxis = hingeAxisFromText(attributeValue(model->getHingeAxis()));
     }
-    createJsObject(LinkerScriptClassRecord());
+    createJsObject("Linker");
 }
 
 JXEntityLinkerCc::~JXEntityLinkerCc() { releaseConstraint(); }

@@ -13,7 +13,6 @@
 #include "JXPhysicsComponentAccess.h"
 #include "JXScenePhysicsAccess.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptEntity.h"
 #include "JXShadowmapPass.h"
 #include "JXSprite3D.h"
 
@@ -89,7 +88,7 @@ JXEntityAssetCc::JXEntityAssetCc(const std::shared_ptr<JXModelEntityAsset>& mode
     if (model) {
         if (auto asset = model->getAsset()) setName(asset->getName());
     }
-    createJsObject(EntityScriptClassRecord());
+    createJsObject("Entity");
     registerBrainEvents();
 }
 

@@ -8,7 +8,6 @@
 #include "JXModelEntityAsset.h"
 #include "JXScenePath.h"
 #include "JXScreenScene3D.h"
-#include "JXScriptCamera.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
 #include "scene/Camera.h"
@@ -66,7 +65,7 @@ JXEntityCameraCc::JXEntityCameraCc(const std::shared_ptr<JXModelCamera>& model, 
         m_followOffset = model->getFollowOffset();
         m_followThreshold = model->getFollowThreshold();
     }
-    createJsObject(CameraScriptClassRecord());
+    createJsObject("Camera");
 }
 
 JXEntityCameraCc* JXEntityCameraCc::create(const std::shared_ptr<JXModelCamera>& model, JXScreenScene3D* screen)

@@ -6,7 +6,6 @@
 #include "JXMath.h"
 #include "JXModelCamera.h"
 #include "JXModelLightSun.h"
-#include "JXScriptSun.h"
 #include "app/Director.h"
 #include "base/Vec4.h"
 #include "scene/Camera.h"
@@ -98,7 +97,7 @@ JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& m
     }
     addChild(m_light);
 
-    createJsObject(SunScriptClassRecord());
+    createJsObject("Sun");
 }
 
 JXEntityLightSunCc* JXEntityLightSunCc::create(const std::shared_ptr<JXModelLightSun>& model, JXScreenScene3D* screen)

@@ -4,7 +4,6 @@
 #include "JXBaseAttribute.h"
 #include "JXEntityLightCc.h"
 #include "JXModelEntityPointLight.h"
-#include "JXScriptPointLight.h"
 
 #include <string>
 
@@ -22,12 +21,12 @@ float pointLightCcFloatAttribute(const JXModelEntity& model, const char* name, f
 }  // namespace
 
 JXEntityPointLightCc::JXEntityPointLightCc(const std::shared_ptr<JXModelEntityPointLight>& model, JXScreenScene3D* screen)
-    : JXEntityPointLightCc(model, screen, JXEntityLightCc::kPoint, PointLightScriptClassRecord())
+    : JXEntityPointLightCc(model, screen, JXEntityLightCc::kPoint, "Point Light")
 {
 }
 
 JXEntityPointLightCc::JXEntityPointLightCc(const std::shared_ptr<JXBaseModelEntityLight>& model, JXScreenScene3D* screen,
-                                           int lightType, const JXScriptClass& scriptClass)
+                                           int lightType, const char* scriptClassName)
     : JXEntityCc(model, screen)
 {
     m_light = JXEntityLightCc::create(lightType);
@@ -42,7 +41,7 @@ JXEntityPointLightCc::JXEntityPointLightCc(const std::shared_ptr<JXBaseModelEnti
         m_light->localDirection = fw::Vec3(0.0f, 0.0f, -1.0f);
     }
     addChild(m_light);
-    createJsObject(scriptClass);
+    createJsObject(scriptClassName);
 }
 
 void JXEntityPointLightCc::update(float dt)

@@ -10,7 +10,6 @@
 class JXBaseModelEntityLight;
 class JXEntityLightCc;
 class JXModelEntityPointLight;
-class JXScriptClass;
 
 class JXEntityPointLightCc : public JXEntityCc {
 public:
@@ -27,8 +26,9 @@ public:
     JXEntityLightCc* getLight() const { return m_light; }
 
 protected:
+    // scriptClassName: the script class of the node's wrapper ("Point Light", "Spot Light").
     JXEntityPointLightCc(const std::shared_ptr<JXBaseModelEntityLight>& model, JXScreenScene3D* screen, int lightType,
-                         const JXScriptClass& scriptClass);
+                         const char* scriptClassName);
 
 private:
     JXEntityLightCc* m_light = nullptr;

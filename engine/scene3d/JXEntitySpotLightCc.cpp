@@ -2,9 +2,8 @@
 
 #include "JXEntityLightCc.h"
 #include "JXModelEntitySpotLight.h"
-#include "JXScriptSpotLight.h"
 
 JXEntitySpotLightCc::JXEntitySpotLightCc(const std::shared_ptr<JXModelEntitySpotLight>& model, JXScreenScene3D* screen)
-    : JXEntityPointLightCc(model, screen, JXEntityLightCc::kSpot, SpotLightScriptClassRecord())
+    : JXEntityPointLightCc(model, screen, JXEntityLightCc::kSpot, "Spot Light")
 {
 }

@@ -35,7 +35,6 @@
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
-#include "JXScriptScene.h"
 #include "JXServices.h"
 #include "JXShadowmapPass.h"
 #include "JXSound.h"
@@ -120,7 +119,7 @@ JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     m_runningScreens.max_load_factor(1.0f);
     m_renderPasses.push_back(new JXForwardPass(this));
     buildComponents();
-    createJsObject(SceneScriptClassRecord());
+    createJsObject("Scene");
 }
 
 std::shared_ptr<JXModelLightSun> JXScreenScene3D::getSunModel() const

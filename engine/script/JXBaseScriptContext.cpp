@@ -24,8 +24,6 @@
 
 namespace {
 
-JXBaseScriptContext* s_applicationContext = nullptr;
-
 // The global object's class: the engine's global flags and default global hooks (its trace hook
 // included), no private data.
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
@@ -106,8 +104,8 @@ JXBaseScriptContext::JXBaseScriptContext()
 
 JXBaseScriptContext::~JXBaseScriptContext()
 {
-    if (s_applicationContext == this) {
-        s_applicationContext = nullptr;
+    if (JXScriptContextAccess::getApplicationContext() == this) {
+        JXScriptContextAccess::setApplicationContext(nullptr);
     }
     JXScriptRuntime::getInstance()->unregisterContext(this);
     JXScriptClass::releasePrototypes(*m_global);
@@ -207,9 +205,16 @@ bool JXBaseScriptContext::callMethod(JS::HandleObject object, const char* name, 
     return callMethodResult(object, name, arguments, &ignored, quiet);
 }
 
-JXBaseScriptContext* JXBaseScriptContext::getApplicationContext() { return s_applicationContext; }
+JXBaseScriptContext* JXBaseScriptContext::getApplicationContext()
+{
+    // Only this class sets the application's context.
+    return static_cast<JXBaseScriptContext*>(JXScriptContextAccess::getApplicationContext());
+}
 
-void JXBaseScriptContext::setApplicationContext(JXBaseScriptContext* context) { s_applicationContext = context; }
+void JXBaseScriptContext::setApplicationContext(JXBaseScriptContext* context)
+{
+    JXScriptContextAccess::setApplicationContext(context);
+}
 
 JS::HandleObject JXBaseScriptContext::getGlobalObject() const { return *m_global; }
 

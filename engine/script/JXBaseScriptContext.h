@@ -10,6 +10,8 @@
 // classes, then init (start-up scripts, constructors, registration with the runtime). Errors
 // before the registration reach the runtime's own log line without asset, component and line.
 // Main thread only.
+#include "JXScriptContextAccess.h"
+
 #include <js/TypeDecls.h>
 
 #include <functional>
@@ -22,7 +24,7 @@ namespace JS {
 class HandleValueArray;
 }
 
-class JXBaseScriptContext {
+class JXBaseScriptContext : public JXScriptContextAccess {
 public:
     // Indices of the math constructors, in the order init fetches them.
     enum ConstructorIndex : int {
@@ -62,11 +64,11 @@ public:
     // The same with the result dropped.
     bool callMethod(JS::Handle<JSObject*> object, const char* name, const JS::HandleValueArray& arguments, bool quiet);
 
-    JS::Handle<JSObject*> getGlobalObject() const;
+    JS::Handle<JSObject*> getGlobalObject() const final;
     // The rooted constructor under the index, null when init did not store one.
     JSObject* getConstructor(int index) const;
     // The engine context this context runs on (the runtime's; not owned).
-    JSContext* getJsContext() const { return m_context; }
+    JSContext* getJsContext() const final { return m_context; }
 
     // An engine error or warning of this context, formatted with the asset or scene, component
     // and line when the report names a script component's file; report may be null.

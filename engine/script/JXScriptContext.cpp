@@ -1,6 +1,5 @@
 #include "JXScriptContext.h"
 
-#include "JXComponent.h"
 #include "JXComponentScript.h"
 #include "JXDebugLog.h"
 #include "JXModelComponentScript.h"
@@ -13,6 +12,7 @@
 #include "JXScriptButton.h"
 #include "JXScriptCamera.h"
 #include "JXScriptClass.h"
+#include "JXScriptComponent.h"
 #include "JXScriptComponentCollision.h"
 #include "JXScriptComponentLabel.h"
 #include "JXScriptComponentPhysics3D.h"

@@ -22,6 +22,7 @@
 #include "base/Rect.h"
 #include "base/Vec2.h"
 #include "base/Vec3.h"
+#include "JXMath.h"
 
 #include <js/TypeDecls.h>
 
@@ -42,23 +43,7 @@ struct JXEmptyAxes {
 // else (fractions, NaN, infinities, huge values) as a floating value.
 JS::Value numberToScript(double value);
 
-// (Int)value as scripts may pass it: NaN gives 0, values beyond Int's range saturate (the plain
-// conversion is undefined for them). Natives use it wherever the engine truncates a script
-// number to an integer.
-template <typename Int>
-Int truncateTo(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    if (value <= static_cast<double>(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    return static_cast<Int>(value);
-}
+// Natives use truncateTo (JXMath.h) wherever the engine truncates a script number to an integer.
 inline int truncateToInt(double value) { return truncateTo<int>(value); }
 // The low 8 bits of the truncated int (opacities, colour channels): 300 gives 44.
 inline std::uint8_t truncateToLowByte(double value) { return static_cast<std::uint8_t>(truncateToInt(value) & 0xFF); }

@@ -22,6 +22,7 @@
 #include "JXScriptCallback.h"
 #include "JXScriptCamera.h"
 #include "JXScriptClass.h"
+#include "JXScriptComponent.h"
 #include "JXScriptComponentLabel.h"
 #include "JXScriptComponentScript.h"
 #include "JXScriptComponentTrail.h"

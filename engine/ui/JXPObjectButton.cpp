@@ -24,7 +24,6 @@
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXObjectModelHolder.h"
-#include "JXScriptButton.h"
 #include "actions/FadeTo.h"
 
 #include <algorithm>
@@ -159,7 +158,7 @@ JXPObjectButton* JXPObjectButton::create(fw::Node* normal, fw::Node* selected, f
     return button;
 }
 
-JXPObjectButton::JXPObjectButton() { createJsObject(ButtonScriptClassRecord()); }
+JXPObjectButton::JXPObjectButton() { createJsObject("Button"); }
 
 JXPObjectButton::~JXPObjectButton()
 {

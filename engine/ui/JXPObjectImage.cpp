@@ -2,7 +2,6 @@
 
 #include "JXModelObjectImage.h"
 #include "JXModelSpriteContainer.h"
-#include "JXScriptImage.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "actions/FadeTo.h"
@@ -45,7 +44,7 @@ JXPObjectImage* JXPObjectImage::create(const std::shared_ptr<JXModelObjectImage>
     auto* image = new JXPObjectImage();
     image->init();
     image->autorelease();
-    image->createJsObject(ImageScriptClassRecord());
+    image->createJsObject("Image");
     image->m_model = model;
     if (!model) {
         return image;

@@ -3,7 +3,6 @@
 #include "JXModelController.h"
 #include "JXModelObjectLabel.h"
 #include "JXPScoreTable.h"
-#include "JXScriptLabel.h"
 #include "actions/FadeTo.h"
 #include "label/LabelBMFont.h"
 
@@ -81,7 +80,7 @@ JXPObjectText* JXPObjectText::create(const std::shared_ptr<JXModelObjectLabel>& 
     if (fw::LabelBMFont* label = model->createLabel()) {
         text->addChild(label, model->getZDepth(), kTextTag);
     }
-    text->createJsObject(labelScriptClass());
+    text->createJsObject("Label");
     return text;
 }
 

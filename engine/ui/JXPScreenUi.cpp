@@ -30,7 +30,6 @@
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
-#include "JXScriptUi.h"
 #include "JXServices.h"
 #include "JXTiltControlAccess.h"
 #include "app/Director.h"
@@ -72,7 +71,7 @@ std::shared_ptr<JXModelAsset> findAssetByName(const std::string& name)
 JXPScreenUi::JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model)
 {
     setModel(model);
-    createJsObject(UiScriptClassRecord());
+    createJsObject("Ui");
 }
 
 fw::Node* JXPScreenUi::getExtraLayer() const { return m_uiCameraNode; }

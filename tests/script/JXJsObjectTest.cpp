@@ -304,6 +304,22 @@ TEST_F(JXJsObjects, ObjectsWithoutContextOrPrototypeHaveNoWrapper)
     EXPECT_EQ(thing.getJsObject(), nullptr) << "no wrapper for a class without prototype";
 }
 
+// Engine objects below the script layer name their class: the installed class of that name makes
+// the wrapper; a name no installed class has leaves the object without one.
+TEST_F(JXJsObjects, AScriptClassNameMakesTheWrapperOfTheInstalledClass)
+{
+    TestThing thing(namedModel("ByName"));
+    thing.createJsObject("TestSpecialThing");
+    ASSERT_NE(thing.getJsObject(), nullptr);
+    EXPECT_STREQ(JS::GetClass(thing.getJsObject())->name, "TestSpecialThing");
+    withGlobal("byName", thing.getJsObject());
+    EXPECT_EQ(outcome("byName.check(2, 'b')"), "4");
+
+    thing.createJsObject("No Such Class");
+    EXPECT_EQ(thing.getJsObject(), nullptr);
+    EXPECT_EQ(outcome("byName.isRemoved()"), "true") << "the replaced wrapper lost its engine object";
+}
+
 TEST_F(JXJsObjects, ChecksComeInOrderAndEndInOneOfThreeWays)
 {
     TestThing live(namedModel("Live"));

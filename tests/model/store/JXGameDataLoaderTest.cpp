@@ -185,6 +185,13 @@ protected:
 
     // A fresh start-up on the archive as it is now: opened, then stepped to the end of the load;
     // the number of steps taken.
+    // Writes the patched game and loads it afresh: the load ends within the step bound, failed.
+    void loadFailing(const JXPackedGame& patched)
+    {
+        writePackedGame(patched, root_, "");
+        EXPECT_LT(loadAfresh(""), kMaxSteps);
+        EXPECT_TRUE(store()->hasLoadFailed());
+    }
     int loadAfresh(const std::string& password)
     {
         store()->closeDataArchive();
@@ -974,10 +981,8 @@ TEST_F(GameDataLoaderTest, MalformedDeclarationsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(game, std::string(item.file) + ".0.attributes.pack", item.key, item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, std::string(item.file) + ".0.attributes.pack", item.key, item.value));
         EXPECT_TRUE(log.contains("Unable to load data: "));
         // The line names the file and the model, and puts msgpack's bare "std::bad_cast" into words.
         const std::string failure = store()->getLoadFailure();
@@ -1010,10 +1015,8 @@ TEST_F(GameDataLoaderTest, MalformedBrainEventsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(game, item.file, item.key, item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, item.file, item.key, item.value));
         EXPECT_EQ(store()->getLoadFailure(), std::string("Unable to load data: ") + item.file +
                                                  ": model 13 (JXModelComponentBrainEvent): a value of the wrong "
                                                  "MessagePack type");
@@ -1106,10 +1109,8 @@ TEST_F(GameDataLoaderTest, MalformedPointsAndColoursFailCleanly)
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
         const std::string file = std::string(item.file) + ".0.attributes.pack";
-        writePackedGame(withValue(game, file, item.key, item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, file, item.key, item.value));
         EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + file + ": " + item.message);
     }
 }
@@ -1168,10 +1169,8 @@ TEST_F(GameDataLoaderTest, MalformedChildrenPositionsFailCleanly)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
-        writePackedGame(withValue(game, "JXModelLevelPath.0.attributes.pack", "childrenPosMap", item.value), root_, "");
         LogCapture log;
-        EXPECT_LT(loadAfresh(""), kMaxSteps);
-        EXPECT_TRUE(store()->hasLoadFailed());
+        loadFailing(withValue(game, "JXModelLevelPath.0.attributes.pack", "childrenPosMap", item.value));
         EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: JXModelLevelPath.0.attributes.pack: model 14 "
                                              "(JXModelLevelPath): a value of the wrong MessagePack type");
     }

@@ -1,15 +1,15 @@
 #include "JXJsObject.h"
 
-#include "JXBaseScriptContext.h"
 #include "JXScriptClass.h"
+#include "JXScriptContextAccess.h"
 
 #include <js/Object.h>
 #include <js/Realm.h>
 #include <jsapi.h>
 
-JXJsObject::JXJsObject() : JXJsObject(JXBaseScriptContext::getApplicationContext()) {}
+JXJsObject::JXJsObject() : JXJsObject(JXScriptContextAccess::getApplicationContext()) {}
 
-JXJsObject::JXJsObject(JXBaseScriptContext* context) : m_scriptContext(context) {}
+JXJsObject::JXJsObject(JXScriptContextAccess* context) : m_scriptContext(context) {}
 
 JXJsObject::~JXJsObject() { destroyJsObject(); }
 
@@ -38,6 +38,18 @@ void JXJsObject::createJsObject(JS::HandleObject prototype, const JSClass* jsCla
 void JXJsObject::createJsObject(const JXScriptClass& scriptClass)
 {
     createJsObject(scriptClass.getPrototypeHandle(), scriptClass.getJsClass(), this);
+}
+
+void JXJsObject::createJsObject(std::string_view scriptClassName)
+{
+    if (!m_scriptContext) {
+        return;
+    }
+    if (const JXScriptClass* scriptClass = JXScriptClass::findByName(scriptClassName)) {
+        createJsObject(*scriptClass);
+    } else {
+        destroyJsObject();
+    }
 }
 
 void JXJsObject::adoptJsObject(JS::HandleObject object)

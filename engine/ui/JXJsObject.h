@@ -11,20 +11,24 @@
 //
 // The engine object stored in a wrapper is always this JXJsObject part: a native reads it back
 // as JXJsObject* and converts it to its own engine class, so the layout of the engine class's
-// bases does not matter. Main thread only.
+// bases does not matter.
+//
+// An object may name its script class by the class's script name: the class the script layer
+// installed under that name (JXScriptClass::findByName) makes the wrapper. Main thread only.
 #include <js/TypeDecls.h>
 
 #include <memory>
+#include <string_view>
 
-class JXBaseScriptContext;
 class JXScriptClass;
+class JXScriptContextAccess;
 
 class JXJsObject {
 public:
-    // The application's script context (JXBaseScriptContext::getApplicationContext).
+    // The application's script context (JXScriptContextAccess::getApplicationContext).
     JXJsObject();
     // context is not owned; null makes an object that never gets a wrapper.
-    explicit JXJsObject(JXBaseScriptContext* context);
+    explicit JXJsObject(JXScriptContextAccess* context);
     virtual ~JXJsObject();
 
     JXJsObject(const JXJsObject&) = delete;
@@ -40,15 +44,19 @@ public:
     void createJsObject(JS::Handle<JSObject*> prototype, const JSClass* jsClass, JXJsObject* engineObject);
     // The same with the class and prototype of a script class's record, for this object.
     void createJsObject(const JXScriptClass& scriptClass);
+    // The same with the installed script class of that name ("Image", "Scene"). A name that no
+    // installed class has drops the previous wrapper and makes none, as a class without a
+    // prototype does.
+    void createJsObject(std::string_view scriptClassName);
     // Makes object, whose slot 0 its constructor already set, the rooted wrapper (objects that
     // scripts construct themselves). Without a context nothing happens.
     void adoptJsObject(JS::Handle<JSObject*> object);
     // Clears the wrapper's slot and drops its root.
     void destroyJsObject();
 
-    JXBaseScriptContext* getScriptContext() const { return m_scriptContext; }
+    JXScriptContextAccess* getScriptContext() const { return m_scriptContext; }
 
 private:
-    JXBaseScriptContext* m_scriptContext;
+    JXScriptContextAccess* m_scriptContext;
     std::unique_ptr<JS::PersistentRootedObject> m_wrapper;
 };

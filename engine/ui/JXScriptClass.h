@@ -2,7 +2,8 @@
 // The records of one script class: its JSClass (the script name, one reserved slot, finalized
 // on the main thread, no hook but the finalizer) and the prototype JS_InitClass made for it.
 // Every script class keeps one such record as a static in its class file, next to its install
-// function.
+// function; the script layer installs them when it makes its context, and engine objects below
+// it find theirs by script name (findByName).
 //
 // What slot 0 of an object holds depends on the kind of class:
 // - a wrapper class (kWrapper): a JXJsObject* of the engine object, cleared when that object is
@@ -20,6 +21,7 @@
 #include <js/TypeDecls.h>
 
 #include <memory>
+#include <string_view>
 
 struct JSFunctionSpec;
 struct JSPropertySpec;
@@ -58,6 +60,8 @@ public:
 
     // The installed class whose JSClass is clasp, or null.
     static JXScriptClass* find(const JSClass* clasp);
+    // The installed class of that script name ("Image"), or null.
+    static JXScriptClass* findByName(std::string_view name);
     // Drops the prototypes made in global's realm: its script context is going.
     static void releasePrototypes(JSObject* global);
 

@@ -86,6 +86,16 @@ JXScriptClass* JXScriptClass::find(const JSClass* clasp)
     return nullptr;
 }
 
+JXScriptClass* JXScriptClass::findByName(std::string_view name)
+{
+    for (JXScriptClass* scriptClass : installedClasses()) {
+        if (name == scriptClass->getName()) {
+            return scriptClass;
+        }
+    }
+    return nullptr;
+}
+
 void JXScriptClass::releasePrototypes(JSObject* global)
 {
     for (JXScriptClass* scriptClass : installedClasses()) {
