@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kComponentAnimation3DPointsPerUnit = 50.0f;
 
 // The attribute of the model by name and class; null when missing or of another class.
 template <class Attribute>
@@ -152,7 +152,7 @@ void JXComponentAnimation3D::onVec3Signal(JXComponent*, JXBaseAttribute* port, f
         m_node->setRotation3D(value);
     } else if (isPort(*this, port, "Scale")) {
         const fw::Vec3 scale =
-            (attributeValue(modelAttribute<JXAttributeVector3D>(getModel(), "Scale")) + value) * kPointsPerUnit;
+            (attributeValue(modelAttribute<JXAttributeVector3D>(getModel(), "Scale")) + value) * kComponentAnimation3DPointsPerUnit;
         m_node->setScaleX(scale.x);
         m_node->setScaleY(scale.y);
         m_node->setScaleZ(scale.z);
@@ -311,7 +311,7 @@ void JXComponentAnimation3D::rebuildNode()
         return;  // the file is missing or damaged: as without mesh
     }
     m_node->retain();
-    m_node->setScale(kPointsPerUnit);
+    m_node->setScale(kComponentAnimation3DPointsPerUnit);
     m_node->setBlendFunc(fw::BlendFunc::DISABLE);
     JXEntityAssetCc* entity = getEntity();
     // Tested against each light's flag when drawing.
@@ -334,11 +334,11 @@ void JXComponentAnimation3D::placeNode()
     const std::shared_ptr<JXModel>& model = getModel();
     const fw::Vec3 position = attributeValue(modelAttribute<JXAttributeVector3D>(model, "Position"));
     if (JXEntityAssetCc* entity = getEntity()) {
-        entity->addChild(m_node, truncateTowardZero(position.z * kPointsPerUnit));
+        entity->addChild(m_node, truncateTowardZero(position.z * kComponentAnimation3DPointsPerUnit));
     }
-    m_node->setPosition3D(position * kPointsPerUnit);
+    m_node->setPosition3D(position * kComponentAnimation3DPointsPerUnit);
     m_node->setRotationQuat(quaternionFromEuler(attributeValue(modelAttribute<JXAttributeVector3D>(model, "Rotation"))));
-    const fw::Vec3 scale = attributeValue(modelAttribute<JXAttributeVector3D>(model, "Scale")) * kPointsPerUnit;
+    const fw::Vec3 scale = attributeValue(modelAttribute<JXAttributeVector3D>(model, "Scale")) * kComponentAnimation3DPointsPerUnit;
     m_node->setScaleX(scale.x);
     m_node->setScaleY(scale.y);
     m_node->setScaleZ(scale.z);

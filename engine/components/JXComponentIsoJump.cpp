@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kSoundKind = 1;
+constexpr int kIsoJumpSoundKind = 1;
 constexpr float kMetresPerPoint = 0.05f;
 
 template <class Attribute>
@@ -37,7 +37,7 @@ auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
 JXSound* makeSound(const std::shared_ptr<JXModel>& model, const char* name)
 {
     const std::shared_ptr<JXModelSound> sound = modelValue<JXAttributeSound>(model, name);
-    return sound ? new JXSound(sound, kSoundKind) : nullptr;
+    return sound ? new JXSound(sound, kIsoJumpSoundKind) : nullptr;
 }
 
 }  // namespace

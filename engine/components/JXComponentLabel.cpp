@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kLabelPointsPerUnit = 50.0f;
 
 struct HorizontalChoice {
     fw::TextHAlignment alignment;
@@ -170,7 +170,7 @@ void JXComponentLabel::buildLabel()
     m_label->setString(attributeValue(getAttributeAs<JXAttributeString>("Text")));
     m_label->setColor(fw::Color3B(truncatedChannel(m_color.r), truncatedChannel(m_color.g), truncatedChannel(m_color.b)));
     m_label->setCameraMask(getEntity()->getCameraMask(), true);
-    m_label->setPosition3D(m_position * kPointsPerUnit);
+    m_label->setPosition3D(m_position * kLabelPointsPerUnit);
     m_label->setRotationQuat(quaternionFromEuler(m_rotation));
     m_label->setScaleX(m_scale.x);
     m_label->setScaleY(m_scale.y);
@@ -216,7 +216,7 @@ void JXComponentLabel::placeLabel()
         wrapper->cullFaceByCommands = false;
         if (!entity->getScreen() || essential2D) wrapper->setForce2DQueueNoDepth();
         m_container = wrapper;
-        entity->addChild(m_container, truncateTowardZero(m_position.z * kPointsPerUnit));
+        entity->addChild(m_container, truncateTowardZero(m_position.z * kLabelPointsPerUnit));
     }
     m_container->retain();
     m_container->setCameraMask(entity->getCameraMask(), true);
@@ -244,16 +244,16 @@ void JXComponentLabel::setPosition(const fw::Vec2& position)
 void JXComponentLabel::setPosition(const fw::Vec3& position)
 {
     m_position = position;
-    if (m_label) m_label->setPosition3D(m_position * kPointsPerUnit);
+    if (m_label) m_label->setPosition3D(m_position * kLabelPointsPerUnit);
 }
 
 fw::Rect JXComponentLabel::getDimensions() const
 {
     if (!m_label) return fw::Rect();
     const fw::Rect box = m_label->getBoundingBox();
-    const float minX = box.getMinX() / kPointsPerUnit;
-    const float minY = box.getMinY() / kPointsPerUnit;
-    return fw::Rect(minX, minY, box.getMaxX() / kPointsPerUnit - minX, box.getMaxY() / kPointsPerUnit - minY);
+    const float minX = box.getMinX() / kLabelPointsPerUnit;
+    const float minY = box.getMinY() / kLabelPointsPerUnit;
+    return fw::Rect(minX, minY, box.getMaxX() / kLabelPointsPerUnit - minX, box.getMaxY() / kLabelPointsPerUnit - minY);
 }
 
 void JXComponentLabel::alignText(float width, float height)
@@ -264,16 +264,16 @@ void JXComponentLabel::alignText(float width, float height)
     const std::string horizontal = modelText("Horizontal Alignment");
     if (horizontal == "kCCTextAlignmentLeft") {
         m_label->setOverflow(fw::Label::Overflow::CLAMP);
-        x -= width * kPointsPerUnit * 0.5f;
+        x -= width * kLabelPointsPerUnit * 0.5f;
     } else if (horizontal == "kCCTextAlignmentRight") {
-        x += width * kPointsPerUnit * 0.5f;
+        x += width * kLabelPointsPerUnit * 0.5f;
     }
     const std::string vertical = modelText("Vertical Alignment");
     if (vertical == "kCCTextAlignmentTop") {
-        y += height * kPointsPerUnit * 0.5f;
+        y += height * kLabelPointsPerUnit * 0.5f;
     } else if (vertical == "kCCTextAlignmentBottom") {
-        y -= height * kPointsPerUnit * 0.5f;
+        y -= height * kLabelPointsPerUnit * 0.5f;
     }
     m_label->setPosition(x, y);
-    m_label->setDimensions(width * kPointsPerUnit, height * kPointsPerUnit);
+    m_label->setDimensions(width * kLabelPointsPerUnit, height * kLabelPointsPerUnit);
 }

@@ -17,10 +17,10 @@
 namespace {
 
 constexpr int kPressedAction = 11;
-constexpr int kUnitKind = 2;
+constexpr int kMotorUnitKind = 2;
 
 template <class Attribute>
-auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
+auto motorModelValue(const std::shared_ptr<JXModel>& model, const char* name)
 {
     return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
 }
@@ -42,9 +42,9 @@ JXComponentMotor::~JXComponentMotor()
 void JXComponentMotor::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    velocity = modelValue<JXAttributePoint>(model, "Linear Velocity");
-    angularVelocity = modelValue<JXAttributeFloat>(model, "Angular Velocity");
-    if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
+    velocity = motorModelValue<JXAttributePoint>(model, "Linear Velocity");
+    angularVelocity = motorModelValue<JXAttributeFloat>(model, "Angular Velocity");
+    if (motorModelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
         controller = JXInputControllerAccess::getInstance();
         if (controller) {
             controller->retain();
@@ -57,14 +57,14 @@ void JXComponentMotor::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
     auto* owner = dynamic_cast<JXFieldObject*>(node);
-    if (owner && modelValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
+    if (owner && motorModelValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
         owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     }
 }
 
 void JXComponentMotor::onCollision(JXFieldObject*, JXFieldObject* other)
 {
-    if (!other || !(other->getType() & kUnitKind)) {
+    if (!other || !(other->getType() & kMotorUnitKind)) {
         return;
     }
     const auto placed = std::dynamic_pointer_cast<JXModelObjectAsset>(other->getModel());
@@ -77,10 +77,10 @@ void JXComponentMotor::onCollision(JXFieldObject*, JXFieldObject* other)
 
 void JXComponentMotor::multiplyVelocity()
 {
-    const fw::Vec2 linear = modelValue<JXAttributePoint>(getModel(), "Linear Multiplier");
+    const fw::Vec2 linear = motorModelValue<JXAttributePoint>(getModel(), "Linear Multiplier");
     velocity.x *= linear.x;
     velocity.y *= linear.y;
-    angularVelocity *= modelValue<JXAttributeFloat>(getModel(), "Angular Multiplier");
+    angularVelocity *= motorModelValue<JXAttributeFloat>(getModel(), "Angular Multiplier");
 }
 
 void JXComponentMotor::update(float)

@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr int kSoundKind = 1;
-constexpr int kCharacterKind = 1;
-constexpr int kUnitKind = 2;
+constexpr int kMoveSoundKind = 1;
+constexpr int kMoveCharacterKind = 1;
+constexpr int kMoveUnitKind = 2;
 // "Affected asset" codes of a collision start.
 constexpr int kAnyObject = -1;
 constexpr int kAnyCharacter = -2;
 constexpr int kAnyUnit = -3;
 
 template <class Attribute>
-auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
+auto moveModelValue(const std::shared_ptr<JXModel>& model, const char* name)
 {
     return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
 }
@@ -75,15 +75,15 @@ JXFieldObject* JXComponentMove::getOwner() const { return dynamic_cast<JXFieldOb
 void JXComponentMove::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    designation = JXControlDesignation(modelValue<JXAttributeStringList>(model, "Event"));
+    designation = JXControlDesignation(moveModelValue<JXAttributeStringList>(model, "Event"));
     if (!controller) {
         controller = designation.connect(
             this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
     }
-    const std::string operation = modelValue<JXAttributeStringList>(model, "Mathematical Operation");
+    const std::string operation = moveModelValue<JXAttributeStringList>(model, "Mathematical Operation");
     mode = operation == "kAdd" ? kAdd : operation == "kMultiply" ? kMultiply : kReplace;
-    if (const std::shared_ptr<JXModelSound> soundModel = modelValue<JXAttributeSound>(model, "Sound"); soundModel && !sound) {
-        sound = new JXSound(soundModel, kSoundKind);
+    if (const std::shared_ptr<JXModelSound> soundModel = moveModelValue<JXAttributeSound>(model, "Sound"); soundModel && !sound) {
+        sound = new JXSound(soundModel, kMoveSoundKind);
     }
 }
 
@@ -94,7 +94,7 @@ void JXComponentMove::setNode(fw::Node* node)
     if (!owner) {
         return;
     }
-    const std::shared_ptr<JXModelAnimation> animation = modelValue<JXAttributeAnimation>(getModel(), "Animation");
+    const std::shared_ptr<JXModelAnimation> animation = moveModelValue<JXAttributeAnimation>(getModel(), "Animation");
     if (animation && !animation->getObjects().empty() && !animationNode) {
         animationNode = JXAnimationNode::create(animation, owner, true);
         if (animationNode) {
@@ -103,7 +103,7 @@ void JXComponentMove::setNode(fw::Node* node)
             animationNode->setVisible(false);
         }
     }
-    const std::string event = modelValue<JXAttributeStringList>(getModel(), "Event");
+    const std::string event = moveModelValue<JXAttributeStringList>(getModel(), "Event");
     if (event == "kEventCollision") {
         owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     } else if (event == "kEventStart") {
@@ -115,7 +115,7 @@ bool JXComponentMove::animationHasFrames() const { return animationNode && anima
 
 std::shared_ptr<JXModelPolygon> JXComponentMove::collisionShape() const
 {
-    return modelValue<JXAttributeShape>(getModel(), "Collision Shape");
+    return moveModelValue<JXAttributeShape>(getModel(), "Collision Shape");
 }
 
 std::shared_ptr<JXModelPolygon> JXComponentMove::ownerShape() const
@@ -137,7 +137,7 @@ void JXComponentMove::onControlPressed(fw::Node* node)
     if (!designation.matches(node)) {
         return;
     }
-    if (!modelValue<JXAttributeBool>(getModel(), "Activate On Release") && !isMoving()) {
+    if (!moveModelValue<JXAttributeBool>(getModel(), "Activate On Release") && !isMoving()) {
         requestStartStoppingOthers();
     }
 }
@@ -147,7 +147,7 @@ void JXComponentMove::onControlReleased(fw::Node* node)
     if (!designation.matches(node)) {
         return;
     }
-    if (modelValue<JXAttributeBool>(getModel(), "Activate On Release")) {
+    if (moveModelValue<JXAttributeBool>(getModel(), "Activate On Release")) {
         if (!isMoving()) {
             startRequest = true;
         }
@@ -165,7 +165,7 @@ void JXComponentMove::onCollision(JXFieldObject* object, JXFieldObject* other)
     if (isMoving() || !object || !other) {
         return;
     }
-    constexpr int kPlayingSides = kCharacterKind | kUnitKind;
+    constexpr int kPlayingSides = kMoveCharacterKind | kMoveUnitKind;
     if (!(object->getType() & kPlayingSides) || !(other->getType() & kPlayingSides)) {
         return;
     }
@@ -177,10 +177,10 @@ void JXComponentMove::onCollision(JXFieldObject* object, JXFieldObject* other)
         starts = true;
         break;
     case kAnyCharacter:
-        starts = (other->getType() & kCharacterKind) != 0;
+        starts = (other->getType() & kMoveCharacterKind) != 0;
         break;
     case kAnyUnit:
-        starts = (other->getType() & kUnitKind) != 0;
+        starts = (other->getType() & kMoveUnitKind) != 0;
         break;
     default: {
         std::int32_t id = 0;
@@ -297,7 +297,7 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
 
 void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
 {
-    if (modelValue<JXAttributeBool>(getModel(), "Forced Switch Button")) {
+    if (moveModelValue<JXAttributeBool>(getModel(), "Forced Switch Button")) {
         for (auto& [button, on] : JXPSwitchStateTable::get()) {
             on = !on;
         }
@@ -306,7 +306,7 @@ void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
         sound->play(false, false);
     }
     owner.setEnabled(false);
-    remainingTime = modelValue<JXAttributeFloat>(getModel(), "Timeout");
+    remainingTime = moveModelValue<JXAttributeFloat>(getModel(), "Timeout");
     if (animationHasFrames()) {
         animationNode->play();
         owner.addStateAnimation(kStateKey, animationNode, collisionShape());

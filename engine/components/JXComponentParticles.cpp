@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kParticlesPointsPerUnit = 50.0f;
 constexpr const char* kMaterialFile = "pu_example.material";
 
 }  // namespace
@@ -33,8 +33,8 @@ void JXComponentParticles::attachToCompound(JXCompound* compound)
     }
     m_particleSystem->retain();
     m_particleSystem->startParticleSystem();
-    m_particleSystem->setPosition3D(attributeValue(getAttributeAs<JXAttributeVector3D>("Position")) * kPointsPerUnit);
-    const float scale = attributeValue(getAttributeAs<JXAttributeFloat>("Scale")) * kPointsPerUnit;
+    m_particleSystem->setPosition3D(attributeValue(getAttributeAs<JXAttributeVector3D>("Position")) * kParticlesPointsPerUnit);
+    const float scale = attributeValue(getAttributeAs<JXAttributeFloat>("Scale")) * kParticlesPointsPerUnit;
     m_particleSystem->setScale(scale);
     m_particleSystem->setScaleY(scale);
     m_particleSystem->setScaleZ(scale);

@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr int kPressedAction = 11;
+constexpr int kSlidePressedAction = 11;
 constexpr int kReleasedAction = 12;
-constexpr int kSoundKind = 1;
+constexpr int kSlideSoundKind = 1;
 
 template <class Attribute>
-auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
+auto slideModelValue(const std::shared_ptr<JXModel>& model, const char* name)
 {
     return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
 }
@@ -79,17 +79,17 @@ JXFieldObject* JXComponentSlide::getOwner() const { return dynamic_cast<JXFieldO
 void JXComponentSlide::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    if (modelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
+    if (slideModelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
         controller = JXInputControllerAccess::getInstance();
         if (controller) {
             controller->retain();
-            controller->addActionCallback(kPressedAction, this, [this](fw::Node* node) { beginSlide(node); }, 0);
+            controller->addActionCallback(kSlidePressedAction, this, [this](fw::Node* node) { beginSlide(node); }, 0);
             controller->addActionCallback(kReleasedAction, this, [this](fw::Node* node) { endSlide(node); }, 0);
         }
     }
     const auto slide = modelCast<JXModelComponentSlide>(model);
     if (const std::shared_ptr<JXModelSound> sound = slide ? slide->getSlideSound() : nullptr; sound && !slideSound) {
-        slideSound = new JXSound(sound, kSoundKind);
+        slideSound = new JXSound(sound, kSlideSoundKind);
     }
 }
 
@@ -97,7 +97,7 @@ void JXComponentSlide::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
     JXFieldObject* owner = getOwner();
-    const std::shared_ptr<JXModelAnimation> animation = modelValue<JXAttributeAnimation>(getModel(), "Animation");
+    const std::shared_ptr<JXModelAnimation> animation = slideModelValue<JXAttributeAnimation>(getModel(), "Animation");
     if (!owner || !animation || slideNode) {
         return;
     }
@@ -142,7 +142,7 @@ void JXComponentSlide::swapInSlideFixture(JXFieldObject& owner)
         ownDensity = first->GetDensity();
         body->DestroyFixture(first);
     }
-    if (const std::shared_ptr<JXModelPolygon> shape = modelValue<JXAttributeShape>(getModel(), "Collision Shape")) {
+    if (const std::shared_ptr<JXModelPolygon> shape = slideModelValue<JXAttributeShape>(getModel(), "Collision Shape")) {
         slideFixture = addFixture(*body, *shape, owner, ownDensity);
     }
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kComponentSubScenePointsPerUnit = 50.0f;
 // The step between the global Z of consecutive entities of the sub-scene.
 constexpr float kDepthStep = 0.0001f;
 
@@ -96,7 +96,7 @@ JXEntityAssetCc* JXComponentSubScene::createEntityTree(const std::shared_ptr<JXM
 void JXComponentSubScene::placeNode(JXEntityAssetCc* owner)
 {
     const auto model = modelCastExact<JXModelComponentSubScene>(getModel());
-    m_node->setPosition3D(model->getPosition() * kPointsPerUnit);
+    m_node->setPosition3D(model->getPosition() * kComponentSubScenePointsPerUnit);
     m_node->setRotationQuat(quaternionFromEuler(model->getRotation()));
     const fw::Vec3 scale = model->getScale();
     m_node->setScaleX(scale.x);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kTrailPointsPerUnit = 50.0f;
 constexpr float kMinSegment = 10.0f;  // points
 
 fw::Color3B truncatedColor(float r, float g, float b)
@@ -71,7 +71,7 @@ void JXComponentTrail::init()
     m_streak->setOpaque(false);
     applyBlending();
     const fw::Vec3 position = attributeValue(getAttributeAs<JXAttributeVector3D>("Position"));
-    entity->getParent()->addChild(m_streak, truncateTowardZero(position.z * kPointsPerUnit));
+    entity->getParent()->addChild(m_streak, truncateTowardZero(position.z * kTrailPointsPerUnit));
     applyInitialVisibility();
 }
 
@@ -121,7 +121,7 @@ void JXComponentTrail::update(float)
     m_lastPosition = entity->getPosition3D();
 
     const fw::Vec3 position = attributeValue(getAttributeAs<JXAttributeVector3D>("Position"));
-    fw::Vec4 head(position.x * kPointsPerUnit, position.y * kPointsPerUnit, position.z * kPointsPerUnit, 1.0f);
+    fw::Vec4 head(position.x * kTrailPointsPerUnit, position.y * kTrailPointsPerUnit, position.z * kTrailPointsPerUnit, 1.0f);
     entity->getNodeToWorldTransform().transformVector(&head);
     m_streak->setPosition3D(fw::Vec3(head.x, head.y, head.z));
     // Without the factor of init: from the first update the order is the model-unit z.

@@ -19,7 +19,7 @@
 namespace {
 
 // Radians per degree, as the field uses it everywhere.
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kGameplaySettingsDegreesToRadians = 0.017453292f;
 
 std::string formatted(const char* format, double first, double second = 0.0)
 {
@@ -158,7 +158,7 @@ void JXPGameplaySettings::setGameplayAngle(float degrees)
 
 fw::Vec2 JXPGameplaySettings::getGameplayDirection() const
 {
-    return fw::Vec2::forAngle(-gameplayAngleDirection * kDegreesToRadians);
+    return fw::Vec2::forAngle(-gameplayAngleDirection * kGameplaySettingsDegreesToRadians);
 }
 
 void JXPGameplaySettings::applySceneSettings(const std::shared_ptr<JXModelScreenScene>& scene)

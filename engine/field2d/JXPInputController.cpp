@@ -35,7 +35,7 @@ constexpr int kStateDead = 4;
 constexpr int kStateRemove = 7;
 constexpr int kStateUntracked = 9;  // a character in this state fades out of the focus
 constexpr float kTrackerFadeStep = 0.015f;
-constexpr float kMetresPerPoint = 0.05f;
+constexpr float kInputControllerMetresPerPoint = 0.05f;
 constexpr float kPointsPerMetre = 20.0f;
 constexpr int kBackspaceKey = 7;
 
@@ -542,7 +542,7 @@ void JXPInputController::shiftCharacters(float dx, float dy, bool flag)
             }
         } else if (dynamic_cast<JXPObjectAssetActor*>(object)) {
             if (b2Body* body = object->getBody()) {
-                const fw::Vec2 target = (object->getPosition() + shift) * kMetresPerPoint;
+                const fw::Vec2 target = (object->getPosition() + shift) * kInputControllerMetresPerPoint;
                 body->SetTransform(b2Vec2(target.x, target.y), body->GetAngle());
             }
         }

@@ -63,11 +63,11 @@
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.05f;
+constexpr float kAssetMetresPerPoint = 0.05f;
 constexpr float kVelocityUnit = 32.0f;            // model velocity units per scene point per second
 constexpr float kAngularVelocityUnit = 0.03125f;  // model angular units to radians per second
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kAssetDegreesToRadians = 0.017453292f;
+constexpr float kAssetRadiansToDegrees = 57.29578f;
 constexpr float kBodyDensity = 0.1f;
 constexpr float kBaseWakeupDistance = 1000.0f;
 // Half the line through the focus point along which distances are measured, in scene points.
@@ -76,8 +76,8 @@ constexpr float kDirectionTolerance = 0.05f;
 constexpr float kIdleSoundMargin = 300.0f;
 
 // Kind bits
-constexpr int kCharacterKind = 1;
-constexpr int kUnitKind = 2;
+constexpr int kAssetCharacterKind = 1;
+constexpr int kAssetUnitKind = 2;
 
 JXPObjectAsset::Factory& factoryFunction()
 {
@@ -470,23 +470,23 @@ void JXPObjectAsset::move(float dt)
     if (followsNode && layer) {
         const fw::AffineTransform transform =
             fw::AffineTransformConcat(getNodeToWorldAffineTransform(), layer->getWorldToNodeAffineTransform());
-        setBodyTransform(body, b2Vec2(transform.tx * kMetresPerPoint, transform.ty * kMetresPerPoint),
+        setBodyTransform(body, b2Vec2(transform.tx * kAssetMetresPerPoint, transform.ty * kAssetMetresPerPoint),
                          std::atan2(transform.b, transform.a));
     } else if (linearMovement) {
         if (isTriggered() && !asleep && isEnabled()) {
-            const fw::Vec2 velocity = linearVelocity.rotateByAngle(fw::Vec2::ZERO, -getRotation() * kDegreesToRadians);
+            const fw::Vec2 velocity = linearVelocity.rotateByAngle(fw::Vec2::ZERO, -getRotation() * kAssetDegreesToRadians);
             travelledDistance += velocity.length() * dt * kVelocityUnit;
-            const float scale = kMetresPerPoint * kVelocityUnit;
+            const float scale = kAssetMetresPerPoint * kVelocityUnit;
             setBodyLinearVelocity(body, b2Vec2(velocity.x * scale, velocity.y * scale));
             setBodyAngularVelocity(body, angularVelocity * kAngularVelocityUnit);
         }
     } else {
-        travelledDistance += body->GetLinearVelocity().Length() / kMetresPerPoint * dt;
+        travelledDistance += body->GetLinearVelocity().Length() / kAssetMetresPerPoint * dt;
     }
     if (!followsNode) {
         const b2Vec2& position = body->GetPosition();
-        setPosition(position.x / kMetresPerPoint, position.y / kMetresPerPoint);
-        setRotation(-(body->GetAngle() * kRadiansToDegrees));
+        setPosition(position.x / kAssetMetresPerPoint, position.y / kAssetMetresPerPoint);
+        setRotation(-(body->GetAngle() * kAssetRadiansToDegrees));
     }
 }
 
@@ -527,8 +527,8 @@ void JXPObjectAsset::initPhysics(b2World* physicsWorld, bool allowSkip)
     }
     b2BodyDef definition;
     definition.type = b2_staticBody;
-    definition.position.Set(getPositionX() * kMetresPerPoint, getPositionY() * kMetresPerPoint);
-    definition.angle = -getRotation() * kDegreesToRadians;
+    definition.position.Set(getPositionX() * kAssetMetresPerPoint, getPositionY() * kAssetMetresPerPoint);
+    definition.angle = -getRotation() * kAssetDegreesToRadians;
     definition.userData.pointer = userDataOf(this);
     fixture.density = kBodyDensity;
     fixture.friction = gameplaySettings->getFriction();
@@ -572,7 +572,7 @@ void JXPObjectAsset::replaceFixture(const std::shared_ptr<JXModelPolygon>& shape
         // then no longer moves it: the swapped-in outline keeps the density of the one it replaces.
         definition.density = first->GetDensity();
     }
-    if (getType() & kCharacterKind) {
+    if (getType() & kAssetCharacterKind) {
         applyCharacterFilter(definition);
     }
     assert(!body->GetWorld()->IsLocked());
@@ -807,8 +807,8 @@ Damage damageOf(const JXModelAsset& asset, const JXPObjectAsset* hitter)
 bool JXPObjectAsset::destroyRuleHits(const JXPObjectAsset& self, const JXPObjectAsset& other)
 {
     const bool selfDead = self.getState() == kStateDead;
-    const bool character = (other.getType() & kCharacterKind) != 0;
-    const bool unit = (other.getType() & kUnitKind) != 0;
+    const bool character = (other.getType() & kAssetCharacterKind) != 0;
+    const bool unit = (other.getType() & kAssetUnitKind) != 0;
     switch (self.destroyType) {
     case kDestroyCollision:
         return !selfDead && (character || (unit && other.destroyType == kDestroyEnemyCollision));
@@ -833,7 +833,7 @@ void JXPObjectAsset::applyContactDamage(JXPObjectAsset* self, JXPObjectAsset* ot
         return;
     }
     const Damage damage = damageOf(*asset, self);
-    if (damage.amount <= 0 || ((other->getType() & kCharacterKind) && hasActivePowerups(other))) {
+    if (damage.amount <= 0 || ((other->getType() & kAssetCharacterKind) && hasActivePowerups(other))) {
         return;
     }
     if (!destroyRuleHits(*self, *other)) {

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kPlatformObjectType = 1;
-constexpr int kCharacterKind = 1;
+constexpr int kCameraCharacterKind = 1;
 // The last attribute every placed asset object has; the model's own attributes follow it.
 constexpr char kLastAssetObjectAttribute[] = "Asset";
 }  // namespace
@@ -73,7 +73,7 @@ void JXPObjectAssetCamera::beginContact(JXPObjectAsset* other, b2Contact* contac
 {
     (void)contact;
     (void)flag;
-    if (triggered || !other || (other->getType() & kCharacterKind) == 0) {
+    if (triggered || !other || (other->getType() & kCameraCharacterKind) == 0) {
         return;
     }
     triggered = true;

@@ -30,14 +30,14 @@
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.05f;
-constexpr float kPointsPerMetre = 20.0f;
-constexpr float kRadiansToDegrees = 57.29578f;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kCharacterMetresPerPoint = 0.05f;
+constexpr float kCharacterPointsPerMetre = 20.0f;
+constexpr float kCharacterRadiansToDegrees = 57.29578f;
+constexpr float kCharacterDegreesToRadians = 0.017453292f;
 
 constexpr int kCarriedByPathKind = 512;
 constexpr int kCharacterKind = 1;
-constexpr int kUnitKind = 2;
+constexpr int kCharacterUnitKind = 2;
 constexpr int kDecorationObjectType = 3;
 constexpr int kShootAction = 8;
 
@@ -63,21 +63,21 @@ constexpr float kTiltSmoothing = 0.39999998f;
 constexpr float kTiltShare = 0.6f;
 constexpr float kTiltVelocityLimit = 20.0f;
 constexpr float kTiltRate = 20.0f;
-constexpr float kHalfPi = 1.57079632679f;
+constexpr float kCharacterHalfPi = 1.57079632679f;
 
 // The character's bullets: the unit's values, as the unit model's texts.
 const fw::Vec2 kBulletVelocity(60.0f, 0.0f);
 constexpr float kBulletSpawnRate = 0.25f;
 constexpr float kBulletSideWithoutSprite = 10.0f;
 
-std::uintptr_t userDataOf(JXPObjectAsset* object) { return reinterpret_cast<std::uintptr_t>(object); }
+std::uintptr_t characterUserDataOf(JXPObjectAsset* object) { return reinterpret_cast<std::uintptr_t>(object); }
 
 JXPObjectAsset* objectOf(b2Fixture* fixture)
 {
     return fixture ? reinterpret_cast<JXPObjectAsset*>(fixture->GetUserData().pointer) : nullptr;
 }
 
-b2Vec2 toMetres(const fw::Vec2& points) { return b2Vec2(points.x * kMetresPerPoint, points.y * kMetresPerPoint); }
+b2Vec2 toMetres(const fw::Vec2& points) { return b2Vec2(points.x * kCharacterMetresPerPoint, points.y * kCharacterMetresPerPoint); }
 
 // The obstacle asset of the character's bullets: the bullet animation's first image gives its
 // shape (a small square without one), the character's damage component its damage.
@@ -294,7 +294,7 @@ void JXPObjectAssetCharacter::rebuildFixtureAtScale()
     if (!definition.shape) {
         return;
     }
-    definition.userData.pointer = userDataOf(this);
+    definition.userData.pointer = characterUserDataOf(this);
     definition.isSensor = false;
     definition.filter.categoryBits = 2;
     definition.filter.maskBits = 1;
@@ -457,8 +457,8 @@ void JXPObjectAssetCharacter::update(float dt)
 {
     b2Body* body = getBody();
     if (body) {
-        setPosition(body->GetPosition().x * kPointsPerMetre, body->GetPosition().y * kPointsPerMetre);
-        setRotation(-(body->GetAngle() * kRadiansToDegrees));
+        setPosition(body->GetPosition().x * kCharacterPointsPerMetre, body->GetPosition().y * kCharacterPointsPerMetre);
+        setRotation(-(body->GetAngle() * kCharacterRadiansToDegrees));
     }
     JXPObjectAsset::update(dt);
     // The asset update may have ended the object's body (a state change through a component).
@@ -591,7 +591,7 @@ void JXPObjectAssetCharacter::moveDirectly(b2Body* body, float dt)
     const JXPGameplaySettings& settings = *gameplaySettings;
     if (settings.isForcedMovement()) {
         const fw::Vec2 speed = settings.getMoveSpeed();
-        const float angle = settings.getGameplayAngle() * kDegreesToRadians;
+        const float angle = settings.getGameplayAngle() * kCharacterDegreesToRadians;
         const fw::Vec2 forced = fw::Vec2::forAngle(-angle) * (settings.getGameSpeed() * dt * 60.0f);
         const fw::Vec2 next = directTarget + fw::Vec2(speed.x * moveDirection.x, speed.y * moveDirection.y) + forced;
         if (std::isfinite(next.x) && std::isfinite(next.y)) {
@@ -607,7 +607,7 @@ void JXPObjectAssetCharacter::moveDirectly(b2Body* body, float dt)
     const auto placed = characterModel();
     if (placed && placed->isAutoTilt()) {
         const float vx = std::clamp(body->GetLinearVelocity().x, -kTiltVelocityLimit, kTiltVelocityLimit);
-        tiltAngle = tiltAngle * kTiltSmoothing + (vx / -kTiltVelocityLimit) * kHalfPi * kTiltShare;
+        tiltAngle = tiltAngle * kTiltSmoothing + (vx / -kTiltVelocityLimit) * kCharacterHalfPi * kTiltShare;
         setBodyAngularVelocity(body, (tiltAngle - body->GetAngle()) * kTiltRate);
     }
 }
@@ -617,7 +617,7 @@ void JXPObjectAssetCharacter::moveByForce(b2Body* body)
     const JXPGameplaySettings& settings = *gameplaySettings;
     const float gameSpeed = settings.getGameSpeed();
     if (gameSpeed != 0.0f && settings.isForcedMovement()) {
-        pushForce += fw::Vec2::forAngle(-settings.getGameplayAngle() * kDegreesToRadians) * gameSpeed;
+        pushForce += fw::Vec2::forAngle(-settings.getGameplayAngle() * kCharacterDegreesToRadians) * gameSpeed;
     }
     const fw::Vec2 speed = settings.getMoveSpeed();
     pushForce += fw::Vec2(moveDirection.x * speed.x * kMoveForceFactor, moveDirection.y * speed.y * kMoveForceFactor);
@@ -646,7 +646,7 @@ void JXPObjectAssetCharacter::fall(b2Body* body)
         first->SetSensor(true);
     }
     const auto placed = characterModel();
-    const float launch = placed ? placed->getFallAttribute() * kPointsPerMetre : 0.0f;
+    const float launch = placed ? placed->getFallAttribute() * kCharacterPointsPerMetre : 0.0f;
     setBodyLinearVelocity(body, b2Vec2(0.0f, launch));
     for (b2JointEdge* edge = body->GetJointList(); edge; edge = edge->next) {
         if (b2Fixture* first = edge->other->GetFixtureList()) {
@@ -665,7 +665,7 @@ void JXPObjectAssetCharacter::syncFixedRotation(b2Body* body)
     if (fixed) {
         const std::shared_ptr<JXBaseModelObject>& model = getModel();
         const float degrees = model ? model->getRotation(0.0f, 0) : 0.0f;
-        setBodyTransform(body, body->GetPosition(), -degrees * kDegreesToRadians);
+        setBodyTransform(body, body->GetPosition(), -degrees * kCharacterDegreesToRadians);
     }
 }
 
@@ -765,7 +765,7 @@ void JXPObjectAssetCharacter::preSolve(JXPObjectAsset* other, b2Contact* contact
         return;
     }
     const int kinds = other ? other->getType() : 0;
-    if (((kinds & kCharacterKind) && (kinds & kUnitKind)) || (other && other->isSpawnedByCharacter())) {
+    if (((kinds & kCharacterKind) && (kinds & kCharacterUnitKind)) || (other && other->isSpawnedByCharacter())) {
         contact->SetEnabled(false);
     }
     const b2Fixture* a = contact->GetFixtureA();

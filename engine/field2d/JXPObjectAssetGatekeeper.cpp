@@ -5,7 +5,7 @@
 #include "JXPTriggerBody.h"
 
 namespace {
-constexpr int kCharacterKind = 1;
+constexpr int kGatekeeperCharacterKind = 1;
 }  // namespace
 
 JXPObjectAssetGatekeeper::JXPObjectAssetGatekeeper(std::shared_ptr<JXBaseModelObject> model)
@@ -26,7 +26,7 @@ void JXPObjectAssetGatekeeper::beginContact(JXPObjectAsset* other, b2Contact* co
     (void)contact;
     (void)flag;
     debugLog("gatekeeper begin contact");
-    if (!other || (other->getType() & kCharacterKind) == 0) {
+    if (!other || (other->getType() & kGatekeeperCharacterKind) == 0) {
         return;
     }
     ++passedCount;

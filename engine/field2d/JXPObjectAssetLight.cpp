@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.05f;
-constexpr float kPointsPerMetre = 20.0f;
+constexpr float kLightMetresPerPoint = 0.05f;
+constexpr float kLightPointsPerMetre = 20.0f;
 // Half size of the box around the centre whose casters, when one contains the centre, put the
 // light out for the frame.
 constexpr float kCentreProbe = 0.05f;
@@ -33,14 +33,14 @@ constexpr float kBehindCorner = 0.05f;
 constexpr float kTexCoordScale = 0.03f;
 
 // Fixtures of the field carry their asset object in the user data.
-JXPObjectAsset* objectOf(b2Fixture* fixture)
+JXPObjectAsset* lightObjectOf(b2Fixture* fixture)
 {
     return fixture ? reinterpret_cast<JXPObjectAsset*>(fixture->GetUserData().pointer) : nullptr;
 }
 
 bool castsShadow(b2Fixture* fixture)
 {
-    const JXPObjectAsset* object = objectOf(fixture);
+    const JXPObjectAsset* object = lightObjectOf(fixture);
     return object && object->blocksLight();
 }
 
@@ -117,7 +117,7 @@ fw::Rect JXPObjectAssetLight::getFieldRect() const
     if (!getModel()) {
         return fw::Rect();
     }
-    const float half = radiusOrZero() * kPointsPerMetre;
+    const float half = radiusOrZero() * kLightPointsPerMetre;
     const fw::Vec2 centre = getPositionInGameLayer();
     return fw::Rect(centre.x - half, centre.y - half, 2.0f * half, 2.0f * half);
 }
@@ -151,7 +151,7 @@ void JXPObjectAssetLight::update(float dt)
     addSquareTargets(radius);
     if (!shadowsOn()) {
         for (int i = 0; i < targetCount; ++i) {
-            addVertex(rayTargets[i] * kPointsPerMetre);
+            addVertex(rayTargets[i] * kLightPointsPerMetre);
         }
         return;
     }
@@ -174,7 +174,7 @@ void JXPObjectAssetLight::update(float dt)
 bool JXPObjectAssetLight::placeLight(float radius)
 {
     const fw::Vec2 position = getPositionInGameLayer();
-    lightPosition = b2Vec2(position.x * kMetresPerPoint, position.y * kMetresPerPoint);
+    lightPosition = b2Vec2(position.x * kLightMetresPerPoint, position.y * kLightMetresPerPoint);
     lowerBound = lightPosition - b2Vec2(radius, radius);
     upperBound = lightPosition + b2Vec2(radius, radius);
     // Every ray is Radius long: its squared length must be a positive finite number.
@@ -293,15 +293,15 @@ void JXPObjectAssetLight::castRays(float radius)
         JXLightFixturesRaycastCallback ray;
         world->RayCast(&ray, lightPosition, end);
         if (!ray.hit) {
-            addVertex(toVec2(target) * kPointsPerMetre);
-            addVertex(toVec2(offset + radius * direction) * kPointsPerMetre);
+            addVertex(toVec2(target) * kLightPointsPerMetre);
+            addVertex(toVec2(offset + radius * direction) * kLightPointsPerMetre);
             continue;
         }
         const b2Vec2 hit = ray.point - lightPosition;
         if (hit.Length() > target.Length() + kBehindCorner) {
-            addVertex(toVec2(target - offset) * kPointsPerMetre);
+            addVertex(toVec2(target - offset) * kLightPointsPerMetre);
         }
-        addVertex(toVec2(hit) * kPointsPerMetre);
+        addVertex(toVec2(hit) * kLightPointsPerMetre);
     }
 }
 

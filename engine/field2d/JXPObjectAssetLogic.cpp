@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kPlatformObjectType = 1;
-constexpr int kUnitKind = 2;
-constexpr float kMetresPerPoint = 0.05f;
-constexpr float kVelocityUnit = 32.0f;            // model velocity units per scene point per second
-constexpr float kAngularVelocityUnit = 0.03125f;  // model angular units to radians per second
+constexpr int kLogicPlatformObjectType = 1;
+constexpr int kLogicUnitKind = 2;
+constexpr float kLogicMetresPerPoint = 0.05f;
+constexpr float kLogicVelocityUnit = 32.0f;            // model velocity units per scene point per second
+constexpr float kLogicAngularVelocityUnit = 0.03125f;  // model angular units to radians per second
 
 constexpr char kAdd[] = "kAdd";
 constexpr char kMultiply[] = "kMultiply";
@@ -71,7 +71,7 @@ JXPObjectAssetLogic::JXPObjectAssetLogic(std::shared_ptr<JXBaseModelObject> mode
     destroyType = kDestroyNo;
     collisionType = kCharacterCollision;
     linearMovement = false;
-    objectType = kPlatformObjectType;
+    objectType = kLogicPlatformObjectType;
     sleepType = kNoSleep;
 }
 
@@ -104,7 +104,7 @@ void JXPObjectAssetLogic::beginContact(JXPObjectAsset* other, b2Contact* contact
 
 JXPObjectAssetUnit* JXPObjectAssetLogic::affectedUnit(JXPObjectAsset* other, const JXModelObjectLogic& logic) const
 {
-    if (!other || (other->getType() & kUnitKind) == 0) {
+    if (!other || (other->getType() & kLogicUnitKind) == 0) {
         return nullptr;
     }
     auto* unit = dynamic_cast<JXPObjectAssetUnit*>(other);
@@ -126,10 +126,10 @@ void JXPObjectAssetLogic::changeLinearVelocity(JXPObjectAssetUnit& unit, const J
     if (!body) {
         return;
     }
-    const float toModel = kAngularVelocityUnit / kMetresPerPoint;  // metres per second to 1/32 point
+    const float toModel = kLogicAngularVelocityUnit / kLogicMetresPerPoint;  // metres per second to 1/32 point
     const b2Vec2& current = body->GetLinearVelocity();
     const fw::Vec2 velocity = changedVelocity(fw::Vec2(current.x * toModel, current.y * toModel), logic);
-    const float toBody = kMetresPerPoint * kVelocityUnit;
+    const float toBody = kLogicMetresPerPoint * kLogicVelocityUnit;
     setBodyLinearVelocity(body, b2Vec2(velocity.x * toBody, velocity.y * toBody));
 }
 
@@ -149,7 +149,7 @@ void JXPObjectAssetLogic::changeAngularVelocity(JXPObjectAssetUnit& unit, const 
         return;
     }
     // Added and replacing values are model units; a factor has none.
-    const float value = operation == kMultiply ? modifier : modifier * kAngularVelocityUnit;
+    const float value = operation == kMultiply ? modifier : modifier * kLogicAngularVelocityUnit;
     setBodyAngularVelocity(body, apply(operation, body->GetAngularVelocity(), value));
 }
 

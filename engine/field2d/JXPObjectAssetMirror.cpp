@@ -26,7 +26,7 @@ constexpr const char* kShadeColorUniform = "u_shadeColor";
 // Points of capture per unit of "Scale", and half of it.
 constexpr float kPointsPerScale = 100.0f;
 constexpr float kHalfPointsPerScale = 50.0f;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kMirrorDegreesToRadians = 0.017453292f;
 // Visit flags of the texture's draw: its transform is new.
 constexpr uint32_t kTransformDirty = 1;
 
@@ -150,7 +150,7 @@ void JXPObjectAssetMirror::beginCapture()
     // centre lies 100 x "Scale".y points from the mirror along the mirror's up direction d.
     const fw::Vec2 s = captureScale(*this);
     const float r = getRotation();
-    const fw::Vec2 d = fw::Vec2::forAngle((90.0f - r) * kDegreesToRadians);
+    const fw::Vec2 d = fw::Vec2::forAngle((90.0f - r) * kMirrorDegreesToRadians);
     const fw::Node* layer = getGameLayer();
     const fw::Vec2 o = layer ? layer->getPosition() : fw::Vec2();
     const fw::Vec2& p = getPosition();

@@ -11,15 +11,15 @@
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.05f;
+constexpr float kPathMetresPerPoint = 0.05f;
 constexpr float kNormaliseEpsilon = 1.1920929e-7f;
 // Scene points within which a target counts as reached.
 constexpr float kArrivalDistance = 20.0f;
 // An object further than this share of the radius from its first target strays off the path.
 constexpr float kStrayFactor = 1.1f;
 constexpr float kTurnGain = 10.0f;
-constexpr int kCharacterKind = 1;
-constexpr int kUnitKind = 2;
+constexpr int kPathCharacterKind = 1;
+constexpr int kPathUnitKind = 2;
 constexpr char kFlipTransition[] = "kFlip";
 
 int playModeOf(const std::string& text)
@@ -155,9 +155,9 @@ bool JXPObjectAssetPath::isTarget(const JXPObjectAsset& object) const
 {
     switch (targets) {
     case kTargetCharacter:
-        return (object.getType() & kCharacterKind) != 0;
+        return (object.getType() & kPathCharacterKind) != 0;
     case kTargetAssets: {
-        if ((object.getType() & kUnitKind) == 0) {
+        if ((object.getType() & kPathUnitKind) == 0) {
             return false;
         }
         if (objectAssetId < 0) {
@@ -256,7 +256,7 @@ bool JXPObjectAssetPath::arrive(CarryRecord& record, b2Body* body)
     case kPlayModeLoop:
         record.pointIndex = 0;
         record.target = getPathPoint(0);
-        setBodyTransform(body, b2Vec2(getPositionX() * kMetresPerPoint, getPositionY() * kMetresPerPoint),
+        setBodyTransform(body, b2Vec2(getPositionX() * kPathMetresPerPoint, getPositionY() * kPathMetresPerPoint),
                          body->GetAngle());
         return false;
     case kPlayModePingPong:

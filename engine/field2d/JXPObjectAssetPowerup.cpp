@@ -38,7 +38,7 @@ constexpr int kSpawnedCopyKindBit = 16;
 // The state key of the character's power-up replacement animation.
 constexpr int kReplacementStateKey = 1;
 constexpr int kOneShotSoundKind = 1;
-constexpr float kMetresPerPoint = 0.05f;
+constexpr float kPowerupMetresPerPoint = 0.05f;
 // The strike's push, Box2D metres per second along the screen's long side.
 constexpr float kStrikePush = 30.0f;
 // The reward numbers float along (t x 60, sin(t x pi) x 60 - t x 20) points for one second.
@@ -65,7 +65,7 @@ constexpr char kScreenConstraint[] = "kPowerupScreenConstraint";
 constexpr char kReplaceBehaviour[] = "kReplaceBehaviour";
 constexpr char kOverlayBehaviour[] = "kOverlayBehaviour";
 
-JXPScreenScene* runningField() { return JXScreenNavigatorAccess::currentGameField(); }
+JXPScreenScene* powerupRunningField() { return JXScreenNavigatorAccess::currentGameField(); }
 
 // Whether a registered character is alive; true before any character (and without a controller).
 bool liveCharacterExists()
@@ -77,7 +77,7 @@ bool liveCharacterExists()
 // Every registered player character (actors are not); the list is copied, so the visit may change
 // the registry.
 template <class Visit>
-void forEachCharacter(Visit visit)
+void powerupForEachCharacter(Visit visit)
 {
     JXPInputController* controller = JXPInputController::peekInstance();
     fw::__Array* characters = controller ? controller->getCharacters() : nullptr;
@@ -295,7 +295,7 @@ void JXPObjectAssetPowerup::setState(int state)
         }
         break;
     case kStateActive:
-        if (JXPScreenScene* field = exclusive ? runningField() : nullptr) {
+        if (JXPScreenScene* field = exclusive ? powerupRunningField() : nullptr) {
             if (JXPObjectAsset* other = field->findActivePowerup(getPowerupTypeName(), this)) {
                 other->setState(kStateDead);
             }
@@ -401,7 +401,7 @@ void JXPObjectAssetPowerup::activate()
     if (!placed) {
         return;
     }
-    JXPScreenScene* field = runningField();
+    JXPScreenScene* field = powerupRunningField();
     if (startAnimation && !(characterConstraint && !liveCharacterExists())) {
         showStartAnimation();
     }
@@ -484,18 +484,18 @@ void JXPObjectAssetPowerup::addRewardToScores(const JXModelObjectAssetPowerup& m
 void JXPObjectAssetPowerup::applyKind(const JXModelObjectAssetPowerup& model)
 {
     const std::string type = model.getPowerupType();
-    JXPScreenScene* field = runningField();
+    JXPScreenScene* field = powerupRunningField();
     if (type == kMagnet) {
         if (field) field->setMagnetActive(true);
     } else if (type == kStrike) {
         const bool landscape = JXModelGeneralSettings::getInstance()->getOrientation() ==
                                JXModelGeneralSettings::kLandscape;
-        forEachCharacter([this, landscape](JXPObjectAssetCharacter* character) {
+        powerupForEachCharacter([this, landscape](JXPObjectAssetCharacter* character) {
             character->addActivePowerup(this);
             character->applyPowerupPush(landscape ? kStrikePush : 0.0f, landscape ? 0.0f : kStrikePush);
         });
     } else if (type == kInvincibility) {
-        forEachCharacter([this](JXPObjectAssetCharacter* character) { character->addActivePowerup(this); });
+        powerupForEachCharacter([this](JXPObjectAssetCharacter* character) { character->addActivePowerup(this); });
     } else if (type == kKillAllEnemies) {
         if (field) field->killVisibleEnemies();
     } else if (type == kCheckpoint) {
@@ -555,11 +555,11 @@ void JXPObjectAssetPowerup::deactivate()
 void JXPObjectAssetPowerup::undoKind(const JXModelObjectAssetPowerup& model)
 {
     const std::string type = model.getPowerupType();
-    JXPScreenScene* field = runningField();
+    JXPScreenScene* field = powerupRunningField();
     if (type == kMagnet) {
         if (field) field->setMagnetActive(false);
     } else if (type == kStrike || type == kInvincibility) {
-        forEachCharacter([this](JXPObjectAssetCharacter* character) { character->removeActivePowerup(this); });
+        powerupForEachCharacter([this](JXPObjectAssetCharacter* character) { character->removeActivePowerup(this); });
     } else if (type == kGameplay) {
         if (model.getPowerupAsset()) {
             JXPGameplaySettings::getInstance()->restoreValues();
@@ -663,7 +663,7 @@ void JXPObjectAssetPowerup::followCollector()
         nested ? parent->convertToNodeSpace(collector->convertToWorldSpace(fw::Vec2(0.0f, 0.0f))) : collector->getPosition();
     setPosition(position);
     if (b2Body* body = getBody()) {
-        setBodyTransform(body, b2Vec2(position.x * kMetresPerPoint, position.y * kMetresPerPoint), body->GetAngle());
+        setBodyTransform(body, b2Vec2(position.x * kPowerupMetresPerPoint, position.y * kPowerupMetresPerPoint), body->GetAngle());
     }
     float scaleX = collector->getScaleX();
     float scaleY = collector->getScaleY();
@@ -715,14 +715,14 @@ void JXPObjectAssetPowerup::runPendingFieldSteps()
 {
     if (nextCheckpointPending) {
         nextCheckpointPending = false;
-        if (JXPScreenScene* field = runningField()) {
+        if (JXPScreenScene* field = powerupRunningField()) {
             field->activateCheckpoint();
             field->scheduleRestart(kRestartAtCheckpoint);
         }
     }
     if (endGamePending) {
         endGamePending = false;
-        if (JXPScreenScene* field = runningField()) {
+        if (JXPScreenScene* field = powerupRunningField()) {
             field->endWorld();
         }
     }

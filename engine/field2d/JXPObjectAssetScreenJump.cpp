@@ -7,8 +7,8 @@
 #include "JXScreenNavigatorAccess.h"
 
 namespace {
-constexpr int kStateIdle = 0;
-constexpr int kStateActive = 1;
+constexpr int kScreenJumpStateIdle = 0;
+constexpr int kScreenJumpStateActive = 1;
 constexpr char kCheckpointJump[] = "kStartCheckpointJump";
 }  // namespace
 
@@ -31,19 +31,19 @@ void JXPObjectAssetScreenJump::beginContact(JXPObjectAsset* other, b2Contact* co
     (void)flag;
     if (dynamic_cast<JXPObjectAssetCharacter*>(other) && other->getState() != kStateDead &&
         other->getState() != kStateRemove) {
-        setPendingState(kStateActive);
+        setPendingState(kScreenJumpStateActive);
     }
 }
 
 void JXPObjectAssetScreenJump::setState(int state)
 {
     JXPObjectAsset::setState(state);
-    if (state != kStateActive) {
+    if (state != kScreenJumpStateActive) {
         return;
     }
     const auto jump = std::dynamic_pointer_cast<JXModelObjectScreenJump>(getModel());
     if (JXPScreenScene* field = JXScreenNavigatorAccess::currentGameField(); field && jump) {
         field->jumpToScreen(jump->getName(), jump->isPauseCurrentWorld(), jump->getFunction() != kCheckpointJump, 1);
     }
-    setPendingState(kStateIdle);
+    setPendingState(kScreenJumpStateIdle);
 }

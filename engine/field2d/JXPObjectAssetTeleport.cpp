@@ -6,9 +6,9 @@
 #include "JXScreenNavigatorAccess.h"
 
 namespace {
-constexpr int kStateIdle = 0;
-constexpr int kStateActive = 1;
-constexpr int kCharacterKind = 1;
+constexpr int kTeleportStateIdle = 0;
+constexpr int kTeleportStateActive = 1;
+constexpr int kTeleportCharacterKind = 1;
 constexpr int kSpawnedCopyKind = 16;
 }  // namespace
 
@@ -48,7 +48,7 @@ void JXPObjectAssetTeleport::update(float dt)
 {
     JXPObjectAsset::update(dt);
     if (trackedObject) {
-        setState(kStateActive);
+        setState(kTeleportStateActive);
     }
 }
 
@@ -57,16 +57,16 @@ void JXPObjectAssetTeleport::beginContact(JXPObjectAsset* other, b2Contact* cont
     (void)contact;
     (void)flag;
     const auto teleport = teleportModel();
-    if (!isEnabled() || (teleport && teleport->isExitOnly()) || getState() == kStateActive ||
+    if (!isEnabled() || (teleport && teleport->isExitOnly()) || getState() == kTeleportStateActive ||
         getState() == kStateDead) {
         return;
     }
-    if (!other || (other->getType() & kCharacterKind) == 0 || (other->getType() & kSpawnedCopyKind) != 0 ||
+    if (!other || (other->getType() & kTeleportCharacterKind) == 0 || (other->getType() & kSpawnedCopyKind) != 0 ||
         other->getState() == kStateDead || other->getState() == kStateRemove) {
         return;
     }
     track(other);
-    setPendingState(kStateActive);
+    setPendingState(kTeleportStateActive);
 }
 
 void JXPObjectAssetTeleport::setState(int state)
@@ -77,7 +77,7 @@ void JXPObjectAssetTeleport::setState(int state)
         return;
     }
     JXPScreenScene* field = JXScreenNavigatorAccess::currentGameField();
-    if (state != kStateActive || !field || !trackedObject || trackedObjectSent) {
+    if (state != kTeleportStateActive || !field || !trackedObject || trackedObjectSent) {
         return;
     }
     trackedObjectSent = true;
@@ -116,7 +116,7 @@ void JXPObjectAssetTeleport::deleteTrackedObject()
     untrack();
     sent->setState(kStateRemove);
     setEnabled(true);
-    setState(kStateIdle);
+    setState(kTeleportStateIdle);
 }
 
 void JXPObjectAssetTeleport::track(JXPObjectAsset* object)
@@ -144,5 +144,5 @@ void JXPObjectAssetTeleport::trackedObjectRemoved()
 {
     trackedObject = nullptr;
     setEnabled(true);
-    setState(kStateIdle);
+    setState(kTeleportStateIdle);
 }

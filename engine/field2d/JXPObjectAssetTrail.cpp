@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kTrailDegreesToRadians = 0.017453292f;
 constexpr float kQuarterTurn = 1.57079632679f;
 // The drift of a point per frame is "Speed" x this.
 constexpr float kDriftPerSpeed = 0.0166f;
@@ -143,7 +143,7 @@ void JXPObjectAssetTrail::drift()
 {
     const auto trail = trailModel(getModel());
     const float speed = trail ? trail->getSpeed() * kDriftPerSpeed : 0.0f;
-    const float r = getRotation() * kDegreesToRadians;
+    const float r = getRotation() * kTrailDegreesToRadians;
     const float a = r + kQuarterTurn;
     for (int k = 1; k < pointCount; ++k) {
         points[k].x += std::sin(a) * speed + waves[k] * std::sin(r);

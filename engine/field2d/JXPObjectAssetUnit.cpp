@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr float kMetresPerPoint = 0.05f;
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kUnitMetresPerPoint = 0.05f;
+constexpr float kUnitDegreesToRadians = 0.017453292f;
 // Below this a one-way vector component counts as 0 and a velocity is not normalised.
 constexpr float kOneWayEpsilon = 1.1920929e-7f;
 // Half the opening of the one-way side, radians.
@@ -30,12 +30,12 @@ constexpr float kDefaultWakeupDistance = 3000.0f;
 // The period of a spawn whose drawn "Spawn Rate" is not a finite number.
 constexpr float kDefaultSpawnRate = 1.0f;
 
-constexpr int kCharacterKind = 1;
+constexpr int kUnitCharacterKind = 1;
 constexpr int kUnitKind = 2;
 // JXSound kind of the death and wake-up sounds.
 constexpr int kUnitSoundKind = 1;
 
-constexpr int kShootAction = 8;
+constexpr int kUnitShootAction = 8;
 constexpr int kJumpAction = 5;
 
 // A uniform draw in [-1, 1].
@@ -308,12 +308,12 @@ void JXPObjectAssetUnit::setSpawnedByCharacter(bool spawner)
     int code = 0;
     if (action == "kShootingSpawning") {
         resetTimerOnSpawnActive = true;
-        code = kShootAction;
+        code = kUnitShootAction;
     } else if (action == "kJumpingSpawning") {
         code = kJumpAction;
     } else if (action == "kNonResetShootingSpawning") {
         resetTimerOnSpawnActive = false;
-        code = kShootAction;
+        code = kUnitShootAction;
     }
     if (code != 0) {
         controller = JXPInputController::getInstance();
@@ -488,7 +488,7 @@ void JXPObjectAssetUnit::applyPendingChanges()
     pendingY = PendingChange();
     pendingRotation = PendingChange();
     if (b2Body* body = getBody()) {
-        setBodyTransform(body, b2Vec2(x * kMetresPerPoint, y * kMetresPerPoint), -(rotation * kDegreesToRadians));
+        setBodyTransform(body, b2Vec2(x * kUnitMetresPerPoint, y * kUnitMetresPerPoint), -(rotation * kUnitDegreesToRadians));
     }
 }
 
@@ -582,7 +582,7 @@ void JXPObjectAssetUnit::setJoinedGroundContact(bool onGround) const
     }
     for (b2JointEdge* edge = body->GetJointList(); edge; edge = edge->next) {
         auto* joined = reinterpret_cast<JXPObjectAsset*>(edge->other->GetUserData().pointer);
-        if (joined && (joined->getType() & kCharacterKind)) {
+        if (joined && (joined->getType() & kUnitCharacterKind)) {
             if (auto* character = dynamic_cast<JXPObjectAssetCharacter*>(joined)) {
                 character->setGrounded(onGround);
             }
@@ -601,7 +601,7 @@ void JXPObjectAssetUnit::beginContact(JXPObjectAsset* other, b2Contact* contact,
         applyContactDamage(this, other);
     }
     b2Body* body = getBody();
-    if ((other->getType() & kCharacterKind) && body && body->GetType() == b2_staticBody &&
+    if ((other->getType() & kUnitCharacterKind) && body && body->GetType() == b2_staticBody &&
         wakeupType == kCollisionBasedWakeup) {
         trigger();
     }
@@ -615,7 +615,7 @@ void JXPObjectAssetUnit::beginContact(JXPObjectAsset* other, b2Contact* contact,
             passThroughIds.push_back(other->getModel()->getId());
         }
     }
-    if ((other->getType() & kUnitKind) && (getType() & kCharacterKind)) {
+    if ((other->getType() & kUnitKind) && (getType() & kUnitCharacterKind)) {
         setJoinedGroundContact(true);
     }
 }
@@ -635,7 +635,7 @@ void JXPObjectAssetUnit::endContact(JXPObjectAsset* other, b2Contact* contact)
             passThroughIds.erase(found);
         }
     }
-    if (collisionType != kNoCollision && (other->getType() & kUnitKind) && (getType() & kCharacterKind)) {
+    if (collisionType != kNoCollision && (other->getType() & kUnitKind) && (getType() & kUnitCharacterKind)) {
         setJoinedGroundContact(false);
     }
 }

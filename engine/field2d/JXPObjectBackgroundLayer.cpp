@@ -11,7 +11,7 @@
 #include <cstdint>
 
 namespace {
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kBackgroundLayerDegreesToRadians = 0.017453292f;
 // The x coordinates of the probes towards the left and right edges (absolute, not offsets).
 constexpr float kLeftProbeX = -1000.0f;
 constexpr float kRightProbeX = 2136.0f;
@@ -101,7 +101,7 @@ void JXPObjectBackgroundLayer::buildStrip(const JXModelObjectBackground& model)
     const fw::Size frame = image->getFrameSourceSizeAt(0.0f);
 
     startPosition = fw::Vec2(position.x - (frame.width * scale.x + left), position.y)
-                        .rotateByAngle(position, -rotation * kDegreesToRadians);
+                        .rotateByAngle(position, -rotation * kBackgroundLayerDegreesToRadians);
     setPosition(startPosition);
     setRotation(rotation);
 
@@ -130,7 +130,7 @@ float JXPObjectBackgroundLayer::getEdgeDistance(int direction) const
     fw::Vec2 probe;
     if (direction != 0) {
         probe = fw::Vec2(direction < 0 ? kLeftProbeX : kRightProbeX, position.y)
-                    .rotateByAngle(position, -getModel()->getRotation(0.0f, 0) * kDegreesToRadians);
+                    .rotateByAngle(position, -getModel()->getRotation(0.0f, 0) * kBackgroundLayerDegreesToRadians);
     }
     const fw::Vec2 corners[] = {fw::Vec2(0.0f, 0.0f), fw::Vec2(0.0f, design.height),
                                 fw::Vec2(design.width, design.height), fw::Vec2(design.width, 0.0f)};

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace {
-constexpr int kCharacterKind = 1;
+constexpr int kGroupCharacterKind = 1;
 
 // The children of the game layer that belong to the group, in the layer's order. The count is
 // read again at each step.
@@ -20,7 +20,7 @@ std::vector<JXPObject*> collectMembers(const fw::Node& gameLayer, const JXModelO
             continue;
         }
         const bool child = object->getModel() && group.hasChild(object->getModel().get(), false);
-        if (child || (object->getType() == kCharacterKind && group.getCharacterCount() != 0)) {
+        if (child || (object->getType() == kGroupCharacterKind && group.getCharacterCount() != 0)) {
             members.push_back(object);
         }
     }

@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kHalfPi = 1.57079632679f;
+constexpr float kScreenSceneDegreesToRadians = 0.017453292f;
+constexpr float kScreenSceneHalfPi = 1.57079632679f;
 constexpr float kPointsToMetres = 0.05f;
 constexpr float kSlowDownStep = 0.1f;
 constexpr float kMagnetRadius = 400.0f;
@@ -644,7 +644,7 @@ bool JXPScreenScene::isExemptFromDeletion(const JXPObject* object) const
 JXPScreenScene::DeletionFrame JXPScreenScene::buildDeletionFrame() const
 {
     DeletionFrame frame;
-    const float angle = gameplaySettings->getGameplayAngle() * kDegreesToRadians;
+    const float angle = gameplaySettings->getGameplayAngle() * kScreenSceneDegreesToRadians;
     const fw::Size window = fw::Director::getInstance()->getWinSize();
     const fw::Vec2 offset = gameplaySettings->visibleAreaOffset();
     float sides = gameplaySettings->getDeletionThresholdSides();
@@ -693,7 +693,7 @@ void JXPScreenScene::checkDeletion(JXPObject* object, const DeletionFrame& frame
         if ((i == 1 && !frame.backEnabled) || (i != 1 && !frame.sidesEnabled)) {
             continue;
         }
-        const float direction = -frame.angle - kHalfPi - static_cast<float>(i) * kHalfPi;
+        const float direction = -frame.angle - kScreenSceneHalfPi - static_cast<float>(i) * kScreenSceneHalfPi;
         const fw::Vec2 extent(std::cos(direction) * rect.size.width * 0.5f, std::sin(direction) * rect.size.height * 0.5f);
         float s = -1.0f;
         float t = -1.0f;

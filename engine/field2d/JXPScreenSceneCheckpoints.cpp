@@ -35,10 +35,10 @@ constexpr float kEmptyStep = 100.0f;
 constexpr float kSearchLimit = 1000000.0f;
 
 constexpr int kKindUnitBit = 2;
-constexpr int kKindPowerup = 4;
-constexpr int kKindMirror = 2048;
+constexpr int kCheckpointsKindPowerup = 4;
+constexpr int kCheckpointsKindMirror = 2048;
 constexpr int kEnemyObjectType = 2;
-constexpr int kStateActivated = 1;
+constexpr int kCheckpointsStateActivated = 1;
 
 // Calls visit on every node below the root, each before its own subtree. The children are copied
 // first: a visit may change the tree.
@@ -55,7 +55,7 @@ void forEachDescendant(fw::Node* root, const std::function<void(fw::Node*)>& vis
 
 bool isUncollectedCheckpoint(const JXPObjectAssetPowerup& powerup)
 {
-    return powerup.getType() == kKindPowerup && !powerup.isCollected() && powerup.getPowerupTypeName() == kCheckpointType;
+    return powerup.getType() == kCheckpointsKindPowerup && !powerup.isCollected() && powerup.getPowerupTypeName() == kCheckpointType;
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ JXPObjectAsset* JXPScreenScene::findCheckpointPowerup(fw::Node* node)
 void JXPScreenScene::activateCheckpoint()
 {
     if (JXPObjectAsset* found = findCheckpointPowerup(nullptr)) {
-        found->setState(kStateActivated);
+        found->setState(kCheckpointsStateActivated);
         debugLog("Checkpoint powerup activated for object that already created with distance: %f",
                  static_cast<double>(found->getDistanceAheadOfFocus()));
         return;
@@ -137,7 +137,7 @@ void JXPScreenScene::searchCheckpointAhead()
             }
             if (JXPObject* made = createObjectFromModel(powerup, section->getId(), direction * d, true)) {
                 section->placementDistance = d;
-                made->setState(kStateActivated);
+                made->setState(kCheckpointsStateActivated);
                 debugLog("Checkpoint powerup activated for object that was not creatied at distance %f",
                          static_cast<double>(d));
                 return;
@@ -186,7 +186,7 @@ void JXPScreenScene::addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>
     if (characters && characters->count() > 0) {
         reward->beginContact(dynamic_cast<JXPObjectAsset*>(characters->getObjectAtIndex(0)), nullptr, true);
     }
-    reward->setState(kStateActivated);
+    reward->setState(kCheckpointsStateActivated);
     reward->initPhysics(world, true);
     reward->update(0.0f);
 }
@@ -195,8 +195,8 @@ JXPObjectAsset* JXPScreenScene::findActivePowerup(const std::string& type, JXPOb
 {
     for (fw::Node* child : gameLayer->getChildren()) {
         auto* powerup = dynamic_cast<JXPObjectAssetPowerup*>(child);
-        if (powerup && powerup != except && powerup->getType() == kKindPowerup &&
-            powerup->getState() == kStateActivated && powerup->getPowerupTypeName() == type) {
+        if (powerup && powerup != except && powerup->getType() == kCheckpointsKindPowerup &&
+            powerup->getState() == kCheckpointsStateActivated && powerup->getPowerupTypeName() == type) {
             return powerup;
         }
     }
@@ -217,7 +217,7 @@ void JXPScreenScene::killPowerups(fw::Node* node)
 
 void JXPScreenScene::removeMirror(JXPObject* mirror)
 {
-    if (!mirror || mirror->getType() != kKindMirror) {
+    if (!mirror || mirror->getType() != kCheckpointsKindMirror) {
         return;
     }
     mirrors.erase(std::remove_if(mirrors.begin(), mirrors.end(),

@@ -54,15 +54,15 @@ constexpr int kObjectsPerCall = 20;
 constexpr int kCooldownPasses = 21;
 // Scene points before a checkpoint at which the section in front of it is chosen.
 constexpr float kBeforeCheckpoint = 100.0f;
-constexpr float kPointsToMetres = 0.05f;
+constexpr float kLevelPointsToMetres = 0.05f;
 constexpr int kSectionButtonZOrder = 0;
 constexpr int kIdleSoundKind = 1;
 
-constexpr int kKindCharacter = 1;
-constexpr int kKindPowerup = 4;
-constexpr int kKindBackground = 8;
-constexpr int kKindText = 64;
-constexpr int kKindMirror = 2048;
+constexpr int kLevelKindCharacter = 1;
+constexpr int kLevelKindPowerup = 4;
+constexpr int kLevelKindBackground = 8;
+constexpr int kLevelKindText = 64;
+constexpr int kLevelKindMirror = 2048;
 
 const fw::Color3B kPressedTint(128, 128, 128);
 const fw::Color3B kDisabledTint(60, 60, 60);
@@ -371,7 +371,7 @@ void JXPScreenScene::linkObjects(fw::Node* a, fw::Node* b, const std::shared_ptr
     }
     const auto* objectB = dynamic_cast<const JXPObject*>(b);
     const auto* assetB = dynamic_cast<const JXPObjectAsset*>(b);
-    const bool attach = (objectB && (objectB->getType() == kKindText || objectB->isSpawnedByCharacter())) ||
+    const bool attach = (objectB && (objectB->getType() == kLevelKindText || objectB->isSpawnedByCharacter())) ||
                         (assetB && assetB->isLinearMovement());
     if (attach) {
         if (isAncestorOf(b, a)) {
@@ -398,7 +398,7 @@ void JXPScreenScene::attachKeepingPlace(fw::Node* a, fw::Node* b)
     a->addChild(b);
     b->release();
     b->setAdditionalTransform(t);
-    if (!isOfKind(b, kKindText)) {
+    if (!isOfKind(b, kLevelKindText)) {
         if (auto* asset = dynamic_cast<JXPObjectAsset*>(b)) {
             asset->setFollowsNode(true);
         }
@@ -428,7 +428,7 @@ void JXPScreenScene::joinWithMotor(fw::Node* a, fw::Node* b, const std::shared_p
     }
     const fw::Vec2 anchor = b->getPosition();
     b2RevoluteJointDef definition;
-    definition.Initialize(bodyA, bodyB, b2Vec2(anchor.x * kPointsToMetres, anchor.y * kPointsToMetres));
+    definition.Initialize(bodyA, bodyB, b2Vec2(anchor.x * kLevelPointsToMetres, anchor.y * kLevelPointsToMetres));
     auto* joint = static_cast<b2RevoluteJoint*>(world->CreateJoint(&definition));
     if (!joint) {
         return;
@@ -456,7 +456,7 @@ JXPObject* JXPScreenScene::createObjectFromModel(const std::shared_ptr<JXModelOb
         return nullptr;
     }
     // Characters come only from the start section.
-    if (startSectionOnly && object->getType() == kKindCharacter &&
+    if (startSectionOnly && object->getType() == kLevelKindCharacter &&
         sectionId != currentNavigator()->getStartSceneId()) {
         object->setState(JXPObject::kStateRemove);
         return nullptr;
@@ -466,7 +466,7 @@ JXPObject* JXPScreenScene::createObjectFromModel(const std::shared_ptr<JXModelOb
     object->setPosition(object->getPosition() + offset);
     object->setTag(model->getId());
     // A checkpoint that was already reached is not made again.
-    if (object->getType() == kKindPowerup) {
+    if (object->getType() == kLevelKindPowerup) {
         const auto powerup = std::dynamic_pointer_cast<JXModelObjectAssetPowerup>(object->getModel());
         const JXPCheckpoint* checkpoint = JXPCheckpointTable::getCurrent();
         if (powerup && checkpoint && powerup->getPowerupType() == "kPowerupCheckpoint" &&
@@ -478,7 +478,7 @@ JXPObject* JXPScreenScene::createObjectFromModel(const std::shared_ptr<JXModelOb
     object->setGameLayer(gameLayer);
     object->initPhysics(world, true);
     object->update(0.0f);
-    if (object->getType() == kKindMirror) {
+    if (object->getType() == kLevelKindMirror) {
         if (auto* mirror = dynamic_cast<JXPObjectAssetMirror*>(object)) {
             mirrors.push_back(mirror);
         }
@@ -571,7 +571,7 @@ void JXPScreenScene::clearLevel()
 {
     std::vector<fw::Node*> removed;
     for (fw::Node* child : gameLayer->getChildren()) {
-        if (!isOfKind(child, kKindBackground)) {
+        if (!isOfKind(child, kLevelKindBackground)) {
             child->retain();
             removed.push_back(child);
         }

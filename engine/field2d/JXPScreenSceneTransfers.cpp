@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kTransfersRadiansToDegrees = 57.29578f;
 constexpr int kSpawnZOrder = 1000;
-constexpr int kKindCharacter = 1;
+constexpr int kTransfersKindCharacter = 1;
 constexpr int kKindTeleport = 256;
 
 float signOf(float value) { return value < 0.0f ? -1.0f : 1.0f; }
@@ -38,7 +38,7 @@ void placeByTransform(fw::Node& node, const fw::AffineTransform& t, bool keepSig
 {
     node.setPosition(t.tx, t.ty);
     const float rotation = t.d == 0.0f ? std::atan(t.c / t.d) : std::atan(-t.b / t.a);
-    node.setRotation(rotation * kRadiansToDegrees);
+    node.setRotation(rotation * kTransfersRadiansToDegrees);
     float scaleX = std::sqrt(t.a * t.a + t.b * t.b);
     float scaleY = std::sqrt(t.c * t.c + t.d * t.d);
     if (keepSigns) {
@@ -216,7 +216,7 @@ JXPObjectAsset* JXPScreenScene::createTransferredObject(const std::shared_ptr<JX
     object->setGameLayer(gameLayer);
     object->initPhysics(world, true);
     // A character cannot play without its body.
-    if (object->getType() == kKindCharacter && !object->getBody()) {
+    if (object->getType() == kTransfersKindCharacter && !object->getBody()) {
         object->setState(JXPObject::kStateRemove);
         object->removeFromParent();
         return nullptr;

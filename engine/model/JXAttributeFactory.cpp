@@ -36,7 +36,7 @@
 
 namespace {
 
-using Maker = JXBaseAttribute* (*)(const std::string& name, JXModel* owner);
+using AttributeFactoryMaker = JXBaseAttribute* (*)(const std::string& name, JXModel* owner);
 
 template <class Attribute>
 JXBaseAttribute* make(const std::string& name, JXModel* owner)
@@ -48,7 +48,7 @@ JXBaseAttribute* make(const std::string& name, JXModel* owner)
 struct Row {
     std::string_view typeName;
     // Null while the class does not exist yet: the name then makes nothing, like an unknown one.
-    Maker maker;
+    AttributeFactoryMaker maker;
 };
 
 // Searched in this order; the first equal name wins.

@@ -4,7 +4,7 @@
 
 namespace {
 
-msgpack::object makeArray(msgpack::zone& zone, std::size_t count)
+msgpack::object pointArrayMakeArray(msgpack::zone& zone, std::size_t count)
 {
     msgpack::object array;
     array.type = msgpack::type::ARRAY;
@@ -14,7 +14,7 @@ msgpack::object makeArray(msgpack::zone& zone, std::size_t count)
     return array;
 }
 
-const msgpack::object_array& asArray(const msgpack::object& object)
+const msgpack::object_array& pointArrayAsArray(const msgpack::object& object)
 {
     if (object.type != msgpack::type::ARRAY) {
         throw msgpack::type_error();
@@ -27,9 +27,9 @@ const msgpack::object_array& asArray(const msgpack::object& object)
 void putPointArray(JXMessagePackMap& map, std::string_view key, const std::vector<fw::Vec2>& points)
 {
     msgpack::zone& zone = map.getZone();
-    msgpack::object array = makeArray(zone, points.size());
+    msgpack::object array = pointArrayMakeArray(zone, points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-        msgpack::object point = makeArray(zone, 2);
+        msgpack::object point = pointArrayMakeArray(zone, 2);
         point.via.array.ptr[0] = msgpack::object(points[i].x);
         point.via.array.ptr[1] = msgpack::object(points[i].y);
         array.via.array.ptr[i] = point;
@@ -43,11 +43,11 @@ bool getPointArray(const JXMessagePackMap& map, std::string_view key, std::vecto
     if (object == nullptr) {
         return false;
     }
-    const msgpack::object_array& array = asArray(*object);
+    const msgpack::object_array& array = pointArrayAsArray(*object);
     std::vector<fw::Vec2> points;
     points.reserve(array.size);
     for (std::uint32_t i = 0; i < array.size; ++i) {
-        const msgpack::object_array& point = asArray(array.ptr[i]);
+        const msgpack::object_array& point = pointArrayAsArray(array.ptr[i]);
         if (point.size != 2) {
             throw msgpack::type_error();
         }

@@ -18,13 +18,13 @@ struct Parts {
     std::unique_ptr<btCollisionShape> shape;
 };
 
-btVector3 scaled(const fw::Vec3& v, const btVector3& e) { return {v.x * e.x(), v.y * e.y(), v.z * e.z()}; }
+btVector3 collisionShapeScaled(const fw::Vec3& v, const btVector3& e) { return {v.x * e.x(), v.y * e.y(), v.z * e.z()}; }
 
 btVector3 absolute(const fw::Vec3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-bool isFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool collisionShapeIsFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool isFinite(const fw::Quaternion& q)
+bool collisionShapeIsFinite(const fw::Quaternion& q)
 {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -38,7 +38,7 @@ Parts triangleMeshShape(const std::vector<fw::Vec3>& corners, const btVector3& e
     mesh->preallocateVertices(static_cast<int>(triangles * 3));
     mesh->preallocateIndices(static_cast<int>(triangles * 3));
     for (std::size_t i = 0; i < triangles; ++i) {
-        mesh->addTriangle(scaled(corners[3 * i], e), scaled(corners[3 * i + 1], e), scaled(corners[3 * i + 2], e));
+        mesh->addTriangle(collisionShapeScaled(corners[3 * i], e), collisionShapeScaled(corners[3 * i + 1], e), collisionShapeScaled(corners[3 * i + 2], e));
     }
     auto shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, true);
     return {std::move(mesh), std::move(shape)};
@@ -48,7 +48,7 @@ std::unique_ptr<btCollisionShape> hullShape(const std::vector<fw::Vec3>& corners
 {
     auto hull = std::make_unique<btConvexHullShape>(nullptr, 0, static_cast<int>(sizeof(btVector3)));
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        hull->addPoint(scaled(corners[i], e), i + 1 == corners.size());
+        hull->addPoint(collisionShapeScaled(corners[i], e), i + 1 == corners.size());
     }
     return hull;
 }
@@ -106,7 +106,7 @@ std::unique_ptr<JXCollisionShape> createCollisionShape(const fw::Vec3& position,
 {
     // A shape of NaN or infinite size or pose gives Bullet's broadphase bounds it cannot sort:
     // queries and contacts of the whole world then miss objects that are there.
-    if (!isFinite(position) || !isFinite(rotation) || !isFinite(shapeScale) || !isFinite(worldScale)) {
+    if (!collisionShapeIsFinite(position) || !collisionShapeIsFinite(rotation) || !collisionShapeIsFinite(shapeScale) || !collisionShapeIsFinite(worldScale)) {
         return nullptr;
     }
     const btVector3 w = absolute(worldScale);
@@ -124,7 +124,7 @@ std::unique_ptr<JXCollisionShape> createCollisionShape(const fw::Vec3& position,
     const btQuaternion childRotation =
         rotated ? btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w) : btQuaternion::getIdentity();
     auto compound = std::make_unique<btCompoundShape>(true);
-    compound->addChildShape(btTransform(childRotation, scaled(position, w)), parts.shape.get());
+    compound->addChildShape(btTransform(childRotation, collisionShapeScaled(position, w)), parts.shape.get());
     return std::make_unique<JXCollisionShape>(std::move(parts.mesh), std::move(parts.shape), std::move(compound));
 }
 

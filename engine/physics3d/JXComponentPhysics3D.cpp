@@ -45,21 +45,21 @@ constexpr int kKinematicFlag = btCollisionObject::CF_KINEMATIC_OBJECT;
 
 constexpr double kPointsPerPhysicsUnit = 50.0;
 
-const std::string kNone = "kNone";
+const std::string kPhysics3DNone = "kNone";
 const std::string kUnknown = "kUnknown";
 const std::string kDynamicKind = "kDynamic";
 const std::string kKinematicKind = "kKinematic";
 
 // The collision groups (code, name).
-struct CodeName {
+struct Physics3DCodeName {
     int code;
     const char* name;
 };
-constexpr CodeName kGroupNames[] = {{-1, "kEnemy"}, {-2, "kPlatform"}, {-3, "kCoin"}, {-4, "kCharacter"}};
+constexpr Physics3DCodeName kGroupNames[] = {{-1, "kEnemy"}, {-2, "kPlatform"}, {-3, "kCoin"}, {-4, "kCharacter"}};
 
 std::string groupName(int code)
 {
-    for (const CodeName& entry : kGroupNames) {
+    for (const Physics3DCodeName& entry : kGroupNames) {
         if (entry.code == code) {
             return entry.name;
         }
@@ -69,7 +69,7 @@ std::string groupName(int code)
 
 int groupCode(const std::string& name)
 {
-    for (const CodeName& entry : kGroupNames) {
+    for (const Physics3DCodeName& entry : kGroupNames) {
         if (name == entry.name) {
             return entry.code;
         }
@@ -79,9 +79,9 @@ int groupCode(const std::string& name)
 
 using JXAffectedAsset::groupBit;
 
-bool isFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool physics3DIsFinite(const fw::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool isFinite(const btTransform& t)
+bool physics3DIsFinite(const btTransform& t)
 {
     const btVector3& o = t.getOrigin();
     bool finite = std::isfinite(o.x()) && std::isfinite(o.y()) && std::isfinite(o.z());
@@ -92,7 +92,7 @@ bool isFinite(const btTransform& t)
     return finite;
 }
 
-btVector3 toBullet(const fw::Vec3& v) { return btVector3(v.x, v.y, v.z); }
+btVector3 physics3DToBullet(const fw::Vec3& v) { return btVector3(v.x, v.y, v.z); }
 fw::Vec3 fromBullet(const btVector3& v) { return fw::Vec3(v.x(), v.y(), v.z()); }
 
 // NaN as 0, then within 0..1.
@@ -148,7 +148,7 @@ void JXComponentPhysics3D::attachToCompound(JXCompound* compound)
     if (m_bodyType == kUnknown) {
         m_bodyType = attributeValue(modelAttribute<JXAttributeString>("Object Type"));
     }
-    m_bodyEnabled = m_bodyType != kNone;
+    m_bodyEnabled = m_bodyType != kPhysics3DNone;
     readSettingsFromModel();
 }
 
@@ -170,7 +170,7 @@ void JXComponentPhysics3D::readSettingsFromModel()
     }
 
     const std::string affected = attributeValue(modelAttribute<JXAttributeString>("Affected Asset"));
-    m_affectedAsset = affected == kNone ? kAffectedNone : parseLeadingInt(affected);
+    m_affectedAsset = affected == kPhysics3DNone ? kAffectedNone : parseLeadingInt(affected);
 }
 
 void JXComponentPhysics3D::init()
@@ -259,7 +259,7 @@ void JXComponentPhysics3D::addBodyToWorld()
 {
     JXDiscreteDynamicsWorld* world = getWorld();
     // A body whose shape was rebuilt to nothing stays out: Bullet cannot place it.
-    if (!world || !m_body || !m_body->getCollisionShape() || !m_bodyEnabled || m_bodyType == kNone) {
+    if (!world || !m_body || !m_body->getCollisionShape() || !m_bodyEnabled || m_bodyType == kPhysics3DNone) {
         return;
     }
     int group = 0;
@@ -347,7 +347,7 @@ void JXComponentPhysics3D::getWorldTransform(btTransform& transform) const
 {
     JXEntityAssetCc* entity = getEntity();
     const btTransform pose = entity ? entity->getPhysicsTransform(false) : btTransform::getIdentity();
-    if (isFinite(pose)) {
+    if (physics3DIsFinite(pose)) {
         transform = pose;
     } else if (m_body) {
         transform = m_body->getWorldTransform();
@@ -363,7 +363,7 @@ void JXComponentPhysics3D::setWorldTransform(const btTransform&)
         return;
     }
     const btTransform& pose = m_body->getWorldTransform();
-    if (!isFinite(pose)) {
+    if (!physics3DIsFinite(pose)) {
         return;
     }
     const btVector3& origin = pose.getOrigin();
@@ -392,7 +392,7 @@ void JXComponentPhysics3D::setType(const std::string& type)
         return;
     }
     m_bodyType = type;
-    setBodyEnabled(type != kNone || m_bodyEnabled);
+    setBodyEnabled(type != kPhysics3DNone || m_bodyEnabled);
     readdBody();
 }
 
@@ -410,7 +410,7 @@ void JXComponentPhysics3D::setBodyEnabled(bool enabled)
             }
         } else {
             m_rememberedType = m_bodyType;
-            m_bodyType = kNone;
+            m_bodyType = kPhysics3DNone;
         }
         setActive(enabled);
     }
@@ -531,17 +531,17 @@ fw::Vec3 JXComponentPhysics3D::getGravity() const { return m_body ? fromBullet(m
 
 void JXComponentPhysics3D::setLinearVelocity(const fw::Vec3& velocity)
 {
-    if (m_body && isFinite(velocity)) {
+    if (m_body && physics3DIsFinite(velocity)) {
         m_body->activate(false);
-        m_body->setLinearVelocity(toBullet(velocity));
+        m_body->setLinearVelocity(physics3DToBullet(velocity));
     }
 }
 
 void JXComponentPhysics3D::setAngularVelocity(const fw::Vec3& velocity)
 {
-    if (m_body && isFinite(velocity)) {
+    if (m_body && physics3DIsFinite(velocity)) {
         m_body->activate(false);
-        m_body->setAngularVelocity(toBullet(velocity));
+        m_body->setAngularVelocity(physics3DToBullet(velocity));
     }
 }
 
@@ -574,23 +574,23 @@ void JXComponentPhysics3D::setRestitution(float restitution)
 
 void JXComponentPhysics3D::setGravity(const fw::Vec3& gravity)
 {
-    if (m_body && isFinite(gravity)) {
-        m_body->setGravity(toBullet(gravity));
+    if (m_body && physics3DIsFinite(gravity)) {
+        m_body->setGravity(physics3DToBullet(gravity));
     }
 }
 
 void JXComponentPhysics3D::setLinearFactor(const fw::Vec3& factor)
 {
     // Bullet's setter also scales the per-axis inverse mass by the factor.
-    if (m_body && isFinite(factor)) {
-        m_body->setLinearFactor(toBullet(factor));
+    if (m_body && physics3DIsFinite(factor)) {
+        m_body->setLinearFactor(physics3DToBullet(factor));
     }
 }
 
 void JXComponentPhysics3D::setAngularFactor(const fw::Vec3& factor)
 {
-    if (m_body && isFinite(factor)) {
-        m_body->setAngularFactor(toBullet(factor));
+    if (m_body && physics3DIsFinite(factor)) {
+        m_body->setAngularFactor(physics3DToBullet(factor));
     }
 }
 

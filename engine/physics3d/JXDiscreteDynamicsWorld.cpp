@@ -41,7 +41,7 @@ namespace {
 // 2^31: from here on the number of fixed steps in one frame overflows an int.
 constexpr float kSubStepsBeyondInt = 2147483648.0f;
 
-btVector3 toBullet(const fw::Vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 discreteDynamicsWorldToBullet(const fw::Vec3& v) { return {v.x, v.y, v.z}; }
 
 // A sphere of the radius at the centre, identity rotation; never added to the world.
 struct SphereProbe {
@@ -51,7 +51,7 @@ struct SphereProbe {
     SphereProbe(const fw::Vec3& centre, float radius) : shape(radius)
     {
         object.setCollisionShape(&shape);
-        object.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBullet(centre)));
+        object.setWorldTransform(btTransform(btQuaternion::getIdentity(), discreteDynamicsWorldToBullet(centre)));
     }
 };
 
@@ -177,7 +177,7 @@ JXSphereCollisionResult JXDiscreteDynamicsWorld::collectSphere(const fw::Vec3& c
 JXSphereCollisionResult JXDiscreteDynamicsWorld::collectRay(const fw::Vec3& from, const fw::Vec3& to,
                                                             const FilterForm& form)
 {
-    RayTestCallback callback(toBullet(from), toBullet(to));
+    RayTestCallback callback(discreteDynamicsWorldToBullet(from), discreteDynamicsWorldToBullet(to));
     form.applyTo(callback);
     btDiscreteDynamicsWorld::rayTest(callback.from, callback.to, callback);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-btVector3 toBullet(const fw::Vec3& v) { return btVector3(v.x, v.y, v.z); }
+btVector3 linkerCcToBullet(const fw::Vec3& v) { return btVector3(v.x, v.y, v.z); }
 
 // The body of the entity's physics component; null without either.
 btRigidBody* bodyOf(JXEntityCc* entity)
@@ -100,7 +100,7 @@ btTypedConstraint* JXEntityLinkerCc::makeConstraint()
     const btTransform& toWorldB = bodyB->getWorldTransform();
     const btTransform fromWorldA = toWorldA.inverse();
     const btTransform fromWorldB = toWorldB.inverse();
-    const btVector3 position = toBullet(m_jointPosition);
+    const btVector3 position = linkerCcToBullet(m_jointPosition);
     // A NaN or infinite anchor turns both bodies into NaN at the first step.
     if (!std::isfinite(position.x()) || !std::isfinite(position.y()) || !std::isfinite(position.z())) {
         return nullptr;
@@ -112,7 +112,7 @@ btTypedConstraint* JXEntityLinkerCc::makeConstraint()
     if (m_jointType == kHinge) {
         // Bullet derives the hinge's frames from the axis: one of no length (an unknown axis
         // text) would fill both bodies with NaN at the first step.
-        const btVector3 axis = toBullet(m_hingeAxis);
+        const btVector3 axis = linkerCcToBullet(m_hingeAxis);
         if (!(axis.length2() > SIMD_EPSILON) || !std::isfinite(axis.length2())) {
             return nullptr;
         }

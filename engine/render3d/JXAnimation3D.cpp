@@ -16,11 +16,11 @@
 namespace {
 
 // msgpack-c's zone chunk size for the file's objects.
-constexpr std::size_t kZoneChunkSize = 8192;
+constexpr std::size_t kAnimation3DZoneChunkSize = 8192;
 // The format nests root map > nodes > node map > frames > frame map > value array; anything much
 // deeper is not an animation, and the limit keeps hostile nesting from exhausting the stack.
 constexpr std::size_t kMaxDepth = 16;
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kAnimation3DPointsPerUnit = 50.0f;
 
 using ObjectMap = JXAnimation3D::ObjectMap;
 
@@ -66,7 +66,7 @@ public:
 class AbsoluteKeys : public KeyRule {
 public:
     explicit AbsoluteKeys(bool skeletal) : m_skeletal(skeletal) {}
-    fw::Vec3 position(const fw::Vec3& value) override { return m_skeletal ? value : value * kPointsPerUnit; }
+    fw::Vec3 position(const fw::Vec3& value) override { return m_skeletal ? value : value * kAnimation3DPointsPerUnit; }
     fw::Quaternion rotation(const fw::Quaternion& value) override { return value; }
     fw::Vec3 scale(const fw::Vec3& value) override { return value; }
 
@@ -84,7 +84,7 @@ public:
             m_firstPosition = value;
             return fw::Vec3(0.0f, 0.0f, 0.0f);
         }
-        return value * kPointsPerUnit - *m_firstPosition * kPointsPerUnit;
+        return value * kAnimation3DPointsPerUnit - *m_firstPosition * kAnimation3DPointsPerUnit;
     }
     fw::Quaternion rotation(const fw::Quaternion& value) override
     {
@@ -193,7 +193,7 @@ bool JXAnimation3D::initWithModel(const std::shared_ptr<JXModelKeyframeAnimation
 
 void JXAnimation3D::readFileBytes(const unsigned char* bytes, std::size_t size, bool skeletal, fw::Animation3DData& data)
 {
-    msgpack::zone zone(kZoneChunkSize);
+    msgpack::zone zone(kAnimation3DZoneChunkSize);
     const ObjectMap root = unpackRoot(zone, bytes, size).as<ObjectMap>();
     if (root.empty()) throw msgpack::type_error();
     std::string version;

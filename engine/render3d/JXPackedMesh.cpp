@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr std::size_t kZoneChunkSize = 8192;
+constexpr std::size_t kPackedMeshZoneChunkSize = 8192;
 // The format nests root map > array > map > array; anything much deeper is not a mesh.
-constexpr std::size_t kMaxDepth = 16;
+constexpr std::size_t kPackedMeshMaxDepth = 16;
 constexpr int kFloatBytes = 4;
 constexpr int kIndexBytes = 2;
 
@@ -37,7 +37,7 @@ bool isText(const msgpack::object& object)
     return object.type == msgpack::type::STR || object.type == msgpack::type::BIN;
 }
 
-std::string textOf(const msgpack::object& object)
+std::string packedMeshTextOf(const msgpack::object& object)
 {
     if (object.type == msgpack::type::STR) return std::string(object.via.str.ptr, object.via.str.size);
     return std::string(object.via.bin.ptr, object.via.bin.size);
@@ -51,12 +51,12 @@ TextMap textMap(const msgpack::object& object, const char* what)
     const msgpack::object_map& pairs = object.via.map;
     for (std::uint32_t i = 0; i < pairs.size; ++i) {
         if (!isText(pairs.ptr[i].key)) throw InvalidMesh(std::string(what) + " has a key that is not text");
-        map.insert_or_assign(textOf(pairs.ptr[i].key), &pairs.ptr[i].val);
+        map.insert_or_assign(packedMeshTextOf(pairs.ptr[i].key), &pairs.ptr[i].val);
     }
     return map;
 }
 
-const msgpack::object& required(const TextMap& map, std::string_view key, const char* what)
+const msgpack::object& packedMeshRequired(const TextMap& map, std::string_view key, const char* what)
 {
     auto found = map.find(key);
     if (found == map.end()) throw InvalidMesh(std::string(what) + " has no \"" + std::string(key) + "\"");
@@ -72,7 +72,7 @@ const msgpack::object_array& arrayOf(const msgpack::object& object, const char* 
 // A MessagePack integer that fits a signed 32-bit value.
 int int32Of(const TextMap& map, std::string_view key, const char* what)
 {
-    const msgpack::object& object = required(map, key, what);
+    const msgpack::object& object = packedMeshRequired(map, key, what);
     constexpr std::int64_t lowest = std::numeric_limits<std::int32_t>::min();
     constexpr std::uint64_t highest = std::numeric_limits<std::int32_t>::max();
     if (object.type == msgpack::type::POSITIVE_INTEGER && object.via.u64 <= highest) {
@@ -142,10 +142,10 @@ std::vector<unsigned short> indicesOf(const msgpack::object_bin& bin)
 // The first object of the bytes. A truncated or damaged object, and a length the bytes cannot
 // hold (each array element and string byte takes at least one byte of input, each map pair two),
 // is refused before any memory is reserved for it.
-msgpack::object unpackRoot(msgpack::zone& zone, const unsigned char* bytes, std::size_t size)
+msgpack::object packedMeshUnpackRoot(msgpack::zone& zone, const unsigned char* bytes, std::size_t size)
 {
     const std::size_t most = std::min<std::size_t>(size, UINT32_MAX);
-    const msgpack::unpack_limit limit(most, most / 2, most, most, most, kMaxDepth);
+    const msgpack::unpack_limit limit(most, most / 2, most, most, most, kPackedMeshMaxDepth);
     std::size_t offset = 0;
     bool referenced = false;
     try {
@@ -164,8 +164,8 @@ public:
     {
         const TextMap root = textMap(rootObject, "the root");
         if (root.empty()) throw InvalidMesh("the root map is empty");
-        const msgpack::object_array& buffers = arrayOf(required(root, "buffers", "the root"), "\"buffers\"");
-        const msgpack::object_array& attributes = arrayOf(required(root, "attributes", "the root"), "\"attributes\"");
+        const msgpack::object_array& buffers = arrayOf(packedMeshRequired(root, "buffers", "the root"), "\"buffers\"");
+        const msgpack::object_array& attributes = arrayOf(packedMeshRequired(root, "attributes", "the root"), "\"attributes\"");
         auto bones = root.find("bones");
         if (bones != root.end()) arrayOf(*bones->second, "\"bones\"");
         if (buffers.size == 0) throw InvalidMesh("\"buffers\" is empty");
@@ -185,10 +185,10 @@ private:
             const int type = int32Of(element, "type", "an attribute");
             if (type == 0) {
                 _vertexBuffer = int32Of(element, "buffer", "a vertex attribute");
-                const msgpack::object& name = required(element, "name", "a vertex attribute");
+                const msgpack::object& name = packedMeshRequired(element, "name", "a vertex attribute");
                 if (!isText(name)) throw InvalidMesh("a vertex attribute \"name\" is not text");
                 const int vertexSize = int32Of(element, "vertexSize", "a vertex attribute");
-                const int vertexAttrib = vertexAttribOf(textOf(name));
+                const int vertexAttrib = vertexAttribOf(packedMeshTextOf(name));
                 if (vertexAttrib < 0) continue;
                 // A vertex of 0 or fewer floats, or one so wide its byte size overflows, is no vertex.
                 if (vertexSize <= 0 || vertexSize > std::numeric_limits<int>::max() / (kFloatBytes * 8)) {
@@ -206,7 +206,7 @@ private:
     {
         for (std::uint32_t i = 0; i < buffers.size; ++i) {
             const TextMap buffer = textMap(buffers.ptr[i], "a buffer");
-            const msgpack::object& data = required(buffer, "data", "a buffer");
+            const msgpack::object& data = packedMeshRequired(buffer, "data", "a buffer");
             if (data.type != msgpack::type::BIN) throw InvalidMesh("a buffer's \"data\" is not bin");
             const auto index = static_cast<std::int64_t>(i);
             if (index == _vertexBuffer) {
@@ -225,13 +225,13 @@ private:
     {
         for (std::uint32_t i = 0; i < bones.size; ++i) {
             const TextMap bone = textMap(bones.ptr[i], "a bone");
-            const msgpack::object& id = required(bone, "id", "a bone");
+            const msgpack::object& id = packedMeshRequired(bone, "id", "a bone");
             if (!isText(id)) throw InvalidMesh("a bone \"id\" is not text");
-            const msgpack::object_array& transform = arrayOf(required(bone, "transform", "a bone"), "a bone transform");
+            const msgpack::object_array& transform = arrayOf(packedMeshRequired(bone, "transform", "a bone"), "a bone transform");
             if (transform.size != 16) throw InvalidMesh("a bone transform does not hold 16 numbers");
             fw::Mat4 inverseBindPose;
             for (std::uint32_t k = 0; k < 16; ++k) inverseBindPose.m[k] = numberOf(transform.ptr[k]);
-            _model.bones.push_back(textOf(id));
+            _model.bones.push_back(packedMeshTextOf(id));
             _model.invBindPose.push_back(inverseBindPose);
         }
     }
@@ -273,8 +273,8 @@ bool readPackedMeshBytes(const unsigned char* bytes, std::size_t size, const std
         auto model = std::make_unique<fw::ModelData>();
         model->subMeshId = "1";
         {
-            msgpack::zone zone(kZoneChunkSize);
-            PackedMeshParser(*mesh, *model).parse(unpackRoot(zone, bytes, size));
+            msgpack::zone zone(kPackedMeshZoneChunkSize);
+            PackedMeshParser(*mesh, *model).parse(packedMeshUnpackRoot(zone, bytes, size));
         }
         const std::vector<unsigned short>& indices = mesh->subMeshIndices.front();
         mesh->subMeshAABB.push_back(fw::Bundle3D::calculateAABB(mesh->vertex, mesh->getPerVertexSize(), indices));

@@ -1,9 +1,9 @@
 #include "JXSceneRenderAccess.h"
 
 namespace {
-JXSceneRenderAccess::Lookup g_lookup = nullptr;
+JXSceneRenderAccess::Lookup g_sceneRenderAccessLookup = nullptr;
 }  // namespace
 
-void JXSceneRenderAccess::installLookup(Lookup lookup) { g_lookup = lookup; }
+void JXSceneRenderAccess::installLookup(Lookup lookup) { g_sceneRenderAccessLookup = lookup; }
 
-JXSceneRenderAccess* JXSceneRenderAccess::current() { return g_lookup ? g_lookup() : nullptr; }
+JXSceneRenderAccess* JXSceneRenderAccess::current() { return g_sceneRenderAccessLookup ? g_sceneRenderAccessLookup() : nullptr; }

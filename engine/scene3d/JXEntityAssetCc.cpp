@@ -24,7 +24,7 @@
 namespace {
 
 // Between the chained depths of setGlobalZOrder.
-constexpr float kDepthStep = 0.0001f;
+constexpr float kAssetCcDepthStep = 0.0001f;
 
 bool isMeshComponent(const JXComponent* component)
 {
@@ -248,7 +248,7 @@ void JXEntityAssetCc::setGlobalZOrder(float z)
     std::vector<JXComponent*> sorted = getComponents();
     sortByDepth(sorted);
     float depth = z;
-    for (JXComponent* component : sorted) depth = component->setGlobalDepth(depth + kDepthStep);
+    for (JXComponent* component : sorted) depth = component->setGlobalDepth(depth + kAssetCcDepthStep);
 }
 
 bool JXEntityAssetCc::isShadowPassRunning() const

@@ -10,9 +10,9 @@
 namespace {
 
 // Colour components are stored 0..255; the light takes 0..1. Alpha is not used.
-fw::Vec3 lightColor(const fw::Color4F& color) { return fw::Vec3(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f); }
+fw::Vec3 pointLightCcLightColor(const fw::Color4F& color) { return fw::Vec3(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f); }
 
-float floatAttribute(const JXModelEntity& model, const char* name, float fallback)
+float pointLightCcFloatAttribute(const JXModelEntity& model, const char* name, float fallback)
 {
     const JXAttributeFloat* attribute = model.getAttribute<JXAttributeFloat>(name);
     return attribute ? attribute->getValue() : fallback;
@@ -31,12 +31,12 @@ JXEntityPointLightCc::JXEntityPointLightCc(const std::shared_ptr<JXBaseModelEnti
 {
     m_light = JXEntityLightCc::create(lightType);
     if (model) {
-        m_light->color = lightColor(model->getColor());
+        m_light->color = pointLightCcLightColor(model->getColor());
         m_light->intensity = model->getIntensity();
-        m_light->range = floatAttribute(*model, "Range", m_light->range);
+        m_light->range = pointLightCcFloatAttribute(*model, "Range", m_light->range);
     }
     if (lightType == JXEntityLightCc::kSpot) {
-        if (model) m_light->cutOffAngle = floatAttribute(*model, "Cut Off Angle", m_light->cutOffAngle);
+        if (model) m_light->cutOffAngle = pointLightCcFloatAttribute(*model, "Cut Off Angle", m_light->cutOffAngle);
         // Along the entity's -z axis.
         m_light->localDirection = fw::Vec3(0.0f, 0.0f, -1.0f);
     }
@@ -65,13 +65,13 @@ void JXEntityPointLightCc::attributeChanged(JXBaseAttribute* attribute, int chan
     if (attribute && model) {
         const std::string& name = attribute->getName();
         if (name == "Color") {
-            if (auto light = modelCast<JXBaseModelEntityLight>(model)) m_light->color = lightColor(light->getColor());
+            if (auto light = modelCast<JXBaseModelEntityLight>(model)) m_light->color = pointLightCcLightColor(light->getColor());
         } else if (name == "Intensity") {
             if (auto light = modelCast<JXBaseModelEntityLight>(model)) m_light->intensity = light->getIntensity();
         } else if (name == "Range") {
-            m_light->range = floatAttribute(*model, "Range", m_light->range);
+            m_light->range = pointLightCcFloatAttribute(*model, "Range", m_light->range);
         } else if (name == "Cut Off Angle" && m_light->type == JXEntityLightCc::kSpot) {
-            m_light->cutOffAngle = floatAttribute(*model, "Cut Off Angle", m_light->cutOffAngle);
+            m_light->cutOffAngle = pointLightCcFloatAttribute(*model, "Cut Off Angle", m_light->cutOffAngle);
         }
     }
     JXEntityCc::attributeChanged(attribute, changeKind);

@@ -28,7 +28,7 @@ constexpr float kVPerPoint = 0.0013f;
 // Half-width and height in scene points of a border scale of 1.
 constexpr float kPointsPerBorderScale = 100.0f;
 // Scene points per physics unit.
-constexpr float kPointsPerPhysicsUnit = 50.0f;
+constexpr float kLevelPathShapeCcPointsPerPhysicsUnit = 50.0f;
 // The level path's collision group and the groups it meets (dynamic bodies and sensors).
 constexpr int kPieceGroup = 2;
 constexpr int kPieceMask = 5;
@@ -108,7 +108,7 @@ struct SegmentInput {
     fw::Vec3 endScale;
 };
 
-fw::Vec3 normalised(fw::Vec3 v)
+fw::Vec3 levelPathShapeCcNormalised(fw::Vec3 v)
 {
     v.normalize();
     return v;
@@ -133,8 +133,8 @@ RingFrame ringFrame(const SegmentInput& in, const std::vector<fw::Vec3>& points,
 
     RingFrame frame;
     frame.centre = points[j];
-    frame.side = normalised(back.cross(up)) * (width * kPointsPerBorderScale);
-    frame.rise = normalised(up) * (height * kPointsPerBorderScale);
+    frame.side = levelPathShapeCcNormalised(back.cross(up)) * (width * kPointsPerBorderScale);
+    frame.rise = levelPathShapeCcNormalised(up) * (height * kPointsPerBorderScale);
     frame.normal = frame.side.cross(back);
     frame.v = t * vScale;
     return frame;
@@ -162,7 +162,7 @@ void appendGaps(unsigned ringCount, unsigned ringSize, const std::array<unsigned
     }
 }
 
-fw::MeshVertexAttrib floatAttribute(int location, int floats)
+fw::MeshVertexAttrib levelPathShapeCcFloatAttribute(int location, int floats)
 {
     fw::MeshVertexAttrib attribute;
     attribute.size = floats;
@@ -247,9 +247,9 @@ JXLevelPathShapeCc::Geometry JXLevelPathShapeCc::buildGeometry(const std::shared
 void JXLevelPathShapeCc::buildMesh(const Geometry& geometry)
 {
     const std::vector<fw::MeshVertexAttrib> attributes = {
-        floatAttribute(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3),
-        floatAttribute(fw::GLProgram::VERTEX_ATTRIB_NORMAL, 3),
-        floatAttribute(fw::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2),
+        levelPathShapeCcFloatAttribute(fw::GLProgram::VERTEX_ATTRIB_POSITION, 3),
+        levelPathShapeCcFloatAttribute(fw::GLProgram::VERTEX_ATTRIB_NORMAL, 3),
+        levelPathShapeCcFloatAttribute(fw::GLProgram::VERTEX_ATTRIB_TEX_COORD, 2),
     };
     fw::Mesh* mesh = fw::Mesh::create(geometry.vertices, kFloatsPerVertex, geometry.indices, attributes);
     if (!mesh) {
@@ -267,7 +267,7 @@ std::vector<fw::Vec3> JXLevelPathShapeCc::bodyCorners(const Geometry& geometry)
     corners.reserve(geometry.indices.size());
     for (unsigned short index : geometry.indices) {
         const float* p = &geometry.vertices[static_cast<std::size_t>(index) * kFloatsPerVertex];
-        corners.emplace_back(p[0] / kPointsPerPhysicsUnit, p[1] / kPointsPerPhysicsUnit, p[2] / kPointsPerPhysicsUnit);
+        corners.emplace_back(p[0] / kLevelPathShapeCcPointsPerPhysicsUnit, p[1] / kLevelPathShapeCcPointsPerPhysicsUnit, p[2] / kLevelPathShapeCcPointsPerPhysicsUnit);
     }
     return corners;
 }

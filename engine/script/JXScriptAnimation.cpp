@@ -20,13 +20,13 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kAnimationPointsPerUnit = 50.0f;
 // The camera mask the 3D screen gives every entity it makes.
 constexpr unsigned short kEntityCameraMask = 2;
 
 // The node of the receiver: the node itself for its own wrapper, the node a constructed object's
 // handle still reaches; null for an object without node and once the node is gone.
-JXAnimationNode* nodeOf(const JXNativeCall& call)
+JXAnimationNode* animationNodeOf(const JXNativeCall& call)
 {
     JXJsObject* held = call.engineObject<JXJsObject>(AnimationScriptClassRecord());
     if (const auto* handle = dynamic_cast<const JXScriptAnimationHandle*>(held)) {
@@ -119,14 +119,14 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
                      .kindsText = "expecting number arguments", .optional = 1})) {
         return false;
     }
-    JXAnimationNode* node = nodeOf(call);
+    JXAnimationNode* node = animationNodeOf(call);
     if (!node) {
         return true;
     }
     if (call.count() == 3) {
-        node->setPosition3D(fw::Vec3(call.number(0), call.number(1), call.number(2)) * kPointsPerUnit);
+        node->setPosition3D(fw::Vec3(call.number(0), call.number(1), call.number(2)) * kAnimationPointsPerUnit);
     } else {
-        node->setPosition(fw::Vec2(call.number(0), call.number(1)) * kPointsPerUnit);
+        node->setPosition(fw::Vec2(call.number(0), call.number(1)) * kAnimationPointsPerUnit);
     }
     return true;
 }
@@ -137,8 +137,8 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
-    const JXAnimationNode* node = nodeOf(call);
-    return !node || call.returnObject(createJsVec2(cx, node->getPosition() / kPointsPerUnit));
+    const JXAnimationNode* node = animationNodeOf(call);
+    return !node || call.returnObject(createJsVec2(cx, node->getPosition() / kAnimationPointsPerUnit));
 }
 
 // Kinds are tested only once there is a node: without one any arguments pass.
@@ -148,7 +148,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (call.count() != 1 && call.count() != 3) {
         return call.fail("expecting 1 or 3 arguments");
     }
-    JXAnimationNode* node = nodeOf(call);
+    JXAnimationNode* node = animationNodeOf(call);
     if (!node) {
         return true;
     }
@@ -172,7 +172,7 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
-    const JXAnimationNode* node = nodeOf(call);
+    const JXAnimationNode* node = animationNodeOf(call);
     return !node || call.returnNumber(node->getRotation());
 }
 
@@ -184,7 +184,7 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check({.count = 2, .countText = "expecting 2 or 3 arguments", .optional = 1})) {
         return false;
     }
-    JXAnimationNode* node = nodeOf(call);
+    JXAnimationNode* node = animationNodeOf(call);
     if (!node) {
         return true;
     }
@@ -208,7 +208,7 @@ bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check(kNoArguments)) {
         return false;
     }
-    const JXAnimationNode* node = nodeOf(call);
+    const JXAnimationNode* node = animationNodeOf(call);
     return !node || call.returnObject(createJsVec2(cx, fw::Vec2(node->getScaleX(), node->getScaleY())));
 }
 
@@ -222,7 +222,7 @@ bool nodeSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* kind, c
     if (!call.check({.count = 1, .countText = "expecting 1 argument", .kinds = kind, .kindsText = kindText})) {
         return false;
     }
-    if (JXAnimationNode* node = nodeOf(call)) {
+    if (JXAnimationNode* node = animationNodeOf(call)) {
         act(call, *node);
     }
     return true;
@@ -236,7 +236,7 @@ bool nodeAction(JSContext* cx, unsigned argc, JS::Value* vp, Act act)
     if (!call.check(kNoArguments)) {
         return false;
     }
-    if (JXAnimationNode* node = nodeOf(call)) {
+    if (JXAnimationNode* node = animationNodeOf(call)) {
         return act(call, *node);
     }
     return true;
@@ -274,8 +274,8 @@ bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeAction(cx, argc, vp, [](const JXNativeCall& call, JXAnimationNode& node) {
         const fw::Rect box = node.getBoundingBox();
-        const float sx = node.getScaleX() / kPointsPerUnit;
-        const float sy = node.getScaleY() / kPointsPerUnit;
+        const float sx = node.getScaleX() / kAnimationPointsPerUnit;
+        const float sy = node.getScaleY() / kAnimationPointsPerUnit;
         const fw::Rect scaled(box.origin.x * sx, box.origin.y * sy, box.size.width * sx, box.size.height * sy);
         return call.returnObject(createJsRect(call.cx(), scaled));
     });

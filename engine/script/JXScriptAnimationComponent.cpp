@@ -97,26 +97,26 @@ bool vec3Setter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
     return true;
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return vec3Setter(cx, argc, vp,
                       [](JXComponentAnimation& component, const fw::Vec3& units) { component.setPosition(units); });
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
         return call.returnObject(createJsVec3(call.cx(), component.getPosition()));
     });
 }
 
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return vec3Setter(cx, argc, vp,
                       [](JXComponentAnimation& component, const fw::Vec3& degrees) { component.setRotation(degrees); });
 }
 
-bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
         return call.returnObject(createJsVec3(call.cx(), component.getRotation()));
@@ -157,7 +157,7 @@ bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // x and y only: from one vector object, or the first two of two or three numbers.
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     switch (call.count()) {
@@ -183,15 +183,15 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!component) {
         return false;
     }
-    fw::Vec2 scale(call.number(0), call.number(1));
-    if (call.count() == 1 && !toVec2(cx, call.argument(0), scale)) {
+    fw::Vec2 animationComponentScale(call.number(0), call.number(1));
+    if (call.count() == 1 && !toVec2(cx, call.argument(0), animationComponentScale)) {
         return call.fail("parsing arguments error");
     }
-    component->setScale(scale);
+    component->setScale(animationComponentScale);
     return true;
 }
 
-bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
         const fw::Vec2& stored = component.getScale();
@@ -269,7 +269,7 @@ bool worldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
         return call.returnObject(createJsRect(call.cx(), component.getDimensions()));
@@ -278,7 +278,7 @@ bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- Display ----
 
-bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animationComponentSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return flagSetter(cx, argc, vp, [](JXComponentAnimation& component, bool visible) {
         if (JXAnimationNode* node = component.getAnimationNode()) {
@@ -376,15 +376,15 @@ bool depth(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
-    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
+const JSFunctionSpec kAnimationComponentFunctions[] = {
+    JS_FN("setPosition", animationComponentSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("position", animationComponentPosition, 0, kScriptFunctionAttributes),
+    JS_FN("setRotation", animationComponentSetRotation, 1, kScriptFunctionAttributes),
+    JS_FN("rotation", animationComponentRotation, 0, kScriptFunctionAttributes),
     JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
     JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 1, kScriptFunctionAttributes),
-    JS_FN("scale", scale, 0, kScriptFunctionAttributes),
+    JS_FN("setScale", animationComponentSetScale, 1, kScriptFunctionAttributes),
+    JS_FN("scale", animationComponentScale, 0, kScriptFunctionAttributes),
     JS_FN("setAnimation", setAnimation, 1, kScriptFunctionAttributes),
     JS_FN("animation", animation, 0, kScriptFunctionAttributes),
     JS_FN("localAABB", localAABB, 0, kScriptFunctionAttributes),
@@ -392,8 +392,8 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("worldAABB", worldAABB, 0, kScriptFunctionAttributes),
     JS_FN("transformedOBB", transformedOBB, 0, kScriptFunctionAttributes),
     JS_FN("worldOBB", worldOBB, 0, kScriptFunctionAttributes),
-    JS_FN("dimensions", dimensions, 0, kScriptFunctionAttributes),
-    JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
+    JS_FN("dimensions", animationComponentDimensions, 0, kScriptFunctionAttributes),
+    JS_FN("setVisible", animationComponentSetVisible, 1, kScriptFunctionAttributes),
     JS_FN("isVisible", isVisible, 0, kScriptFunctionAttributes),
     JS_FN("set3DMode", set3DMode, 1, kScriptFunctionAttributes),
     JS_FN("is3DMode", is3DMode, 0, kScriptFunctionAttributes),
@@ -420,6 +420,6 @@ JXScriptClass& AnimationComponentScriptClassRecord()
 
 bool installAnimationComponentClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return AnimationComponentScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions,
+    return AnimationComponentScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kAnimationComponentFunctions,
                                                          nullptr);
 }

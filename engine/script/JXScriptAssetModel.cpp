@@ -10,7 +10,7 @@
 
 namespace {
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kAssetModelFunctions[] = {
     JS_FN("name", scriptModelName, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -25,7 +25,7 @@ JXScriptClass& assetModelScriptClass()
 
 bool installAssetModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return assetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return assetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kAssetModelFunctions, nullptr);
 }
 
 bool scriptModelName(JSContext* cx, unsigned argc, JS::Value* vp)

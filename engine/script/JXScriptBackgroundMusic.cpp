@@ -46,7 +46,7 @@ std::shared_ptr<JXModelSound> soundArgument(const JXNativeCall& call)
 
 // A new music sound that deletes itself when it stops. While music is muted it does not start,
 // and is deleted at once rather than left waiting for a stop that never comes.
-bool play(JSContext* cx, unsigned argc, JS::Value* vp)
+bool backgroundMusicPlay(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 1, .countText = kPlayCountText, .optional = 1})) {
@@ -105,8 +105,8 @@ bool volume(JSContext* cx, unsigned argc, JS::Value* vp)
     return !music || call.returnNumber(music->getVolume());
 }
 
-const JSFunctionSpec kStaticFunctions[] = {
-    JS_FN("play", play, 1, kScriptFunctionAttributes),
+const JSFunctionSpec kBackgroundMusicStaticFunctions[] = {
+    JS_FN("play", backgroundMusicPlay, 1, kScriptFunctionAttributes),
     JS_FN("stop", stop, 0, kScriptFunctionAttributes),
     JS_FN("setVolume", setVolume, 1, kScriptFunctionAttributes),
     JS_FN("volume", volume, 0, kScriptFunctionAttributes),
@@ -124,5 +124,5 @@ JXScriptClass& BackgroundMusicScriptClassRecord()
 bool installBackgroundMusicClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
     return BackgroundMusicScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr,
-                                                      kStaticFunctions);
+                                                      kBackgroundMusicStaticFunctions);
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kButtonPointsPerUnit = 50.0f;
 
 // The value a script assigned to "onClick", kept with the global of the assigning native: called
 // there with no arguments on each activation, its result ignored. A value that is not a function
@@ -51,14 +51,14 @@ bool activate(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // (0, 0) once the widget is gone.
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check(kNoArguments)) {
         return false;
     }
     const JXPObjectButton* button = buttonOf(call);
-    const fw::Vec2 at = button ? button->getPosition() / kPointsPerUnit : fw::Vec2(0.0f, 0.0f);
+    const fw::Vec2 at = button ? button->getPosition() / kButtonPointsPerUnit : fw::Vec2(0.0f, 0.0f);
     return call.returnObject(createJsVec2(cx, at));
 }
 
@@ -72,7 +72,7 @@ fw::Vec2 vectorOrZero(const JXNativeCall& call)
     return value;
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObjectButton* button = call.checked(
@@ -81,18 +81,18 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!button) {
         return false;
     }
-    button->setPosition(vectorOrZero(call) * kPointsPerUnit);
+    button->setPosition(vectorOrZero(call) * kButtonPointsPerUnit);
     return true;
 }
 
-bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     const JXPObjectButton* button = call.checked(kNoArguments, buttonOf);
     return button && call.returnNumber(button->getRotation());
 }
 
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObjectButton* button = call.checked({.count = 1, .countText = "expecting 1 argument - rotation", .kinds = "n",
@@ -105,14 +105,14 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     const JXPObjectButton* button = call.checked(kNoArguments, buttonOf);
     return button && call.returnObject(createJsVec2(cx, fw::Vec2(button->getScaleX(), button->getScaleY())));
 }
 
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObjectButton* button = call.checked(
@@ -136,7 +136,7 @@ bool opacity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // The number's low 8 bits (300 gives 44). A count other than 1 stops the script silently;
 // nothing once the widget is gone.
-bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool buttonSetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 1) {
@@ -172,16 +172,16 @@ const JSPropertySpec kProperties[] = {
     JS_PS_END,
 };
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kButtonFunctions[] = {
     JS_FN("activate", activate, 1, kScriptFunctionAttributes),
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
-    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
-    JS_FN("scale", scale, 0, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 1, kScriptFunctionAttributes),
+    JS_FN("position", buttonPosition, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", buttonSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("rotation", buttonRotation, 0, kScriptFunctionAttributes),
+    JS_FN("setRotation", buttonSetRotation, 1, kScriptFunctionAttributes),
+    JS_FN("scale", buttonScale, 0, kScriptFunctionAttributes),
+    JS_FN("setScale", buttonSetScale, 1, kScriptFunctionAttributes),
     JS_FN("opacity", opacity, 0, kScriptFunctionAttributes),
-    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("setOpacity", buttonSetOpacity, 1, kScriptFunctionAttributes),
     JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
     JS_FN("setVisible", scriptWidgetSetVisible, 1, kScriptFunctionAttributes),
     JS_FS_END,
@@ -214,5 +214,5 @@ JXScriptClass& ButtonScriptClassRecord()
 
 bool installButtonClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ButtonScriptClassRecord().install(cx, global, scriptNoConstructor, kProperties, kFunctions, nullptr);
+    return ButtonScriptClassRecord().install(cx, global, scriptNoConstructor, kProperties, kButtonFunctions, nullptr);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = JXEntityCameraCc::kPointsPerUnit;
+constexpr float kCameraPointsPerUnit = JXEntityCameraCc::kPointsPerUnit;
 
 // Slot 0 of a plain "Camera" object: an engine-side part that never gets a wrapper of its own
 // and holds the weak handle. Slot 0 of the camera entity's own wrapper is the camera itself.
@@ -70,7 +70,7 @@ constexpr JXExpectedArguments threeNumbers(const char* countText)
 fw::Vec3 numbers(const JXNativeCall& call) { return fw::Vec3(call.number(0), call.number(1), call.number(2)); }
 
 // A vector argument toVec3 cannot read counts as (0, 0, 0); a throwing getter's error is dropped.
-fw::Vec3 vectorOrZero(const JXNativeCall& call, unsigned index)
+fw::Vec3 cameraVectorOrZero(const JXNativeCall& call, unsigned index)
 {
     fw::Vec3 value;
     if (!toVec3(call.cx(), call.argument(index), value)) {
@@ -186,19 +186,19 @@ bool setFarPlane(JSContext* cx, unsigned argc, JS::Value* vp)
 // ---- Placement ----
 
 // The camera's base position; (0, 0, 0) without a camera.
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool cameraPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check(kNoArguments)) {
         return false;
     }
     JXEntityCameraCc* camera = cameraOf(call);
-    return call.returnObject(createJsVec3(cx, camera ? camera->getPosition3D() / kPointsPerUnit : fw::Vec3()));
+    return call.returnObject(createJsVec3(cx, camera ? camera->getPosition3D() / kCameraPointsPerUnit : fw::Vec3()));
 }
 
 // Three numbers: the base position in model units. Two: the node's own 2D position in scene
 // points, which the position follow may move again.
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool cameraSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 2, .countText = "expecting 2 or 3 arguments - x, y, optional z", .optional = 1})) {
@@ -212,7 +212,7 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
         return true;
     }
     if (call.count() == 3) {
-        camera->setPosition3D(numbers(call) * kPointsPerUnit);
+        camera->setPosition3D(numbers(call) * kCameraPointsPerUnit);
     } else {
         camera->fw::Node::setPosition(call.number(0), call.number(1));
     }
@@ -220,7 +220,7 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The camera's base rotation in degrees; (0, 0, 0) without a camera.
-bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool cameraRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check(kNoArguments)) {
@@ -231,7 +231,7 @@ bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Angles as given, not folded into a turn.
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool cameraSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check(threeNumbers("expecting 3 arguments - x,y,z"))) {
@@ -244,7 +244,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The argument is read only when there is a camera to turn.
-bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool cameraSetRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 1,
@@ -275,7 +275,7 @@ bool worldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     fw::Vec3 translation;
     if (JXEntityCameraCc* camera = cameraOf(call)) {
         const fw::Mat4 world = camera->getCamera()->getNodeToWorldTransform();
-        translation = fw::Vec3(world.m[12], world.m[13], world.m[14]) / kPointsPerUnit;
+        translation = fw::Vec3(world.m[12], world.m[13], world.m[14]) / kCameraPointsPerUnit;
     }
     return call.returnObject(createJsVec3(cx, translation));
 }
@@ -308,7 +308,7 @@ bool setWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!camera) {
         return true;
     }
-    fw::Vec3 point = numbers(call) * kPointsPerUnit;
+    fw::Vec3 point = numbers(call) * kCameraPointsPerUnit;
     camera->getNodeToWorldTransform().transformPoint(&point);
     camera->getCamera()->getWorldToNodeTransform().transformPoint(&point);
     camera->setWorldPosition(point);
@@ -358,7 +358,7 @@ bool setFollowVector(JSContext* cx, unsigned argc, JS::Value* vp)
         if (!call.isObject(0)) {
             return call.fail("expecting 1 Vec3 argument");
         }
-        value = vectorOrZero(call, 0);
+        value = cameraVectorOrZero(call, 0);
     } else {
         if (!call.areNumbers(0, 3)) {
             return call.fail("expecting 3 number arguments");
@@ -424,7 +424,7 @@ bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
 bool returnScreenRay(const JXNativeCall& call, const JXEntityCameraCc& camera, const fw::Vec2& point)
 {
     const fw::Ray ray = camera.screenPointToRay(point, true);
-    return call.returnObject(createJsRay(call.cx(), fw::Ray(ray._origin / kPointsPerUnit, ray._direction)));
+    return call.returnObject(createJsRay(call.cx(), fw::Ray(ray._origin / kCameraPointsPerUnit, ray._direction)));
 }
 
 // A point toVec2 cannot read is (0, 0).
@@ -455,16 +455,16 @@ bool screenCenterRay(JSContext* cx, unsigned argc, JS::Value* vp)
     return returnScreenRay(call, *camera, fw::Vec2(window.width / 2.0f, window.height / 2.0f));
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kCameraFunctions[] = {
     JS_FN("setProjectionMatrix", setProjectionMatrix, 1, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", cameraSetPosition, 3, kScriptFunctionAttributes),
+    JS_FN("position", cameraPosition, 0, kScriptFunctionAttributes),
     JS_FN("worldRotation", worldRotation, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", worldPosition, 0, kScriptFunctionAttributes),
     JS_FN("setWorldPosition", setWorldPosition, 3, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
+    JS_FN("setRotation", cameraSetRotation, 3, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", cameraSetRotationQuat, 1, kScriptFunctionAttributes),
+    JS_FN("rotation", cameraRotation, 0, kScriptFunctionAttributes),
     JS_FN("rotationFollowSmooth", rotationFollowSmooth, 0, kScriptFunctionAttributes),
     JS_FN("setRotationFollowSmooth", setRotationFollowSmooth, 1, kScriptFunctionAttributes),
     JS_FN("setPositionFollow", setPositionFollow, 1, kScriptFunctionAttributes),
@@ -503,7 +503,7 @@ JXScriptClass& CameraScriptClassRecord()
 
 bool installCameraClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return CameraScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return CameraScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kCameraFunctions, nullptr);
 }
 
 JSObject* createCameraObject(JSContext* cx, const JXEntityCameraCc* camera)

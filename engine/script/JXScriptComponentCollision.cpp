@@ -199,7 +199,7 @@ bool affectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kCollisionFunctions[] = {
     JS_FN("setActive", setActive, 1, kScriptFunctionAttributes),
     JS_FN("collisionObject", collisionObject, 0, kScriptFunctionAttributes),
     JS_FN("collisionEntity", collisionObject, 0, kScriptFunctionAttributes),
@@ -232,6 +232,6 @@ JXScriptClass& ComponentCollisionScriptClassRecord()
 
 bool installComponentCollisionClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentCollisionScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions,
+    return ComponentCollisionScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kCollisionFunctions,
                                                          nullptr);
 }

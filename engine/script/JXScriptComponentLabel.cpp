@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kComponentLabelPointsPerUnit = 50.0f;
 
 JXComponentLabel* labelOf(const JXNativeCall& call)
 {
@@ -54,7 +54,7 @@ bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
                        [](const JXNativeCall& call, JXComponentLabel& label) { label.setText(call.text(0)); });
 }
 
-bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelSetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelSetter(cx, argc, vp,
                        {.count = 1, .countText = "expecting 1 argument - alpha", .kinds = "n",
@@ -66,7 +66,7 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
                        });
 }
 
-bool opacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool labelOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
         const fw::Label* node = label.getLabel();
@@ -76,7 +76,7 @@ bool opacity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // Two numbers keep the stored z, three replace it. The component is looked for before the kinds
 // are checked, so a gone component with bad arguments reports "null reference".
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 2, .countText = "expecting 2-3 arguments (x, y, optional z)", .optional = 1})) {
@@ -97,11 +97,11 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
         const fw::Label* node = label.getLabel();
-        return !node || call.returnObject(createJsVec2(call.cx(), node->getPosition() / kPointsPerUnit));
+        return !node || call.returnObject(createJsVec2(call.cx(), node->getPosition() / kComponentLabelPointsPerUnit));
     });
 }
 
@@ -133,19 +133,19 @@ bool alignText(JSContext* cx, unsigned argc, JS::Value* vp)
                        });
 }
 
-bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
+bool componentLabelDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return labelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentLabel& label) {
         return call.returnObject(createJsRect(call.cx(), label.getDimensions()));
     });
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kComponentLabelFunctions[] = {
     JS_FN("setText", setText, 1, kScriptFunctionAttributes),
-    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("opacity", opacity, 1, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
-    JS_FN("position", position, 1, kScriptFunctionAttributes),
+    JS_FN("setOpacity", componentLabelSetOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("opacity", labelOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("setPosition", componentLabelSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("position", componentLabelPosition, 1, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
@@ -153,7 +153,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setFont", setFont, 1, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FN("alignText", alignText, 0, kScriptFunctionAttributes),
-    JS_FN("dimensions", dimensions, 0, kScriptFunctionAttributes),
+    JS_FN("dimensions", componentLabelDimensions, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -167,5 +167,5 @@ JXScriptClass& ComponentLabelScriptClassRecord()
 
 bool installComponentLabelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kComponentLabelFunctions, nullptr);
 }

@@ -43,7 +43,7 @@ JXComponentPhysics3D* physicsOf(const JXNativeCall& call)
         call.engineObject<JXJsObject>(ComponentPhysics3DScriptClassRecord()));
 }
 
-fw::Vec3 fromBullet(const btVector3& vector)
+fw::Vec3 physics3DFromBullet(const btVector3& vector)
 {
     return fw::Vec3(vector.x(), vector.y(), vector.z());
 }
@@ -88,7 +88,7 @@ bool isEntityObject(JS::HandleValue value)
 }
 
 // The entity node of an "Entity" object; null once the entity is gone.
-JXEntityCc* entityOf(JS::HandleValue value)
+JXEntityCc* physics3DEntityOf(JS::HandleValue value)
 {
     return dynamic_cast<JXEntityCc*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(&value.toObject(), 0));
 }
@@ -96,7 +96,7 @@ JXEntityCc* entityOf(JS::HandleValue value)
 // --- Kind, switches and groups ---
 
 // Also "setDynamic": an inactive body is kinematic and follows its node.
-bool setActive(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetActive(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsSetter(cx, argc, vp, kBooleanArgument, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         physics.setActive(call.boolean(0));
@@ -211,7 +211,7 @@ bool angularVelocity(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool rebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DRebuildShape(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall&, JXComponentPhysics3D& physics) {
         physics.rebuildShape();
@@ -245,7 +245,7 @@ bool predictedPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     if (btRigidBody* body = physics->getRigidBody()) {
         btTransform predicted;
         body->predictIntegratedTransform(call.number(0), predicted);
-        position = fromBullet(predicted.getOrigin());
+        position = physics3DFromBullet(predicted.getOrigin());
     }
     return returnVector(call, position);
 }
@@ -275,7 +275,7 @@ bool angularFactor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         const btRigidBody* body = physics.getRigidBody();
-        return returnVector(call, body ? fromBullet(body->getAngularFactor()) : fw::Vec3());
+        return returnVector(call, body ? physics3DFromBullet(body->getAngularFactor()) : fw::Vec3());
     });
 }
 
@@ -330,7 +330,7 @@ bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // --- Shape settings and mass (stored; the shape takes them at rebuildShape) ---
 
-bool setShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsSetter(cx, argc, vp,
                          {.count = 1, .countText = "expecting 1 argument - type", .kinds = "s",
@@ -340,7 +340,7 @@ bool setShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
                          });
 }
 
-bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DShapeType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         return call.returnText(physics.getShapeKind());
@@ -349,19 +349,19 @@ bool shapeType(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A "Mesh Model" object or a mesh name; a name that names no mesh keeps the stored one. A "Mesh
 // Model" object whose model is gone names no mesh: "null reference".
-bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return scriptSetNameOrModel<JXModelMesh>(
         cx, argc, vp,
         {.countText = "expecting 1 arguments - name or object of the mesh",
          .kindText = "expecting string or Mesh argument", .modelClass = meshModelScriptClass},
         physicsOf, [](JXComponentPhysics3D& physics, const std::string& name) { physics.setMesh(name); },
-        [](JXComponentPhysics3D& physics, std::shared_ptr<JXModelMesh> mesh) {
-            physics.setCollisionMesh(std::move(mesh));
+        [](JXComponentPhysics3D& physics, std::shared_ptr<JXModelMesh> physics3DMesh) {
+            physics.setCollisionMesh(std::move(physics3DMesh));
         });
 }
 
-bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         return call.returnObject(createModelWrapper(call.cx(), meshModelScriptClass(), physics.getCollisionMesh()));
@@ -385,14 +385,14 @@ bool mass(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool setShapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetShapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return scriptShapeSetter(cx, argc, vp, physicsOf, [](JXComponentPhysics3D& physics, const fw::Vec3& position) {
         physics.setShapePosition(position);
     });
 }
 
-bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DShapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         return returnVector(call, physics.getShapePosition());
@@ -400,28 +400,28 @@ bool shapePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Euler degrees; the z angle enters negated and quaternionToEuler gives it back as it was set.
-bool setShapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetShapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return scriptShapeSetter(cx, argc, vp, physicsOf, [](JXComponentPhysics3D& physics, const fw::Vec3& degrees) {
         physics.setShapeRotation(quaternionFromEulerNegZ(degrees));
     });
 }
 
-bool shapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DShapeRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         return returnVector(call, quaternionToEuler(physics.getShapeRotation()));
     });
 }
 
-bool setShapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetShapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return scriptShapeSetter(cx, argc, vp, physicsOf, [](JXComponentPhysics3D& physics, const fw::Vec3& scale) {
         physics.setShapeScale(scale);
     });
 }
 
-bool shapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DShapeScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         return returnVector(call, physics.getShapeScale());
@@ -442,7 +442,7 @@ bool defineContactProperty(JSContext* cx, JS::HandleObject object, const char* n
 bool defineContactVector(JSContext* cx, JS::HandleObject object, const char* name, const btVector3& vector,
                          JS::MutableHandleValue value)
 {
-    value.setObjectOrNull(createJsVec3(cx, fromBullet(vector)));
+    value.setObjectOrNull(createJsVec3(cx, physics3DFromBullet(vector)));
     return !value.isNull() && defineContactProperty(cx, object, name, value);
 }
 
@@ -532,7 +532,7 @@ JXComponentPhysics3D* checkedEntityArgument(const JXNativeCall& call, JXEntityCc
         return nullptr;
     }
     JXComponentPhysics3D* physics = physicsOf(call);
-    entity = physics ? entityOf(call.argument(0)) : nullptr;
+    entity = physics ? physics3DEntityOf(call.argument(0)) : nullptr;
     if (!entity) {
         call.fail("null reference");
         return nullptr;
@@ -579,7 +579,7 @@ bool hasCollision(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A kind name, or an "Asset Model" object for that asset. An "Asset Model" object whose model
 // is gone names no asset: "null reference".
-bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DSetAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return scriptSetNameOrModel<JXModelAsset>(
         cx, argc, vp,
@@ -593,7 +593,7 @@ bool setAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // An asset id answers with an "Asset Model" object (null when no asset has that id), any other
 // setting with its kind name.
-bool affectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
+bool physics3DAffectedAsset(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return physicsResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentPhysics3D& physics) {
         if (physics.getAffectedAsset() > 0) {
@@ -657,9 +657,9 @@ bool frictionCutoff(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("setActive", setActive, 1, kScriptFunctionAttributes),
-    JS_FN("setDynamic", setActive, 1, kScriptFunctionAttributes),
+const JSFunctionSpec kPhysics3DFunctions[] = {
+    JS_FN("setActive", physics3DSetActive, 1, kScriptFunctionAttributes),
+    JS_FN("setDynamic", physics3DSetActive, 1, kScriptFunctionAttributes),
     JS_FN("setType", setType, 1, kScriptFunctionAttributes),
     JS_FN("setCreated", setCreated, 1, kScriptFunctionAttributes),
     JS_FN("type", type, 0, kScriptFunctionAttributes),
@@ -672,7 +672,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("linearVelocity", linearVelocity, 0, kScriptFunctionAttributes),
     JS_FN("setAngularVelocity", setAngularVelocity, 3, kScriptFunctionAttributes),
     JS_FN("angularVelocity", angularVelocity, 0, kScriptFunctionAttributes),
-    JS_FN("rebuildShape", rebuildShape, 0, kScriptFunctionAttributes),
+    JS_FN("rebuildShape", physics3DRebuildShape, 0, kScriptFunctionAttributes),
     JS_FN("disableDeactivation", disableDeactivation, 1, kScriptFunctionAttributes),
     JS_FN("predictedPosition", predictedPosition, 1, kScriptFunctionAttributes),
     JS_FN("setLinearFactor", setLinearFactor, 3, kScriptFunctionAttributes),
@@ -685,23 +685,23 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setFriction", setFriction, 1, kScriptFunctionAttributes),
     JS_FN("friction", friction, 0, kScriptFunctionAttributes),
     JS_FN("gravity", gravity, 0, kScriptFunctionAttributes),
-    JS_FN("setShapeType", setShapeType, 1, kScriptFunctionAttributes),
-    JS_FN("shapeType", shapeType, 0, kScriptFunctionAttributes),
-    JS_FN("setMesh", setMesh, 1, kScriptFunctionAttributes),
-    JS_FN("mesh", mesh, 0, kScriptFunctionAttributes),
+    JS_FN("setShapeType", physics3DSetShapeType, 1, kScriptFunctionAttributes),
+    JS_FN("shapeType", physics3DShapeType, 0, kScriptFunctionAttributes),
+    JS_FN("setMesh", physics3DSetMesh, 1, kScriptFunctionAttributes),
+    JS_FN("mesh", physics3DMesh, 0, kScriptFunctionAttributes),
     JS_FN("setMass", setMass, 1, kScriptFunctionAttributes),
     JS_FN("mass", mass, 0, kScriptFunctionAttributes),
     JS_FN("parentEntity", scriptComponentParentEntity, 0, kScriptFunctionAttributes),
-    JS_FN("setShapePosition", setShapePosition, 3, kScriptFunctionAttributes),
-    JS_FN("shapePosition", shapePosition, 0, kScriptFunctionAttributes),
-    JS_FN("setShapeRotation", setShapeRotation, 3, kScriptFunctionAttributes),
-    JS_FN("shapeRotation", shapeRotation, 0, kScriptFunctionAttributes),
-    JS_FN("setShapeScale", setShapeScale, 3, kScriptFunctionAttributes),
-    JS_FN("shapeScale", shapeScale, 0, kScriptFunctionAttributes),
+    JS_FN("setShapePosition", physics3DSetShapePosition, 3, kScriptFunctionAttributes),
+    JS_FN("shapePosition", physics3DShapePosition, 0, kScriptFunctionAttributes),
+    JS_FN("setShapeRotation", physics3DSetShapeRotation, 3, kScriptFunctionAttributes),
+    JS_FN("shapeRotation", physics3DShapeRotation, 0, kScriptFunctionAttributes),
+    JS_FN("setShapeScale", physics3DSetShapeScale, 3, kScriptFunctionAttributes),
+    JS_FN("shapeScale", physics3DShapeScale, 0, kScriptFunctionAttributes),
     JS_FN("collisionData", collisionData, 0, kScriptFunctionAttributes),
     JS_FN("hasCollision", hasCollision, 1, kScriptFunctionAttributes),
-    JS_FN("setAffectedAsset", setAffectedAsset, 1, kScriptFunctionAttributes),
-    JS_FN("affectedAsset", affectedAsset, 0, kScriptFunctionAttributes),
+    JS_FN("setAffectedAsset", physics3DSetAffectedAsset, 1, kScriptFunctionAttributes),
+    JS_FN("affectedAsset", physics3DAffectedAsset, 0, kScriptFunctionAttributes),
     JS_FN("clearVelocities", clearVelocities, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FN("setLinearDamping", setLinearDamping, 1, kScriptFunctionAttributes),
@@ -723,6 +723,6 @@ JXScriptClass& ComponentPhysics3DScriptClassRecord()
 
 bool installComponentPhysics3DClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentPhysics3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions,
+    return ComponentPhysics3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPhysics3DFunctions,
                                                          nullptr);
 }

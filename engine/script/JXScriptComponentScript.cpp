@@ -49,7 +49,7 @@
 
 namespace {
 
-bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
+bool scriptConstruct(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     // The component first: its construction may run the collector, which must find no unrooted
@@ -66,7 +66,7 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnObject(object);
 }
 
-JXComponentScript* componentOf(const JXNativeCall& call)
+JXComponentScript* scriptComponentOf(const JXNativeCall& call)
 {
     return call.engineObject<JXComponentScript>(componentScriptWrapperClass());
 }
@@ -75,7 +75,7 @@ JXComponentScript* componentOf(const JXNativeCall& call)
 // that read the model answer "null reference" for it.
 JXComponentScript* componentWithModel(const JXNativeCall& call)
 {
-    JXComponentScript* component = componentOf(call);
+    JXComponentScript* component = scriptComponentOf(call);
     return component && component->getModel() ? component : nullptr;
 }
 
@@ -86,9 +86,9 @@ JXComponentScript* componentInCompound(const JXNativeCall& call)
     return component && component->getCompound() ? component : nullptr;
 }
 
-JS::Value objectOrNull(JSObject* object) { return object ? JS::ObjectValue(*object) : JS::NullValue(); }
+JS::Value scriptObjectOrNull(JSObject* object) { return object ? JS::ObjectValue(*object) : JS::NullValue(); }
 
-JS::Value wrapperOf(const JXJsObject* object) { return objectOrNull(object ? object->getJsObject() : nullptr); }
+JS::Value wrapperOf(const JXJsObject* object) { return scriptObjectOrNull(object ? object->getJsObject() : nullptr); }
 
 template <class Attribute>
 bool isExactly(const JXBaseAttribute& attribute)
@@ -116,7 +116,7 @@ JXEmptyAxes emptyAxesOf(const Axes& attribute)
     return empty;
 }
 
-bool isText(const JXBaseAttribute& attribute)
+bool scriptIsText(const JXBaseAttribute& attribute)
 {
     return isExactly<JXAttributeString>(attribute) || isExactly<JXAttributeStringList>(attribute) ||
            isExactly<JXAttributeRichText>(attribute) || isExactly<JXAttributeAvailableComponents>(attribute) ||
@@ -125,7 +125,7 @@ bool isText(const JXBaseAttribute& attribute)
 
 // What "attribute" gives for a value attribute (connection type 0), by its exact class. Every
 // call on a randomised attribute draws anew.
-JS::Value attributeValue(JSContext* cx, const JXBaseAttribute& attribute)
+JS::Value scriptAttributeValue(JSContext* cx, const JXBaseAttribute& attribute)
 {
     if (isExactly<JXAttributeFloat>(attribute)) {
         const auto& number = as<JXAttributeFloat>(attribute);
@@ -136,18 +136,18 @@ JS::Value attributeValue(JSContext* cx, const JXBaseAttribute& attribute)
     }
     if (isExactly<JXAttributePoint>(attribute)) {
         const auto& point = as<JXAttributePoint>(attribute);
-        return objectOrNull(createJsVec2(cx, point.getRandomizedValue(), emptyAxesOf(point)));
+        return scriptObjectOrNull(createJsVec2(cx, point.getRandomizedValue(), emptyAxesOf(point)));
     }
     if (isExactly<JXAttributeVector3D>(attribute)) {
         const auto& vector = as<JXAttributeVector3D>(attribute);
-        return objectOrNull(createJsVec3(cx, vector.getRandomizedValue(), emptyAxesOf(vector)));
+        return scriptObjectOrNull(createJsVec3(cx, vector.getRandomizedValue(), emptyAxesOf(vector)));
     }
     if (isExactly<JXAttributeColor>(attribute)) {
         const fw::Color4F& colour = as<JXAttributeColor>(attribute).getValue();
-        return objectOrNull(createJsColor4B(cx, fw::Color4B(truncateToLowByte(colour.r), truncateToLowByte(colour.g),
+        return scriptObjectOrNull(createJsColor4B(cx, fw::Color4B(truncateToLowByte(colour.r), truncateToLowByte(colour.g),
                                                             truncateToLowByte(colour.b), truncateToLowByte(colour.a))));
     }
-    if (isText(attribute)) {
+    if (scriptIsText(attribute)) {
         JSString* text = newScriptString(cx, as<JXAttributeString>(attribute).getValue());
         return text ? JS::StringValue(text) : JS::NullValue();
     }
@@ -269,7 +269,7 @@ bool emitSignal(JSContext* cx, unsigned argc, JS::Value* vp)
 bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXComponentScript* component = call.checked(kNoArguments, componentOf);
+    JXComponentScript* component = call.checked(kNoArguments, scriptComponentOf);
     if (!component) {
         return false;
     }
@@ -289,7 +289,7 @@ bool scene(JSContext* cx, unsigned argc, JS::Value* vp)
 bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (!call.checked(kNoArguments, componentOf)) {
+    if (!call.checked(kNoArguments, scriptComponentOf)) {
         return false;
     }
     return call.returnWrapper(dynamic_cast<const JXJsObject*>(JXScreenStackAccess::currentUiScreen()));
@@ -298,7 +298,7 @@ bool ui(JSContext* cx, unsigned argc, JS::Value* vp)
 bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXComponentScript* component = call.checked(kNoArguments, componentOf);
+    JXComponentScript* component = call.checked(kNoArguments, scriptComponentOf);
     if (!component) {
         return false;
     }
@@ -328,7 +328,7 @@ bool attribute(JSContext* cx, unsigned argc, JS::Value* vp)
     if (found->getConnectionType() != JXBaseAttribute::kConnectionNone) {
         return returnLinkedComponents(call, component, *found);
     }
-    call.result().set(attributeValue(cx, *found));
+    call.result().set(scriptAttributeValue(cx, *found));
     return true;
 }
 
@@ -355,12 +355,12 @@ bool attributeType(JSContext* cx, unsigned argc, JS::Value* vp)
     return name ? call.returnText(name) : call.returnNull();
 }
 
-bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool scriptAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXComponentScript* component = call.checked(
         {.count = 1, .countText = "expecting 1 argument - name", .kinds = "s", .kindsText = "expecting string argument"},
-        componentOf);
+        scriptComponentOf);
     if (!component) {
         return false;
     }
@@ -393,7 +393,7 @@ bool enableTouch(JSContext* cx, unsigned argc, JS::Value* vp)
         swallow = call.boolean(0);
         priority = call.integer(1);
     }
-    JXComponentScript* component = componentOf(call);
+    JXComponentScript* component = scriptComponentOf(call);
     if (!component) {
         return call.fail("null reference");
     }
@@ -428,7 +428,7 @@ bool portNames(JSContext* cx, unsigned argc, JS::Value* vp)
     return returnAttributeNames(call, *component->getModel(), &connectionType);
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kScriptFunctions[] = {
     JS_FN("emitSignal", emitSignal, 2, kScriptFunctionAttributes),
     JS_FN("scene", scene, 0, kScriptFunctionAttributes),
     JS_FN("ui", ui, 0, kScriptFunctionAttributes),
@@ -436,7 +436,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("attribute", attribute, 1, kScriptFunctionAttributes),
     JS_FN("attributeNames", attributeNames, 0, kScriptFunctionAttributes),
     JS_FN("attributeType", attributeType, 1, kScriptFunctionAttributes),
-    JS_FN("animation", animation, 0, kScriptFunctionAttributes),
+    JS_FN("animation", scriptAnimation, 0, kScriptFunctionAttributes),
     JS_FN("enableTouch", enableTouch, 2, kScriptFunctionAttributes),
     JS_FN("connectedComponents", connectedComponents, 1, kScriptFunctionAttributes),
     JS_FN("inputSignals", portNames<JXBaseAttribute::kConnectionInput>, 0, kScriptFunctionAttributes),
@@ -455,5 +455,5 @@ JXScriptClass& componentScriptWrapperClass()
 
 bool installComponentScriptClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return componentScriptWrapperClass().install(cx, global, construct, nullptr, kFunctions, nullptr);
+    return componentScriptWrapperClass().install(cx, global, scriptConstruct, nullptr, kScriptFunctions, nullptr);
 }

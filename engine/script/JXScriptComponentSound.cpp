@@ -61,7 +61,7 @@ bool isPlaying(JSContext* cx, unsigned argc, JS::Value* vp)
     return component && call.returnBool(component->isPlaying());
 }
 
-bool setVolume(JSContext* cx, unsigned argc, JS::Value* vp)
+bool soundSetVolume(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXComponentSound* component = checkedComponent(
@@ -75,7 +75,7 @@ bool setVolume(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool volume(JSContext* cx, unsigned argc, JS::Value* vp)
+bool soundVolume(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXComponentSound* component = checkedComponent(call, kNoArguments);
@@ -83,10 +83,10 @@ bool volume(JSContext* cx, unsigned argc, JS::Value* vp)
     return sound && call.returnNumber(sound->getVolume());
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kSoundFunctions[] = {
     JS_FN("isPlaying", isPlaying, 0, kScriptFunctionAttributes),
-    JS_FN("setVolume", setVolume, 1, kScriptFunctionAttributes),
-    JS_FN("volume", volume, 0, kScriptFunctionAttributes),
+    JS_FN("setVolume", soundSetVolume, 1, kScriptFunctionAttributes),
+    JS_FN("volume", soundVolume, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -101,5 +101,5 @@ JXScriptClass& ComponentSoundScriptClassRecord()
 
 bool installComponentSoundClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentSoundScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return ComponentSoundScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSoundFunctions, nullptr);
 }

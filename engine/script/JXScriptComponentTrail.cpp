@@ -18,7 +18,7 @@ JXComponentTrail* trailOf(const JXNativeCall& call)
 
 // Three or four numbers; each colour channel is truncated here from the script's double, so
 // that 255.9999999 stays 255 rather than rounding up to 256 as a float first.
-bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+bool trailSetColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     const char* kinds = call.count() == 4 ? "nnnn" : "nnn";
@@ -34,8 +34,8 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("setColor", setColor, 1, kScriptFunctionAttributes),
+const JSFunctionSpec kTrailFunctions[] = {
+    JS_FN("setColor", trailSetColor, 1, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
@@ -53,5 +53,5 @@ JXScriptClass& ComponentTrailScriptClassRecord()
 
 bool installComponentTrailClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentTrailScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return ComponentTrailScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kTrailFunctions, nullptr);
 }

@@ -101,7 +101,7 @@ JSObject* createOwningObject(JSContext* cx, const JXScriptClass& scriptClass, co
 }
 
 // One vector or quaternion component: a number as it is, a boolean as 0 or 1, anything else 0.
-double componentOf(const JS::Value& value)
+double conversionComponentOf(const JS::Value& value)
 {
     if (value.isNumber()) {
         return value.toNumber();
@@ -121,7 +121,7 @@ bool readComponents(JSContext* cx, JS::HandleObject object, const char* const (&
         if (!JXScriptRuntime::reportCallResult(cx, JS_GetProperty(cx, object, names[i], &value))) {
             return false;
         }
-        out[i] = componentOf(value);
+        out[i] = conversionComponentOf(value);
     }
     return true;
 }
@@ -142,7 +142,7 @@ constexpr const char* kXyzw[] = {"x", "y", "z", "w"};
 
 // Every named member must be a number; a failing read is cleared.
 template <std::size_t N>
-bool readNumbers(JSContext* cx, JS::HandleValue value, const char* const (&names)[N], double (&out)[N])
+bool conversionReadNumbers(JSContext* cx, JS::HandleValue value, const char* const (&names)[N], double (&out)[N])
 {
     if (!value.isObject()) {
         return false;
@@ -257,7 +257,7 @@ bool toVec2(JSContext* cx, JS::HandleValue value, fw::Vec2& out)
 bool readJsVec2(JSContext* cx, JS::HandleValue value, fw::Vec2& out)
 {
     double xy[2];
-    if (!readNumbers(cx, value, kXy, xy)) {
+    if (!conversionReadNumbers(cx, value, kXy, xy)) {
         return false;
     }
     out = fw::Vec2(static_cast<float>(xy[0]), static_cast<float>(xy[1]));
@@ -267,7 +267,7 @@ bool readJsVec2(JSContext* cx, JS::HandleValue value, fw::Vec2& out)
 bool readJsVec3(JSContext* cx, JS::HandleValue value, fw::Vec3& out)
 {
     double xyz[3];
-    if (!readNumbers(cx, value, kXyz, xyz)) {
+    if (!conversionReadNumbers(cx, value, kXyz, xyz)) {
         return false;
     }
     out = fw::Vec3(static_cast<float>(xyz[0]), static_cast<float>(xyz[1]), static_cast<float>(xyz[2]));

@@ -46,7 +46,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = JXEntityCc::kPointsPerUnit;
+constexpr float kEntityPointsPerUnit = JXEntityCc::kPointsPerUnit;
 
 JXEntityAssetCc* entityOf(const JXNativeCall& call)
 {
@@ -263,40 +263,40 @@ bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- Transform ----
 
-constexpr JXExpectedArguments threeNumbers(const char* countText)
+constexpr JXExpectedArguments entityThreeNumbers(const char* countText)
 {
     return {.count = 3, .countText = countText, .kinds = "nnn", .kindsText = "expecting 3 number arguments"};
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsVec3(call.cx(), entity.getPosition3D() / kPointsPerUnit));
+        return call.returnObject(createJsVec3(call.cx(), entity.getPosition3D() / kEntityPointsPerUnit));
     });
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(threeNumbers("expecting 3 arguments - x,y,z position"), entityOf);
+    JXEntityAssetCc* entity = call.checked(entityThreeNumbers("expecting 3 arguments - x,y,z position"), entityOf);
     if (!entity) {
         return false;
     }
-    entity->setPosition3D(fw::Vec3(call.number(0), call.number(1), call.number(2)) * kPointsPerUnit);
+    entity->setPosition3D(fw::Vec3(call.number(0), call.number(1), call.number(2)) * kEntityPointsPerUnit);
     followWithBody(*entity);
     return true;
 }
 
-bool worldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         const fw::Mat4 world = entity.getNodeToWorldTransform();
-        return call.returnObject(createJsVec3(call.cx(), fw::Vec3(world.m[12], world.m[13], world.m[14]) / kPointsPerUnit));
+        return call.returnObject(createJsVec3(call.cx(), fw::Vec3(world.m[12], world.m[13], world.m[14]) / kEntityPointsPerUnit));
     });
 }
 
 // The kinds are not tested: a value that is not a number reads as 0.
-bool setWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXEntityAssetCc* entity = call.checked({.count = 3, .countText = "expecting 3 arguments - x, y, z"}, entityOf);
@@ -307,24 +307,24 @@ bool setWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
                           static_cast<float>(numberOrZero(call.argument(1))),
                           static_cast<float>(numberOrZero(call.argument(2))));
     const fw::Mat4 parentWorld = entity->getNodeToWorldTransform() * entity->getNodeToParentTransform().getInversed();
-    fw::Vec3 local = target * kPointsPerUnit;
+    fw::Vec3 local = target * kEntityPointsPerUnit;
     parentWorld.getInversed().transformPoint(&local);
     entity->setPosition3D(local);
     followWithBody(*entity);
     return true;
 }
 
-bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsVec3(call.cx(), entity.getRotation3D()));
     });
 }
 
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(threeNumbers("expecting 3 arguments - x,y,z rotation"), entityOf);
+    JXEntityAssetCc* entity = call.checked(entityThreeNumbers("expecting 3 arguments - x,y,z rotation"), entityOf);
     if (!entity) {
         return false;
     }
@@ -333,14 +333,14 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsQuaternion(call.cx(), entity.getRotationQuat()));
     });
 }
 
-bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXEntityAssetCc* entity = call.checked({.count = 1,
@@ -351,16 +351,16 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!entity) {
         return false;
     }
-    fw::Quaternion rotation;
-    if (!toQuaternion(cx, call.argument(0), rotation)) {
+    fw::Quaternion entityRotation;
+    if (!toQuaternion(cx, call.argument(0), entityRotation)) {
         return call.fail("parsing arguments error");
     }
-    entity->setRotationQuat(rotation);
+    entity->setRotationQuat(entityRotation);
     followWithBody(*entity);
     return true;
 }
 
-bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(
@@ -368,10 +368,10 @@ bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(threeNumbers("expecting 3 arguments - x,y,z scale"), entityOf);
+    JXEntityAssetCc* entity = call.checked(entityThreeNumbers("expecting 3 arguments - x,y,z scale"), entityOf);
     if (!entity) {
         return false;
     }
@@ -422,35 +422,35 @@ bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- Bounding boxes (model units) ----
 
-bool localAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityLocalAABB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsAabb(call.cx(), entity.getLocalAABB()));
     });
 }
 
-bool transformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityTransformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsAabb(call.cx(), entity.getTransformedAABB()));
     });
 }
 
-bool worldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityWorldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsAabb(call.cx(), entity.getWorldAABB()));
     });
 }
 
-bool transformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityTransformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsObb(call.cx(), entity.getTransformedOBB()));
     });
 }
 
-bool worldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityWorldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         return call.returnObject(createJsObb(call.cx(), entity.getWorldOBB()));
@@ -493,7 +493,7 @@ bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // True when node is entity itself or one of its ancestors.
-bool isSelfOrAncestor(const fw::Node* node, const fw::Node* entity)
+bool entityIsSelfOrAncestor(const fw::Node* node, const fw::Node* entity)
 {
     for (const fw::Node* at = entity; at; at = at->getParent()) {
         if (at == node) return true;
@@ -517,7 +517,7 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!entity || !child) {
         return call.fail("null reference");
     }
-    if (isSelfOrAncestor(child, entity)) {
+    if (entityIsSelfOrAncestor(child, entity)) {
         return call.fail("self paranting is not allowed");
     }
     const fw::Mat4 relative = entity->getNodeToWorldTransform().getInversed() * child->getNodeToWorldTransform();
@@ -540,7 +540,7 @@ std::uint8_t channelByte(float channel)
 }
 
 // The first 3D model's colour; white without one.
-bool color(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
         fw::Color4B bytes(255, 255, 255, 255);
@@ -555,7 +555,7 @@ bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // The colour (alpha 255 unless given), unscaled, to every 3D model, then every 2D animation, then
 // every sub-scene.
-bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 3,
@@ -583,7 +583,7 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // Each 3D model keeps its colour with the alpha x 255; then each 2D animation's node takes the
 // alpha. A 2D animation without a node ends the loop with an error; the changes before it stay.
-bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXEntityAssetCc* entity = call.checked(
@@ -653,7 +653,7 @@ bool setReceiveShadows(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXEntityAssetCc* entity = call.checked(
@@ -849,46 +849,46 @@ bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The class's functions, in its table order.
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("id", id, 0, kScriptFunctionAttributes),
     JS_FN("component", component, 1, kScriptFunctionAttributes),
     JS_FN("components", components, 0, kScriptFunctionAttributes),
     JS_FN("createComponent", createComponent, 2, kScriptFunctionAttributes),
     JS_FN("removeComponent", removeComponent, 1, kScriptFunctionAttributes),
     JS_FN("physics", physics, 0, kScriptFunctionAttributes),
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("worldPosition", worldPosition, 0, kScriptFunctionAttributes),
-    JS_FN("setWorldPosition", setWorldPosition, 0, kScriptFunctionAttributes),
-    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
-    JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
+    JS_FN("position", entityPosition, 0, kScriptFunctionAttributes),
+    JS_FN("worldPosition", entityWorldPosition, 0, kScriptFunctionAttributes),
+    JS_FN("setWorldPosition", entitySetWorldPosition, 0, kScriptFunctionAttributes),
+    JS_FN("rotation", entityRotation, 0, kScriptFunctionAttributes),
+    JS_FN("rotationQuat", entityRotationQuat, 0, kScriptFunctionAttributes),
     JS_FN("transform", transform, 0, kScriptFunctionAttributes),
     JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kScriptFunctionAttributes),
     JS_FN("remove", scriptEntityRemove, 0, kScriptFunctionAttributes),
     JS_FN("addRemoveCallback", addRemoveCallback, 1, kScriptFunctionAttributes),
     JS_FN("setTexture", setTexture, 1, kScriptFunctionAttributes),
-    JS_FN("setColor", setColor, 3, kScriptFunctionAttributes),
-    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("color", color, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 3, kScriptFunctionAttributes),
-    JS_FN("scale", scale, 0, kScriptFunctionAttributes),
+    JS_FN("setColor", entitySetColor, 3, kScriptFunctionAttributes),
+    JS_FN("setOpacity", entitySetOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("color", entityColor, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", entitySetPosition, 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", entitySetRotation, 3, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", entitySetRotationQuat, 1, kScriptFunctionAttributes),
+    JS_FN("setScale", entitySetScale, 3, kScriptFunctionAttributes),
+    JS_FN("scale", entityScale, 0, kScriptFunctionAttributes),
     JS_FN("linkedEntities", linkedEntities, 0, kScriptFunctionAttributes),
     JS_FN("children", children, 0, kScriptFunctionAttributes),
     JS_FN("parent", parent, 0, kScriptFunctionAttributes),
     JS_FN("addChild", addChild, 1, kScriptFunctionAttributes),
     JS_FN("setAnimate", setAnimate, 1, kScriptFunctionAttributes),
     JS_FN("name", name, 0, kScriptFunctionAttributes),
-    JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
+    JS_FN("setVisible", entitySetVisible, 1, kScriptFunctionAttributes),
     JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
     JS_FN("levelName", levelName, 0, kScriptFunctionAttributes),
     JS_FN("level", level, 0, kScriptFunctionAttributes),
-    JS_FN("localAABB", localAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedAABB", transformedAABB, 0, kScriptFunctionAttributes),
-    JS_FN("worldAABB", worldAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedOBB", transformedOBB, 0, kScriptFunctionAttributes),
-    JS_FN("worldOBB", worldOBB, 0, kScriptFunctionAttributes),
+    JS_FN("localAABB", entityLocalAABB, 0, kScriptFunctionAttributes),
+    JS_FN("transformedAABB", entityTransformedAABB, 0, kScriptFunctionAttributes),
+    JS_FN("worldAABB", entityWorldAABB, 0, kScriptFunctionAttributes),
+    JS_FN("transformedOBB", entityTransformedOBB, 0, kScriptFunctionAttributes),
+    JS_FN("worldOBB", entityWorldOBB, 0, kScriptFunctionAttributes),
     JS_FN("camera", camera, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("setReceiveShadows", setReceiveShadows, 1, kScriptFunctionAttributes),
@@ -916,5 +916,5 @@ JXScriptClass& EntityScriptClassRecord()
 
 bool installEntityClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return EntityScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return EntityScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kEntityFunctions, nullptr);
 }

@@ -17,7 +17,7 @@ std::shared_ptr<JXModelEntity> entityModelOf(const JXNativeCall& call)
     return modelCast<JXModelEntity>(receiverModel(call, entityModelScriptClass()));
 }
 
-bool id(JSContext* cx, unsigned argc, JS::Value* vp)
+bool modelId(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     auto model = call.checked(kNoArguments, entityModelOf);
@@ -27,7 +27,7 @@ bool id(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnNumber(static_cast<std::uint32_t>(model->getId()));
 }
 
-bool children(JSContext* cx, unsigned argc, JS::Value* vp)
+bool modelChildren(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     auto model = call.checked(kNoArguments, entityModelOf);
@@ -69,7 +69,7 @@ bool getVector(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 template <void (JXModelEntity::*Set)(const fw::Vec3&)>
-bool setVector(const char* countMessage, JSContext* cx, unsigned argc, JS::Value* vp)
+bool modelSetVector(const char* countMessage, JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     auto model = call.checked(
@@ -82,31 +82,31 @@ bool setVector(const char* countMessage, JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool modelSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector<&JXModelEntity::setPosition>("expecting 3 arguments - x,y,z position", cx, argc, vp);
+    return modelSetVector<&JXModelEntity::setPosition>("expecting 3 arguments - x,y,z position", cx, argc, vp);
 }
 
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool modelSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector<&JXModelEntity::setRotation>("expecting 3 arguments - x,y,z rotation", cx, argc, vp);
+    return modelSetVector<&JXModelEntity::setRotation>("expecting 3 arguments - x,y,z rotation", cx, argc, vp);
 }
 
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool modelSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return setVector<&JXModelEntity::setScale>("expecting 3 arguments - x,y,z scale", cx, argc, vp);
+    return modelSetVector<&JXModelEntity::setScale>("expecting 3 arguments - x,y,z scale", cx, argc, vp);
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("id", id, 0, kScriptFunctionAttributes),
-    JS_FN("children", children, 0, kScriptFunctionAttributes),
+const JSFunctionSpec kModelFunctions[] = {
+    JS_FN("id", modelId, 0, kScriptFunctionAttributes),
+    JS_FN("children", modelChildren, 0, kScriptFunctionAttributes),
     JS_FN("parents", parents, 0, kScriptFunctionAttributes),
     JS_FN("position", getVector<&JXModelEntity::getPosition>, 0, kScriptFunctionAttributes),
     JS_FN("rotation", getVector<&JXModelEntity::getRotation>, 0, kScriptFunctionAttributes),
     JS_FN("scale", getVector<&JXModelEntity::getScale>, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 3, kScriptFunctionAttributes),
+    JS_FN("setPosition", modelSetPosition, 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", modelSetRotation, 3, kScriptFunctionAttributes),
+    JS_FN("setScale", modelSetScale, 3, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -120,5 +120,5 @@ JXScriptClass& entityModelScriptClass()
 
 bool installEntityModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return entityModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return entityModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kModelFunctions, nullptr);
 }

@@ -89,7 +89,7 @@ bool bezierPointNative(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-std::uint8_t channelByte(float channel)
+std::uint8_t globalFunctionsChannelByte(float channel)
 {
     return truncateToLowByte(static_cast<double>(channel * 255.0f));
 }
@@ -130,5 +130,5 @@ fw::Color3B hsvToRgb(float h, float s, float v)
         default: red = v; green = p; blue = q; break;
         }
     }
-    return fw::Color3B(channelByte(red), channelByte(green), channelByte(blue));
+    return fw::Color3B(globalFunctionsChannelByte(red), globalFunctionsChannelByte(green), globalFunctionsChannelByte(blue));
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The image's opacity factor, applied at once. A count other than 1 stops the script silently;
 // nothing once the widget is gone.
-bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool imageSetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 1) {
@@ -26,8 +26,8 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
+const JSFunctionSpec kImageFunctions[] = {
+    JS_FN("setOpacity", imageSetOpacity, 1, kScriptFunctionAttributes),
     JS_FN("setVisible", scriptWidgetSetVisible, 1, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -42,5 +42,5 @@ JXScriptClass& ImageScriptClassRecord()
 
 bool installImageClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ImageScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return ImageScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kImageFunctions, nullptr);
 }

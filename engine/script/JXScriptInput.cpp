@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr JXExpectedArguments kZero{.countText = "expecting zero arguments"};
+constexpr JXExpectedArguments kInputZero{.countText = "expecting zero arguments"};
 
 bool returnPoint(const JXNativeCall& call, const fw::Vec2& point)
 {
@@ -19,19 +19,19 @@ bool returnPoint(const JXNativeCall& call, const fw::Vec2& point)
 bool hasTouch(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    return call.check(kZero) && call.returnBool(JXInputHandler::getInstance()->hasTouch());
+    return call.check(kInputZero) && call.returnBool(JXInputHandler::getInstance()->hasTouch());
 }
 
 bool startTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    return call.check(kZero) && returnPoint(call, JXInputHandler::getInstance()->getStartTouchPosition());
+    return call.check(kInputZero) && returnPoint(call, JXInputHandler::getInstance()->getStartTouchPosition());
 }
 
 bool currentTouchPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    return call.check(kZero) && returnPoint(call, JXInputHandler::getInstance()->getCurrentTouchPosition());
+    return call.check(kInputZero) && returnPoint(call, JXInputHandler::getInstance()->getCurrentTouchPosition());
 }
 
 // The button is truncated to an integer; a button that is not a number is never pressed.
@@ -47,10 +47,10 @@ bool isMouseButtonPressed(JSContext* cx, unsigned argc, JS::Value* vp)
 bool mousePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    return call.check(kZero) && returnPoint(call, JXInputHandler::getInstance()->getMousePosition());
+    return call.check(kInputZero) && returnPoint(call, JXInputHandler::getInstance()->getMousePosition());
 }
 
-const JSFunctionSpec kStaticFunctions[] = {
+const JSFunctionSpec kInputStaticFunctions[] = {
     JS_FN("hasTouch", hasTouch, 0, kScriptFunctionAttributes),
     JS_FN("startTouchPosition", startTouchPosition, 0, kScriptFunctionAttributes),
     JS_FN("currentTouchPosition", currentTouchPosition, 0, kScriptFunctionAttributes),
@@ -69,5 +69,5 @@ JXScriptClass& InputScriptClassRecord()
 
 bool installInputClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return InputScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kStaticFunctions);
+    return InputScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kInputStaticFunctions);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-JXComponentKeyframeAnimation* componentOf(const JXNativeCall& call)
+JXComponentKeyframeAnimation* keyframeAnimationComponentOf(const JXNativeCall& call)
 {
     return dynamic_cast<JXComponentKeyframeAnimation*>(
         call.engineObject<JXJsObject>(KeyframeAnimationScriptClassRecord()));
@@ -23,10 +23,10 @@ JXComponentKeyframeAnimation* componentOf(const JXNativeCall& call)
 
 // A new "Keyframe Animation Model" object of the animation the component's model names; one
 // without model (whose functions report "null reference") when it names none.
-bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool keyframeAnimationAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    JXComponentKeyframeAnimation* component = call.checked(kNoArguments, componentOf);
+    JXComponentKeyframeAnimation* component = call.checked(kNoArguments, keyframeAnimationComponentOf);
     if (!component) {
         return false;
     }
@@ -38,8 +38,8 @@ bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnObject(KeyframeAnimationModelScriptClassRecord().newObject(cx));
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("animation", animation, 0, kScriptFunctionAttributes),
+const JSFunctionSpec kKeyframeAnimationFunctions[] = {
+    JS_FN("animation", keyframeAnimationAnimation, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -54,5 +54,5 @@ JXScriptClass& KeyframeAnimationScriptClassRecord()
 
 bool installKeyframeAnimationClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return KeyframeAnimationScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return KeyframeAnimationScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kKeyframeAnimationFunctions, nullptr);
 }

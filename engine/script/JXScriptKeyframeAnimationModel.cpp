@@ -22,7 +22,7 @@ bool duration(JSContext* cx, unsigned argc, JS::Value* vp)
     return animation && call.returnNumber(animation->getDuration());
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kKeyframeAnimationModelFunctions[] = {
     JS_FN("name", scriptModelName, 0, kScriptFunctionAttributes),
     JS_FN("duration", duration, 0, kScriptFunctionAttributes),
     JS_FS_END,
@@ -38,6 +38,6 @@ JXScriptClass& KeyframeAnimationModelScriptClassRecord()
 
 bool installKeyframeAnimationModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return KeyframeAnimationModelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions,
+    return KeyframeAnimationModelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kKeyframeAnimationModelFunctions,
                                                              nullptr);
 }

@@ -15,7 +15,7 @@ constexpr int kLabelTag = 123;
 
 JXPObject* textObjectOf(const JXNativeCall& call) { return call.engineObject<JXPObject>(labelScriptClass()); }
 
-bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
+bool labelSetText(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObject* object = call.checked(
@@ -30,7 +30,7 @@ bool setText(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool labelSetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObject* object = call.checked(
@@ -43,7 +43,7 @@ bool setOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool labelSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObject* object = call.checked(
@@ -52,15 +52,15 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!object) {
         return false;
     }
-    fw::Vec2 position;
-    if (!toVec2(cx, call.argument(0), position)) {
+    fw::Vec2 labelPosition;
+    if (!toVec2(cx, call.argument(0), labelPosition)) {
         return false;
     }
-    object->setPosition(position);
+    object->setPosition(labelPosition);
     return true;
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool labelPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXPObject* object = call.checked(kNoArguments, textObjectOf);
@@ -71,7 +71,7 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Without a text object it succeeds with undefined.
-bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
+bool labelDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check(kNoArguments)) {
@@ -88,12 +88,12 @@ bool dimensions(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnObject(createJsAabb(cx, flat));
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("setText", setText, 1, kScriptFunctionAttributes),
-    JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("dimensions", dimensions, 0, kScriptFunctionAttributes),
+const JSFunctionSpec kLabelFunctions[] = {
+    JS_FN("setText", labelSetText, 1, kScriptFunctionAttributes),
+    JS_FN("setOpacity", labelSetOpacity, 1, kScriptFunctionAttributes),
+    JS_FN("setPosition", labelSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("position", labelPosition, 0, kScriptFunctionAttributes),
+    JS_FN("dimensions", labelDimensions, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -107,5 +107,5 @@ JXScriptClass& labelScriptClass()
 
 bool installLabelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return labelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return labelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kLabelFunctions, nullptr);
 }

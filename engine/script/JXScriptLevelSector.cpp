@@ -42,7 +42,7 @@ JXScreenScene3D* runningWorld(const JXNativeCall& call)
     return screen;
 }
 
-bool name(JSContext* cx, unsigned argc, JS::Value* vp)
+bool levelSectorName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     const JXScreenScene3D* screen = runningWorld(call);
@@ -70,8 +70,8 @@ bool isRemoved(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnBool(path && id && path->hasSection(*id));
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("name", name, 0, kScriptFunctionAttributes),
+const JSFunctionSpec kLevelSectorFunctions[] = {
+    JS_FN("name", levelSectorName, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", isRemoved, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -86,5 +86,5 @@ JXScriptClass& LevelSectorScriptClassRecord()
 
 bool installLevelSectorClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return LevelSectorScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return LevelSectorScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLevelSectorFunctions, nullptr);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = JXEntityCc::kPointsPerUnit;
+constexpr float kLightNativesPointsPerUnit = JXEntityCc::kPointsPerUnit;
 
 // The target after the count and kind checks; empty after a reported failure.
 JXLightTarget checkedLight(const JXNativeCall& call, const JXLightClass& lightClass,
@@ -29,13 +29,13 @@ constexpr JXExpectedArguments oneVector(const char* countText)
     return {.count = 1, .countText = countText, .kinds = "o", .kindsText = "expecting Vec3 argument"};
 }
 
-constexpr JXExpectedArguments oneNumber(const char* countText)
+constexpr JXExpectedArguments lightNativesOneNumber(const char* countText)
 {
     return {.count = 1, .countText = countText, .kinds = "n", .kindsText = "expecting number argument"};
 }
 
 // An axis toVec3 cannot read is 0; a read that throws reads (0, 0, 0) and leaves nothing pending.
-fw::Vec3 vectorArgument(const JXNativeCall& call)
+fw::Vec3 lightNativesVectorArgument(const JXNativeCall& call)
 {
     fw::Vec3 value;
     if (!toVec3(call.cx(), call.argument(0), value)) {
@@ -72,7 +72,7 @@ bool lightSetRotation(const JXNativeCall& call, const JXLightClass& lightClass)
     if (!target) {
         return false;
     }
-    const fw::Vec3 degrees = vectorArgument(call);
+    const fw::Vec3 degrees = lightNativesVectorArgument(call);
     target.turned->setRotation3D(fw::Vec3(wrapAngle(degrees.x), wrapAngle(degrees.y), wrapAngle(degrees.z)));
     return true;
 }
@@ -107,7 +107,7 @@ bool lightSetColor(const JXNativeCall& call, const JXLightClass& lightClass)
     if (!target) {
         return false;
     }
-    target.light->color = vectorArgument(call);
+    target.light->color = lightNativesVectorArgument(call);
     return true;
 }
 
@@ -119,7 +119,7 @@ bool lightIntensity(const JXNativeCall& call, const JXLightClass& lightClass)
 
 bool lightSetIntensity(const JXNativeCall& call, const JXLightClass& lightClass)
 {
-    const JXLightTarget target = checkedLight(call, lightClass, oneNumber(lightClass.setIntensityText));
+    const JXLightTarget target = checkedLight(call, lightClass, lightNativesOneNumber(lightClass.setIntensityText));
     if (!target) {
         return false;
     }
@@ -130,7 +130,7 @@ bool lightSetIntensity(const JXNativeCall& call, const JXLightClass& lightClass)
 bool lightPosition(const JXNativeCall& call, const JXLightClass& lightClass)
 {
     const JXLightTarget target = checkedLight(call, lightClass);
-    return target && call.returnObject(createJsVec3(call.cx(), target.entity->getPosition3D() / kPointsPerUnit));
+    return target && call.returnObject(createJsVec3(call.cx(), target.entity->getPosition3D() / kLightNativesPointsPerUnit));
 }
 
 bool lightSetPosition(const JXNativeCall& call, const JXLightClass& lightClass)
@@ -139,7 +139,7 @@ bool lightSetPosition(const JXNativeCall& call, const JXLightClass& lightClass)
     if (!target) {
         return false;
     }
-    target.entity->setPosition3D(vectorArgument(call) * kPointsPerUnit);
+    target.entity->setPosition3D(lightNativesVectorArgument(call) * kLightNativesPointsPerUnit);
     return true;
 }
 
@@ -165,7 +165,7 @@ bool lightRange(const JXNativeCall& call, const JXLightClass& lightClass)
 
 bool lightSetRange(const JXNativeCall& call, const JXLightClass& lightClass)
 {
-    const JXLightTarget target = checkedLight(call, lightClass, oneNumber(lightClass.setRangeText));
+    const JXLightTarget target = checkedLight(call, lightClass, lightNativesOneNumber(lightClass.setRangeText));
     if (!target) {
         return false;
     }
@@ -191,7 +191,7 @@ bool lightCutOffAngle(const JXNativeCall& call, const JXLightClass& lightClass)
 
 bool lightSetCutOffAngle(const JXNativeCall& call, const JXLightClass& lightClass)
 {
-    const JXLightTarget target = checkedLight(call, lightClass, oneNumber(lightClass.setCutOffAngleText));
+    const JXLightTarget target = checkedLight(call, lightClass, lightNativesOneNumber(lightClass.setCutOffAngleText));
     if (!target) {
         return false;
     }

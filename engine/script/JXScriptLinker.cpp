@@ -18,21 +18,21 @@ JXEntityLinkerCc* linkerOf(const JXNativeCall& call)
     return dynamic_cast<JXEntityLinkerCc*>(call.engineObject<JXJsObject>(LinkerScriptClassRecord()));
 }
 
-bool isEntityObject(JS::HandleValue value)
+bool linkerIsEntityObject(JS::HandleValue value)
 {
     return value.isObject() && EntityScriptClassRecord().isClassOf(&value.toObject());
 }
 
 // The entity node of an "Entity" object; null for any other value and once the entity is gone.
-JXEntityCc* entityOf(JS::HandleValue value)
+JXEntityCc* linkerEntityOf(JS::HandleValue value)
 {
-    if (!isEntityObject(value)) {
+    if (!linkerIsEntityObject(value)) {
         return nullptr;
     }
     return dynamic_cast<JXEntityCc*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(&value.toObject(), 0));
 }
 
-JS::Value wrapperValue(const JXJsObject* object)
+JS::Value linkerWrapperValue(const JXJsObject* object)
 {
     JSObject* wrapper = object ? object->getJsObject() : nullptr;
     return wrapper ? JS::ObjectValue(*wrapper) : JS::NullValue();
@@ -74,14 +74,14 @@ bool vectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* count
                         });
 }
 
-bool type(JSContext* cx, unsigned argc, JS::Value* vp)
+bool linkerType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return linkerResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityLinkerCc& linker) {
         return call.returnText(linker.getJointType());
     });
 }
 
-bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
+bool linkerSetType(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return linkerSetter(
         cx, argc, vp,
@@ -92,14 +92,14 @@ bool setType(JSContext* cx, unsigned argc, JS::Value* vp)
         });
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool linkerPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return linkerResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityLinkerCc& linker) {
         return call.returnObject(createJsVec3(call.cx(), linker.getJointPosition()));
     });
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool linkerSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return vectorSetter(cx, argc, vp, "expecting 1 argument - pos",
                         [](JXEntityLinkerCc& linker, const fw::Vec3& vector) { linker.setJointPosition(vector); });
@@ -143,12 +143,12 @@ bool setEntities(JSContext* cx, unsigned argc, JS::Value* vp)
     if (call.argument(0).isNull() || call.argument(1).isNull()) {
         return call.fail("one of argument is null");
     }
-    if (!isEntityObject(call.argument(0)) || !isEntityObject(call.argument(1))) {
+    if (!linkerIsEntityObject(call.argument(0)) || !linkerIsEntityObject(call.argument(1))) {
         return call.fail("expecting Entity arguments");
     }
     JXEntityLinkerCc* linker = linkerOf(call);
-    JXEntityCc* first = entityOf(call.argument(0));
-    JXEntityCc* second = entityOf(call.argument(1));
+    JXEntityCc* first = linkerEntityOf(call.argument(0));
+    JXEntityCc* second = linkerEntityOf(call.argument(1));
     if (!linker || !first || !second) {
         return call.fail("null reference");
     }
@@ -226,24 +226,24 @@ bool entityLinkers(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!call.check({.count = 1, .countText = "expecting 1 arguments - entity"})) {
         return false;
     }
-    if (!isEntityObject(call.argument(0))) {
+    if (!linkerIsEntityObject(call.argument(0))) {
         return call.fail("expecting Entity argument");
     }
-    JXEntityCc* entity = entityOf(call.argument(0));
+    JXEntityCc* entity = linkerEntityOf(call.argument(0));
     if (!entity) {
         return call.fail("null reference");
     }
     const std::vector<JXEntityLinkerCc*> linkers = JXEntityLinkerCc::getEntityLinkers(entity);
-    return call.returnList(linkers.size(), [&linkers](std::size_t i) { return wrapperValue(linkers[i]); });
+    return call.returnList(linkers.size(), [&linkers](std::size_t i) { return linkerWrapperValue(linkers[i]); });
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kLinkerFunctions[] = {
     JS_FN("remove", scriptEntityRemove, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
-    JS_FN("type", type, 0, kScriptFunctionAttributes),
-    JS_FN("setType", setType, 1, kScriptFunctionAttributes),
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
+    JS_FN("type", linkerType, 0, kScriptFunctionAttributes),
+    JS_FN("setType", linkerSetType, 1, kScriptFunctionAttributes),
+    JS_FN("position", linkerPosition, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", linkerSetPosition, 1, kScriptFunctionAttributes),
     JS_FN("hingeAxis", hingeAxis, 0, kScriptFunctionAttributes),
     JS_FN("setHingeAxis", setHingeAxis, 1, kScriptFunctionAttributes),
     JS_FN("entityA", entityA, 0, kScriptFunctionAttributes),
@@ -259,7 +259,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FS_END,
 };
 
-const JSFunctionSpec kStaticFunctions[] = {
+const JSFunctionSpec kLinkerStaticFunctions[] = {
     JS_FN("entityLinkers", entityLinkers, 1, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -274,5 +274,5 @@ JXScriptClass& LinkerScriptClassRecord()
 
 bool installLinkerClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return LinkerScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, kStaticFunctions);
+    return LinkerScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLinkerFunctions, kLinkerStaticFunctions);
 }

@@ -19,7 +19,7 @@ bool returnMatrix(const JXNativeCall& call, const fw::Mat4& matrix)
 }
 
 // new Mat4(): the identity, whatever the arguments.
-bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
+bool mat4Construct(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     // Nothing can collect between the object's making and the result slot.
@@ -71,7 +71,7 @@ bool rotate(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool mat4Scale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 3) {
@@ -166,7 +166,7 @@ bool multiply(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // transformPoint (w = 1) and transformVector (w = 0).
 template <bool kPoint>
-bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
+bool mat4Transform(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 2) {
@@ -207,27 +207,27 @@ bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
     return returnMatrix(call, matrix.getInversed());
 }
 
-const JSPropertySpec kProperties[] = {
+const JSPropertySpec kMat4Properties[] = {
     JS_PSGS("arr", getArr, scriptNoConstructor, kScriptPropertyAttributes),
     JS_PS_END,
 };
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kMat4Functions[] = {
     JS_FN("translate", translate, 3, kScriptFunctionAttributes),
     // Declared with 3 although it takes 4: the count only sets the function's length.
     JS_FN("rotate", rotate, 3, kScriptFunctionAttributes),
-    JS_FN("scale", scale, 3, kScriptFunctionAttributes),
+    JS_FN("scale", mat4Scale, 3, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
-const JSFunctionSpec kStaticFunctions[] = {
+const JSFunctionSpec kMat4StaticFunctions[] = {
     JS_FN("createOrthographic", createOrthographic, 6, kScriptFunctionAttributes),
     JS_FN("createTranslation", createTranslation, 3, kScriptFunctionAttributes),
     JS_FN("createRotation", createRotation, 1, kScriptFunctionAttributes),
     JS_FN("createIdentity", createIdentity, 0, kScriptFunctionAttributes),
     JS_FN("multiply", multiply, 2, kScriptFunctionAttributes),
-    JS_FN("transformPoint", transform<true>, 2, kScriptFunctionAttributes),
-    JS_FN("transformVector", transform<false>, 2, kScriptFunctionAttributes),
+    JS_FN("transformPoint", mat4Transform<true>, 2, kScriptFunctionAttributes),
+    JS_FN("transformVector", mat4Transform<false>, 2, kScriptFunctionAttributes),
     JS_FN("inverse", inverse, 1, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -242,5 +242,5 @@ JXScriptClass& mat4ScriptClass()
 
 bool installMat4Class(JSContext* cx, JS::HandleObject global)
 {
-    return mat4ScriptClass().install(cx, global, construct, kProperties, kFunctions, kStaticFunctions);
+    return mat4ScriptClass().install(cx, global, mat4Construct, kMat4Properties, kMat4Functions, kMat4StaticFunctions);
 }

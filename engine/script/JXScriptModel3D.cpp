@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float k3DPointsPerUnit = 50.0f;
 
 // The blendings the component knows; any other name is refused.
 constexpr std::array<const char*, 4> kBlendings = {"kAlphaPremultiplied", "kAlphaNonPremultiplied", "kAdditive",
@@ -68,7 +68,7 @@ bool nodeVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* c
 
 // The boolean setters: the count and kind, "null reference", then set.
 template <class Write>
-bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
+bool model3DFlagSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
 {
     JXNativeCall call(cx, argc, vp);
     JXComponentAnimation3D* model =
@@ -84,50 +84,50 @@ bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
 
 // ---- The node's transform ----
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
-        return createJsVec3(context, node ? node->getPosition3D() / kPointsPerUnit : fw::Vec3());
+        return createJsVec3(context, node ? node->getPosition3D() / k3DPointsPerUnit : fw::Vec3());
     });
 }
 
-bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
         return createJsVec3(context, node ? node->getRotation3D() : fw::Vec3());
     });
 }
 
-bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
         return createJsQuaternion(context, node ? node->getRotationQuat() : fw::Quaternion::identity());
     });
 }
 
-bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
         return createJsVec3(context, node ? fw::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ()) /
-                                                kPointsPerUnit
+                                                k3DPointsPerUnit
                                           : fw::Vec3());
     });
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeVectorSetter(cx, argc, vp, "expecting 3 arguments - x,y,z position",
-                            [](JXSprite3D& node, const fw::Vec3& units) { node.setPosition3D(units * kPointsPerUnit); });
+                            [](JXSprite3D& node, const fw::Vec3& units) { node.setPosition3D(units * k3DPointsPerUnit); });
 }
 
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeVectorSetter(cx, argc, vp, "expecting 3 arguments - x,y,z rotation",
                             [](JXSprite3D& node, const fw::Vec3& degrees) { node.setRotation3D(degrees); });
 }
 
 // The argument is read only when there is a node to turn.
-bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXComponentAnimation3D* model =
@@ -149,13 +149,13 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeVectorSetter(cx, argc, vp, "expecting 3 arguments - x,y,z scale",
                             [](JXSprite3D& node, const fw::Vec3& units) {
-                                node.setScaleX(units.x * kPointsPerUnit);
-                                node.setScaleY(units.y * kPointsPerUnit);
-                                node.setScaleZ(units.z * kPointsPerUnit);
+                                node.setScaleX(units.x * k3DPointsPerUnit);
+                                node.setScaleY(units.y * k3DPointsPerUnit);
+                                node.setScaleZ(units.z * k3DPointsPerUnit);
                             });
 }
 
@@ -163,7 +163,7 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A texture name, or a "SpriteModel" object for that texture. A "SpriteModel" object whose model
 // is gone names no texture: "null reference", the texture kept.
-bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     constexpr const char* kExpected = "expecting 1 arguments - name or SpriteModel";
@@ -235,7 +235,7 @@ bool textureOffset(JSContext* cx, unsigned argc, JS::Value* vp)
 // ---- Colour ----
 
 // Three or four numbers, channels 0..255; the alpha is 255 when not given.
-bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     const char* kKinds = call.count() == 4 ? "nnnn" : "nnn";
@@ -252,7 +252,7 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Each stored channel truncated to an integer byte.
-bool color(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         const fw::Color4F& stored = model.getColor();
@@ -266,17 +266,17 @@ bool color(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A mesh name, or a "Mesh Model" object for that mesh; either rebuilds the node. A "Mesh Model"
 // object whose model is gone names no mesh: "null reference", the node kept.
-bool setMesh(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return scriptSetNameOrModel<JXModelMesh>(
         cx, argc, vp,
         {.countText = "expecting 1 arguments - name or object of the mesh",
          .kindText = "expecting string or Mesh argument", .modelClass = meshModelScriptClass},
         modelOf, [](JXComponentAnimation3D& model, const std::string& name) { model.setMeshByName(name); },
-        [](JXComponentAnimation3D& model, const std::shared_ptr<JXModelMesh>& mesh) { model.setMesh(mesh); });
+        [](JXComponentAnimation3D& model, const std::shared_ptr<JXModelMesh>& model3DMesh) { model.setMesh(model3DMesh); });
 }
 
-bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DMesh(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnObject(createModelWrapper(call.cx(), meshModelScriptClass(), model.getMeshModel()));
@@ -285,35 +285,35 @@ bool mesh(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- Boxes ----
 
-bool localAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DLocalAABB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnObject(createJsAabb(call.cx(), model.getLocalAABB()));
     });
 }
 
-bool transformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DTransformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnObject(createJsAabb(call.cx(), model.getTransformedAABB()));
     });
 }
 
-bool worldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DWorldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnObject(createJsAabb(call.cx(), model.getWorldAABB()));
     });
 }
 
-bool transformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DTransformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnObject(createJsObb(call.cx(), model.getTransformedOBB()));
     });
 }
 
-bool worldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DWorldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnObject(createJsObb(call.cx(), model.getWorldOBB()));
@@ -322,16 +322,16 @@ bool worldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- Visibility and shadows ----
 
-bool setVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return flagSetter(cx, argc, vp, [](JXComponentAnimation3D& model, bool visible) {
+    return model3DFlagSetter(cx, argc, vp, [](JXComponentAnimation3D& model, bool visible) {
         if (JXSprite3D* node = model.getSprite()) {
             node->setVisible(visible);
         }
     });
 }
 
-bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DIsVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         const JXSprite3D* node = model.getSprite();
@@ -340,9 +340,9 @@ bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The material is rebuilt with the new flag, which stays.
-bool setReceiveShadows(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DSetReceiveShadows(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return flagSetter(cx, argc, vp,
+    return model3DFlagSetter(cx, argc, vp,
                       [](JXComponentAnimation3D& model, bool receive) { model.setReceiveShadows(receive, true); });
 }
 
@@ -355,11 +355,11 @@ bool receivesShadows(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool setCastShadow(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return flagSetter(cx, argc, vp, [](JXComponentAnimation3D& model, bool cast) { model.setCastShadow(cast); });
+    return model3DFlagSetter(cx, argc, vp, [](JXComponentAnimation3D& model, bool cast) { model.setCastShadow(cast); });
 }
 
 // A blended node never casts.
-bool castsShadow(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DCastsShadow(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
         return call.returnBool(model.isCastShadow() && !model.hasBlending());
@@ -393,36 +393,36 @@ bool setBlending(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.fail("invalid blending type");
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
-    JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
-    JS_FN("scale", scale, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 1, kScriptFunctionAttributes),
-    JS_FN("setTexture", setTexture, 1, kScriptFunctionAttributes),
+const JSFunctionSpec k3DFunctions[] = {
+    JS_FN("position", model3DPosition, 0, kScriptFunctionAttributes),
+    JS_FN("rotation", model3DRotation, 0, kScriptFunctionAttributes),
+    JS_FN("rotationQuat", model3DRotationQuat, 0, kScriptFunctionAttributes),
+    JS_FN("scale", model3DScale, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", model3DSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("setRotation", model3DSetRotation, 1, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", model3DSetRotationQuat, 1, kScriptFunctionAttributes),
+    JS_FN("setScale", model3DSetScale, 1, kScriptFunctionAttributes),
+    JS_FN("setTexture", model3DSetTexture, 1, kScriptFunctionAttributes),
     JS_FN("setTextureScale", setTextureScale, 2, kScriptFunctionAttributes),
     JS_FN("textureScale", textureScale, 0, kScriptFunctionAttributes),
     JS_FN("setTextureOffset", setTextureOffset, 2, kScriptFunctionAttributes),
     JS_FN("textureOffset", textureOffset, 0, kScriptFunctionAttributes),
-    JS_FN("setColor", setColor, 1, kScriptFunctionAttributes),
-    JS_FN("color", color, 0, kScriptFunctionAttributes),
-    JS_FN("setMesh", setMesh, 1, kScriptFunctionAttributes),
-    JS_FN("mesh", mesh, 0, kScriptFunctionAttributes),
-    JS_FN("localAABB", localAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedAABB", transformedAABB, 0, kScriptFunctionAttributes),
-    JS_FN("worldAABB", worldAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedOBB", transformedOBB, 0, kScriptFunctionAttributes),
-    JS_FN("worldOBB", worldOBB, 0, kScriptFunctionAttributes),
-    JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
-    JS_FN("isVisible", isVisible, 0, kScriptFunctionAttributes),
+    JS_FN("setColor", model3DSetColor, 1, kScriptFunctionAttributes),
+    JS_FN("color", model3DColor, 0, kScriptFunctionAttributes),
+    JS_FN("setMesh", model3DSetMesh, 1, kScriptFunctionAttributes),
+    JS_FN("mesh", model3DMesh, 0, kScriptFunctionAttributes),
+    JS_FN("localAABB", model3DLocalAABB, 0, kScriptFunctionAttributes),
+    JS_FN("transformedAABB", model3DTransformedAABB, 0, kScriptFunctionAttributes),
+    JS_FN("worldAABB", model3DWorldAABB, 0, kScriptFunctionAttributes),
+    JS_FN("transformedOBB", model3DTransformedOBB, 0, kScriptFunctionAttributes),
+    JS_FN("worldOBB", model3DWorldOBB, 0, kScriptFunctionAttributes),
+    JS_FN("setVisible", model3DSetVisible, 1, kScriptFunctionAttributes),
+    JS_FN("isVisible", model3DIsVisible, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
-    JS_FN("setReceiveShadows", setReceiveShadows, 1, kScriptFunctionAttributes),
+    JS_FN("setReceiveShadows", model3DSetReceiveShadows, 1, kScriptFunctionAttributes),
     JS_FN("receivesShadows", receivesShadows, 0, kScriptFunctionAttributes),
     JS_FN("setCastShadow", setCastShadow, 1, kScriptFunctionAttributes),
-    JS_FN("castsShadow", castsShadow, 0, kScriptFunctionAttributes),
+    JS_FN("castsShadow", model3DCastsShadow, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
@@ -441,5 +441,5 @@ JXScriptClass& Model3DScriptClassRecord()
 
 bool installModel3DClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return Model3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return Model3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, k3DFunctions, nullptr);
 }

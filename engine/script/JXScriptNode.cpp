@@ -21,7 +21,7 @@ float numberAt(const JXNativeCall& call, unsigned index)
     return static_cast<float>(numberOrZero(call.argument(index)));
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool nodePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check(kNoArguments)) {
@@ -32,7 +32,7 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Two arguments set the 2D position, three the 3D position.
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool nodeSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 2 && call.count() != 3) {
@@ -51,7 +51,7 @@ bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // One angle in degrees.
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool nodeSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 1) {
@@ -63,7 +63,7 @@ bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool nodeSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 2) {
@@ -76,11 +76,11 @@ bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 2, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 2, kScriptFunctionAttributes),
+const JSFunctionSpec kNodeFunctions[] = {
+    JS_FN("position", nodePosition, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", nodeSetPosition, 2, kScriptFunctionAttributes),
+    JS_FN("setRotation", nodeSetRotation, 1, kScriptFunctionAttributes),
+    JS_FN("setScale", nodeSetScale, 2, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -94,5 +94,5 @@ JXScriptClass& NodeScriptClassRecord()
 
 bool installNodeClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return NodeScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return NodeScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kNodeFunctions, nullptr);
 }

@@ -86,7 +86,7 @@ bool noise3DNative(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnNumber(noise3D(point.x, point.y, point.z, call.number(1), call.number(2), call.integer(3)));
 }
 
-const JSFunctionSpec kStaticFunctions[] = {
+const JSFunctionSpec kPerlinNoiseStaticFunctions[] = {
     JS_FN("noise1", noise1Native, 1, kScriptFunctionAttributes),
     JS_FN("noise2", noise2Native, 1, kScriptFunctionAttributes),
     JS_FN("noise3", noise3Native, 1, kScriptFunctionAttributes),
@@ -106,5 +106,5 @@ JXScriptClass& PerlinNoiseScriptClassRecord()
 
 bool installPerlinNoiseClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return PerlinNoiseScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kStaticFunctions);
+    return PerlinNoiseScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kPerlinNoiseStaticFunctions);
 }

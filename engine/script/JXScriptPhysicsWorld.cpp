@@ -108,7 +108,7 @@ JXDiscreteDynamicsWorld* sphereArguments(const JXNativeCall& call, fw::Vec3& cen
 // ---- Results ----
 
 template <class Component>
-JS::Value wrapperValue(const Component* component)
+JS::Value physicsWorldWrapperValue(const Component* component)
 {
     JSObject* wrapper = component ? component->getJsObject() : nullptr;
     return wrapper ? JS::ObjectValue(*wrapper) : JS::NullValue();
@@ -146,7 +146,7 @@ bool newPair(JSContext* cx, JS::MutableHandleObject pair, const char* firstName,
 template <class Entry>
 JS::Value rayHitValue(JSContext* cx, const Entry& entry)
 {
-    JS::RootedValue object(cx, wrapperValue(entry.component));
+    JS::RootedValue object(cx, physicsWorldWrapperValue(entry.component));
     JS::RootedValue point(cx, JS::ObjectOrNullValue(createJsVec3(cx, entry.point)));
     JS::RootedObject hit(cx);
     if (!newPair(cx, &hit, "object", object, "hitPoint", point)) {
@@ -164,7 +164,7 @@ bool returnCollisions(const JXNativeCall& call, const JXSphereCollisionResult& r
     JSContext* cx = call.cx();
     auto entries = [cx, withHitPoints](const auto& list) {
         return newArray(cx, list.size(), [cx, withHitPoints, &list](std::size_t i) {
-            return withHitPoints ? rayHitValue(cx, list[i]) : wrapperValue(list[i].component);
+            return withHitPoints ? rayHitValue(cx, list[i]) : physicsWorldWrapperValue(list[i].component);
         });
     };
     JS::RootedObject bodies(cx, entries(result.bodies));
@@ -315,7 +315,7 @@ bool setTimeStep(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kPhysicsWorldFunctions[] = {
     JS_FN("checkSphereCollision", checkSphereCollision, 2, kScriptFunctionAttributes),
     JS_FN("getSphereCollisions", getSphereCollisions, 2, kScriptFunctionAttributes),
     JS_FN("rayTest", rayTest, 2, kScriptFunctionAttributes),
@@ -338,5 +338,5 @@ JXScriptClass& PhysicsWorldScriptClassRecord()
 
 bool installPhysicsWorldClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return PhysicsWorldScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return PhysicsWorldScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPhysicsWorldFunctions, nullptr);
 }

@@ -34,7 +34,7 @@ template <JXLightNative Native>
 constexpr JSNative point = lightNative<Native, kPointLight>;
 
 // isVisible is the native "Entity" has; remove is the class's own.
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kPointLightFunctions[] = {
     JS_FN("position", point<lightPosition>, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", point<lightPosition>, 0, kScriptFunctionAttributes),
     JS_FN("setPosition", point<lightSetPosition>, 1, kScriptFunctionAttributes),
@@ -66,5 +66,5 @@ JXScriptClass& PointLightScriptClassRecord()
 
 bool installPointLightClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return PointLightScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return PointLightScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPointLightFunctions, nullptr);
 }

@@ -46,7 +46,7 @@ bool readQuaternionArguments(const JXNativeCall& call, fw::Quaternion& a, fw::Qu
 }
 
 // new Quaternion(): the identity, whatever the arguments.
-bool construct(JSContext* cx, unsigned argc, JS::Value* vp)
+bool quaternionConstruct(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     // Nothing can collect between the object's making and the result slot.
@@ -66,7 +66,7 @@ bool getComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     return rotation ? call.returnNumber(rotation->*kComponent) : true;
 }
 
-bool inverse(JSContext* cx, unsigned argc, JS::Value* vp)
+bool quaternionInverse(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (call.count() != 0) {
@@ -115,7 +115,7 @@ bool fromEuler(JSContext* cx, unsigned argc, JS::Value* vp)
     return returnRotation(call, quaternionFromEulerNegZ(call.number(0), call.number(1), call.number(2)));
 }
 
-bool multiply(JSContext* cx, unsigned argc, JS::Value* vp)
+bool quaternionMultiply(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     fw::Quaternion a;
@@ -171,7 +171,7 @@ bool angle(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnNumber(quaternionAngle(a, b));
 }
 
-const JSPropertySpec kProperties[] = {
+const JSPropertySpec kQuaternionProperties[] = {
     JS_PSGS("x", getComponent<&fw::Quaternion::x>, scriptNoConstructor, kScriptPropertyAttributes),
     JS_PSGS("y", getComponent<&fw::Quaternion::y>, scriptNoConstructor, kScriptPropertyAttributes),
     JS_PSGS("z", getComponent<&fw::Quaternion::z>, scriptNoConstructor, kScriptPropertyAttributes),
@@ -179,16 +179,16 @@ const JSPropertySpec kProperties[] = {
     JS_PS_END,
 };
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("inverse", inverse, 0, kScriptFunctionAttributes),
+const JSFunctionSpec kQuaternionFunctions[] = {
+    JS_FN("inverse", quaternionInverse, 0, kScriptFunctionAttributes),
     JS_FN("toEuler", toEuler, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
-const JSFunctionSpec kStaticFunctions[] = {
+const JSFunctionSpec kQuaternionStaticFunctions[] = {
     JS_FN("lookAt", lookAt, 3, kScriptFunctionAttributes),
     JS_FN("fromEuler", fromEuler, 3, kScriptFunctionAttributes),
-    JS_FN("multiply", multiply, 2, kScriptFunctionAttributes),
+    JS_FN("multiply", quaternionMultiply, 2, kScriptFunctionAttributes),
     JS_FN("slerp", (interpolate<kSlerpTexts, fw::Quaternion::slerp>), 3, kScriptFunctionAttributes),
     JS_FN("lerp", (interpolate<kLerpTexts, fw::Quaternion::lerp>), 3, kScriptFunctionAttributes),
     JS_FN("angle", angle, 2, kScriptFunctionAttributes),
@@ -205,5 +205,5 @@ JXScriptClass& quaternionScriptClass()
 
 bool installQuaternionClass(JSContext* cx, JS::HandleObject global)
 {
-    return quaternionScriptClass().install(cx, global, construct, kProperties, kFunctions, kStaticFunctions);
+    return quaternionScriptClass().install(cx, global, quaternionConstruct, kQuaternionProperties, kQuaternionFunctions, kQuaternionStaticFunctions);
 }

@@ -41,12 +41,12 @@ bool isObjectOf(const JXScriptClass& scriptClass, JS::HandleValue value)
     return value.isObject() && scriptClass.isClassOf(&value.toObject());
 }
 
-bool isEntityObject(JS::HandleValue value) { return isObjectOf(EntityScriptClassRecord(), value); }
+bool sceneIsEntityObject(JS::HandleValue value) { return isObjectOf(EntityScriptClassRecord(), value); }
 
 // The entity node of an "Entity" object; null for any other value and once the entity is gone.
-JXEntityCc* entityOf(JS::HandleValue value)
+JXEntityCc* sceneEntityOf(JS::HandleValue value)
 {
-    if (!isEntityObject(value)) {
+    if (!sceneIsEntityObject(value)) {
         return nullptr;
     }
     return dynamic_cast<JXEntityCc*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(&value.toObject(), 0));
@@ -66,7 +66,7 @@ bool levelSectorId(JS::HandleValue value, int& id)
     return true;
 }
 
-JS::Value wrapperValue(const JXJsObject* object)
+JS::Value sceneWrapperValue(const JXJsObject* object)
 {
     JSObject* wrapper = object ? object->getJsObject() : nullptr;
     return wrapper ? JS::ObjectValue(*wrapper) : JS::NullValue();
@@ -101,7 +101,7 @@ bool find(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     const auto found = screen->findEntitiesByAssetName(call.text(0));
-    return call.returnList(found.size(), [&](std::size_t i) { return wrapperValue(found[i]); });
+    return call.returnList(found.size(), [&](std::size_t i) { return sceneWrapperValue(found[i]); });
 }
 
 bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -128,7 +128,7 @@ bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
             wrapped.push_back(entity);
         }
     }
-    return call.returnList(wrapped.size(), [&](std::size_t i) { return wrapperValue(wrapped[i]); });
+    return call.returnList(wrapped.size(), [&](std::size_t i) { return sceneWrapperValue(wrapped[i]); });
 }
 
 bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -139,7 +139,7 @@ bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     const std::vector<JXEntityAssetCc*> actors = screen->getActorEntities();
-    return call.returnList(actors.size(), [&](std::size_t i) { return wrapperValue(actors[i]); });
+    return call.returnList(actors.size(), [&](std::size_t i) { return sceneWrapperValue(actors[i]); });
 }
 
 // What create and createGlobal are asked to place: a named asset, or the model of an "Asset
@@ -176,8 +176,8 @@ bool readCreateParent(const JXNativeCall& call, JXScreenScene3D* screen, fw::Nod
     if (!value.isObject()) {
         return call.fail("2nd argument - expecting parent entity or level");
     }
-    if (isEntityObject(value)) {
-        parent = entityOf(value);
+    if (sceneIsEntityObject(value)) {
+        parent = sceneEntityOf(value);
         return parent ? true : call.fail("null reference");
     }
     if (int id = 0; levelSectorId(value, id)) {
@@ -195,10 +195,10 @@ bool readEntityParent(const JXNativeCall& call, fw::Node*& parent)
     if (call.count() < 2) {
         return true;
     }
-    if (!isEntityObject(call.argument(1))) {
+    if (!sceneIsEntityObject(call.argument(1))) {
         return call.fail("2nd argument - expecting parent entity");
     }
-    parent = entityOf(call.argument(1));
+    parent = sceneEntityOf(call.argument(1));
     return parent ? true : call.fail("null reference");
 }
 
@@ -234,10 +234,10 @@ bool clone(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!screen) {
         return false;
     }
-    if (!isEntityObject(call.argument(0))) {
+    if (!sceneIsEntityObject(call.argument(0))) {
         return call.fail("1st argument - expecting entity to clone");
     }
-    JXEntityCc* source = entityOf(call.argument(0));
+    JXEntityCc* source = sceneEntityOf(call.argument(0));
     if (!source) {
         return call.stop();
     }
@@ -255,20 +255,20 @@ bool createLinker(JSContext* cx, unsigned argc, JS::Value* vp)
     return screen && call.returnWrapper(screen->createLinker());
 }
 
-bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneAddChild(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 1, .countText = "expecting 1 arguments - child"})) {
         return false;
     }
-    if (!isEntityObject(call.argument(0))) {
+    if (!sceneIsEntityObject(call.argument(0))) {
         return call.fail("expecting Entity");
     }
     JXScreenScene3D* screen = sceneOrFail(call);
     if (!screen) {
         return false;
     }
-    JXEntityCc* child = entityOf(call.argument(0));
+    JXEntityCc* child = sceneEntityOf(call.argument(0));
     if (!child) {
         return call.stop();
     }
@@ -276,7 +276,7 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneCamera(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(call);
@@ -297,7 +297,7 @@ bool path(JSContext* cx, unsigned argc, JS::Value* vp)
     return screen && call.returnObject(createScenePathObject(cx, screen->getScenePath()));
 }
 
-bool name(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneName(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(call);
@@ -509,7 +509,7 @@ bool resetScore(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- World, camera and settings ----
 
-bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneGravity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(call);
@@ -522,7 +522,7 @@ bool gravity(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A gravity with a component that is not finite never reaches the physics world: it would make
 // every dynamic body's state NaN at the next step.
-bool setGravity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneSetGravity(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(
@@ -631,7 +631,7 @@ JSObject* rayHitObject(JSContext* cx, const JXScreenScene3D::RayHit& hit)
         return nullptr;
     }
     constexpr unsigned kAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-    JS::RootedValue entity(cx, wrapperValue(hit.entity));
+    JS::RootedValue entity(cx, sceneWrapperValue(hit.entity));
     JS::RootedValue point(cx, JS::ObjectOrNullValue(createJsVec3(cx, hit.point)));
     if (!JS_DefineProperty(cx, object, "entity", entity, kAttributes) ||
         !JS_DefineProperty(cx, object, "hitPoint", point, kAttributes)) {
@@ -640,7 +640,7 @@ JSObject* rayHitObject(JSContext* cx, const JXScreenScene3D::RayHit& hit)
     return object;
 }
 
-bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneRayTest(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(call, {.count = 2, .countText = "expecting 2 arguments - Vec3 to and Vec3 from"});
@@ -657,7 +657,7 @@ bool rayTest(JSContext* cx, unsigned argc, JS::Value* vp)
     return listed && made;
 }
 
-bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneScreenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(call, {.count = 2,
@@ -667,7 +667,7 @@ bool screenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
     return screen && call.returnObject(createJsVec3(cx, screen->screenToWorld(fw::Vec2(call.number(0), call.number(1)))));
 }
 
-bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
+bool sceneWorldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     JXScreenScene3D* screen = checkedScene(call, {.count = 3,
@@ -681,7 +681,7 @@ bool worldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
 using Record = JXPScoreRecord;
 using Group = ScoreGroup;
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kSceneFunctions[] = {
     JS_FN("find", find, 1, kScriptFunctionAttributes),
     JS_FN("findFirst", findFirst, 1, kScriptFunctionAttributes),
     JS_FN("entities", entities, 0, kScriptFunctionAttributes),
@@ -690,11 +690,11 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("createGlobal", createEntity<true>, 2, kScriptFunctionAttributes),
     JS_FN("clone", clone, 1, kScriptFunctionAttributes),
     JS_FN("createLinker", createLinker, 0, kScriptFunctionAttributes),
-    JS_FN("addChild", addChild, 1, kScriptFunctionAttributes),
-    JS_FN("camera", camera, 0, kScriptFunctionAttributes),
+    JS_FN("addChild", sceneAddChild, 1, kScriptFunctionAttributes),
+    JS_FN("camera", sceneCamera, 0, kScriptFunctionAttributes),
     JS_FN("physicsWorld", physicsWorld, 0, kScriptFunctionAttributes),
     JS_FN("path", path, 0, kScriptFunctionAttributes),
-    JS_FN("name", name, 0, kScriptFunctionAttributes),
+    JS_FN("name", sceneName, 0, kScriptFunctionAttributes),
 
     JS_FN("addLevel", addLevel, 1, kScriptFunctionAttributes),
     JS_FN("purgeLevel", purgeLevel, 0, kScriptFunctionAttributes),
@@ -726,8 +726,8 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("resetGlobalPoints", (resetScore<&Record::points, true>), 1, kScriptFunctionAttributes),
     JS_FN("resetGlobalCoins", (resetScore<&Record::coins, true>), 1, kScriptFunctionAttributes),
 
-    JS_FN("gravity", gravity, 0, kScriptFunctionAttributes),
-    JS_FN("setGravity", setGravity, 3, kScriptFunctionAttributes),
+    JS_FN("gravity", sceneGravity, 0, kScriptFunctionAttributes),
+    JS_FN("setGravity", sceneSetGravity, 3, kScriptFunctionAttributes),
     JS_FN("backgroundColor", backgroundColor, 0, kScriptFunctionAttributes),
     JS_FN("setBackgroundColor", setBackgroundColor, 3, kScriptFunctionAttributes),
     JS_FN("shadowsEnabled", sceneFlag<&JXScreenScene3D::isShadowsEnabled>, 0, kScriptFunctionAttributes),
@@ -736,9 +736,9 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setPause", setPause, 1, kScriptFunctionAttributes),
     JS_FN("speed", speed, 0, kScriptFunctionAttributes),
     JS_FN("setSpeed", setSpeed, 1, kScriptFunctionAttributes),
-    JS_FN("rayTest", rayTest, 2, kScriptFunctionAttributes),
-    JS_FN("screenToWorld", screenToWorld, 2, kScriptFunctionAttributes),
-    JS_FN("worldToScreen", worldToScreen, 3, kScriptFunctionAttributes),
+    JS_FN("rayTest", sceneRayTest, 2, kScriptFunctionAttributes),
+    JS_FN("screenToWorld", sceneScreenToWorld, 2, kScriptFunctionAttributes),
+    JS_FN("worldToScreen", sceneWorldToScreen, 3, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -752,5 +752,5 @@ JXScriptClass& SceneScriptClassRecord()
 
 bool installSceneClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return SceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSceneFunctions, nullptr);
 }

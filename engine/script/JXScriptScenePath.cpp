@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = JXEntityCc::kPointsPerUnit;
+constexpr float kScenePathPointsPerUnit = JXEntityCc::kPointsPerUnit;
 constexpr unsigned kAnchorPropertyAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 // The path of the receiver, held for the call; null for another receiver and once the path is
@@ -103,7 +103,7 @@ bool anchorPosition(JSContext* cx, unsigned argc, JS::Value* vp)
         return false;
     }
     const auto path = pathOf(call);
-    return returnVec3(call, path ? path->getAnchorPosition() / kPointsPerUnit : fw::Vec3());
+    return returnVec3(call, path ? path->getAnchorPosition() / kScenePathPointsPerUnit : fw::Vec3());
 }
 
 bool anchorRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -124,7 +124,7 @@ bool makeAnchor(JSContext* cx, const fw::Vec3& position, const fw::Quaternion& r
     if (!anchor) {
         return false;
     }
-    JS::RootedValue value(cx, JS::ObjectOrNullValue(createJsVec3(cx, position / kPointsPerUnit)));
+    JS::RootedValue value(cx, JS::ObjectOrNullValue(createJsVec3(cx, position / kScenePathPointsPerUnit)));
     if (!JS_DefineProperty(cx, anchor, "position", value, kAnchorPropertyAttributes)) {
         return false;
     }
@@ -175,7 +175,7 @@ bool pathTangent(JSContext* cx, unsigned argc, JS::Value* vp)
     return returnVec3(call, path ? path->getPathTangent() : fw::Vec3());
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kScenePathFunctions[] = {
     JS_FN("pathPosition", pathPosition, 0, kScriptFunctionAttributes),
     JS_FN("setPathPosition", setPathPosition, 0, kScriptFunctionAttributes),
     JS_FN("pathSize", pathSize, 0, kScriptFunctionAttributes),
@@ -198,7 +198,7 @@ JXScriptClass& ScenePathScriptClassRecord()
 
 bool installScenePathClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ScenePathScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return ScenePathScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kScenePathFunctions, nullptr);
 }
 
 JSObject* createScenePathObject(JSContext* cx, const JXScenePath* path)

@@ -35,7 +35,7 @@ template <JXLightNative Native>
 constexpr JSNative spot = lightNative<Native, kSpotLight>;
 
 // isVisible and remove are the natives "Entity" has.
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kSpotLightFunctions[] = {
     JS_FN("position", spot<lightPosition>, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", spot<lightPosition>, 0, kScriptFunctionAttributes),
     JS_FN("setPosition", spot<lightSetPosition>, 1, kScriptFunctionAttributes),
@@ -69,5 +69,5 @@ JXScriptClass& SpotLightScriptClassRecord()
 
 bool installSpotLightClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SpotLightScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return SpotLightScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSpotLightFunctions, nullptr);
 }

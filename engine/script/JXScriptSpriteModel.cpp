@@ -22,7 +22,7 @@ bool size(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnObject(createJsVec2(cx, fw::Vec2(frameSize.width, frameSize.height)));
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kSpriteModelFunctions[] = {
     JS_FN("size", size, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -37,5 +37,5 @@ JXScriptClass& spriteModelScriptClass()
 
 bool installSpriteModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return spriteModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return spriteModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kSpriteModelFunctions, nullptr);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr float kPointsPerUnit = 50.0f;
+constexpr float kSubScenePointsPerUnit = 50.0f;
 
 constexpr const char* kVec3Expected = "expecting 1 or 3 arguments - Vec3 or x,y,z";
 constexpr const char* kQuatExpected = "expecting 1 argument - Quat";
@@ -32,15 +32,15 @@ constexpr const char* kAnimationExpected = "expecting 1 argument - animation";
 constexpr const char* kJointExpected = "expecting 1 argument - joint";
 constexpr const char* kJointVec3Expected = "expecting 2 arguments - joint, Vec3 or x,y,z";
 
-JXComponentSubScene* componentOf(const JXNativeCall& call)
+JXComponentSubScene* subSceneComponentOf(const JXNativeCall& call)
 {
     return dynamic_cast<JXComponentSubScene*>(call.engineObject<JXJsObject>(SubSceneScriptClassRecord()));
 }
 
 // The component after the arguments passed their checks; "null reference" when it is gone.
-JXComponentSubScene* liveComponent(const JXNativeCall& call)
+JXComponentSubScene* subSceneLiveComponent(const JXNativeCall& call)
 {
-    JXComponentSubScene* component = componentOf(call);
+    JXComponentSubScene* component = subSceneComponentOf(call);
     if (!component) {
         call.fail("null reference");
     }
@@ -64,10 +64,10 @@ bool readVec3(const JXNativeCall& call, unsigned first, fw::Vec3& out)
 
 // The natives without arguments: "expecting 0 arguments", then "null reference", then result.
 template <class Result>
-bool componentResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
+bool subSceneComponentResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
 {
     JXNativeCall call(cx, argc, vp);
-    JXComponentSubScene* component = call.checked(kNoArguments, componentOf);
+    JXComponentSubScene* component = call.checked(kNoArguments, subSceneComponentOf);
     return component && result(call, *component);
 }
 
@@ -75,7 +75,7 @@ bool componentResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
 template <class Read>
 bool nodeVector(JSContext* cx, unsigned argc, JS::Value* vp, Read read)
 {
-    return componentResult(cx, argc, vp, [&read](const JXNativeCall& call, JXComponentSubScene& component) {
+    return subSceneComponentResult(cx, argc, vp, [&read](const JXNativeCall& call, JXComponentSubScene& component) {
         const JXSprite3D* node = component.getSprite();
         return call.returnObject(createJsVec3(call.cx(), node ? read(*node) : fw::Vec3()));
     });
@@ -83,14 +83,14 @@ bool nodeVector(JSContext* cx, unsigned argc, JS::Value* vp, Read read)
 
 // One vector object or three numbers; then the node's value when there is a node.
 template <class Write>
-bool nodeVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
+bool subSceneNodeVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
 {
     JXNativeCall call(cx, argc, vp);
     fw::Vec3 value;
     if (!readVec3(call, 0, value)) {
         return call.fail(kVec3Expected);
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -100,44 +100,44 @@ bool nodeVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
     return true;
 }
 
-bool position(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subScenePosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeVector(cx, argc, vp, [](const JXSprite3D& node) { return node.getPosition3D() / kPointsPerUnit; });
+    return nodeVector(cx, argc, vp, [](const JXSprite3D& node) { return node.getPosition3D() / kSubScenePointsPerUnit; });
 }
 
-bool setPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeVectorSetter(cx, argc, vp,
-                            [](JXSprite3D& node, const fw::Vec3& units) { node.setPosition3D(units * kPointsPerUnit); });
+    return subSceneNodeVectorSetter(cx, argc, vp,
+                            [](JXSprite3D& node, const fw::Vec3& units) { node.setPosition3D(units * kSubScenePointsPerUnit); });
 }
 
-bool rotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeVector(cx, argc, vp, [](const JXSprite3D& node) { return node.getRotation3D(); });
 }
 
-bool setRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeVectorSetter(cx, argc, vp, [](JXSprite3D& node, const fw::Vec3& degrees) { node.setRotation3D(degrees); });
+    return subSceneNodeVectorSetter(cx, argc, vp, [](JXSprite3D& node, const fw::Vec3& degrees) { node.setRotation3D(degrees); });
 }
 
-bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentSubScene& component) {
+    return subSceneComponentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentSubScene& component) {
         const JXSprite3D* node = component.getSprite();
         return call.returnObject(
             createJsQuaternion(call.cx(), node ? node->getRotationQuat() : fw::Quaternion::identity()));
     });
 }
 
-bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneSetRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     fw::Quaternion value;
     if (call.count() != 1 || !toQuaternion(cx, call.argument(0), value)) {
         return call.fail(kQuatExpected);
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -147,19 +147,19 @@ bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool scale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return nodeVector(cx, argc, vp, [](const JXSprite3D& node) {
         return fw::Vec3(node.getScaleX(), node.getScaleY(), node.getScaleZ());
     });
 }
 
-bool setScale(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return nodeVectorSetter(cx, argc, vp, [](JXSprite3D& node, const fw::Vec3& scale) {
-        node.setScaleX(scale.x);
-        node.setScaleY(scale.y);
-        node.setScaleZ(scale.z);
+    return subSceneNodeVectorSetter(cx, argc, vp, [](JXSprite3D& node, const fw::Vec3& subSceneScale) {
+        node.setScaleX(subSceneScale.x);
+        node.setScaleY(subSceneScale.y);
+        node.setScaleZ(subSceneScale.z);
     });
 }
 
@@ -190,7 +190,7 @@ bool animationFunction(JSContext* cx, unsigned argc, JS::Value* vp, Act act)
     if (call.count() != 1 || !isAnimationObject(call, 0)) {
         return call.fail(kAnimationExpected);
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -206,7 +206,7 @@ bool playAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
         (call.count() == 2 && !call.isBoolean(1))) {
         return call.fail("expecting 1 or 2 arguments - animation, looped[optional]");
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -228,7 +228,7 @@ bool stopAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool animations(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentSubScene& component) {
+    return subSceneComponentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentSubScene& component) {
         const auto held = component.getAnimations();
         return call.returnList(held.size(), [&call, &held](std::size_t i) {
             return modelWrapperValue(call.cx(), KeyframeAnimationModelScriptClassRecord(), held[i]);
@@ -263,7 +263,7 @@ bool setAnimationSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
     if (call.count() != 2 || !isAnimationObject(call, 0) || !call.isNumber(1)) {
         return call.fail("expecting 2 arguments - animation, speed");
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -292,7 +292,7 @@ bool setAnimationTransitionTime(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!isAnimationObject(call, 0)) {
         return call.fail(kAnimationExpected);
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -334,7 +334,7 @@ bool jointGetter(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
 {
     JXNativeCall call(cx, argc, vp);
     JXComponentSubScene* component =
-        call.checked({.count = 1, .countText = kJointExpected, .kinds = "s"}, componentOf);
+        call.checked({.count = 1, .countText = kJointExpected, .kinds = "s"}, subSceneComponentOf);
     return component && result(call, readJoint(*component, call.text(0)));
 }
 
@@ -348,7 +348,7 @@ bool jointVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, float initia
     if ((call.count() != 2 && call.count() != 4) || !call.isString(0) || !readVec3(call, 1, vector)) {
         return call.fail(kJointVec3Expected);
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -362,7 +362,7 @@ bool jointVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, float initia
 bool jointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return jointGetter(cx, argc, vp, [](const JXNativeCall& call, const JointValue& value) {
-        return call.returnObject(createJsVec3(call.cx(), value.translation / kPointsPerUnit));
+        return call.returnObject(createJsVec3(call.cx(), value.translation / kSubScenePointsPerUnit));
     });
 }
 
@@ -370,7 +370,7 @@ bool jointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setJointTranslation(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return jointVectorSetter(cx, argc, vp, 0.0f, [](JointValue& value, const fw::Vec3& units) {
-        value.translation = units * kPointsPerUnit;
+        value.translation = units * kSubScenePointsPerUnit;
     });
 }
 
@@ -398,17 +398,17 @@ bool jointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setJointRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    fw::Quaternion rotation;
-    if (call.count() != 2 || !call.isString(0) || !toQuaternion(cx, call.argument(1), rotation)) {
+    fw::Quaternion subSceneRotation;
+    if (call.count() != 2 || !call.isString(0) || !toQuaternion(cx, call.argument(1), subSceneRotation)) {
         return call.fail("expecting 2 arguments - joint, Quat");
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
     const std::string bone = call.text(0);
     JointValue value = readJoint(*component, bone);
-    value.rotation = rotation;
+    value.rotation = subSceneRotation;
     writeJoint(*component, bone, value);
     return true;
 }
@@ -423,7 +423,7 @@ bool jointScale(JSContext* cx, unsigned argc, JS::Value* vp)
 bool setJointScale(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     return jointVectorSetter(cx, argc, vp, 0.0f,
-                             [](JointValue& value, const fw::Vec3& scale) { value.scale = scale; });
+                             [](JointValue& value, const fw::Vec3& subSceneScale) { value.scale = subSceneScale; });
 }
 
 bool jointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
@@ -439,7 +439,7 @@ bool setJointWeight(JSContext* cx, unsigned argc, JS::Value* vp)
     JXComponentSubScene* component =
         call.checked({.count = 2, .countText = "expecting 2 arguments - joint, weight", .kinds = "sn",
                       .kindsText = kJointExpected},
-                     componentOf);
+                     subSceneComponentOf);
     if (!component) {
         return false;
     }
@@ -460,7 +460,7 @@ bool attachEntity(JSContext* cx, unsigned argc, JS::Value* vp)
         !EntityScriptClassRecord().isClassOf(&call.argument(1).toObject())) {
         return call.fail(kExpected);
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -474,13 +474,13 @@ bool attachEntity(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Kinds are tested once the component was found.
-bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
+bool subSceneSetColor(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 3, .countText = "expecting 3 or 4 arguments - r,g,b,a[optional]", .optional = 1})) {
         return false;
     }
-    JXComponentSubScene* component = liveComponent(call);
+    JXComponentSubScene* component = subSceneLiveComponent(call);
     if (!component) {
         return false;
     }
@@ -494,7 +494,7 @@ bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
 
 bool meshComponents(JSContext* cx, unsigned argc, JS::Value* vp)
 {
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentSubScene& component) {
+    return subSceneComponentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentSubScene& component) {
         std::vector<JSObject*> objects;
         for (const JXComponentAnimation3D* mesh : component.getMeshComponents()) {
             if (JSObject* object = mesh->getJsObject()) {
@@ -506,15 +506,15 @@ bool meshComponents(JSContext* cx, unsigned argc, JS::Value* vp)
     });
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", setPosition, 1, kScriptFunctionAttributes),
-    JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
-    JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("scale", scale, 0, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 1, kScriptFunctionAttributes),
+const JSFunctionSpec kSubSceneFunctions[] = {
+    JS_FN("position", subScenePosition, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", subSceneSetPosition, 1, kScriptFunctionAttributes),
+    JS_FN("rotation", subSceneRotation, 0, kScriptFunctionAttributes),
+    JS_FN("setRotation", subSceneSetRotation, 1, kScriptFunctionAttributes),
+    JS_FN("rotationQuat", subSceneRotationQuat, 0, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", subSceneSetRotationQuat, 1, kScriptFunctionAttributes),
+    JS_FN("scale", subSceneScale, 0, kScriptFunctionAttributes),
+    JS_FN("setScale", subSceneSetScale, 1, kScriptFunctionAttributes),
     JS_FN("playAnimation", playAnimation, 1, kScriptFunctionAttributes),
     JS_FN("stopAnimation", stopAnimation, 1, kScriptFunctionAttributes),
     JS_FN("animations", animations, 0, kScriptFunctionAttributes),
@@ -536,7 +536,7 @@ const JSFunctionSpec kFunctions[] = {
     JS_FN("setJointWeight", setJointWeight, 2, kScriptFunctionAttributes),
     JS_FN("attachEntity", attachEntity, 2, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
-    JS_FN("setColor", setColor, 3, kScriptFunctionAttributes),
+    JS_FN("setColor", subSceneSetColor, 3, kScriptFunctionAttributes),
     JS_FN("meshComponents", meshComponents, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -551,5 +551,5 @@ JXScriptClass& SubSceneScriptClassRecord()
 
 bool installSubSceneClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SubSceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return SubSceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSubSceneFunctions, nullptr);
 }

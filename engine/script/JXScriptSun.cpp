@@ -31,7 +31,7 @@ constexpr JXLightClass kSun{
 template <JXLightNative Native>
 constexpr JSNative sun = lightNative<Native, kSun>;
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kSunFunctions[] = {
     JS_FN("rotation", sun<lightRotation>, 0, kScriptFunctionAttributes),
     JS_FN("rotationQuat", sun<lightRotationQuat>, 0, kScriptFunctionAttributes),
     JS_FN("setRotation", sun<lightSetRotation>, 1, kScriptFunctionAttributes),
@@ -53,5 +53,5 @@ JXScriptClass& SunScriptClassRecord()
 
 bool installSunClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SunScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return SunScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSunFunctions, nullptr);
 }

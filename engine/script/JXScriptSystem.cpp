@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr JXExpectedArguments kZero{.countText = "expecting zero"};
+constexpr JXExpectedArguments kSystemZero{.countText = "expecting zero"};
 constexpr JXExpectedArguments kZeroArguments{.countText = "expecting zero arguments"};
 
 // Any value as text the way "log" turns its arguments into text: strings as they are, other
@@ -49,7 +49,7 @@ bool returnSize(const JXNativeCall& call, const fw::Size& size)
 bool save(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (!call.check(kZero)) {
+    if (!call.check(kSystemZero)) {
         return false;
     }
     JXPSettingsController::getInstance()->save();
@@ -65,7 +65,7 @@ bool device(JSContext* cx, unsigned argc, JS::Value* vp)
 bool requestReview(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
-    if (!call.check(kZero)) {
+    if (!call.check(kSystemZero)) {
         return false;
     }
     JXServices::getInstance().requestReview();
@@ -229,7 +229,7 @@ bool isMuteBackgroundSound(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.check(kNoArguments) && call.returnBool(JXPSettingsController::getInstance()->isMusicMuted());
 }
 
-const JSFunctionSpec kStaticFunctions[] = {
+const JSFunctionSpec kSystemStaticFunctions[] = {
     JS_FN("os", scriptNoConstructor, 0, kScriptFunctionAttributes),
     JS_FN("save", save, 0, kScriptFunctionAttributes),
     JS_FN("device", device, 0, kScriptFunctionAttributes),
@@ -260,5 +260,5 @@ JXScriptClass& SystemScriptClassRecord()
 
 bool installSystemClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SystemScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kStaticFunctions);
+    return SystemScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kSystemStaticFunctions);
 }

@@ -73,7 +73,7 @@ bool padding(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnNumber(attribute ? attribute->getValue() : 0u);
 }
 
-const JSFunctionSpec kFunctions[] = {
+const JSFunctionSpec kTileSheetModelFunctions[] = {
     JS_FN("texture", texture, 0, kScriptFunctionAttributes),
     JS_FN("tileSize", tileSize, 1, kScriptFunctionAttributes),
     JS_FN("padding", padding, 0, kScriptFunctionAttributes),
@@ -90,5 +90,5 @@ JXScriptClass& tileSheetModelScriptClass()
 
 bool installTileSheetModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return tileSheetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return tileSheetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kTileSheetModelFunctions, nullptr);
 }

@@ -41,7 +41,7 @@ JSObject* findableWrapper(fw::Node* node)
 
 // The screen's objects of that "Name" in the order of its model-to-object map; undefined once
 // the screen is gone.
-bool find(JSContext* cx, unsigned argc, JS::Value* vp)
+bool uiFind(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!call.check({.count = 1, .countText = "expecting 1 argument - name", .kinds = "s",
@@ -115,19 +115,19 @@ bool stopBackgroundMusic(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The "Camera" object of the screen's camera entity; null when it has none.
-bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+bool uiCamera(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     const JXPScreenUi* screen = call.checked(kNoArguments, screenOf);
     return screen && call.returnWrapper(screen->getUiCamera());
 }
 
-const JSFunctionSpec kFunctions[] = {
-    JS_FN("find", find, 1, kScriptFunctionAttributes),
+const JSFunctionSpec kUiFunctions[] = {
+    JS_FN("find", uiFind, 1, kScriptFunctionAttributes),
     JS_FN("create", create, 1, kScriptFunctionAttributes),
     JS_FN("playBackgroundMusic", playBackgroundMusic, 0, kScriptFunctionAttributes),
     JS_FN("stopBackgroundMusic", stopBackgroundMusic, 0, kScriptFunctionAttributes),
-    JS_FN("camera", camera, 0, kScriptFunctionAttributes),
+    JS_FN("camera", uiCamera, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
 
@@ -141,5 +141,5 @@ JXScriptClass& UiScriptClassRecord()
 
 bool installUiClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return UiScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kFunctions, nullptr);
+    return UiScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kUiFunctions, nullptr);
 }

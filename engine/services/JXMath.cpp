@@ -20,7 +20,7 @@ Mat4 basisMatrix(const Vec3& c0, const Vec3& c1, const Vec3& c2) {
     return m;
 }
 
-Vec3 column(const Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
+Vec3 mathColumn(const Mat4& m, int c) { return {m.m[c * 4], m.m[c * 4 + 1], m.m[c * 4 + 2]}; }
 
 // The length comes from a double-precision square root; its reciprocal scales in single precision.
 Vec3 scaledToUnit(const Vec3& v) {
@@ -94,9 +94,9 @@ Quaternion quaternionLookAt(const Vec3& a, const Vec3& b, const Vec3& up) {
 
 void decomposeTransform(const Mat4& m, Vec3& translation, Quaternion& rotation, Vec3& scale) {
     translation = Vec3(m.m[12], m.m[13], m.m[14]);
-    const Vec3 c0 = column(m, 0);
-    const Vec3 c1 = column(m, 1);
-    const Vec3 c2 = column(m, 2);
+    const Vec3 c0 = mathColumn(m, 0);
+    const Vec3 c1 = mathColumn(m, 1);
+    const Vec3 c2 = mathColumn(m, 2);
 
     const bool orthonormal = std::fabs(m.determinant() - 1.0f) <= kOrthonormalTolerance &&
                              std::fabs(c0.lengthSquared() - 1.0f) <= kOrthonormalTolerance &&

@@ -21,7 +21,7 @@ struct NoiseTables {
     double g3[kTableSize][3] = {};
 };
 
-NoiseTables& tables() {
+NoiseTables& noiseTables() {
     static NoiseTables t;
     return t;
 }
@@ -67,7 +67,7 @@ void fillTables(NoiseTables& t) {
 }
 
 const NoiseTables& readyTables() {
-    NoiseTables& t = tables();
+    NoiseTables& t = noiseTables();
     if (t.start) {
         t.start = false;
         fillTables(t);
@@ -109,7 +109,7 @@ PlaneCells planeCells(const NoiseTables& t, const Axis& ax, const Axis& ay) {
 }
 
 double sCurve(double t) { return t * t * (3.0 - 2.0 * t); }
-double lerp(double t, double a, double b) { return a + t * (b - a); }
+double noiseLerp(double t, double a, double b) { return a + t * (b - a); }
 
 }  // namespace
 
@@ -119,7 +119,7 @@ double noise1(double x) {
     const double sx = sCurve(ax.r0);
     const double u = ax.r0 * t.g1[t.p[ax.b0]];
     const double v = ax.r1 * t.g1[t.p[ax.b1]];
-    return lerp(sx, u, v);
+    return noiseLerp(sx, u, v);
 }
 
 double noise2(double x, double y) {
@@ -130,9 +130,9 @@ double noise2(double x, double y) {
     const double sx = sCurve(ax.r0);
     const double sy = sCurve(ay.r0);
     auto at = [&](int b, double rx, double ry) { return rx * t.g2[b][0] + ry * t.g2[b][1]; };
-    const double a = lerp(sx, at(b00, ax.r0, ay.r0), at(b10, ax.r1, ay.r0));
-    const double b = lerp(sx, at(b01, ax.r0, ay.r1), at(b11, ax.r1, ay.r1));
-    return lerp(sy, a, b);
+    const double a = noiseLerp(sx, at(b00, ax.r0, ay.r0), at(b10, ax.r1, ay.r0));
+    const double b = noiseLerp(sx, at(b01, ax.r0, ay.r1), at(b11, ax.r1, ay.r1));
+    return noiseLerp(sy, a, b);
 }
 
 double noise3(double x, double y, double z) {
@@ -147,13 +147,13 @@ double noise3(double x, double y, double z) {
     auto at = [&](int b, double rx, double ry, double rz) {
         return rx * t.g3[b][0] + ry * t.g3[b][1] + rz * t.g3[b][2];
     };
-    double a = lerp(sx, at(b00 + az.b0, ax.r0, ay.r0, az.r0), at(b10 + az.b0, ax.r1, ay.r0, az.r0));
-    double b = lerp(sx, at(b01 + az.b0, ax.r0, ay.r1, az.r0), at(b11 + az.b0, ax.r1, ay.r1, az.r0));
-    const double c = lerp(sy, a, b);
-    a = lerp(sx, at(b00 + az.b1, ax.r0, ay.r0, az.r1), at(b10 + az.b1, ax.r1, ay.r0, az.r1));
-    b = lerp(sx, at(b01 + az.b1, ax.r0, ay.r1, az.r1), at(b11 + az.b1, ax.r1, ay.r1, az.r1));
-    const double d = lerp(sy, a, b);
-    return lerp(sz, c, d);
+    double a = noiseLerp(sx, at(b00 + az.b0, ax.r0, ay.r0, az.r0), at(b10 + az.b0, ax.r1, ay.r0, az.r0));
+    double b = noiseLerp(sx, at(b01 + az.b0, ax.r0, ay.r1, az.r0), at(b11 + az.b0, ax.r1, ay.r1, az.r0));
+    const double c = noiseLerp(sy, a, b);
+    a = noiseLerp(sx, at(b00 + az.b1, ax.r0, ay.r0, az.r1), at(b10 + az.b1, ax.r1, ay.r0, az.r1));
+    b = noiseLerp(sx, at(b01 + az.b1, ax.r0, ay.r1, az.r1), at(b11 + az.b1, ax.r1, ay.r1, az.r1));
+    const double d = noiseLerp(sy, a, b);
+    return noiseLerp(sz, c, d);
 }
 
 double noise1D(double x, double alpha, double beta, int n) {
@@ -192,4 +192,4 @@ double noise3D(double x, double y, double z, double alpha, double beta, int n) {
     return sum;
 }
 
-void resetNoiseTables() { tables().start = true; }
+void resetNoiseTables() { noiseTables().start = true; }

@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kGlobalEntryName = "<jxp_score_global>";
 
-JXPScoreTable::CurrentWorldSource& currentWorldSource() {
+JXPScoreTable::CurrentWorldSource& scoreTableCurrentWorldSource() {
     static JXPScoreTable::CurrentWorldSource source;
     return source;
 }
@@ -91,7 +91,7 @@ JXPScoreRecord& JXPScoreTable::getRecord(const std::string& worldName) {
 
 JXPScoreRecord& JXPScoreTable::getCurrentRecord() {
     std::optional<std::string> world;
-    if (currentWorldSource()) world = currentWorldSource()();
+    if (scoreTableCurrentWorldSource()) world = scoreTableCurrentWorldSource()();
     return getRecord(world ? *world : std::string());
 }
 
@@ -107,7 +107,7 @@ bool JXPScoreTable::payCoins(float price) {
 }
 
 void JXPScoreTable::setCurrentWorldSource(CurrentWorldSource source) {
-    currentWorldSource() = std::move(source);
+    scoreTableCurrentWorldSource() = std::move(source);
 }
 
 float JXPScoreTable::sumDistance() {

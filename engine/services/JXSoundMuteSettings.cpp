@@ -15,16 +15,16 @@ private:
 };
 
 BuiltInMuteSettings s_builtIn;
-JXSoundMuteSettings* s_installed = nullptr;
+JXSoundMuteSettings* s_soundMuteSettingsInstalled = nullptr;
 
 }  // namespace
 
 JXSoundMuteSettings& JXSoundMuteSettings::get()
 {
-    return s_installed ? *s_installed : static_cast<JXSoundMuteSettings&>(s_builtIn);
+    return s_soundMuteSettingsInstalled ? *s_soundMuteSettingsInstalled : static_cast<JXSoundMuteSettings&>(s_builtIn);
 }
 
 void JXSoundMuteSettings::install(JXSoundMuteSettings* settings)
 {
-    s_installed = settings;
+    s_soundMuteSettingsInstalled = settings;
 }

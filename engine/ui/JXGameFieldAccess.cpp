@@ -15,7 +15,7 @@ JXGameFieldAccess::SceneMaker& installedSceneMaker()
 }
 
 // Fields alive now, in the order they were made.
-std::vector<JXGameFieldAccess*>& liveFields()
+std::vector<JXGameFieldAccess*>& gameFieldAccessLiveFields()
 {
     static std::vector<JXGameFieldAccess*> fields;
     return fields;
@@ -40,7 +40,7 @@ JXGameFieldAccess* JXGameFieldAccess::of(const JXPScreenScene* field)
     if (!field) {
         return nullptr;
     }
-    for (JXGameFieldAccess* live : liveFields()) {
+    for (JXGameFieldAccess* live : gameFieldAccessLiveFields()) {
         if (live->m_self == field) {
             return live;
         }
@@ -48,10 +48,10 @@ JXGameFieldAccess* JXGameFieldAccess::of(const JXPScreenScene* field)
     return nullptr;
 }
 
-JXGameFieldAccess::JXGameFieldAccess(JXPScreenScene* self) : m_self(self) { liveFields().push_back(this); }
+JXGameFieldAccess::JXGameFieldAccess(JXPScreenScene* self) : m_self(self) { gameFieldAccessLiveFields().push_back(this); }
 
 JXGameFieldAccess::~JXGameFieldAccess()
 {
-    std::vector<JXGameFieldAccess*>& fields = liveFields();
+    std::vector<JXGameFieldAccess*>& fields = gameFieldAccessLiveFields();
     fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-JXInputHandler* g_instance = nullptr;
+JXInputHandler* g_inputHandlerInstance = nullptr;
 
 // The point with its y counted down from the top edge of the window as it is now.
 fw::Vec2 fromTopEdge(float x, float y)
@@ -18,18 +18,18 @@ fw::Vec2 fromTopEdge(float x, float y)
 
 JXInputHandler* JXInputHandler::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new JXInputHandler();
-        g_instance->registerTouchListener(1);
-        g_instance->registerMouseListener(1);
+    if (!g_inputHandlerInstance) {
+        g_inputHandlerInstance = new JXInputHandler();
+        g_inputHandlerInstance->registerTouchListener(1);
+        g_inputHandlerInstance->registerMouseListener(1);
     }
-    return g_instance;
+    return g_inputHandlerInstance;
 }
 
 void JXInputHandler::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_inputHandlerInstance;
+    g_inputHandlerInstance = nullptr;
 }
 
 bool JXInputHandler::onTouchBegan(fw::Touch* touch, fw::Event* event)

@@ -32,8 +32,8 @@ namespace {
 
 constexpr float kAutohideFadeSeconds = 2.0f;
 constexpr float kSelectedImageSpeed = 0.2f;
-const fw::Color3B kPressedTint(128, 128, 128);
-const fw::Color3B kDisabledTint(60, 60, 60);
+const fw::Color3B kButtonPressedTint(128, 128, 128);
+const fw::Color3B kButtonDisabledTint(60, 60, 60);
 // The buttons' click and release sounds play as effects of this kind.
 constexpr int kButtonSoundKind = 0;
 
@@ -117,9 +117,9 @@ JXPObjectButton::Images JXPObjectButton::makeImages(const JXModelObjectButton& m
     if (const std::shared_ptr<JXModelSpriteContainer> selected = model.getImageSelected()) {
         images.selected = selected->getSprite(kSelectedImageSpeed, true);
     } else {
-        images.selected = tinted(image->getSprite(1.0f, true), kPressedTint);
+        images.selected = tinted(image->getSprite(1.0f, true), kButtonPressedTint);
     }
-    images.disabled = tinted(image->getSprite(1.0f, true), kDisabledTint);
+    images.disabled = tinted(image->getSprite(1.0f, true), kButtonDisabledTint);
     return images;
 }
 

@@ -6,7 +6,7 @@
 #include "input/Touch.h"
 
 namespace {
-constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kButtonJoystickDegreesToRadians = 0.017453292f;
 // Each absolute-style step drags the characters by sensitivity x step x 0.1.
 constexpr float kAbsoluteScale = 0.1f;
 // The relative style's move vector is sensitivity x drag x 0.01.
@@ -71,7 +71,7 @@ void JXPObjectButtonJoystick::onTouchEnded(fw::Touch* touch, fw::Event* event)
 
 fw::Vec2 JXPObjectButtonJoystick::rotated(const fw::Vec2& v) const
 {
-    return v.rotateByAngle(fw::Vec2(0.0f, 0.0f), getModel()->getRotation(0.0f, 0) * kDegreesToRadians);
+    return v.rotateByAngle(fw::Vec2(0.0f, 0.0f), getModel()->getRotation(0.0f, 0) * kButtonJoystickDegreesToRadians);
 }
 
 void JXPObjectButtonJoystick::moveAbsolute(const fw::Touch& touch)

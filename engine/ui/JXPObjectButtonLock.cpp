@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr float kSelectedImageSpeed = 0.2f;
-const fw::Color3B kPressedTint(128, 128, 128);
-const fw::Color3B kDisabledTint(60, 60, 60);
+constexpr float kButtonLockSelectedImageSpeed = 0.2f;
+const fw::Color3B kButtonLockPressedTint(128, 128, 128);
+const fw::Color3B kButtonLockDisabledTint(60, 60, 60);
 
-fw::Sprite* tinted(fw::Sprite* sprite, const fw::Color3B& tint)
+fw::Sprite* buttonLockTinted(fw::Sprite* sprite, const fw::Color3B& tint)
 {
     if (sprite) {
         sprite->setColor(tint);
@@ -77,15 +77,15 @@ void JXPObjectButtonLock::refreshImages()
     const std::shared_ptr<JXModelSpriteContainer> image = m_locked ? model->getLockedImage() : model->getDisplayModel();
     const std::shared_ptr<JXModelSpriteContainer> selectedImage =
         m_locked ? model->getLockedImageSelected() : model->getImageSelected();
-    fw::Node* selected = selectedImage ? selectedImage->getSprite(kSelectedImageSpeed, true) : nullptr;
+    fw::Node* selected = selectedImage ? selectedImage->getSprite(kButtonLockSelectedImageSpeed, true) : nullptr;
     fw::Node* normal = image ? image->getSprite(1.0f, true) : nullptr;
     fw::Node* disabled = nullptr;
     // A container without frames, or whose picture is missing, makes no sprite: the button then
     // counts as one without an image.
     if (normal) {
-        disabled = tinted(image->getSprite(1.0f, true), kDisabledTint);
+        disabled = buttonLockTinted(image->getSprite(1.0f, true), kButtonLockDisabledTint);
         if (!selected) {
-            selected = tinted(image->getSprite(1.0f, true), kPressedTint);
+            selected = buttonLockTinted(image->getSprite(1.0f, true), kButtonLockPressedTint);
         }
     } else {
         normal = createSolidColorSprite(fw::Size(100.0f, 100.0f), fw::Color4B(0, 0, 0, 0));

@@ -29,7 +29,7 @@ namespace {
 
 const fw::Size kSquareSize(100.0f, 100.0f);
 
-std::string textOf(const JXModel& model, const std::string& name)
+std::string buttonUnlockCharacterTextOf(const JXModel& model, const std::string& name)
 {
     if (const auto* list = model.getAttribute<JXAttributeStringList>(name)) {
         return list->getValue();
@@ -227,7 +227,7 @@ void JXPObjectButtonUnlockCharacter::tryUnlock(int index)
     if (!character) {
         return;
     }
-    const std::string method = textOf(*character, "Purchase Method");
+    const std::string method = buttonUnlockCharacterTextOf(*character, "Purchase Method");
     if (method == "kInGameCurrency") {
         if (!JXPScoreTable::payCoins(character->getPrice())) {
             debugLog("not enought coins to unlock");
@@ -253,7 +253,7 @@ void JXPObjectButtonUnlockCharacter::tryUnlock(int index)
             }
         });
     } else if (method == "kWebLink") {
-        const std::string link = textOf(*character, "Web Link");
+        const std::string link = buttonUnlockCharacterTextOf(*character, "Web Link");
         if (!link.empty()) {
             JXServices::getInstance().openUrl(link);
         }

@@ -34,8 +34,8 @@
 
 namespace {
 
-const fw::Color3B kPressedTint(128, 128, 128);
-const fw::Color3B kDisabledTint(60, 60, 60);
+const fw::Color3B kCharacterSelectorPressedTint(128, 128, 128);
+const fw::Color3B kCharacterSelectorDisabledTint(60, 60, 60);
 // A drag moves the strip 1.2 times as far as the finger; a fling starts at most this fast.
 constexpr float kDragFactor = 1.2f;
 constexpr float kMaxVelocity = 50.0f;
@@ -45,7 +45,7 @@ constexpr float kMovingSpeed = 2.0f;
 constexpr float kFlingDecay = 0.94f;
 constexpr float kEndDecay = 0.7f;
 
-std::string textOf(const JXModel& model, const char* name)
+std::string characterSelectorTextOf(const JXModel& model, const char* name)
 {
     if (const auto* list = model.getAttribute<JXAttributeStringList>(name)) {
         return list->getValue();
@@ -56,11 +56,11 @@ std::string textOf(const JXModel& model, const char* name)
     return {};
 }
 
-std::string purchaseMethodOf(const JXModelAssetCharacter& character) { return textOf(character, "Purchase Method"); }
+std::string characterSelectorPurchaseMethodOf(const JXModelAssetCharacter& character) { return characterSelectorTextOf(character, "Purchase Method"); }
 
 bool showsPrice(const JXModelAssetCharacter& character)
 {
-    return character.getPrice() != 0.0f && purchaseMethodOf(character) == "kInGameCurrency";
+    return character.getPrice() != 0.0f && characterSelectorPurchaseMethodOf(character) == "kInGameCurrency";
 }
 
 // Toward zero; a value beyond the int range (only damaged data holds one) saturates.
@@ -71,7 +71,7 @@ int truncated(float value)
     return static_cast<int>(value);
 }
 
-fw::Sprite* tinted(fw::Sprite* sprite, const fw::Color3B& tint)
+fw::Sprite* characterSelectorTinted(fw::Sprite* sprite, const fw::Color3B& tint)
 {
     if (sprite) {
         sprite->setColor(tint);
@@ -241,8 +241,8 @@ fw::MenuItemSprite* JXPObjectCharacterSelector::createFrameButton(const JXModelA
     if (!normal) {
         return nullptr;
     }
-    fw::Sprite* selected = tinted(container->getSprite(1.0f, animation.getLoop()), kPressedTint);
-    fw::Sprite* disabled = tinted(container->getSprite(1.0f, animation.getLoop()), kDisabledTint);
+    fw::Sprite* selected = characterSelectorTinted(container->getSprite(1.0f, animation.getLoop()), kCharacterSelectorPressedTint);
+    fw::Sprite* disabled = characterSelectorTinted(container->getSprite(1.0f, animation.getLoop()), kCharacterSelectorDisabledTint);
     fw::Menu* menu = createButtonMenu();
     addChild(menu);
     fw::MenuItemSprite* button = fw::MenuItemSprite::create(normal, selected, disabled, std::move(callback));
@@ -517,7 +517,7 @@ void JXPObjectCharacterSelector::updateSuggestion(float dt)
         for (std::size_t i = 0; i < m_characters.size(); ++i) {
             const JXModelAssetCharacter& character = *m_characters[i];
             const int index = static_cast<int>(i);
-            if (purchaseMethodOf(character) == "kInGameCurrency" && !isUnlocked(index) &&
+            if (characterSelectorPurchaseMethodOf(character) == "kInGameCurrency" && !isUnlocked(index) &&
                 character.getPrice() <= static_cast<float>(coins)) {
                 candidates.push_back(index);
             }
@@ -554,7 +554,7 @@ void JXPObjectCharacterSelector::tryUnlock(int index)
     if (!character) {
         return;
     }
-    const std::string method = purchaseMethodOf(*character);
+    const std::string method = characterSelectorPurchaseMethodOf(*character);
     if (method == "kInGameCurrency") {
         unlockByCoins(index, *character);
     } else if (method == "kInAppPurchase") {
@@ -573,7 +573,7 @@ void JXPObjectCharacterSelector::tryUnlock(int index)
             }
         });
     } else if (method == "kWebLink") {
-        const std::string link = textOf(*character, "Web Link");
+        const std::string link = characterSelectorTextOf(*character, "Web Link");
         if (!link.empty()) {
             JXServices::getInstance().openUrl(link);
         }
@@ -600,7 +600,7 @@ void JXPObjectCharacterSelector::onCharacterPurchased(const std::string& product
 {
     debugLog("[JXPObjectButtonPurchase] purchase did complete: %s", productId.c_str());
     for (const std::shared_ptr<JXModelAssetCharacter>& character : m_characters) {
-        if (purchaseMethodOf(*character) != "kInAppPurchase" || character->getStoreIdentifier() != productId) {
+        if (characterSelectorPurchaseMethodOf(*character) != "kInAppPurchase" || character->getStoreIdentifier() != productId) {
             continue;
         }
         if (const JXModelAssetCharacter* current = characterAt(m_currentIndex)) {

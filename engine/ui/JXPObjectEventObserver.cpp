@@ -20,8 +20,8 @@
 namespace {
 
 // The run modes of JXPScreenUi::openAfterClose that "Pause Current World" stands for.
-constexpr int kRunModePause = 0;
-constexpr int kRunModeResume = 1;
+constexpr int kEventObserverRunModePause = 0;
+constexpr int kEventObserverRunModeResume = 1;
 
 // One score kind: where its value comes from and what it logs when the limit is reached.
 struct ScoreKind {
@@ -205,5 +205,5 @@ void JXPObjectEventObserver::testTimeout(float dt, JXPScreenUi& ui, const std::s
 
 void JXPObjectEventObserver::fire(JXPScreenUi& ui, const std::shared_ptr<JXModel>& target)
 {
-    ui.openAfterClose(target, m_model->isPauseCurrentWorld() ? kRunModePause : kRunModeResume);
+    ui.openAfterClose(target, m_model->isPauseCurrentWorld() ? kEventObserverRunModePause : kEventObserverRunModeResume);
 }

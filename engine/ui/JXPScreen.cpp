@@ -45,7 +45,7 @@ namespace {
 constexpr double kSecondsPerFrame = 0.03333333333333333;  // frames of screen animations run at 30 per second
 
 template <typename T>
-bool isExactly(const std::shared_ptr<JXModelObject>& model)
+bool screenIsExactly(const std::shared_ptr<JXModelObject>& model)
 {
     return model && model->typeId() == T::staticTypeId();
 }
@@ -170,10 +170,10 @@ bool JXPScreen::init()
     for (fw::MenuItem* item : getButtonItems()) {
         const auto* button = dynamic_cast<const JXPObjectButton*>(item);
         const std::shared_ptr<JXModelObject> model = button ? button->getModel() : nullptr;
-        const bool ownHandler = isExactly<JXModelObjectButtonPowerup>(model) ||
-                                isExactly<JXModelObjectButtonPurchase>(model) ||
-                                isExactly<JXModelObjectButtonCharacterUnlock>(model) ||
-                                isExactly<JXModelObjectButtonControl>(model);
+        const bool ownHandler = screenIsExactly<JXModelObjectButtonPowerup>(model) ||
+                                screenIsExactly<JXModelObjectButtonPurchase>(model) ||
+                                screenIsExactly<JXModelObjectButtonCharacterUnlock>(model) ||
+                                screenIsExactly<JXModelObjectButtonControl>(model);
         if (!ownHandler) {
             item->setTarget(this, menu_selector(JXPScreen::onButtonActivated));
         }
@@ -226,29 +226,29 @@ void JXPScreen::createWidget(const std::shared_ptr<JXModelObject>& model)
 {
     JXPScreenWidgetFactory& factory = JXPScreenWidgetFactory::get();
     fw::Node* node = nullptr;
-    if (isExactly<JXModelObjectImage>(model)) {
+    if (screenIsExactly<JXModelObjectImage>(model)) {
         node = factory.createImage(modelCastExact<JXModelObjectImage>(model));
-    } else if (isExactly<JXModelObjectManipulator>(model)) {
+    } else if (screenIsExactly<JXModelObjectManipulator>(model)) {
         node = factory.createJoystick(modelCastExact<JXModelObjectManipulator>(model));
-    } else if (isExactly<JXModelObjectAccelerometer>(model)) {
+    } else if (screenIsExactly<JXModelObjectAccelerometer>(model)) {
         if (JXPObjectManipulator* tiltControl = JXTiltControlAccess::getInstance()) {
             tiltControl->setModel(modelCastExact<JXModelObjectAccelerometer>(model));
         }
-    } else if (isExactly<JXModelObjectEventObserver>(model)) {
+    } else if (screenIsExactly<JXModelObjectEventObserver>(model)) {
         node = factory.createEventObserver(modelCastExact<JXModelObjectEventObserver>(model));
-    } else if (isExactly<JXModelObjectCharacterSelector>(model)) {
+    } else if (screenIsExactly<JXModelObjectCharacterSelector>(model)) {
         node = factory.createCharacterSelector(modelCastExact<JXModelObjectCharacterSelector>(model));
-    } else if (isExactly<JXModelObjectLabel>(model)) {
+    } else if (screenIsExactly<JXModelObjectLabel>(model)) {
         node = factory.createText(modelCastExact<JXModelObjectLabel>(model));
-    } else if (isExactly<JXModelObjectLoadingBar>(model)) {
+    } else if (screenIsExactly<JXModelObjectLoadingBar>(model)) {
         node = factory.createLoadingBar(modelCastExact<JXModelObjectLoadingBar>(model));
-    } else if (isExactly<JXModelObjectUnlocker>(model)) {
+    } else if (screenIsExactly<JXModelObjectUnlocker>(model)) {
         const auto unlocker = modelCastExact<JXModelObjectUnlocker>(model);
         factory.unlockCharacters(unlocker);
         factory.unlockButtons(unlocker);
-    } else if (isExactly<JXModelObjectSwipeControl>(model)) {
+    } else if (screenIsExactly<JXModelObjectSwipeControl>(model)) {
         node = factory.createSwipeControl(modelCastExact<JXModelObjectSwipeControl>(model));
-    } else if (isExactly<JXModelObjectEntityProxy>(model)) {
+    } else if (screenIsExactly<JXModelObjectEntityProxy>(model)) {
         node = factory.createEntityProxy(modelCastExact<JXModelObjectEntityProxy>(model));
     }
     if (!node) {
@@ -296,7 +296,7 @@ void JXPScreen::startObjects()
 {
     for (const auto& [model, node] : m_objects) {
         node->setCameraMask(getCameraMask(), true);
-        if (isExactly<JXModelObjectEntityProxy>(model)) {
+        if (screenIsExactly<JXModelObjectEntityProxy>(model)) {
             JXPScreenWidgetFactory::get().startEntity(node);
         }
     }
@@ -364,15 +364,15 @@ void JXPScreen::setAnimationState(int state)
             if (!node) {
                 continue;
             }
-            if (isExactly<JXModelObjectImage>(model)) {
+            if (screenIsExactly<JXModelObjectImage>(model)) {
                 factory.setWidgetAnimationState(model, node, state);
             } else if (auto* button = dynamic_cast<JXPObjectButton*>(node)) {
                 button->setAnimationState(state);
                 button->update(0.0f);
-            } else if (isExactly<JXModelObjectLabel>(model)) {
+            } else if (screenIsExactly<JXModelObjectLabel>(model)) {
                 factory.setWidgetAnimationState(model, node, state);
                 node->update(0.0f);
-            } else if (isExactly<JXModelObjectCharacterSelector>(model) || isExactly<JXModelObjectEntityProxy>(model)) {
+            } else if (screenIsExactly<JXModelObjectCharacterSelector>(model) || screenIsExactly<JXModelObjectEntityProxy>(model)) {
                 factory.setWidgetAnimationState(model, node, state);
             }
         }
@@ -391,7 +391,7 @@ void JXPScreen::resetObjects()
         if (!node) {
             continue;
         }
-        if (isExactly<JXModelObjectImage>(model)) {
+        if (screenIsExactly<JXModelObjectImage>(model)) {
             JXPScreenWidgetFactory::get().restartImage(node);
             node->update(0.0f);
         } else if (auto* button = dynamic_cast<JXPObjectButton*>(node)) {

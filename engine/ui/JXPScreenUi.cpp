@@ -43,12 +43,12 @@
 
 namespace {
 
-constexpr int kRunModePause = 0;
-constexpr int kRunModeResume = 1;
+constexpr int kScreenUiRunModePause = 0;
+constexpr int kScreenUiRunModeResume = 1;
 
 fw::Size winSize() { return fw::Director::getInstance()->getWinSize(); }
 
-std::shared_ptr<JXModelObjectButton> buttonModelOf(fw::Ref* sender)
+std::shared_ptr<JXModelObjectButton> screenUiButtonModelOf(fw::Ref* sender)
 {
     const auto* button = dynamic_cast<const JXPObjectButton*>(sender);
     return button ? button->getModel() : nullptr;
@@ -227,7 +227,7 @@ void JXPScreenUi::setBuiltInHandlers()
 void JXPScreenUi::setCustomButton()
 {
     fw::MenuItem* custom = getButtonWithAction("kCustom");
-    const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(custom);
+    const std::shared_ptr<JXModelObjectButton> model = screenUiButtonModelOf(custom);
     if (!model) {
         return;
     }
@@ -406,9 +406,9 @@ void JXPScreenUi::openAfterClose(const std::shared_ptr<JXModel>& target, int run
         if (!modelCastExact<JXModelScreen>(opened) || !scene || !scene3d) {
             return;
         }
-        if (runMode == kRunModePause) {
+        if (runMode == kScreenUiRunModePause) {
             scene3d->setPause(scene, true);
-        } else if (runMode == kRunModeResume) {
+        } else if (runMode == kScreenUiRunModeResume) {
             scene3d->setPause(scene, false);
         }
     });
@@ -469,7 +469,7 @@ void JXPScreenUi::onPauseButton(fw::Ref* sender)
     if (getAnimationState() == kStateClosing) {
         return;
     }
-    const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
+    const std::shared_ptr<JXModelObjectButton> model = screenUiButtonModelOf(sender);
     closeWithAnimation([this, model] {
         JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
         JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
@@ -516,7 +516,7 @@ void JXPScreenUi::onRestartCheckpointButton(fw::Ref* sender)
     if (getAnimationState() == kStateClosing) {
         return;
     }
-    const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender);
+    const std::shared_ptr<JXModelObjectButton> model = screenUiButtonModelOf(sender);
     closeWithAnimation([this, model] {
         JXGameFieldAccess* field = gameFieldToPlayAgain();
         if (!field) {
@@ -577,7 +577,7 @@ void JXPScreenUi::onExitButton(fw::Ref* sender)
 
 void JXPScreenUi::onCustomButton(fw::Ref* sender)
 {
-    if (const std::shared_ptr<JXModelObjectButton> model = buttonModelOf(sender)) {
+    if (const std::shared_ptr<JXModelObjectButton> model = screenUiButtonModelOf(sender)) {
         JXServices::getInstance().performCustomAction(model->getName());
     }
 }

@@ -12,15 +12,14 @@
 
 #include <string_view>
 
-using Row = JXAttributeRow<JXBaseModelObjectAssetUnit>;
-using Self = JXBaseModelObjectAssetUnit;
+using JXBaseModelObjectAssetUnitRow = JXAttributeRow<JXBaseModelObjectAssetUnit>;
 
 // Appended after "Asset"; the velocities take a variance.
-constinit const Row JXBaseModelObjectAssetUnit::kAttributes[] = {
-    Row::of<&Self::m_linearVelocity>("Linear Velocity").variance(),
-    Row::of<&Self::m_angularVelocity>("Angular Velocity").variance(),
-    Row::of<&Self::m_collisionType>("Collision Type"),
-    Row::of<&Self::m_destroyType>("Destroy Type"),
+constinit const JXBaseModelObjectAssetUnitRow JXBaseModelObjectAssetUnit::kAttributes[] = {
+    JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_linearVelocity>("Linear Velocity").variance(),
+    JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_angularVelocity>("Angular Velocity").variance(),
+    JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_collisionType>("Collision Type"),
+    JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_destroyType>("Destroy Type"),
 };
 
 JXBaseModelObjectAssetUnit::JXBaseModelObjectAssetUnit(const std::string& name)

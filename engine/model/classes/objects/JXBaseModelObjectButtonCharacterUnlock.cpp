@@ -4,7 +4,7 @@
 #include "JXAttributeStringList.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kButtonCharacterUnlockEmpty;
 }  // namespace
 
 JXBaseModelObjectButtonCharacterUnlock::JXBaseModelObjectButtonCharacterUnlock(const std::string& name)
@@ -24,7 +24,7 @@ JXBaseModelObjectButtonCharacterUnlock::JXBaseModelObjectButtonCharacterUnlock(
 
 const std::string& JXBaseModelObjectButtonCharacterUnlock::getCharacter() const
 {
-    return m_character ? m_character->getValue() : kEmpty;
+    return m_character ? m_character->getValue() : kButtonCharacterUnlockEmpty;
 }
 
 bool JXBaseModelObjectButtonCharacterUnlock::isShowWhenSelected() const

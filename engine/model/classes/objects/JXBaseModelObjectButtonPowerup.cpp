@@ -7,7 +7,7 @@
 #include "JXStringUtils.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kButtonPowerupEmpty;
 }  // namespace
 
 JXBaseModelObjectButtonPowerup::JXBaseModelObjectButtonPowerup(const std::string& name)
@@ -53,7 +53,7 @@ bool JXBaseModelObjectButtonPowerup::isForceActionOnPress() const
 {
     return m_forceActionOnPress && m_forceActionOnPress->getValue();
 }
-const std::string& JXBaseModelObjectButtonPowerup::getLayering() const { return m_layering ? m_layering->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectButtonPowerup::getLayering() const { return m_layering ? m_layering->getValue() : kButtonPowerupEmpty; }
 bool JXBaseModelObjectButtonPowerup::isLayeringAboveCharacter() const { return getLayering() == "kAboveCharacter"; }
 float JXBaseModelObjectButtonPowerup::getVisibilityThreshold() const
 {

@@ -8,7 +8,7 @@
 #include "JXStringUtils.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kButtonPurchaseEmpty;
 }  // namespace
 
 JXBaseModelObjectButtonPurchase::JXBaseModelObjectButtonPurchase(const std::string& name)
@@ -59,14 +59,14 @@ std::shared_ptr<JXModelSound> JXBaseModelObjectButtonPurchase::getPurchaseComple
 }
 const std::string& JXBaseModelObjectButtonPurchase::getPurchaseMethod() const
 {
-    return m_purchaseMethod ? m_purchaseMethod->getValue() : kEmpty;
+    return m_purchaseMethod ? m_purchaseMethod->getValue() : kButtonPurchaseEmpty;
 }
 float JXBaseModelObjectButtonPurchase::getPrice() const { return m_price ? m_price->getValue() : 0.0f; }
 const std::string& JXBaseModelObjectButtonPurchase::getOneTimePurchase() const
 {
-    return m_oneTimePurchase ? m_oneTimePurchase->getValue() : kEmpty;
+    return m_oneTimePurchase ? m_oneTimePurchase->getValue() : kButtonPurchaseEmpty;
 }
 const std::string& JXBaseModelObjectButtonPurchase::getStoreIdentifier() const
 {
-    return m_storeIdentifier ? m_storeIdentifier->getValue() : kEmpty;
+    return m_storeIdentifier ? m_storeIdentifier->getValue() : kButtonPurchaseEmpty;
 }

@@ -8,21 +8,20 @@
 #include "JXAttributeTable.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kCharacterSelectorEmpty;
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectCharacterSelector>;
-using Self = JXBaseModelObjectCharacterSelector;
+using JXBaseModelObjectCharacterSelectorRow = JXAttributeRow<JXBaseModelObjectCharacterSelector>;
 
-constinit const Row JXBaseModelObjectCharacterSelector::kAttributes[] = {
-    Row::of<&Self::m_labelVisibility>("Label Visibility", true),
-    Row::of<&Self::m_labelVerticalSpacing>("Label Vertical Spacing", 100.0f),
-    Row::of<&Self::m_labelName>("Label Name"),
-    Row::of<&Self::m_unlockButton>("Unlock Button"),
-    Row::of<&Self::m_unlockYes>("Unlock Yes"),
-    Row::of<&Self::m_unlockNo>("Unlock No"),
-    Row::of<&Self::m_unlockSuggestion>("Unlock Suggestion"),
-    Row::of<&Self::m_spread>("Spread", 100.0f),
+constinit const JXBaseModelObjectCharacterSelectorRow JXBaseModelObjectCharacterSelector::kAttributes[] = {
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_labelVisibility>("Label Visibility", true),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_labelVerticalSpacing>("Label Vertical Spacing", 100.0f),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_labelName>("Label Name"),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_unlockButton>("Unlock Button"),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_unlockYes>("Unlock Yes"),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_unlockNo>("Unlock No"),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_unlockSuggestion>("Unlock Suggestion"),
+    JXBaseModelObjectCharacterSelectorRow::of<&JXBaseModelObjectCharacterSelector::m_spread>("Spread", 100.0f),
 };
 
 JXBaseModelObjectCharacterSelector::JXBaseModelObjectCharacterSelector(const std::string& name)
@@ -41,7 +40,7 @@ bool JXBaseModelObjectCharacterSelector::isLabelVisible() const { return attribu
 float JXBaseModelObjectCharacterSelector::getLabelVerticalSpacing() const { return attributeValue(m_labelVerticalSpacing); }
 const std::string& JXBaseModelObjectCharacterSelector::getLabelName() const
 {
-    return m_labelName ? m_labelName->getValue() : kEmpty;
+    return m_labelName ? m_labelName->getValue() : kCharacterSelectorEmpty;
 }
 int JXBaseModelObjectCharacterSelector::getLabelFontId() const { return leadingDecimal(getLabelName()); }
 std::shared_ptr<JXModelAnimation> JXBaseModelObjectCharacterSelector::getUnlockButton() const

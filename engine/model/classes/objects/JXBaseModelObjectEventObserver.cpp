@@ -9,19 +9,18 @@
 #include "JXModelNamedPort.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kEventObserverEmpty;
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectEventObserver>;
-using Self = JXBaseModelObjectEventObserver;
+using JXBaseModelObjectEventObserverRow = JXAttributeRow<JXBaseModelObjectEventObserver>;
 
-constinit const Row JXBaseModelObjectEventObserver::kAttributes[] = {
-    Row::of<&Self::m_eventType>("Event Type"),
-    Row::of<&Self::m_limitNumber>("Limit Number", 1000.0f),
-    Row::of<&Self::m_playsBeforeRedirect>("Plays Before Redirect", 1.0f),
-    Row::of<&Self::m_time>("Time", 1000u),
-    Row::of<&Self::m_function>("Function"),
-    Row::of<&Self::m_pauseCurrentWorld>("Pause Current World", true),
+constinit const JXBaseModelObjectEventObserverRow JXBaseModelObjectEventObserver::kAttributes[] = {
+    JXBaseModelObjectEventObserverRow::of<&JXBaseModelObjectEventObserver::m_eventType>("Event Type"),
+    JXBaseModelObjectEventObserverRow::of<&JXBaseModelObjectEventObserver::m_limitNumber>("Limit Number", 1000.0f),
+    JXBaseModelObjectEventObserverRow::of<&JXBaseModelObjectEventObserver::m_playsBeforeRedirect>("Plays Before Redirect", 1.0f),
+    JXBaseModelObjectEventObserverRow::of<&JXBaseModelObjectEventObserver::m_time>("Time", 1000u),
+    JXBaseModelObjectEventObserverRow::of<&JXBaseModelObjectEventObserver::m_function>("Function"),
+    JXBaseModelObjectEventObserverRow::of<&JXBaseModelObjectEventObserver::m_pauseCurrentWorld>("Pause Current World", true),
 };
 
 JXBaseModelObjectEventObserver::JXBaseModelObjectEventObserver(const std::string& name)
@@ -43,14 +42,14 @@ JXBaseModelObjectEventObserver::JXBaseModelObjectEventObserver(const JXBaseModel
 
 const std::string& JXBaseModelObjectEventObserver::getEventType() const
 {
-    return m_eventType ? m_eventType->getValue() : kEmpty;
+    return m_eventType ? m_eventType->getValue() : kEventObserverEmpty;
 }
 float JXBaseModelObjectEventObserver::getLimitNumber() const { return attributeValue(m_limitNumber); }
 float JXBaseModelObjectEventObserver::getPlaysBeforeRedirect() const { return attributeValue(m_playsBeforeRedirect); }
 std::uint32_t JXBaseModelObjectEventObserver::getTime() const { return attributeValue(m_time); }
 const std::string& JXBaseModelObjectEventObserver::getFunction() const
 {
-    return m_function ? m_function->getValue() : kEmpty;
+    return m_function ? m_function->getValue() : kEventObserverEmpty;
 }
 bool JXBaseModelObjectEventObserver::isPauseCurrentWorld() const { return attributeValue(m_pauseCurrentWorld); }
 

@@ -5,16 +5,15 @@
 #include "JXAttributeTable.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kGroupEmpty;
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectGroup>;
-using Self = JXBaseModelObjectGroup;
+using JXBaseModelObjectGroupRow = JXAttributeRow<JXBaseModelObjectGroup>;
 
-constinit const Row JXBaseModelObjectGroup::kAttributes[] = {
-    Row::of<&Self::m_autoDepthSorting>("Auto Depth Sorting"),
-    Row::of<&Self::m_sortDirection>("Sort Direction"),
-    Row::of<&Self::m_sortOrder>("Sort Order"),
+constinit const JXBaseModelObjectGroupRow JXBaseModelObjectGroup::kAttributes[] = {
+    JXBaseModelObjectGroupRow::of<&JXBaseModelObjectGroup::m_autoDepthSorting>("Auto Depth Sorting"),
+    JXBaseModelObjectGroupRow::of<&JXBaseModelObjectGroup::m_sortDirection>("Sort Direction"),
+    JXBaseModelObjectGroupRow::of<&JXBaseModelObjectGroup::m_sortOrder>("Sort Order"),
 };
 
 JXBaseModelObjectGroup::JXBaseModelObjectGroup(const std::string& name)
@@ -32,6 +31,6 @@ JXBaseModelObjectGroup::JXBaseModelObjectGroup(const JXBaseModelObjectGroup& sou
 bool JXBaseModelObjectGroup::isAutoDepthSorting() const { return attributeValue(m_autoDepthSorting); }
 const std::string& JXBaseModelObjectGroup::getSortDirection() const
 {
-    return m_sortDirection ? m_sortDirection->getValue() : kEmpty;
+    return m_sortDirection ? m_sortDirection->getValue() : kGroupEmpty;
 }
-const std::string& JXBaseModelObjectGroup::getSortOrder() const { return m_sortOrder ? m_sortOrder->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectGroup::getSortOrder() const { return m_sortOrder ? m_sortOrder->getValue() : kGroupEmpty; }

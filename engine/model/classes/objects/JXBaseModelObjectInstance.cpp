@@ -3,11 +3,10 @@
 #include "JXAttributeObjectAsset.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXBaseModelObjectInstance>;
-using Self = JXBaseModelObjectInstance;
+using JXBaseModelObjectInstanceRow = JXAttributeRow<JXBaseModelObjectInstance>;
 
-constinit const Row JXBaseModelObjectInstance::kAttributes[] = {
-    Row::of<&Self::m_reference>("Reference"),
+constinit const JXBaseModelObjectInstanceRow JXBaseModelObjectInstance::kAttributes[] = {
+    JXBaseModelObjectInstanceRow::of<&JXBaseModelObjectInstance::m_reference>("Reference"),
 };
 
 JXBaseModelObjectInstance::JXBaseModelObjectInstance(const std::string& name)

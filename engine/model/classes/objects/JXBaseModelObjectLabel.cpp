@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kEmpty;
+const std::string kLabelEmpty;
 
 // The text a new node shows for the label's action; none to keep the font's initial "0".
 std::optional<std::string> initialText(const JXBaseModelObjectLabel& label)
@@ -40,21 +40,20 @@ std::optional<std::string> initialText(const JXBaseModelObjectLabel& label)
 
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectLabel>;
-using Self = JXBaseModelObjectLabel;
+using JXBaseModelObjectLabelRow = JXAttributeRow<JXBaseModelObjectLabel>;
 
-constinit const Row JXBaseModelObjectLabel::kAttributes[] = {
-    Row::of<&Self::m_action>("Action"),
-    Row::of<&Self::m_world>("World"),
-    Row::of<&Self::m_scoreType>("Score Type"),
-    Row::of<&Self::m_amount>("Amount"),
-    Row::of<&Self::m_alignment>("Alignment"),
-    Row::of<&Self::m_text>("Text"),
-    Row::of<&Self::m_font>("Font"),
-    Row::of<&Self::m_tracking>("Tracking"),
-    Row::of<&Self::m_stickToEdge>("Stick To Edge"),
-    Row::of<&Self::m_autohide>("Autohide"),
-    Row::of<&Self::m_calculatedSize>("Calculated Size", fw::Size(100.0f, 100.0f)),
+constinit const JXBaseModelObjectLabelRow JXBaseModelObjectLabel::kAttributes[] = {
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_action>("Action"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_world>("World"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_scoreType>("Score Type"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_amount>("Amount"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_alignment>("Alignment"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_text>("Text"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_font>("Font"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_tracking>("Tracking"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_stickToEdge>("Stick To Edge"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_autohide>("Autohide"),
+    JXBaseModelObjectLabelRow::of<&JXBaseModelObjectLabel::m_calculatedSize>("Calculated Size", fw::Size(100.0f, 100.0f)),
 };
 
 JXBaseModelObjectLabel::JXBaseModelObjectLabel(const std::string& name)
@@ -69,18 +68,18 @@ JXBaseModelObjectLabel::JXBaseModelObjectLabel(const JXBaseModelObjectLabel& sou
     bindAttributes(*this, kAttributes);
 }
 
-const std::string& JXBaseModelObjectLabel::getAction() const { return m_action ? m_action->getValue() : kEmpty; }
-const std::string& JXBaseModelObjectLabel::getWorld() const { return m_world ? m_world->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectLabel::getAction() const { return m_action ? m_action->getValue() : kLabelEmpty; }
+const std::string& JXBaseModelObjectLabel::getWorld() const { return m_world ? m_world->getValue() : kLabelEmpty; }
 const std::string& JXBaseModelObjectLabel::getScoreType() const
 {
-    return m_scoreType ? m_scoreType->getValue() : kEmpty;
+    return m_scoreType ? m_scoreType->getValue() : kLabelEmpty;
 }
-const std::string& JXBaseModelObjectLabel::getAmount() const { return m_amount ? m_amount->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectLabel::getAmount() const { return m_amount ? m_amount->getValue() : kLabelEmpty; }
 const std::string& JXBaseModelObjectLabel::getAlignmentText() const
 {
-    return m_alignment ? m_alignment->getValue() : kEmpty;
+    return m_alignment ? m_alignment->getValue() : kLabelEmpty;
 }
-const std::string& JXBaseModelObjectLabel::getText() const { return m_text ? m_text->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectLabel::getText() const { return m_text ? m_text->getValue() : kLabelEmpty; }
 int JXBaseModelObjectLabel::getFontId() const { return m_font ? parseLeadingInt(m_font->getValue()) : 0; }
 float JXBaseModelObjectLabel::getTracking() const { return attributeValue(m_tracking); }
 bool JXBaseModelObjectLabel::isStickToEdge() const { return attributeValue(m_stickToEdge); }

@@ -11,14 +11,13 @@ namespace {
 constexpr float kZoneSide = 10.0f;
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectLight>;
-using Self = JXBaseModelObjectLight;
+using JXBaseModelObjectLightRow = JXAttributeRow<JXBaseModelObjectLight>;
 
 // Appended after "Asset".
-constinit const Row JXBaseModelObjectLight::kAttributes[] = {
-    Row::of<&Self::m_radius>("Radius", 25.0f),
-    Row::of<&Self::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&Self::m_castShadow>("Cast Shadow"),
+constinit const JXBaseModelObjectLightRow JXBaseModelObjectLight::kAttributes[] = {
+    JXBaseModelObjectLightRow::of<&JXBaseModelObjectLight::m_radius>("Radius", 25.0f),
+    JXBaseModelObjectLightRow::of<&JXBaseModelObjectLight::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXBaseModelObjectLightRow::of<&JXBaseModelObjectLight::m_castShadow>("Cast Shadow"),
 };
 
 JXBaseModelObjectLight::JXBaseModelObjectLight(const std::string& name)

@@ -9,7 +9,7 @@
 #include "JXStringUtils.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kLockButtonEmpty;
 }  // namespace
 
 JXBaseModelObjectLockButton::JXBaseModelObjectLockButton(const std::string& name)
@@ -56,18 +56,18 @@ std::shared_ptr<JXModelSpriteContainer> JXBaseModelObjectLockButton::getLockedIm
     return m_lockedImageSelected ? m_lockedImageSelected->getValue() : nullptr;
 }
 
-const std::string& JXBaseModelObjectLockButton::getUnlock() const { return m_unlock ? m_unlock->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectLockButton::getUnlock() const { return m_unlock ? m_unlock->getValue() : kLockButtonEmpty; }
 float JXBaseModelObjectLockButton::getPrice() const { return m_price ? m_price->getValue() : 0.0f; }
 const std::string& JXBaseModelObjectLockButton::getStoreIdentifier() const
 {
-    return m_storeIdentifier ? m_storeIdentifier->getValue() : kEmpty;
+    return m_storeIdentifier ? m_storeIdentifier->getValue() : kLockButtonEmpty;
 }
 const std::string& JXBaseModelObjectLockButton::getDestination() const
 {
-    return m_destination ? m_destination->getValue() : kEmpty;
+    return m_destination ? m_destination->getValue() : kLockButtonEmpty;
 }
-const std::string& JXBaseModelObjectLockButton::getWorld() const { return m_world ? m_world->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectLockButton::getWorld() const { return m_world ? m_world->getValue() : kLockButtonEmpty; }
 int JXBaseModelObjectLockButton::getSceneId() const { return m_scene ? parseLeadingInt(m_scene->getValue()) : 0; }
-const std::string& JXBaseModelObjectLockButton::getSceneText() const { return m_scene ? m_scene->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectLockButton::getSceneText() const { return m_scene ? m_scene->getValue() : kLockButtonEmpty; }
 bool JXBaseModelObjectLockButton::isAutoFollow() const { return m_autoFollow && m_autoFollow->getValue(); }
 bool JXBaseModelObjectLockButton::isAutoLock() const { return m_autoLock && m_autoLock->getValue(); }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const std::string kEmpty;
+const std::string kLogicEmpty;
 
 bool hasX(const JXAttributePoint* point) { return point && !(point->canBeEmpty() && point->isXEmpty()); }
 bool hasY(const JXAttributePoint* point) { return point && !(point->canBeEmpty() && point->isYEmpty()); }
@@ -63,7 +63,7 @@ float JXBaseModelObjectLogic::getAngularVelocityModifier() const
 }
 const std::string& JXBaseModelObjectLogic::getAffectOperation() const
 {
-    return m_affectOperation ? m_affectOperation->getValue() : kEmpty;
+    return m_affectOperation ? m_affectOperation->getValue() : kLogicEmpty;
 }
 int JXBaseModelObjectLogic::getAffectedAssetId() const
 {

@@ -3,11 +3,10 @@
 #include "JXAttributeParticlesEmitters.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXBaseModelObjectParticles>;
-using Self = JXBaseModelObjectParticles;
+using JXBaseModelObjectParticlesRow = JXAttributeRow<JXBaseModelObjectParticles>;
 
-constinit const Row JXBaseModelObjectParticles::kAttributes[] = {
-    Row::of<&Self::m_emitters>("Emitters"),
+constinit const JXBaseModelObjectParticlesRow JXBaseModelObjectParticles::kAttributes[] = {
+    JXBaseModelObjectParticlesRow::of<&JXBaseModelObjectParticles::m_emitters>("Emitters"),
 };
 
 JXBaseModelObjectParticles::JXBaseModelObjectParticles(const std::string& name)

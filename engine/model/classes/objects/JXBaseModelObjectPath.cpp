@@ -8,23 +8,22 @@
 #include "JXPointArray.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kPathEmpty;
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectPath>;
-using Self = JXBaseModelObjectPath;
+using JXBaseModelObjectPathRow = JXAttributeRow<JXBaseModelObjectPath>;
 
 // Appended after "Asset".
-constinit const Row JXBaseModelObjectPath::kAttributes[] = {
-    Row::of<&Self::m_searchRadius>("Search Radius", 50.0f),
-    Row::of<&Self::m_speed>("Speed", 50.0f),
-    Row::of<&Self::m_attractionForce>("Attraction Force", 50.0f, 0.0f, 100.0f),
-    Row::of<&Self::m_keepVelocity>("Keep Velocity", true),
-    Row::of<&Self::m_imageDirection>("Image Direction"),
-    Row::of<&Self::m_playMode>("Play Mode"),
-    Row::of<&Self::m_affectedAsset>("Affected Asset"),
-    Row::of<&Self::m_objectAsset>("Object Asset"),
-    Row::of<&Self::m_imageTransition>("Image Transition"),
+constinit const JXBaseModelObjectPathRow JXBaseModelObjectPath::kAttributes[] = {
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_searchRadius>("Search Radius", 50.0f),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_speed>("Speed", 50.0f),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_attractionForce>("Attraction Force", 50.0f, 0.0f, 100.0f),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_keepVelocity>("Keep Velocity", true),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_imageDirection>("Image Direction"),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_playMode>("Play Mode"),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_affectedAsset>("Affected Asset"),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_objectAsset>("Object Asset"),
+    JXBaseModelObjectPathRow::of<&JXBaseModelObjectPath::m_imageTransition>("Image Transition"),
 };
 
 JXBaseModelObjectPath::JXBaseModelObjectPath(const std::string& name)
@@ -63,13 +62,13 @@ float JXBaseModelObjectPath::getSpeed() const { return attributeValue(m_speed); 
 float JXBaseModelObjectPath::getAttractionForce() const { return attributeValue(m_attractionForce); }
 bool JXBaseModelObjectPath::isKeepVelocity() const { return attributeValue(m_keepVelocity); }
 bool JXBaseModelObjectPath::isImageDirection() const { return attributeValue(m_imageDirection); }
-const std::string& JXBaseModelObjectPath::getPlayMode() const { return m_playMode ? m_playMode->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectPath::getPlayMode() const { return m_playMode ? m_playMode->getValue() : kPathEmpty; }
 const std::string& JXBaseModelObjectPath::getAffectedAsset() const
 {
-    return m_affectedAsset ? m_affectedAsset->getValue() : kEmpty;
+    return m_affectedAsset ? m_affectedAsset->getValue() : kPathEmpty;
 }
 int JXBaseModelObjectPath::getObjectAssetId() const { return m_objectAsset ? leadingDecimal(m_objectAsset->getValue()) : 0; }
 const std::string& JXBaseModelObjectPath::getImageTransition() const
 {
-    return m_imageTransition ? m_imageTransition->getValue() : kEmpty;
+    return m_imageTransition ? m_imageTransition->getValue() : kPathEmpty;
 }

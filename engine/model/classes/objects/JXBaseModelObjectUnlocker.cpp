@@ -4,16 +4,15 @@
 #include "JXAttributeTable.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kUnlockerEmpty;
 constexpr float kContentSide = 60.0f;
 }  // namespace
 
-using Row = JXAttributeRow<JXBaseModelObjectUnlocker>;
-using Self = JXBaseModelObjectUnlocker;
+using JXBaseModelObjectUnlockerRow = JXAttributeRow<JXBaseModelObjectUnlocker>;
 
-constinit const Row JXBaseModelObjectUnlocker::kAttributes[] = {
-    Row::of<&Self::m_unlockType>("Unlock Type"),
-    Row::of<&Self::m_object>("Object"),
+constinit const JXBaseModelObjectUnlockerRow JXBaseModelObjectUnlocker::kAttributes[] = {
+    JXBaseModelObjectUnlockerRow::of<&JXBaseModelObjectUnlocker::m_unlockType>("Unlock Type"),
+    JXBaseModelObjectUnlockerRow::of<&JXBaseModelObjectUnlocker::m_object>("Object"),
 };
 
 JXBaseModelObjectUnlocker::JXBaseModelObjectUnlocker(const std::string& name)
@@ -30,10 +29,10 @@ JXBaseModelObjectUnlocker::JXBaseModelObjectUnlocker(const JXBaseModelObjectUnlo
 
 const std::string& JXBaseModelObjectUnlocker::getUnlockType() const
 {
-    return m_unlockType ? m_unlockType->getValue() : kEmpty;
+    return m_unlockType ? m_unlockType->getValue() : kUnlockerEmpty;
 }
 
-const std::string& JXBaseModelObjectUnlocker::getObject() const { return m_object ? m_object->getValue() : kEmpty; }
+const std::string& JXBaseModelObjectUnlocker::getObject() const { return m_object ? m_object->getValue() : kUnlockerEmpty; }
 
 fw::Size JXBaseModelObjectUnlocker::getContentSize(float time) const
 {

@@ -3,7 +3,7 @@
 #include "JXAttributeStringList.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kAccelerometerEmpty;
 }  // namespace
 
 JXModelObjectAccelerometer::JXModelObjectAccelerometer(const std::string& name)
@@ -22,9 +22,9 @@ JXModelObjectAccelerometer::JXModelObjectAccelerometer(const JXModelObjectAccele
 
 const std::string& JXModelObjectAccelerometer::getControlType() const
 {
-    return m_controlType ? m_controlType->getValue() : kEmpty;
+    return m_controlType ? m_controlType->getValue() : kAccelerometerEmpty;
 }
-const std::string& JXModelObjectAccelerometer::getActiveAxes() const { return m_activeAxes ? m_activeAxes->getValue() : kEmpty; }
+const std::string& JXModelObjectAccelerometer::getActiveAxes() const { return m_activeAxes ? m_activeAxes->getValue() : kAccelerometerEmpty; }
 
 fw::Size JXModelObjectAccelerometer::getContentSize(float time) const
 {

@@ -3,7 +3,7 @@
 #include "JXAttributeString.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kButtonFacebookEmpty;
 }  // namespace
 
 JXModelObjectButtonFacebook::JXModelObjectButtonFacebook(const std::string& name)
@@ -22,5 +22,5 @@ JXModelObjectButtonFacebook::JXModelObjectButtonFacebook(const JXModelObjectButt
 
 const std::string& JXModelObjectButtonFacebook::getFacebookId() const
 {
-    return m_facebookId ? m_facebookId->getValue() : kEmpty;
+    return m_facebookId ? m_facebookId->getValue() : kButtonFacebookEmpty;
 }

@@ -3,7 +3,7 @@
 #include "JXAttributeString.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kButtonUrlEmpty;
 }  // namespace
 
 JXModelObjectButtonUrl::JXModelObjectButtonUrl(const std::string& name)
@@ -18,4 +18,4 @@ JXModelObjectButtonUrl::JXModelObjectButtonUrl(const JXModelObjectButtonUrl& sou
 {
 }
 
-const std::string& JXModelObjectButtonUrl::getUrl() const { return m_url ? m_url->getValue() : kEmpty; }
+const std::string& JXModelObjectButtonUrl::getUrl() const { return m_url ? m_url->getValue() : kButtonUrlEmpty; }

@@ -6,12 +6,12 @@
 #include "JXZonePolygon.h"
 
 namespace {
-constexpr float kZoneSide = 60.0f;
+constexpr float kGatekeeperZoneSide = 60.0f;
 }  // namespace
 
 JXModelObjectGatekeeper::JXModelObjectGatekeeper(const std::string& name)
     : JXModelObjectAsset(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kGatekeeperZoneSide))
 {
     m_passedAmount = new JXAttributeFloat("Passed Amount", this);
     m_passedAmount->setValue(1.0f, true);
@@ -20,7 +20,7 @@ JXModelObjectGatekeeper::JXModelObjectGatekeeper(const std::string& name)
 JXModelObjectGatekeeper::JXModelObjectGatekeeper(const JXModelObjectGatekeeper& source)
     : JXModelObjectAsset(source)
     , m_passedAmount(getAttribute<JXAttributeFloat>("Passed Amount"))
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kGatekeeperZoneSide))
 {
 }
 

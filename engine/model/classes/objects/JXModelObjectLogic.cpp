@@ -4,18 +4,18 @@
 #include "JXZonePolygon.h"
 
 namespace {
-constexpr float kZoneSide = 60.0f;
+constexpr float kLogicZoneSide = 60.0f;
 }  // namespace
 
 JXModelObjectLogic::JXModelObjectLogic(const std::string& name)
     : JXBaseModelObjectLogic(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kLogicZoneSide))
 {
 }
 
 JXModelObjectLogic::JXModelObjectLogic(const JXModelObjectLogic& source)
     : JXBaseModelObjectLogic(source)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kLogicZoneSide))
 {
 }
 

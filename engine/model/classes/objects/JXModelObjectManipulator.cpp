@@ -4,7 +4,7 @@
 #include "JXAttributeStringList.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kManipulatorEmpty;
 }  // namespace
 
 JXModelObjectManipulator::JXModelObjectManipulator(const std::string& name)
@@ -24,5 +24,5 @@ JXModelObjectManipulator::JXModelObjectManipulator(const JXModelObjectManipulato
 float JXModelObjectManipulator::getSensitivity() const { return m_sensitivity ? m_sensitivity->getValue() : 0.0f; }
 const std::string& JXModelObjectManipulator::getControlStyle() const
 {
-    return m_controlStyle ? m_controlStyle->getValue() : kEmpty;
+    return m_controlStyle ? m_controlStyle->getValue() : kManipulatorEmpty;
 }

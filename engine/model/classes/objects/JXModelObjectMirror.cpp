@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kZoneSide = 10.0f;
+constexpr float kMirrorZoneSide = 10.0f;
 constexpr fw::Color4F kWhite{255.0f, 255.0f, 255.0f, 255.0f};
 
 // Into 0 to the largest scale. NaN becomes 0: kept as it is, it would never equal the stored
@@ -24,7 +24,7 @@ float clampScale(float value)
 
 JXModelObjectMirror::JXModelObjectMirror(const std::string& name)
     : JXModelObjectAsset(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kMirrorZoneSide))
 {
     m_color = new JXAttributeColor("Color", this);
     m_color->setValue(kWhite, true);
@@ -33,7 +33,7 @@ JXModelObjectMirror::JXModelObjectMirror(const std::string& name)
 JXModelObjectMirror::JXModelObjectMirror(const JXModelObjectMirror& source)
     : JXModelObjectAsset(source)
     , m_color(getAttribute<JXAttributeColor>("Color"))
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kMirrorZoneSide))
 {
 }
 

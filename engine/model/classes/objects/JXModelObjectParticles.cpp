@@ -7,18 +7,18 @@
 #include <algorithm>
 
 namespace {
-constexpr float kZoneSide = 10.0f;
+constexpr float kParticlesZoneSide = 10.0f;
 }  // namespace
 
 JXModelObjectParticles::JXModelObjectParticles(const std::string& name)
     : JXBaseModelObjectParticles(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kParticlesZoneSide))
 {
 }
 
 JXModelObjectParticles::JXModelObjectParticles(const JXModelObjectParticles& source)
     : JXBaseModelObjectParticles(source)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kParticlesZoneSide))
 {
 }
 

@@ -9,27 +9,26 @@
 #include "JXAttributeTable.h"
 #include "JXModelSpriteContainer.h"
 
-using Row = JXAttributeRow<JXModelObjectParticlesEmitter>;
-using Self = JXModelObjectParticlesEmitter;
+using JXModelObjectParticlesEmitterRow = JXAttributeRow<JXModelObjectParticlesEmitter>;
 
 // Appended after "Asset".
-constinit const Row JXModelObjectParticlesEmitter::kAttributes[] = {
-    Row::of<&Self::m_texture>("Texture"),
-    Row::of<&Self::m_totalParticles>("Total Particles", 150.0f),
-    Row::of<&Self::m_emissionRate>("Emission Rate", 50.0f),
-    Row::of<&Self::m_blendAdditive>("Blend Additive", false),
-    Row::of<&Self::m_startSize>("Start Size", 50.0f),
-    Row::of<&Self::m_endSize>("End Size", 50.0f),
-    Row::of<&Self::m_startSpin>("Start Spin"),
-    Row::of<&Self::m_endSpin>("End Spin"),
-    Row::of<&Self::m_gravity>("Gravity"),
-    Row::of<&Self::m_radialAcceleration>("Radial Acceleration"),
-    Row::of<&Self::m_speed>("Speed", 60.0f),
-    Row::of<&Self::m_angle>("Angle", 90.0f),
-    Row::of<&Self::m_life>("Life", 3.0f),
-    Row::of<&Self::m_color>("Color"),
-    Row::of<&Self::m_colorVariation>("Color Variation"),
-    Row::of<&Self::m_positionType>("Position Type"),
+constinit const JXModelObjectParticlesEmitterRow JXModelObjectParticlesEmitter::kAttributes[] = {
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_texture>("Texture"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_totalParticles>("Total Particles", 150.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_emissionRate>("Emission Rate", 50.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_blendAdditive>("Blend Additive", false),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_startSize>("Start Size", 50.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_endSize>("End Size", 50.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_startSpin>("Start Spin"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_endSpin>("End Spin"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_gravity>("Gravity"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_radialAcceleration>("Radial Acceleration"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_speed>("Speed", 60.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_angle>("Angle", 90.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_life>("Life", 3.0f),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_color>("Color"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_colorVariation>("Color Variation"),
+    JXModelObjectParticlesEmitterRow::of<&JXModelObjectParticlesEmitter::m_positionType>("Position Type"),
 };
 
 namespace {

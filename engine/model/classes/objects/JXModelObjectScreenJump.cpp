@@ -7,13 +7,13 @@
 #include "JXZonePolygon.h"
 
 namespace {
-constexpr float kZoneSide = 60.0f;
-const std::string kEmpty;
+constexpr float kScreenJumpZoneSide = 60.0f;
+const std::string kScreenJumpEmpty;
 }  // namespace
 
 JXModelObjectScreenJump::JXModelObjectScreenJump(const std::string& name)
     : JXModelObjectAsset(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kScreenJumpZoneSide))
 {
     m_function = new JXAttributeStringList("Function", this);
     m_pauseCurrentWorld = new JXAttributeBool("Pause Current World", this);
@@ -23,7 +23,7 @@ JXModelObjectScreenJump::JXModelObjectScreenJump(const JXModelObjectScreenJump& 
     : JXModelObjectAsset(source)
     , m_function(getAttribute<JXAttributeStringList>("Function"))
     , m_pauseCurrentWorld(getAttribute<JXAttributeBool>("Pause Current World"))
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kScreenJumpZoneSide))
 {
 }
 
@@ -33,5 +33,5 @@ fw::Size JXModelObjectScreenJump::getContentSize(float time) const
     return zoneContentSize();
 }
 
-const std::string& JXModelObjectScreenJump::getFunction() const { return m_function ? m_function->getValue() : kEmpty; }
+const std::string& JXModelObjectScreenJump::getFunction() const { return m_function ? m_function->getValue() : kScreenJumpEmpty; }
 bool JXModelObjectScreenJump::isPauseCurrentWorld() const { return attributeValue(m_pauseCurrentWorld); }

@@ -7,31 +7,30 @@
 #include "JXZonePolygon.h"
 
 namespace {
-constexpr float kZoneSide = 60.0f;
+constexpr float kTeleportZoneSide = 60.0f;
 }  // namespace
 
-using Row = JXAttributeRow<JXModelObjectTeleport>;
-using Self = JXModelObjectTeleport;
+using JXModelObjectTeleportRow = JXAttributeRow<JXModelObjectTeleport>;
 
 // Appended after "Asset".
-constinit const Row JXModelObjectTeleport::kAttributes[] = {
-    Row::of<&Self::m_groupId>("Group ID"),
-    Row::of<&Self::m_deleteInputObject>("Delete Input Object", true),
-    Row::of<&Self::m_singleUse>("Single Use", true),
-    Row::of<&Self::m_exitOnly>("Exit Only"),
-    Row::of<&Self::m_searchRadius>("Search Radius", 600.0f),
+constinit const JXModelObjectTeleportRow JXModelObjectTeleport::kAttributes[] = {
+    JXModelObjectTeleportRow::of<&JXModelObjectTeleport::m_groupId>("Group ID"),
+    JXModelObjectTeleportRow::of<&JXModelObjectTeleport::m_deleteInputObject>("Delete Input Object", true),
+    JXModelObjectTeleportRow::of<&JXModelObjectTeleport::m_singleUse>("Single Use", true),
+    JXModelObjectTeleportRow::of<&JXModelObjectTeleport::m_exitOnly>("Exit Only"),
+    JXModelObjectTeleportRow::of<&JXModelObjectTeleport::m_searchRadius>("Search Radius", 600.0f),
 };
 
 JXModelObjectTeleport::JXModelObjectTeleport(const std::string& name)
     : JXModelObjectAsset(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kTeleportZoneSide))
 {
     createAttributes(*this, kAttributes);
 }
 
 JXModelObjectTeleport::JXModelObjectTeleport(const JXModelObjectTeleport& source)
     : JXModelObjectAsset(source)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kTeleportZoneSide))
 {
     bindAttributes(*this, kAttributes);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kZoneSide = 10.0f;
+constexpr float kWavingBandObjectZoneSide = 10.0f;
 
 JXAttributeFloat* makeFloat(const char* name, float value, JXModel* owner)
 {
@@ -22,7 +22,7 @@ JXAttributeFloat* makeFloat(const char* name, float value, JXModel* owner)
 
 JXWavingBandObject::JXWavingBandObject(const std::string& name, const Defaults& defaults)
     : JXModelObjectAsset(name)
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kWavingBandObjectZoneSide))
 {
     m_texture = new JXAttributeSprite("Texture", this);
     m_texture->setExcludedFromAtlasState(true);
@@ -43,7 +43,7 @@ JXWavingBandObject::JXWavingBandObject(const JXWavingBandObject& source)
     , m_length(getAttribute<JXAttributeFloat>("Length"))
     , m_waveHeight(getAttribute<JXAttributeFloat>("Wave Height"))
     , m_waveLength(getAttribute<JXAttributeFloat>("Wave Length"))
-    , m_zone(makeZonePolygon(kZoneSide))
+    , m_zone(makeZonePolygon(kWavingBandObjectZoneSide))
 {
 }
 

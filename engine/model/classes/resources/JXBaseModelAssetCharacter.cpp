@@ -66,7 +66,7 @@ auto targetOf(const Attribute* attribute) -> std::decay_t<decltype(attribute->ge
     return attribute ? attribute->getValue() : nullptr;
 }
 float valueOf(const JXAttributeFloat* attribute) { return attribute ? attribute->getValue() : 0.0f; }
-const std::string kEmpty;
+const std::string kAssetCharacterEmpty;
 }  // namespace
 
 std::shared_ptr<JXModelAnimation> JXBaseModelAssetCharacter::getDefaultAnimation() const { return targetOf(m_defaultAnimation); }
@@ -83,7 +83,7 @@ float JXBaseModelAssetCharacter::getGameOverDelay() const { return valueOf(m_gam
 float JXBaseModelAssetCharacter::getCameraShake() const { return valueOf(m_cameraShake); }
 float JXBaseModelAssetCharacter::getCameraFlash() const { return valueOf(m_cameraFlash); }
 float JXBaseModelAssetCharacter::getFallAttribute() const { return valueOf(m_fallAttribute); }
-const std::string& JXBaseModelAssetCharacter::getStoreIdentifier() const { return m_storeIdentifier ? m_storeIdentifier->getValue() : kEmpty; }
+const std::string& JXBaseModelAssetCharacter::getStoreIdentifier() const { return m_storeIdentifier ? m_storeIdentifier->getValue() : kAssetCharacterEmpty; }
 float JXBaseModelAssetCharacter::getPrice() const { return valueOf(m_price); }
 
 std::shared_ptr<JXModelSpriteContainer> JXBaseModelAssetCharacter::getDisplayModel() const

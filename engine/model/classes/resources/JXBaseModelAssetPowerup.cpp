@@ -9,7 +9,7 @@
 #include "JXModelSpriteContainer.h"
 
 namespace {
-const std::string kEmpty;
+const std::string kAssetPowerupEmpty;
 }  // namespace
 
 JXBaseModelAssetPowerup::JXBaseModelAssetPowerup(const std::string& name)
@@ -62,10 +62,10 @@ JXBaseModelAssetPowerup::JXBaseModelAssetPowerup(const JXBaseModelAssetPowerup& 
 {
 }
 
-const std::string& JXBaseModelAssetPowerup::getPowerupType() const { return m_powerupType ? m_powerupType->getValue() : kEmpty; }
+const std::string& JXBaseModelAssetPowerup::getPowerupType() const { return m_powerupType ? m_powerupType->getValue() : kAssetPowerupEmpty; }
 const std::string& JXBaseModelAssetPowerup::getAnimationBehaviour() const
 {
-    return m_animationBehaviour ? m_animationBehaviour->getValue() : kEmpty;
+    return m_animationBehaviour ? m_animationBehaviour->getValue() : kAssetPowerupEmpty;
 }
 int JXBaseModelAssetPowerup::getRewardCoins() const { return m_rewardCoins ? static_cast<int>(m_rewardCoins->getValue()) : 0; }
 int JXBaseModelAssetPowerup::getRewardPoints() const { return m_rewardPoints ? static_cast<int>(m_rewardPoints->getValue()) : 0; }

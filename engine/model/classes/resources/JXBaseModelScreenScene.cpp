@@ -12,7 +12,7 @@
 
 namespace {
 
-float valueOf(const JXAttributeFloat* attribute) { return attribute ? attribute->getValue() : 0.0f; }
+float screenSceneValueOf(const JXAttributeFloat* attribute) { return attribute ? attribute->getValue() : 0.0f; }
 
 const char* const kObjectFrameStateNames[4] = {"Object Frame State 1", "Object Frame State 2", "Object Frame State 3",
                                                "Object Frame State 4"};
@@ -112,37 +112,37 @@ void JXBaseModelScreenScene::copyChildren(const JXModel& source, bool deep, bool
 
 float JXBaseModelScreenScene::getGameSpeedMin() const
 {
-    return m_forcedMovement ? m_forcedMovement->getForceMin() : valueOf(m_gameSpeedMin);
+    return m_forcedMovement ? m_forcedMovement->getForceMin() : screenSceneValueOf(m_gameSpeedMin);
 }
 
 float JXBaseModelScreenScene::getGameSpeedMax() const
 {
-    return m_forcedMovement ? m_forcedMovement->getForceMax() : valueOf(m_gameSpeedMax);
+    return m_forcedMovement ? m_forcedMovement->getForceMax() : screenSceneValueOf(m_gameSpeedMax);
 }
 
 float JXBaseModelScreenScene::getSpeedIncrease() const
 {
-    return m_forcedMovement ? m_forcedMovement->getForceIncrease() : valueOf(m_speedIncrease);
+    return m_forcedMovement ? m_forcedMovement->getForceIncrease() : screenSceneValueOf(m_speedIncrease);
 }
 
 float JXBaseModelScreenScene::getBackDeletionThreshold() const
 {
-    return m_deletionThreshold ? m_deletionThreshold->getBackDeletionThreshold() : valueOf(m_backDeletionThreshold);
+    return m_deletionThreshold ? m_deletionThreshold->getBackDeletionThreshold() : screenSceneValueOf(m_backDeletionThreshold);
 }
 
 float JXBaseModelScreenScene::getSidesDeletionThreshold() const
 {
-    return m_deletionThreshold ? m_deletionThreshold->getSidesDeletionThreshold() : valueOf(m_sidesDeletionThreshold);
+    return m_deletionThreshold ? m_deletionThreshold->getSidesDeletionThreshold() : screenSceneValueOf(m_sidesDeletionThreshold);
 }
 
 fw::Vec2 JXBaseModelScreenScene::getGravity() const { return m_gravity ? m_gravity->getValue() : fw::Vec2(0.0f, -50.0f); }
-float JXBaseModelScreenScene::getTimeWarp() const { return valueOf(m_timeWarp); }
-float JXBaseModelScreenScene::getFriction() const { return valueOf(m_friction); }
-float JXBaseModelScreenScene::getVelocityDrag() const { return valueOf(m_velocityDrag); }
-float JXBaseModelScreenScene::getBounce() const { return valueOf(m_bounce); }
-float JXBaseModelScreenScene::getScoreMultiplier() const { return valueOf(m_scoreMultiplier); }
-float JXBaseModelScreenScene::getGameDirection() const { return valueOf(m_gameDirection); }
-float JXBaseModelScreenScene::getCameraSmooth() const { return valueOf(m_cameraSmooth); }
+float JXBaseModelScreenScene::getTimeWarp() const { return screenSceneValueOf(m_timeWarp); }
+float JXBaseModelScreenScene::getFriction() const { return screenSceneValueOf(m_friction); }
+float JXBaseModelScreenScene::getVelocityDrag() const { return screenSceneValueOf(m_velocityDrag); }
+float JXBaseModelScreenScene::getBounce() const { return screenSceneValueOf(m_bounce); }
+float JXBaseModelScreenScene::getScoreMultiplier() const { return screenSceneValueOf(m_scoreMultiplier); }
+float JXBaseModelScreenScene::getGameDirection() const { return screenSceneValueOf(m_gameDirection); }
+float JXBaseModelScreenScene::getCameraSmooth() const { return screenSceneValueOf(m_cameraSmooth); }
 bool JXBaseModelScreenScene::isAlignCameraBorders() const { return m_alignCameraBorders && m_alignCameraBorders->getValue(); }
 fw::Rect JXBaseModelScreenScene::getObjectFrameRect() const { return m_objectFrameRect ? m_objectFrameRect->getValue() : fw::Rect(); }
 

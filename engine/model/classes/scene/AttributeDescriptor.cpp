@@ -70,7 +70,7 @@ Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // ---- Writing ----
 
-msgpack::object makeArray(std::size_t count, msgpack::zone& zone)
+msgpack::object attributeDescriptorMakeArray(std::size_t count, msgpack::zone& zone)
 {
     msgpack::object array;
     array.type = msgpack::type::ARRAY;
@@ -82,9 +82,9 @@ msgpack::object makeArray(std::size_t count, msgpack::zone& zone)
 
 msgpack::object writeListItems(const std::vector<ListItem>& items, msgpack::zone& zone)
 {
-    msgpack::object array = makeArray(items.size(), zone);
+    msgpack::object array = attributeDescriptorMakeArray(items.size(), zone);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        msgpack::object pair = makeArray(2, zone);
+        msgpack::object pair = attributeDescriptorMakeArray(2, zone);
         pair.via.array.ptr[0] = msgpack::object(items[i].first, zone);
         pair.via.array.ptr[1] = msgpack::object(items[i].second, zone);
         array.via.array.ptr[i] = pair;
@@ -119,7 +119,7 @@ template <class Record>
 msgpack::object writeRecords(const std::vector<Record>& records, std::span<const Field<Record>> fields,
                              msgpack::zone& zone)
 {
-    msgpack::object array = makeArray(records.size(), zone);
+    msgpack::object array = attributeDescriptorMakeArray(records.size(), zone);
     for (std::size_t i = 0; i < records.size(); ++i) {
         array.via.array.ptr[i] = writeRecord(records[i], fields, zone);
     }

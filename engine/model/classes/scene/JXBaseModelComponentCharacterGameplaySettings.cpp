@@ -5,26 +5,25 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXBaseModelComponentCharacterGameplaySettings>;
-using Self = JXBaseModelComponentCharacterGameplaySettings;
+using JXBaseModelComponentCharacterGameplaySettingsRow = JXAttributeRow<JXBaseModelComponentCharacterGameplaySettings>;
 
-constinit const Row JXBaseModelComponentCharacterGameplaySettings::kAttributes[] = {
-    Row::of<&Self::m_maxSpeed>("Max Speed", fw::Vec2(27.0f, 0.0f)),
-    Row::of<&Self::m_bounceForce>("Bounce Force", fw::Vec2(0.0f, 50.0f)),
-    Row::of<&Self::m_jumpForce>("Jump Force"),
-    Row::of<&Self::m_jumpTimeout>("Jump Timeout", 0.25f),
-    Row::of<&Self::m_jumpCounter>("Jump Counter"),
-    Row::of<&Self::m_groundThreshold>("Ground Threshold", 0.01f),
-    Row::of<&Self::m_jumpFromGround>("Jump From Ground"),
-    Row::of<&Self::m_leftLeanForce>("Left Lean Force"),
-    Row::of<&Self::m_rightLeanForce>("Right Lean Force"),
-    Row::of<&Self::m_platformFriction>("Platform Friction"),
-    Row::of<&Self::m_rotationDrag>("Rotation Drag", 1.0f),
-    Row::of<&Self::m_airDrag>("Air Drag", fw::Vec2(1.0f, 1.0f)),
-    Row::of<&Self::m_directMovement>("Direct Movement"),
-    Row::of<&Self::m_forcedMovement>("Forced Movement", true),
-    Row::of<&Self::m_fixedRotation>("Fixed Rotation"),
-    Row::of<&Self::m_imageDirection>("Image Direction"),
+constinit const JXBaseModelComponentCharacterGameplaySettingsRow JXBaseModelComponentCharacterGameplaySettings::kAttributes[] = {
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_maxSpeed>("Max Speed", fw::Vec2(27.0f, 0.0f)),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_bounceForce>("Bounce Force", fw::Vec2(0.0f, 50.0f)),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_jumpForce>("Jump Force"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_jumpTimeout>("Jump Timeout", 0.25f),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_jumpCounter>("Jump Counter"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_groundThreshold>("Ground Threshold", 0.01f),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_jumpFromGround>("Jump From Ground"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_leftLeanForce>("Left Lean Force"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_rightLeanForce>("Right Lean Force"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_platformFriction>("Platform Friction"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_rotationDrag>("Rotation Drag", 1.0f),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_airDrag>("Air Drag", fw::Vec2(1.0f, 1.0f)),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_directMovement>("Direct Movement"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_forcedMovement>("Forced Movement", true),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_fixedRotation>("Fixed Rotation"),
+    JXBaseModelComponentCharacterGameplaySettingsRow::of<&JXBaseModelComponentCharacterGameplaySettings::m_imageDirection>("Image Direction"),
 };
 
 JXBaseModelComponentCharacterGameplaySettings::JXBaseModelComponentCharacterGameplaySettings(const std::string& name)

@@ -6,16 +6,15 @@
 #include "JXAttributeTable.h"
 #include "JXStringUtils.h"
 
-using Row = JXAttributeRow<JXBaseModelComponentMotor>;
-using Self = JXBaseModelComponentMotor;
+using JXBaseModelComponentMotorRow = JXAttributeRow<JXBaseModelComponentMotor>;
 
-constinit const Row JXBaseModelComponentMotor::kAttributes[] = {
-    Row::of<&Self::m_linearVelocity>("Linear Velocity"),
-    Row::of<&Self::m_angularVelocity>("Angular Velocity"),
-    Row::of<&Self::m_event>("Event"),
-    Row::of<&Self::m_linearMultiplier>("Linear Multiplier", fw::Vec2(1.0f, 1.0f)),
-    Row::of<&Self::m_angularMultiplier>("Angular Multiplier", 1.0f),
-    Row::of<&Self::m_affectedAsset>("Affected asset"),
+constinit const JXBaseModelComponentMotorRow JXBaseModelComponentMotor::kAttributes[] = {
+    JXBaseModelComponentMotorRow::of<&JXBaseModelComponentMotor::m_linearVelocity>("Linear Velocity"),
+    JXBaseModelComponentMotorRow::of<&JXBaseModelComponentMotor::m_angularVelocity>("Angular Velocity"),
+    JXBaseModelComponentMotorRow::of<&JXBaseModelComponentMotor::m_event>("Event"),
+    JXBaseModelComponentMotorRow::of<&JXBaseModelComponentMotor::m_linearMultiplier>("Linear Multiplier", fw::Vec2(1.0f, 1.0f)),
+    JXBaseModelComponentMotorRow::of<&JXBaseModelComponentMotor::m_angularMultiplier>("Angular Multiplier", 1.0f),
+    JXBaseModelComponentMotorRow::of<&JXBaseModelComponentMotor::m_affectedAsset>("Affected asset"),
 };
 
 JXBaseModelComponentMotor::JXBaseModelComponentMotor(const std::string& name)

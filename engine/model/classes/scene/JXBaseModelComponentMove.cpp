@@ -10,21 +10,20 @@
 #include "JXAttributeTable.h"
 #include "JXStringUtils.h"
 
-using Row = JXAttributeRow<JXBaseModelComponentMove>;
-using Self = JXBaseModelComponentMove;
+using JXBaseModelComponentMoveRow = JXAttributeRow<JXBaseModelComponentMove>;
 
-constinit const Row JXBaseModelComponentMove::kAttributes[] = {
-    Row::of<&Self::m_collisionShape>("Collision Shape"),
-    Row::of<&Self::m_animation>("Animation"),
-    Row::of<&Self::m_sound>("Sound"),
-    Row::of<&Self::m_activateOnRelease>("Activate On Release"),
-    Row::of<&Self::m_forcedSwitchButton>("Forced Switch Button"),
-    Row::of<&Self::m_linearVelocity>("Linear Velocity"),
-    Row::of<&Self::m_angularVelocity>("Angular Velocity"),
-    Row::of<&Self::m_mathematicalOperation>("Mathematical Operation"),
-    Row::of<&Self::m_event>("Event"),
-    Row::of<&Self::m_affectedAsset>("Affected asset"),
-    Row::of<&Self::m_timeout>("Timeout"),
+constinit const JXBaseModelComponentMoveRow JXBaseModelComponentMove::kAttributes[] = {
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_collisionShape>("Collision Shape"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_animation>("Animation"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_sound>("Sound"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_activateOnRelease>("Activate On Release"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_forcedSwitchButton>("Forced Switch Button"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_linearVelocity>("Linear Velocity"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_angularVelocity>("Angular Velocity"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_mathematicalOperation>("Mathematical Operation"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_event>("Event"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_affectedAsset>("Affected asset"),
+    JXBaseModelComponentMoveRow::of<&JXBaseModelComponentMove::m_timeout>("Timeout"),
 };
 
 JXBaseModelComponentMove::JXBaseModelComponentMove(const std::string& name)

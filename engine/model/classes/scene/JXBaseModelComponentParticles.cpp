@@ -7,13 +7,13 @@
 #include "JXAttributeVector3D.h"
 #include "JXMessagePackMap.h"
 
-using Row = JXAttributeRow<JXBaseModelComponentParticles>;
+using JXBaseModelComponentParticlesRow = JXAttributeRow<JXBaseModelComponentParticles>;
 
-constinit const Row JXBaseModelComponentParticles::kAttributes[] = {
-    Row::of<&JXBaseModelComponentParticles::m_enabled>("Enabled").input(),
-    Row::of<&JXBaseModelComponentParticles::m_position>("Position"),
-    Row::of<&JXBaseModelComponentParticles::m_scale>("Scale", 1.0f),
-    Row::of<&JXBaseModelComponentParticles::m_preset>("Preset"),
+constinit const JXBaseModelComponentParticlesRow JXBaseModelComponentParticles::kAttributes[] = {
+    JXBaseModelComponentParticlesRow::of<&JXBaseModelComponentParticles::m_enabled>("Enabled").input(),
+    JXBaseModelComponentParticlesRow::of<&JXBaseModelComponentParticles::m_position>("Position"),
+    JXBaseModelComponentParticlesRow::of<&JXBaseModelComponentParticles::m_scale>("Scale", 1.0f),
+    JXBaseModelComponentParticlesRow::of<&JXBaseModelComponentParticles::m_preset>("Preset"),
 };
 
 JXBaseModelComponentParticles::JXBaseModelComponentParticles(const std::string& name)

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXBaseModelComponentTileSheet>;
+using JXBaseModelComponentTileSheetRow = JXAttributeRow<JXBaseModelComponentTileSheet>;
 
 const std::string kSheetPrefix = "Tile Sheet ";
 const std::string kSizePrefix = "Tile Size ";
@@ -19,8 +19,8 @@ constexpr float kMinimumTileSize = 2.0f;
 
 }  // namespace
 
-constinit const Row JXBaseModelComponentTileSheet::kAttributes[] = {
-    Row::of<&JXBaseModelComponentTileSheet::m_padding>("Padding", 4u, 2u, std::numeric_limits<std::uint32_t>::max()),
+constinit const JXBaseModelComponentTileSheetRow JXBaseModelComponentTileSheet::kAttributes[] = {
+    JXBaseModelComponentTileSheetRow::of<&JXBaseModelComponentTileSheet::m_padding>("Padding", 4u, 2u, std::numeric_limits<std::uint32_t>::max()),
 };
 
 JXBaseModelComponentTileSheet::JXBaseModelComponentTileSheet(const std::string& name)

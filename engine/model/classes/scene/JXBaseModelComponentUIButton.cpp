@@ -4,13 +4,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXBaseModelComponentUIButton>;
+using JXBaseModelComponentUIButtonRow = JXAttributeRow<JXBaseModelComponentUIButton>;
 
-constinit const Row JXBaseModelComponentUIButton::kAttributes[] = {
-    Row::of<&JXBaseModelComponentUIButton::m_uiButtons>("UI Buttons"),
-    Row::of<&JXBaseModelComponentUIButton::m_enabled>("Enabled", true).input(),
-    Row::of<&JXBaseModelComponentUIButton::m_pressed>("Pressed").output(),
-    Row::of<&JXBaseModelComponentUIButton::m_released>("Released").output(),
+constinit const JXBaseModelComponentUIButtonRow JXBaseModelComponentUIButton::kAttributes[] = {
+    JXBaseModelComponentUIButtonRow::of<&JXBaseModelComponentUIButton::m_uiButtons>("UI Buttons"),
+    JXBaseModelComponentUIButtonRow::of<&JXBaseModelComponentUIButton::m_enabled>("Enabled", true).input(),
+    JXBaseModelComponentUIButtonRow::of<&JXBaseModelComponentUIButton::m_pressed>("Pressed").output(),
+    JXBaseModelComponentUIButtonRow::of<&JXBaseModelComponentUIButton::m_released>("Released").output(),
 };
 
 JXBaseModelComponentUIButton::JXBaseModelComponentUIButton(const std::string& name)

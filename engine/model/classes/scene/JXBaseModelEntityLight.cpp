@@ -4,11 +4,11 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXBaseModelEntityLight>;
+using JXBaseModelEntityLightRow = JXAttributeRow<JXBaseModelEntityLight>;
 
-constinit const Row JXBaseModelEntityLight::kAttributes[] = {
-    Row::of<&JXBaseModelEntityLight::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&JXBaseModelEntityLight::m_intensity>("Intensity", 1.0f, 0.0f, 1000.0f),
+constinit const JXBaseModelEntityLightRow JXBaseModelEntityLight::kAttributes[] = {
+    JXBaseModelEntityLightRow::of<&JXBaseModelEntityLight::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXBaseModelEntityLightRow::of<&JXBaseModelEntityLight::m_intensity>("Intensity", 1.0f, 0.0f, 1000.0f),
 };
 
 JXBaseModelEntityLight::JXBaseModelEntityLight(const std::string& name)

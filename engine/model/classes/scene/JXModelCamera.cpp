@@ -7,7 +7,7 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXModelCamera>;
+using JXModelCameraRow = JXAttributeRow<JXModelCamera>;
 
 constexpr JXTextMigration kPositionFollowMigrations[] = {{"kNone", "0"}, {"kPath", "-1"}, {"kCharacter", "-2"}};
 constexpr JXTextMigration kRotationFollowMigrations[] = {
@@ -15,19 +15,19 @@ constexpr JXTextMigration kRotationFollowMigrations[] = {
 
 }  // namespace
 
-constinit const Row JXModelCamera::kAttributes[] = {
-    Row::of<&JXModelCamera::m_projection>("Projection"),
-    Row::of<&JXModelCamera::m_positionFollow>("Position Follow"),
-    Row::of<&JXModelCamera::m_rotationFollow>("Rotation Follow"),
-    Row::of<&JXModelCamera::m_rotationAdvance>("Rotation Advance"),
-    Row::of<&JXModelCamera::m_leaningFactor>("Leaning Factor"),
-    Row::of<&JXModelCamera::m_followForce>("Follow Force", fw::Vec3(1.0f, 1.0f, 1.0f)),
-    Row::of<&JXModelCamera::m_followThreshold>("Follow Threshold"),
-    Row::of<&JXModelCamera::m_followOffset>("Follow Offset"),
-    Row::of<&JXModelCamera::m_fieldOfView>("Field Of View", 60.0f, 10.0f, 175.0f),
-    Row::of<&JXModelCamera::m_orthographicScale>("Orthographic Scale", 1.0f, 0.01f, 100.0f),
-    Row::of<&JXModelCamera::m_renderDistance>("Render Distance", 4000.0f, 100.0f, 100000.0f),
-    Row::of<&JXModelCamera::m_nearRenderDistance>("Near Render Distance", 1.0f, 0.0f, 5000.0f),
+constinit const JXModelCameraRow JXModelCamera::kAttributes[] = {
+    JXModelCameraRow::of<&JXModelCamera::m_projection>("Projection"),
+    JXModelCameraRow::of<&JXModelCamera::m_positionFollow>("Position Follow"),
+    JXModelCameraRow::of<&JXModelCamera::m_rotationFollow>("Rotation Follow"),
+    JXModelCameraRow::of<&JXModelCamera::m_rotationAdvance>("Rotation Advance"),
+    JXModelCameraRow::of<&JXModelCamera::m_leaningFactor>("Leaning Factor"),
+    JXModelCameraRow::of<&JXModelCamera::m_followForce>("Follow Force", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    JXModelCameraRow::of<&JXModelCamera::m_followThreshold>("Follow Threshold"),
+    JXModelCameraRow::of<&JXModelCamera::m_followOffset>("Follow Offset"),
+    JXModelCameraRow::of<&JXModelCamera::m_fieldOfView>("Field Of View", 60.0f, 10.0f, 175.0f),
+    JXModelCameraRow::of<&JXModelCamera::m_orthographicScale>("Orthographic Scale", 1.0f, 0.01f, 100.0f),
+    JXModelCameraRow::of<&JXModelCamera::m_renderDistance>("Render Distance", 4000.0f, 100.0f, 100000.0f),
+    JXModelCameraRow::of<&JXModelCamera::m_nearRenderDistance>("Near Render Distance", 1.0f, 0.0f, 5000.0f),
 };
 
 JXModelCamera::JXModelCamera(const std::string& name)

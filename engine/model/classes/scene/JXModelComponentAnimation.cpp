@@ -11,23 +11,22 @@
 #include "JXAttributeVector3D.h"
 #include "JXModelAnimation.h"
 
-using Row = JXAttributeRow<JXModelComponentAnimation>;
-using Self = JXModelComponentAnimation;
+using JXModelComponentAnimationRow = JXAttributeRow<JXModelComponentAnimation>;
 
-constinit const Row JXModelComponentAnimation::kAttributes[] = {
-    Row::of<&Self::m_enabled>("Enabled").input(),
-    Row::of<&Self::m_animation>("Animation"),
-    Row::of<&Self::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&Self::m_end>("End").output(),
-    Row::of<&Self::m_additiveBlending>("Additive Blending"),
-    Row::of<&Self::m_3dMode>("3D Mode"),
-    Row::of<&Self::m_depthOrder>("Depth Order"),
-    Row::of<&Self::m_billboardMode>("Billboard Mode"),
-    Row::of<&Self::m_twoSided>("2 Sided"),
-    Row::of<&Self::m_position3d>("Position 3D"),
-    Row::of<&Self::m_rotation3d>("Rotation 3D"),
-    Row::of<&Self::m_scale3d>("Scale 3D", fw::Vec2(1.0f, 1.0f)),
-    Row::of<&Self::m_looped>("Looped"),
+constinit const JXModelComponentAnimationRow JXModelComponentAnimation::kAttributes[] = {
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_enabled>("Enabled").input(),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_animation>("Animation"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_end>("End").output(),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_additiveBlending>("Additive Blending"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_3dMode>("3D Mode"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_depthOrder>("Depth Order"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_billboardMode>("Billboard Mode"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_twoSided>("2 Sided"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_position3d>("Position 3D"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_rotation3d>("Rotation 3D"),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_scale3d>("Scale 3D", fw::Vec2(1.0f, 1.0f)),
+    JXModelComponentAnimationRow::of<&JXModelComponentAnimation::m_looped>("Looped"),
 };
 
 JXModelComponentAnimation::JXModelComponentAnimation(const std::string& name)

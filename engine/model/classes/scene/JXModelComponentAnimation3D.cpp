@@ -12,31 +12,30 @@
 #include "JXAttributeVector3D.h"
 #include "JXModelMesh.h"
 
-using Row = JXAttributeRow<JXModelComponentAnimation3D>;
-using Self = JXModelComponentAnimation3D;
+using JXModelComponentAnimation3DRow = JXAttributeRow<JXModelComponentAnimation3D>;
 
-constinit const Row JXModelComponentAnimation3D::kAttributes[] = {
-    Row::of<&Self::m_texture>("Texture").overridable(),
-    Row::of<&Self::m_textureScale>("Texture Scale", fw::Vec2(1.0f, 1.0f)).overridable(),
-    Row::of<&Self::m_textureOffset>("Texture Offset").overridable(),
-    Row::of<&Self::m_subsceneComponent>("Subscene Component"),
-    Row::of<&Self::m_assignedTextureName>("Assigned Texture Name"),
-    Row::of<&Self::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&Self::m_enabled>("Enabled").input(),
-    Row::of<&Self::m_mesh>("Mesh").overridable(),
-    Row::of<&Self::m_material>("Material"),
-    Row::of<&Self::m_blending>("Blending"),
-    Row::of<&Self::m_castShadow>("Cast Shadow", true),
-    Row::of<&Self::m_receiveShadow>("Receive Shadow", true),
-    Row::of<&Self::m_twoSided>("2 Sided"),
-    Row::of<&Self::m_alphaTest>("Alpha Test"),
-    Row::of<&Self::m_alphaTestThreshold>("Alpha Test Threshold", 0.5f, 0.0f, 1.0f),
-    Row::of<&Self::m_incandescence>("Incandescence"),
-    Row::of<&Self::m_specularIntensity>("Specular Intensity"),
-    Row::of<&Self::m_specularHardness>("Specular Hardness"),
-    Row::of<&Self::m_position>("Position"),
-    Row::of<&Self::m_rotation>("Rotation"),
-    Row::of<&Self::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
+constinit const JXModelComponentAnimation3DRow JXModelComponentAnimation3D::kAttributes[] = {
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_texture>("Texture").overridable(),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_textureScale>("Texture Scale", fw::Vec2(1.0f, 1.0f)).overridable(),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_textureOffset>("Texture Offset").overridable(),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_subsceneComponent>("Subscene Component"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_assignedTextureName>("Assigned Texture Name"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_enabled>("Enabled").input(),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_mesh>("Mesh").overridable(),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_material>("Material"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_blending>("Blending"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_castShadow>("Cast Shadow", true),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_receiveShadow>("Receive Shadow", true),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_twoSided>("2 Sided"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_alphaTest>("Alpha Test"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_alphaTestThreshold>("Alpha Test Threshold", 0.5f, 0.0f, 1.0f),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_incandescence>("Incandescence"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_specularIntensity>("Specular Intensity"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_specularHardness>("Specular Hardness"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_position>("Position"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_rotation>("Rotation"),
+    JXModelComponentAnimation3DRow::of<&JXModelComponentAnimation3D::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
 };
 
 JXModelComponentAnimation3D::JXModelComponentAnimation3D(const std::string& name)

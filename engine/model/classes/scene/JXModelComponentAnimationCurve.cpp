@@ -7,15 +7,15 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentAnimationCurve>;
+using JXModelComponentAnimationCurveRow = JXAttributeRow<JXModelComponentAnimationCurve>;
 
-constinit const Row JXModelComponentAnimationCurve::kAttributes[] = {
-    Row::of<&JXModelComponentAnimationCurve::m_out>("Out").output(),
-    Row::of<&JXModelComponentAnimationCurve::m_out3D>("3D").output(),
-    Row::of<&JXModelComponentAnimationCurve::m_duration>("Duration", 100),
-    Row::of<&JXModelComponentAnimationCurve::m_play>("Play").input(),
-    Row::of<&JXModelComponentAnimationCurve::m_looped>("Looped"),
-    Row::of<&JXModelComponentAnimationCurve::m_output>("Output").output(),
+constinit const JXModelComponentAnimationCurveRow JXModelComponentAnimationCurve::kAttributes[] = {
+    JXModelComponentAnimationCurveRow::of<&JXModelComponentAnimationCurve::m_out>("Out").output(),
+    JXModelComponentAnimationCurveRow::of<&JXModelComponentAnimationCurve::m_out3D>("3D").output(),
+    JXModelComponentAnimationCurveRow::of<&JXModelComponentAnimationCurve::m_duration>("Duration", 100),
+    JXModelComponentAnimationCurveRow::of<&JXModelComponentAnimationCurve::m_play>("Play").input(),
+    JXModelComponentAnimationCurveRow::of<&JXModelComponentAnimationCurve::m_looped>("Looped"),
+    JXModelComponentAnimationCurveRow::of<&JXModelComponentAnimationCurve::m_output>("Output").output(),
 };
 
 JXModelComponentAnimationCurve::JXModelComponentAnimationCurve(const std::string& name)

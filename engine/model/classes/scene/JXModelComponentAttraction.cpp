@@ -5,13 +5,13 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentAttraction>;
+using JXModelComponentAttractionRow = JXAttributeRow<JXModelComponentAttraction>;
 
-constinit const Row JXModelComponentAttraction::kAttributes[] = {
-    Row::of<&JXModelComponentAttraction::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentAttraction::m_magnitude>("Magnitude", 0.5f),
-    Row::of<&JXModelComponentAttraction::m_speed>("Speed", 1.0f),
-    Row::of<&JXModelComponentAttraction::m_target>("Target").input(),
+constinit const JXModelComponentAttractionRow JXModelComponentAttraction::kAttributes[] = {
+    JXModelComponentAttractionRow::of<&JXModelComponentAttraction::m_enabled>("Enabled").input(),
+    JXModelComponentAttractionRow::of<&JXModelComponentAttraction::m_magnitude>("Magnitude", 0.5f),
+    JXModelComponentAttractionRow::of<&JXModelComponentAttraction::m_speed>("Speed", 1.0f),
+    JXModelComponentAttractionRow::of<&JXModelComponentAttraction::m_target>("Target").input(),
 };
 
 JXModelComponentAttraction::JXModelComponentAttraction(const std::string& name)

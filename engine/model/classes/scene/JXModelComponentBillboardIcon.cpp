@@ -5,12 +5,12 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentBillboardIcon>;
+using JXModelComponentBillboardIconRow = JXAttributeRow<JXModelComponentBillboardIcon>;
 
-constinit const Row JXModelComponentBillboardIcon::kAttributes[] = {
-    Row::of<&JXModelComponentBillboardIcon::m_texture>("Texture"),
-    Row::of<&JXModelComponentBillboardIcon::m_position>("Position"),
-    Row::of<&JXModelComponentBillboardIcon::m_scale>("Scale", fw::Vec2(1.0f, 1.0f)),
+constinit const JXModelComponentBillboardIconRow JXModelComponentBillboardIcon::kAttributes[] = {
+    JXModelComponentBillboardIconRow::of<&JXModelComponentBillboardIcon::m_texture>("Texture"),
+    JXModelComponentBillboardIconRow::of<&JXModelComponentBillboardIcon::m_position>("Position"),
+    JXModelComponentBillboardIconRow::of<&JXModelComponentBillboardIcon::m_scale>("Scale", fw::Vec2(1.0f, 1.0f)),
 };
 
 JXModelComponentBillboardIcon::JXModelComponentBillboardIcon(const std::string& name)

@@ -11,11 +11,11 @@
 
 #include <cstdint>
 
-using Row = JXAttributeRow<JXModelComponentBrainEvent>;
+using JXModelComponentBrainEventRow = JXAttributeRow<JXModelComponentBrainEvent>;
 
-constinit const Row JXModelComponentBrainEvent::kAttributes[] = {
-    Row::of<&JXModelComponentBrainEvent::m_priority>("Priority"),
-    Row::of<&JXModelComponentBrainEvent::m_selfInterruptible>("Self-Interruptible"),
+constinit const JXModelComponentBrainEventRow JXModelComponentBrainEvent::kAttributes[] = {
+    JXModelComponentBrainEventRow::of<&JXModelComponentBrainEvent::m_priority>("Priority"),
+    JXModelComponentBrainEventRow::of<&JXModelComponentBrainEvent::m_selfInterruptible>("Self-Interruptible"),
 };
 
 namespace {

@@ -3,12 +3,12 @@
 #include "JXAttributeAnimation.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentCharacterIcon>;
+using JXModelComponentCharacterIconRow = JXAttributeRow<JXModelComponentCharacterIcon>;
 
-constinit const Row JXModelComponentCharacterIcon::kAttributes[] = {
-    Row::of<&JXModelComponentCharacterIcon::m_regularIcon>("Regular Icon"),
-    Row::of<&JXModelComponentCharacterIcon::m_lockedIcon>("Locked Icon"),
-    Row::of<&JXModelComponentCharacterIcon::m_selectedIcon>("Selected Icon"),
+constinit const JXModelComponentCharacterIconRow JXModelComponentCharacterIcon::kAttributes[] = {
+    JXModelComponentCharacterIconRow::of<&JXModelComponentCharacterIcon::m_regularIcon>("Regular Icon"),
+    JXModelComponentCharacterIconRow::of<&JXModelComponentCharacterIcon::m_lockedIcon>("Locked Icon"),
+    JXModelComponentCharacterIconRow::of<&JXModelComponentCharacterIcon::m_selectedIcon>("Selected Icon"),
 };
 
 JXModelComponentCharacterIcon::JXModelComponentCharacterIcon(const std::string& name)

@@ -4,13 +4,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentCollision>;
+using JXModelComponentCollisionRow = JXAttributeRow<JXModelComponentCollision>;
 
-constinit const Row JXModelComponentCollision::kAttributes[] = {
-    Row::of<&JXModelComponentCollision::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentCollision::m_affectedAsset>("Affected Asset").overridable(),
-    Row::of<&JXModelComponentCollision::m_collide>("Collide").output(),
-    Row::of<&JXModelComponentCollision::m_fixedRotation>("Fixed Rotation"),
+constinit const JXModelComponentCollisionRow JXModelComponentCollision::kAttributes[] = {
+    JXModelComponentCollisionRow::of<&JXModelComponentCollision::m_enabled>("Enabled").input(),
+    JXModelComponentCollisionRow::of<&JXModelComponentCollision::m_affectedAsset>("Affected Asset").overridable(),
+    JXModelComponentCollisionRow::of<&JXModelComponentCollision::m_collide>("Collide").output(),
+    JXModelComponentCollisionRow::of<&JXModelComponentCollision::m_fixedRotation>("Fixed Rotation"),
 };
 
 JXModelComponentCollision::JXModelComponentCollision(const std::string& name)

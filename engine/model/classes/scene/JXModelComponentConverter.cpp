@@ -6,17 +6,17 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentConverter>;
+using JXModelComponentConverterRow = JXAttributeRow<JXModelComponentConverter>;
 
-constinit const Row JXModelComponentConverter::kAttributes[] = {
-    Row::of<&JXModelComponentConverter::m_inPoint>("inPoint").input(),
-    Row::of<&JXModelComponentConverter::m_inXFloat>("inXFloat").input(),
-    Row::of<&JXModelComponentConverter::m_inYFloat>("inYFloat").input(),
-    Row::of<&JXModelComponentConverter::m_inZFloat>("inZFloat").input(),
-    Row::of<&JXModelComponentConverter::m_outXFloat>("outXFloat").output(),
-    Row::of<&JXModelComponentConverter::m_outYFloat>("outYFloat").output(),
-    Row::of<&JXModelComponentConverter::m_out3D>("out3D").output(),
-    Row::of<&JXModelComponentConverter::m_conversion>("Conversion"),
+constinit const JXModelComponentConverterRow JXModelComponentConverter::kAttributes[] = {
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_inPoint>("inPoint").input(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_inXFloat>("inXFloat").input(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_inYFloat>("inYFloat").input(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_inZFloat>("inZFloat").input(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_outXFloat>("outXFloat").output(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_outYFloat>("outYFloat").output(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_out3D>("out3D").output(),
+    JXModelComponentConverterRow::of<&JXModelComponentConverter::m_conversion>("Conversion"),
 };
 
 JXModelComponentConverter::JXModelComponentConverter(const std::string& name)

@@ -3,11 +3,11 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentDamage>;
+using JXModelComponentDamageRow = JXAttributeRow<JXModelComponentDamage>;
 
-constinit const Row JXModelComponentDamage::kAttributes[] = {
-    Row::of<&JXModelComponentDamage::m_damage>("Damage", 1.0f),
-    Row::of<&JXModelComponentDamage::m_damageDelay>("Damage delay"),
+constinit const JXModelComponentDamageRow JXModelComponentDamage::kAttributes[] = {
+    JXModelComponentDamageRow::of<&JXModelComponentDamage::m_damage>("Damage", 1.0f),
+    JXModelComponentDamageRow::of<&JXModelComponentDamage::m_damageDelay>("Damage delay"),
 };
 
 JXModelComponentDamage::JXModelComponentDamage(const std::string& name)

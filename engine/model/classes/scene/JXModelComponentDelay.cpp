@@ -4,13 +4,13 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentDelay>;
+using JXModelComponentDelayRow = JXAttributeRow<JXModelComponentDelay>;
 
-constinit const Row JXModelComponentDelay::kAttributes[] = {
-    Row::of<&JXModelComponentDelay::m_delay>("Delay", 0.5f),
-    Row::of<&JXModelComponentDelay::m_in>("In").input(),
-    Row::of<&JXModelComponentDelay::m_reset>("Reset").input(),
-    Row::of<&JXModelComponentDelay::m_out>("Out").output(),
+constinit const JXModelComponentDelayRow JXModelComponentDelay::kAttributes[] = {
+    JXModelComponentDelayRow::of<&JXModelComponentDelay::m_delay>("Delay", 0.5f),
+    JXModelComponentDelayRow::of<&JXModelComponentDelay::m_in>("In").input(),
+    JXModelComponentDelayRow::of<&JXModelComponentDelay::m_reset>("Reset").input(),
+    JXModelComponentDelayRow::of<&JXModelComponentDelay::m_out>("Out").output(),
 };
 
 JXModelComponentDelay::JXModelComponentDelay(const std::string& name)

@@ -3,11 +3,11 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentDeletionThreshold>;
+using JXModelComponentDeletionThresholdRow = JXAttributeRow<JXModelComponentDeletionThreshold>;
 
-constinit const Row JXModelComponentDeletionThreshold::kAttributes[] = {
-    Row::of<&JXModelComponentDeletionThreshold::m_backDeletionThreshold>("Back Deletion Threshold", 300.0f),
-    Row::of<&JXModelComponentDeletionThreshold::m_sidesDeletionThreshold>("Sides Deletion Threshold", 550.0f),
+constinit const JXModelComponentDeletionThresholdRow JXModelComponentDeletionThreshold::kAttributes[] = {
+    JXModelComponentDeletionThresholdRow::of<&JXModelComponentDeletionThreshold::m_backDeletionThreshold>("Back Deletion Threshold", 300.0f),
+    JXModelComponentDeletionThresholdRow::of<&JXModelComponentDeletionThreshold::m_sidesDeletionThreshold>("Sides Deletion Threshold", 550.0f),
 };
 
 JXModelComponentDeletionThreshold::JXModelComponentDeletionThreshold(const std::string& name)

@@ -4,11 +4,11 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentDistance>;
+using JXModelComponentDistanceRow = JXAttributeRow<JXModelComponentDistance>;
 
-constinit const Row JXModelComponentDistance::kAttributes[] = {
-    Row::of<&JXModelComponentDistance::m_reached>("Reached").output(),
-    Row::of<&JXModelComponentDistance::m_target>("Target"),
+constinit const JXModelComponentDistanceRow JXModelComponentDistance::kAttributes[] = {
+    JXModelComponentDistanceRow::of<&JXModelComponentDistance::m_reached>("Reached").output(),
+    JXModelComponentDistanceRow::of<&JXModelComponentDistance::m_target>("Target"),
 };
 
 JXModelComponentDistance::JXModelComponentDistance(const std::string& name)

@@ -4,12 +4,12 @@
 #include "JXAttributeTable.h"
 #include "JXMessagePackMap.h"
 
-using Row = JXAttributeRow<JXModelComponentEvent>;
+using JXModelComponentEventRow = JXAttributeRow<JXModelComponentEvent>;
 
-constinit const Row JXModelComponentEvent::kAttributes[] = {
-    Row::of<&JXModelComponentEvent::m_gameOver>("Game Over").input(),
-    Row::of<&JXModelComponentEvent::m_menuJump>("Menu Jump").input(),
-    Row::of<&JXModelComponentEvent::m_pauseCurrentWorld>("Pause Current World", true),
+constinit const JXModelComponentEventRow JXModelComponentEvent::kAttributes[] = {
+    JXModelComponentEventRow::of<&JXModelComponentEvent::m_gameOver>("Game Over").input(),
+    JXModelComponentEventRow::of<&JXModelComponentEvent::m_menuJump>("Menu Jump").input(),
+    JXModelComponentEventRow::of<&JXModelComponentEvent::m_pauseCurrentWorld>("Pause Current World", true),
 };
 
 JXModelComponentEvent::JXModelComponentEvent(const std::string& name)

@@ -4,12 +4,12 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentFollow>;
+using JXModelComponentFollowRow = JXAttributeRow<JXModelComponentFollow>;
 
-constinit const Row JXModelComponentFollow::kAttributes[] = {
-    Row::of<&JXModelComponentFollow::m_modelToCopy>("Model To Copy"),
-    Row::of<&JXModelComponentFollow::m_copies>("Copies").input(),
-    Row::of<&JXModelComponentFollow::m_space>("Space"),
+constinit const JXModelComponentFollowRow JXModelComponentFollow::kAttributes[] = {
+    JXModelComponentFollowRow::of<&JXModelComponentFollow::m_modelToCopy>("Model To Copy"),
+    JXModelComponentFollowRow::of<&JXModelComponentFollow::m_copies>("Copies").input(),
+    JXModelComponentFollowRow::of<&JXModelComponentFollow::m_space>("Space"),
 };
 
 JXModelComponentFollow::JXModelComponentFollow(const std::string& name)

@@ -3,12 +3,12 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentForcedMovement>;
+using JXModelComponentForcedMovementRow = JXAttributeRow<JXModelComponentForcedMovement>;
 
-constinit const Row JXModelComponentForcedMovement::kAttributes[] = {
-    Row::of<&JXModelComponentForcedMovement::m_forceMin>("Froce Min", 3.0f),
-    Row::of<&JXModelComponentForcedMovement::m_forceMax>("Force Max", 10.0f),
-    Row::of<&JXModelComponentForcedMovement::m_forceIncrease>("Force Increase", 0.1f),
+constinit const JXModelComponentForcedMovementRow JXModelComponentForcedMovement::kAttributes[] = {
+    JXModelComponentForcedMovementRow::of<&JXModelComponentForcedMovement::m_forceMin>("Froce Min", 3.0f),
+    JXModelComponentForcedMovementRow::of<&JXModelComponentForcedMovement::m_forceMax>("Force Max", 10.0f),
+    JXModelComponentForcedMovementRow::of<&JXModelComponentForcedMovement::m_forceIncrease>("Force Increase", 0.1f),
 };
 
 JXModelComponentForcedMovement::JXModelComponentForcedMovement(const std::string& name)

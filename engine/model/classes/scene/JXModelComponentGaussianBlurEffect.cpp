@@ -4,13 +4,13 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeUInt.h"
 
-using Row = JXAttributeRow<JXModelComponentGaussianBlurEffect>;
+using JXModelComponentGaussianBlurEffectRow = JXAttributeRow<JXModelComponentGaussianBlurEffect>;
 
-constinit const Row JXModelComponentGaussianBlurEffect::kAttributes[] = {
-    Row::of<&JXModelComponentGaussianBlurEffect::m_passesCount>("Passets Count", 5u),
-    Row::of<&JXModelComponentGaussianBlurEffect::m_blurSize>("Blur Size", 5u),
-    Row::of<&JXModelComponentGaussianBlurEffect::m_horizontalOffset>("Horizontal Offset", fw::Vec2(1.0f, 1.0f)),
-    Row::of<&JXModelComponentGaussianBlurEffect::m_verticalOffset>("Vertical Offset", fw::Vec2(1.0f, 1.0f)),
+constinit const JXModelComponentGaussianBlurEffectRow JXModelComponentGaussianBlurEffect::kAttributes[] = {
+    JXModelComponentGaussianBlurEffectRow::of<&JXModelComponentGaussianBlurEffect::m_passesCount>("Passets Count", 5u),
+    JXModelComponentGaussianBlurEffectRow::of<&JXModelComponentGaussianBlurEffect::m_blurSize>("Blur Size", 5u),
+    JXModelComponentGaussianBlurEffectRow::of<&JXModelComponentGaussianBlurEffect::m_horizontalOffset>("Horizontal Offset", fw::Vec2(1.0f, 1.0f)),
+    JXModelComponentGaussianBlurEffectRow::of<&JXModelComponentGaussianBlurEffect::m_verticalOffset>("Vertical Offset", fw::Vec2(1.0f, 1.0f)),
 };
 
 JXModelComponentGaussianBlurEffect::JXModelComponentGaussianBlurEffect(const std::string& name)

@@ -3,10 +3,10 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentGraphicsSettings>;
+using JXModelComponentGraphicsSettingsRow = JXAttributeRow<JXModelComponentGraphicsSettings>;
 
-constinit const Row JXModelComponentGraphicsSettings::kAttributes[] = {
-    Row::of<&JXModelComponentGraphicsSettings::m_imageFiltering>("Image Filtering", true),
+constinit const JXModelComponentGraphicsSettingsRow JXModelComponentGraphicsSettings::kAttributes[] = {
+    JXModelComponentGraphicsSettingsRow::of<&JXModelComponentGraphicsSettings::m_imageFiltering>("Image Filtering", true),
 };
 
 JXModelComponentGraphicsSettings::JXModelComponentGraphicsSettings(const std::string& name)

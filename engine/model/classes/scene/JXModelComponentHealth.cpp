@@ -5,14 +5,14 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentHealth>;
+using JXModelComponentHealthRow = JXAttributeRow<JXModelComponentHealth>;
 
-constinit const Row JXModelComponentHealth::kAttributes[] = {
-    Row::of<&JXModelComponentHealth::m_takingDamageAnimation>("Taking Damage Anim."),
-    Row::of<&JXModelComponentHealth::m_takingDamageSound>("Taking Damage Sound"),
-    Row::of<&JXModelComponentHealth::m_deathDelay>("Death Delay"),
-    Row::of<&JXModelComponentHealth::m_health>("Health", 1.0f),
-    Row::of<&JXModelComponentHealth::m_lives>("Lives", 1.0f),
+constinit const JXModelComponentHealthRow JXModelComponentHealth::kAttributes[] = {
+    JXModelComponentHealthRow::of<&JXModelComponentHealth::m_takingDamageAnimation>("Taking Damage Anim."),
+    JXModelComponentHealthRow::of<&JXModelComponentHealth::m_takingDamageSound>("Taking Damage Sound"),
+    JXModelComponentHealthRow::of<&JXModelComponentHealth::m_deathDelay>("Death Delay"),
+    JXModelComponentHealthRow::of<&JXModelComponentHealth::m_health>("Health", 1.0f),
+    JXModelComponentHealthRow::of<&JXModelComponentHealth::m_lives>("Lives", 1.0f),
 };
 
 JXModelComponentHealth::JXModelComponentHealth(const std::string& name)

@@ -5,14 +5,14 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentJoystick>;
+using JXModelComponentJoystickRow = JXAttributeRow<JXModelComponentJoystick>;
 
-constinit const Row JXModelComponentJoystick::kAttributes[] = {
-    Row::of<&JXModelComponentJoystick::m_x>("X").output(),
-    Row::of<&JXModelComponentJoystick::m_y>("Y").output(),
-    Row::of<&JXModelComponentJoystick::m_scale>("Scale", fw::Vec2(1.0f, 1.0f)),
-    Row::of<&JXModelComponentJoystick::m_offset>("Offest"),
-    Row::of<&JXModelComponentJoystick::m_controlStyle>("Control Style"),
+constinit const JXModelComponentJoystickRow JXModelComponentJoystick::kAttributes[] = {
+    JXModelComponentJoystickRow::of<&JXModelComponentJoystick::m_x>("X").output(),
+    JXModelComponentJoystickRow::of<&JXModelComponentJoystick::m_y>("Y").output(),
+    JXModelComponentJoystickRow::of<&JXModelComponentJoystick::m_scale>("Scale", fw::Vec2(1.0f, 1.0f)),
+    JXModelComponentJoystickRow::of<&JXModelComponentJoystick::m_offset>("Offest"),
+    JXModelComponentJoystickRow::of<&JXModelComponentJoystick::m_controlStyle>("Control Style"),
 };
 
 JXModelComponentJoystick::JXModelComponentJoystick(const std::string& name)

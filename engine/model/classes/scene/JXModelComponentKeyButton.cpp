@@ -4,12 +4,12 @@
 #include "JXAttributeKey.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentKeyButton>;
+using JXModelComponentKeyButtonRow = JXAttributeRow<JXModelComponentKeyButton>;
 
-constinit const Row JXModelComponentKeyButton::kAttributes[] = {
-    Row::of<&JXModelComponentKeyButton::m_pressed>("Pressed").output(),
-    Row::of<&JXModelComponentKeyButton::m_released>("Released").output(),
-    Row::of<&JXModelComponentKeyButton::m_button>("Button"),
+constinit const JXModelComponentKeyButtonRow JXModelComponentKeyButton::kAttributes[] = {
+    JXModelComponentKeyButtonRow::of<&JXModelComponentKeyButton::m_pressed>("Pressed").output(),
+    JXModelComponentKeyButtonRow::of<&JXModelComponentKeyButton::m_released>("Released").output(),
+    JXModelComponentKeyButtonRow::of<&JXModelComponentKeyButton::m_button>("Button"),
 };
 
 JXModelComponentKeyButton::JXModelComponentKeyButton(const std::string& name)

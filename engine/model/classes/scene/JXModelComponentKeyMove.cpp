@@ -4,12 +4,12 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentKeyMove>;
+using JXModelComponentKeyMoveRow = JXAttributeRow<JXModelComponentKeyMove>;
 
-constinit const Row JXModelComponentKeyMove::kAttributes[] = {
-    Row::of<&JXModelComponentKeyMove::m_x>("X").output(),
-    Row::of<&JXModelComponentKeyMove::m_y>("Y").output(),
-    Row::of<&JXModelComponentKeyMove::m_keyType>("Key Type"),
+constinit const JXModelComponentKeyMoveRow JXModelComponentKeyMove::kAttributes[] = {
+    JXModelComponentKeyMoveRow::of<&JXModelComponentKeyMove::m_x>("X").output(),
+    JXModelComponentKeyMoveRow::of<&JXModelComponentKeyMove::m_y>("Y").output(),
+    JXModelComponentKeyMoveRow::of<&JXModelComponentKeyMove::m_keyType>("Key Type"),
 };
 
 JXModelComponentKeyMove::JXModelComponentKeyMove(const std::string& name)

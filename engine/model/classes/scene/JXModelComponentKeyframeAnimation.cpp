@@ -9,17 +9,16 @@
 
 #include <limits>
 
-using Row = JXAttributeRow<JXModelComponentKeyframeAnimation>;
-using Self = JXModelComponentKeyframeAnimation;
+using JXModelComponentKeyframeAnimationRow = JXAttributeRow<JXModelComponentKeyframeAnimation>;
 
-constinit const Row JXModelComponentKeyframeAnimation::kAttributes[] = {
-    Row::of<&Self::m_animation>("Animation"),
-    Row::of<&Self::m_looped>("Looped"),
-    Row::of<&Self::m_speed>("Speed", 1.0f),
-    Row::of<&Self::m_transitionTime>("Transition Time", 0.5f, 0.0f, std::numeric_limits<float>::max()),
-    Row::of<&Self::m_play>("Play").input(),
-    Row::of<&Self::m_stop>("Stop").input(),
-    Row::of<&Self::m_end>("End").output(),
+constinit const JXModelComponentKeyframeAnimationRow JXModelComponentKeyframeAnimation::kAttributes[] = {
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_animation>("Animation"),
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_looped>("Looped"),
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_speed>("Speed", 1.0f),
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_transitionTime>("Transition Time", 0.5f, 0.0f, std::numeric_limits<float>::max()),
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_play>("Play").input(),
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_stop>("Stop").input(),
+    JXModelComponentKeyframeAnimationRow::of<&JXModelComponentKeyframeAnimation::m_end>("End").output(),
 };
 
 JXModelComponentKeyframeAnimation::JXModelComponentKeyframeAnimation(const std::string& name)

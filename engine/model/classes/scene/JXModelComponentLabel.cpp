@@ -10,22 +10,22 @@
 #include "JXModelController.h"
 #include "JXModelFont.h"
 
-using Row = JXAttributeRow<JXModelComponentLabel>;
+using JXModelComponentLabelRow = JXAttributeRow<JXModelComponentLabel>;
 
-constinit const Row JXModelComponentLabel::kAttributes[] = {
-    Row::of<&JXModelComponentLabel::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentLabel::m_position>("Position"),
-    Row::of<&JXModelComponentLabel::m_rotation>("Rotation"),
-    Row::of<&JXModelComponentLabel::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
-    Row::of<&JXModelComponentLabel::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&JXModelComponentLabel::m_horizontalAlignment>("Horizontal Alignment"),
-    Row::of<&JXModelComponentLabel::m_verticalAlignment>("Vertical Alignment"),
-    Row::of<&JXModelComponentLabel::m_text>("Text"),
-    Row::of<&JXModelComponentLabel::m_font>("Font"),
-    Row::of<&JXModelComponentLabel::m_3DMode>("3D Mode", true),
-    Row::of<&JXModelComponentLabel::m_billboardMode>("Billboard Mode"),
-    Row::of<&JXModelComponentLabel::m_2Sided>("2 Sided"),
-    Row::of<&JXModelComponentLabel::m_depthOrder>("Depth Order"),
+constinit const JXModelComponentLabelRow JXModelComponentLabel::kAttributes[] = {
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_enabled>("Enabled").input(),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_position>("Position"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_rotation>("Rotation"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_horizontalAlignment>("Horizontal Alignment"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_verticalAlignment>("Vertical Alignment"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_text>("Text"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_font>("Font"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_3DMode>("3D Mode", true),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_billboardMode>("Billboard Mode"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_2Sided>("2 Sided"),
+    JXModelComponentLabelRow::of<&JXModelComponentLabel::m_depthOrder>("Depth Order"),
 };
 
 JXModelComponentLabel::JXModelComponentLabel(const std::string& name)

@@ -3,13 +3,13 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentLevelPath>;
+using JXModelComponentLevelPathRow = JXAttributeRow<JXModelComponentLevelPath>;
 
-constinit const Row JXModelComponentLevelPath::kAttributes[] = {
-    Row::of<&JXModelComponentLevelPath::m_position>("Position").input(),
-    Row::of<&JXModelComponentLevelPath::m_rotation>("Rotation").input(),
-    Row::of<&JXModelComponentLevelPath::m_positionOut>("Position Out").output(),
-    Row::of<&JXModelComponentLevelPath::m_rotationOut>("Rotation Out").output(),
+constinit const JXModelComponentLevelPathRow JXModelComponentLevelPath::kAttributes[] = {
+    JXModelComponentLevelPathRow::of<&JXModelComponentLevelPath::m_position>("Position").input(),
+    JXModelComponentLevelPathRow::of<&JXModelComponentLevelPath::m_rotation>("Rotation").input(),
+    JXModelComponentLevelPathRow::of<&JXModelComponentLevelPath::m_positionOut>("Position Out").output(),
+    JXModelComponentLevelPathRow::of<&JXModelComponentLevelPath::m_rotationOut>("Rotation Out").output(),
 };
 
 JXModelComponentLevelPath::JXModelComponentLevelPath(const std::string& name)

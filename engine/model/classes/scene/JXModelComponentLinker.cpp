@@ -3,10 +3,10 @@
 #include "JXAttribute.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentLinker>;
+using JXModelComponentLinkerRow = JXAttributeRow<JXModelComponentLinker>;
 
-constinit const Row JXModelComponentLinker::kAttributes[] = {
-    Row::of<&JXModelComponentLinker::m_object>("Object").input(),
+constinit const JXModelComponentLinkerRow JXModelComponentLinker::kAttributes[] = {
+    JXModelComponentLinkerRow::of<&JXModelComponentLinker::m_object>("Object").input(),
 };
 
 JXModelComponentLinker::JXModelComponentLinker(const std::string& name)

@@ -4,13 +4,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentMath>;
+using JXModelComponentMathRow = JXAttributeRow<JXModelComponentMath>;
 
-constinit const Row JXModelComponentMath::kAttributes[] = {
-    Row::of<&JXModelComponentMath::m_operators>("Operators"),
-    Row::of<&JXModelComponentMath::m_a>("A").input(),
-    Row::of<&JXModelComponentMath::m_b>("B").input(),
-    Row::of<&JXModelComponentMath::m_result>(" ").output(),
+constinit const JXModelComponentMathRow JXModelComponentMath::kAttributes[] = {
+    JXModelComponentMathRow::of<&JXModelComponentMath::m_operators>("Operators"),
+    JXModelComponentMathRow::of<&JXModelComponentMath::m_a>("A").input(),
+    JXModelComponentMathRow::of<&JXModelComponentMath::m_b>("B").input(),
+    JXModelComponentMathRow::of<&JXModelComponentMath::m_result>(" ").output(),
 };
 
 JXModelComponentMath::JXModelComponentMath(const std::string& name)

@@ -4,12 +4,12 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentMouseButton>;
+using JXModelComponentMouseButtonRow = JXAttributeRow<JXModelComponentMouseButton>;
 
-constinit const Row JXModelComponentMouseButton::kAttributes[] = {
-    Row::of<&JXModelComponentMouseButton::m_mouseButtons>("Mouse Buttons"),
-    Row::of<&JXModelComponentMouseButton::m_pressed>("Pressed").output(),
-    Row::of<&JXModelComponentMouseButton::m_released>("Released").output(),
+constinit const JXModelComponentMouseButtonRow JXModelComponentMouseButton::kAttributes[] = {
+    JXModelComponentMouseButtonRow::of<&JXModelComponentMouseButton::m_mouseButtons>("Mouse Buttons"),
+    JXModelComponentMouseButtonRow::of<&JXModelComponentMouseButton::m_pressed>("Pressed").output(),
+    JXModelComponentMouseButtonRow::of<&JXModelComponentMouseButton::m_released>("Released").output(),
 };
 
 JXModelComponentMouseButton::JXModelComponentMouseButton(const std::string& name)

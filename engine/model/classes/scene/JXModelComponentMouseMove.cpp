@@ -3,10 +3,10 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentMouseMove>;
+using JXModelComponentMouseMoveRow = JXAttributeRow<JXModelComponentMouseMove>;
 
-constinit const Row JXModelComponentMouseMove::kAttributes[] = {
-    Row::of<&JXModelComponentMouseMove::m_position>("Position").output(),
+constinit const JXModelComponentMouseMoveRow JXModelComponentMouseMove::kAttributes[] = {
+    JXModelComponentMouseMoveRow::of<&JXModelComponentMouseMove::m_position>("Position").output(),
 };
 
 JXModelComponentMouseMove::JXModelComponentMouseMove(const std::string& name)

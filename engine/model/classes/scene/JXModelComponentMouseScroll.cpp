@@ -3,10 +3,10 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentMouseScroll>;
+using JXModelComponentMouseScrollRow = JXAttributeRow<JXModelComponentMouseScroll>;
 
-constinit const Row JXModelComponentMouseScroll::kAttributes[] = {
-    Row::of<&JXModelComponentMouseScroll::m_scroll>("Scroll").output(),
+constinit const JXModelComponentMouseScrollRow JXModelComponentMouseScroll::kAttributes[] = {
+    JXModelComponentMouseScrollRow::of<&JXModelComponentMouseScroll::m_scroll>("Scroll").output(),
 };
 
 JXModelComponentMouseScroll::JXModelComponentMouseScroll(const std::string& name)

@@ -5,13 +5,13 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentMove3D>;
+using JXModelComponentMove3DRow = JXAttributeRow<JXModelComponentMove3D>;
 
-constinit const Row JXModelComponentMove3D::kAttributes[] = {
-    Row::of<&JXModelComponentMove3D::m_force>("Force", 10.0f),
-    Row::of<&JXModelComponentMove3D::m_position>("Position").input(),
-    Row::of<&JXModelComponentMove3D::m_rotation>("Rotation").input(),
-    Row::of<&JXModelComponentMove3D::m_affectedDirection>("Affected Direction"),
+constinit const JXModelComponentMove3DRow JXModelComponentMove3D::kAttributes[] = {
+    JXModelComponentMove3DRow::of<&JXModelComponentMove3D::m_force>("Force", 10.0f),
+    JXModelComponentMove3DRow::of<&JXModelComponentMove3D::m_position>("Position").input(),
+    JXModelComponentMove3DRow::of<&JXModelComponentMove3D::m_rotation>("Rotation").input(),
+    JXModelComponentMove3DRow::of<&JXModelComponentMove3D::m_affectedDirection>("Affected Direction"),
 };
 
 JXModelComponentMove3D::JXModelComponentMove3D(const std::string& name)

@@ -11,21 +11,20 @@
 
 #include <cfloat>
 
-using Row = JXAttributeRow<JXModelComponentPhysics3D>;
-using Self = JXModelComponentPhysics3D;
+using JXModelComponentPhysics3DRow = JXAttributeRow<JXModelComponentPhysics3D>;
 
-constinit const Row JXModelComponentPhysics3D::kAttributes[] = {
-    Row::of<&Self::m_objectType>("Object Type").overridable(),
-    Row::of<&Self::m_created>("Created").output(),
-    Row::of<&Self::m_affectedAsset>("Affected Asset").overridable(),
-    Row::of<&Self::m_friction>("Friction", 0.5f, 0.0f, FLT_MAX),
-    Row::of<&Self::m_restitution>("Restitution", 0.1f, 0.0f, FLT_MAX),
-    Row::of<&Self::m_mass>("Mass", 1.0f, 0.0f, FLT_MAX),
-    Row::of<&Self::m_positionFactor>("Position Factor", fw::Vec3(1.0f, 1.0f, 1.0f)),
-    Row::of<&Self::m_rotationFactor>("Rotation Factor", fw::Vec3(1.0f, 1.0f, 1.0f)),
-    Row::of<&Self::m_alwaysActive>("Always Active"),
-    Row::of<&Self::m_collide>("Collide").output(),
-    Row::of<&Self::m_frictionCutoff>("Friction Cutoff"),
+constinit const JXModelComponentPhysics3DRow JXModelComponentPhysics3D::kAttributes[] = {
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_objectType>("Object Type").overridable(),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_created>("Created").output(),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_affectedAsset>("Affected Asset").overridable(),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_friction>("Friction", 0.5f, 0.0f, FLT_MAX),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_restitution>("Restitution", 0.1f, 0.0f, FLT_MAX),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_mass>("Mass", 1.0f, 0.0f, FLT_MAX),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_positionFactor>("Position Factor", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_rotationFactor>("Rotation Factor", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_alwaysActive>("Always Active"),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_collide>("Collide").output(),
+    JXModelComponentPhysics3DRow::of<&JXModelComponentPhysics3D::m_frictionCutoff>("Friction Cutoff"),
 };
 
 JXModelComponentPhysics3D::JXModelComponentPhysics3D(const std::string& name)

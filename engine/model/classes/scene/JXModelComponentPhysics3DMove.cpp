@@ -5,14 +5,14 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentPhysics3DMove>;
+using JXModelComponentPhysics3DMoveRow = JXAttributeRow<JXModelComponentPhysics3DMove>;
 
-constinit const Row JXModelComponentPhysics3DMove::kAttributes[] = {
-    Row::of<&JXModelComponentPhysics3DMove::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentPhysics3DMove::m_affectedDirection>("Affected Direction"),
-    Row::of<&JXModelComponentPhysics3DMove::m_linearVelocity>("Linear Velocity").input(),
-    Row::of<&JXModelComponentPhysics3DMove::m_angularVelocity>("Angular Velocity").input(),
-    Row::of<&JXModelComponentPhysics3DMove::m_duration>("Duration"),
+constinit const JXModelComponentPhysics3DMoveRow JXModelComponentPhysics3DMove::kAttributes[] = {
+    JXModelComponentPhysics3DMoveRow::of<&JXModelComponentPhysics3DMove::m_enabled>("Enabled").input(),
+    JXModelComponentPhysics3DMoveRow::of<&JXModelComponentPhysics3DMove::m_affectedDirection>("Affected Direction"),
+    JXModelComponentPhysics3DMoveRow::of<&JXModelComponentPhysics3DMove::m_linearVelocity>("Linear Velocity").input(),
+    JXModelComponentPhysics3DMoveRow::of<&JXModelComponentPhysics3DMove::m_angularVelocity>("Angular Velocity").input(),
+    JXModelComponentPhysics3DMoveRow::of<&JXModelComponentPhysics3DMove::m_duration>("Duration"),
 };
 
 JXModelComponentPhysics3DMove::JXModelComponentPhysics3DMove(const std::string& name)

@@ -3,10 +3,10 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentPostEffects>;
+using JXModelComponentPostEffectsRow = JXAttributeRow<JXModelComponentPostEffects>;
 
-constinit const Row JXModelComponentPostEffects::kAttributes[] = {
-    Row::of<&JXModelComponentPostEffects::m_enabled>("Enabled", true).input(),
+constinit const JXModelComponentPostEffectsRow JXModelComponentPostEffects::kAttributes[] = {
+    JXModelComponentPostEffectsRow::of<&JXModelComponentPostEffects::m_enabled>("Enabled", true).input(),
 };
 
 JXModelComponentPostEffects::JXModelComponentPostEffects(const std::string& name)

@@ -3,10 +3,10 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentRemove>;
+using JXModelComponentRemoveRow = JXAttributeRow<JXModelComponentRemove>;
 
-constinit const Row JXModelComponentRemove::kAttributes[] = {
-    Row::of<&JXModelComponentRemove::m_enabled>("Enabled").input(),
+constinit const JXModelComponentRemoveRow JXModelComponentRemove::kAttributes[] = {
+    JXModelComponentRemoveRow::of<&JXModelComponentRemove::m_enabled>("Enabled").input(),
 };
 
 JXModelComponentRemove::JXModelComponentRemove(const std::string& name)

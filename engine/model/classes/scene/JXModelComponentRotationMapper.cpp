@@ -3,10 +3,10 @@
 #include "JXAttributeAnimation.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentRotationMapper>;
+using JXModelComponentRotationMapperRow = JXAttributeRow<JXModelComponentRotationMapper>;
 
-constinit const Row JXModelComponentRotationMapper::kAttributes[] = {
-    Row::of<&JXModelComponentRotationMapper::m_animation>("Animation"),
+constinit const JXModelComponentRotationMapperRow JXModelComponentRotationMapper::kAttributes[] = {
+    JXModelComponentRotationMapperRow::of<&JXModelComponentRotationMapper::m_animation>("Animation"),
 };
 
 JXModelComponentRotationMapper::JXModelComponentRotationMapper(const std::string& name)

@@ -3,12 +3,12 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentScore>;
+using JXModelComponentScoreRow = JXAttributeRow<JXModelComponentScore>;
 
-constinit const Row JXModelComponentScore::kAttributes[] = {
-    Row::of<&JXModelComponentScore::m_resetCoins>("Reset Coins"),
-    Row::of<&JXModelComponentScore::m_resetPoints>("Reset Points"),
-    Row::of<&JXModelComponentScore::m_resetDistance>("Reset Distance"),
+constinit const JXModelComponentScoreRow JXModelComponentScore::kAttributes[] = {
+    JXModelComponentScoreRow::of<&JXModelComponentScore::m_resetCoins>("Reset Coins"),
+    JXModelComponentScoreRow::of<&JXModelComponentScore::m_resetPoints>("Reset Points"),
+    JXModelComponentScoreRow::of<&JXModelComponentScore::m_resetDistance>("Reset Distance"),
 };
 
 JXModelComponentScore::JXModelComponentScore(const std::string& name)

@@ -6,15 +6,15 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentShape>;
+using JXModelComponentShapeRow = JXAttributeRow<JXModelComponentShape>;
 
-constinit const Row JXModelComponentShape::kAttributes[] = {
-    Row::of<&JXModelComponentShape::m_collisionShape>("Collision Shape"),
-    Row::of<&JXModelComponentShape::m_collisionMesh>("Collision Mesh"),
-    Row::of<&JXModelComponentShape::m_position>("Position"),
-    Row::of<&JXModelComponentShape::m_rotation>("Rotation"),
-    Row::of<&JXModelComponentShape::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
-    Row::of<&JXModelComponentShape::m_shapeAlwaysVisible>("Shape Always Visible"),
+constinit const JXModelComponentShapeRow JXModelComponentShape::kAttributes[] = {
+    JXModelComponentShapeRow::of<&JXModelComponentShape::m_collisionShape>("Collision Shape"),
+    JXModelComponentShapeRow::of<&JXModelComponentShape::m_collisionMesh>("Collision Mesh"),
+    JXModelComponentShapeRow::of<&JXModelComponentShape::m_position>("Position"),
+    JXModelComponentShapeRow::of<&JXModelComponentShape::m_rotation>("Rotation"),
+    JXModelComponentShapeRow::of<&JXModelComponentShape::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    JXModelComponentShapeRow::of<&JXModelComponentShape::m_shapeAlwaysVisible>("Shape Always Visible"),
 };
 
 JXModelComponentShape::JXModelComponentShape(const std::string& name)

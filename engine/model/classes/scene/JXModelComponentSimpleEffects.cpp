@@ -6,13 +6,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentSimpleEffects>;
+using JXModelComponentSimpleEffectsRow = JXAttributeRow<JXModelComponentSimpleEffects>;
 
-constinit const Row JXModelComponentSimpleEffects::kAttributes[] = {
-    Row::of<&JXModelComponentSimpleEffects::m_kernelEffect>("Kernel Effect"),
-    Row::of<&JXModelComponentSimpleEffects::m_kernelOffset>("Kernel Offset"),
-    Row::of<&JXModelComponentSimpleEffects::m_grayscale>("Grayscale"),
-    Row::of<&JXModelComponentSimpleEffects::m_pixelateAmount>("Pixelate Amount"),
+constinit const JXModelComponentSimpleEffectsRow JXModelComponentSimpleEffects::kAttributes[] = {
+    JXModelComponentSimpleEffectsRow::of<&JXModelComponentSimpleEffects::m_kernelEffect>("Kernel Effect"),
+    JXModelComponentSimpleEffectsRow::of<&JXModelComponentSimpleEffects::m_kernelOffset>("Kernel Offset"),
+    JXModelComponentSimpleEffectsRow::of<&JXModelComponentSimpleEffects::m_grayscale>("Grayscale"),
+    JXModelComponentSimpleEffectsRow::of<&JXModelComponentSimpleEffects::m_pixelateAmount>("Pixelate Amount"),
 };
 
 JXModelComponentSimpleEffects::JXModelComponentSimpleEffects(const std::string& name)

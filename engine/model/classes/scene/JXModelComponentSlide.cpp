@@ -6,13 +6,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentSlide>;
+using JXModelComponentSlideRow = JXAttributeRow<JXModelComponentSlide>;
 
-constinit const Row JXModelComponentSlide::kAttributes[] = {
-    Row::of<&JXModelComponentSlide::m_collisionShape>("Collision Shape"),
-    Row::of<&JXModelComponentSlide::m_animation>("Animation"),
-    Row::of<&JXModelComponentSlide::m_event>("Event"),
-    Row::of<&JXModelComponentSlide::m_slideSound>("Slide Sound"),
+constinit const JXModelComponentSlideRow JXModelComponentSlide::kAttributes[] = {
+    JXModelComponentSlideRow::of<&JXModelComponentSlide::m_collisionShape>("Collision Shape"),
+    JXModelComponentSlideRow::of<&JXModelComponentSlide::m_animation>("Animation"),
+    JXModelComponentSlideRow::of<&JXModelComponentSlide::m_event>("Event"),
+    JXModelComponentSlideRow::of<&JXModelComponentSlide::m_slideSound>("Slide Sound"),
 };
 
 JXModelComponentSlide::JXModelComponentSlide(const std::string& name)

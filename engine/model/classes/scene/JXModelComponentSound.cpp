@@ -5,14 +5,14 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentSound>;
+using JXModelComponentSoundRow = JXAttributeRow<JXModelComponentSound>;
 
-constinit const Row JXModelComponentSound::kAttributes[] = {
-    Row::of<&JXModelComponentSound::m_enable>("Enable").input(),
-    Row::of<&JXModelComponentSound::m_sound>("Sound"),
-    Row::of<&JXModelComponentSound::m_volume>("Volume", 1.0f, 0.0f, 1.0f),
-    Row::of<&JXModelComponentSound::m_looped>("Looped"),
-    Row::of<&JXModelComponentSound::m_overlapping>("Overlapping", true),
+constinit const JXModelComponentSoundRow JXModelComponentSound::kAttributes[] = {
+    JXModelComponentSoundRow::of<&JXModelComponentSound::m_enable>("Enable").input(),
+    JXModelComponentSoundRow::of<&JXModelComponentSound::m_sound>("Sound"),
+    JXModelComponentSoundRow::of<&JXModelComponentSound::m_volume>("Volume", 1.0f, 0.0f, 1.0f),
+    JXModelComponentSoundRow::of<&JXModelComponentSound::m_looped>("Looped"),
+    JXModelComponentSoundRow::of<&JXModelComponentSound::m_overlapping>("Overlapping", true),
 };
 
 JXModelComponentSound::JXModelComponentSound(const std::string& name)

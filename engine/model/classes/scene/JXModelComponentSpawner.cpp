@@ -7,14 +7,14 @@
 #include "JXAttributeTable.h"
 #include "JXModelController.h"
 
-using Row = JXAttributeRow<JXModelComponentSpawner>;
+using JXModelComponentSpawnerRow = JXAttributeRow<JXModelComponentSpawner>;
 
-constinit const Row JXModelComponentSpawner::kAttributes[] = {
-    Row::of<&JXModelComponentSpawner::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentSpawner::m_object>("Object").output(),
-    Row::of<&JXModelComponentSpawner::m_spawnRate>("Spawn Rate", 1.0f).variance(),
-    Row::of<&JXModelComponentSpawner::m_spawnAction>("Spawn Action"),
-    Row::of<&JXModelComponentSpawner::m_spawnAsset>("Spawn Asset"),
+constinit const JXModelComponentSpawnerRow JXModelComponentSpawner::kAttributes[] = {
+    JXModelComponentSpawnerRow::of<&JXModelComponentSpawner::m_enabled>("Enabled").input(),
+    JXModelComponentSpawnerRow::of<&JXModelComponentSpawner::m_object>("Object").output(),
+    JXModelComponentSpawnerRow::of<&JXModelComponentSpawner::m_spawnRate>("Spawn Rate", 1.0f).variance(),
+    JXModelComponentSpawnerRow::of<&JXModelComponentSpawner::m_spawnAction>("Spawn Action"),
+    JXModelComponentSpawnerRow::of<&JXModelComponentSpawner::m_spawnAsset>("Spawn Asset"),
 };
 
 JXModelComponentSpawner::JXModelComponentSpawner(const std::string& name)

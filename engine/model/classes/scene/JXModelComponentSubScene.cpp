@@ -7,16 +7,15 @@
 #include "JXAttributeVector3D.h"
 #include "JXModelSubScene.h"
 
-using Row = JXAttributeRow<JXModelComponentSubScene>;
-using Self = JXModelComponentSubScene;
+using JXModelComponentSubSceneRow = JXAttributeRow<JXModelComponentSubScene>;
 
-constinit const Row JXModelComponentSubScene::kAttributes[] = {
-    Row::of<&Self::m_scene>("Scene"),
-    Row::of<&Self::m_enabled>("Enabled").input(),
-    Row::of<&Self::m_animation>("Animation").input(),
-    Row::of<&Self::m_position>("Position"),
-    Row::of<&Self::m_rotation>("Rotation"),
-    Row::of<&Self::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
+constinit const JXModelComponentSubSceneRow JXModelComponentSubScene::kAttributes[] = {
+    JXModelComponentSubSceneRow::of<&JXModelComponentSubScene::m_scene>("Scene"),
+    JXModelComponentSubSceneRow::of<&JXModelComponentSubScene::m_enabled>("Enabled").input(),
+    JXModelComponentSubSceneRow::of<&JXModelComponentSubScene::m_animation>("Animation").input(),
+    JXModelComponentSubSceneRow::of<&JXModelComponentSubScene::m_position>("Position"),
+    JXModelComponentSubSceneRow::of<&JXModelComponentSubScene::m_rotation>("Rotation"),
+    JXModelComponentSubSceneRow::of<&JXModelComponentSubScene::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
 };
 
 JXModelComponentSubScene::JXModelComponentSubScene(const std::string& name)

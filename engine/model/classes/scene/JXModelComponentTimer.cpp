@@ -4,12 +4,12 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentTimer>;
+using JXModelComponentTimerRow = JXAttributeRow<JXModelComponentTimer>;
 
-constinit const Row JXModelComponentTimer::kAttributes[] = {
-    Row::of<&JXModelComponentTimer::m_timeout>("Timeout").output(),
-    Row::of<&JXModelComponentTimer::m_timer>("Timer").variance(),
-    Row::of<&JXModelComponentTimer::m_time>("Time").output(),
+constinit const JXModelComponentTimerRow JXModelComponentTimer::kAttributes[] = {
+    JXModelComponentTimerRow::of<&JXModelComponentTimer::m_timeout>("Timeout").output(),
+    JXModelComponentTimerRow::of<&JXModelComponentTimer::m_timer>("Timer").variance(),
+    JXModelComponentTimerRow::of<&JXModelComponentTimer::m_time>("Time").output(),
 };
 
 JXModelComponentTimer::JXModelComponentTimer(const std::string& name)

@@ -3,12 +3,12 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentTouch>;
+using JXModelComponentTouchRow = JXAttributeRow<JXModelComponentTouch>;
 
-constinit const Row JXModelComponentTouch::kAttributes[] = {
-    Row::of<&JXModelComponentTouch::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentTouch::m_pressed>("Pressed").output(),
-    Row::of<&JXModelComponentTouch::m_released>("Released").output(),
+constinit const JXModelComponentTouchRow JXModelComponentTouch::kAttributes[] = {
+    JXModelComponentTouchRow::of<&JXModelComponentTouch::m_enabled>("Enabled").input(),
+    JXModelComponentTouchRow::of<&JXModelComponentTouch::m_pressed>("Pressed").output(),
+    JXModelComponentTouchRow::of<&JXModelComponentTouch::m_released>("Released").output(),
 };
 
 JXModelComponentTouch::JXModelComponentTouch(const std::string& name)

@@ -8,16 +8,16 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 
-using Row = JXAttributeRow<JXModelComponentTrail>;
+using JXModelComponentTrailRow = JXAttributeRow<JXModelComponentTrail>;
 
-constinit const Row JXModelComponentTrail::kAttributes[] = {
-    Row::of<&JXModelComponentTrail::m_enabled>("Enabled").input(),
-    Row::of<&JXModelComponentTrail::m_position>("Position"),
-    Row::of<&JXModelComponentTrail::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&JXModelComponentTrail::m_texture>("Texture"),
-    Row::of<&JXModelComponentTrail::m_fade>("Fade", 1.0f),
-    Row::of<&JXModelComponentTrail::m_width>("Width", 30.0f),
-    Row::of<&JXModelComponentTrail::m_blending>("Blending"),
+constinit const JXModelComponentTrailRow JXModelComponentTrail::kAttributes[] = {
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_enabled>("Enabled").input(),
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_position>("Position"),
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_texture>("Texture"),
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_fade>("Fade", 1.0f),
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_width>("Width", 30.0f),
+    JXModelComponentTrailRow::of<&JXModelComponentTrail::m_blending>("Blending"),
 };
 
 JXModelComponentTrail::JXModelComponentTrail(const std::string& name)

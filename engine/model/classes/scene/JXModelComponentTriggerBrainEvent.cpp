@@ -11,14 +11,14 @@
 #include <climits>
 #include <cstdlib>
 
-using Row = JXAttributeRow<JXModelComponentTriggerBrainEvent>;
+using JXModelComponentTriggerBrainEventRow = JXAttributeRow<JXModelComponentTriggerBrainEvent>;
 
-constinit const Row JXModelComponentTriggerBrainEvent::kAttributes[] = {
-    Row::of<&JXModelComponentTriggerBrainEvent::m_asset>("Asset"),
-    Row::of<&JXModelComponentTriggerBrainEvent::m_global>("Global"),
-    Row::of<&JXModelComponentTriggerBrainEvent::m_event>("Event"),
-    Row::of<&JXModelComponentTriggerBrainEvent::m_ignoreRules>("Ignore Rules"),
-    Row::of<&JXModelComponentTriggerBrainEvent::m_enabled>("Enabled").input(),
+constinit const JXModelComponentTriggerBrainEventRow JXModelComponentTriggerBrainEvent::kAttributes[] = {
+    JXModelComponentTriggerBrainEventRow::of<&JXModelComponentTriggerBrainEvent::m_asset>("Asset"),
+    JXModelComponentTriggerBrainEventRow::of<&JXModelComponentTriggerBrainEvent::m_global>("Global"),
+    JXModelComponentTriggerBrainEventRow::of<&JXModelComponentTriggerBrainEvent::m_event>("Event"),
+    JXModelComponentTriggerBrainEventRow::of<&JXModelComponentTriggerBrainEvent::m_ignoreRules>("Ignore Rules"),
+    JXModelComponentTriggerBrainEventRow::of<&JXModelComponentTriggerBrainEvent::m_enabled>("Enabled").input(),
 };
 
 JXModelComponentTriggerBrainEvent::JXModelComponentTriggerBrainEvent(const std::string& name)

@@ -4,13 +4,13 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelComponentWakeup>;
+using JXModelComponentWakeupRow = JXAttributeRow<JXModelComponentWakeup>;
 
-constinit const Row JXModelComponentWakeup::kAttributes[] = {
-    Row::of<&JXModelComponentWakeup::m_wakeUp>("Wake Up"),
-    Row::of<&JXModelComponentWakeup::m_wakeupDistance>("Wakeup Distance"),
-    Row::of<&JXModelComponentWakeup::m_sleep>("Sleep"),
-    Row::of<&JXModelComponentWakeup::m_sleepDistance>("Sleep Distance"),
+constinit const JXModelComponentWakeupRow JXModelComponentWakeup::kAttributes[] = {
+    JXModelComponentWakeupRow::of<&JXModelComponentWakeup::m_wakeUp>("Wake Up"),
+    JXModelComponentWakeupRow::of<&JXModelComponentWakeup::m_wakeupDistance>("Wakeup Distance"),
+    JXModelComponentWakeupRow::of<&JXModelComponentWakeup::m_sleep>("Sleep"),
+    JXModelComponentWakeupRow::of<&JXModelComponentWakeup::m_sleepDistance>("Sleep Distance"),
 };
 
 JXModelComponentWakeup::JXModelComponentWakeup(const std::string& name)

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXModelEntity>;
+using JXModelEntityRow = JXAttributeRow<JXModelEntity>;
 
 fw::Vec3 animatedValue(const JXAttributeVector3D* attribute, float time)
 {
@@ -31,15 +31,15 @@ void setVector(JXAttributeVector3D* attribute, const fw::Vec3& value)
 
 }  // namespace
 
-constinit const Row JXModelEntity::kAttributes[] = {
-    Row::of<&JXModelEntity::m_position>("Position"),
-    Row::of<&JXModelEntity::m_rotation>("Rotation"),
-    Row::of<&JXModelEntity::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
-    Row::of<&JXModelEntity::m_hidden>("Hidden"),
-    Row::of<&JXModelEntity::m_locked>("Locked"),
-    Row::of<&JXModelEntity::m_duration>("Duration", 100),
-    Row::of<&JXModelEntity::m_looped>("Looped"),
-    Row::of<&JXModelEntity::m_globalZ>("Global Z"),
+constinit const JXModelEntityRow JXModelEntity::kAttributes[] = {
+    JXModelEntityRow::of<&JXModelEntity::m_position>("Position"),
+    JXModelEntityRow::of<&JXModelEntity::m_rotation>("Rotation"),
+    JXModelEntityRow::of<&JXModelEntity::m_scale>("Scale", fw::Vec3(1.0f, 1.0f, 1.0f)),
+    JXModelEntityRow::of<&JXModelEntity::m_hidden>("Hidden"),
+    JXModelEntityRow::of<&JXModelEntity::m_locked>("Locked"),
+    JXModelEntityRow::of<&JXModelEntity::m_duration>("Duration", 100),
+    JXModelEntityRow::of<&JXModelEntity::m_looped>("Looped"),
+    JXModelEntityRow::of<&JXModelEntity::m_globalZ>("Global Z"),
 };
 
 JXModelEntity::JXModelEntity(const std::string& name)

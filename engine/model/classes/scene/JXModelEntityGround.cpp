@@ -13,8 +13,7 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXModelEntityGround>;
-using Self = JXModelEntityGround;
+using JXModelEntityGroundRow = JXAttributeRow<JXModelEntityGround>;
 
 constexpr float kLowest = std::numeric_limits<float>::lowest();
 constexpr float kHighest = std::numeric_limits<float>::max();
@@ -22,17 +21,17 @@ constexpr float kHighest = std::numeric_limits<float>::max();
 }  // namespace
 
 // Creation order, which is also the order the attributes are saved in.
-constinit const Row JXModelEntityGround::kAttributes[] = {
-    Row::of<&Self::m_groundType>("Ground Type"),
-    Row::of<&Self::m_texture>("Texture"),
-    Row::of<&Self::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
-    Row::of<&Self::m_textureScale>("Texture Scale", fw::Vec2(1.0f, 1.0f)),
-    Row::of<&Self::m_textureOffset>("Texture Offset", fw::Vec2(0.0f, 0.0f)),
-    Row::of<&Self::m_infinite>("Infinite", false),
-    Row::of<&Self::m_length>("Length", 0.0f, 0.0f, 300.0f),
-    Row::of<&Self::m_width>("Width", 0.0f, 0.0f, 300.0f),
-    Row::of<&Self::m_lengthHidden>("LengthHidden", 0.0f, kLowest, kHighest),
-    Row::of<&Self::m_widthHidden>("WidthHidden", 0.0f, kLowest, kHighest),
+constinit const JXModelEntityGroundRow JXModelEntityGround::kAttributes[] = {
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_groundType>("Ground Type"),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_texture>("Texture"),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_color>("Color", fw::Color4F(255.0f, 255.0f, 255.0f, 255.0f)),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_textureScale>("Texture Scale", fw::Vec2(1.0f, 1.0f)),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_textureOffset>("Texture Offset", fw::Vec2(0.0f, 0.0f)),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_infinite>("Infinite", false),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_length>("Length", 0.0f, 0.0f, 300.0f),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_width>("Width", 0.0f, 0.0f, 300.0f),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_lengthHidden>("LengthHidden", 0.0f, kLowest, kHighest),
+    JXModelEntityGroundRow::of<&JXModelEntityGround::m_widthHidden>("WidthHidden", 0.0f, kLowest, kHighest),
 };
 
 JXModelEntityGround::JXModelEntityGround(const std::string& name)

@@ -11,8 +11,7 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXModelEntityLinker>;
-using Self = JXModelEntityLinker;
+using JXModelEntityLinkerRow = JXAttributeRow<JXModelEntityLinker>;
 
 constinit const JXKey kEntityAKey{"entityA"};
 constinit const JXKey kEntityBKey{"entityB"};
@@ -31,11 +30,11 @@ void readEnd(const JXMessagePackMap& map, const JXKey& key, JXAttributeEntityAss
 }  // namespace
 
 // Creation order, which is also the order the attributes are saved in.
-constinit const Row JXModelEntityLinker::kAttributes[] = {
-    Row::of<&Self::m_entityA>("Entity A"),
-    Row::of<&Self::m_entityB>("Entity B"),
-    Row::of<&Self::m_type>("Type"),
-    Row::of<&Self::m_hingeAxis>("Hinge Axis"),
+constinit const JXModelEntityLinkerRow JXModelEntityLinker::kAttributes[] = {
+    JXModelEntityLinkerRow::of<&JXModelEntityLinker::m_entityA>("Entity A"),
+    JXModelEntityLinkerRow::of<&JXModelEntityLinker::m_entityB>("Entity B"),
+    JXModelEntityLinkerRow::of<&JXModelEntityLinker::m_type>("Type"),
+    JXModelEntityLinkerRow::of<&JXModelEntityLinker::m_hingeAxis>("Hinge Axis"),
 };
 
 JXModelEntityLinker::JXModelEntityLinker(const std::string& name)

@@ -5,10 +5,10 @@
 
 #include <limits>
 
-using Row = JXAttributeRow<JXModelEntityPointLight>;
+using JXModelEntityPointLightRow = JXAttributeRow<JXModelEntityPointLight>;
 
-constinit const Row JXModelEntityPointLight::kAttributes[] = {
-    Row::of<&JXModelEntityPointLight::m_range>("Range", 10.0f, 0.0f, std::numeric_limits<float>::max()),
+constinit const JXModelEntityPointLightRow JXModelEntityPointLight::kAttributes[] = {
+    JXModelEntityPointLightRow::of<&JXModelEntityPointLight::m_range>("Range", 10.0f, 0.0f, std::numeric_limits<float>::max()),
 };
 
 JXModelEntityPointLight::JXModelEntityPointLight(const std::string& name)

@@ -5,11 +5,11 @@
 
 #include <limits>
 
-using Row = JXAttributeRow<JXModelEntitySpotLight>;
+using JXModelEntitySpotLightRow = JXAttributeRow<JXModelEntitySpotLight>;
 
-constinit const Row JXModelEntitySpotLight::kAttributes[] = {
-    Row::of<&JXModelEntitySpotLight::m_range>("Range", 50.0f, 0.0f, std::numeric_limits<float>::max()),
-    Row::of<&JXModelEntitySpotLight::m_cutOffAngle>("Cut Off Angle", 45.0f, 0.0f, 180.0f),
+constinit const JXModelEntitySpotLightRow JXModelEntitySpotLight::kAttributes[] = {
+    JXModelEntitySpotLightRow::of<&JXModelEntitySpotLight::m_range>("Range", 50.0f, 0.0f, std::numeric_limits<float>::max()),
+    JXModelEntitySpotLightRow::of<&JXModelEntitySpotLight::m_cutOffAngle>("Cut Off Angle", 45.0f, 0.0f, 180.0f),
 };
 
 JXModelEntitySpotLight::JXModelEntitySpotLight(const std::string& name)

@@ -6,14 +6,14 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 
-using Row = JXAttributeRow<JXModelLevelBorder>;
+using JXModelLevelBorderRow = JXAttributeRow<JXModelLevelBorder>;
 
-constinit const Row JXModelLevelBorder::kAttributes[] = {
-    Row::of<&JXModelLevelBorder::m_drawPath>("Draw Path", true),
-    Row::of<&JXModelLevelBorder::m_borderType>("Border Type", 2),
-    Row::of<&JXModelLevelBorder::m_borderIndex>("Border Index"),
-    Row::of<&JXModelLevelBorder::m_drawShape>("Draw Shape"),
-    Row::of<&JXModelLevelBorder::m_texture>("Texture"),
+constinit const JXModelLevelBorderRow JXModelLevelBorder::kAttributes[] = {
+    JXModelLevelBorderRow::of<&JXModelLevelBorder::m_drawPath>("Draw Path", true),
+    JXModelLevelBorderRow::of<&JXModelLevelBorder::m_borderType>("Border Type", 2),
+    JXModelLevelBorderRow::of<&JXModelLevelBorder::m_borderIndex>("Border Index"),
+    JXModelLevelBorderRow::of<&JXModelLevelBorder::m_drawShape>("Draw Shape"),
+    JXModelLevelBorderRow::of<&JXModelLevelBorder::m_texture>("Texture"),
 };
 
 JXModelLevelBorder::JXModelLevelBorder(const std::string& name)

@@ -16,12 +16,11 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXModelLevelPath>;
-using Self = JXModelLevelPath;
+using JXModelLevelPathRow = JXAttributeRow<JXModelLevelPath>;
 
 constexpr const char* kChildrenPosMapKey = "childrenPosMap";
-constexpr float kLowest = std::numeric_limits<float>::lowest();
-constexpr float kHighest = std::numeric_limits<float>::max();
+constexpr float kLevelPathLowest = std::numeric_limits<float>::lowest();
+constexpr float kLevelPathHighest = std::numeric_limits<float>::max();
 
 float pathParameterOf(const msgpack::object& value)
 {
@@ -42,14 +41,14 @@ float pathParameterOf(const msgpack::object& value)
 
 // Creation order, which is also the order the attributes are saved in. The two specular values
 // get their range silently after the others exist.
-constinit const Row JXModelLevelPath::kAttributes[] = {
-    Row::of<&Self::m_texture>("Texture"),
-    Row::of<&Self::m_shape>("Shape"),
-    Row::of<&Self::m_physics>("Physics", false),
-    Row::of<&Self::m_material>("Material"),
-    Row::of<&Self::m_incandescence>("Incandescence", 0.0f),
-    Row::of<&Self::m_specularIntensity>("Specular Intensity", 0.0f, kLowest, kHighest),
-    Row::of<&Self::m_specularHardness>("Specular Hardness", 0.0f, kLowest, kHighest),
+constinit const JXModelLevelPathRow JXModelLevelPath::kAttributes[] = {
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_texture>("Texture"),
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_shape>("Shape"),
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_physics>("Physics", false),
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_material>("Material"),
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_incandescence>("Incandescence", 0.0f),
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_specularIntensity>("Specular Intensity", 0.0f, kLevelPathLowest, kLevelPathHighest),
+    JXModelLevelPathRow::of<&JXModelLevelPath::m_specularHardness>("Specular Hardness", 0.0f, kLevelPathLowest, kLevelPathHighest),
 };
 
 JXModelLevelPath::JXModelLevelPath(const std::string& name)

@@ -6,16 +6,16 @@
 
 namespace {
 
-using Row = JXAttributeRow<JXModelLightSun>;
+using JXModelLightSunRow = JXAttributeRow<JXModelLightSun>;
 
 constexpr const char* kLightColor = "Light Color";
 
 }  // namespace
 
-constinit const Row JXModelLightSun::kAttributes[] = {
-    Row::of<&JXModelLightSun::m_ambientColor>("Ambient Color"),
-    Row::of<&JXModelLightSun::m_shadowDistance>("Shadow Distance", 2500.0f),
-    Row::of<&JXModelLightSun::m_shadowIntensity>("Shadow Intensity", 0.65f, 0.0f, 3.0f),
+constinit const JXModelLightSunRow JXModelLightSun::kAttributes[] = {
+    JXModelLightSunRow::of<&JXModelLightSun::m_ambientColor>("Ambient Color"),
+    JXModelLightSunRow::of<&JXModelLightSun::m_shadowDistance>("Shadow Distance", 2500.0f),
+    JXModelLightSunRow::of<&JXModelLightSun::m_shadowIntensity>("Shadow Intensity", 0.65f, 0.0f, 3.0f),
 };
 
 JXModelLightSun::JXModelLightSun(const std::string& name)
