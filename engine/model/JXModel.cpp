@@ -47,6 +47,12 @@ ClassKeyIds& classKeyIds(std::uint32_t typeId)
     return classes[typeId];
 }
 
+// The keys of a model's connection map that are not attribute sub-maps.
+bool isConnectionMapKeyName(const std::string& name)
+{
+    return name == jxkeys::kId.getName() || name == jxkeys::kChildren.getName();
+}
+
 // The attribute list as it stood when an unpack began: an attribute's unpack may add or remove
 // attributes of its model, and the walk visits exactly those listed at its start. A list of up
 // to kInline attributes is copied onto the stack, so that a model's unpack allocates nothing for
@@ -239,14 +245,32 @@ void JXModel::packConnections(JXMessagePackMap& map) const
     }
 }
 
+bool JXModel::connectionMapSkipsAttributes(const JXMessagePackMap& map) const
+{
+    if (m_connectionKeyNamedAttributes != 0) {
+        return false;
+    }
+    // Only an attribute named "id" or "children" could read those entries, and an unknown name
+    // (id -1) never reads a key.
+    const std::int32_t idKey = jxkeys::kId.findId();
+    const std::int32_t childrenKey = jxkeys::kChildren.findId();
+    return std::all_of(map.getEntries().begin(), map.getEntries().end(), [&](const auto& entry) {
+        return entry.first == idKey || entry.first == childrenKey || entry.first == -1;
+    });
+}
+
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
-    resolveAttributeKeys();
-    SubMapScratch scratch;
-    JXMessagePackMap& attributeMap = scratch.map();
-    for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
-        if (map.getMap(attribute->getKey(), attributeMap)) {
-            attribute->unpackConnections(attributeMap);
+    // Most models have no links of their own: a map of only "id" and "children" leaves every
+    // attribute as it is, and walking them would only touch memory the load has long left.
+    if (!connectionMapSkipsAttributes(map)) {
+        resolveAttributeKeys();
+        SubMapScratch scratch;
+        JXMessagePackMap& attributeMap = scratch.map();
+        for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
+            if (map.getMap(attribute->getKey(), attributeMap)) {
+                attribute->unpackConnections(attributeMap);
+            }
         }
     }
     std::vector<std::uint32_t> childIds;
@@ -314,6 +338,9 @@ void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
     } else {
         m_attributes.push_back(attribute);
     }
+    if (isConnectionMapKeyName(attribute->getName())) {
+        ++m_connectionKeyNamedAttributes;
+    }
     attribute->setModel(this);
 }
 
@@ -324,10 +351,23 @@ void JXModel::removeAttribute(JXBaseAttribute* attribute)
         return;
     }
     m_attributes.erase(it);
+    if (isConnectionMapKeyName(attribute->getName())) {
+        --m_connectionKeyNamedAttributes;
+    }
     if (attribute == m_nameAttribute) {
         m_nameAttribute = nullptr;
     }
     attribute->setModel(nullptr);
+}
+
+void JXModel::attributeRenamed(const std::string& oldName, const std::string& newName)
+{
+    if (isConnectionMapKeyName(oldName)) {
+        --m_connectionKeyNamedAttributes;
+    }
+    if (isConnectionMapKeyName(newName)) {
+        ++m_connectionKeyNamedAttributes;
+    }
 }
 
 JXBaseAttribute* JXModel::getAttribute(const std::string& name) const

@@ -129,6 +129,10 @@ private:
     friend class JXBaseAttribute;
 
     bool isHeldByShared() const { return !weak_from_this().expired(); }
+    // Keeps the count of attributes named like a key of the model's own connection map.
+    void attributeRenamed(const std::string& oldName, const std::string& newName);
+    // True when the connection map holds nothing that an attribute of this model reads.
+    bool connectionMapSkipsAttributes(const JXMessagePackMap& map) const;
     // Fills the attributes' key id caches from what earlier models of the class looked up.
     void resolveAttributeKeys() const;
     void purgeParents();
@@ -143,6 +147,9 @@ private:
     std::vector<JXBaseAttribute*> m_referencingAttributes;
     std::vector<std::shared_ptr<JXModel>> m_children;
     std::vector<JXModelConsumer*> m_consumers;
+    // Attributes named "id" or "children": the keys a connection map holds besides the attributes'
+    // own sub-maps. Almost always 0.
+    std::uint32_t m_connectionKeyNamedAttributes = 0;
 };
 
 // Adds the clone to the store when the source is registered there.
