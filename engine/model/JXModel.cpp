@@ -299,7 +299,11 @@ void JXModel::setId(std::int32_t id)
     }
     const std::int32_t oldId = m_id;
     m_id = id;
-    JXModelController::getInstance()->changeModelId(getSelf(), oldId);
+    // A model in no store's id map (a new model reading its id from the data) has nothing to
+    // re-key.
+    if (m_storeEntries != 0) {
+        JXModelController::getInstance()->changeModelId(getSelf(), oldId);
+    }
 }
 
 std::string JXModel::getName() const
@@ -327,10 +331,16 @@ std::shared_ptr<const JXModel> JXModel::getSelf() const
 void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
 {
     assert(attribute);
-    if (std::find(m_attributes.begin(), m_attributes.end(), attribute) != m_attributes.end()) {
-        return;
+    // One pass for both checks: a model builds its attribute list one addition at a time.
+    const std::string& name = attribute->getName();
+    bool nameTaken = false;
+    for (const JXBaseAttribute* listed : m_attributes) {
+        if (listed == attribute) {
+            return;
+        }
+        nameTaken = nameTaken || listed->getName() == name;
     }
-    if (getAttribute(attribute->getName())) {
+    if (nameTaken) {
         throw std::logic_error("JXModel::addAttribute - an attribute with the same name is already added");
     }
     if (index < m_attributes.size()) {
