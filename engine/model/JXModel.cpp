@@ -449,6 +449,12 @@ bool JXModel::hasChild(const JXModel* model, bool recursive) const
     if (!recursive) {
         return false;
     }
+    // Children without children of their own (the usual case when the loader links a child)
+    // settle it without the walk's bookkeeping.
+    const auto hasGrandchildren = [](const auto& child) { return !child->m_children.empty(); };
+    if (std::none_of(m_children.begin(), m_children.end(), hasGrandchildren)) {
+        return false;
+    }
     // Each model's children are searched once: a cycle in the child graph must not make the
     // search endless, nor a deep chain exhaust the call stack.
     std::unordered_set<const JXModel*> visited{this};
