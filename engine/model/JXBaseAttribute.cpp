@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <utility>
 
 std::uint32_t JXBaseAttribute::staticTypeId()
 {
@@ -220,8 +221,11 @@ void JXBaseAttribute::setName(const std::string& name, bool silent)
     if (m_model && m_model->getAttribute(name)) {
         throw std::logic_error("JXBaseAttribute::setName - an attribute with the same name is already added to the model");
     }
-    m_name = name;
+    const std::string oldName = std::exchange(m_name, name);
     m_keyId.clear();
+    if (m_model) {
+        m_model->attributeRenamed(oldName, m_name);
+    }
     if (!silent) {
         valueChanged(kChangeValue);
     }

@@ -193,12 +193,21 @@ bool JXMessagePackMap::getFloatArray(JXKeyRef key, float* out, size_t count) con
     if (array.size != count) {
         throw msgpack::type_error();
     }
-    // Convert everything before writing so that a bad element leaves the output untouched.
-    std::vector<float> values(count);
+    // Convert everything before writing so that a bad element leaves the output untouched. Points,
+    // vectors, colours and rectangles (at most four numbers) convert on the stack: a model's load
+    // reads several of them.
+    constexpr size_t kOnStack = 4;
+    float stackValues[kOnStack];
+    std::vector<float> heapValues;
+    float* values = stackValues;
+    if (count > kOnStack) {
+        heapValues.resize(count);
+        values = heapValues.data();
+    }
     for (size_t i = 0; i < count; ++i) {
         values[i] = array.ptr[i].as<float>();
     }
-    std::copy(values.begin(), values.end(), out);
+    std::copy(values, values + count, out);
     return true;
 }
 
@@ -316,11 +325,17 @@ void JXMessagePackMap::readInto(const msgpack::object& object, JXMessagePackMap&
     if (object.type != msgpack::type::MAP) {
         throw msgpack::type_error();
     }
-    // Every key is checked before out changes, so that a type error leaves it as it was.
+    // Every key is checked before out changes, so that a type error leaves it as it was. The same
+    // pass notes whether the ids ascend without repeats, as stored maps have them.
     const msgpack::object_kv* const pairs = object.via.map.ptr;
+    const auto idAt = [pairs](uint32_t i) { return static_cast<int32_t>(static_cast<uint32_t>(pairs[i].key.via.u64)); };
+    bool ascending = true;
     for (uint32_t i = 0; i < object.via.map.size; ++i) {
         if (pairs[i].key.type != msgpack::type::POSITIVE_INTEGER || pairs[i].key.via.u64 > UINT32_MAX) {
             throw msgpack::type_error();
+        }
+        if (i > 0 && idAt(i) <= idAt(i - 1)) {
+            ascending = false;
         }
     }
     // Refilled in place: a reader that reads one sub-map after another into the same map keeps
@@ -330,13 +345,14 @@ void JXMessagePackMap::readInto(const msgpack::object& object, JXMessagePackMap&
     entries.clear();
     entries.reserve(object.via.map.size);
     for (uint32_t i = 0; i < object.via.map.size; ++i) {
-        entries.emplace_back(static_cast<int32_t>(static_cast<uint32_t>(pairs[i].key.via.u64)), pairs[i].val);
+        entries.emplace_back(idAt(i), pairs[i].val);
     }
-    // Stored maps come sorted; a repeated key keeps its last value, as a put would.
+    if (ascending) {
+        return;
+    }
+    // Otherwise sorted here; a repeated key keeps its last value, as a put would.
     const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(entries.begin(), entries.end(), byId)) {
-        std::stable_sort(entries.begin(), entries.end(), byId);
-    }
+    std::stable_sort(entries.begin(), entries.end(), byId);
     const auto last = std::unique(entries.rbegin(), entries.rend(),
                                   [](const auto& a, const auto& b) { return a.first == b.first; });
     entries.erase(entries.begin(), last.base());

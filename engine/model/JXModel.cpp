@@ -47,6 +47,12 @@ ClassKeyIds& classKeyIds(std::uint32_t typeId)
     return classes[typeId];
 }
 
+// The keys of a model's connection map that are not attribute sub-maps.
+bool isConnectionMapKeyName(const std::string& name)
+{
+    return name == jxkeys::kId.getName() || name == jxkeys::kChildren.getName();
+}
+
 // The attribute list as it stood when an unpack began: an attribute's unpack may add or remove
 // attributes of its model, and the walk visits exactly those listed at its start. A list of up
 // to kInline attributes is copied onto the stack, so that a model's unpack allocates nothing for
@@ -239,14 +245,32 @@ void JXModel::packConnections(JXMessagePackMap& map) const
     }
 }
 
+bool JXModel::connectionMapSkipsAttributes(const JXMessagePackMap& map) const
+{
+    if (m_connectionKeyNamedAttributes != 0) {
+        return false;
+    }
+    // Only an attribute named "id" or "children" could read those entries, and an unknown name
+    // (id -1) never reads a key.
+    const std::int32_t idKey = jxkeys::kId.findId();
+    const std::int32_t childrenKey = jxkeys::kChildren.findId();
+    return std::all_of(map.getEntries().begin(), map.getEntries().end(), [&](const auto& entry) {
+        return entry.first == idKey || entry.first == childrenKey || entry.first == -1;
+    });
+}
+
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
-    resolveAttributeKeys();
-    SubMapScratch scratch;
-    JXMessagePackMap& attributeMap = scratch.map();
-    for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
-        if (map.getMap(attribute->getKey(), attributeMap)) {
-            attribute->unpackConnections(attributeMap);
+    // Most models have no links of their own: a map of only "id" and "children" leaves every
+    // attribute as it is, and walking them would only touch memory the load has long left.
+    if (!connectionMapSkipsAttributes(map)) {
+        resolveAttributeKeys();
+        SubMapScratch scratch;
+        JXMessagePackMap& attributeMap = scratch.map();
+        for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
+            if (map.getMap(attribute->getKey(), attributeMap)) {
+                attribute->unpackConnections(attributeMap);
+            }
         }
     }
     std::vector<std::uint32_t> childIds;
@@ -275,7 +299,11 @@ void JXModel::setId(std::int32_t id)
     }
     const std::int32_t oldId = m_id;
     m_id = id;
-    JXModelController::getInstance()->changeModelId(getSelf(), oldId);
+    // A model in no store's id map (a new model reading its id from the data) has nothing to
+    // re-key.
+    if (m_storeEntries != 0) {
+        JXModelController::getInstance()->changeModelId(getSelf(), oldId);
+    }
 }
 
 std::string JXModel::getName() const
@@ -303,16 +331,25 @@ std::shared_ptr<const JXModel> JXModel::getSelf() const
 void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
 {
     assert(attribute);
-    if (std::find(m_attributes.begin(), m_attributes.end(), attribute) != m_attributes.end()) {
-        return;
+    // One pass for both checks: a model builds its attribute list one addition at a time.
+    const std::string& name = attribute->getName();
+    bool nameTaken = false;
+    for (const JXBaseAttribute* listed : m_attributes) {
+        if (listed == attribute) {
+            return;
+        }
+        nameTaken = nameTaken || listed->getName() == name;
     }
-    if (getAttribute(attribute->getName())) {
+    if (nameTaken) {
         throw std::logic_error("JXModel::addAttribute - an attribute with the same name is already added");
     }
     if (index < m_attributes.size()) {
         m_attributes.insert(m_attributes.begin() + static_cast<std::ptrdiff_t>(index), attribute);
     } else {
         m_attributes.push_back(attribute);
+    }
+    if (isConnectionMapKeyName(attribute->getName())) {
+        ++m_connectionKeyNamedAttributes;
     }
     attribute->setModel(this);
 }
@@ -324,10 +361,23 @@ void JXModel::removeAttribute(JXBaseAttribute* attribute)
         return;
     }
     m_attributes.erase(it);
+    if (isConnectionMapKeyName(attribute->getName())) {
+        --m_connectionKeyNamedAttributes;
+    }
     if (attribute == m_nameAttribute) {
         m_nameAttribute = nullptr;
     }
     attribute->setModel(nullptr);
+}
+
+void JXModel::attributeRenamed(const std::string& oldName, const std::string& newName)
+{
+    if (isConnectionMapKeyName(oldName)) {
+        --m_connectionKeyNamedAttributes;
+    }
+    if (isConnectionMapKeyName(newName)) {
+        ++m_connectionKeyNamedAttributes;
+    }
 }
 
 JXBaseAttribute* JXModel::getAttribute(const std::string& name) const
@@ -447,6 +497,12 @@ bool JXModel::hasChild(const JXModel* model, bool recursive) const
         }
     }
     if (!recursive) {
+        return false;
+    }
+    // Children without children of their own (the usual case when the loader links a child)
+    // settle it without the walk's bookkeeping.
+    const auto hasGrandchildren = [](const auto& child) { return !child->m_children.empty(); };
+    if (std::none_of(m_children.begin(), m_children.end(), hasGrandchildren)) {
         return false;
     }
     // Each model's children are searched once: a cycle in the child graph must not make the

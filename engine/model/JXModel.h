@@ -66,6 +66,9 @@ public:
     JXBaseAttribute* getAttributeAt(std::size_t index) const;
     int indexOfAttribute(const JXBaseAttribute* attribute) const;
     virtual std::vector<JXBaseAttribute*> getAttributes() const { return m_attributes; }
+    // The list getAttributes copies, for a caller that only walks it; null for a class whose
+    // getAttributes lists other attributes than its own (that class overrides both).
+    virtual const std::vector<JXBaseAttribute*>* getAttributeListInPlace() const { return &m_attributes; }
     virtual std::size_t attributeCount() const { return m_attributes.size(); }
     void addReferencingAttribute(JXBaseAttribute* attribute);
     void removeReferencingAttribute(JXBaseAttribute* attribute);
@@ -127,8 +130,14 @@ protected:
 
 private:
     friend class JXBaseAttribute;
+    // Keeps m_storeEntries.
+    friend class JXModelController;
 
     bool isHeldByShared() const { return !weak_from_this().expired(); }
+    // Keeps the count of attributes named like a key of the model's own connection map.
+    void attributeRenamed(const std::string& oldName, const std::string& newName);
+    // True when the connection map holds nothing that an attribute of this model reads.
+    bool connectionMapSkipsAttributes(const JXMessagePackMap& map) const;
     // Fills the attributes' key id caches from what earlier models of the class looked up.
     void resolveAttributeKeys() const;
     void purgeParents();
@@ -143,6 +152,12 @@ private:
     std::vector<JXBaseAttribute*> m_referencingAttributes;
     std::vector<std::shared_ptr<JXModel>> m_children;
     std::vector<JXModelConsumer*> m_consumers;
+    // Attributes named "id" or "children": the keys a connection map holds besides the attributes'
+    // own sub-maps. Almost always 0.
+    std::uint32_t m_connectionKeyNamedAttributes = 0;
+    // The id maps of stores that hold this model (tests make stores of their own): a store asked
+    // about a model in none answers without looking its id up.
+    std::uint32_t m_storeEntries = 0;
 };
 
 // Adds the clone to the store when the source is registered there.

@@ -10,7 +10,6 @@
 #include "JXModelController.h"
 #include "JXModelLightSun.h"
 #include "JXModelSprite.h"
-#include "JXScene.h"
 #include "JXEntityCameraCc.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
@@ -255,24 +254,13 @@ namespace {
 // asset at the origin, made with the screen (its first frame is the screen's first).
 class MeshDrawTest : public meshtest::MeshEntityTest {
 protected:
-    void TearDown() override
-    {
-        if (root) {
-            fw::Director::getInstance()->replaceScene(fw::Scene::create());
-            fw::Director::getInstance()->mainLoop(0.0f);
-        }
-        meshtest::MeshEntityTest::TearDown();
-    }
     void show()
     {
         auto entityModel = JXModelEntityAsset::create();
         entityModel->setAsset(asset);
         scene->addChild(entityModel);
         openScreen();
-        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-        root = JXScene::create();
-        root->addChild(screen);
-        fwtest::runScene(root);
+        showInRoot();
     }
     fw::Color4B pixelAtOrigin() const
     {
@@ -293,8 +281,6 @@ protected:
         EXPECT_TRUE(fwtest::writePng(files.dir.file(path), 4, 4, [&](int, int) { return colour; }));
         return container;
     }
-
-    JXScene* root = nullptr;
 };
 
 } // namespace

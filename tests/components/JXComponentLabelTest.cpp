@@ -9,7 +9,6 @@
 #include "JXModelComponentLabel.h"
 #include "JXModelController.h"
 #include "JXModelFont.h"
-#include "JXScene.h"
 #include "JXEntityCameraCc.h"
 #include "3d/BillBoard.h"
 #include "app/Director.h"
@@ -36,10 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        if (root) {
-            fw::Director::getInstance()->replaceScene(fw::Scene::create());
-            fw::Director::getInstance()->mainLoop(0.0f);
-        }
+        closeRoot();
         for (const auto& model : fonts) JXModelController::getInstance()->removeModel(model);
         meshtest::MeshEntityTest::TearDown();
     }
@@ -78,7 +74,6 @@ protected:
 
     std::shared_ptr<JXModelFont> font;
     std::vector<std::shared_ptr<JXModelFont>> fonts;
-    JXScene* root = nullptr;
 };
 
 TEST_F(LabelComponentTest, AlignmentSetsAnchorsAndAlignTextMovesByTheBox)
@@ -288,10 +283,7 @@ TEST_F(LabelComponentTest, ABitmapTextDrawsAtItsPlace)
     entityModel->setAsset(asset);
     scene->addChild(entityModel);
     openScreen();
-    fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-    root = JXScene::create();
-    root->addChild(screen);
-    fwtest::runScene(root);
+    showInRoot();
     for (int frame = 0; frame < 2; ++frame) fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
     fw::Camera* camera = screen->getMainCamera()->getCamera();
     const fw::Vec2 at = camera->projectGL(fw::Vec3());

@@ -12,7 +12,6 @@
 #include "JXModelComponentAnimation.h"
 #include "JXModelComponentTrail.h"
 #include "JXModelObjectImage.h"
-#include "JXScene.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 #include "ui/fixtures/ScreenTestSupport.h"
@@ -32,10 +31,7 @@ protected:
     JXEntityAssetCc* showScreen()
     {
         openScreen();
-        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-        root = JXScene::create();
-        root->addChild(screen);
-        fwtest::runScene(root);
+        showInRoot();
         for (fw::Node* child : screen->getChildren()) {
             if (auto* entity = dynamic_cast<JXEntityAssetCc*>(child)) return entity;
         }
@@ -44,9 +40,7 @@ protected:
     void closeScreen()
     {
         if (!root) return;
-        fw::Director::getInstance()->replaceScene(fw::Scene::create());
-        fw::Director::getInstance()->mainLoop(0.0f);
-        root = nullptr;
+        closeRoot();
         screen->release();
         screen = nullptr;
     }
@@ -70,8 +64,6 @@ protected:
         scene->addChild(model);
         return model;
     }
-
-    JXScene* root = nullptr;
 };
 
 // The entity turned a quarter about y shows its image plane edge-on to the camera: the frame on a

@@ -33,7 +33,6 @@
 namespace {
 
 using namespace componenttest;
-using physicstest::kDt;
 using physicstest::set;
 
 bool contains(const std::vector<std::string>& lines, const std::string& text)
@@ -416,7 +415,7 @@ TEST_F(TimerComponent, TimesOutOnceTheCountDownReachesZeroWithoutCarryingTheOver
     // count starts afresh from 1 s.
     EXPECT_EQ(timeouts(183), (std::vector<int>{61, 122, 183}));
     float elapsed = 0.0f;
-    for (int i = 0; i < 183; ++i) elapsed += kDt;
+    for (int i = 0; i < 183; ++i) elapsed += physicstest::kDt;
     EXPECT_EQ(component()->getElapsed(), elapsed);
 }
 
@@ -441,7 +440,7 @@ TEST_F(TimerComponent, EachTimeIsAFreshDrawOfTheSeededGenerator)
     // The second draw comes with the first timeout, in the step whose count-down from the first
     // draw reaches 0.
     int expectedSteps = 0;
-    for (float rest = first; rest > 0.0f; rest -= kDt) ++expectedSteps;
+    for (float rest = first; rest > 0.0f; rest -= physicstest::kDt) ++expectedSteps;
     int steps = 0;
     while (component()->getRemaining() != second) {
         frames();

@@ -188,6 +188,11 @@ TEST_F(MessagePackMap, WrongTypeLengthOrRangeRaisesTheTypeError) {
     array3.type = msgpack::type::ARRAY;
     array3.via.array = {3, three};
     msgpack::object text(std::string_view("x"), zone);
+    // A good number before a bad one: nothing may be written.
+    msgpack::object numberThenText[2] = {msgpack::object(1), text};
+    msgpack::object lateBadPair;
+    lateBadPair.type = msgpack::type::ARRAY;
+    lateBadPair.via.array = {2, numberThenText};
     msgpack::object badMapKey;
     msgpack::object_kv pair{text, msgpack::object(1)};
     badMapKey.type = msgpack::type::MAP;
@@ -217,6 +222,7 @@ TEST_F(MessagePackMap, WrongTypeLengthOrRangeRaisesTheTypeError) {
         {"text from int", msgpack::object(1), [&](auto& m) { m.getString("value", s); }},
         {"array of 3 for 2", array3, [&](auto& m) { m.getFloatArray("value", pair2, 2); }},
         {"array from int", msgpack::object(1), [&](auto& m) { m.getFloatArray("value", pair2, 2); }},
+        {"array with a text second", lateBadPair, [&](auto& m) { m.getFloatArray("value", pair2, 2); }},
         {"ids from int", msgpack::object(1), [&](auto& m) { m.getUIntArray("value", ids); }},
         {"map from nil", msgpack::object(), [&](auto& m) { m.getMap("value", nested); }},
         {"map with text key", badMapKey, [&](auto& m) { m.getMap("value", nested); }},
@@ -346,5 +352,44 @@ TEST(MessagePackReader, ReadsBackToBackObjectsAndRejectsBadData) {
     for (const std::string& data : bad) {
         JXMessagePackReader reader(data.data(), data.size(), zone);
         EXPECT_THROW(reader.next(), msgpack::unpack_error) << testing::PrintToString(data);
+    }
+}
+
+// Stored maps have ascending key ids; a map whose ids come in another order, or repeat, reads
+// the same, a repeated id keeping its last value. Read fresh and into a map that already holds
+// entries (the loader refills one map for every record).
+TEST_F(MessagePackMap, KeyIdsInAnyOrderReadAsAscendingWithTheLastValueOfARepeat) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint32_t, int>> pairs;
+        std::vector<std::pair<int32_t, int>> expected;
+    };
+    const Case cases[] = {
+        {"ascending", {{1, 10}, {2, 20}, {5, 50}}, {{1, 10}, {2, 20}, {5, 50}}},
+        {"descending", {{5, 50}, {2, 20}, {1, 10}}, {{1, 10}, {2, 20}, {5, 50}}},
+        {"adjacent repeat", {{1, 10}, {2, 20}, {2, 21}, {5, 50}}, {{1, 10}, {2, 21}, {5, 50}}},
+        {"scattered repeat", {{2, 20}, {5, 50}, {1, 10}, {2, 22}}, {{1, 10}, {2, 22}, {5, 50}}},
+        {"id above 2^31 sorts as negative", {{1, 10}, {4294967294u, 7}}, {{-2, 7}, {1, 10}}},
+        {"empty", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<msgpack::object_kv> kv;
+        for (const auto& [key, value] : c.pairs) {
+            kv.push_back({msgpack::object(key), msgpack::object(value)});
+        }
+        msgpack::object object;
+        object.type = msgpack::type::MAP;
+        object.via.map = {static_cast<uint32_t>(kv.size()), kv.data()};
+
+        JXMessagePackMap refilled = readMap("value", msgpack::object(99));
+        JXMessagePackMap::readInto(object, refilled);
+        for (const JXMessagePackMap& map : {JXMessagePackMap::fromObject(object), refilled}) {
+            std::vector<std::pair<int32_t, int>> read;
+            for (const auto& [id, value] : map.getEntries()) {
+                read.emplace_back(id, value.as<int>());
+            }
+            EXPECT_EQ(read, c.expected);
+        }
     }
 }

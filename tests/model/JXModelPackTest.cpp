@@ -193,6 +193,39 @@ TEST_F(ModelPack, DamagedOrPartialMapsFollowTheSkipRules)
     model->removeConsumer(&log);
 }
 
+// A connection map of only "id" and "children" holds nothing for ordinary attributes, but an
+// attribute named like one of those keys still reads it (and fails on its non-map value), however
+// it came by the name; once it is renamed or removed, the map only links the child.
+TEST_F(ModelPack, AnAttributeNamedLikeAConnectionMapKeyStillReadsThatKey)
+{
+    auto child = JXTestModel::create("child");
+    JXModelController::getInstance()->addModel(child);
+    msgpack::zone zone;
+    JXMessagePackMap keysOnly(zone);
+    keysOnly.putUInt("id", 7);
+    keysOnly.putUIntArray("children", {static_cast<std::uint32_t>(child->getId())});
+    const JXMessagePackMap map = JXMessagePackMap::fromObject(JXMessagePackMap::toObject(keysOnly, zone));
+
+    for (const char* key : {"id", "children"}) {
+        SCOPED_TRACE(key);
+        auto named = JXTestModel::create();
+        auto* fromTheStart = new JXAttribute(key, named.get());
+        EXPECT_THROW(named->unpackConnections(map), msgpack::type_error);
+        named->removeAttribute(fromTheStart);
+        delete fromTheStart;
+        named->unpackConnections(map);
+        EXPECT_EQ(named->getChildren(), std::vector<std::shared_ptr<JXModel>>{child});
+
+        auto renamed = JXTestModel::create();
+        auto* port = new JXAttribute("Out", renamed.get());
+        port->setName(key, true);
+        EXPECT_THROW(renamed->unpackConnections(map), msgpack::type_error);
+        port->setName("Out", true);
+        renamed->unpackConnections(map);
+        EXPECT_EQ(renamed->getChildren(), std::vector<std::shared_ptr<JXModel>>{child});
+    }
+}
+
 // Models of one class share their attributes' key ids: a renamed attribute still reads its own
 // name, and a new key table is read with its own ids.
 TEST_F(ModelPack, EachModelReadsItsAttributesByTheirOwnNamesUnderTheCurrentKeyTable)

@@ -178,12 +178,16 @@ TEST_F(JXModelTest, DeadParentsAreSkipped)
 TEST_F(JXModelTest, HasChildSearchesRecursivelyOnRequest)
 {
     auto root = JXTestModel::create();
+    auto childless = JXTestModel::create();
     auto middle = JXTestModel::create();
     auto leaf = JXTestModel::create();
+    root->addChild(childless);
     root->addChild(middle);
     middle->addChild(leaf);
     EXPECT_FALSE(root->hasChild(leaf.get()));
     EXPECT_TRUE(root->hasChild(leaf.get(), true));
+    EXPECT_FALSE(middle->hasChild(root.get(), true));
+    EXPECT_FALSE(childless->hasChild(leaf.get(), true));
 }
 
 // Observers that change the observer list while they are notified.

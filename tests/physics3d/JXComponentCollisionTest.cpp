@@ -69,14 +69,7 @@ struct Sensor {
     JXRecordingComponent* receiver = nullptr;
 
     // "true" / "false" per "Collide" signal, in order.
-    std::vector<std::string> signals() const
-    {
-        std::vector<std::string> values;
-        for (const std::string& call : receiver->getRecordedCalls()) {
-            if (call.rfind("bool Touch ", 0) == 0) values.push_back(call.substr(11));
-        }
-        return values;
-    }
+    std::vector<std::string> signals() const { return touchSignals(*receiver); }
     bool inWorld() const { return component->getGhostObject()->getBroadphaseHandle() != nullptr; }
     int group() const { return component->getGhostObject()->getBroadphaseHandle()->m_collisionFilterGroup; }
     int mask() const { return component->getGhostObject()->getBroadphaseHandle()->m_collisionFilterMask; }

@@ -13,7 +13,6 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelLightSun.h"
 #include "JXRenderTextureDepth.h"
-#include "JXScene.h"
 #include "JXShadowmapPass.h"
 #include "app/Director.h"
 #include "gl/GLStateCache.h"
@@ -262,14 +261,6 @@ protected:
         light->initOrthographic(-200.0f, 200.0f, -200.0f, 200.0f, 0.0f, 1000.0f);
         light->setPosition3D(fw::Vec3(0.0f, 0.0f, 500.0f));
     }
-    void TearDown() override
-    {
-        if (root) {
-            fw::Director::getInstance()->replaceScene(fw::Scene::create());
-            fw::Director::getInstance()->mainLoop(0.0f);
-        }
-        AssetEntityTest::TearDown();
-    }
     std::vector<fw::Node*> meshNodes() const
     {
         std::vector<fw::Node*> nodes;
@@ -290,7 +281,6 @@ protected:
     }
 
     JXEntityAssetCc* entity = nullptr;
-    JXScene* root = nullptr;
 };
 
 } // namespace
@@ -325,9 +315,7 @@ TEST_F(ShadowVisitTest, OnlyVisibleOpaqueCastersStayShownWhileTheShadowMapIsDraw
 TEST_F(ShadowVisitTest, OnlyTheOpaqueCasterReachesTheDepthTexture)
 {
     ASSERT_NE(entity, nullptr);
-    root = JXScene::create();
-    root->addChild(screen);
-    fwtest::runScene(root);
+    showInRoot();
     fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
     EXPECT_NEAR(depthAt(0.0f, 0.0f), 0.46f, 0.01f);  // the top at z = 40, 460 from the light
     EXPECT_EQ(depthAt(-150.0f, 0.0f), 1.0f);

@@ -31,16 +31,7 @@ namespace {
 constexpr int kFontId = 7;
 constexpr float kDt = 1.0f / 60.0f;
 
-void setLabelText(JXModel& model, const std::string& name, const std::string& value)
-{
-    if (auto* list = model.getAttribute<JXAttributeStringList>(name)) {
-        list->setValue(value, true);
-    } else {
-        auto* text = model.getAttribute<JXAttributeString>(name);
-        ASSERT_NE(text, nullptr) << name;
-        text->setValue(value, true);
-    }
-}
+using uitest::setText;
 
 class EntityLabelTest : public ::testing::Test {
 protected:
@@ -68,9 +59,9 @@ protected:
     {
         auto model = JXModelEntityLabel::create();
         auto object = JXModelObjectLabel::create();
-        setLabelText(*object, "Action", action);
-        setLabelText(*object, "Font", font);
-        setLabelText(*object, "Text", "Hello");
+        setText(*object, "Action", action);
+        setText(*object, "Font", font);
+        setText(*object, "Text", "Hello");
         model->addChild(object);
         return model;
     }
@@ -130,9 +121,9 @@ TEST_F(EntityLabelTest, EveryStepRewritesTheValueTheActionAsksFor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto model = labelEntity(c.action);
-        setLabelText(objectOf(model), "World", c.world);
-        setLabelText(objectOf(model), "Score Type", c.scoreType);
-        setLabelText(objectOf(model), "Amount", c.amount);
+        setText(objectOf(model), "World", c.world);
+        setText(objectOf(model), "Score Type", c.scoreType);
+        setText(objectOf(model), "Amount", c.amount);
         JXEntityLabelCc* entity = make(model);
         ASSERT_NE(entity->getTextNode(), nullptr);
         entity->update(kDt);

@@ -15,6 +15,7 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene3d/LevelPathCourseFixture.h"
+#include "scene3d/fixtures/JXRootSceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +78,7 @@ protected:
         ASSERT_NE(screen->getGround(), nullptr);
         for (JXLevelPathShapeCc* piece : entity->getPieces()) piece->setGLProgramStateRecursively(probeState(kPathColor));
         screen->getGround()->getSprite()->setGLProgramState(probeState(kGroundColor, kGroundVertex));
-        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-        root = JXScene::create();
-        root->addChild(screen);
-        fwtest::runScene(root);
+        root = scene3dtest::showInRoot(screen);
         for (int i = 0; i < 2; ++i) fw::Director::getInstance()->mainLoop(1.0f / 60.0f);
     }
     // The frame's pixel where the world point shows.

@@ -15,6 +15,7 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene3d/Screen3DFixture.h"
+#include "scene3d/fixtures/JXRootSceneSupport.h"
 
 #include <array>
 #include <memory>
@@ -172,10 +173,7 @@ protected:
             cube->setCameraMask(2);
             screen->addChild(cube);
         }
-        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-        root = JXScene::create();
-        root->addChild(screen);
-        fwtest::runScene(root);
+        root = scene3dtest::showInRoot(screen);
     }
     void TearDown() override
     {

@@ -15,7 +15,6 @@
 #include "JXPAnimationObject.h"
 #include "JXScriptAnimationModel.h"
 #include "JXEntityCameraCc.h"
-#include "JXScene.h"
 #include "3d/BillBoard.h"
 #include "app/Director.h"
 #include "renderer/Renderer.h"
@@ -31,14 +30,6 @@ using physicstest::set;
 
 class AnimationScriptTest : public ScriptPhysicsTest {
 protected:
-    void TearDown() override
-    {
-        if (root) {
-            fw::Director::getInstance()->replaceScene(fw::Scene::create());
-            fw::Director::getInstance()->mainLoop(0.0f);
-        }
-        ScriptPhysicsTest::TearDown();
-    }
     // A looping animation with one image.
     static std::shared_ptr<JXModelAnimation> frames()
     {
@@ -65,14 +56,6 @@ protected:
         if (entityOut) *entityOut = entity;
         return component;
     }
-    // The screen shown by a root scene through its default camera on black.
-    void show()
-    {
-        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-        root = JXScene::create();
-        root->addChild(screen);
-        fwtest::runScene(root);
-    }
     // The red channel of the pixel drawn where the point (scene points) shows, after a frame.
     int redAfterFrame(const fw::Vec3& point) const
     {
@@ -93,7 +76,6 @@ protected:
     }
 
     fwtest::TempDir pictures;
-    JXScene* root = nullptr;
 };
 
 }  // namespace
@@ -434,7 +416,7 @@ TEST_F(AnimationScriptTest, AConstructedAnimationFacesTheCamera)
     animation->addChild(image);
     withModelGlobal("model", animationModelScriptClass(), animation);
 
-    show();
+    showInRoot();
     ASSERT_TRUE(context().evaluate("var a = new Animation(model, anim); a.setScale(4, 4);"));
     EXPECT_GT(redAfterFrame(fw::Vec3()), 200);
     EXPECT_LT(redAfterFrame(fw::Vec3(200.0f, 0.0f, 0.0f)), 8);

@@ -13,7 +13,6 @@
 #include "JXScriptAssetModel.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptSpriteModel.h"
-#include "JXScene.h"
 #include "JXSprite3D.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
@@ -41,10 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        if (root) {
-            fw::Director::getInstance()->replaceScene(fw::Scene::create());
-            fw::Director::getInstance()->mainLoop(0.0f);
-        }
+        closeRoot();
         if (screen) screen->release();
         screen = nullptr;
         fw::AutoreleasePool::getInstance().clear();
@@ -77,14 +73,6 @@ protected:
         return component;
     }
 
-    // The screen shown by a root scene through its default camera on black.
-    void show()
-    {
-        fw::Director::getInstance()->getRenderer()->setClearColor(fw::Color4F(0.0f, 0.0f, 0.0f, 1.0f));
-        root = JXScene::create();
-        root->addChild(screen);
-        fwtest::runScene(root);
-    }
     // The pixel drawn where the point (scene points) shows, after a frame.
     fw::Color4B pixelAfterFrame(const fw::Vec3& point) const
     {
@@ -95,7 +83,6 @@ protected:
     }
 
     std::unique_ptr<render3dtest::GameFiles> files;
-    JXScene* root = nullptr;
 };
 
 }  // namespace
@@ -264,7 +251,7 @@ TEST_F(Model3DScriptTest, AMeshSetByNameIsDrawnInTheNextFrame)
     ASSERT_NE(modelAt(cube(7, "Small", 0.5f), "model"), nullptr);
     cube(8, "Large", 2.0f);
     ASSERT_TRUE(context().evaluate("model.setColor(255, 0, 0);"));
-    show();
+    showInRoot();
     const fw::Color4B background(0, 0, 0, 255);
     const fw::Vec3 beside(50.0f, 0.0f, 0.0f);  // one model unit right of the centre
     EXPECT_FALSE(fwtest::colorNear(pixelAfterFrame(fw::Vec3()), background, 4));

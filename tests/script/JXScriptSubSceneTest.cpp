@@ -46,20 +46,6 @@ protected:
         ScriptPhysicsTest::TearDown();
     }
 
-    // An entity-asset model whose asset shows the skinned strip.
-    std::shared_ptr<JXModelEntityAsset> stripEntity(int meshId)
-    {
-        auto mesh = files->mesh(meshId, "pack_mesh", meshfile::packed(subscenetest::skinnedStrip()));
-        set<JXAttributeBool>(mesh, "Has Skin", true);
-        auto display = JXModelComponentAnimation3D::create();
-        display->getAttribute<JXAttributeBool>("Enabled")->setValue(true);
-        display->getMesh()->setValue(mesh);
-        auto asset = JXModelAsset::create();
-        asset->addChild(display);
-        auto entity = JXModelEntityAsset::create();
-        entity->setAsset(asset);
-        return entity;
-    }
     // An entity at the origin with an enabled sub-scene component (showing a two-bone skinned
     // strip when withScene is set) and the extra component models; the sub-scene's object in the
     // global "sub".
@@ -69,7 +55,7 @@ protected:
         auto model = JXModelComponentSubScene::create();
         if (withScene) {
             auto shown = JXModelSubScene::create();
-            shown->addChild(stripEntity(11));
+            shown->addChild(subscenetest::stripEntity(*files, 11));
             shown->addChild(subscenetest::twoBoneSkeleton());
             model->getAttribute<JXAttributeSubScene>("Scene")->setValue(shown);
             scenes.push_back(shown);

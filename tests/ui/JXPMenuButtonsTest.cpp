@@ -87,14 +87,7 @@ public:
     std::vector<std::string> calls;
 };
 
-void setText(JXModel& model, const std::string& name, const std::string& value)
-{
-    if (auto* list = model.getAttribute<JXAttributeStringList>(name)) {
-        list->setValue(value, true);
-    } else {
-        model.getAttribute<JXAttributeString>(name)->setValue(value, true);
-    }
-}
+using uitest::setText;
 
 void setFloat(JXModel& model, const std::string& name, float value)
 {

@@ -77,7 +77,7 @@ protected:
     {
         auto button = JXModelObjectButtonPowerup::create();
         button->setId(300);
-        storetest::setText(*button, "Powerup Selection", setup.selection);
+        uitest::setText(*button, "Powerup Selection", setup.selection);
         uitest::setBool(*button, "Unlimited Use", setup.unlimited);
         uitest::setBool(*button, "Stick To Edge", false);
         button->getAttribute<JXAttributeFloat>("Max Refill")->setValue(setup.maxRefill, true);

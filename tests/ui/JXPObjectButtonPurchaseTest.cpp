@@ -75,11 +75,11 @@ protected:
     {
         auto button = JXModelObjectButtonPurchase::create();
         button->setName(setup.name);
-        storetest::setText(*button, "Type", setup.type);
-        storetest::setText(*button, "Powerup Selection", std::to_string(kPurchasePowerupId));
-        storetest::setText(*button, "Purchase Method", setup.method);
-        storetest::setText(*button, "One Time Purchase", setup.oneTime);
-        storetest::setText(*button, "Store Identifier", setup.storeId);
+        uitest::setText(*button, "Type", setup.type);
+        uitest::setText(*button, "Powerup Selection", std::to_string(kPurchasePowerupId));
+        uitest::setText(*button, "Purchase Method", setup.method);
+        uitest::setText(*button, "One Time Purchase", setup.oneTime);
+        uitest::setText(*button, "Store Identifier", setup.storeId);
         button->getAttribute<JXAttributeFloat>("Price")->setValue(setup.price, true);
         button->getAttribute<JXAttributeFloat>("Visibility Threshold")->setValue(setup.threshold, true);
         uitest::setBool(*button, "Buy And Use", setup.buyAndUse);

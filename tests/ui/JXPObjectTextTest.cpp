@@ -32,16 +32,7 @@ private:
     std::int32_t m_id;
 };
 
-void setTextAttribute(JXModel& model, const std::string& name, const std::string& value)
-{
-    if (auto* list = model.getAttribute<JXAttributeStringList>(name)) {
-        list->setValue(value, true);
-    } else {
-        auto* text = model.getAttribute<JXAttributeString>(name);
-        ASSERT_NE(text, nullptr) << name;
-        text->setValue(value, true);
-    }
-}
+using uitest::setText;
 
 class TextTest : public uitest::DesignSceneTest {
 protected:
@@ -67,8 +58,8 @@ protected:
     static std::shared_ptr<JXModelObjectLabel> label(const std::string& action, const std::string& font = "7")
     {
         auto model = JXModelObjectLabel::create();
-        setTextAttribute(*model, "Action", action);
-        setTextAttribute(*model, "Font", font);
+        setText(*model, "Action", action);
+        setText(*model, "Font", font);
         return model;
     }
     // A widget in the running scene (its actions run with the frames).
@@ -122,8 +113,8 @@ TEST_F(TextTest, LabelNodeFontAnchorAndFirstText)
                      std::to_string(c.startId));
         StartAt start(c.startId);
         auto model = label(c.action, c.font);
-        setTextAttribute(*model, "Alignment", c.alignment);
-        setTextAttribute(*model, "Text", c.text);
+        setText(*model, "Alignment", c.alignment);
+        setText(*model, "Text", c.text);
         fw::LabelBMFont* node = model->createLabel();
         ASSERT_EQ(node != nullptr, c.made);
         if (!node) continue;
@@ -186,9 +177,9 @@ TEST_F(TextTest, ScoreTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.world) + " / " + c.type + " / " + c.amount);
         auto model = label("kScoreVector");
-        setTextAttribute(*model, "World", c.world);
-        setTextAttribute(*model, "Score Type", c.type);
-        setTextAttribute(*model, "Amount", c.amount);
+        setText(*model, "World", c.world);
+        setText(*model, "Score Type", c.type);
+        setText(*model, "Amount", c.amount);
         JXPObjectText* text = widget(model);
         text->update(0.0f);
         EXPECT_EQ(text->getLabel()->getString(), c.shown);

@@ -231,7 +231,7 @@ protected:
     static std::shared_ptr<JXModelScreen> screenModel(const std::string& key, const std::shared_ptr<JXModelSound>& music)
     {
         auto model = makeScreenModel();
-        storetest::setText(*model, "Key", key);
+        uitest::setText(*model, "Key", key);
         model->setMusic(music);
         return model;
     }
@@ -329,8 +329,8 @@ TEST_F(PowerupHandlerTest, OnAGameFieldAnUnlimitedButtonAppliesWithoutCountingAn
         SCOPED_TRACE(c.name);
         settings().setInventoryCount(powerup, c.count);
         auto model = JXModelObjectButtonPowerup::create();
-        storetest::setText(*model, "Powerup Selection", std::to_string(kPowerupId));
-        storetest::setText(*model, "Layering", "kAboveCharacter");
+        uitest::setText(*model, "Powerup Selection", std::to_string(kPowerupId));
+        uitest::setText(*model, "Layering", "kAboveCharacter");
         uitest::setBool(*model, "Unlimited Use", c.unlimited);
         model->getAttribute<JXAttributeFloat>("Max Refill")->setValue(static_cast<float>(c.count), true);
         model->getAttribute<JXAttributeFloat>("Refill Timeout")->setValue(5.0f, true);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "JXKeyTable.h"
+
 // The cached id of one name. The owner passes the same name on every lookup and clears the cache
 // when its name changes; a copy starts empty.
 class JXKeyIdCache {
@@ -25,7 +27,15 @@ public:
     }
 
     // JXKeyTable::findKeyId (name), looked up only when the table has changed since last time.
-    std::int32_t find(std::string_view name) const;
+    // The cached path is inline: a model's load reads through it about seventy times.
+    std::int32_t find(std::string_view name) const
+    {
+        const std::uint64_t entry = m_entry.load(std::memory_order_relaxed);
+        if ((entry >> 32) == JXKeyTable::getGeneration()) {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(entry));
+        }
+        return lookUp(name);
+    }
     void clear() { m_entry.store(0, std::memory_order_relaxed); }
     // True when the cache holds an id looked up under this key table generation.
     bool holds(std::uint32_t generation) const { return (m_entry.load(std::memory_order_relaxed) >> 32) == generation; }
@@ -37,6 +47,8 @@ public:
     }
 
 private:
+    std::int32_t lookUp(std::string_view name) const;
+
     // Table generation in the high half, the id's bit pattern in the low half; 0 while empty
     // (generations start at 1).
     mutable std::atomic<std::uint64_t> m_entry{0};
@@ -69,7 +81,7 @@ public:
     JXKeyRef(std::string_view name, const JXKeyIdCache& cache) : m_name(name), m_cache(&cache) {}
 
     std::string_view getName() const { return m_name; }
-    std::int32_t findId() const;
+    std::int32_t findId() const { return m_cache != nullptr ? m_cache->find(m_name) : JXKeyTable::findKeyId(m_name); }
 
 private:
     std::string_view m_name;

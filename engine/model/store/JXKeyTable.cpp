@@ -15,10 +15,6 @@ struct Tables {
     bool collecting = false;
 };
 
-// Outside the tables: every cached key read checks it, and a namespace-scope atomic needs no
-// first-use guard.
-constinit std::atomic<std::uint32_t> g_generation{1};
-
 Tables& tables() {
     static Tables instance;
     return instance;
@@ -43,11 +39,7 @@ void JXKeyTable::replace(const NameTable& table) {
     for (const auto& [name, id] : t.names) {
         t.ids[id] = name;
     }
-    g_generation.fetch_add(1, std::memory_order_release);
-}
-
-std::uint32_t JXKeyTable::getGeneration() {
-    return g_generation.load(std::memory_order_acquire);
+    s_generation.fetch_add(1, std::memory_order_release);
 }
 
 int32_t JXKeyTable::findKeyId(std::string_view name) {

@@ -2,6 +2,7 @@
 // Process-wide table between key names and the integer key ids that every MessagePack map of the
 // data files uses as keys. Filled once per load from "Keys.pack" (id = line index). Written only
 // by the loader before the loader thread starts; read by every pack and unpack without a lock.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,8 @@ public:
     // advances the generation.
     static void replace(const NameTable& table);
     // Counts the replacements, from 1: ids cached under an older generation are stale (JXKey).
-    static std::uint32_t getGeneration();
+    // Inline: every cached key read checks it.
+    static std::uint32_t getGeneration() { return s_generation.load(std::memory_order_acquire); }
     // Id for readers: -1 when the name is unknown, except for the four built-in names whose
     // fall-back ids stay usable while no listed name holds them.
     static int32_t findKeyId(std::string_view name);
@@ -39,6 +41,9 @@ public:
     static void setCollectingKeys(bool collecting);
 
     JXKeyTable() = delete;
+
+private:
+    static inline constinit std::atomic<std::uint32_t> s_generation{1};
 };
 
 // Unscrambles the stored bytes of "Keys.pack" with the table derived from the general settings'

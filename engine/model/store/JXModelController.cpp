@@ -13,6 +13,7 @@
 #include "JXModelSpriteContainer.h"
 
 #include <algorithm>
+#include <cassert>
 
 JXModelController* JXModelController::getInstance()
 {
@@ -76,6 +77,9 @@ std::shared_ptr<JXModelFont> JXModelController::getFont(std::int32_t id) const
 
 bool JXModelController::isRegistered(const JXModel& model) const
 {
+    if (model.m_storeEntries == 0) {
+        return false;
+    }
     auto it = m_modelsById.find(model.getId());
     return it != m_modelsById.end() && it->second.get() == &model;
 }
@@ -85,6 +89,7 @@ void JXModelController::addModel(const std::shared_ptr<JXModel>& model, std::siz
     if (!model || !m_modelsById.emplace(model->getId(), model).second) {
         return;
     }
+    ++model->m_storeEntries;
     std::vector<std::shared_ptr<JXModel>>& list = m_modelsByClass[model->typeId()];
     if (position < list.size()) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), model);
@@ -102,6 +107,7 @@ void JXModelController::removeModel(const std::shared_ptr<JXModel>& model)
         return;
     }
     m_modelsById.erase(model->getId());
+    --model->m_storeEntries;
     auto classList = m_modelsByClass.find(model->typeId());
     if (classList != m_modelsByClass.end()) {
         auto& list = classList->second;
@@ -176,12 +182,24 @@ std::vector<std::shared_ptr<JXModel>> subSceneAssets(const std::shared_ptr<JXMod
 // the assets of a sub-scene's entity assets.
 void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& model)
 {
-    for (JXBaseAttribute* attribute : model->getAttributes()) {
+    const auto follow = [this](JXBaseAttribute* attribute) {
         const std::shared_ptr<JXModel> target =
             referencedModel<JXAttributeAnimation, JXAttributeShape, JXAttributeSprite, JXAttributeMesh,
                             JXAttributeComponent>(attribute);
         if (target) {
             addModel(target);
+        }
+    };
+    // Registering a referred model never changes this model's attributes, so the list is walked
+    // where it lies: every model registered would otherwise copy it.
+    if (const std::vector<JXBaseAttribute*>* attributes = model->getAttributeListInPlace()) {
+        assert(*attributes == model->getAttributes() && "a getAttributes override needs getAttributeListInPlace");
+        for (JXBaseAttribute* attribute : *attributes) {
+            follow(attribute);
+        }
+    } else {
+        for (JXBaseAttribute* attribute : model->getAttributes()) {
+            follow(attribute);
         }
     }
     for (const auto& asset : subSceneAssets(model)) {
@@ -215,7 +233,8 @@ void JXModelController::notifyModelChanged(const std::shared_ptr<JXModel>& model
 
 void JXModelController::changeModelId(const std::shared_ptr<JXModel>& model, std::int32_t oldId)
 {
-    if (!model) {
+    // A model that no store holds (a new model reading its id from the data) has no entry here.
+    if (!model || model->m_storeEntries == 0) {
         return;
     }
     auto it = m_modelsById.find(oldId);
@@ -223,7 +242,10 @@ void JXModelController::changeModelId(const std::shared_ptr<JXModel>& model, std
         return;
     }
     m_modelsById.erase(it);
-    m_modelsById.emplace(model->getId(), model);
+    if (!m_modelsById.emplace(model->getId(), model).second) {
+        // The new id belongs to another model: this one has left the id map.
+        --model->m_storeEntries;
+    }
     modelChanged(model);
 }
 
@@ -259,6 +281,9 @@ void JXModelController::clear()
         // registered and no removal is reported.
         std::unordered_map<std::int32_t, std::shared_ptr<JXModel>> dying;
         dying.swap(m_modelsById);
+        for (auto& entry : dying) {
+            --entry.second->m_storeEntries;
+        }
     }
     JXModelGeneralSettings::destroyShared();
     m_lastLoadError.clear();

@@ -133,18 +133,23 @@ std::optional<msgpack::object> nextRecord(JXMessagePackReader& reader)
     return object;
 }
 
-// The record's "Class Name"; none when the record has none.
-std::optional<std::string> recordClassName(const JXMessagePackMap& map, std::int32_t modelId)
+// The record's "Class Name" into className (whose buffer serves one record after another); false
+// when the record has none.
+bool readRecordClassName(const JXMessagePackMap& map, std::int32_t modelId, std::string& className)
 {
     const msgpack::object* classObject = map.findObject(jxkeys::kClassName);
     if (!classObject) {
-        return std::nullopt;
+        return false;
     }
     if (classObject->type != msgpack::type::STR && classObject->type != msgpack::type::BIN) {
         throw std::runtime_error("model " + std::to_string(modelId) + ": \"Class Name\" is not a text");
     }
-    return classObject->type == msgpack::type::STR ? std::string(classObject->via.str.ptr, classObject->via.str.size)
-                                                   : std::string(classObject->via.bin.ptr, classObject->via.bin.size);
+    if (classObject->type == msgpack::type::STR) {
+        className.assign(classObject->via.str.ptr, classObject->via.str.size);
+    } else {
+        className.assign(classObject->via.bin.ptr, classObject->via.bin.size);
+    }
+    return true;
 }
 
 // A record replaces the model registered under its id; the general settings leave their shared
@@ -396,6 +401,7 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
     msgpack::zone zone(kZoneChunkSize);
     // Refilled for each map, keeping one buffer of entries for the whole file.
     JXMessagePackMap map;
+    std::string className;
     while (offset < length) {
         zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);
@@ -417,12 +423,11 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
             }
             continue;
         }
-        const std::optional<std::string> className = recordClassName(map, modelId);
-        if (!className) {
+        if (!readRecordClassName(map, modelId, className)) {
             continue;
         }
         dropRegisteredModel(*this, modelId);
-        auto factory = m_classRegistry.find(*className);
+        auto factory = m_classRegistry.find(className);
         if (factory == m_classRegistry.end()) {
             continue;
         }

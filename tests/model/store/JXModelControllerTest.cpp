@@ -129,6 +129,40 @@ protected:
     }
 };
 
+// A model may sit in the id maps of several stores: each store answers for its own, through
+// removal, re-keying and clearing.
+TEST_F(JXModelControllerTest, EachStoreAnswersForItsOwnIdMap)
+{
+    RecordingStore first;
+    RecordingStore second;
+    auto model = JXTestModel::create();
+    auto other = JXTestModel::create();
+    EXPECT_FALSE(first.isRegistered(*model));
+    first.addModel(model);
+    first.addModel(other);
+    second.addModel(model);
+    first.removeModel(model);
+    EXPECT_FALSE(first.isRegistered(*model));
+    EXPECT_TRUE(second.isRegistered(*model));
+    second.clear();
+    EXPECT_FALSE(second.isRegistered(*model));
+
+    first.addModel(model);
+    const std::int32_t freeId = model->getId();
+    model->setId(900);
+    first.changeModelId(model, freeId);
+    EXPECT_TRUE(first.isRegistered(*model));
+    // Re-keyed onto the id of another model: it leaves the id map, the other one stays.
+    model->setId(other->getId());
+    first.changeModelId(model, 900);
+    EXPECT_FALSE(first.isRegistered(*model));
+    EXPECT_EQ(first.getModel(other->getId()), other);
+    model->setId(freeId);
+    first.addModel(model);
+    EXPECT_TRUE(first.isRegistered(*model));
+    EXPECT_FALSE(store->isRegistered(*model));
+}
+
 TEST_F(JXModelControllerTest, ChangeReportsReachTheStoreForRegisteredModelsOnly)
 {
     RecordingStore own;

@@ -226,13 +226,8 @@ TEST(DemoSoak, EveryRoundAfterTheFirstEndsWithTheSameLiveObjectsAndMemory)
     btAlignedAllocSetCustom(countedBulletAlloc, countedBulletFree);
     const int rounds = roundsToRun();
 
-    fwtest::TempDir dir;
-    const fs::path root = dir.file("");
-    ASSERT_NO_FATAL_FAILURE(exportDemo(root));
-    const fs::path exported = root / "export";
-    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
-    const std::vector<std::string> searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
-    fw::FileUtils::getInstance()->setSearchPaths({exported.string() + "/", (exported / "data").string() + "/"});
+    ExportedDemo demo;
+    ASSERT_NO_FATAL_FAILURE(demo.open());
 
     // Only the error lines are kept: a log that grows with the rounds would be sampled too.
     std::vector<std::string> errors;
@@ -262,7 +257,7 @@ TEST(DemoSoak, EveryRoundAfterTheFirstEndsWithTheSameLiveObjectsAndMemory)
     };
     const int status = runPlayer(options);
     fw::setDebugOutputSink(nullptr);
-    fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
+    demo.restoreSearchPaths();
     btAlignedAllocSetCustom(nullptr, nullptr);
 
     printSamples(samples);

@@ -25,6 +25,8 @@ public:
     // every attribute of the entity under any other name, in the entity's order. Without one:
     // the proxy's own list.
     std::vector<JXBaseAttribute*> getAttributes() const override;
+    // Null: the list above is not the proxy's own.
+    const std::vector<JXBaseAttribute*>* getAttributeListInPlace() const override { return nullptr; }
     // The display model of the asset the entity refers to; empty without the entity or its asset.
     std::shared_ptr<JXModelSpriteContainer> getDisplayModel() const override;
 
