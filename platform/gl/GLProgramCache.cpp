@@ -60,16 +60,30 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) const {
     return it == _programs.end() ? loadBuiltinProgram(name) : it->second;
 }
 
+GLProgram* GLProgramCache::newBuiltinProgram(const std::string& name) {
+    for (const BuiltinProgram& builtin : kBuiltins) {
+        if (name != builtin.name) continue;
+        auto* program = new GLProgram();
+        if (!program->initWithByteArrays(builtin.vert, builtin.frag, "", builtin.defines) || !program->link()) {
+            program->release();
+            return nullptr;
+        }
+        program->updateUniforms();
+        return program;
+    }
+    return nullptr;
+}
+
 GLProgram* GLProgramCache::loadBuiltinProgram(const std::string& name) const {
     GLProgram* program = nullptr;
     for (const ProgramAlias& alias : kAliases) {
-        if (name == alias.alias) program = getGLProgram(alias.name);
+        if (name == alias.alias) {
+            program = getGLProgram(alias.name);
+            if (program) program->retain();
+        }
     }
-    for (const BuiltinProgram& builtin : kBuiltins) {
-        if (name == builtin.name) program = GLProgram::createWithByteArrays(builtin.vert, builtin.frag, "", builtin.defines);
-    }
+    if (!program) program = newBuiltinProgram(name);
     if (!program) return nullptr;
-    program->retain();
     _programs.emplace(name, program);
     return program;
 }

@@ -21,6 +21,9 @@ public:
     void addGLProgram(GLProgram* program, const std::string& name);
     // Compiles every built-in program not compiled yet.
     void loadDefaultGLPrograms();
+    // A new built-in program of that name (not an alias), linked, holding one reference that the
+    // caller owns; null for other names and on failure. Needs a current GL context.
+    static GLProgram* newBuiltinProgram(const std::string& name);
 
 private:
     GLProgramCache() = default;

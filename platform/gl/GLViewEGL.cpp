@@ -38,20 +38,20 @@ EGLConfig chooseConfig(EGLDisplay display, const GLContextAttrs& attrs) {
     return config;
 }
 
-// An OpenGL 3.0 compatibility context, current without a surface; EGL_NO_CONTEXT (logged) when
-// it cannot be made or made current. Compatibility profile: game shaders carry no #version and
-// game code draws from client-side arrays.
-EGLContext createCurrentContext(EGLDisplay display, EGLConfig config) {
+// An OpenGL 3.0 compatibility context, current without a surface; EGL_NO_CONTEXT when it cannot be
+// made or made current, with the reason in failure. Compatibility profile: game shaders carry no
+// #version and game code draws from client-side arrays.
+EGLContext createCurrentContext(EGLDisplay display, EGLConfig config, std::string& failure) {
     const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                      EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) {
-        eglLogLine("cannot create an OpenGL context");
+        failure = "cannot create an OpenGL context";
         return EGL_NO_CONTEXT;
     }
     if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        eglLogLine("cannot make the context current");
+        failure = "cannot make the context current";
         eglDestroyContext(display, context);
         return EGL_NO_CONTEXT;
     }
@@ -66,6 +66,26 @@ void* GLViewEGL::initialiseDisplay() {
     return display;
 }
 
+void* GLViewEGL::createContext(void* display, const GLContextAttrs& attrs, std::string& failure) {
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        failure = "EGL cannot bind the OpenGL API";
+        return EGL_NO_CONTEXT;
+    }
+    return createCurrentContext(display, chooseConfig(display, attrs), failure);
+}
+
+bool GLViewEGL::loadEntryPoints(std::string& failure) {
+    glewExperimental = GL_TRUE;
+    // Debian's GLEW is built for GLX: with an EGL context it loads every GL entry point and then
+    // reports GLEW_ERROR_NO_GLX_DISPLAY (4).
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK && glewResult != 4) {
+        failure = "glewInit failed: " + std::to_string(glewResult);
+        return false;
+    }
+    return true;
+}
+
 GLViewEGL* GLViewEGL::create(int width, int height) {
     auto* view = new GLViewEGL();
     if (!view->initContext(width, height)) {
@@ -78,38 +98,41 @@ GLViewEGL* GLViewEGL::create(int width, int height) {
 
 GLViewEGL::~GLViewEGL() { end(); }
 
+void* GLViewEGL::createContextWithEntryPoints(void* display) {
+    std::string failure;
+    EGLContext context = createContext(display, getGLContextAttrs(), failure);
+    if (context == EGL_NO_CONTEXT) {
+        eglLogLine(failure);
+        eglTerminate(display);
+        return EGL_NO_CONTEXT;
+    }
+    if (!loadEntryPoints(failure)) {
+        eglLogLine(failure);
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+        eglTerminate(display);
+        return EGL_NO_CONTEXT;
+    }
+    return context;
+}
+
 bool GLViewEGL::initContext(int width, int height) {
     if (width <= 0 || height <= 0) {
         eglLogLine("invalid frame size " + std::to_string(width) + " x " + std::to_string(height));
         return false;
     }
-    // A warm-up started at process start may be initialising the same display.
+    // A warm-up started at process start may be initialising the same display, and may have made
+    // (and warmed) the context this view is to use.
     GLDriverWarmUp::waitForDriver();
     EGLDisplay display = initialiseDisplay();
     if (display == EGL_NO_DISPLAY) {
         eglLogLine("no EGL surfaceless display");
         return false;
     }
-    if (!eglBindAPI(EGL_OPENGL_API)) {
-        eglLogLine("EGL cannot bind the OpenGL API");
-        eglTerminate(display);
-        return false;
-    }
-    EGLContext context = createCurrentContext(display, chooseConfig(display, getGLContextAttrs()));
+    EGLContext context = GLDriverWarmUp::adoptContext(display, getGLContextAttrs());
     if (context == EGL_NO_CONTEXT) {
-        eglTerminate(display);
-        return false;
-    }
-    glewExperimental = GL_TRUE;
-    // Debian's GLEW is built for GLX: with an EGL context it loads every GL entry point and then
-    // reports GLEW_ERROR_NO_GLX_DISPLAY (4).
-    const GLenum glewResult = glewInit();
-    if (glewResult != GLEW_OK && glewResult != 4) {
-        eglLogLine("glewInit failed: " + std::to_string(glewResult));
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(display, context);
-        eglTerminate(display);
-        return false;
+        context = createContextWithEntryPoints(display);
+        if (context == EGL_NO_CONTEXT) return false;
     }
     _display = display;
     _context = context;

@@ -5,6 +5,8 @@
 // setFullscreen, so resolution policies behave exactly as in a window. Its storage is allocated
 // when the framebuffer is first handed out (getDefaultFramebuffer, bindDefaultFramebuffer, pixel
 // reads), at the frame size of that moment; from then on it follows every size change at once.
+#include <string>
+
 #include "gl/GLView.h"
 
 namespace fw {
@@ -17,6 +19,12 @@ public:
     // Mesa's surfaceless display, initialised (which loads the driver); EGL_NO_DISPLAY when there
     // is none or it cannot be initialised. Nothing is logged.
     static void* initialiseDisplay();
+    // On the calling thread: binds the OpenGL API and makes a compatibility context with a config
+    // of the attributes' sizes, current without a surface. EGL_NO_CONTEXT with the reason in
+    // failure when it cannot; nothing is logged.
+    static void* createContext(void* display, const GLContextAttrs& attrs, std::string& failure);
+    // Loads the GL entry points through the current context; false with the reason in failure.
+    static bool loadEntryPoints(std::string& failure);
     ~GLViewEGL() override;
 
     bool isOpenGLReady() const override { return _context != nullptr; }
@@ -35,6 +43,9 @@ public:
 private:
     GLViewEGL() = default;
     bool initContext(int width, int height);
+    // createContext and loadEntryPoints with the context attributes in force; on failure logs the
+    // reason, gives the display up and answers EGL_NO_CONTEXT.
+    static void* createContextWithEntryPoints(void* display);
     void createFramebuffer(int width, int height);
     void resizeFramebuffer(int width, int height);
     // Gives the renderbuffers storage of the target size unless they have it already.

@@ -29,9 +29,11 @@ protected:
     // Offscreen, with the saved settings below the test's own folder.
     std::map<std::string, std::string> environment() const
     {
-        return {{"JX_GL_DRIVER", "offscreen"},
-                {"XDG_DATA_HOME", (root_ / "xdg").string()},
-                {"LSAN_OPTIONS", leakSuppressionOptions(root_)}};
+        std::map<std::string, std::string> variables = glDriverPreload();
+        variables.insert({{"JX_GL_DRIVER", "offscreen"},
+                          {"XDG_DATA_HOME", (root_ / "xdg").string()},
+                          {"LSAN_OPTIONS", leakSuppressionOptions(root_)}});
+        return variables;
     }
     fs::path settingsFile(const fs::path& executable) const
     {
