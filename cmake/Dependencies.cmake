@@ -11,6 +11,27 @@ find_package(nlohmann_json CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(MOZJS REQUIRED IMPORTED_TARGET mozjs-102)
+# pkg-config names SpiderMonkey's header folder with "-isystem". The first configure of a build
+# folder makes that an include folder, every later one a compile option at another place on the
+# command line: configuring a build folder again changed the compile commands of most files (a
+# rebuild), and they then shared no compiler cache entries with a fresh clone's. It is an include
+# folder on every configure.
+set(jx_mozjs_include_dirs "")
+set(jx_mozjs_options "")
+set(jx_mozjs_flags ${MOZJS_CFLAGS_OTHER})
+while(jx_mozjs_flags)
+  list(POP_FRONT jx_mozjs_flags flag)
+  if(flag STREQUAL "-isystem")
+    list(POP_FRONT jx_mozjs_flags dir)
+    list(APPEND jx_mozjs_include_dirs ${dir})
+  else()
+    list(APPEND jx_mozjs_options ${flag})
+  endif()
+endwhile()
+if(jx_mozjs_include_dirs)
+  set_target_properties(PkgConfig::MOZJS PROPERTIES INTERFACE_COMPILE_OPTIONS "${jx_mozjs_options}")
+  set_property(TARGET PkgConfig::MOZJS APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${jx_mozjs_include_dirs})
+endif()
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL GLX)
 find_package(GLEW REQUIRED)
 find_package(glfw3 3.3 REQUIRED)
