@@ -1,6 +1,7 @@
 # Run as a script after a test executable is linked (see jx_add_test_suites in JxTestSuites.cmake):
 # lists the executable's GoogleTest suites and writes SUITES_FILE, which adds one CTest test per
-# suite. Inputs: TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_ENVIRONMENT, SUITES_FILE.
+# suite. Inputs: TEST_TARGET, TEST_EXECUTABLE, TEST_WORKING_DIR, TEST_ENVIRONMENT, SUITES_FILE, and
+# TEST_COSTS (a list of suite, seconds, suite, seconds...: the COST of those suites' tests).
 
 execute_process(
   COMMAND ${TEST_EXECUTABLE} --gtest_list_tests
@@ -30,14 +31,22 @@ endif()
 # lists the skipped ones and nothing after them, no failed case in particular.
 set(skipped_regex "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
 
+set(costs ${TEST_COSTS})
 set(content "")
 foreach(suite IN LISTS suites)
   set(name "${TEST_TARGET}:${suite}")
+  set(cost_property "")
+  list(FIND costs "${suite}" cost_index)
+  if(cost_index GREATER_EQUAL 0)
+    math(EXPR cost_index "${cost_index} + 1")
+    list(GET costs ${cost_index} cost)
+    set(cost_property " COST ${cost}")
+  endif()
   string(APPEND content
     "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES"
     " WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
     " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]"
-    " SKIP_REGULAR_EXPRESSION [==[${skipped_regex}]==])\n")
+    " SKIP_REGULAR_EXPRESSION [==[${skipped_regex}]==]${cost_property})\n")
 endforeach()
 file(WRITE ${SUITES_FILE} "${content}")

@@ -8,19 +8,25 @@
 #
 # The suites are listed after each link (the executable's --gtest_list_tests) into a file CTest
 # reads; until the executable is built, a single test "<target>_NOT_BUILT" stands in and fails.
+#
+# COSTS <suite> <seconds>...: the suites that run long, with about how long. CTest starts the
+# costliest tests first (the COST property) until it has timed them itself, so that on a machine
+# with few cores a long suite runs beside the short ones instead of alone at the end of the run.
 set(JX_LIST_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/JxListTestSuites.cmake)
 
 function(jx_add_test_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ENVIRONMENT;COSTS")
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   string(REPLACE ";" "\\;" environment "${arg_ENVIRONMENT}")
+  string(REPLACE ";" "\\;" costs "${arg_COSTS}")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND}
       -D TEST_TARGET=${target}
       -D TEST_EXECUTABLE=$<TARGET_FILE:${target}>
       -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
       -D "TEST_ENVIRONMENT=${environment}"
+      -D "TEST_COSTS=${costs}"
       -D SUITES_FILE=${suites_file}
       -P ${JX_LIST_TEST_SUITES_SCRIPT}
     BYPRODUCTS ${suites_file}

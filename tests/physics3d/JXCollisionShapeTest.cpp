@@ -44,7 +44,7 @@ btVector3 sizeOf(const btCollisionShape* shape)
         return {capsule->getRadius(), 2 * capsule->getHalfHeight(), 0};
     if (auto* sphere = dynamic_cast<const btSphereShape*>(shape)) return {sphere->getRadius(), 0, 0};
     ADD_FAILURE() << "unexpected shape type " << shape->getShapeType();
-    return {};
+    return btVector3(0, 0, 0);
 }
 
 TEST(CollisionShape, KindsAndSizes)

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kFiltered = JXPhysicsFilter::kFiltered;
+// The proxies' bounds, which the filter never reads (btVector3() leaves its values unset).
+const btVector3 kOverlapFilterProxyBounds(0, 0, 0);
 
 // Asset entities of assets 12 and 13 (each with a physics component), a bare physics component of
 // no entity, collision components of the values 12 and -5, and the records of their bodies.
@@ -103,8 +105,8 @@ TEST(OverlapFilter, AffectedAssetTable)
         btCollisionObject objectA, objectB;
         objectA.setUserPointer(&(bodies.*c.a));
         objectB.setUserPointer(&(bodies.*c.b));
-        btBroadphaseProxy proxyA(btVector3(), btVector3(), &objectA, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kStatic | kFiltered, c.maskA);
-        btBroadphaseProxy proxyB(btVector3(), btVector3(), &objectB, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kSensor | kFiltered, c.maskB);
+        btBroadphaseProxy proxyA(kOverlapFilterProxyBounds, kOverlapFilterProxyBounds, &objectA, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kStatic | kFiltered, c.maskA);
+        btBroadphaseProxy proxyB(kOverlapFilterProxyBounds, kOverlapFilterProxyBounds, &objectB, JXPhysicsFilter::kDynamic | JXPhysicsFilter::kSensor | kFiltered, c.maskB);
         if (c.maskA == 2) {  // the group and mask case: neither sees the other's group
             proxyA.m_collisionFilterGroup = 1;
             proxyB.m_collisionFilterGroup = 1;
@@ -115,7 +117,7 @@ TEST(OverlapFilter, AffectedAssetTable)
 
     btCollisionObject object;
     object.setUserPointer(&bodies.sensor12);
-    btBroadphaseProxy withObject(btVector3(), btVector3(), &object, all, all);
-    btBroadphaseProxy withoutObject(btVector3(), btVector3(), nullptr, all, all);
+    btBroadphaseProxy withObject(kOverlapFilterProxyBounds, kOverlapFilterProxyBounds, &object, all, all);
+    btBroadphaseProxy withoutObject(kOverlapFilterProxyBounds, kOverlapFilterProxyBounds, nullptr, all, all);
     EXPECT_TRUE(filter.needBroadphaseCollision(&withObject, &withoutObject));
 }
