@@ -17,6 +17,7 @@
 #include "gl/GLStateCache.h"
 #include "gl/GLView.h"
 #include "gl/GLViewEGL.h"
+#include "gl/GLXDriverWarmUp.h"
 
 namespace fw {
 
@@ -40,6 +41,9 @@ WarmedContext* g_warmed = nullptr;
 // view work are then left to the view, which waits no longer than for the step under way.
 std::atomic<bool> g_viewWaiting{false};
 std::atomic<bool> g_running{false};
+// Set when a window warm-up has connected GLFW to the display, cleared when a view waits for the
+// warm-up (the view then owns GLFW).
+std::atomic<bool> g_displayConnected{false};
 
 bool warmUpViewWaiting() { return g_viewWaiting.load(); }
 
@@ -232,21 +236,37 @@ bool sameWarmUpAttrs(const GLContextAttrs& a, const GLContextAttrs& b) {
 }  // namespace
 
 GLDriverWarmUp::GLDriverWarmUp() {
-    if (GLView::windowDriverSelected()) return;
+    const bool window = GLView::windowDriverSelected();
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (g_thread.joinable() || g_warmed) return;
     g_viewWaiting.store(false);
-    g_running.store(true);
-    g_thread = std::thread([] {
-        warmUpDriver();
-        g_running.store(false);
-    });
+    if (window) {
+        // GLFW is initialised here, on the main thread and before any other thread exists (its
+        // input set-up runs markedly slower in a process that has threads); the driver is then
+        // loaded on its display while the main thread goes on.
+        void* display = GLXDriverWarmUp::connectDisplay();
+        if (!display) return;
+        g_displayConnected.store(true);
+        g_running.store(true);
+        g_thread = std::thread([display] {
+            GLXDriverWarmUp::warmDisplay(display);
+            g_running.store(false);
+        });
+    } else {
+        g_running.store(true);
+        g_thread = std::thread([] {
+            warmUpDriver();
+            g_running.store(false);
+        });
+    }
     started_ = true;
 }
 
 GLDriverWarmUp::~GLDriverWarmUp() {
     if (!started_) return;
+    const bool displayLeft = g_displayConnected.load();
     waitForDriver();
+    if (displayLeft) GLXDriverWarmUp::disconnectDisplay();
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_warmed) return;
     // No view took the context: its programs are released with it current, then it goes, and the
@@ -273,6 +293,7 @@ bool GLDriverWarmUp::running() { return g_running.load(); }
 
 void GLDriverWarmUp::waitForDriver() {
     g_viewWaiting.store(true);
+    g_displayConnected.store(false);
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (g_thread.joinable()) g_thread.join();
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "gl/GLDriverWarmUp.h"
 #include "gl/IconLoader.h"
 
 #include <cmath>
@@ -58,6 +59,9 @@ GLViewImpl* GLViewImpl::createWithRect(const std::string& title, const Rect& rec
 GLViewImpl::~GLViewImpl() { end(); }
 
 bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float frameZoomFactor, bool resizable) {
+    // A warm-up started at process start may have initialised GLFW and be loading the driver on
+    // its display; the window needs that driver.
+    GLDriverWarmUp::waitForDriver();
     if (!glfwInit()) {
         viewLogLine("cannot initialise GLFW (no display?)");
         return false;

@@ -7,8 +7,8 @@
 int main()
 {
     // Loads the OpenGL driver on a side thread while the script runtime, the archive and the
-    // script context are made, and prepares the view's context there as far as it gets before
-    // the view waits for it. Declared first, it is waited for last.
+    // script context are made, and prepares the view's context (offscreen) or display (window)
+    // there as far as it gets before the view waits for it. Declared first, it is waited for last.
     const fw::GLDriverWarmUp driverWarmUp;
     // Likewise the archive entries read before the window: the store takes their bytes when it
     // opens the archive.

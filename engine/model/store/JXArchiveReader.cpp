@@ -331,8 +331,12 @@ void JXArchiveReader::closeEntry() {
 }
 
 std::string JXArchiveReader::getCurrentEntryName() {
-    if (cursor_ < 0) return {};
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(cursor_), ZIP_FL_ENC_RAW);
+    return entryNameAt(cursor_);
+}
+
+std::string JXArchiveReader::entryNameAt(std::int64_t index) const {
+    if (index < 0) return {};
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
     return name != nullptr ? std::string(name) : std::string();
 }
 
@@ -396,16 +400,19 @@ bool JXArchiveReader::locateEntry(const std::string& name, const std::string& pa
     return true;
 }
 
-bool JXArchiveReader::moveToFileEntry(std::int64_t index, std::string& name) {
+std::int64_t JXArchiveReader::findFileEntry(std::int64_t index, std::string& name) const {
     // Folder entries are skipped in a loop: an archive of many folders must not deepen the stack.
     for (; index >= 0 && index < entryCount_; ++index) {
-        cursor_ = index;
-        name = getCurrentEntryName();
-        if (name.empty() || name.back() != '/') return true;
+        name = entryNameAt(index);
+        if (name.empty() || name.back() != '/') return index;
     }
-    cursor_ = -1;
     name.clear();
-    return false;
+    return -1;
+}
+
+bool JXArchiveReader::moveToFileEntry(std::int64_t index, std::string& name) {
+    cursor_ = findFileEntry(index, name);
+    return cursor_ >= 0;
 }
 
 std::int64_t JXArchiveReader::indexAfterCursor() const {
@@ -443,6 +450,17 @@ std::string JXArchiveReader::nextEntryNameUnopened() {
     std::string name;
     moveToFileEntry(indexAfterCursor(), name);
     return name;
+}
+
+std::vector<std::string> JXArchiveReader::walkEntryNames() const {
+    std::vector<std::string> names;
+    std::string name;
+    // An entry without a name ends a walk, as the empty text does.
+    for (std::int64_t index = findFileEntry(0, name); index >= 0 && !name.empty();
+         index = findFileEntry(index + 1, name)) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 bool JXArchiveReader::readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,

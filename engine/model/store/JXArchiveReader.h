@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct zip;
 struct zip_stat;
@@ -45,6 +46,9 @@ public:
     // does not read should not open them. Errors of an entry show when it is read.
     std::string firstEntryNameUnopened();
     std::string nextEntryNameUnopened();
+    // The names such a walk returns from the first file entry to its end, in order, without
+    // moving the cursor or closing the open entry.
+    std::vector<std::string> walkEntryNames() const;
     // Reads the whole entry into one buffer of the size the archive's directory states (when that
     // size is plausible for the entry's stored size), inflating or copying straight into it; the
     // caller owns data. False, with no data and length 0, when there is no such entry. On a
@@ -76,10 +80,13 @@ private:
     static constexpr std::uint64_t kMaxTrustedEntrySize = std::uint64_t{256} << 20;
 
     void closeEntry();
-    // Moves the cursor to the first file entry from index on (folder entries, whose names end in
-    // "/", are passed over) and gives its name; false, with the cursor past the end, when there
-    // is none.
+    // The index of the first file entry from index on (folder entries, whose names end in "/",
+    // are passed over), with its name; -1, with an empty name, when there is none.
+    std::int64_t findFileEntry(std::int64_t index, std::string& name) const;
+    // Moves the cursor to findFileEntry's entry and gives its name; false, with the cursor past
+    // the end, when there is none.
     bool moveToFileEntry(std::int64_t index, std::string& name);
+    std::string entryNameAt(std::int64_t index) const;
     // Where the walk continues: after the cursor, or past the end once it has ended.
     std::int64_t indexAfterCursor() const;
     void openWalkEntry(const std::string& name, const std::string& password);
