@@ -10,9 +10,10 @@
 #include <utility>
 
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
-                                     std::string_view passwordSlot, std::size_t window)
+                                     std::string_view passwordSlot, std::size_t window,
+                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs)
     : archivePath_(archivePath), passwordSlot_(passwordSlot), names_(std::move(names)),
-      window_(std::max<std::size_t>(window, 1))
+      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs)
 {
     try {
         thread_ = std::thread(&JXArchivePrefetch::readAll, this);
@@ -38,7 +39,10 @@ void JXArchivePrefetch::readAll()
 {
     try {
         JXArchiveReader reader(archivePath_);
-        for (std::size_t index = 0; index < names_.size(); ++index) {
+        // Another file at the path (the archive replaced since the caller opened it) is not the
+        // caller's archive: nothing is read from it.
+        const bool callersFile = !sameFileAs_ || reader.fileIdentity() == *sameFileAs_;
+        for (std::size_t index = 0; callersFile && index < names_.size(); ++index) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 changed_.wait(lock, [this] { return stopping_ || entries_.size() < window_; });

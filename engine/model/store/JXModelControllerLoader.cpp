@@ -360,7 +360,7 @@ void JXModelController::startReadAhead(std::string_view passwordSlot)
         // read-ahead starts on the next.
         order.erase(order.begin());
         m_readAhead = std::make_unique<JXArchivePrefetch>(m_archivePath, std::move(order), passwordSlot,
-                                                          kReadAheadWindow);
+                                                          kReadAheadWindow, m_archiveReader->fileIdentity());
     } catch (const std::exception&) {
         // Without memory to spare the load reads every file itself.
     }

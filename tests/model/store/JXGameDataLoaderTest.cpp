@@ -877,6 +877,38 @@ TEST_F(GameDataLoaderTest, ALoadLeftPartWayEndsItsReadAhead)
     }
 }
 
+// A new export renamed over the archive after it was opened (the game exported again while a
+// player loads it): the load reads the archive it opened to its end, whether the files after the
+// first are read ahead or not, and mixes in nothing of the new one.
+TEST_F(GameDataLoaderTest, AnArchiveReplacedOnDiskDuringALoadIsNotMixedIn)
+{
+    std::ifstream in(fixturePath("loader_game.json"));
+    nlohmann::json description = nlohmann::json::parse(in);
+    const JXPackedGame game = packGame(description, root_);
+    for (auto& model : description["models"]) {
+        if (model["id"] == 10) {
+            model["attributes"]["Name"] = "villain";
+        }
+    }
+    const JXPackedGame newExport = packGame(description, root_);
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
+        const ReadAheadSwitch readAheadSwitch(readAhead);
+        writePackedGame(game, root_, kPassword);
+        fs::create_directories(root_ / "next");
+        writePackedGame(newExport, root_ / "next", kPassword);
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        open();
+        store()->clear();
+        fs::rename(root_ / "next" / "data" / "data.pkg", root_ / "data" / "data.pkg");
+        ASSERT_LT(runSteps(), kMaxSteps);
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        expectRoundTrip(game);
+    }
+}
+
 // Archive and MessagePack errors end the load with "Unable to load data: ..." and a failure the
 // application can query, never an uncaught exception or a loader that never finishes.
 TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
