@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
-#include <utility>
 
 std::uint32_t JXBaseAttribute::staticTypeId()
 {
@@ -16,8 +15,16 @@ std::uint32_t JXBaseAttribute::staticTypeId()
     return id;
 }
 
+namespace {
+// Where an attribute made for this owner enters its list (a hint for sharing the name).
+std::size_t attributeListEnd(const JXModel* owner)
+{
+    return owner != nullptr ? owner->attributeCount() : 0;
+}
+}  // namespace
+
 JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, int kind)
-    : m_name(name)
+    : m_name(name, attributeListEnd(owner))
     , m_kind(kind)
 {
     setModel(owner);
@@ -25,7 +32,7 @@ JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, int ki
 
 JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, const JXBaseAttribute& source)
     : JXMessagePackInterface(source)
-    , m_name(name)
+    , m_name(name, attributeListEnd(owner), source.m_name)
     , m_kind(source.m_kind)
 {
     setModel(owner);
@@ -89,7 +96,7 @@ void JXBaseAttribute::packConnections(JXMessagePackMap& map) const
     for (const JXBaseAttribute* partner : m_links) {
         if (partner->m_model) {
             modelIds.push_back(static_cast<std::uint32_t>(partner->m_model->getId()));
-            names.push_back(partner->m_name);
+            names.push_back(partner->getName());
         }
     }
     if (!modelIds.empty()) {
@@ -193,12 +200,13 @@ void JXBaseAttribute::setAnimations(const std::vector<JXAnimationCurve*>& curves
 std::shared_ptr<JXModel> JXBaseAttribute::getQualifyingModel() const
 {
     // "jx_<id>_<name>": the first part must be exactly "jx" and something must follow it.
-    const std::size_t first = m_name.find('_');
-    if (first == std::string::npos || m_name.compare(0, first, "jx") != 0) {
+    const std::string& name = getName();
+    const std::size_t first = name.find('_');
+    if (first == std::string::npos || name.compare(0, first, "jx") != 0) {
         return {};
     }
-    const std::size_t second = m_name.find('_', first + 1);
-    const std::string idText = m_name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    const std::size_t second = name.find('_', first + 1);
+    const std::string idText = name.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
     std::int32_t id = 0;
     if (std::from_chars(idText.data(), idText.data() + idText.size(), id).ec != std::errc()) {
         id = 0;
@@ -215,16 +223,16 @@ void JXBaseAttribute::valueChanged(int changeKind)
 
 void JXBaseAttribute::setName(const std::string& name, bool silent)
 {
-    if (name == m_name) {
+    if (name == getName()) {
         return;
     }
     if (m_model && m_model->getAttribute(name)) {
         throw std::logic_error("JXBaseAttribute::setName - an attribute with the same name is already added to the model");
     }
-    const std::string oldName = std::exchange(m_name, name);
-    m_keyId.clear();
+    JXAttributeName::Holder oldName(name);
+    m_name.swap(oldName);
     if (m_model) {
-        m_model->attributeRenamed(oldName, m_name);
+        m_model->attributeRenamed(oldName.get().getText(), getName());
     }
     if (!silent) {
         valueChanged(kChangeValue);

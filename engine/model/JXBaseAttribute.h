@@ -2,6 +2,7 @@
 // Base of every attribute: a named property owned by one model, and a port that can be linked in
 // both directions with attributes of other models. Every change is reported to the owner with a
 // change kind (JXBaseAttribute::ChangeKind).
+#include "JXAttributeName.h"
 #include "JXKey.h"
 #include "JXMessagePackInterface.h"
 #include "JXTypeIdentity.h"
@@ -61,12 +62,11 @@ public:
     // Reports to the owner, when there is one.
     virtual void valueChanged(int changeKind);
 
-    const std::string& getName() const { return m_name; }
-    // The name as the key of the attribute's sub-map, with its key id cached.
-    JXKeyRef getKey() const { return JXKeyRef(m_name, m_keyId); }
-    // The cache behind getKey, for a model that knows its attributes' ids from another model of
-    // its class.
-    const JXKeyIdCache& getKeyCache() const { return m_keyId; }
+    const std::string& getName() const { return m_name.get().getText(); }
+    // The name as the key of the attribute's sub-map, with its key id cached (shared by every
+    // attribute of that name).
+    JXKeyRef getKey() const { return JXKeyRef(getName(), m_name.get().getKeyCache()); }
+    bool hasSameName(const JXBaseAttribute& other) const { return m_name.get().sameText(other.m_name.get()); }
     // Throws std::logic_error when the owner already has an attribute with the new name.
     void setName(const std::string& name, bool silent = false);
 
@@ -100,8 +100,7 @@ protected:
     JXBaseAttribute(const std::string& name, JXModel* owner, const JXBaseAttribute& source);
 
 private:
-    std::string m_name;
-    JXKeyIdCache m_keyId;
+    JXAttributeName::Holder m_name;
     JXModel* m_model = nullptr;
     int m_kind = 0;
     int m_connectionType = kConnectionNone;

@@ -3,7 +3,6 @@
 #include "JXAttributeString.h"
 #include "JXDebugLog.h"
 #include "JXKeyNames.h"
-#include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelComponent.h"
 #include "JXModelConsumer.h"
@@ -15,7 +14,6 @@
 #include <atomic>
 #include <cassert>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace {
 constexpr std::size_t kFirstAttributeCapacity = 8;
@@ -24,27 +22,6 @@ std::atomic<long>& liveModels()
 {
     static std::atomic<long>& count = fw::LiveCounts::counter("models");
     return count;
-}
-
-// The key ids of one class's attributes, by attribute position, under one key table generation.
-// Every model of a class is built with the same attributes, so a load looks each name up once per
-// class instead of once per model; a position whose name differs (an attribute renamed or added
-// by one model) is looked up on its own and remembered for the next model.
-struct ClassKeyIds {
-    std::uint32_t generation = 0;
-    struct Key {
-        std::string name;
-        std::int32_t id = -1;
-        bool known = false;
-    };
-    std::vector<Key> keys;
-};
-
-// Per thread: the loader thread and the main thread may unpack at the same time.
-ClassKeyIds& classKeyIds(std::uint32_t typeId)
-{
-    thread_local std::unordered_map<std::uint32_t, ClassKeyIds> classes;
-    return classes[typeId];
 }
 
 // The keys of a model's connection map that are not attribute sub-maps.
@@ -182,37 +159,8 @@ void JXModel::pack(JXMessagePackMap& map) const
     }
 }
 
-void JXModel::resolveAttributeKeys() const
-{
-    ClassKeyIds& known = classKeyIds(typeId());
-    const std::uint32_t generation = JXKeyTable::getGeneration();
-    if (known.generation != generation) {
-        known.generation = generation;
-        known.keys.clear();
-    }
-    if (known.keys.size() < m_attributes.size()) {
-        known.keys.resize(m_attributes.size());
-    }
-    for (std::size_t i = 0; i < m_attributes.size(); ++i) {
-        const JXBaseAttribute* attribute = m_attributes[i];
-        const JXKeyIdCache& cache = attribute->getKeyCache();
-        if (cache.holds(generation)) {
-            continue;
-        }
-        ClassKeyIds::Key& key = known.keys[i];
-        if (key.known && key.name == attribute->getName()) {
-            cache.prime(generation, key.id);
-        } else {
-            key.name = attribute->getName();
-            key.id = attribute->getKey().findId();
-            key.known = true;
-        }
-    }
-}
-
 void JXModel::unpack(const JXMessagePackMap& map)
 {
-    resolveAttributeKeys();
     std::uint32_t id = 0;
     setId(map.getUInt(jxkeys::kId, id) ? static_cast<std::int32_t>(id) : -1);
     // "Class Name" was read by the loader to choose the class.
@@ -264,7 +212,6 @@ void JXModel::unpackConnections(const JXMessagePackMap& map)
     // Most models have no links of their own: a map of only "id" and "children" leaves every
     // attribute as it is, and walking them would only touch memory the load has long left.
     if (!connectionMapSkipsAttributes(map)) {
-        resolveAttributeKeys();
         SubMapScratch scratch;
         JXMessagePackMap& attributeMap = scratch.map();
         for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
@@ -332,13 +279,13 @@ void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
 {
     assert(attribute);
     // One pass for both checks: a model builds its attribute list one addition at a time.
-    const std::string& name = attribute->getName();
+    // Attributes share one name object per text, so the check is mostly a comparison of addresses.
     bool nameTaken = false;
     for (const JXBaseAttribute* listed : m_attributes) {
         if (listed == attribute) {
             return;
         }
-        nameTaken = nameTaken || listed->getName() == name;
+        nameTaken = nameTaken || listed->hasSameName(*attribute);
     }
     if (nameTaken) {
         throw std::logic_error("JXModel::addAttribute - an attribute with the same name is already added");

@@ -138,8 +138,6 @@ private:
     void attributeRenamed(const std::string& oldName, const std::string& newName);
     // True when the connection map holds nothing that an attribute of this model reads.
     bool connectionMapSkipsAttributes(const JXMessagePackMap& map) const;
-    // Fills the attributes' key id caches from what earlier models of the class looked up.
-    void resolveAttributeKeys() const;
     void purgeParents();
     template <class T, bool Exact> std::vector<std::shared_ptr<T>> collectChildren() const;
     template <class T, bool Exact> std::shared_ptr<T> findFirstChild() const;

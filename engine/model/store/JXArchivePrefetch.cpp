@@ -10,18 +10,26 @@
 #include <utility>
 
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
-                                     std::string_view passwordSlot)
-    : archivePath_(archivePath), passwordSlot_(passwordSlot), names_(std::move(names))
+                                     std::string_view passwordSlot, std::size_t window,
+                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs)
+    : archivePath_(archivePath), passwordSlot_(passwordSlot), names_(std::move(names)),
+      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs)
 {
     try {
         thread_ = std::thread(&JXArchivePrefetch::readAll, this);
     } catch (const std::system_error&) {
         // No thread to spare: nothing is read ahead.
+        settled_ = names_.size();
     }
 }
 
 JXArchivePrefetch::~JXArchivePrefetch()
 {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
     if (thread_.joinable()) {
         thread_.join();
     }
@@ -31,22 +39,56 @@ void JXArchivePrefetch::readAll()
 {
     try {
         JXArchiveReader reader(archivePath_);
-        for (const std::string& name : names_) {
-            if (entries_.count(name) != 0) {
-                continue;
-            }
-            Entry entry;
-            try {
-                if (reader.readEntry(name, entry.data, entry.length, descramblePassword(passwordSlot_))) {
-                    entries_.emplace(name, std::move(entry));
+        // Another file at the path (the archive replaced since the caller opened it) is not the
+        // caller's archive: nothing is read from it.
+        const bool callersFile = !sameFileAs_ || reader.fileIdentity() == *sameFileAs_;
+        for (std::size_t index = 0; callersFile && index < names_.size(); ++index) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [this] { return stopping_ || entries_.size() < window_; });
+                if (stopping_) {
+                    break;
                 }
-            } catch (const std::exception&) {
-                // This entry is left to the store's own read; the next may still be read here.
             }
+            readOne(reader, index);
         }
     } catch (const std::exception&) {
-        // The archive cannot be opened here: everything is left to the store.
+        // The archive cannot be opened here, or there is no memory to keep an entry in: the rest
+        // is left to the caller.
     }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        settled_ = names_.size();
+    }
+    changed_.notify_all();
+}
+
+void JXArchivePrefetch::readOne(JXArchiveReader& reader, std::size_t index)
+{
+    const std::string& name = names_[index];
+    bool wanted = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        wanted = index >= handedOver_ && entries_.count(name) == 0;
+    }
+    Entry entry;
+    bool read = false;
+    if (wanted) {
+        try {
+            read = reader.readEntry(name, entry.data, entry.length, descramblePassword(passwordSlot_));
+        } catch (const std::exception&) {
+            // This entry is left to the caller's own read; the next may still be read here.
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // An entry handed over past while it was read is not kept: nothing would take it.
+        if (read && index >= handedOver_) {
+            entries_.emplace(name, std::move(entry));
+        }
+        settled_ = index + 1;
+    }
+    changed_.notify_all();
 }
 
 bool JXArchivePrefetch::isFor(const std::string& archivePath, std::string_view passwordSlot) const
@@ -58,9 +100,13 @@ bool JXArchivePrefetch::take(const std::string& name, std::unique_ptr<unsigned c
 {
     data.reset();
     length = 0;
-    if (thread_.joinable()) {
-        thread_.join();
+    const auto position = std::find(names_.begin(), names_.end(), name);
+    if (position == names_.end()) {
+        return false;
     }
+    const auto index = static_cast<std::size_t>(position - names_.begin());
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return settled_ > index; });
     const auto it = entries_.find(name);
     if (it == entries_.end()) {
         return false;
@@ -72,4 +118,35 @@ bool JXArchivePrefetch::take(const std::string& name, std::unique_ptr<unsigned c
     }
     length = entry.length;
     return true;
+}
+
+bool JXArchivePrefetch::handOver(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length)
+{
+    data.reset();
+    length = 0;
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto from = names_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
+    const auto position = std::find(from, names_.end(), name);
+    if (position == names_.end()) {
+        return false;
+    }
+    // The entries passed over will not be asked for: they make room for the reads after them.
+    for (auto passed = from; passed != position; ++passed) {
+        entries_.erase(*passed);
+    }
+    const auto index = static_cast<std::size_t>(position - names_.begin());
+    handedOver_ = index;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return settled_ > index; });
+    handedOver_ = index + 1;
+    const auto it = entries_.find(name);
+    const bool found = it != entries_.end();
+    if (found) {
+        data = std::move(it->second.data);
+        length = it->second.length;
+        entries_.erase(it);
+    }
+    lock.unlock();
+    changed_.notify_all();
+    return found;
 }

@@ -1,5 +1,8 @@
 #include "JXArchiveReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -8,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -297,9 +299,26 @@ zip_source_t* openAesSource(zip* archive, zip_uint64_t index, const std::string&
 }  // namespace
 
 JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
+    // Opened here and handed to libzip, so that the identity taken is that of the file read
+    // (libzip keeps it open), whatever lies at the path later.
+    const int file = ::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) throw std::system_error(errno, std::generic_category(), "Unable to open the archive");
+    struct stat status {};
+    if (::fstat(file, &status) != 0) {
+        const int systemError = errno;
+        ::close(file);
+        throw std::system_error(systemError, std::generic_category(), "Unable to open the archive");
+    }
+    fileIdentity_.device = static_cast<std::uint64_t>(status.st_dev);
+    fileIdentity_.inode = static_cast<std::uint64_t>(status.st_ino);
+    fileIdentity_.size = static_cast<std::uint64_t>(status.st_size);
+    fileIdentity_.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    fileIdentity_.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
     int error = ZIP_ER_OK;
-    archive_ = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+    // On success libzip owns the file (it reads a duplicate and closes this one).
+    archive_ = zip_fdopen(file, ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
+        ::close(file);
         // Takes errno at once for the failures of the file itself (missing, unreadable).
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
@@ -314,9 +333,7 @@ JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
         throw ArchiveContentError("Unable to open the archive", text);
     }
     entryCount_ = zip_get_num_entries(archive_, 0);
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(archivePath, unknown);
-    archiveSize_ = unknown ? 0 : static_cast<std::uint64_t>(size);
+    archiveSize_ = fileIdentity_.size;
     cursor_ = entryCount_ > 0 ? 0 : -1;
 }
 
@@ -331,8 +348,12 @@ void JXArchiveReader::closeEntry() {
 }
 
 std::string JXArchiveReader::getCurrentEntryName() {
-    if (cursor_ < 0) return {};
-    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(cursor_), ZIP_FL_ENC_RAW);
+    return entryNameAt(cursor_);
+}
+
+std::string JXArchiveReader::entryNameAt(std::int64_t index) const {
+    if (index < 0) return {};
+    const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
     return name != nullptr ? std::string(name) : std::string();
 }
 
@@ -396,16 +417,19 @@ bool JXArchiveReader::locateEntry(const std::string& name, const std::string& pa
     return true;
 }
 
-bool JXArchiveReader::moveToFileEntry(std::int64_t index, std::string& name) {
+std::int64_t JXArchiveReader::findFileEntry(std::int64_t index, std::string& name) const {
     // Folder entries are skipped in a loop: an archive of many folders must not deepen the stack.
     for (; index >= 0 && index < entryCount_; ++index) {
-        cursor_ = index;
-        name = getCurrentEntryName();
-        if (name.empty() || name.back() != '/') return true;
+        name = entryNameAt(index);
+        if (name.empty() || name.back() != '/') return index;
     }
-    cursor_ = -1;
     name.clear();
-    return false;
+    return -1;
+}
+
+bool JXArchiveReader::moveToFileEntry(std::int64_t index, std::string& name) {
+    cursor_ = findFileEntry(index, name);
+    return cursor_ >= 0;
 }
 
 std::int64_t JXArchiveReader::indexAfterCursor() const {
@@ -443,6 +467,17 @@ std::string JXArchiveReader::nextEntryNameUnopened() {
     std::string name;
     moveToFileEntry(indexAfterCursor(), name);
     return name;
+}
+
+std::vector<std::string> JXArchiveReader::walkEntryNames() const {
+    std::vector<std::string> names;
+    std::string name;
+    // An entry without a name ends a walk, as the empty text does.
+    for (std::int64_t index = findFileEntry(0, name); index >= 0 && !name.empty();
+         index = findFileEntry(index + 1, name)) {
+        names.push_back(name);
+    }
+    return names;
 }
 
 bool JXArchiveReader::readEntry(const std::string& name, std::unique_ptr<unsigned char[]>& data,

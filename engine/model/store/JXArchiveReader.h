@@ -13,12 +13,25 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct zip;
 struct zip_stat;
 
 class JXArchiveReader {
 public:
+    // What tells the archive file a reader opened from another file at the same path (a new
+    // export renamed over it, or the file rewritten): the file itself, its size and its last
+    // modification.
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
     // Raises std::system_error "Unable to open the archive" when the file cannot be opened as a
     // zip archive.
     explicit JXArchiveReader(const std::string& archivePath);
@@ -45,6 +58,9 @@ public:
     // does not read should not open them. Errors of an entry show when it is read.
     std::string firstEntryNameUnopened();
     std::string nextEntryNameUnopened();
+    // The names such a walk returns from the first file entry to its end, in order, without
+    // moving the cursor or closing the open entry.
+    std::vector<std::string> walkEntryNames() const;
     // Reads the whole entry into one buffer of the size the archive's directory states (when that
     // size is plausible for the entry's stored size), inflating or copying straight into it; the
     // caller owns data. False, with no data and length 0, when there is no such entry. On a
@@ -59,6 +75,8 @@ public:
                                 const std::string& password);
     // Frees the buffer that readEntryReusingBuffer keeps.
     void releaseReusedBuffer();
+    // The file this reader reads, as it was when opened.
+    const FileIdentity& fileIdentity() const { return fileIdentity_; }
 
     // Size of the raw reads from the archive, in bytes.
     static constexpr std::size_t kReadChunkSize = 16384;
@@ -76,10 +94,13 @@ private:
     static constexpr std::uint64_t kMaxTrustedEntrySize = std::uint64_t{256} << 20;
 
     void closeEntry();
-    // Moves the cursor to the first file entry from index on (folder entries, whose names end in
-    // "/", are passed over) and gives its name; false, with the cursor past the end, when there
-    // is none.
+    // The index of the first file entry from index on (folder entries, whose names end in "/",
+    // are passed over), with its name; -1, with an empty name, when there is none.
+    std::int64_t findFileEntry(std::int64_t index, std::string& name) const;
+    // Moves the cursor to findFileEntry's entry and gives its name; false, with the cursor past
+    // the end, when there is none.
     bool moveToFileEntry(std::int64_t index, std::string& name);
+    std::string entryNameAt(std::int64_t index) const;
     // Where the walk continues: after the cursor, or past the end once it has ended.
     std::int64_t indexAfterCursor() const;
     void openWalkEntry(const std::string& name, const std::string& password);
@@ -91,6 +112,7 @@ private:
     void readToEnd(EntryBuffer& buffer);
 
     zip* archive_ = nullptr;
+    FileIdentity fileIdentity_;
     // Bytes of the archive file; 0 when unknown (no stated size is then trusted).
     std::uint64_t archiveSize_ = 0;
     std::int64_t entryCount_ = 0;

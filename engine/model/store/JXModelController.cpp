@@ -5,6 +5,7 @@
 #include "JXAttributeMesh.h"
 #include "JXAttributeShape.h"
 #include "JXAttributeSprite.h"
+#include "JXArchivePrefetch.h"
 #include "JXArchiveReader.h"
 #include "JXBaseAttribute.h"
 #include "JXMinimalModelClasses.h"
@@ -290,4 +291,5 @@ void JXModelController::clear()
     m_changed = false;
     m_nextId.store(0);
     m_loadingState.reset();
+    m_readAhead.reset();
 }

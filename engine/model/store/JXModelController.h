@@ -87,7 +87,12 @@ public:
     // openDataArchive takes the bytes of its reads from them when they are of the same archive
     // file and slot text, and then forgets them.
     void useArchivePrefetch(JXArchivePrefetch* prefetch) { m_archivePrefetch = prefetch; }
-    // One loading step (one data file); true when loading is complete or has failed.
+    // One loading step (one data file); true when loading is complete or has failed. In archive
+    // mode the first step of a load starts reading the data files after the first ahead, on a
+    // thread of their own (JXArchivePrefetch), while the steps unpack the one before: a step
+    // takes its file's bytes from there when they were read, and reads the file itself
+    // otherwise. The read-ahead ends with the load, its failure, clear, closeDataArchive and
+    // openDataArchive.
     bool loadNextDataFile(std::string_view passwordSlot);
     bool loadNextDataFileFromFolder();
     // 0 to 100; safe to read from any thread while the loader thread runs.
@@ -95,6 +100,8 @@ public:
     // Test seam: the percent the loading screen shows, as the loader would set it.
     void setLoadingProgress(int percent) { m_loadingState.setPercent(percent); }
     void closeDataArchive();
+    // Test seam: whether loads read ahead (on by default); applies from the next load's start.
+    void setReadAheadEnabled(bool enabled) { m_readAheadEnabled = enabled; }
     bool hasDataArchive() const { return m_archiveReader != nullptr; }
     // Result codes of the two file readers.
     enum LoadResult : int { kLoadRead = 0, kLoadMissing = 1, kLoadFailed = 2 };
@@ -154,6 +161,8 @@ private:
     // A loading step without the boundary.
     bool loadNextArchiveStep(std::string_view passwordSlot);
     bool loadNextFolderStep();
+    // Starts reading ahead the data files that this load reads after its first, in its order.
+    void startReadAhead(std::string_view passwordSlot);
 
     std::unordered_map<std::string, Factory> m_classRegistry;
     std::vector<std::string> m_registrationOrder;
@@ -167,6 +176,11 @@ private:
     bool m_archivePresent = false;
     std::string m_dataFolder = "data";
     std::unique_ptr<JXArchiveReader> m_archiveReader;
+    // The archive file m_archiveReader reads, as opened (the full path).
+    std::string m_archivePath;
+    // The data files of the load in progress, read ahead; null when none.
+    std::unique_ptr<JXArchivePrefetch> m_readAhead;
+    bool m_readAheadEnabled = true;
     // Entries read ahead for the next openDataArchive (not owned); it uses them and forgets them.
     JXArchivePrefetch* m_archivePrefetch = nullptr;
     JXModelLoadingState m_loadingState;

@@ -30,6 +30,9 @@ const char* const kGeneralSettingsFile = "JXModelGeneralSettings.0.attributes.pa
 // Zone chunk size for unpacking one map, in bytes.
 constexpr std::size_t kZoneChunkSize = 8192;
 
+// Data files a load reads ahead, at most, beyond the one being unpacked.
+constexpr std::size_t kReadAheadWindow = 2;
+
 // The files the loading screen needs, in the order they are preloaded, with their pass.
 struct PreloadFile {
     const char* name;
@@ -165,6 +168,28 @@ void dropRegisteredModel(JXModelController& store, std::int32_t modelId)
     }
 }
 
+// The data files a full load reads, in its order, as the walk of the loading steps picks them
+// from the archive's file entries: in each phase the general settings' file, then every other
+// file of the phase in archive order, once.
+std::vector<std::string> loadOrder(const std::vector<std::string>& walk)
+{
+    std::vector<std::string> order;
+    JXModelLoadingState state;
+    while (state.phase != JXModelLoadingState::kPhaseComplete) {
+        const std::string first = state.buildFileName();
+        order.push_back(first);
+        state.doneSet.insert(first);
+        for (const std::string& name : walk) {
+            if (state.isEntryToRead(name)) {
+                order.push_back(name);
+                state.doneSet.insert(name);
+            }
+        }
+        state.nextPhase();
+    }
+    return order;
+}
+
 }  // namespace
 
 void JXModelController::failLoading(const char* what)
@@ -195,14 +220,17 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
         JXArchivePrefetch*& prefetch;
         ~ForgetPrefetch() { prefetch = nullptr; }
     } forgetPrefetch{m_archivePrefetch};
+    m_readAhead.reset();
     try {
         std::unique_ptr<unsigned char[]> keys;
         std::int32_t keysLength = 0;
         const std::string folderPrefix = m_dataFolder + "/";
         if (m_archivePresent) {
             m_archiveReader.reset();
+            m_archivePath.clear();
             const std::string fullPath = fw::FileUtils::getInstance()->fullPathForFilename(archivePath);
             m_archiveReader = std::make_unique<JXArchiveReader>(fullPath);
+            m_archivePath = fullPath;
             if (m_archivePrefetch && !m_archivePrefetch->isFor(fullPath, passwordSlot)) {
                 m_archivePrefetch = nullptr;
             }
@@ -254,6 +282,7 @@ bool JXModelController::loadNextDataFile(std::string_view passwordSlot)
     try {
         return loadNextArchiveStep(passwordSlot);
     } catch (const std::exception& error) {
+        m_readAhead.reset();
         failLoading(error.what());
         m_loadingState.phase = JXModelLoadingState::kPhaseComplete;
         return true;
@@ -284,6 +313,9 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
         clear();
     }
     state.updatePercent(m_classRegistry.size());
+    if (state.phase == JXModelLoadingState::kPhaseAttributes && state.firstEntry) {
+        startReadAhead(passwordSlot);
+    }
 
     // Copied: clear() (a general-settings record) never runs here, but the name is also the
     // walk's next target below.
@@ -301,10 +333,8 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
     } else {
         next = m_archiveReader->nextEntryNameUnopened();
     }
-    const char* const ending =
-        state.phase == JXModelLoadingState::kPhaseAttributes ? ".attributes." : ".connections.";
     while (!next.empty()) {
-        if (next.find(ending) != std::string::npos && state.doneSet.count(next) == 0) {
+        if (state.isEntryToRead(next)) {
             state.currentName = next;
             return false;
         }
@@ -313,8 +343,27 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
     if (state.nextPhase() != JXModelLoadingState::kPhaseComplete) {
         return false;
     }
+    m_readAhead.reset();
     m_archiveReader->releaseReusedBuffer();
     return true;
+}
+
+void JXModelController::startReadAhead(std::string_view passwordSlot)
+{
+    m_readAhead.reset();
+    if (!m_readAheadEnabled || m_archivePath.empty()) {
+        return;
+    }
+    try {
+        std::vector<std::string> order = loadOrder(m_archiveReader->walkEntryNames());
+        // The first file (the general settings) is read by this step at once, while the
+        // read-ahead starts on the next.
+        order.erase(order.begin());
+        m_readAhead = std::make_unique<JXArchivePrefetch>(m_archivePath, std::move(order), passwordSlot,
+                                                          kReadAheadWindow, m_archiveReader->fileIdentity());
+    } catch (const std::exception&) {
+        // Without memory to spare the load reads every file itself.
+    }
 }
 
 bool JXModelController::loadNextFolderStep()
@@ -343,7 +392,9 @@ bool JXModelController::loadNextFolderStep()
 
 void JXModelController::closeDataArchive()
 {
+    m_readAhead.reset();
     m_archiveReader.reset();
+    m_archivePath.clear();
 }
 
 JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::string& name, int pass,
@@ -355,13 +406,17 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
         return kLoadFailed;
     }
     debugLog("[JXModelController] load data(%d) for class from archive file: %s", pass, name.c_str());
-    // The reader's one buffer serves every data file in turn: the files of a load are read one
+    // The bytes come from the start-up prefetch or the load's read-ahead when they hold the file;
+    // otherwise the reader's one buffer serves every data file in turn: the files are read one
     // after the other and unpacked at once, and reusing the pages of the last one is cheaper
     // than touching fresh memory for each.
     const unsigned char* bytes = nullptr;
     std::int32_t length = 0;
     std::unique_ptr<unsigned char[]> prefetched;
     if (m_archivePrefetch && m_archivePrefetch->take(name, prefetched, length)) {
+        bytes = prefetched.get();
+    } else if (m_readAhead && m_readAhead->isFor(m_archivePath, passwordSlot) &&
+               m_readAhead->handOver(name, prefetched, length)) {
         bytes = prefetched.get();
     } else if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
         return kLoadMissing;

@@ -44,6 +44,12 @@ int JXModelLoadingState::nextPhase()
     return phase;
 }
 
+bool JXModelLoadingState::isEntryToRead(const std::string& name) const
+{
+    const char* const ending = phase == kPhaseAttributes ? ".attributes." : ".connections.";
+    return name.find(ending) != std::string::npos && doneSet.count(name) == 0;
+}
+
 void JXModelLoadingState::updatePercent(std::size_t classCount)
 {
     double share = 0.0;

@@ -22,6 +22,11 @@ public:
     // to 100. Nothing once complete. Returns the phase.
     int nextPhase();
 
+    // Archive mode: whether the walk over the archive stops at this entry, to read it in the
+    // next step: in phase 0 a name holding ".attributes.", in phase 1 one holding ".connections.",
+    // that the phase has not read yet.
+    bool isEntryToRead(const std::string& name) const;
+
     // (done / classCount) x 50 + phase x 50, clamped to 0..100: in archive mode the done set counts
     // entries, which can outnumber the registered classes.
     void updatePercent(std::size_t classCount);

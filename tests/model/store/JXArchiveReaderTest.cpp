@@ -243,6 +243,11 @@ TEST(ArchiveReader, UnopenedWalkMatchesTheOpeningWalk) {
     EXPECT_EQ(unopened, opened);
     EXPECT_EQ(unopened, (std::vector<std::string>{"sub/inner.pack", "top.pack", "last.pack"}));
     EXPECT_EQ(reader.nextEntryNameUnopened(), "");
+    // The names listed at once are the walk's, and listing them leaves the cursor alone.
+    EXPECT_EQ(reader.firstEntryNameUnopened(), "sub/inner.pack");
+    EXPECT_EQ(reader.walkEntryNames(), opened);
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "top.pack");
+    EXPECT_EQ(reader.nextEntryNameUnopened(), "last.pack");
 
     // A wrong password passes the walk; the read raises.
     EXPECT_EQ(reader.firstEntryNameUnopened(), "sub/inner.pack");
@@ -597,5 +602,64 @@ TEST(ArchivePrefetch, HandsOverWhatTheReaderReadsAndNothingOnFailure) {
             std::string text;
             EXPECT_FALSE(taken(prefetch, name, text)) << failure.what << ": " << name;
         }
+    }
+}
+
+// Handing over in list order gives each entry's bytes once, from the prefetch's own reads, with
+// no more than the window held: entries passed over are dropped (so the reads after them go on),
+// a name not further on in the list and a failed read give nothing, and the prefetch ends without
+// waiting for reads nobody takes.
+TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
+    TempDir dir;
+    const std::string path = writeSample(dir, "secret");
+    const auto& entries = sampleEntries();
+    auto handedOver = [](JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
+        std::unique_ptr<unsigned char[]> data;
+        std::int32_t length = -1;
+        const bool found = prefetch.handOver(name, data, length);
+        EXPECT_EQ(data == nullptr, length == 0) << name;
+        text.assign(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length));
+        return found;
+    };
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry.first);
+    for (const std::size_t window : {std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(window);
+        {
+            JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), window);
+            for (const auto& [name, bytes] : entries) {
+                std::string text;
+                ASSERT_TRUE(handedOver(prefetch, name, text)) << name;
+                EXPECT_EQ(text, bytes) << name;
+                EXPECT_FALSE(handedOver(prefetch, name, text)) << name << " handed over twice";
+            }
+        }
+        {
+            // The second entry is passed over, the third taken; nothing before it comes back.
+            JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), window);
+            std::string text;
+            ASSERT_TRUE(handedOver(prefetch, names[0], text));
+            ASSERT_TRUE(handedOver(prefetch, names[2], text));
+            EXPECT_EQ(text, entries[2].second);
+            EXPECT_FALSE(handedOver(prefetch, names[1], text));
+            EXPECT_FALSE(handedOver(prefetch, "JXModelScreen.0.attributes.pack", text));  // not in the list
+            ASSERT_TRUE(handedOver(prefetch, names[3], text));
+            EXPECT_EQ(text, entries[3].second);
+        }
+        {
+            // A missing entry, then one whose read fails, then good ones: only these come over.
+            std::vector<std::string> mixed{"missing.pack", names[1], names[3]};
+            JXArchivePrefetch wrong(path, mixed, encodePasswordSlot("wrong"), window);
+            std::string text;
+            EXPECT_FALSE(handedOver(wrong, "missing.pack", text));
+            EXPECT_FALSE(handedOver(wrong, names[1], text));
+            EXPECT_TRUE(text.empty());
+            JXArchivePrefetch right(path, mixed, encodePasswordSlot("secret"), window);
+            EXPECT_FALSE(handedOver(right, "missing.pack", text));
+            ASSERT_TRUE(handedOver(right, names[1], text));
+            EXPECT_EQ(text, entries[1].second);
+        }
+        // Nothing handed over: the thread waits with a full window and is stopped.
+        JXArchivePrefetch idle(path, names, encodePasswordSlot("secret"), window);
     }
 }

@@ -289,6 +289,34 @@ JXPackedGame withValue(const JXPackedGame& game, const std::string& file, const 
     return changed;
 }
 
+
+// The archive with the last stored byte of the named entry (part of an AES entry's authentication
+// code) changed: reading that entry fails as damaged, every other entry reads as before.
+std::string withDamagedEntry(std::string archive, const std::string& name)
+{
+    const std::string signature("PK\x03\x04", 4);
+    for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
+        std::uint32_t storedSize = 0;
+        std::uint16_t nameLength = 0;
+        std::uint16_t extraLength = 0;
+        std::memcpy(&storedSize, archive.data() + at + 18, sizeof storedSize);
+        std::memcpy(&nameLength, archive.data() + at + 26, sizeof nameLength);
+        std::memcpy(&extraLength, archive.data() + at + 28, sizeof extraLength);
+        if (storedSize > 0 && archive.compare(at + 30, nameLength, name) == 0) {
+            archive[at + 30 + nameLength + extraLength + storedSize - 1] ^= 0x5A;
+            return archive;
+        }
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return archive;
+}
+
+// Loads read ahead again at the end of a test that switched it off.
+struct ReadAheadSwitch {
+    explicit ReadAheadSwitch(bool enabled) { JXModelController::getInstance()->setReadAheadEnabled(enabled); }
+    ~ReadAheadSwitch() { JXModelController::getInstance()->setReadAheadEnabled(true); }
+};
+
 }  // namespace
 
 // The walk of a packed game: settings first, every attribute file before any connection file,
@@ -772,6 +800,113 @@ TEST_F(GameDataLoaderTest, AnArchivePrefetchChangesOnlyWhereTheBytesComeFrom)
     store()->clear();
     open(kPassword);
     EXPECT_TRUE(store()->hasLoadFailed());
+}
+
+// A damaged data file in the middle of a load fails the load at that file whether the files after
+// it were read ahead or not: the same lines, the same failure and the same models, none of them
+// from a file after the damaged one.
+TEST_F(GameDataLoaderTest, ADamagedFileFailsTheLoadAtThatFileWithOrWithoutReadAhead)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    std::vector<std::string> attributeFiles;
+    for (const auto& file : game.dataFiles) {
+        if (file.first.find(".attributes.") != std::string::npos && file.first.rfind("JXModelGeneralSettings", 0) != 0) {
+            attributeFiles.push_back(file.first);
+        }
+    }
+    ASSERT_GE(attributeFiles.size(), 3u);
+    const std::size_t damaged = attributeFiles.size() / 2;
+    writePackedGame(game, root_, kPassword);
+    const fs::path archivePath = root_ / "data" / "data.pkg";
+    writeBytes(archivePath, withDamagedEntry(readArchive(archivePath), attributeFiles[damaged]));
+
+    struct Outcome {
+        std::vector<std::string> lines;
+        std::vector<std::string> reads;
+        std::string failure;
+        std::size_t models = 0;
+    };
+    auto load = [&](bool readAhead) {
+        const ReadAheadSwitch readAheadSwitch(readAhead);
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        open();
+        store()->clear();
+        LogCapture log;
+        EXPECT_LT(runSteps(), kMaxSteps);
+        return Outcome{log.lines(), log.reads(), store()->getLoadFailure(), store()->getModelCount()};
+    };
+    const Outcome direct = load(false);
+    const Outcome ahead = load(true);
+    EXPECT_EQ(direct.failure, "Unable to load data: Unable to read the file: Bad archive");
+    std::vector<std::string> expectedReads{"0:JXModelGeneralSettings.0.attributes.pack"};
+    for (std::size_t i = 0; i <= damaged; ++i) {
+        expectedReads.push_back("0:" + attributeFiles[i]);
+    }
+    EXPECT_EQ(direct.reads, expectedReads);
+    EXPECT_EQ(ahead.lines, direct.lines);
+    EXPECT_EQ(ahead.failure, direct.failure);
+    EXPECT_EQ(ahead.models, direct.models);
+    for (std::size_t i = damaged; i < attributeFiles.size(); ++i) {
+        const std::string className = attributeFiles[i].substr(0, attributeFiles[i].find('.'));
+        const std::shared_ptr<JXModel> sample = store()->getFactory(className)();
+        EXPECT_TRUE(store()->getModelsByTypeId(sample->typeId()).empty()) << className;
+    }
+}
+
+// A load left part-way, with files read ahead and the read-ahead waiting for room, ends its
+// read-ahead at once however it is left (cleared, archive closed, archive opened again); the next
+// load then reads everything.
+TEST_F(GameDataLoaderTest, ALoadLeftPartWayEndsItsReadAhead)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writePackedGame(game, root_, kPassword);
+    const std::function<void()> ways[] = {[] { store()->clear(); },
+                                          [] { store()->closeDataArchive(); },
+                                          [this] { open(); }};
+    for (const auto& leave : ways) {
+        open();
+        store()->clear();
+        ASSERT_FALSE(store()->loadNextDataFile(slot()));
+        ASSERT_FALSE(store()->loadNextDataFile(slot()));
+        leave();
+        ASSERT_LT(loadAfresh(kPassword), kMaxSteps);
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        EXPECT_EQ(store()->getModelCount(), 11u);
+    }
+}
+
+// A new export renamed over the archive after it was opened (the game exported again while a
+// player loads it): the load reads the archive it opened to its end, whether the files after the
+// first are read ahead or not, and mixes in nothing of the new one.
+TEST_F(GameDataLoaderTest, AnArchiveReplacedOnDiskDuringALoadIsNotMixedIn)
+{
+    std::ifstream in(fixturePath("loader_game.json"));
+    nlohmann::json description = nlohmann::json::parse(in);
+    const JXPackedGame game = packGame(description, root_);
+    for (auto& model : description["models"]) {
+        if (model["id"] == 10) {
+            model["attributes"]["Name"] = "villain";
+        }
+    }
+    const JXPackedGame newExport = packGame(description, root_);
+    for (const bool readAhead : {false, true}) {
+        SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
+        const ReadAheadSwitch readAheadSwitch(readAhead);
+        writePackedGame(game, root_, kPassword);
+        fs::create_directories(root_ / "next");
+        writePackedGame(newExport, root_ / "next", kPassword);
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        open();
+        store()->clear();
+        fs::rename(root_ / "next" / "data" / "data.pkg", root_ / "data" / "data.pkg");
+        ASSERT_LT(runSteps(), kMaxSteps);
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        expectRoundTrip(game);
+    }
 }
 
 // Archive and MessagePack errors end the load with "Unable to load data: ..." and a failure the
