@@ -10,9 +10,10 @@
 #include <utility>
 
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
-                                     std::string_view passwordSlot, std::size_t window)
+                                     std::string_view passwordSlot, std::size_t window,
+                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs)
     : archivePath_(archivePath), passwordSlot_(passwordSlot), names_(std::move(names)),
-      window_(std::max<std::size_t>(window, 1))
+      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs)
 {
     try {
         thread_ = std::thread(&JXArchivePrefetch::readAll, this);
@@ -38,7 +39,15 @@ void JXArchivePrefetch::readAll()
 {
     try {
         JXArchiveReader reader(archivePath_);
-        for (std::size_t index = 0; index < names_.size(); ++index) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            openedFile_ = reader.fileIdentity();
+        }
+        changed_.notify_all();
+        // Another file at the path (the archive replaced since the caller opened it) is not the
+        // caller's archive: nothing is read from it.
+        const bool callersFile = !sameFileAs_ || reader.fileIdentity() == *sameFileAs_;
+        for (std::size_t index = 0; callersFile && index < names_.size(); ++index) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
                 changed_.wait(lock, [this] { return stopping_ || entries_.size() < window_; });
@@ -90,6 +99,14 @@ void JXArchivePrefetch::readOne(JXArchiveReader& reader, std::size_t index)
 bool JXArchivePrefetch::isFor(const std::string& archivePath, std::string_view passwordSlot) const
 {
     return archivePath == archivePath_ && passwordSlot == passwordSlot_;
+}
+
+bool JXArchivePrefetch::readsFrom(const JXArchiveReader::FileIdentity& file)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Every name settled without an opened file: the archive could not be opened here.
+    changed_.wait(lock, [this] { return openedFile_.has_value() || settled_ == names_.size(); });
+    return openedFile_ == file;
 }
 
 bool JXArchivePrefetch::take(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length)

@@ -15,19 +15,20 @@
 // wrong password, damaged data, no memory) therefore keeps nothing and raises nothing; the
 // caller's own read then meets the failure with its usual error. The password is descrambled on
 // the thread for each of its reads only.
+#include "JXArchiveReader.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
-
-class JXArchiveReader;
 
 class JXArchivePrefetch {
 public:
@@ -35,9 +36,12 @@ public:
 
     // Starts reading the named entries of the archive file with the password of the slot text,
     // in list order; a name given twice is read once. At most `window` entries that were read
-    // are held until handed over: the thread waits before reading more.
+    // are held until handed over: the thread waits before reading more. With `sameFileAs`, the
+    // file the caller's own reader opened, nothing is read when another file now lies at the
+    // path: the caller then reads every entry from the file it opened.
     JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names, std::string_view passwordSlot,
-                      std::size_t window = kUnbounded);
+                      std::size_t window = kUnbounded,
+                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt);
     // Stops reading ahead and waits for the thread, which ends after the read it is in.
     ~JXArchivePrefetch();
 
@@ -46,6 +50,9 @@ public:
 
     // Whether these reads are of that archive file with that slot text.
     bool isFor(const std::string& archivePath, std::string_view passwordSlot) const;
+    // Whether they read that file (waiting until the archive has been opened here): false when
+    // it could not be opened here, or another file lay at the path by then.
+    bool readsFrom(const JXArchiveReader::FileIdentity& file);
     // A copy of the entry's bytes when it was read (waiting for its read); false, with data
     // empty and length 0, for an entry not in the list or whose read failed. An entry can be
     // taken any number of times. Only for an unbounded window: taken entries stay held.
@@ -71,11 +78,14 @@ private:
     const std::string passwordSlot_;
     const std::vector<std::string> names_;
     const std::size_t window_;
+    const std::optional<JXArchiveReader::FileIdentity> sameFileAs_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     // Entries held, by name: read and not handed over or dropped. A read that failed keeps none.
     std::unordered_map<std::string, Entry> entries_;
+    // The file the thread opened; none until then, or when it could not open it.
+    std::optional<JXArchiveReader::FileIdentity> openedFile_;
     // names_[0, settled_) have been read or given up.
     std::size_t settled_ = 0;
     // handOver's position in names_: the entries before it are no longer wanted.

@@ -1,5 +1,8 @@
 #include "JXArchiveReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -8,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -297,9 +299,26 @@ zip_source_t* openAesSource(zip* archive, zip_uint64_t index, const std::string&
 }  // namespace
 
 JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
+    // Opened here and handed to libzip, so that the identity taken is that of the file read
+    // (libzip keeps it open), whatever lies at the path later.
+    const int file = ::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) throw std::system_error(errno, std::generic_category(), "Unable to open the archive");
+    struct stat status {};
+    if (::fstat(file, &status) != 0) {
+        const int systemError = errno;
+        ::close(file);
+        throw std::system_error(systemError, std::generic_category(), "Unable to open the archive");
+    }
+    fileIdentity_.device = static_cast<std::uint64_t>(status.st_dev);
+    fileIdentity_.inode = static_cast<std::uint64_t>(status.st_ino);
+    fileIdentity_.size = static_cast<std::uint64_t>(status.st_size);
+    fileIdentity_.modifiedSeconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    fileIdentity_.modifiedNanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
     int error = ZIP_ER_OK;
-    archive_ = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+    // On success libzip owns the file (it reads a duplicate and closes this one).
+    archive_ = zip_fdopen(file, ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
+        ::close(file);
         // Takes errno at once for the failures of the file itself (missing, unreadable).
         zip_error_t detail;
         zip_error_init_with_code(&detail, error);
@@ -314,9 +333,7 @@ JXArchiveReader::JXArchiveReader(const std::string& archivePath) {
         throw ArchiveContentError("Unable to open the archive", text);
     }
     entryCount_ = zip_get_num_entries(archive_, 0);
-    std::error_code unknown;
-    const std::uintmax_t size = std::filesystem::file_size(archivePath, unknown);
-    archiveSize_ = unknown ? 0 : static_cast<std::uint64_t>(size);
+    archiveSize_ = fileIdentity_.size;
     cursor_ = entryCount_ > 0 ? 0 : -1;
 }
 

@@ -20,6 +20,18 @@ struct zip_stat;
 
 class JXArchiveReader {
 public:
+    // What tells the archive file a reader opened from another file at the same path (a new
+    // export renamed over it, or the file rewritten): the file itself, its size and its last
+    // modification.
+    struct FileIdentity {
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::uint64_t size = 0;
+        std::int64_t modifiedSeconds = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
+
     // Raises std::system_error "Unable to open the archive" when the file cannot be opened as a
     // zip archive.
     explicit JXArchiveReader(const std::string& archivePath);
@@ -63,6 +75,8 @@ public:
                                 const std::string& password);
     // Frees the buffer that readEntryReusingBuffer keeps.
     void releaseReusedBuffer();
+    // The file this reader reads, as it was when opened.
+    const FileIdentity& fileIdentity() const { return fileIdentity_; }
 
     // Size of the raw reads from the archive, in bytes.
     static constexpr std::size_t kReadChunkSize = 16384;
@@ -98,6 +112,7 @@ private:
     void readToEnd(EntryBuffer& buffer);
 
     zip* archive_ = nullptr;
+    FileIdentity fileIdentity_;
     // Bytes of the archive file; 0 when unknown (no stated size is then trusted).
     std::uint64_t archiveSize_ = 0;
     std::int64_t entryCount_ = 0;

@@ -231,7 +231,8 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
             const std::string fullPath = fw::FileUtils::getInstance()->fullPathForFilename(archivePath);
             m_archiveReader = std::make_unique<JXArchiveReader>(fullPath);
             m_archivePath = fullPath;
-            if (m_archivePrefetch && !m_archivePrefetch->isFor(fullPath, passwordSlot)) {
+            if (m_archivePrefetch && !(m_archivePrefetch->isFor(fullPath, passwordSlot) &&
+                                       m_archivePrefetch->readsFrom(m_archiveReader->fileIdentity()))) {
                 m_archivePrefetch = nullptr;
             }
             if (!(m_archivePrefetch && m_archivePrefetch->take(kKeysPackName, keys, keysLength))) {
@@ -360,7 +361,7 @@ void JXModelController::startReadAhead(std::string_view passwordSlot)
         // read-ahead starts on the next.
         order.erase(order.begin());
         m_readAhead = std::make_unique<JXArchivePrefetch>(m_archivePath, std::move(order), passwordSlot,
-                                                          kReadAheadWindow);
+                                                          kReadAheadWindow, m_archiveReader->fileIdentity());
     } catch (const std::exception&) {
         // Without memory to spare the load reads every file itself.
     }
