@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
@@ -28,12 +27,12 @@ constexpr std::size_t kRememberedPositions = 256;
 
 const JXAttributeName& JXAttributeName::acquire(std::string_view text, std::size_t position)
 {
-    thread_local std::vector<const JXAttributeName*> lastAtPosition;
-    thread_local std::unordered_map<std::string_view, const JXAttributeName*> known;
-    if (position < lastAtPosition.size() && lastAtPosition[position] != nullptr &&
+    thread_local const JXAttributeName* lastAtPosition[kRememberedPositions] = {};
+    if (position < kRememberedPositions && lastAtPosition[position] != nullptr &&
         lastAtPosition[position]->m_text == text) {
         return *lastAtPosition[position];
     }
+    thread_local std::unordered_map<std::string_view, const JXAttributeName*> known;
     const JXAttributeName* name = nullptr;
     if (auto it = known.find(text); it != known.end()) {
         name = it->second;
@@ -45,9 +44,6 @@ const JXAttributeName& JXAttributeName::acquire(std::string_view text, std::size
         known.emplace(name->m_text, name);
     }
     if (position < kRememberedPositions) {
-        if (lastAtPosition.size() <= position) {
-            lastAtPosition.resize(position + 1, nullptr);
-        }
         lastAtPosition[position] = name;
     }
     return *name;

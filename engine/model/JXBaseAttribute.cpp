@@ -15,16 +15,9 @@ std::uint32_t JXBaseAttribute::staticTypeId()
     return id;
 }
 
-namespace {
-// Where an attribute made for this owner enters its list (a hint for sharing the name).
-std::size_t attributeListEnd(const JXModel* owner)
-{
-    return owner != nullptr ? owner->attributeCount() : 0;
-}
-}  // namespace
-
 JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, int kind)
-    : m_name(name, attributeListEnd(owner))
+    // The position the attribute takes in the owner's list: a hint for finding the shared name.
+    : m_name(name, owner != nullptr ? owner->m_attributes.size() : 0)
     , m_kind(kind)
 {
     setModel(owner);
@@ -32,7 +25,7 @@ JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, int ki
 
 JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, const JXBaseAttribute& source)
     : JXMessagePackInterface(source)
-    , m_name(name, attributeListEnd(owner), source.m_name)
+    , m_name(name, owner != nullptr ? owner->m_attributes.size() : 0, source.m_name)
     , m_kind(source.m_kind)
 {
     setModel(owner);
