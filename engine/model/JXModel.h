@@ -161,6 +161,19 @@ private:
 // Adds the clone to the store when the source is registered there.
 void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source);
 
+// A new model of class T in one allocation together with its shared pointer's counts, for the
+// classes' create and copy functions (their constructors are protected, hence the leaf below T
+// that adds nothing). One allocation per model instead of two, and a model's counts share its
+// memory: every store lookup of a model touches both.
+template <class T, class... Args>
+std::shared_ptr<T> makeModel(Args&&... args)
+{
+    struct Made final : T {
+        explicit Made(Args&&... made) : T(std::forward<Args>(made)...) {}
+    };
+    return std::make_shared<Made>(std::forward<Args>(args)...);
+}
+
 // Exact class: the model's typeId equals T's. Empty for an empty pointer or another class.
 template <class T>
 std::shared_ptr<T> modelCastExact(const std::shared_ptr<JXModel>& model)

@@ -39,7 +39,7 @@ public:                                                                         
 public:                                                                                      \
     static std::shared_ptr<Class> createCopy(const Class& source)                            \
     {                                                                                        \
-        return std::shared_ptr<Class>(new Class(source));                                    \
+        return makeModel<Class>(source);                                                     \
     }                                                                                        \
     std::shared_ptr<JXModel> clone(bool deep, bool registerCopy) const override              \
     {                                                                                        \

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <memory>
@@ -32,7 +33,10 @@ struct WarmedContext {
 };
 
 std::mutex g_mutex;
-std::thread g_thread;
+// Never destroyed, like the objects a window warm-up waits on below: a process that exits while a
+// warm-up thread still runs or waits must not destroy them under it (a joinable std::thread ends
+// the process; a condition variable with a waiter blocks its destruction).
+std::thread& g_thread = *new std::thread;
 // Set by the warm-up thread before it ends, read only after it has been joined; deleted when a
 // view takes the context or the warm-up object destroys it. A context left to the end of the
 // process keeps its programs reachable from here.
@@ -44,8 +48,44 @@ std::atomic<bool> g_running{false};
 // Set when a window warm-up has connected GLFW to the display, cleared when a view waits for the
 // warm-up (the view then owns GLFW).
 std::atomic<bool> g_displayConnected{false};
+// The window warm-up's stages, under g_stageMutex: the display is ready for the view's window
+// once GLX is initialised on it (or that failed); the warm-up keeps its compiler context until it
+// is released (g_viewWaiting).
+std::mutex& g_stageMutex = *new std::mutex;
+std::condition_variable& g_stageChanged = *new std::condition_variable;
+bool g_displayReady = true;
 
 bool warmUpViewWaiting() { return g_viewWaiting.load(); }
+
+void setDisplayReady() {
+    {
+        const std::lock_guard<std::mutex> lock(g_stageMutex);
+        g_displayReady = true;
+    }
+    g_stageChanged.notify_all();
+}
+
+// Sets g_viewWaiting and wakes a window warm-up waiting for it.
+void releaseWarmUp() {
+    {
+        const std::lock_guard<std::mutex> lock(g_stageMutex);
+        g_viewWaiting.store(true);
+    }
+    g_stageChanged.notify_all();
+}
+
+// The window driver's warm-up, on its thread: GLX initialised on GLFW's display, then the GLSL
+// compiler's set-up in a context of its own, which lives until the warm-up is released (after the
+// view's first frame, when the view's context has compiled its own programs).
+void warmUpWindowDriver(void* display) {
+    GLXDriverWarmUp warmUp(display);
+    const bool ready = warmUp.warmDisplay();
+    setDisplayReady();
+    if (ready && !warmUpViewWaiting()) warmUp.warmCompiler();
+    g_running.store(false);
+    std::unique_lock<std::mutex> lock(g_stageMutex);
+    g_stageChanged.wait(lock, [] { return g_viewWaiting.load(); });
+}
 
 constexpr EGLint kWarmUpTargetSize = 16;
 
@@ -248,10 +288,11 @@ GLDriverWarmUp::GLDriverWarmUp() {
         if (!display) return;
         g_displayConnected.store(true);
         g_running.store(true);
-        g_thread = std::thread([display] {
-            GLXDriverWarmUp::warmDisplay(display);
-            g_running.store(false);
-        });
+        {
+            const std::lock_guard<std::mutex> stageLock(g_stageMutex);
+            g_displayReady = false;
+        }
+        g_thread = std::thread(warmUpWindowDriver, display);
     } else {
         g_running.store(true);
         g_thread = std::thread([] {
@@ -292,11 +333,20 @@ GLDriverWarmUp::~GLDriverWarmUp() {
 bool GLDriverWarmUp::running() { return g_running.load(); }
 
 void GLDriverWarmUp::waitForDriver() {
-    g_viewWaiting.store(true);
+    releaseWarmUp();
     g_displayConnected.store(false);
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (g_thread.joinable()) g_thread.join();
+    setDisplayReady();
 }
+
+void GLDriverWarmUp::waitForDisplay() {
+    g_displayConnected.store(false);
+    std::unique_lock<std::mutex> lock(g_stageMutex);
+    g_stageChanged.wait(lock, [] { return g_displayReady; });
+}
+
+void GLDriverWarmUp::windowFrameShown() { releaseWarmUp(); }
 
 void* GLDriverWarmUp::adoptContext(void* display, const GLContextAttrs& attrs) {
     const std::lock_guard<std::mutex> lock(g_mutex);

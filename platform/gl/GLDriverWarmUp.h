@@ -13,7 +13,8 @@
 // In a window, it initialises GLFW on the main thread first, before any other thread exists, and
 // then initialises GLX on GLFW's display on its thread (GLXDriverWarmUp): the window view waits
 // for that before it makes its window, which then finds the driver loaded and the screen's
-// configurations read.
+// configurations read. While the view makes its window, the warm-up has the driver set up its
+// GLSL compiler in a context of its own, which it keeps until the view has shown its first frame.
 //
 // Nothing is logged and nothing reaches the frames the view shows. A warm-up that fails at any
 // point leaves the view to make its context (and to fail and report) as it would without it.
@@ -34,9 +35,15 @@ public:
     GLDriverWarmUp& operator=(const GLDriverWarmUp&) = delete;
 
     // Has a running warm-up stop after its step under way and waits for it; returns at once when
-    // there is none. Each view calls it before it opens its display, so that only one thread
-    // initialises it; the window view then owns GLFW.
+    // there is none. The offscreen view calls it before it opens its display, so that only one
+    // thread initialises it; the window view before GLFW closes the display.
     static void waitForDriver();
+    // The window view, before it makes its window: waits until a window warm-up has initialised
+    // GLX on the display (at once when there is none); the view then owns GLFW.
+    static void waitForDisplay();
+    // The window view, once its first frame is shown: a window warm-up may let its compiler
+    // context go (on its own thread). Returns at once.
+    static void windowFrameShown();
     // True while a warm-up thread is at work (no one waiting for it).
     static bool running();
     // After waitForDriver, on the thread that will draw: the warmed context of that display, made

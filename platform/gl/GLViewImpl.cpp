@@ -21,6 +21,12 @@ namespace {
 
 void viewLogLine(const std::string& text) { outputDebugLine(("[GLViewImpl] " + text).c_str()); }
 
+// Ends GLFW, which closes its display: a driver warm-up's context on that display goes first.
+void terminateViewGlfw() {
+    GLDriverWarmUp::waitForDriver();
+    glfwTerminate();
+}
+
 GLViewImpl* viewOf(GLFWwindow* window) { return static_cast<GLViewImpl*>(glfwGetWindowUserPointer(window)); }
 
 // The monitor holding the window's centre, else the primary one.
@@ -61,7 +67,7 @@ GLViewImpl::~GLViewImpl() { end(); }
 bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float frameZoomFactor, bool resizable) {
     // A warm-up started at process start may have initialised GLFW and be loading the driver on
     // its display; the window needs that driver.
-    GLDriverWarmUp::waitForDriver();
+    GLDriverWarmUp::waitForDisplay();
     if (!glfwInit()) {
         viewLogLine("cannot initialise GLFW (no display?)");
         return false;
@@ -85,7 +91,7 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!_window) {
         viewLogLine("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window");
-        glfwTerminate();
+        terminateViewGlfw();
         return false;
     }
     glfwMakeContextCurrent(_window);
@@ -95,7 +101,7 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
         viewLogLine("glewInit failed: " + std::to_string(glewResult));
         glfwDestroyWindow(_window);
         _window = nullptr;
-        glfwTerminate();
+        terminateViewGlfw();
         return false;
     }
     glfwSetWindowUserPointer(_window, this);
@@ -138,11 +144,16 @@ void GLViewImpl::end() {
     releaseContextResources();
     glfwDestroyWindow(_window);
     _window = nullptr;
-    glfwTerminate();
+    terminateViewGlfw();
 }
 
 void GLViewImpl::swapBuffers() {
-    if (_window) glfwSwapBuffers(_window);
+    if (!_window) return;
+    glfwSwapBuffers(_window);
+    if (!_frameShown) {
+        _frameShown = true;
+        GLDriverWarmUp::windowFrameShown();
+    }
 }
 
 void GLViewImpl::pollEvents() {

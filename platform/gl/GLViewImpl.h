@@ -43,6 +43,7 @@ private:
 
     GLFWwindow* _window = nullptr;
     bool _changingMode = false;
+    bool _frameShown = false;
 };
 
 }  // namespace fw

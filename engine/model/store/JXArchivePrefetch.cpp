@@ -40,6 +40,11 @@ void JXArchivePrefetch::readAll()
 {
     try {
         JXArchiveReader reader(archivePath_);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            openedFile_ = reader.fileIdentity();
+        }
+        changed_.notify_all();
         // Another file at the path (the archive replaced since the caller opened it) is not the
         // caller's archive: nothing is read from it.
         const bool callersFile = !sameFileAs_ || reader.fileIdentity() == *sameFileAs_;
@@ -134,6 +139,14 @@ void JXArchivePrefetch::readOne(JXArchiveReader& reader, std::size_t index)
 bool JXArchivePrefetch::isFor(const std::string& archivePath, std::string_view passwordSlot) const
 {
     return archivePath == archivePath_ && passwordSlot == passwordSlot_;
+}
+
+bool JXArchivePrefetch::readsFrom(const JXArchiveReader::FileIdentity& file)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Every name settled without an opened file: the archive could not be opened here.
+    changed_.wait(lock, [this] { return openedFile_.has_value() || settled_ == names_.size(); });
+    return openedFile_ == file;
 }
 
 bool JXArchivePrefetch::take(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length)

@@ -50,6 +50,9 @@ public:
 
     // Whether these reads are of that archive file with that slot text.
     bool isFor(const std::string& archivePath, std::string_view passwordSlot) const;
+    // Whether they read that file (waiting until the archive has been opened here): false when
+    // it could not be opened here, or another file lay at the path by then.
+    bool readsFrom(const JXArchiveReader::FileIdentity& file);
     // A copy of the entry's bytes when it was read (waiting for its read); false, with data
     // empty and length 0, for an entry not in the list or whose read failed. An entry can be
     // taken any number of times. Only for an unbounded window: taken entries stay held.
@@ -90,6 +93,8 @@ private:
     std::condition_variable changed_;
     // Entries held, by name: read and not handed over or dropped. A read that failed keeps none.
     std::unordered_map<std::string, Entry> entries_;
+    // The file the thread opened; none until then, or when it could not open it.
+    std::optional<JXArchiveReader::FileIdentity> openedFile_;
     // names_[0, settled_) have been read or given up.
     std::size_t settled_ = 0;
     // handOver's position in names_: the entries before it are no longer wanted.

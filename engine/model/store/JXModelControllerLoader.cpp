@@ -231,7 +231,8 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
             const std::string fullPath = fw::FileUtils::getInstance()->fullPathForFilename(archivePath);
             m_archiveReader = std::make_unique<JXArchiveReader>(fullPath);
             m_archivePath = fullPath;
-            if (m_archivePrefetch && !m_archivePrefetch->isFor(fullPath, passwordSlot)) {
+            if (m_archivePrefetch && !(m_archivePrefetch->isFor(fullPath, passwordSlot) &&
+                                       m_archivePrefetch->readsFrom(m_archiveReader->fileIdentity()))) {
                 m_archivePrefetch = nullptr;
             }
             if (!(m_archivePrefetch && m_archivePrefetch->take(kKeysPackName, keys, keysLength))) {

@@ -785,21 +785,29 @@ TEST_F(GameDataLoaderTest, AnArchivePrefetchChangesOnlyWhereTheBytesComeFrom)
         const Outcome other = openWith(prefetchOf("other").get(), password);
         EXPECT_EQ(other.lines, alone.lines);
     }
-    const Outcome alone = openWith(nullptr, kPassword);
-    ASSERT_GT(alone.models, 0u);
+    // Used once: the store forgets the prefetch, which may then go before the next opening.
+    {
+        const std::unique_ptr<JXArchivePrefetch> once = prefetchOf(kPassword);
+        ASSERT_GT(openWith(once.get(), kPassword).models, 0u);
+    }
+    store()->closeDataArchive();
+    store()->clear();
+    open(kPassword);
+    EXPECT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    // A prefetch of a file that another one has replaced at the path since is not used: the
+    // opening reads the new file, and fails with its password as it does without the prefetch.
     const std::unique_ptr<JXArchivePrefetch> prefetch = prefetchOf(kPassword);
     std::unique_ptr<unsigned char[]> keys;
     std::int32_t length = 0;
     ASSERT_TRUE(prefetch->take("Keys.pack", keys, length));  // the reads have ended
-    writePackedGame(game, root_, "another-pw");
-    const Outcome ahead = openWith(prefetch.get(), kPassword);
-    EXPECT_EQ(ahead.lines, alone.lines);
-    EXPECT_EQ(ahead.models, alone.models);
-    // Used once: the next opening reads the archive itself.
-    store()->closeDataArchive();
-    store()->clear();
-    open(kPassword);
-    EXPECT_TRUE(store()->hasLoadFailed());
+    fs::create_directories(root_ / "next");
+    writePackedGame(game, root_ / "next", "another-pw");
+    fs::rename(root_ / "next" / "data" / "data.pkg", root_ / "data" / "data.pkg");
+    const Outcome stale = openWith(prefetch.get(), kPassword);
+    const Outcome replaced = openWith(nullptr, kPassword);
+    EXPECT_EQ(stale.lines, replaced.lines);
+    EXPECT_EQ(stale.failure, replaced.failure);
+    EXPECT_FALSE(stale.failure.empty());
 }
 
 // A damaged data file in the middle of a load fails the load at that file whether the files after
@@ -877,20 +885,26 @@ TEST_F(GameDataLoaderTest, ALoadLeftPartWayEndsItsReadAhead)
     }
 }
 
+// The fixture game, and a new export of it in which the model of that id has another "Name".
+std::pair<JXPackedGame, JXPackedGame> gameAndNewExport(int modelId, const std::string& newName, const fs::path& base)
+{
+    std::ifstream in(fixturePath("loader_game.json"));
+    nlohmann::json description = nlohmann::json::parse(in);
+    JXPackedGame game = packGame(description, base);
+    for (auto& model : description["models"]) {
+        if (model["id"] == modelId) {
+            model["attributes"]["Name"] = newName;
+        }
+    }
+    return {std::move(game), packGame(description, base)};
+}
+
 // A new export renamed over the archive after it was opened (the game exported again while a
 // player loads it): the load reads the archive it opened to its end, whether the files after the
 // first are read ahead or not, and mixes in nothing of the new one.
 TEST_F(GameDataLoaderTest, AnArchiveReplacedOnDiskDuringALoadIsNotMixedIn)
 {
-    std::ifstream in(fixturePath("loader_game.json"));
-    nlohmann::json description = nlohmann::json::parse(in);
-    const JXPackedGame game = packGame(description, root_);
-    for (auto& model : description["models"]) {
-        if (model["id"] == 10) {
-            model["attributes"]["Name"] = "villain";
-        }
-    }
-    const JXPackedGame newExport = packGame(description, root_);
+    const auto [game, newExport] = gameAndNewExport(10, "villain", root_);
     for (const bool readAhead : {false, true}) {
         SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
         const ReadAheadSwitch readAheadSwitch(readAhead);
@@ -906,6 +920,38 @@ TEST_F(GameDataLoaderTest, AnArchiveReplacedOnDiskDuringALoadIsNotMixedIn)
         ASSERT_LT(runSteps(), kMaxSteps);
         ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
         expectRoundTrip(game);
+    }
+}
+
+// Likewise before the window: a new export renamed over the archive after the start-up entries
+// were read ahead and before the store opens it is what the store reads, prefetch or not.
+TEST_F(GameDataLoaderTest, AnArchiveReplacedAfterTheStartupPrefetchIsReadFromTheNewFile)
+{
+    const auto [game, newExport] = gameAndNewExport(30, "New Font", root_);
+    for (const bool prefetched : {false, true}) {
+        SCOPED_TRACE(prefetched ? "prefetched" : "read in turn");
+        writePackedGame(game, root_, kPassword);
+        fs::create_directories(root_ / "next");
+        writePackedGame(newExport, root_ / "next", kPassword);
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        std::unique_ptr<JXArchivePrefetch> prefetch;
+        if (prefetched) {
+            prefetch = std::make_unique<JXArchivePrefetch>(
+                fw::FileUtils::getInstance()->fullPathForFilename("data/data.pkg"),
+                JXModelController::startupArchiveEntries(), slot());
+            std::unique_ptr<unsigned char[]> bytes;
+            std::int32_t length = 0;
+            ASSERT_TRUE(prefetch->take("JXModelFont.0.attributes.pack", bytes, length));
+        }
+        fs::rename(root_ / "next" / "data" / "data.pkg", root_ / "data" / "data.pkg");
+        store()->useArchivePrefetch(prefetch.get());
+        open();
+        ASSERT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        const std::shared_ptr<JXModel> font = store()->getModel(30);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->getName(), "New Font");
     }
 }
 

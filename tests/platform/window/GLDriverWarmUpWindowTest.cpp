@@ -69,7 +69,22 @@ TEST(GLDriverWarmUpWindowDeathTest, LoadsTheDriverOnGlfwsDisplayAndLeavesGlfwToT
             std::exit(glfwConnectedForWarmUp() && windowViewDrawsGreen() ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
-    // A view made while the warm-up still runs waits for it and draws.
+    // A view made while the warm-up still runs waits for it, draws, shows its frame (the warm-up
+    // then lets its own context go) and ends GLFW.
+    EXPECT_EXIT(
+        {
+            setenv("JX_GL_DRIVER", "window", 1);
+            const GLDriverWarmUp warmUp;
+            GLViewImpl* view = GLViewImpl::createWithRect("Warm-up", Rect(0, 0, 64, 64));
+            if (!view) std::exit(2);
+            fwtest::pinGlDrivers();
+            const bool green = windowViewDrawsGreen();
+            view->swapBuffers();
+            view->end();
+            std::exit(green && !glfwConnectedForWarmUp() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // A process that ends while the warm-up still keeps its context ends cleanly.
     EXPECT_EXIT(
         {
             setenv("JX_GL_DRIVER", "window", 1);

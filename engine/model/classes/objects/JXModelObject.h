@@ -7,7 +7,7 @@ class JXModelObject : public JXBaseModelObject {
     JX_MODEL_CLONE(JXModelObject)
 
 public:
-    static std::shared_ptr<JXModelObject> create() { return std::shared_ptr<JXModelObject>(new JXModelObject("Untitled")); }
+    static std::shared_ptr<JXModelObject> create() { return makeModel<JXModelObject>("Untitled"); }
 
     // True when the object carries a spawner component: a unit asset object while it holds one
     // as its spawner link, an instance when the model it refers to does; false for every other

@@ -13,7 +13,7 @@ class JXModelObjectAccelerometer : public JXModelObjectManipulator {
 public:
     static std::shared_ptr<JXModelObjectAccelerometer> create()
     {
-        return std::shared_ptr<JXModelObjectAccelerometer>(new JXModelObjectAccelerometer(""));
+        return makeModel<JXModelObjectAccelerometer>("");
     }
 
     const std::string& getControlType() const;

@@ -21,7 +21,7 @@ class JXModelObjectAsset : public JXModelObject {
 public:
     static std::shared_ptr<JXModelObjectAsset> create()
     {
-        return std::shared_ptr<JXModelObjectAsset>(new JXModelObjectAsset(""));
+        return makeModel<JXModelObjectAsset>("");
     }
 
     // The asset's own display model (for character, obstacle and power-up assets that of their

@@ -15,7 +15,7 @@ class JXModelObjectAssetCamera : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectAssetCamera> create()
     {
-        return std::shared_ptr<JXModelObjectAssetCamera>(new JXModelObjectAssetCamera(""));
+        return makeModel<JXModelObjectAssetCamera>("");
     }
 
 protected:

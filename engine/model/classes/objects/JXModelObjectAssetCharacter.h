@@ -18,7 +18,7 @@ class JXModelObjectAssetCharacter : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectAssetCharacter> create()
     {
-        return std::shared_ptr<JXModelObjectAssetCharacter>(new JXModelObjectAssetCharacter(""));
+        return makeModel<JXModelObjectAssetCharacter>("");
     }
 
     // The asset when it is exactly a character asset; else empty.

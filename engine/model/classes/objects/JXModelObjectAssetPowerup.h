@@ -18,7 +18,7 @@ class JXModelObjectAssetPowerup : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectAssetPowerup> create()
     {
-        return std::shared_ptr<JXModelObjectAssetPowerup>(new JXModelObjectAssetPowerup(""));
+        return makeModel<JXModelObjectAssetPowerup>("");
     }
 
     // The power-up asset's "Idle Sound".

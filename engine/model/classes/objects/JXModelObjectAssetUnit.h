@@ -12,7 +12,7 @@ class JXModelObjectAssetUnit : public JXBaseModelObjectAssetUnit {
 public:
     static std::shared_ptr<JXModelObjectAssetUnit> create()
     {
-        return std::shared_ptr<JXModelObjectAssetUnit>(new JXModelObjectAssetUnit(""));
+        return makeModel<JXModelObjectAssetUnit>("");
     }
 
 protected:

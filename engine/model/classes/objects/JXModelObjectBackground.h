@@ -16,7 +16,7 @@ class JXModelObjectBackground : public JXModelObject {
 public:
     static std::shared_ptr<JXModelObjectBackground> create()
     {
-        return std::shared_ptr<JXModelObjectBackground>(new JXModelObjectBackground("Untitled"));
+        return makeModel<JXModelObjectBackground>("Untitled");
     }
 
     std::shared_ptr<JXModelSpriteContainer> getImage() const;

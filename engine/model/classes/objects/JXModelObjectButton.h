@@ -13,7 +13,7 @@ class JXModelObjectButton : public JXBaseModelObjectButton {
 public:
     static std::shared_ptr<JXModelObjectButton> create()
     {
-        return std::shared_ptr<JXModelObjectButton>(new JXModelObjectButton("Navigation Button"));
+        return makeModel<JXModelObjectButton>("Navigation Button");
     }
 
     // Countdown := integer part of "Interval" (toward zero); the shown flag is cleared.

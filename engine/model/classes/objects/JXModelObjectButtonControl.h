@@ -13,7 +13,7 @@ class JXModelObjectButtonControl : public JXModelObjectButton {
 public:
     static std::shared_ptr<JXModelObjectButtonControl> create()
     {
-        return std::shared_ptr<JXModelObjectButtonControl>(new JXModelObjectButtonControl("Control Button"));
+        return makeModel<JXModelObjectButtonControl>("Control Button");
     }
 
 protected:

@@ -13,7 +13,7 @@ class JXModelObjectButtonFacebook : public JXModelObjectButtonUrl {
 public:
     static std::shared_ptr<JXModelObjectButtonFacebook> create()
     {
-        return std::shared_ptr<JXModelObjectButtonFacebook>(new JXModelObjectButtonFacebook("Facebook Button"));
+        return makeModel<JXModelObjectButtonFacebook>("Facebook Button");
     }
 
     const std::string& getFacebookId() const;

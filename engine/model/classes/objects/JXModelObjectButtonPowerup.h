@@ -12,7 +12,7 @@ class JXModelObjectButtonPowerup : public JXBaseModelObjectButtonPowerup {
 public:
     static std::shared_ptr<JXModelObjectButtonPowerup> create()
     {
-        return std::shared_ptr<JXModelObjectButtonPowerup>(new JXModelObjectButtonPowerup("Action Button"));
+        return makeModel<JXModelObjectButtonPowerup>("Action Button");
     }
 
 protected:

@@ -12,7 +12,7 @@ class JXModelObjectButtonPurchase : public JXBaseModelObjectButtonPurchase {
 public:
     static std::shared_ptr<JXModelObjectButtonPurchase> create()
     {
-        return std::shared_ptr<JXModelObjectButtonPurchase>(new JXModelObjectButtonPurchase("Purchase Button"));
+        return makeModel<JXModelObjectButtonPurchase>("Purchase Button");
     }
 
 protected:

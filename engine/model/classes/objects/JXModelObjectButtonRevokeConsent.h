@@ -12,7 +12,7 @@ class JXModelObjectButtonRevokeConsent : public JXModelObjectButton {
 public:
     static std::shared_ptr<JXModelObjectButtonRevokeConsent> create()
     {
-        return std::shared_ptr<JXModelObjectButtonRevokeConsent>(new JXModelObjectButtonRevokeConsent("Revoke Consent Button"));
+        return makeModel<JXModelObjectButtonRevokeConsent>("Revoke Consent Button");
     }
 
 protected:

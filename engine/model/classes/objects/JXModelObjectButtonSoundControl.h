@@ -13,7 +13,7 @@ class JXModelObjectButtonSoundControl : public JXModelObjectButton {
 public:
     static std::shared_ptr<JXModelObjectButtonSoundControl> create()
     {
-        return std::shared_ptr<JXModelObjectButtonSoundControl>(new JXModelObjectButtonSoundControl("Audio Button"));
+        return makeModel<JXModelObjectButtonSoundControl>("Audio Button");
     }
 
 protected:

@@ -13,7 +13,7 @@ class JXModelObjectButtonSwitch : public JXModelObjectButton {
 public:
     static std::shared_ptr<JXModelObjectButtonSwitch> create()
     {
-        return std::shared_ptr<JXModelObjectButtonSwitch>(new JXModelObjectButtonSwitch("Switch Button"));
+        return makeModel<JXModelObjectButtonSwitch>("Switch Button");
     }
 
 protected:

@@ -14,7 +14,7 @@ class JXModelObjectButtonUrl : public JXModelObjectButton {
 public:
     static std::shared_ptr<JXModelObjectButtonUrl> create()
     {
-        return std::shared_ptr<JXModelObjectButtonUrl>(new JXModelObjectButtonUrl("URL Button"));
+        return makeModel<JXModelObjectButtonUrl>("URL Button");
     }
 
     const std::string& getUrl() const;

@@ -12,7 +12,7 @@ class JXModelObjectCharacterSelector : public JXBaseModelObjectCharacterSelector
 public:
     static std::shared_ptr<JXModelObjectCharacterSelector> create()
     {
-        return std::shared_ptr<JXModelObjectCharacterSelector>(new JXModelObjectCharacterSelector(""));
+        return makeModel<JXModelObjectCharacterSelector>("");
     }
 
 protected:

@@ -18,7 +18,7 @@ class JXModelObjectEntityProxy : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectEntityProxy> create()
     {
-        return std::shared_ptr<JXModelObjectEntityProxy>(new JXModelObjectEntityProxy(""));
+        return makeModel<JXModelObjectEntityProxy>("");
     }
 
     // With an entity-asset child: the proxy's "Name", "Position", "Rotation" and "Scale", then

@@ -12,7 +12,7 @@ class JXModelObjectEventObserver : public JXBaseModelObjectEventObserver {
 public:
     static std::shared_ptr<JXModelObjectEventObserver> create()
     {
-        return std::shared_ptr<JXModelObjectEventObserver>(new JXModelObjectEventObserver("Event Observer"));
+        return makeModel<JXModelObjectEventObserver>("Event Observer");
     }
 
     // 60 x 60 whatever the time.

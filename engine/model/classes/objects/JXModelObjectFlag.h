@@ -12,7 +12,7 @@ class JXModelObjectFlag : public JXWavingBandObject {
 public:
     static std::shared_ptr<JXModelObjectFlag> create()
     {
-        return std::shared_ptr<JXModelObjectFlag>(new JXModelObjectFlag("Flag"));
+        return makeModel<JXModelObjectFlag>("Flag");
     }
 
 protected:

@@ -16,7 +16,7 @@ class JXModelObjectGatekeeper : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectGatekeeper> create()
     {
-        return std::shared_ptr<JXModelObjectGatekeeper>(new JXModelObjectGatekeeper("Gatekeeper"));
+        return makeModel<JXModelObjectGatekeeper>("Gatekeeper");
     }
 
     std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }

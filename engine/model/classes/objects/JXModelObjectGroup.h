@@ -13,7 +13,7 @@ class JXModelObjectGroup : public JXBaseModelObjectGroup {
 public:
     static std::shared_ptr<JXModelObjectGroup> create()
     {
-        return std::shared_ptr<JXModelObjectGroup>(new JXModelObjectGroup("My Group Layer"));
+        return makeModel<JXModelObjectGroup>("My Group Layer");
     }
 
     // After the compound's own handling, a child of exactly the class JXModelObjectAssetCharacter

@@ -10,7 +10,7 @@ public:
     static std::shared_ptr<JXModelObjectImage> create() { return create("Image"); }
     static std::shared_ptr<JXModelObjectImage> create(const std::string& name)
     {
-        return std::shared_ptr<JXModelObjectImage>(new JXModelObjectImage(name));
+        return makeModel<JXModelObjectImage>(name);
     }
 
 protected:

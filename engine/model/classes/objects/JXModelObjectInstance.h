@@ -13,7 +13,7 @@ class JXModelObjectInstance : public JXBaseModelObjectInstance {
 public:
     static std::shared_ptr<JXModelObjectInstance> create()
     {
-        return std::shared_ptr<JXModelObjectInstance>(new JXModelObjectInstance(""));
+        return makeModel<JXModelObjectInstance>("");
     }
 
     std::shared_ptr<JXModelSpriteContainer> getDisplayModel() const override;

@@ -13,7 +13,7 @@ class JXModelObjectLabel : public JXBaseModelObjectLabel {
 public:
     static std::shared_ptr<JXModelObjectLabel> create()
     {
-        return std::shared_ptr<JXModelObjectLabel>(new JXModelObjectLabel("Untitled"));
+        return makeModel<JXModelObjectLabel>("Untitled");
     }
 
 protected:

@@ -12,7 +12,7 @@ class JXModelObjectLight : public JXBaseModelObjectLight {
 public:
     static std::shared_ptr<JXModelObjectLight> create()
     {
-        return std::shared_ptr<JXModelObjectLight>(new JXModelObjectLight("Light"));
+        return makeModel<JXModelObjectLight>("Light");
     }
 
 protected:

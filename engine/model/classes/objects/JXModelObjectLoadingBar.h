@@ -13,7 +13,7 @@ class JXModelObjectLoadingBar : public JXModelObject {
 public:
     static std::shared_ptr<JXModelObjectLoadingBar> create()
     {
-        return std::shared_ptr<JXModelObjectLoadingBar>(new JXModelObjectLoadingBar("Loading Bar"));
+        return makeModel<JXModelObjectLoadingBar>("Loading Bar");
     }
 
 protected:

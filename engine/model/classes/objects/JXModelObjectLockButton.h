@@ -12,7 +12,7 @@ class JXModelObjectLockButton : public JXBaseModelObjectLockButton {
 public:
     static std::shared_ptr<JXModelObjectLockButton> create()
     {
-        return std::shared_ptr<JXModelObjectLockButton>(new JXModelObjectLockButton("Lock Button"));
+        return makeModel<JXModelObjectLockButton>("Lock Button");
     }
 
 protected:

@@ -13,7 +13,7 @@ class JXModelObjectLogic : public JXBaseModelObjectLogic {
 public:
     static std::shared_ptr<JXModelObjectLogic> create()
     {
-        return std::shared_ptr<JXModelObjectLogic>(new JXModelObjectLogic("Transform"));
+        return makeModel<JXModelObjectLogic>("Transform");
     }
 
     std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }

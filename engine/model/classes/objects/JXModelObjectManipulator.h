@@ -16,7 +16,7 @@ class JXModelObjectManipulator : public JXModelObject {
 public:
     static std::shared_ptr<JXModelObjectManipulator> create()
     {
-        return std::shared_ptr<JXModelObjectManipulator>(new JXModelObjectManipulator(""));
+        return makeModel<JXModelObjectManipulator>("");
     }
 
     float getSensitivity() const;

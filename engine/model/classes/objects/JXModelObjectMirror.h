@@ -20,7 +20,7 @@ public:
 
     static std::shared_ptr<JXModelObjectMirror> create()
     {
-        return std::shared_ptr<JXModelObjectMirror>(new JXModelObjectMirror("Mirror"));
+        return makeModel<JXModelObjectMirror>("Mirror");
     }
 
     std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }

@@ -17,7 +17,7 @@ class JXModelObjectParticles : public JXBaseModelObjectParticles {
 public:
     static std::shared_ptr<JXModelObjectParticles> create()
     {
-        return std::shared_ptr<JXModelObjectParticles>(new JXModelObjectParticles("Particle"));
+        return makeModel<JXModelObjectParticles>("Particle");
     }
 
     std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }

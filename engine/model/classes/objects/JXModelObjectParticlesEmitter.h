@@ -29,7 +29,7 @@ public:
 
     static std::shared_ptr<JXModelObjectParticlesEmitter> create()
     {
-        return std::shared_ptr<JXModelObjectParticlesEmitter>(new JXModelObjectParticlesEmitter(""));
+        return makeModel<JXModelObjectParticlesEmitter>("");
     }
 
     fw::Size getContentSize(float time) const override;

@@ -13,7 +13,7 @@ class JXModelObjectPath : public JXBaseModelObjectPath {
 public:
     static std::shared_ptr<JXModelObjectPath> create()
     {
-        return std::shared_ptr<JXModelObjectPath>(new JXModelObjectPath("Path"));
+        return makeModel<JXModelObjectPath>("Path");
     }
 
     fw::Size getContentSize(float time) const override;

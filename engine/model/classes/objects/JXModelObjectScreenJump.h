@@ -17,7 +17,7 @@ class JXModelObjectScreenJump : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectScreenJump> create()
     {
-        return std::shared_ptr<JXModelObjectScreenJump>(new JXModelObjectScreenJump("Menu Jump"));
+        return makeModel<JXModelObjectScreenJump>("Menu Jump");
     }
 
     std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }

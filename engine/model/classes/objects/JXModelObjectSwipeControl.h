@@ -13,7 +13,7 @@ class JXModelObjectSwipeControl : public JXModelObject {
 public:
     static std::shared_ptr<JXModelObjectSwipeControl> create()
     {
-        return std::shared_ptr<JXModelObjectSwipeControl>(new JXModelObjectSwipeControl(""));
+        return makeModel<JXModelObjectSwipeControl>("");
     }
 
 protected:

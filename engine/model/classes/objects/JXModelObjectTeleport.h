@@ -19,7 +19,7 @@ class JXModelObjectTeleport : public JXModelObjectAsset {
 public:
     static std::shared_ptr<JXModelObjectTeleport> create()
     {
-        return std::shared_ptr<JXModelObjectTeleport>(new JXModelObjectTeleport("Portal"));
+        return makeModel<JXModelObjectTeleport>("Portal");
     }
 
     std::shared_ptr<JXModelPolygon> getCollisionShape() const override { return m_zone; }

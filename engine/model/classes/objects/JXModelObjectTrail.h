@@ -12,7 +12,7 @@ class JXModelObjectTrail : public JXWavingBandObject {
 public:
     static std::shared_ptr<JXModelObjectTrail> create()
     {
-        return std::shared_ptr<JXModelObjectTrail>(new JXModelObjectTrail("Trail"));
+        return makeModel<JXModelObjectTrail>("Trail");
     }
 
 protected:

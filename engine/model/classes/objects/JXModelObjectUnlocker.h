@@ -14,7 +14,7 @@ class JXModelObjectUnlocker : public JXBaseModelObjectUnlocker {
 public:
     static std::shared_ptr<JXModelObjectUnlocker> create()
     {
-        return std::shared_ptr<JXModelObjectUnlocker>(new JXModelObjectUnlocker("Unlock"));
+        return makeModel<JXModelObjectUnlocker>("Unlock");
     }
 
     // "kCharacterUnlock" with an "Object": every character (exact class, store order) named

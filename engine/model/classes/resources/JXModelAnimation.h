@@ -7,7 +7,7 @@ class JXModelAnimation : public JXBaseModelAnimation {
     JX_MODEL_CLONE(JXModelAnimation)
 
 public:
-    static std::shared_ptr<JXModelAnimation> create() { return std::shared_ptr<JXModelAnimation>(new JXModelAnimation("")); }
+    static std::shared_ptr<JXModelAnimation> create() { return makeModel<JXModelAnimation>(""); }
 
 protected:
     explicit JXModelAnimation(const std::string& name) : JXBaseModelAnimation(name) {}

@@ -20,7 +20,7 @@ class JXModelAsset : public JXModelCompound {
     JX_MODEL_CLONE(JXModelAsset)
 
 public:
-    static std::shared_ptr<JXModelAsset> create() { return std::shared_ptr<JXModelAsset>(new JXModelAsset("")); }
+    static std::shared_ptr<JXModelAsset> create() { return makeModel<JXModelAsset>(""); }
 
     // The model's keys, then the collision group parsed again.
     void unpack(const JXMessagePackMap& map) override;

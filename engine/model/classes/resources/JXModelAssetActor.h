@@ -9,7 +9,7 @@ class JXModelAssetActor : public JXModelAsset {
     JX_MODEL_CLONE(JXModelAssetActor)
 
 public:
-    static std::shared_ptr<JXModelAssetActor> create() { return std::shared_ptr<JXModelAssetActor>(new JXModelAssetActor("Actor")); }
+    static std::shared_ptr<JXModelAssetActor> create() { return makeModel<JXModelAssetActor>("Actor"); }
 
 protected:
     explicit JXModelAssetActor(const std::string& name);

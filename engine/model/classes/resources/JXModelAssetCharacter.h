@@ -14,7 +14,7 @@ class JXModelAssetCharacter : public JXBaseModelAssetCharacter {
 public:
     static std::shared_ptr<JXModelAssetCharacter> create()
     {
-        return std::shared_ptr<JXModelAssetCharacter>(new JXModelAssetCharacter(""));
+        return makeModel<JXModelAssetCharacter>("");
     }
 
 protected:

@@ -15,7 +15,7 @@ public:
 
     static std::shared_ptr<JXModelAssetObstacle> create()
     {
-        return std::shared_ptr<JXModelAssetObstacle>(new JXModelAssetObstacle("Obstacle"));
+        return makeModel<JXModelAssetObstacle>("Obstacle");
     }
 
     // "Idle Animation" refers to the model (reported); nothing when it already does.

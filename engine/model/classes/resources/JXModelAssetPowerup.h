@@ -11,7 +11,7 @@ class JXModelAssetPowerup : public JXBaseModelAssetPowerup {
 public:
     static std::shared_ptr<JXModelAssetPowerup> create()
     {
-        return std::shared_ptr<JXModelAssetPowerup>(new JXModelAssetPowerup("Powerup"));
+        return makeModel<JXModelAssetPowerup>("Powerup");
     }
 
     // "Appearance Chance" truncated toward zero.

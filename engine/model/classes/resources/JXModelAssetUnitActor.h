@@ -11,7 +11,7 @@ class JXModelAssetUnitActor : public JXBaseModelAssetUnitActor {
 public:
     static std::shared_ptr<JXModelAssetUnitActor> create()
     {
-        return std::shared_ptr<JXModelAssetUnitActor>(new JXModelAssetUnitActor("Unit"));
+        return makeModel<JXModelAssetUnitActor>("Unit");
     }
 
 protected:

@@ -12,7 +12,7 @@ class JXModelAssetUnitActorUi : public JXModelAssetUnitActor {
 public:
     static std::shared_ptr<JXModelAssetUnitActorUi> create()
     {
-        return std::shared_ptr<JXModelAssetUnitActorUi>(new JXModelAssetUnitActorUi(""));
+        return makeModel<JXModelAssetUnitActorUi>("");
     }
 
     std::shared_ptr<JXModelSpriteContainer> getDisplayModel() const override { return m_displayContainer; }

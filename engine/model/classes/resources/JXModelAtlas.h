@@ -7,7 +7,7 @@ class JXModelAtlas : public JXBaseModelAtlas {
     JX_MODEL_CLONE(JXModelAtlas)
 
 public:
-    static std::shared_ptr<JXModelAtlas> create() { return std::shared_ptr<JXModelAtlas>(new JXModelAtlas("")); }
+    static std::shared_ptr<JXModelAtlas> create() { return makeModel<JXModelAtlas>(""); }
 
 protected:
     explicit JXModelAtlas(const std::string& name) : JXBaseModelAtlas(name) {}

@@ -10,7 +10,7 @@ class JXModelBrainEvent : public JXBaseModelBrainEvent {
     JX_MODEL_CLONE(JXModelBrainEvent)
 
 public:
-    static std::shared_ptr<JXModelBrainEvent> create() { return std::shared_ptr<JXModelBrainEvent>(new JXModelBrainEvent("")); }
+    static std::shared_ptr<JXModelBrainEvent> create() { return makeModel<JXModelBrainEvent>(""); }
 
 protected:
     explicit JXModelBrainEvent(const std::string& name) : JXBaseModelBrainEvent(name) {}

@@ -11,7 +11,7 @@ public:
     // Radius of the circle an empty circle becomes on insertPoint or addRectangle without a size.
     static constexpr float kDefaultRadius = 30.0f;
 
-    static std::shared_ptr<JXModelCircle> create() { return std::shared_ptr<JXModelCircle>(new JXModelCircle("")); }
+    static std::shared_ptr<JXModelCircle> create() { return makeModel<JXModelCircle>(""); }
 
     // Distance from point 0 to point 1 (a missing point 1 reads as (0, 0)); 0 without points.
     float getRadius() const;

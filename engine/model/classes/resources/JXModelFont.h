@@ -9,7 +9,7 @@ class JXModelFont : public JXBaseModelFont {
     JX_MODEL_CLONE(JXModelFont)
 
 public:
-    static std::shared_ptr<JXModelFont> create() { return std::shared_ptr<JXModelFont>(new JXModelFont("Default Font")); }
+    static std::shared_ptr<JXModelFont> create() { return makeModel<JXModelFont>("Default Font"); }
 
 protected:
     explicit JXModelFont(const std::string& name) : JXBaseModelFont(name) {}

@@ -11,7 +11,7 @@ class JXModelKeyframeAnimation : public JXBaseModelKeyframeAnimation {
 public:
     static std::shared_ptr<JXModelKeyframeAnimation> create()
     {
-        return std::shared_ptr<JXModelKeyframeAnimation>(new JXModelKeyframeAnimation(""));
+        return makeModel<JXModelKeyframeAnimation>("");
     }
 
 protected:

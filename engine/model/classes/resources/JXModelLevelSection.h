@@ -13,7 +13,7 @@ class JXModelLevelSection : public JXBaseModelLevelSection {
     JX_MODEL_CLONE(JXModelLevelSection)
 
 public:
-    static std::shared_ptr<JXModelLevelSection> create() { return std::shared_ptr<JXModelLevelSection>(new JXModelLevelSection("")); }
+    static std::shared_ptr<JXModelLevelSection> create() { return makeModel<JXModelLevelSection>(""); }
 
     // The children that are a kind of level border, in child order.
     std::vector<std::shared_ptr<JXModelLevelBorder>> getLevelBorders() const;

@@ -11,7 +11,7 @@ class JXModelLinker : public JXBaseModelLinker {
     JX_MODEL_CLONE(JXModelLinker)
 
 public:
-    static std::shared_ptr<JXModelLinker> create() { return std::shared_ptr<JXModelLinker>(new JXModelLinker("")); }
+    static std::shared_ptr<JXModelLinker> create() { return makeModel<JXModelLinker>(""); }
 
     // Not recursive: the linkers whose attributes refer to the model. Recursive: every linker of
     // the connected group of objects and linkers that holds the model, each once, however long

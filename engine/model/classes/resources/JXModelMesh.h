@@ -9,7 +9,7 @@ class JXModelMesh : public JXBaseModelMesh {
     JX_MODEL_CLONE(JXModelMesh)
 
 public:
-    static std::shared_ptr<JXModelMesh> create() { return std::shared_ptr<JXModelMesh>(new JXModelMesh("")); }
+    static std::shared_ptr<JXModelMesh> create() { return makeModel<JXModelMesh>(""); }
 
     // The stored "Extension" text, as read from the data.
     std::string getExtension() const;

@@ -27,7 +27,7 @@ public:
     // Box2D welds vertices closer than 0.05 m; squared.
     static constexpr float kNearDuplicateDistanceSquared = 0.0025f;
 
-    static std::shared_ptr<JXModelPolygon> create() { return std::shared_ptr<JXModelPolygon>(new JXModelPolygon("")); }
+    static std::shared_ptr<JXModelPolygon> create() { return makeModel<JXModelPolygon>(""); }
 
     void collectKeys() const override;
     // Model keys, then "points" (always, an empty array without points) and "oneWayCollisionVector".

@@ -16,7 +16,7 @@ public:
     // taken to lead around in a loop.
     static constexpr int kMaxChainLength = 64;
 
-    static std::shared_ptr<JXModelRandomNode> create() { return std::shared_ptr<JXModelRandomNode>(new JXModelRandomNode("Random")); }
+    static std::shared_ptr<JXModelRandomNode> create() { return makeModel<JXModelRandomNode>("Random"); }
 
     // Adds "outputNames" (read, never written: packing writes the model map of every model).
     void collectKeys() const override;

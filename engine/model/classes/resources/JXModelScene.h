@@ -10,7 +10,7 @@ class JXModelScene : public JXBaseModelScene {
     JX_MODEL_CLONE(JXModelScene)
 
 public:
-    static std::shared_ptr<JXModelScene> create() { return std::shared_ptr<JXModelScene>(new JXModelScene("")); }
+    static std::shared_ptr<JXModelScene> create() { return makeModel<JXModelScene>(""); }
 
 protected:
     explicit JXModelScene(const std::string& name) : JXBaseModelScene(name) {}

@@ -10,7 +10,7 @@ class JXModelScreen : public JXBaseModelScreen {
     JX_MODEL_CLONE(JXModelScreen)
 
 public:
-    static std::shared_ptr<JXModelScreen> create() { return std::shared_ptr<JXModelScreen>(new JXModelScreen("")); }
+    static std::shared_ptr<JXModelScreen> create() { return makeModel<JXModelScreen>(""); }
 
     // The first screen of exactly this class, in store order, that has the model as a direct
     // child; empty when none (game screens and the start screen are not searched).

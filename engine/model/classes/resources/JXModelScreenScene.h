@@ -13,7 +13,7 @@ class JXModelScreenScene : public JXBaseModelScreenScene {
     JX_MODEL_CLONE(JXModelScreenScene)
 
 public:
-    static std::shared_ptr<JXModelScreenScene> create() { return std::shared_ptr<JXModelScreenScene>(new JXModelScreenScene("")); }
+    static std::shared_ptr<JXModelScreenScene> create() { return makeModel<JXModelScreenScene>(""); }
 
     // The first game screen in the store whose "Key" equals the text; when none does, a new game
     // screen with that key, added to the store.

@@ -11,7 +11,7 @@ class JXModelScreenStart : public JXModelScreen {
     JX_MODEL_CLONE(JXModelScreenStart)
 
 public:
-    static std::shared_ptr<JXModelScreenStart> create() { return std::shared_ptr<JXModelScreenStart>(new JXModelScreenStart("Start")); }
+    static std::shared_ptr<JXModelScreenStart> create() { return makeModel<JXModelScreenStart>("Start"); }
 
 protected:
     explicit JXModelScreenStart(const std::string& name);

@@ -14,7 +14,7 @@ class JXModelSdk : public JXModel {
     JX_MODEL_CLONE(JXModelSdk)
 
 public:
-    static std::shared_ptr<JXModelSdk> create() { return std::shared_ptr<JXModelSdk>(new JXModelSdk("")); }
+    static std::shared_ptr<JXModelSdk> create() { return makeModel<JXModelSdk>(""); }
 
 protected:
     explicit JXModelSdk(const std::string& name);

@@ -9,7 +9,7 @@ class JXModelSkeleton : public JXBaseModelSkeleton {
     JX_MODEL_CLONE(JXModelSkeleton)
 
 public:
-    static std::shared_ptr<JXModelSkeleton> create() { return std::shared_ptr<JXModelSkeleton>(new JXModelSkeleton("")); }
+    static std::shared_ptr<JXModelSkeleton> create() { return makeModel<JXModelSkeleton>(""); }
 
 protected:
     explicit JXModelSkeleton(const std::string& name) : JXBaseModelSkeleton(name) {}

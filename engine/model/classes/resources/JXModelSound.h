@@ -9,7 +9,7 @@ class JXModelSound : public JXBaseModelSound {
     JX_MODEL_CLONE(JXModelSound)
 
 public:
-    static std::shared_ptr<JXModelSound> create() { return std::shared_ptr<JXModelSound>(new JXModelSound("")); }
+    static std::shared_ptr<JXModelSound> create() { return makeModel<JXModelSound>(""); }
 
 protected:
     explicit JXModelSound(const std::string& name) : JXBaseModelSound(name) {}

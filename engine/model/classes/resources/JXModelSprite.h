@@ -9,7 +9,7 @@ class JXModelSprite : public JXBaseModelSprite {
     JX_MODEL_CLONE(JXModelSprite)
 
 public:
-    static std::shared_ptr<JXModelSprite> create() { return std::shared_ptr<JXModelSprite>(new JXModelSprite("")); }
+    static std::shared_ptr<JXModelSprite> create() { return makeModel<JXModelSprite>(""); }
 
 protected:
     explicit JXModelSprite(const std::string& name) : JXBaseModelSprite(name) {}

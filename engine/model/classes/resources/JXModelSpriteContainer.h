@@ -9,7 +9,7 @@ class JXModelSpriteContainer : public JXBaseModelSpriteContainer {
 public:
     static std::shared_ptr<JXModelSpriteContainer> create()
     {
-        return std::shared_ptr<JXModelSpriteContainer>(new JXModelSpriteContainer(""));
+        return makeModel<JXModelSpriteContainer>("");
     }
 
 protected:

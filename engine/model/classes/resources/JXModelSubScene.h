@@ -14,7 +14,7 @@ class JXModelSubScene : public JXModel {
     JX_MODEL_CLONE(JXModelSubScene)
 
 public:
-    static std::shared_ptr<JXModelSubScene> create() { return std::shared_ptr<JXModelSubScene>(new JXModelSubScene("Sub Scene")); }
+    static std::shared_ptr<JXModelSubScene> create() { return makeModel<JXModelSubScene>("Sub Scene"); }
 
     ~JXModelSubScene() override;
 

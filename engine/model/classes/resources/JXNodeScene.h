@@ -14,7 +14,7 @@ class JXNodeScene : public JXNode {
 
 public:
     // An empty name becomes makeDefaultName().
-    static std::shared_ptr<JXNodeScene> create() { return std::shared_ptr<JXNodeScene>(new JXNodeScene("")); }
+    static std::shared_ptr<JXNodeScene> create() { return makeModel<JXNodeScene>(""); }
     // "New World " + the smallest number from 1 up that no world node in the store is named with.
     static std::string makeDefaultName();
 

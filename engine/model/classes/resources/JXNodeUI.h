@@ -12,7 +12,7 @@ class JXNodeUI : public JXNode {
 
 public:
     // An empty name becomes makeDefaultName().
-    static std::shared_ptr<JXNodeUI> create() { return std::shared_ptr<JXNodeUI>(new JXNodeUI("")); }
+    static std::shared_ptr<JXNodeUI> create() { return makeModel<JXNodeUI>(""); }
     // "New UI " + the smallest number from 1 up that no UI node in the store (start nodes not
     // counted) is named with.
     static std::string makeDefaultName();

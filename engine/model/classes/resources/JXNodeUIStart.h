@@ -12,7 +12,7 @@ class JXNodeUIStart : public JXNodeUI {
 
 public:
     // An empty name becomes JXNodeUI::makeDefaultName().
-    static std::shared_ptr<JXNodeUIStart> create() { return std::shared_ptr<JXNodeUIStart>(new JXNodeUIStart("")); }
+    static std::shared_ptr<JXNodeUIStart> create() { return makeModel<JXNodeUIStart>(""); }
 
 protected:
     explicit JXNodeUIStart(const std::string& name);

@@ -27,7 +27,7 @@ public:
     // Model units to scene points.
     static constexpr float kPointsPerUnit = 50.0f;
 
-    static std::shared_ptr<JXModelCamera> create() { return std::shared_ptr<JXModelCamera>(new JXModelCamera("")); }
+    static std::shared_ptr<JXModelCamera> create() { return makeModel<JXModelCamera>(""); }
 
     // Reads the attributes, then rewrites older follow texts silently.
     void unpack(const JXMessagePackMap& map) override;

@@ -30,7 +30,7 @@ public:
 
     static std::shared_ptr<JXModelComponentAnimation> create()
     {
-        return std::shared_ptr<JXModelComponentAnimation>(new JXModelComponentAnimation("Animation"));
+        return makeModel<JXModelComponentAnimation>("Animation");
     }
 
     // Empty when "Animation" refers to none.

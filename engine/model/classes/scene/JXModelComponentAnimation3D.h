@@ -30,7 +30,7 @@ class JXModelComponentAnimation3D : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentAnimation3D> create()
     {
-        return std::shared_ptr<JXModelComponentAnimation3D>(new JXModelComponentAnimation3D("3D Model"));
+        return makeModel<JXModelComponentAnimation3D>("3D Model");
     }
 
     // Restores the links and children, then moves the first mesh child into "Mesh" (reporting

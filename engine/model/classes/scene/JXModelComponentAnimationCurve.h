@@ -21,7 +21,7 @@ class JXModelComponentAnimationCurve : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentAnimationCurve> create()
     {
-        return std::shared_ptr<JXModelComponentAnimationCurve>(new JXModelComponentAnimationCurve("Animation Curve"));
+        return makeModel<JXModelComponentAnimationCurve>("Animation Curve");
     }
 
     // "Duration" in seconds: frames x 1/30 in double precision, rounded once to float.

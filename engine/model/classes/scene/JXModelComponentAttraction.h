@@ -18,7 +18,7 @@ class JXModelComponentAttraction : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentAttraction> create()
     {
-        return std::shared_ptr<JXModelComponentAttraction>(new JXModelComponentAttraction("Attraction"));
+        return makeModel<JXModelComponentAttraction>("Attraction");
     }
 
 protected:

@@ -17,7 +17,7 @@ class JXModelComponentBillboardIcon : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentBillboardIcon> create()
     {
-        return std::shared_ptr<JXModelComponentBillboardIcon>(new JXModelComponentBillboardIcon("Billboard Icon"));
+        return makeModel<JXModelComponentBillboardIcon>("Billboard Icon");
     }
 
 protected:

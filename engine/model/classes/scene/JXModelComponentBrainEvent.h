@@ -29,7 +29,7 @@ class JXModelComponentBrainEvent : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentBrainEvent> create()
     {
-        return std::shared_ptr<JXModelComponentBrainEvent>(new JXModelComponentBrainEvent(""));
+        return makeModel<JXModelComponentBrainEvent>("");
     }
 
     ~JXModelComponentBrainEvent() override;

@@ -16,7 +16,7 @@ class JXModelComponentCharacterIcon : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentCharacterIcon> create()
     {
-        return std::shared_ptr<JXModelComponentCharacterIcon>(new JXModelComponentCharacterIcon("Character Icon"));
+        return makeModel<JXModelComponentCharacterIcon>("Character Icon");
     }
 
     // The animation models of "Regular Icon", "Locked Icon" and "Selected Icon"; empty when none.

@@ -18,7 +18,7 @@ class JXModelComponentCollision : public JXModelComponentShape {
 public:
     static std::shared_ptr<JXModelComponentCollision> create()
     {
-        return std::shared_ptr<JXModelComponentCollision>(new JXModelComponentCollision("If Collide"));
+        return makeModel<JXModelComponentCollision>("If Collide");
     }
 
 protected:

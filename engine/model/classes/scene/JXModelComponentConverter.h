@@ -19,7 +19,7 @@ class JXModelComponentConverter : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentConverter> create()
     {
-        return std::shared_ptr<JXModelComponentConverter>(new JXModelComponentConverter("Converter"));
+        return makeModel<JXModelComponentConverter>("Converter");
     }
 
 protected:

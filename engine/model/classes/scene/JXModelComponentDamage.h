@@ -15,7 +15,7 @@ class JXModelComponentDamage : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentDamage> create()
     {
-        return std::shared_ptr<JXModelComponentDamage>(new JXModelComponentDamage("Damage"));
+        return makeModel<JXModelComponentDamage>("Damage");
     }
 
     // "Damage" truncated toward zero.

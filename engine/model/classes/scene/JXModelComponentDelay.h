@@ -17,7 +17,7 @@ class JXModelComponentDelay : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentDelay> create()
     {
-        return std::shared_ptr<JXModelComponentDelay>(new JXModelComponentDelay("Delay"));
+        return makeModel<JXModelComponentDelay>("Delay");
     }
 
     // "Delay", seconds.

@@ -16,7 +16,7 @@ class JXModelComponentDistance : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentDistance> create()
     {
-        return std::shared_ptr<JXModelComponentDistance>(new JXModelComponentDistance("Distance"));
+        return makeModel<JXModelComponentDistance>("Distance");
     }
 
 protected:

@@ -17,7 +17,7 @@ class JXModelComponentEvent : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentEvent> create()
     {
-        return std::shared_ptr<JXModelComponentEvent>(new JXModelComponentEvent("Event"));
+        return makeModel<JXModelComponentEvent>("Event");
     }
 
     // Adds the navigation key "jx-nav_" + name while "Menu Jump" is linked.

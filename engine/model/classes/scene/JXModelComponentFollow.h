@@ -17,7 +17,7 @@ class JXModelComponentFollow : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentFollow> create()
     {
-        return std::shared_ptr<JXModelComponentFollow>(new JXModelComponentFollow("Follow"));
+        return makeModel<JXModelComponentFollow>("Follow");
     }
 
     std::string getModelToCopy() const;

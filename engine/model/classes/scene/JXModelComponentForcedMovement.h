@@ -16,7 +16,7 @@ class JXModelComponentForcedMovement : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentForcedMovement> create()
     {
-        return std::shared_ptr<JXModelComponentForcedMovement>(new JXModelComponentForcedMovement("Forced Movement"));
+        return makeModel<JXModelComponentForcedMovement>("Forced Movement");
     }
 
     // "Froce Min": the key is spelled so in every saved game.

@@ -19,7 +19,7 @@ class JXModelComponentGaussianBlurEffect : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentGaussianBlurEffect> create()
     {
-        return std::shared_ptr<JXModelComponentGaussianBlurEffect>(new JXModelComponentGaussianBlurEffect("Gaussian Blur"));
+        return makeModel<JXModelComponentGaussianBlurEffect>("Gaussian Blur");
     }
 
     // "Passets Count": blur repetitions; 0 switches the blur off.

@@ -13,7 +13,7 @@ class JXModelComponentGotoEvent : public JXModelComponentTriggerBrainEvent {
 public:
     static std::shared_ptr<JXModelComponentGotoEvent> create()
     {
-        return std::shared_ptr<JXModelComponentGotoEvent>(new JXModelComponentGotoEvent("Goto Event"));
+        return makeModel<JXModelComponentGotoEvent>("Goto Event");
     }
 
 protected:

@@ -15,7 +15,7 @@ class JXModelComponentGraphicsSettings : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentGraphicsSettings> create()
     {
-        return std::shared_ptr<JXModelComponentGraphicsSettings>(new JXModelComponentGraphicsSettings("Graphics Settings"));
+        return makeModel<JXModelComponentGraphicsSettings>("Graphics Settings");
     }
 
     bool isImageFiltering() const;

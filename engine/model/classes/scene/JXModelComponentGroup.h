@@ -12,7 +12,7 @@ class JXModelComponentGroup : public JXBaseModelComponentGroup {
 public:
     static std::shared_ptr<JXModelComponentGroup> create()
     {
-        return std::shared_ptr<JXModelComponentGroup>(new JXModelComponentGroup(""));
+        return makeModel<JXModelComponentGroup>("");
     }
 
 protected:

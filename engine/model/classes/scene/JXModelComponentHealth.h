@@ -19,7 +19,7 @@ class JXModelComponentHealth : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentHealth> create()
     {
-        return std::shared_ptr<JXModelComponentHealth>(new JXModelComponentHealth("Health"));
+        return makeModel<JXModelComponentHealth>("Health");
     }
 
     // "Health" and "Lives" truncated toward zero.

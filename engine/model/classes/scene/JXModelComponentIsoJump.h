@@ -12,7 +12,7 @@ class JXModelComponentIsoJump : public JXBaseModelComponentIsoJump {
 public:
     static std::shared_ptr<JXModelComponentIsoJump> create()
     {
-        return std::shared_ptr<JXModelComponentIsoJump>(new JXModelComponentIsoJump("Ghost Jump"));
+        return makeModel<JXModelComponentIsoJump>("Ghost Jump");
     }
 
 protected:

@@ -20,7 +20,7 @@ class JXModelComponentJoystick : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentJoystick> create()
     {
-        return std::shared_ptr<JXModelComponentJoystick>(new JXModelComponentJoystick("Touch Move"));
+        return makeModel<JXModelComponentJoystick>("Touch Move");
     }
 
     fw::Vec2 getScale() const;

@@ -19,7 +19,7 @@ class JXModelComponentKeyButton : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentKeyButton> create()
     {
-        return std::shared_ptr<JXModelComponentKeyButton>(new JXModelComponentKeyButton("Keyboard Button"));
+        return makeModel<JXModelComponentKeyButton>("Keyboard Button");
     }
 
     // The editor's key code, as stored.

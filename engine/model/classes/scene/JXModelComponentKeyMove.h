@@ -17,7 +17,7 @@ class JXModelComponentKeyMove : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentKeyMove> create()
     {
-        return std::shared_ptr<JXModelComponentKeyMove>(new JXModelComponentKeyMove("Keyboard Move"));
+        return makeModel<JXModelComponentKeyMove>("Keyboard Move");
     }
 
     std::string getKeyType() const;

@@ -21,7 +21,7 @@ class JXModelComponentKeyframeAnimation : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentKeyframeAnimation> create()
     {
-        return std::shared_ptr<JXModelComponentKeyframeAnimation>(new JXModelComponentKeyframeAnimation("Keyframe Animation"));
+        return makeModel<JXModelComponentKeyframeAnimation>("Keyframe Animation");
     }
 
     // "Play" has no links and is true.

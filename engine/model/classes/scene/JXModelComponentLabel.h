@@ -26,7 +26,7 @@ class JXModelComponentLabel : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentLabel> create()
     {
-        return std::shared_ptr<JXModelComponentLabel>(new JXModelComponentLabel("Label"));
+        return makeModel<JXModelComponentLabel>("Label");
     }
 
     // Billboard modes of getBillboardMode.

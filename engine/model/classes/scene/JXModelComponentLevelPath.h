@@ -16,7 +16,7 @@ class JXModelComponentLevelPath : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentLevelPath> create()
     {
-        return std::shared_ptr<JXModelComponentLevelPath>(new JXModelComponentLevelPath("Move Path"));
+        return makeModel<JXModelComponentLevelPath>("Move Path");
     }
 
 protected:

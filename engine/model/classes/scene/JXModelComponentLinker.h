@@ -15,7 +15,7 @@ class JXModelComponentLinker : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentLinker> create()
     {
-        return std::shared_ptr<JXModelComponentLinker>(new JXModelComponentLinker("Linker"));
+        return makeModel<JXModelComponentLinker>("Linker");
     }
 
 protected:

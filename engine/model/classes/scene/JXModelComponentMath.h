@@ -17,7 +17,7 @@ class JXModelComponentMath : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentMath> create()
     {
-        return std::shared_ptr<JXModelComponentMath>(new JXModelComponentMath("Math"));
+        return makeModel<JXModelComponentMath>("Math");
     }
 
     // "kAdd", "kSubtract" or another text.

@@ -12,7 +12,7 @@ class JXModelComponentMotor : public JXBaseModelComponentMotor {
 public:
     static std::shared_ptr<JXModelComponentMotor> create()
     {
-        return std::shared_ptr<JXModelComponentMotor>(new JXModelComponentMotor("Motor"));
+        return makeModel<JXModelComponentMotor>("Motor");
     }
 
 protected:

@@ -17,7 +17,7 @@ class JXModelComponentMouseButton : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentMouseButton> create()
     {
-        return std::shared_ptr<JXModelComponentMouseButton>(new JXModelComponentMouseButton("Mouse Button"));
+        return makeModel<JXModelComponentMouseButton>("Mouse Button");
     }
 
     // The leading decimal number of "Mouse Buttons"; 0 when the text does not begin with one.

@@ -16,7 +16,7 @@ class JXModelComponentMouseMove : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentMouseMove> create()
     {
-        return std::shared_ptr<JXModelComponentMouseMove>(new JXModelComponentMouseMove("Mouse Move"));
+        return makeModel<JXModelComponentMouseMove>("Mouse Move");
     }
 
 protected:

@@ -16,7 +16,7 @@ class JXModelComponentMouseScroll : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentMouseScroll> create()
     {
-        return std::shared_ptr<JXModelComponentMouseScroll>(new JXModelComponentMouseScroll("Mouse Scroll"));
+        return makeModel<JXModelComponentMouseScroll>("Mouse Scroll");
     }
 
 protected:

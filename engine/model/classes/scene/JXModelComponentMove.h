@@ -12,7 +12,7 @@ class JXModelComponentMove : public JXBaseModelComponentMove {
 public:
     static std::shared_ptr<JXModelComponentMove> create()
     {
-        return std::shared_ptr<JXModelComponentMove>(new JXModelComponentMove("Advanced Move"));
+        return makeModel<JXModelComponentMove>("Advanced Move");
     }
 
 protected:

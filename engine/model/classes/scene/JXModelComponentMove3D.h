@@ -17,7 +17,7 @@ class JXModelComponentMove3D : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentMove3D> create()
     {
-        return std::shared_ptr<JXModelComponentMove3D>(new JXModelComponentMove3D("Move"));
+        return makeModel<JXModelComponentMove3D>("Move");
     }
 
 protected:

@@ -12,7 +12,7 @@ class JXModelComponentParticles : public JXBaseModelComponentParticles {
 public:
     static std::shared_ptr<JXModelComponentParticles> create()
     {
-        return std::shared_ptr<JXModelComponentParticles>(new JXModelComponentParticles("Particles"));
+        return makeModel<JXModelComponentParticles>("Particles");
     }
 
 protected:

@@ -30,7 +30,7 @@ public:
 
     static std::shared_ptr<JXModelComponentPhysics3D> create()
     {
-        return std::shared_ptr<JXModelComponentPhysics3D>(new JXModelComponentPhysics3D("Physics"));
+        return makeModel<JXModelComponentPhysics3D>("Physics");
     }
 
     // Hands the adopted ports back to their components, which delete them.

@@ -20,7 +20,7 @@ class JXModelComponentPhysics3DMove : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentPhysics3DMove> create()
     {
-        return std::shared_ptr<JXModelComponentPhysics3DMove>(new JXModelComponentPhysics3DMove("Move"));
+        return makeModel<JXModelComponentPhysics3DMove>("Move");
     }
 
     fw::Vec3 getLinearVelocity() const;

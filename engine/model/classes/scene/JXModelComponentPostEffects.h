@@ -17,7 +17,7 @@ class JXModelComponentPostEffects : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentPostEffects> create()
     {
-        return std::shared_ptr<JXModelComponentPostEffects>(new JXModelComponentPostEffects("Post Effects"));
+        return makeModel<JXModelComponentPostEffects>("Post Effects");
     }
 
     bool isEnabled() const;

@@ -15,7 +15,7 @@ class JXModelComponentRemove : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentRemove> create()
     {
-        return std::shared_ptr<JXModelComponentRemove>(new JXModelComponentRemove("Remove"));
+        return makeModel<JXModelComponentRemove>("Remove");
     }
 
     // Null in a copy whose source lost the attribute.

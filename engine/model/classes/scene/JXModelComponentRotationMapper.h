@@ -15,7 +15,7 @@ class JXModelComponentRotationMapper : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentRotationMapper> create()
     {
-        return std::shared_ptr<JXModelComponentRotationMapper>(new JXModelComponentRotationMapper("Rotation Mapper"));
+        return makeModel<JXModelComponentRotationMapper>("Rotation Mapper");
     }
 
     // Null in a copy whose source lost the attribute.

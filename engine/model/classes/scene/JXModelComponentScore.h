@@ -16,7 +16,7 @@ class JXModelComponentScore : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentScore> create()
     {
-        return std::shared_ptr<JXModelComponentScore>(new JXModelComponentScore("Score"));
+        return makeModel<JXModelComponentScore>("Score");
     }
 
 protected:

@@ -19,7 +19,7 @@ public:
 
     static std::shared_ptr<JXModelComponentScript> create()
     {
-        return std::shared_ptr<JXModelComponentScript>(new JXModelComponentScript("Script"));
+        return makeModel<JXModelComponentScript>("Script");
     }
 
     // "script" and "attributes" besides the model's own keys.

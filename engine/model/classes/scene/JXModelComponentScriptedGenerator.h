@@ -19,7 +19,7 @@ public:
 
     static std::shared_ptr<JXModelComponentScriptedGenerator> create()
     {
-        return std::shared_ptr<JXModelComponentScriptedGenerator>(new JXModelComponentScriptedGenerator("Generator"));
+        return makeModel<JXModelComponentScriptedGenerator>("Generator");
     }
 
 protected:

@@ -22,7 +22,7 @@ class JXModelComponentShape : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentShape> create()
     {
-        return std::shared_ptr<JXModelComponentShape>(new JXModelComponentShape("Shape"));
+        return makeModel<JXModelComponentShape>("Shape");
     }
 
     // "Scale" of the shape.

@@ -22,7 +22,7 @@ class JXModelComponentSimpleEffects : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentSimpleEffects> create()
     {
-        return std::shared_ptr<JXModelComponentSimpleEffects>(new JXModelComponentSimpleEffects("Simple Effects"));
+        return makeModel<JXModelComponentSimpleEffects>("Simple Effects");
     }
 
     std::string getKernelEffect() const;

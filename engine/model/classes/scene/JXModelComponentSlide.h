@@ -20,7 +20,7 @@ class JXModelComponentSlide : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentSlide> create()
     {
-        return std::shared_ptr<JXModelComponentSlide>(new JXModelComponentSlide("Slide"));
+        return makeModel<JXModelComponentSlide>("Slide");
     }
 
     // The sound model of "Slide Sound"; empty when none.

@@ -19,7 +19,7 @@ class JXModelComponentSound : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentSound> create()
     {
-        return std::shared_ptr<JXModelComponentSound>(new JXModelComponentSound("Sound"));
+        return makeModel<JXModelComponentSound>("Sound");
     }
 
     // Empty when "Sound" refers to no sound model.

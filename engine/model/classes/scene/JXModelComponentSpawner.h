@@ -21,7 +21,7 @@ class JXModelComponentSpawner : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentSpawner> create()
     {
-        return std::shared_ptr<JXModelComponentSpawner>(new JXModelComponentSpawner("Spawner"));
+        return makeModel<JXModelComponentSpawner>("Spawner");
     }
     // A new spawner named "Spawner", already in the model store.
     static std::shared_ptr<JXModelComponentSpawner> createRegistered();

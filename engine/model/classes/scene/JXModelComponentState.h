@@ -27,7 +27,7 @@ public:
 
     static std::shared_ptr<JXModelComponentState> create()
     {
-        return std::shared_ptr<JXModelComponentState>(new JXModelComponentState("State"));
+        return makeModel<JXModelComponentState>("State");
     }
 
     // "states" besides the model's own keys.

@@ -23,7 +23,7 @@ class JXModelComponentSubScene : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentSubScene> create()
     {
-        return std::shared_ptr<JXModelComponentSubScene>(new JXModelComponentSubScene("Sub Scene"));
+        return makeModel<JXModelComponentSubScene>("Sub Scene");
     }
 
     // "Enabled" has no links and is true.

@@ -19,7 +19,7 @@ class JXModelComponentTileMap : public JXModelComponentTileSheet {
 public:
     static std::shared_ptr<JXModelComponentTileMap> create()
     {
-        return std::shared_ptr<JXModelComponentTileMap>(new JXModelComponentTileMap(""));
+        return makeModel<JXModelComponentTileMap>("");
     }
 
     // Sizes the tiles of a pair (other than the first) whose sheet now refers to a container;

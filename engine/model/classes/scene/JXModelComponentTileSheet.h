@@ -12,7 +12,7 @@ class JXModelComponentTileSheet : public JXBaseModelComponentTileSheet {
 public:
     static std::shared_ptr<JXModelComponentTileSheet> create()
     {
-        return std::shared_ptr<JXModelComponentTileSheet>(new JXModelComponentTileSheet(""));
+        return makeModel<JXModelComponentTileSheet>("");
     }
 
 protected:

@@ -17,7 +17,7 @@ class JXModelComponentTimer : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentTimer> create()
     {
-        return std::shared_ptr<JXModelComponentTimer>(new JXModelComponentTimer("Timer"));
+        return makeModel<JXModelComponentTimer>("Timer");
     }
 
     // "Timer" plus or minus its variance, one draw of the process-wide rand() per call.

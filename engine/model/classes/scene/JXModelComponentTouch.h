@@ -16,7 +16,7 @@ class JXModelComponentTouch : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentTouch> create()
     {
-        return std::shared_ptr<JXModelComponentTouch>(new JXModelComponentTouch("Touch"));
+        return makeModel<JXModelComponentTouch>("Touch");
     }
 
     bool isEnabled() const;

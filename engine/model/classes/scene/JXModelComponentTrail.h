@@ -25,7 +25,7 @@ class JXModelComponentTrail : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentTrail> create()
     {
-        return std::shared_ptr<JXModelComponentTrail>(new JXModelComponentTrail("Trail"));
+        return makeModel<JXModelComponentTrail>("Trail");
     }
 
     fw::Vec3 getPosition() const;

@@ -12,7 +12,7 @@ class JXModelComponentUIButton : public JXBaseModelComponentUIButton {
 public:
     static std::shared_ptr<JXModelComponentUIButton> create()
     {
-        return std::shared_ptr<JXModelComponentUIButton>(new JXModelComponentUIButton("UI Button"));
+        return makeModel<JXModelComponentUIButton>("UI Button");
     }
 
 protected:

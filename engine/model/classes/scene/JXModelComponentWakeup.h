@@ -17,7 +17,7 @@ class JXModelComponentWakeup : public JXModelComponent {
 public:
     static std::shared_ptr<JXModelComponentWakeup> create()
     {
-        return std::shared_ptr<JXModelComponentWakeup>(new JXModelComponentWakeup("Wake Up"));
+        return makeModel<JXModelComponentWakeup>("Wake Up");
     }
 
     // "Wake Up" and "Sleep": the choices as texts, empty by default.

@@ -23,7 +23,7 @@ public:
     // No asset: the entity refers to nothing until setAsset.
     static std::shared_ptr<JXModelEntityAsset> create()
     {
-        return std::shared_ptr<JXModelEntityAsset>(new JXModelEntityAsset("", nullptr));
+        return makeModel<JXModelEntityAsset>("", nullptr);
     }
 
     // "overrides" besides the entity's keys.

@@ -28,7 +28,7 @@ class JXModelEntityGround : public JXModelEntity {
 public:
     static std::shared_ptr<JXModelEntityGround> create()
     {
-        return std::shared_ptr<JXModelEntityGround>(new JXModelEntityGround("Ground"));
+        return makeModel<JXModelEntityGround>("Ground");
     }
 
     std::string getGroundType() const;

@@ -15,7 +15,7 @@ class JXModelEntityLabel : public JXModelEntity {
 public:
     static std::shared_ptr<JXModelEntityLabel> create()
     {
-        return std::shared_ptr<JXModelEntityLabel>(new JXModelEntityLabel(""));
+        return makeModel<JXModelEntityLabel>("");
     }
 
     // The first child of exactly JXModelObjectLabel (a subclass does not count); empty when none,

@@ -23,7 +23,7 @@ class JXModelEntityLinker : public JXModelEntity {
 public:
     static std::shared_ptr<JXModelEntityLinker> create()
     {
-        return std::shared_ptr<JXModelEntityLinker>(new JXModelEntityLinker("Linker"));
+        return makeModel<JXModelEntityLinker>("Linker");
     }
 
     // After the links and children: "entityA" / "entityB", when present, name the end by id; the

@@ -16,7 +16,7 @@ class JXModelEntityPointLight : public JXBaseModelEntityLight {
 public:
     static std::shared_ptr<JXModelEntityPointLight> create()
     {
-        return std::shared_ptr<JXModelEntityPointLight>(new JXModelEntityPointLight("Point Light"));
+        return makeModel<JXModelEntityPointLight>("Point Light");
     }
 
     float getRange() const;

@@ -17,7 +17,7 @@ class JXModelEntitySpotLight : public JXBaseModelEntityLight {
 public:
     static std::shared_ptr<JXModelEntitySpotLight> create()
     {
-        return std::shared_ptr<JXModelEntitySpotLight>(new JXModelEntitySpotLight("Spot Light"));
+        return makeModel<JXModelEntitySpotLight>("Spot Light");
     }
 
     float getRange() const;

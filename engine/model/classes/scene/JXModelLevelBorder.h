@@ -25,7 +25,7 @@ public:
     static constexpr int kExitIndex = 255;
     static constexpr const char* kDrawShapeNone = "kNone";
 
-    static std::shared_ptr<JXModelLevelBorder> create() { return std::shared_ptr<JXModelLevelBorder>(new JXModelLevelBorder("")); }
+    static std::shared_ptr<JXModelLevelBorder> create() { return makeModel<JXModelLevelBorder>(""); }
 
     // Reads the attributes, then: an entry gets index 0 and an exit index 255; "Draw Path" false
     // becomes true with "Draw Shape" "kNone". Both through the reporting setters.

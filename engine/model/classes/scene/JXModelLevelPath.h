@@ -24,7 +24,7 @@ class JXModelLevelPath : public JXModelEntity {
 public:
     static std::shared_ptr<JXModelLevelPath> create()
     {
-        return std::shared_ptr<JXModelLevelPath>(new JXModelLevelPath(""));
+        return makeModel<JXModelLevelPath>("");
     }
 
     // Empty when unset.

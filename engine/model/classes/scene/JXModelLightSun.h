@@ -16,7 +16,7 @@ class JXModelLightSun : public JXBaseModelEntityLight {
     JX_MODEL_CLONE(JXModelLightSun)
 
 public:
-    static std::shared_ptr<JXModelLightSun> create() { return std::shared_ptr<JXModelLightSun>(new JXModelLightSun("Sun")); }
+    static std::shared_ptr<JXModelLightSun> create() { return makeModel<JXModelLightSun>("Sun"); }
 
     // "Ambient Color" (components 0 to 255), "Shadow Distance" and "Shadow Intensity".
     fw::Color4F getAmbientColor() const;
