@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -47,23 +48,62 @@ void JXArchivePrefetch::readAll()
         // Another file at the path (the archive replaced since the caller opened it) is not the
         // caller's archive: nothing is read from it.
         const bool callersFile = !sameFileAs_ || reader.fileIdentity() == *sameFileAs_;
-        for (std::size_t index = 0; callersFile && index < names_.size(); ++index) {
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [this] { return stopping_ || entries_.size() < window_; });
-                if (stopping_) {
-                    break;
-                }
-            }
+        for (std::size_t index = 0; callersFile && index < names_.size() && waitForRoom(); ++index) {
             readOne(reader, index);
         }
     } catch (const std::exception&) {
         // The archive cannot be opened here, or there is no memory to keep an entry in: the rest
         // is left to the caller.
     }
+    std::unique_lock<std::mutex> lock(mutex_);
+    settled_ = names_.size();
+    changed_.notify_all();
+    // A bounded prefetch (the loading steps') releases the bytes given back after its last read
+    // too, until its end.
+    while (window_ != kUnbounded && !stopping_) {
+        changed_.wait(lock, [this] { return stopping_ || !givenBack_.empty(); });
+        releaseGivenBack(lock);
+    }
+}
+
+bool JXArchivePrefetch::waitForRoom()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || entries_.size() < window_ || !givenBack_.empty(); });
+        if (stopping_) {
+            return false;
+        }
+        if (givenBack_.empty()) {
+            return true;
+        }
+        releaseGivenBack(lock);
+    }
+}
+
+void JXArchivePrefetch::releaseGivenBack(std::unique_lock<std::mutex>& lock)
+{
+    std::vector<std::unique_ptr<unsigned char[]>> released;
+    released.swap(givenBack_);
+    lock.unlock();
+    released.clear();
+    lock.lock();
+}
+
+void JXArchivePrefetch::giveBack(std::unique_ptr<unsigned char[]> data)
+{
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        settled_ = names_.size();
+        // Without the thread (none could be made), or unbounded, the bytes go here, once the lock
+        // is released.
+        if (!data || !thread_.joinable() || window_ == kUnbounded) {
+            return;
+        }
+        try {
+            givenBack_.push_back(std::move(data));
+        } catch (const std::bad_alloc&) {
+            return;
+        }
     }
     changed_.notify_all();
 }

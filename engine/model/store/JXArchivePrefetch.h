@@ -62,6 +62,10 @@ public:
     // list does not hold further on gives false, like an entry whose read failed, with data
     // empty and length 0.
     bool handOver(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length);
+    // Bytes handOver gave, once the caller is done with them: the thread of a bounded prefetch
+    // releases them, so that the caller does not spend its time giving large blocks back to the
+    // system.
+    void giveBack(std::unique_ptr<unsigned char[]> data);
 
 private:
     struct Entry {
@@ -70,6 +74,11 @@ private:
     };
 
     void readAll();
+    // Waits until another entry may be read, releasing what is given back meanwhile; false when
+    // stopping.
+    bool waitForRoom();
+    // Releases what was given back; the lock is held on entry and on return.
+    void releaseGivenBack(std::unique_lock<std::mutex>& lock);
     // Reads names_[index] with the thread's reader, unless the entry is held already or has
     // been handed over past.
     void readOne(JXArchiveReader& reader, std::size_t index);
@@ -90,6 +99,8 @@ private:
     std::size_t settled_ = 0;
     // handOver's position in names_: the entries before it are no longer wanted.
     std::size_t handedOver_ = 0;
+    // Bytes given back, for the thread to release.
+    std::vector<std::unique_ptr<unsigned char[]>> givenBack_;
     bool stopping_ = false;
     std::thread thread_;
 };

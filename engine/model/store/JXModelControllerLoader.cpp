@@ -423,6 +423,9 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
         return kLoadMissing;
     }
     unpackNamingFile(name, [&] { unpackDataFile(bytes, static_cast<std::size_t>(length), pass); });
+    if (m_readAhead && prefetched) {
+        m_readAhead->giveBack(std::move(prefetched));
+    }
     return kLoadRead;
 }
 

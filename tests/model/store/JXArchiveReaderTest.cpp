@@ -607,8 +607,8 @@ TEST(ArchivePrefetch, HandsOverWhatTheReaderReadsAndNothingOnFailure) {
 
 // Handing over in list order gives each entry's bytes once, from the prefetch's own reads, with
 // no more than the window held: entries passed over are dropped (so the reads after them go on),
-// a name not further on in the list and a failed read give nothing, and the prefetch ends without
-// waiting for reads nobody takes.
+// a name not further on in the list and a failed read give nothing, the bytes given back are
+// released, and the prefetch ends without waiting for reads nobody takes.
 TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
     TempDir dir;
     const std::string path = writeSample(dir, "secret");
@@ -619,6 +619,7 @@ TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
         const bool found = prefetch.handOver(name, data, length);
         EXPECT_EQ(data == nullptr, length == 0) << name;
         text.assign(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length));
+        prefetch.giveBack(std::move(data));  // released by the prefetch's thread
         return found;
     };
     std::vector<std::string> names;
