@@ -200,7 +200,8 @@ void ModelUnpack(benchmark::State& state) {
 }
 
 // The raw parse and the model unpack in turn; the ratio of their medians is the figure to watch
-// on a shared machine.
+// on a shared machine. Each is run once untimed first, and the one that goes first alternates per
+// iteration, so that neither always finds the caches and the heap as the other left them.
 void ModelAgainstRaw(benchmark::State& state) {
     const std::vector<char>& bytes = buffer();
     const std::vector<std::shared_ptr<JXBenchModel>> models = makeModels();
@@ -211,9 +212,18 @@ void ModelAgainstRaw(benchmark::State& state) {
         benchmark::DoNotOptimize(run());
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
+    benchmark::DoNotOptimize(rawUnpack(bytes));
+    benchmark::DoNotOptimize(modelUnpack(bytes, models));
+    bool rawFirst = true;
     for (auto _ : state) {
-        raw.push_back(time([&] { return rawUnpack(bytes); }));
-        model.push_back(time([&] { return modelUnpack(bytes, models); }));
+        if (rawFirst) {
+            raw.push_back(time([&] { return rawUnpack(bytes); }));
+            model.push_back(time([&] { return modelUnpack(bytes, models); }));
+        } else {
+            model.push_back(time([&] { return modelUnpack(bytes, models); }));
+            raw.push_back(time([&] { return rawUnpack(bytes); }));
+        }
+        rawFirst = !rawFirst;
         state.SetIterationTime((raw.back() + model.back()) / 1000.0);
     }
     const auto median = [](std::vector<double> values) {
