@@ -7,6 +7,9 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
 
+#include <sstream>
+#include <string>
+
 namespace fw {
 
 namespace {
@@ -29,6 +32,22 @@ struct GLXWarmUpShaderCalls {
                find(compileShader, "glCompileShader") && find(deleteShader, "glDeleteShader");
     }
 };
+
+// Whether the screen's OpenGL is rendered by a driver in this process, which is what has a
+// compiler to set up. Mesa lists GLX_MESA_query_renderer for such screens only. A context the X
+// server would make instead (indirect rendering) can be refused with an X error, and this thread
+// catches none: it would reach Xlib's default handler and end the process, while the view's GLFW
+// catches the errors of its own context and reports a window it cannot make.
+bool glxWarmUpRendersDirectly(Display* x11) {
+    const char* extensions = glXQueryExtensionsString(x11, DefaultScreen(x11));
+    if (!extensions) return false;
+    std::istringstream names(extensions);
+    std::string name;
+    while (names >> name) {
+        if (name == "GLX_MESA_query_renderer") return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -56,6 +75,7 @@ bool GLXDriverWarmUp::warmDisplay() {
 
 void GLXDriverWarmUp::warmCompiler() {
     auto* x11 = static_cast<Display*>(display_);
+    if (!glxWarmUpRendersDirectly(x11)) return;
     const int configAttribs[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, None};
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(x11, DefaultScreen(x11), configAttribs, &count);

@@ -84,7 +84,9 @@ TEST(GLDriverWarmUpWindowDeathTest, LoadsTheDriverOnGlfwsDisplayAndLeavesGlfwToT
             std::exit(green && !glfwConnectedForWarmUp() ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
-    // A process that ends while the warm-up still keeps its context ends cleanly.
+    // A process that ends while the warm-up still keeps its context ends cleanly. It waits for
+    // the warm-up's compile first: the driver's own exit handlers free what a compile under way
+    // still reads.
     EXPECT_EXIT(
         {
             setenv("JX_GL_DRIVER", "window", 1);
@@ -92,7 +94,9 @@ TEST(GLDriverWarmUpWindowDeathTest, LoadsTheDriverOnGlfwsDisplayAndLeavesGlfwToT
             GLViewImpl* view = GLViewImpl::createWithRect("Warm-up", Rect(0, 0, 64, 64));
             if (!view) std::exit(2);
             fwtest::pinGlDrivers();
-            std::exit(windowViewDrawsGreen() ? 0 : 3);
+            const bool green = windowViewDrawsGreen();
+            letWindowWarmUpFinish();
+            std::exit(green ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
     // Without a view, the warm-up ends the GLFW it began.
@@ -106,6 +110,26 @@ TEST(GLDriverWarmUpWindowDeathTest, LoadsTheDriverOnGlfwsDisplayAndLeavesGlfwToT
                 if (!glfwConnectedForWarmUp()) std::exit(1);
             }
             std::exit(glfwConnectedForWarmUp() ? 2 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Rendering the X server would do (indirect, as forced here; a server without indirect GLX, as
+// Xvfb by default, refuses its contexts with an X error): the warm-up makes no context of its own,
+// and the view fails to make its window and says so as it does without the warm-up, rather than
+// the process ending in Xlib's default handler of that error.
+TEST(GLDriverWarmUpWindowDeathTest, IndirectRenderingIsLeftToTheView) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("JX_GL_DRIVER", "window", 1);
+            setenv("LIBGL_ALWAYS_INDIRECT", "1", 1);
+            const GLDriverWarmUp warmUp;
+            GLViewImpl* view = GLViewImpl::createWithRect("Warm-up", Rect(0, 0, 64, 64));
+            if (view) view->retain();
+            std::exit(view ? 2 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }
