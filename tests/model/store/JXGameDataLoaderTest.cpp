@@ -899,6 +899,19 @@ std::pair<JXPackedGame, JXPackedGame> gameAndNewExport(int modelId, const std::s
     return {std::move(game), packGame(description, base)};
 }
 
+// Writes the game as the archive of that folder and its new export below "next", and leaves the
+// store with no archive, no models and no keys.
+void writeGameBesideItsNewExport(const JXPackedGame& game, const JXPackedGame& newExport, const fs::path& base)
+{
+    writePackedGame(game, base, kPassword);
+    fs::create_directories(base / "next");
+    writePackedGame(newExport, base / "next", kPassword);
+    JXModelController* const store = JXModelController::getInstance();
+    store->closeDataArchive();
+    store->clear();
+    JXKeyTable::replace({});
+}
+
 // A new export renamed over the archive after it was opened (the game exported again while a
 // player loads it): the load reads the archive it opened to its end, whether the files after the
 // first are read ahead or not, and mixes in nothing of the new one.
@@ -908,12 +921,7 @@ TEST_F(GameDataLoaderTest, AnArchiveReplacedOnDiskDuringALoadIsNotMixedIn)
     for (const bool readAhead : {false, true}) {
         SCOPED_TRACE(readAhead ? "read ahead" : "read in turn");
         const ReadAheadSwitch readAheadSwitch(readAhead);
-        writePackedGame(game, root_, kPassword);
-        fs::create_directories(root_ / "next");
-        writePackedGame(newExport, root_ / "next", kPassword);
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
+        writeGameBesideItsNewExport(game, newExport, root_);
         open();
         store()->clear();
         fs::rename(root_ / "next" / "data" / "data.pkg", root_ / "data" / "data.pkg");
@@ -930,12 +938,7 @@ TEST_F(GameDataLoaderTest, AnArchiveReplacedAfterTheStartupPrefetchIsReadFromThe
     const auto [game, newExport] = gameAndNewExport(30, "New Font", root_);
     for (const bool prefetched : {false, true}) {
         SCOPED_TRACE(prefetched ? "prefetched" : "read in turn");
-        writePackedGame(game, root_, kPassword);
-        fs::create_directories(root_ / "next");
-        writePackedGame(newExport, root_ / "next", kPassword);
-        store()->closeDataArchive();
-        store()->clear();
-        JXKeyTable::replace({});
+        writeGameBesideItsNewExport(game, newExport, root_);
         std::unique_ptr<JXArchivePrefetch> prefetch;
         if (prefetched) {
             prefetch = std::make_unique<JXArchivePrefetch>(

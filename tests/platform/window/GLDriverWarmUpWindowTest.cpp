@@ -44,6 +44,15 @@ bool windowViewDrawsGreen() {
     return pixel[0] == 0 && pixel[1] == 255 && pixel[2] == 0;
 }
 
+// Makes a window view while the warm-up may still run (the process exits with status 2 when none
+// can be made) and pins the driver.
+GLViewImpl* makeViewDuringWarmUp() {
+    GLViewImpl* view = GLViewImpl::createWithRect("Warm-up", Rect(0, 0, 64, 64));
+    if (!view) std::exit(2);
+    fwtest::pinGlDrivers();
+    return view;
+}
+
 // Each case runs in a fresh process, where GLFW and GLX have not been touched yet. Under
 // AddressSanitizer the driver is pinned before a view or the warm-up could unload it (see
 // pinGlDrivers).
@@ -75,9 +84,7 @@ TEST(GLDriverWarmUpWindowDeathTest, LoadsTheDriverOnGlfwsDisplayAndLeavesGlfwToT
         {
             setenv("JX_GL_DRIVER", "window", 1);
             const GLDriverWarmUp warmUp;
-            GLViewImpl* view = GLViewImpl::createWithRect("Warm-up", Rect(0, 0, 64, 64));
-            if (!view) std::exit(2);
-            fwtest::pinGlDrivers();
+            GLViewImpl* const view = makeViewDuringWarmUp();
             const bool green = windowViewDrawsGreen();
             view->swapBuffers();
             view->end();
@@ -91,9 +98,7 @@ TEST(GLDriverWarmUpWindowDeathTest, LoadsTheDriverOnGlfwsDisplayAndLeavesGlfwToT
         {
             setenv("JX_GL_DRIVER", "window", 1);
             const GLDriverWarmUp warmUp;
-            GLViewImpl* view = GLViewImpl::createWithRect("Warm-up", Rect(0, 0, 64, 64));
-            if (!view) std::exit(2);
-            fwtest::pinGlDrivers();
+            makeViewDuringWarmUp();
             const bool green = windowViewDrawsGreen();
             letWindowWarmUpFinish();
             std::exit(green ? 0 : 3);
