@@ -22,6 +22,7 @@
 #include "renderer/TextureCache.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/Camera.h"
+#include "3d/Sprite3DCache.h"
 
 namespace fw {
 
@@ -122,6 +123,8 @@ void GLView::setViewPortInPoints(float x, float y, float w, float h) {
 void GLView::bindDefaultFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, getDefaultFramebuffer()); }
 
 void GLView::releaseContextResources() {
+    // The model records hold vertex buffers and program states made in this context.
+    Sprite3DCache::getInstance()->removeAllSprite3DData();
     SpriteFrameCache::destroyInstance();
     BMFontConfiguration::purgeCache();
     TextureCache::destroyInstance();

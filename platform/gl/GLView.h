@@ -129,8 +129,8 @@ public:
 
 protected:
     GLView();
-    // Drops every cached GL object (programs, textures, frames, renderer buffers) while the
-    // context is still current; drivers call it when they end.
+    // Drops every cached GL object (programs, textures, frames, model records, renderer buffers)
+    // while the context is still current; drivers call it when they end.
     static void releaseContextResources();
     void updateDesignResolution();
     void notifyMinimized(bool minimized);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "3d/Sprite3DCache.h"
 #include "app/Director.h"
 #include "gl/GLProgram.h"
 #include "gl/GLProgramCache.h"
@@ -161,6 +162,22 @@ TEST(GLViewDeathTest, OffscreenStorageComesAtFirstUseInTheFrameSizeOfThen) {
             const int afterResize = boundColorStorageWidth();
             const bool pixelsFollow = view->readPixels(Rect(0, 0, 320, 200)).size() == 320u * 200u * 4u;
             std::exit(beforeUse == 0 && atFirstUse == 960 && afterResize == 320 && pixelsFollow ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A model record holds vertex buffers and program states of the context it was read in: a view
+// made after this one ends must read the model again rather than draw with the old names.
+TEST(GLViewDeathTest, EndingTheViewDropsTheModelRecords) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GLViewEGL* view = GLViewEGL::create(32, 32);
+            if (!view) std::exit(0);  // no EGL here: nothing to check
+            Sprite3DCache* cache = Sprite3DCache::getInstance();
+            const bool added = cache->addSprite3DData("cube.obj", new Sprite3DCache::Sprite3DData());
+            view->end();
+            std::exit(added && cache->getSpriteData("cube.obj") == nullptr ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
