@@ -5,8 +5,8 @@
 namespace {
 // Slots the array may always have, and per model held: the models of one data file are of one
 // class, and their ids are spread among those of the other classes' files.
-constexpr std::size_t kFreeSlots = 4096;
-constexpr std::size_t kSlotsPerModel = 16;
+constexpr std::size_t kIdMapFreeSlots = 4096;
+constexpr std::size_t kIdMapSlotsPerModel = 16;
 }  // namespace
 
 const std::shared_ptr<JXModel>* JXModelIdMap::find(std::int32_t id) const
@@ -62,7 +62,7 @@ bool JXModelIdMap::coverBySlots(std::int32_t id)
     if (index < m_slots.size()) {
         return true;
     }
-    const std::size_t bound = kSlotsPerModel * (m_count + 1) + kFreeSlots;
+    const std::size_t bound = kIdMapSlotsPerModel * (m_count + 1) + kIdMapFreeSlots;
     if (index >= bound) {
         return false;
     }
