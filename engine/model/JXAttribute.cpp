@@ -1,11 +1,11 @@
 #include "JXAttribute.h"
 
-JXAttribute::JXAttribute(const std::string& name, JXModel* owner, int kind)
+JXAttribute::JXAttribute(std::string_view name, JXModel* owner, int kind)
     : JXBaseAttribute(name, owner, kind)
 {
 }
 
-JXAttribute::JXAttribute(const std::string& name, JXModel* owner, const JXAttribute& source)
+JXAttribute::JXAttribute(std::string_view name, JXModel* owner, const JXAttribute& source)
     : JXBaseAttribute(name, owner, source)
 {
 }

@@ -6,6 +6,6 @@ class JXAttribute : public JXBaseAttribute {
     JX_ATTRIBUTE_IDENTITY(JXAttribute)
 
 public:
-    JXAttribute(const std::string& name, JXModel* owner, int kind = 0);
-    JXAttribute(const std::string& name, JXModel* owner, const JXAttribute& source);
+    JXAttribute(std::string_view name, JXModel* owner, int kind = 0);
+    JXAttribute(std::string_view name, JXModel* owner, const JXAttribute& source);
 };

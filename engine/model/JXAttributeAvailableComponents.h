@@ -6,6 +6,6 @@ class JXAttributeAvailableComponents : public JXAttributeStringList {
     JX_ATTRIBUTE_IDENTITY(JXAttributeAvailableComponents)
 
 public:
-    JXAttributeAvailableComponents(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeStringList(name, owner, kind) {}
-    JXAttributeAvailableComponents(const std::string& name, JXModel* owner, const JXAttributeAvailableComponents& source) : JXAttributeStringList(name, owner, source) {}
+    JXAttributeAvailableComponents(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeStringList(name, owner, kind) {}
+    JXAttributeAvailableComponents(std::string_view name, JXModel* owner, const JXAttributeAvailableComponents& source) : JXAttributeStringList(name, owner, source) {}
 };

@@ -6,6 +6,6 @@ class JXAttributeBool : public JXBaseAttributeFundamental<bool> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeBool)
 
 public:
-    JXAttributeBool(const std::string& name, JXModel* owner) : JXBaseAttributeFundamental<bool>(name, owner) {}
-    JXAttributeBool(const std::string& name, JXModel* owner, const JXAttributeBool& source) : JXBaseAttributeFundamental<bool>(name, owner, source) {}
+    JXAttributeBool(std::string_view name, JXModel* owner) : JXBaseAttributeFundamental<bool>(name, owner) {}
+    JXAttributeBool(std::string_view name, JXModel* owner, const JXAttributeBool& source) : JXBaseAttributeFundamental<bool>(name, owner, source) {}
 };

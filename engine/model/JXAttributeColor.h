@@ -6,6 +6,6 @@ class JXAttributeColor : public JXBaseAttributeColor {
     JX_ATTRIBUTE_IDENTITY(JXAttributeColor)
 
 public:
-    JXAttributeColor(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeColor(name, owner, kind) {}
-    JXAttributeColor(const std::string& name, JXModel* owner, const JXAttributeColor& source) : JXBaseAttributeColor(name, owner, source) {}
+    JXAttributeColor(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeColor(name, owner, kind) {}
+    JXAttributeColor(std::string_view name, JXModel* owner, const JXAttributeColor& source) : JXBaseAttributeColor(name, owner, source) {}
 };

@@ -1,11 +1,11 @@
 #include "JXAttributeComponent.h"
 
-JXAttributeComponent::JXAttributeComponent(const std::string& name, JXModel* owner, int kind)
+JXAttributeComponent::JXAttributeComponent(std::string_view name, JXModel* owner, int kind)
     : JXBaseAttributeModel<JXModelComponent>(name, owner, kind)
 {
 }
 
-JXAttributeComponent::JXAttributeComponent(const std::string& name, JXModel* owner, const JXAttributeComponent& source)
+JXAttributeComponent::JXAttributeComponent(std::string_view name, JXModel* owner, const JXAttributeComponent& source)
     : JXBaseAttributeModel<JXModelComponent>(name, owner, source)
 {
 }

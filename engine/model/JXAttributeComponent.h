@@ -12,8 +12,8 @@ class JXAttributeComponent : public JXBaseAttributeModel<JXModelComponent>, publ
     JX_ATTRIBUTE_IDENTITY(JXAttributeComponent)
 
 public:
-    JXAttributeComponent(const std::string& name, JXModel* owner, int kind = 0);
-    JXAttributeComponent(const std::string& name, JXModel* owner, const JXAttributeComponent& source);
+    JXAttributeComponent(std::string_view name, JXModel* owner, int kind = 0);
+    JXAttributeComponent(std::string_view name, JXModel* owner, const JXAttributeComponent& source);
     ~JXAttributeComponent() override;
 
     // The model observed now; empty until the first value change or connection pass.

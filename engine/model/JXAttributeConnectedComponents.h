@@ -6,6 +6,6 @@ class JXAttributeConnectedComponents : public JXAttributeBool {
     JX_ATTRIBUTE_IDENTITY(JXAttributeConnectedComponents)
 
 public:
-    JXAttributeConnectedComponents(const std::string& name, JXModel* owner) : JXAttributeBool(name, owner) {}
-    JXAttributeConnectedComponents(const std::string& name, JXModel* owner, const JXAttributeConnectedComponents& source) : JXAttributeBool(name, owner, source) {}
+    JXAttributeConnectedComponents(std::string_view name, JXModel* owner) : JXAttributeBool(name, owner) {}
+    JXAttributeConnectedComponents(std::string_view name, JXModel* owner, const JXAttributeConnectedComponents& source) : JXAttributeBool(name, owner, source) {}
 };

@@ -6,6 +6,6 @@ class JXAttributeDouble : public JXBaseAttributeFundamental<double> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeDouble)
 
 public:
-    JXAttributeDouble(const std::string& name, JXModel* owner) : JXBaseAttributeFundamental<double>(name, owner) {}
-    JXAttributeDouble(const std::string& name, JXModel* owner, const JXAttributeDouble& source) : JXBaseAttributeFundamental<double>(name, owner, source) {}
+    JXAttributeDouble(std::string_view name, JXModel* owner) : JXBaseAttributeFundamental<double>(name, owner) {}
+    JXAttributeDouble(std::string_view name, JXModel* owner, const JXAttributeDouble& source) : JXBaseAttributeFundamental<double>(name, owner, source) {}
 };

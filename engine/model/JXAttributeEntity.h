@@ -7,8 +7,8 @@ class JXAttributeEntity : public JXBaseAttributeModel<JXModelEntity> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeEntity)
 
 public:
-    JXAttributeEntity(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelEntity>(name, owner, kind) {}
-    JXAttributeEntity(const std::string& name, JXModel* owner, const JXAttributeEntity& source)
+    JXAttributeEntity(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelEntity>(name, owner, kind) {}
+    JXAttributeEntity(std::string_view name, JXModel* owner, const JXAttributeEntity& source)
         : JXBaseAttributeModel<JXModelEntity>(name, owner, source)
     {
     }

@@ -6,6 +6,6 @@ class JXAttributeFloat : public JXBaseAttributeFundamental<float> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeFloat)
 
 public:
-    JXAttributeFloat(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeFundamental<float>(name, owner, kind) {}
-    JXAttributeFloat(const std::string& name, JXModel* owner, const JXAttributeFloat& source) : JXBaseAttributeFundamental<float>(name, owner, source) {}
+    JXAttributeFloat(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeFundamental<float>(name, owner, kind) {}
+    JXAttributeFloat(std::string_view name, JXModel* owner, const JXAttributeFloat& source) : JXBaseAttributeFundamental<float>(name, owner, source) {}
 };

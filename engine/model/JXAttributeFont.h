@@ -6,6 +6,6 @@ class JXAttributeFont : public JXAttributeStringList {
     JX_ATTRIBUTE_IDENTITY(JXAttributeFont)
 
 public:
-    JXAttributeFont(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeStringList(name, owner, kind) {}
-    JXAttributeFont(const std::string& name, JXModel* owner, const JXAttributeFont& source) : JXAttributeStringList(name, owner, source) {}
+    JXAttributeFont(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeStringList(name, owner, kind) {}
+    JXAttributeFont(std::string_view name, JXModel* owner, const JXAttributeFont& source) : JXAttributeStringList(name, owner, source) {}
 };

@@ -9,8 +9,8 @@ class JXAttributeFrameEdgeState : public JXBaseAttributeEnum<JXObjectFrameEdgeSt
     JX_ATTRIBUTE_IDENTITY(JXAttributeFrameEdgeState)
 
 public:
-    JXAttributeFrameEdgeState(const std::string& name, JXModel* owner) : JXBaseAttributeEnum(name, owner) {}
-    JXAttributeFrameEdgeState(const std::string& name, JXModel* owner, const JXAttributeFrameEdgeState& source)
+    JXAttributeFrameEdgeState(std::string_view name, JXModel* owner) : JXBaseAttributeEnum(name, owner) {}
+    JXAttributeFrameEdgeState(std::string_view name, JXModel* owner, const JXAttributeFrameEdgeState& source)
         : JXBaseAttributeEnum(name, owner, source)
     {
     }

@@ -14,12 +14,12 @@ float normalisedPosition(float position)
 
 }  // namespace
 
-JXAttributeGradient::JXAttributeGradient(const std::string& name, JXModel* owner, int kind)
+JXAttributeGradient::JXAttributeGradient(std::string_view name, JXModel* owner, int kind)
     : JXAttribute(name, owner, kind)
 {
 }
 
-JXAttributeGradient::JXAttributeGradient(const std::string& name, JXModel* owner, const JXAttributeGradient& source)
+JXAttributeGradient::JXAttributeGradient(std::string_view name, JXModel* owner, const JXAttributeGradient& source)
     : JXAttribute(name, owner, source)
     , m_stops(source.m_stops)
 {

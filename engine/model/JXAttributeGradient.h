@@ -14,8 +14,8 @@ class JXAttributeGradient : public JXAttribute {
 public:
     using Stops = std::unordered_map<float, fw::Color4F>;
 
-    JXAttributeGradient(const std::string& name, JXModel* owner, int kind = 0);
-    JXAttributeGradient(const std::string& name, JXModel* owner, const JXAttributeGradient& source);
+    JXAttributeGradient(std::string_view name, JXModel* owner, int kind = 0);
+    JXAttributeGradient(std::string_view name, JXModel* owner, const JXAttributeGradient& source);
 
     void collectKeys() const override;
     // Without stops only the base keys, not even "gradients".

@@ -6,6 +6,6 @@ class JXAttributeInt : public JXBaseAttributeFundamental<std::int32_t> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeInt)
 
 public:
-    JXAttributeInt(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeFundamental<std::int32_t>(name, owner, kind) {}
-    JXAttributeInt(const std::string& name, JXModel* owner, const JXAttributeInt& source) : JXBaseAttributeFundamental<std::int32_t>(name, owner, source) {}
+    JXAttributeInt(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeFundamental<std::int32_t>(name, owner, kind) {}
+    JXAttributeInt(std::string_view name, JXModel* owner, const JXAttributeInt& source) : JXBaseAttributeFundamental<std::int32_t>(name, owner, source) {}
 };

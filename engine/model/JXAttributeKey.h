@@ -6,6 +6,6 @@ class JXAttributeKey : public JXAttributeInt {
     JX_ATTRIBUTE_IDENTITY(JXAttributeKey)
 
 public:
-    JXAttributeKey(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeInt(name, owner, kind) {}
-    JXAttributeKey(const std::string& name, JXModel* owner, const JXAttributeKey& source) : JXAttributeInt(name, owner, source) {}
+    JXAttributeKey(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeInt(name, owner, kind) {}
+    JXAttributeKey(std::string_view name, JXModel* owner, const JXAttributeKey& source) : JXAttributeInt(name, owner, source) {}
 };

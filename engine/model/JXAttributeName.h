@@ -38,9 +38,9 @@ public:
         // position: where the attribute enters its model's list (a hint; see acquire).
         explicit Holder(std::string_view text, std::size_t position = kNoPosition) : m_name(&acquire(text, position)) {}
         // A copy's name: the source's own shared name, without a lookup, when the text is the
-        // source's very name.
-        Holder(const std::string& text, std::size_t position, const Holder& source)
-            : m_name(&text == &source.m_name->m_text && source.m_name->m_shared ? source.m_name : &acquire(text, position))
+        // source's very name (the same characters in memory).
+        Holder(std::string_view text, std::size_t position, const Holder& source)
+            : m_name(isTextOf(text, *source.m_name) && source.m_name->m_shared ? source.m_name : &acquire(text, position))
         {
         }
         Holder(const Holder&) = delete;
@@ -56,6 +56,11 @@ public:
     };
 
 private:
+    static bool isTextOf(std::string_view text, const JXAttributeName& name)
+    {
+        return text.data() == name.m_text.data() && text.size() == name.m_text.size();
+    }
+
     JXAttributeName(std::string_view text, bool shared) : m_text(text), m_shared(shared) {}
     ~JXAttributeName() = default;
 

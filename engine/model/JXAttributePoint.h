@@ -6,6 +6,6 @@ class JXAttributePoint : public JXBaseAttributePoint {
     JX_ATTRIBUTE_IDENTITY(JXAttributePoint)
 
 public:
-    JXAttributePoint(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributePoint(name, owner, kind) {}
-    JXAttributePoint(const std::string& name, JXModel* owner, const JXAttributePoint& source) : JXBaseAttributePoint(name, owner, source) {}
+    JXAttributePoint(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributePoint(name, owner, kind) {}
+    JXAttributePoint(std::string_view name, JXModel* owner, const JXAttributePoint& source) : JXBaseAttributePoint(name, owner, source) {}
 };

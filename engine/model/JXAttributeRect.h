@@ -6,6 +6,6 @@ class JXAttributeRect : public JXAttributeValue<fw::Rect> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeRect)
 
 public:
-    JXAttributeRect(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeValue<fw::Rect>(name, owner, kind) {}
-    JXAttributeRect(const std::string& name, JXModel* owner, const JXAttributeRect& source) : JXAttributeValue<fw::Rect>(name, owner, source) {}
+    JXAttributeRect(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeValue<fw::Rect>(name, owner, kind) {}
+    JXAttributeRect(std::string_view name, JXModel* owner, const JXAttributeRect& source) : JXAttributeValue<fw::Rect>(name, owner, source) {}
 };

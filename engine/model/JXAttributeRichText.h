@@ -6,6 +6,6 @@ class JXAttributeRichText : public JXAttributeString {
     JX_ATTRIBUTE_IDENTITY(JXAttributeRichText)
 
 public:
-    JXAttributeRichText(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeString(name, owner, kind) {}
-    JXAttributeRichText(const std::string& name, JXModel* owner, const JXAttributeRichText& source) : JXAttributeString(name, owner, source) {}
+    JXAttributeRichText(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeString(name, owner, kind) {}
+    JXAttributeRichText(std::string_view name, JXModel* owner, const JXAttributeRichText& source) : JXAttributeString(name, owner, source) {}
 };

@@ -6,6 +6,6 @@ class JXAttributeSize : public JXAttributeValue<fw::Size> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeSize)
 
 public:
-    JXAttributeSize(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeValue<fw::Size>(name, owner, kind) {}
-    JXAttributeSize(const std::string& name, JXModel* owner, const JXAttributeSize& source) : JXAttributeValue<fw::Size>(name, owner, source) {}
+    JXAttributeSize(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeValue<fw::Size>(name, owner, kind) {}
+    JXAttributeSize(std::string_view name, JXModel* owner, const JXAttributeSize& source) : JXAttributeValue<fw::Size>(name, owner, source) {}
 };

@@ -1,11 +1,11 @@
 #include "JXAttributeString.h"
 
-JXAttributeString::JXAttributeString(const std::string& name, JXModel* owner, int kind)
+JXAttributeString::JXAttributeString(std::string_view name, JXModel* owner, int kind)
     : JXAttributeValue<std::string>(name, owner, kind)
 {
 }
 
-JXAttributeString::JXAttributeString(const std::string& name, JXModel* owner, const JXAttributeString& source)
+JXAttributeString::JXAttributeString(std::string_view name, JXModel* owner, const JXAttributeString& source)
     : JXAttributeValue<std::string>(name, owner, source)
 {
     setMaxLength(source.m_maxLength, true);

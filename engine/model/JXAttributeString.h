@@ -11,9 +11,9 @@ class JXAttributeString : public JXAttributeValue<std::string> {
 public:
     static constexpr std::size_t kNoMaxLength = 2147483647;
 
-    JXAttributeString(const std::string& name, JXModel* owner, int kind = 0);
+    JXAttributeString(std::string_view name, JXModel* owner, int kind = 0);
     // Copies the text, then applies the source's length limit silently.
-    JXAttributeString(const std::string& name, JXModel* owner, const JXAttributeString& source);
+    JXAttributeString(std::string_view name, JXModel* owner, const JXAttributeString& source);
 
     // Cuts the text to the length limit; stores and reports (unless silent) only a real change.
     void setValue(const std::string& value, bool silent = false) override;

@@ -6,6 +6,6 @@ class JXAttributeStringList : public JXAttributeString {
     JX_ATTRIBUTE_IDENTITY(JXAttributeStringList)
 
 public:
-    JXAttributeStringList(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeString(name, owner, kind) {}
-    JXAttributeStringList(const std::string& name, JXModel* owner, const JXAttributeStringList& source) : JXAttributeString(name, owner, source) {}
+    JXAttributeStringList(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeString(name, owner, kind) {}
+    JXAttributeStringList(std::string_view name, JXModel* owner, const JXAttributeStringList& source) : JXAttributeString(name, owner, source) {}
 };

@@ -7,8 +7,8 @@ class JXAttributeStringMap : public JXAttributeValue<JXStringMap> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeStringMap)
 
 public:
-    JXAttributeStringMap(const std::string& name, JXModel* owner, int kind = 0) : JXAttributeValue<JXStringMap>(name, owner, kind) {}
-    JXAttributeStringMap(const std::string& name, JXModel* owner, const JXAttributeStringMap& source)
+    JXAttributeStringMap(std::string_view name, JXModel* owner, int kind = 0) : JXAttributeValue<JXStringMap>(name, owner, kind) {}
+    JXAttributeStringMap(std::string_view name, JXModel* owner, const JXAttributeStringMap& source)
         : JXAttributeValue<JXStringMap>(name, owner, source)
     {
     }

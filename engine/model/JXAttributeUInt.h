@@ -6,6 +6,6 @@ class JXAttributeUInt : public JXBaseAttributeFundamental<std::uint32_t> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeUInt)
 
 public:
-    JXAttributeUInt(const std::string& name, JXModel* owner) : JXBaseAttributeFundamental<std::uint32_t>(name, owner) {}
-    JXAttributeUInt(const std::string& name, JXModel* owner, const JXAttributeUInt& source) : JXBaseAttributeFundamental<std::uint32_t>(name, owner, source) {}
+    JXAttributeUInt(std::string_view name, JXModel* owner) : JXBaseAttributeFundamental<std::uint32_t>(name, owner) {}
+    JXAttributeUInt(std::string_view name, JXModel* owner, const JXAttributeUInt& source) : JXBaseAttributeFundamental<std::uint32_t>(name, owner, source) {}
 };

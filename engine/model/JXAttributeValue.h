@@ -161,12 +161,12 @@ float randomized(float value, float variance, int draw);
 template <class T>
 class JXAttributeValue : public JXAttribute {
 public:
-    JXAttributeValue(const std::string& name, JXModel* owner, int kind = 0, const T& value = T{})
+    JXAttributeValue(std::string_view name, JXModel* owner, int kind = 0, const T& value = T{})
         : JXAttribute(name, owner, kind)
         , m_value(value)
     {
     }
-    JXAttributeValue(const std::string& name, JXModel* owner, const JXAttributeValue& source)
+    JXAttributeValue(std::string_view name, JXModel* owner, const JXAttributeValue& source)
         : JXAttribute(name, owner, source)
         , m_value(source.m_value)
     {

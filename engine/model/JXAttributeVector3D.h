@@ -6,6 +6,6 @@ class JXAttributeVector3D : public JXBaseAttributeVector3D {
     JX_ATTRIBUTE_IDENTITY(JXAttributeVector3D)
 
 public:
-    JXAttributeVector3D(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeVector3D(name, owner, kind) {}
-    JXAttributeVector3D(const std::string& name, JXModel* owner, const JXAttributeVector3D& source) : JXBaseAttributeVector3D(name, owner, source) {}
+    JXAttributeVector3D(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeVector3D(name, owner, kind) {}
+    JXAttributeVector3D(std::string_view name, JXModel* owner, const JXAttributeVector3D& source) : JXBaseAttributeVector3D(name, owner, source) {}
 };

@@ -15,7 +15,7 @@ std::uint32_t JXBaseAttribute::staticTypeId()
     return id;
 }
 
-JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, int kind)
+JXBaseAttribute::JXBaseAttribute(std::string_view name, JXModel* owner, int kind)
     // The position the attribute takes in the owner's list: a hint for finding the shared name.
     : m_name(name, owner != nullptr ? owner->m_attributes.size() : 0)
     , m_kind(kind)
@@ -23,7 +23,7 @@ JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, int ki
     setModel(owner);
 }
 
-JXBaseAttribute::JXBaseAttribute(const std::string& name, JXModel* owner, const JXBaseAttribute& source)
+JXBaseAttribute::JXBaseAttribute(std::string_view name, JXModel* owner, const JXBaseAttribute& source)
     : JXMessagePackInterface(source)
     , m_name(name, owner != nullptr ? owner->m_attributes.size() : 0, source.m_name)
     , m_kind(source.m_kind)

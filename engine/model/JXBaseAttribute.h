@@ -94,10 +94,10 @@ public:
 
 protected:
     // Appends itself to the owner's attribute list (throws like JXModel::addAttribute).
-    JXBaseAttribute(const std::string& name, JXModel* owner, int kind = 0);
+    JXBaseAttribute(std::string_view name, JXModel* owner, int kind = 0);
     // Copies kind, connection type, flags and override state, and links the copy with every
     // several-links partner of the source (never stealing a single-link partner's only link).
-    JXBaseAttribute(const std::string& name, JXModel* owner, const JXBaseAttribute& source);
+    JXBaseAttribute(std::string_view name, JXModel* owner, const JXBaseAttribute& source);
 
 private:
     JXAttributeName::Holder m_name;

@@ -10,11 +10,11 @@
 template <class TAnimation>
 class JXBaseAttributeAnimation : public JXBaseAttributeModel<TAnimation> {
 public:
-    JXBaseAttributeAnimation(const std::string& name, JXModel* owner, int kind = 0)
+    JXBaseAttributeAnimation(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttributeModel<TAnimation>(name, owner, kind)
     {
     }
-    JXBaseAttributeAnimation(const std::string& name, JXModel* owner, const JXBaseAttributeAnimation& source)
+    JXBaseAttributeAnimation(std::string_view name, JXModel* owner, const JXBaseAttributeAnimation& source)
         : JXBaseAttributeModel<TAnimation>(name, owner, source)
         , m_loop(source.m_loop)
     {

@@ -15,13 +15,13 @@ constinit const JXKey kAnimationReadKeys[] = {JXKey{"animationsX"}, JXKey{"anima
 }  // namespace
 
 template <class Vec>
-JXBaseAttributeAxes<Vec>::JXBaseAttributeAxes(const std::string& name, JXModel* owner, int kind)
+JXBaseAttributeAxes<Vec>::JXBaseAttributeAxes(std::string_view name, JXModel* owner, int kind)
     : JXAttributeValue<Vec>(name, owner, kind)
 {
 }
 
 template <class Vec>
-JXBaseAttributeAxes<Vec>::JXBaseAttributeAxes(const std::string& name, JXModel* owner, const JXBaseAttributeAxes& source)
+JXBaseAttributeAxes<Vec>::JXBaseAttributeAxes(std::string_view name, JXModel* owner, const JXBaseAttributeAxes& source)
     : JXAttributeValue<Vec>(name, owner, source)
     , m_variableValue(source.m_variableValue)
     , m_min(source.m_min)

@@ -33,10 +33,10 @@ class JXBaseAttributeAxes : public JXAttributeValue<Vec> {
 public:
     static constexpr std::size_t kAxes = JXVectorAxes<Vec>::kCount;
 
-    JXBaseAttributeAxes(const std::string& name, JXModel* owner, int kind);
+    JXBaseAttributeAxes(std::string_view name, JXModel* owner, int kind);
     // Copies value, variable value, range and canBeEmpty; each axis's empty flag becomes
     // source canBeEmpty and the source's flag; every curve is copied into a new one.
-    JXBaseAttributeAxes(const std::string& name, JXModel* owner, const JXBaseAttributeAxes& source);
+    JXBaseAttributeAxes(std::string_view name, JXModel* owner, const JXBaseAttributeAxes& source);
 
     // Keys: "variableValue", then "isXEmpty", "isYEmpty"…, then "animationsX", "animationsY"…;
     // an axis without curves packs no animation key.

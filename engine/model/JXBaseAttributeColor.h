@@ -6,11 +6,11 @@ class JXBaseAttributeColor : public JXAttributeValue<fw::Color4F> {
 public:
     static constexpr fw::Color4F kDefaultColor{0.0f, 0.0f, 0.0f, 255.0f};
 
-    JXBaseAttributeColor(const std::string& name, JXModel* owner, int kind = 0)
+    JXBaseAttributeColor(std::string_view name, JXModel* owner, int kind = 0)
         : JXAttributeValue<fw::Color4F>(name, owner, kind, kDefaultColor)
     {
     }
-    JXBaseAttributeColor(const std::string& name, JXModel* owner, const JXBaseAttributeColor& source)
+    JXBaseAttributeColor(std::string_view name, JXModel* owner, const JXBaseAttributeColor& source)
         : JXAttributeValue<fw::Color4F>(name, owner, source)
     {
     }

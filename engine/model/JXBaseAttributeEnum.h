@@ -14,11 +14,11 @@ class JXBaseAttributeEnum : public JXAttribute {
     static_assert(std::is_enum_v<E>);
 
 public:
-    JXBaseAttributeEnum(const std::string& name, JXModel* owner)
+    JXBaseAttributeEnum(std::string_view name, JXModel* owner)
         : JXAttribute(name, owner)
     {
     }
-    JXBaseAttributeEnum(const std::string& name, JXModel* owner, const JXBaseAttributeEnum& source)
+    JXBaseAttributeEnum(std::string_view name, JXModel* owner, const JXBaseAttributeEnum& source)
         : JXAttribute(name, owner, source)
         , m_value(source.m_value)
     {

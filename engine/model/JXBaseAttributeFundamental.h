@@ -39,12 +39,12 @@ class JXBaseAttributeFundamental : public JXAttribute {
                   std::is_same_v<T, float> || std::is_same_v<T, double>);
 
 public:
-    JXBaseAttributeFundamental(const std::string& name, JXModel* owner, int kind = 0)
+    JXBaseAttributeFundamental(std::string_view name, JXModel* owner, int kind = 0)
         : JXAttribute(name, owner, kind)
     {
     }
     // isEmpty takes the source's effective empty state; every curve is copied into a new one.
-    JXBaseAttributeFundamental(const std::string& name, JXModel* owner, const JXBaseAttributeFundamental& source)
+    JXBaseAttributeFundamental(std::string_view name, JXModel* owner, const JXBaseAttributeFundamental& source)
         : JXAttribute(name, owner, source)
         , m_value(source.m_value)
         , m_variableValue(source.m_variableValue)

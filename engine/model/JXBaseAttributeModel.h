@@ -21,12 +21,12 @@
 template <class T>
 class JXBaseAttributeModel : public JXAttribute {
 public:
-    JXBaseAttributeModel(const std::string& name, JXModel* owner, int kind = 0)
+    JXBaseAttributeModel(std::string_view name, JXModel* owner, int kind = 0)
         : JXAttribute(name, owner, kind)
     {
     }
     // Shares the source's target. Members whose copies own their target call cloneTarget.
-    JXBaseAttributeModel(const std::string& name, JXModel* owner, const JXBaseAttributeModel& source)
+    JXBaseAttributeModel(std::string_view name, JXModel* owner, const JXBaseAttributeModel& source)
         : JXAttribute(name, owner, source)
     {
         retarget(source.m_target);

@@ -4,11 +4,11 @@
 
 class JXBaseAttributePoint : public JXBaseAttributeAxes<fw::Vec2> {
 public:
-    JXBaseAttributePoint(const std::string& name, JXModel* owner, int kind = 0)
+    JXBaseAttributePoint(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttributeAxes<fw::Vec2>(name, owner, kind)
     {
     }
-    JXBaseAttributePoint(const std::string& name, JXModel* owner, const JXBaseAttributePoint& source)
+    JXBaseAttributePoint(std::string_view name, JXModel* owner, const JXBaseAttributePoint& source)
         : JXBaseAttributeAxes<fw::Vec2>(name, owner, source)
     {
     }

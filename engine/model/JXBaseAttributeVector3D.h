@@ -5,11 +5,11 @@
 
 class JXBaseAttributeVector3D : public JXBaseAttributeAxes<fw::Vec3> {
 public:
-    JXBaseAttributeVector3D(const std::string& name, JXModel* owner, int kind = 0)
+    JXBaseAttributeVector3D(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttributeAxes<fw::Vec3>(name, owner, kind)
     {
     }
-    JXBaseAttributeVector3D(const std::string& name, JXModel* owner, const JXBaseAttributeVector3D& source)
+    JXBaseAttributeVector3D(std::string_view name, JXModel* owner, const JXBaseAttributeVector3D& source)
         : JXBaseAttributeAxes<fw::Vec3>(name, owner, source)
     {
     }

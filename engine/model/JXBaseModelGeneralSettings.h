@@ -33,8 +33,8 @@ public:
         JX_ATTRIBUTE_IDENTITY(JXAttributeOrientation)
 
     public:
-        JXAttributeOrientation(const std::string& name, JXModel* owner) : JXBaseAttributeEnum(name, owner) {}
-        JXAttributeOrientation(const std::string& name, JXModel* owner, const JXAttributeOrientation& source)
+        JXAttributeOrientation(std::string_view name, JXModel* owner) : JXBaseAttributeEnum(name, owner) {}
+        JXAttributeOrientation(std::string_view name, JXModel* owner, const JXAttributeOrientation& source)
             : JXBaseAttributeEnum(name, owner, source)
         {
         }
@@ -44,8 +44,8 @@ public:
         JX_ATTRIBUTE_IDENTITY(JXAttributeScreenAdjustment)
 
     public:
-        JXAttributeScreenAdjustment(const std::string& name, JXModel* owner) : JXBaseAttributeEnum(name, owner) {}
-        JXAttributeScreenAdjustment(const std::string& name, JXModel* owner, const JXAttributeScreenAdjustment& source)
+        JXAttributeScreenAdjustment(std::string_view name, JXModel* owner) : JXBaseAttributeEnum(name, owner) {}
+        JXAttributeScreenAdjustment(std::string_view name, JXModel* owner, const JXAttributeScreenAdjustment& source)
             : JXBaseAttributeEnum(name, owner, source)
         {
         }

@@ -129,22 +129,30 @@ void JXMessagePackMap::putObject(std::string_view key, const msgpack::object& va
     store(key, value);
 }
 
-const msgpack::object* JXMessagePackMap::findObject(JXKeyRef key) const {
-    const int32_t id = key.findId();
+const msgpack::object* JXMessagePackMap::findObjectById(int32_t id) const {
     // A stored key 4294967295 becomes id -1: never let an unknown name reach it.
-    if (id == -1) {
+    if (id == -1 || entries_.empty()) {
         return nullptr;
     }
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
-                               [](const auto& entry, int32_t key) { return entry.first < key; });
-    return it == entries_.end() || it->first != id ? nullptr : &it->second;
+    // A lower bound whose steps select without branching: which half holds the id changes from
+    // one read to the next, and a model's load makes about seventy reads in maps of a handful of
+    // entries, where mispredicted branches would cost more than the comparisons.
+    const Entries::value_type* first = entries_.data();
+    size_t count = entries_.size();
+    while (count > 1) {
+        const size_t half = count / 2;
+        // Written as arithmetic: with a conditional the compiler emits a branch.
+        first += static_cast<size_t>(first[half - 1].first < id) * half;
+        count -= half;
+    }
+    return first->first == id ? &first->second : nullptr;
 }
 
 namespace {
 
 template <typename T>
-bool getConverted(const JXMessagePackMap& map, JXKeyRef key, T& out) {
-    const msgpack::object* object = map.findObject(key);
+bool getConverted(const JXMessagePackMap& map, int32_t id, T& out) {
+    const msgpack::object* object = map.findObjectById(id);
     if (object == nullptr) {
         return false;
     }
@@ -156,36 +164,36 @@ bool getConverted(const JXMessagePackMap& map, JXKeyRef key, T& out) {
 
 }  // namespace
 
-bool JXMessagePackMap::getInt(JXKeyRef key, int32_t& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getIntById(int32_t id, int32_t& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getUInt(JXKeyRef key, uint32_t& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getUIntById(int32_t id, uint32_t& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getFloat(JXKeyRef key, float& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getFloatById(int32_t id, float& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getDouble(JXKeyRef key, double& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getDoubleById(int32_t id, double& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getBool(JXKeyRef key, bool& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getBoolById(int32_t id, bool& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getString(JXKeyRef key, std::string& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getStringById(int32_t id, std::string& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getStringMap(JXKeyRef key, StringMap& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getStringMapById(int32_t id, StringMap& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getFloatArray(JXKeyRef key, float* out, size_t count) const {
-    const msgpack::object* object = findObject(key);
+bool JXMessagePackMap::getFloatArrayById(int32_t id, float* out, size_t count) const {
+    const msgpack::object* object = findObjectById(id);
     if (object == nullptr) {
         return false;
     }
@@ -211,8 +219,8 @@ bool JXMessagePackMap::getFloatArray(JXKeyRef key, float* out, size_t count) con
     return true;
 }
 
-bool JXMessagePackMap::getUIntArray(JXKeyRef key, std::vector<uint32_t>& out) const {
-    const msgpack::object* object = findObject(key);
+bool JXMessagePackMap::getUIntArrayById(int32_t id, std::vector<uint32_t>& out) const {
+    const msgpack::object* object = findObjectById(id);
     if (object == nullptr) {
         return false;
     }
@@ -225,12 +233,12 @@ bool JXMessagePackMap::getUIntArray(JXKeyRef key, std::vector<uint32_t>& out) co
     return true;
 }
 
-bool JXMessagePackMap::getStringArray(JXKeyRef key, std::vector<std::string>& out) const {
-    return getConverted(*this, key, out);
+bool JXMessagePackMap::getStringArrayById(int32_t id, std::vector<std::string>& out) const {
+    return getConverted(*this, id, out);
 }
 
-bool JXMessagePackMap::getStringList(JXKeyRef key, std::vector<std::string>& out) const {
-    const msgpack::object* object = findObject(key);
+bool JXMessagePackMap::getStringListById(int32_t id, std::vector<std::string>& out) const {
+    const msgpack::object* object = findObjectById(id);
     if (object == nullptr) {
         return false;
     }
@@ -250,8 +258,8 @@ bool JXMessagePackMap::getStringList(JXKeyRef key, std::vector<std::string>& out
     return true;
 }
 
-bool JXMessagePackMap::getMap(JXKeyRef key, JXMessagePackMap& out) const {
-    const msgpack::object* object = findObject(key);
+bool JXMessagePackMap::getMapById(int32_t id, JXMessagePackMap& out) const {
+    const msgpack::object* object = findObjectById(id);
     if (object == nullptr) {
         return false;
     }
@@ -264,8 +272,8 @@ bool JXMessagePackMap::getMap(JXKeyRef key, JXMessagePackMap& out) const {
     return true;
 }
 
-bool JXMessagePackMap::getMapArray(JXKeyRef key, std::vector<JXMessagePackMap>& out) const {
-    const msgpack::object* object = findObject(key);
+bool JXMessagePackMap::getMapArrayById(int32_t id, std::vector<JXMessagePackMap>& out) const {
+    const msgpack::object* object = findObjectById(id);
     if (object == nullptr) {
         return false;
     }
@@ -279,8 +287,8 @@ bool JXMessagePackMap::getMapArray(JXKeyRef key, std::vector<JXMessagePackMap>& 
     return true;
 }
 
-bool JXMessagePackMap::getAnimations(JXKeyRef key, JXAnimationMap& curves) const {
-    const msgpack::object* object = findObject(key);
+bool JXMessagePackMap::getAnimationsById(int32_t id, JXAnimationMap& curves) const {
+    const msgpack::object* object = findObjectById(id);
     if (object == nullptr) {
         return false;
     }

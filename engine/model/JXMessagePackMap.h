@@ -61,29 +61,49 @@ public:
     // Stores an object as it is; the caller makes sure it lives in this map's zone.
     void putObject(std::string_view key, const msgpack::object& value);
 
-    bool getInt(JXKeyRef key, int32_t& out) const;
-    bool getUInt(JXKeyRef key, uint32_t& out) const;
+    // The reads by key name resolve the key id here, inline (a cached key's id is one load), and
+    // pass only the id on: a model's load makes about seventy reads.
+    bool getInt(JXKeyRef key, int32_t& out) const { return getIntById(key.findId(), out); }
+    bool getUInt(JXKeyRef key, uint32_t& out) const { return getUIntById(key.findId(), out); }
     // Any integer or float, converted.
-    bool getFloat(JXKeyRef key, float& out) const;
-    bool getDouble(JXKeyRef key, double& out) const;
-    bool getBool(JXKeyRef key, bool& out) const;
+    bool getFloat(JXKeyRef key, float& out) const { return getFloatById(key.findId(), out); }
+    bool getDouble(JXKeyRef key, double& out) const { return getDoubleById(key.findId(), out); }
+    bool getBool(JXKeyRef key, bool& out) const { return getBoolById(key.findId(), out); }
     // A string or a byte array.
-    bool getString(JXKeyRef key, std::string& out) const;
-    bool getStringMap(JXKeyRef key, StringMap& out) const;
+    bool getString(JXKeyRef key, std::string& out) const { return getStringById(key.findId(), out); }
+    bool getStringMap(JXKeyRef key, StringMap& out) const { return getStringMapById(key.findId(), out); }
     // An array of exactly count numbers (integers or floats); out is written only on success.
-    bool getFloatArray(JXKeyRef key, float* out, size_t count) const;
-    bool getUIntArray(JXKeyRef key, std::vector<uint32_t>& out) const;
+    bool getFloatArray(JXKeyRef key, float* out, size_t count) const { return getFloatArrayById(key.findId(), out, count); }
+    bool getUIntArray(JXKeyRef key, std::vector<uint32_t>& out) const { return getUIntArrayById(key.findId(), out); }
     // An array of strings or byte arrays.
-    bool getStringArray(JXKeyRef key, std::vector<std::string>& out) const;
+    bool getStringArray(JXKeyRef key, std::vector<std::string>& out) const { return getStringArrayById(key.findId(), out); }
     // The same array read into a list of texts: every element must be a string or a byte array;
     // out is written only when the whole array converts.
-    bool getStringList(JXKeyRef key, std::vector<std::string>& out) const;
+    bool getStringList(JXKeyRef key, std::vector<std::string>& out) const { return getStringListById(key.findId(), out); }
     // A map whose keys are positive integers below 2^32; out receives its entries as they are.
-    bool getMap(JXKeyRef key, JXMessagePackMap& out) const;
-    bool getMapArray(JXKeyRef key, std::vector<JXMessagePackMap>& out) const;
+    bool getMap(JXKeyRef key, JXMessagePackMap& out) const { return getMapById(key.findId(), out); }
+    bool getMapArray(JXKeyRef key, std::vector<JXMessagePackMap>& out) const { return getMapArrayById(key.findId(), out); }
     // Adds the curves of an "animations" array to the map (an entry's key replaces its curve).
-    bool getAnimations(JXKeyRef key, JXAnimationMap& curves) const;
-    const msgpack::object* findObject(JXKeyRef key) const;
+    bool getAnimations(JXKeyRef key, JXAnimationMap& curves) const { return getAnimationsById(key.findId(), curves); }
+    const msgpack::object* findObject(JXKeyRef key) const { return findObjectById(key.findId()); }
+
+    // The same reads by key id (as JXKeyTable::findKeyId gives it; -1, an unknown name, finds
+    // nothing).
+    bool getIntById(int32_t id, int32_t& out) const;
+    bool getUIntById(int32_t id, uint32_t& out) const;
+    bool getFloatById(int32_t id, float& out) const;
+    bool getDoubleById(int32_t id, double& out) const;
+    bool getBoolById(int32_t id, bool& out) const;
+    bool getStringById(int32_t id, std::string& out) const;
+    bool getStringMapById(int32_t id, StringMap& out) const;
+    bool getFloatArrayById(int32_t id, float* out, size_t count) const;
+    bool getUIntArrayById(int32_t id, std::vector<uint32_t>& out) const;
+    bool getStringArrayById(int32_t id, std::vector<std::string>& out) const;
+    bool getStringListById(int32_t id, std::vector<std::string>& out) const;
+    bool getMapById(int32_t id, JXMessagePackMap& out) const;
+    bool getMapArrayById(int32_t id, std::vector<JXMessagePackMap>& out) const;
+    bool getAnimationsById(int32_t id, JXAnimationMap& curves) const;
+    const msgpack::object* findObjectById(int32_t id) const;
 
     // A map object with one (positive integer key id, value copied into the zone) pair per entry,
     // in ascending key id order so that equal maps pack to equal bytes.

@@ -97,9 +97,12 @@ std::uint32_t JXModel::staticTypeId()
 JXModel::JXModel(const std::string& name)
     : m_id(JXModelController::getInstance()->takeNextId())
 {
-    // Models have a handful of attributes or more: room for eight spares the list the regrowths
-    // through one, two and four.
-    m_attributes.reserve(kFirstAttributeCapacity);
+    // Room for as many attributes as the last model of the class had (makeModel); otherwise
+    // models have a handful or more, and room for eight spares the list the regrowths through
+    // one, two and four.
+    const std::size_t capacity = s_nextAttributeCapacity;
+    s_nextAttributeCapacity = 0;
+    m_attributes.reserve(capacity != 0 ? capacity : kFirstAttributeCapacity);
     m_nameAttribute = new JXAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
     ++liveModels();
@@ -110,6 +113,7 @@ JXModel::JXModel(const JXModel& source)
     , std::enable_shared_from_this<JXModel>()
     , m_id(JXModelController::getInstance()->takeNextId())
 {
+    s_nextAttributeCapacity = 0;
     m_attributes.reserve(source.m_attributes.size());
     for (JXBaseAttribute* attribute : source.m_attributes) {
         if (attribute->getModel() == &source) {

@@ -6,6 +6,7 @@
 #include "JXMessagePackInterface.h"
 #include "JXTypeIdentity.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -130,6 +131,9 @@ protected:
 
 private:
     friend class JXBaseAttribute;
+    // Sets the room the next model reserves for its attributes.
+    template <class T, class... Args>
+    friend std::shared_ptr<T> makeModel(Args&&... args);
     // Keeps m_storeEntries.
     friend class JXModelController;
 
@@ -156,6 +160,10 @@ private:
     // The id maps of stores that hold this model (tests make stores of their own): a store asked
     // about a model in none answers without looking its id up.
     std::uint32_t m_storeEntries = 0;
+
+    // The room the next model constructed on this thread reserves for its attributes; 0 for the
+    // default. The constructors take it and reset it.
+    static inline thread_local std::size_t s_nextAttributeCapacity = 0;
 };
 
 // Adds the clone to the store when the source is registered there.
@@ -165,13 +173,21 @@ void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source)
 // classes' create and copy functions (their constructors are protected, hence the leaf below T
 // that adds nothing). One allocation per model instead of two, and a model's counts share its
 // memory: every store lookup of a model touches both.
+//
+// Every model of a class builds the same attributes in its constructor, so the attribute list of
+// a new model reserves room for as many as the class's last new model had after its constructor:
+// the list is allocated once, at its final size, instead of growing through its regrowths.
 template <class T, class... Args>
 std::shared_ptr<T> makeModel(Args&&... args)
 {
     struct Made final : T {
         explicit Made(Args&&... made) : T(std::forward<Args>(made)...) {}
     };
-    return std::make_shared<Made>(std::forward<Args>(args)...);
+    static std::atomic<std::size_t> constructedAttributes{0};
+    JXModel::s_nextAttributeCapacity = constructedAttributes.load(std::memory_order_relaxed);
+    std::shared_ptr<T> model = std::make_shared<Made>(std::forward<Args>(args)...);
+    constructedAttributes.store(model->JXModel::m_attributes.size(), std::memory_order_relaxed);
+    return model;
 }
 
 // Exact class: the model's typeId equals T's. Empty for an empty pointer or another class.

@@ -47,7 +47,7 @@ public:                                                                         
     }
 
 // Identity and the three copy operations of an attribute class. Class must have the copying
-// constructor Class(const std::string& name, JXModel* owner, const Class& source).
+// constructor Class(std::string_view name, JXModel* owner, const Class& source).
 #define JX_ATTRIBUTE_IDENTITY(Class)                                                         \
 public:                                                                                      \
     static std::uint32_t staticTypeId()                                                      \

@@ -9,11 +9,11 @@ class JXAttributeObjectAsset : public JXBaseAttributeModel<JXModelObjectAsset> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeObjectAsset)
 
 public:
-    JXAttributeObjectAsset(const std::string& name, JXModel* owner, int kind = 0)
+    JXAttributeObjectAsset(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttributeModel<JXModelObjectAsset>(name, owner, kind)
     {
     }
-    JXAttributeObjectAsset(const std::string& name, JXModel* owner, const JXAttributeObjectAsset& source)
+    JXAttributeObjectAsset(std::string_view name, JXModel* owner, const JXAttributeObjectAsset& source)
         : JXBaseAttributeModel<JXModelObjectAsset>(name, owner, source)
     {
     }

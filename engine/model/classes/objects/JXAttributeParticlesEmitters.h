@@ -7,11 +7,11 @@ class JXAttributeParticlesEmitters : public JXBaseAttribute {
     JX_ATTRIBUTE_IDENTITY(JXAttributeParticlesEmitters)
 
 public:
-    JXAttributeParticlesEmitters(const std::string& name, JXModel* owner, int kind = 0)
+    JXAttributeParticlesEmitters(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttribute(name, owner, kind)
     {
     }
-    JXAttributeParticlesEmitters(const std::string& name, JXModel* owner, const JXAttributeParticlesEmitters& source)
+    JXAttributeParticlesEmitters(std::string_view name, JXModel* owner, const JXAttributeParticlesEmitters& source)
         : JXBaseAttribute(name, owner, source)
     {
     }

@@ -13,12 +13,12 @@ class JXAttributeAnimation : public JXBaseAttributeAnimation<JXModelAnimation> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeAnimation)
 
 public:
-    JXAttributeAnimation(const std::string& name, JXModel* owner, int kind = 0)
+    JXAttributeAnimation(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttributeAnimation<JXModelAnimation>(name, owner, kind)
     {
     }
     // The copy's container record stays empty.
-    JXAttributeAnimation(const std::string& name, JXModel* owner, const JXAttributeAnimation& source)
+    JXAttributeAnimation(std::string_view name, JXModel* owner, const JXAttributeAnimation& source)
         : JXBaseAttributeAnimation<JXModelAnimation>(name, owner, source)
     {
     }

@@ -7,8 +7,8 @@ class JXAttributeAsset : public JXBaseAttributeModel<JXModelAsset> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeAsset)
 
 public:
-    JXAttributeAsset(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelAsset>(name, owner, kind) {}
-    JXAttributeAsset(const std::string& name, JXModel* owner, const JXAttributeAsset& source)
+    JXAttributeAsset(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelAsset>(name, owner, kind) {}
+    JXAttributeAsset(std::string_view name, JXModel* owner, const JXAttributeAsset& source)
         : JXBaseAttributeModel<JXModelAsset>(name, owner, source)
     {
     }

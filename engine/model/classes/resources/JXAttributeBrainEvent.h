@@ -8,8 +8,8 @@ class JXAttributeBrainEvent : public JXBaseAttributeModel<JXModelBrainEvent> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeBrainEvent)
 
 public:
-    JXAttributeBrainEvent(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelBrainEvent>(name, owner, kind) {}
-    JXAttributeBrainEvent(const std::string& name, JXModel* owner, const JXAttributeBrainEvent& source)
+    JXAttributeBrainEvent(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelBrainEvent>(name, owner, kind) {}
+    JXAttributeBrainEvent(std::string_view name, JXModel* owner, const JXAttributeBrainEvent& source)
         : JXBaseAttributeModel<JXModelBrainEvent>(name, owner, source)
     {
     }

@@ -7,8 +7,8 @@ class JXAttributeKeyframeAnimation : public JXBaseAttributeModel<JXModelKeyframe
     JX_ATTRIBUTE_IDENTITY(JXAttributeKeyframeAnimation)
 
 public:
-    JXAttributeKeyframeAnimation(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelKeyframeAnimation>(name, owner, kind) {}
-    JXAttributeKeyframeAnimation(const std::string& name, JXModel* owner, const JXAttributeKeyframeAnimation& source)
+    JXAttributeKeyframeAnimation(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelKeyframeAnimation>(name, owner, kind) {}
+    JXAttributeKeyframeAnimation(std::string_view name, JXModel* owner, const JXAttributeKeyframeAnimation& source)
         : JXBaseAttributeModel<JXModelKeyframeAnimation>(name, owner, source)
     {
     }

@@ -7,8 +7,8 @@ class JXAttributeMesh : public JXBaseAttributeModel<JXModelMesh> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeMesh)
 
 public:
-    JXAttributeMesh(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelMesh>(name, owner, kind) {}
-    JXAttributeMesh(const std::string& name, JXModel* owner, const JXAttributeMesh& source)
+    JXAttributeMesh(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelMesh>(name, owner, kind) {}
+    JXAttributeMesh(std::string_view name, JXModel* owner, const JXAttributeMesh& source)
         : JXBaseAttributeModel<JXModelMesh>(name, owner, source)
     {
     }

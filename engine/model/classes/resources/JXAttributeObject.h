@@ -8,8 +8,8 @@ class JXAttributeObject : public JXBaseAttributeModel<JXModelObject> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeObject)
 
 public:
-    JXAttributeObject(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelObject>(name, owner, kind) {}
-    JXAttributeObject(const std::string& name, JXModel* owner, const JXAttributeObject& source)
+    JXAttributeObject(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelObject>(name, owner, kind) {}
+    JXAttributeObject(std::string_view name, JXModel* owner, const JXAttributeObject& source)
         : JXBaseAttributeModel<JXModelObject>(name, owner, source)
     {
     }

@@ -7,8 +7,8 @@ class JXAttributeSound : public JXBaseAttributeModel<JXModelSound> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeSound)
 
 public:
-    JXAttributeSound(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelSound>(name, owner, kind) {}
-    JXAttributeSound(const std::string& name, JXModel* owner, const JXAttributeSound& source)
+    JXAttributeSound(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelSound>(name, owner, kind) {}
+    JXAttributeSound(std::string_view name, JXModel* owner, const JXAttributeSound& source)
         : JXBaseAttributeModel<JXModelSound>(name, owner, source)
     {
     }

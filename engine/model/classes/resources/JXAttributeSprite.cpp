@@ -5,12 +5,12 @@
 #include "JXModelController.h"
 #include "JXModelSpriteContainer.h"
 
-JXAttributeSprite::JXAttributeSprite(const std::string& name, JXModel* owner, int kind)
+JXAttributeSprite::JXAttributeSprite(std::string_view name, JXModel* owner, int kind)
     : JXAttribute(name, owner, kind)
 {
 }
 
-JXAttributeSprite::JXAttributeSprite(const std::string& name, JXModel* owner, const JXAttributeSprite& source)
+JXAttributeSprite::JXAttributeSprite(std::string_view name, JXModel* owner, const JXAttributeSprite& source)
     : JXAttribute(name, owner, source)
     , m_container(source.m_container)
     , m_excludedFromAtlasState(source.m_excludedFromAtlasState)

@@ -13,9 +13,9 @@ class JXAttributeSprite : public JXAttribute {
     JX_ATTRIBUTE_IDENTITY(JXAttributeSprite)
 
 public:
-    JXAttributeSprite(const std::string& name, JXModel* owner, int kind = 0);
+    JXAttributeSprite(std::string_view name, JXModel* owner, int kind = 0);
     // Refers to the source's container (and passes the copied flag on to it).
-    JXAttributeSprite(const std::string& name, JXModel* owner, const JXAttributeSprite& source);
+    JXAttributeSprite(std::string_view name, JXModel* owner, const JXAttributeSprite& source);
     ~JXAttributeSprite() override;
 
     void collectKeys() const override;

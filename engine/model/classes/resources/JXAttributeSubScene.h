@@ -7,8 +7,8 @@ class JXAttributeSubScene : public JXBaseAttributeModel<JXModelSubScene> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeSubScene)
 
 public:
-    JXAttributeSubScene(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelSubScene>(name, owner, kind) {}
-    JXAttributeSubScene(const std::string& name, JXModel* owner, const JXAttributeSubScene& source)
+    JXAttributeSubScene(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelSubScene>(name, owner, kind) {}
+    JXAttributeSubScene(std::string_view name, JXModel* owner, const JXAttributeSubScene& source)
         : JXBaseAttributeModel<JXModelSubScene>(name, owner, source)
     {
     }

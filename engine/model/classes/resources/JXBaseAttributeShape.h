@@ -7,8 +7,8 @@
 
 class JXBaseAttributeShape : public JXBaseAttributeModel<JXModelPolygon> {
 public:
-    JXBaseAttributeShape(const std::string& name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelPolygon>(name, owner, kind) {}
-    JXBaseAttributeShape(const std::string& name, JXModel* owner, const JXBaseAttributeShape& source)
+    JXBaseAttributeShape(std::string_view name, JXModel* owner, int kind = 0) : JXBaseAttributeModel<JXModelPolygon>(name, owner, kind) {}
+    JXBaseAttributeShape(std::string_view name, JXModel* owner, const JXBaseAttributeShape& source)
         : JXBaseAttributeModel<JXModelPolygon>(name, owner, source)
     {
         cloneTarget();

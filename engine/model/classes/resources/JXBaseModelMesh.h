@@ -20,8 +20,8 @@ public:
         JX_ATTRIBUTE_IDENTITY(JXAttributeUVActionType)
 
     public:
-        JXAttributeUVActionType(const std::string& name, JXModel* owner) : JXBaseAttributeEnum<UVActionType>(name, owner) {}
-        JXAttributeUVActionType(const std::string& name, JXModel* owner, const JXAttributeUVActionType& source)
+        JXAttributeUVActionType(std::string_view name, JXModel* owner) : JXBaseAttributeEnum<UVActionType>(name, owner) {}
+        JXAttributeUVActionType(std::string_view name, JXModel* owner, const JXAttributeUVActionType& source)
             : JXBaseAttributeEnum<UVActionType>(name, owner, source)
         {
         }

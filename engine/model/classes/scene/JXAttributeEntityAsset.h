@@ -10,11 +10,11 @@ class JXAttributeEntityAsset : public JXBaseAttributeModel<JXModelEntityAsset> {
     JX_ATTRIBUTE_IDENTITY(JXAttributeEntityAsset)
 
 public:
-    JXAttributeEntityAsset(const std::string& name, JXModel* owner, int kind = 0)
+    JXAttributeEntityAsset(std::string_view name, JXModel* owner, int kind = 0)
         : JXBaseAttributeModel<JXModelEntityAsset>(name, owner, kind)
     {
     }
-    JXAttributeEntityAsset(const std::string& name, JXModel* owner, const JXAttributeEntityAsset& source)
+    JXAttributeEntityAsset(std::string_view name, JXModel* owner, const JXAttributeEntityAsset& source)
         : JXBaseAttributeModel<JXModelEntityAsset>(name, owner, source)
     {
     }
