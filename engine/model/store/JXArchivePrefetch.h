@@ -1,13 +1,15 @@
 #pragma once
-// Reads archive entries ahead of time, one after the other in the order of a list, on a thread of
-// its own and with a reader of its own. Opening an AES entry derives its key (about a
+// Reads archive entries ahead of time, in the order of a list, on threads of its own (one by
+// default), each with a reader of its own on the same archive file: a thread takes the next
+// entry of the list that no other has taken. Opening an AES entry derives its key (about a
 // millisecond each) and a large entry takes longer to inflate than to build models from, so
-// another thread can do this work while the caller does its own.
+// other threads can do this work while the caller does its own.
 //
 // Two uses: start-up reads the entries it reads before the window, all of them, while the main
 // thread makes the script runtime (take, any number of times per entry); the loading steps read
 // the data files ahead while the current one is unpacked (handOver, each entry once and in list
-// order, with only a few entries held at a time so that memory stays near that of one read).
+// order, with only a few entries held or being read at a time so that memory stays near that of
+// one read).
 //
 // Only bytes are read ahead. The caller still logs, unpacks and fails where it always did: it
 // takes an entry's bytes from here instead of reading them, and reads the entry itself whenever
@@ -27,7 +29,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 class JXArchivePrefetch {
@@ -35,14 +36,15 @@ public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
     // Starts reading the named entries of the archive file with the password of the slot text,
-    // in list order; a name given twice is read once. At most `window` entries that were read
-    // are held until handed over: the thread waits before reading more. With `sameFileAs`, the
-    // file the caller's own reader opened, nothing is read when another file now lies at the
-    // path: the caller then reads every entry from the file it opened.
+    // in list order, on `readers` threads; a name given twice is read once. At most `window`
+    // entries from the one handed over next on are held or being read: the threads wait before
+    // reading more. With `sameFileAs`, the file the caller's own reader opened, nothing is read
+    // when another file now lies at the path: the caller then reads every entry from the file
+    // it opened. Every thread reads the file the first one opened, or nothing.
     JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names, std::string_view passwordSlot,
                       std::size_t window = kUnbounded,
-                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt);
-    // Stops reading ahead and waits for the thread, which ends after the read it is in.
+                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt, std::size_t readers = 1);
+    // Stops reading ahead and waits for the threads, which end after the read they are in.
     ~JXArchivePrefetch();
 
     JXArchivePrefetch(const JXArchivePrefetch&) = delete;
@@ -62,26 +64,39 @@ public:
     // list does not hold further on gives false, like an entry whose read failed, with data
     // empty and length 0.
     bool handOver(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length);
-    // Bytes handOver gave, once the caller is done with them: the thread of a bounded prefetch
+    // Bytes handOver gave, once the caller is done with them: a thread of a bounded prefetch
     // releases them, so that the caller does not spend its time giving large blocks back to the
     // system.
     void giveBack(std::unique_ptr<unsigned char[]> data);
 
 private:
-    struct Entry {
+    // One name of the list: not read yet, being read, or read or given up (settled).
+    struct Slot {
+        enum State { kPending, kReading, kSettled };
+        State state = kPending;
+        // Whether data/length hold the entry's bytes (a read that failed keeps none).
+        bool held = false;
         std::unique_ptr<unsigned char[]> data;
         std::int32_t length = 0;
     };
 
+    // One reading thread's life: opens its reader and reads the entries it claims.
     void readAll();
-    // Waits until another entry may be read, releasing what is given back meanwhile; false when
-    // stopping.
-    bool waitForRoom();
+    // Whether the thread's reader reads the file every thread is to read (the first one opened
+    // decides); the lock is held.
+    bool isTheFileToRead(const JXArchiveReader::FileIdentity& file);
+    // Waits until an entry may be read and claims it, releasing what is given back meanwhile;
+    // false when stopping or when every entry has been claimed.
+    bool claimNext(std::size_t& index);
     // Releases what was given back; the lock is held on entry and on return.
     void releaseGivenBack(std::unique_lock<std::mutex>& lock);
-    // Reads names_[index] with the thread's reader, unless the entry is held already or has
-    // been handed over past.
+    // Reads names_[index] with the thread's reader, unless it has been handed over past.
     void readOne(JXArchiveReader& reader, std::size_t index);
+    // Whether names_[index] has been read or given up, or can no longer be (no thread left); the
+    // lock is held.
+    bool isSettled(std::size_t index) const;
+    // The releasing of given-back bytes after the last read, until the end (bounded prefetch).
+    void releaseUntilStopped();
 
     const std::string archivePath_;
     const std::string passwordSlot_;
@@ -91,16 +106,17 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    // Entries held, by name: read and not handed over or dropped. A read that failed keeps none.
-    std::unordered_map<std::string, Entry> entries_;
-    // The file the thread opened; none until then, or when it could not open it.
+    std::vector<Slot> slots_;
+    // The file the first thread opened; none until then, or when none could open it.
     std::optional<JXArchiveReader::FileIdentity> openedFile_;
-    // names_[0, settled_) have been read or given up.
-    std::size_t settled_ = 0;
+    // The next slot a thread claims.
+    std::size_t nextToClaim_ = 0;
     // handOver's position in names_: the entries before it are no longer wanted.
     std::size_t handedOver_ = 0;
-    // Bytes given back, for the thread to release.
+    // Threads that may still read (started and not ended for good).
+    std::size_t activeReaders_ = 0;
+    // Bytes given back, for a thread to release.
     std::vector<std::unique_ptr<unsigned char[]>> givenBack_;
     bool stopping_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };

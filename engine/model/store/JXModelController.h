@@ -86,11 +86,12 @@ public:
     static std::vector<std::string> startupArchiveEntries();
     // Entries of the archive read ahead (JXArchivePrefetch, kept alive by the caller): the next
     // openDataArchive takes the bytes of its reads from them when they are of the same archive
-    // file and slot text, and then forgets them.
+    // file and slot text, and then forgets them; the load after it takes those files' bytes
+    // from what openDataArchive took.
     void useArchivePrefetch(JXArchivePrefetch* prefetch) { m_archivePrefetch = prefetch; }
     // One loading step (one data file); true when loading is complete or has failed. In archive
-    // mode the first step of a load starts reading the data files after the first ahead, on a
-    // thread of their own (JXArchivePrefetch), while the steps unpack the one before: a step
+    // mode the first step of a load starts reading the data files after the first ahead, on
+    // threads of their own (JXArchivePrefetch), while the steps unpack the one before: a step
     // takes its file's bytes from there when they were read, and reads the file itself
     // otherwise. The read-ahead ends with the load, its failure, clear, closeDataArchive and
     // openDataArchive.
@@ -164,6 +165,13 @@ private:
     bool loadNextFolderStep();
     // Starts reading ahead the data files that this load reads after its first, in its order.
     void startReadAhead(std::string_view passwordSlot);
+    // Keeps bytes openDataArchive took from the start-up prefetch for the load after it.
+    void keepStartupEntry(const std::string& name, std::string_view passwordSlot,
+                          std::unique_ptr<unsigned char[]>& data, std::int32_t length);
+    // Moves out the bytes kept of that file when they were read with this slot text.
+    bool takeStartupEntry(const std::string& name, std::string_view passwordSlot,
+                          std::unique_ptr<unsigned char[]>& data, std::int32_t& length);
+    void forgetStartupEntries();
 
     std::unordered_map<std::string, Factory> m_classRegistry;
     std::vector<std::string> m_registrationOrder;
@@ -184,6 +192,18 @@ private:
     bool m_readAheadEnabled = true;
     // Entries read ahead for the next openDataArchive (not owned); it uses them and forgets them.
     JXArchivePrefetch* m_archivePrefetch = nullptr;
+    // The bytes of the files openDataArchive took from that prefetch, of m_archiveReader's file
+    // and read with the slot text m_startupEntriesSlot: the load after it reads these files
+    // again and takes each from here once, so that its read-ahead neither opens them nor derives
+    // their keys a second time. They outlive clear (the player empties the store before the
+    // load starts) and are emptied by the load's end or failure, closeDataArchive and
+    // openDataArchive.
+    struct StartupEntry {
+        std::unique_ptr<unsigned char[]> data;
+        std::int32_t length = 0;
+    };
+    std::unordered_map<std::string, StartupEntry> m_startupEntries;
+    std::string m_startupEntriesSlot;
     JXModelLoadingState m_loadingState;
     std::atomic<bool> m_loadFailed{false};
     std::string m_loadFailure;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,8 +31,11 @@ const char* const kGeneralSettingsFile = "JXModelGeneralSettings.0.attributes.pa
 // Zone chunk size for unpacking one map, in bytes.
 constexpr std::size_t kZoneChunkSize = 8192;
 
-// Data files a load reads ahead, at most, beyond the one being unpacked.
+// Data files a load reads ahead, at most, beyond the one being unpacked, and the threads reading
+// them: opening each AES entry derives its key (about a millisecond), which for a game of many
+// small files takes longer than building their models.
 constexpr std::size_t kReadAheadWindow = 2;
+constexpr std::size_t kReadAheadThreads = 2;
 
 // The files the loading screen needs, in the order they are preloaded, with their pass.
 struct PreloadFile {
@@ -221,6 +225,7 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
         ~ForgetPrefetch() { prefetch = nullptr; }
     } forgetPrefetch{m_archivePrefetch};
     m_readAhead.reset();
+    forgetStartupEntries();
     try {
         std::unique_ptr<unsigned char[]> keys;
         std::int32_t keysLength = 0;
@@ -271,6 +276,7 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
             }
         }
     } catch (const std::exception& error) {
+        forgetStartupEntries();
         failLoading(error.what());
     }
 }
@@ -284,6 +290,7 @@ bool JXModelController::loadNextDataFile(std::string_view passwordSlot)
         return loadNextArchiveStep(passwordSlot);
     } catch (const std::exception& error) {
         m_readAhead.reset();
+        forgetStartupEntries();
         failLoading(error.what());
         m_loadingState.phase = JXModelLoadingState::kPhaseComplete;
         return true;
@@ -345,6 +352,7 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
         return false;
     }
     m_readAhead.reset();
+    forgetStartupEntries();
     m_archiveReader->releaseReusedBuffer();
     return true;
 }
@@ -358,10 +366,15 @@ void JXModelController::startReadAhead(std::string_view passwordSlot)
     try {
         std::vector<std::string> order = loadOrder(m_archiveReader->walkEntryNames());
         // The first file (the general settings) is read by this step at once, while the
-        // read-ahead starts on the next.
+        // read-ahead starts on the next. The files kept from the start-up stage are not read
+        // again.
         order.erase(order.begin());
+        if (m_startupEntriesSlot == passwordSlot) {
+            std::erase_if(order, [this](const std::string& name) { return m_startupEntries.count(name) != 0; });
+        }
         m_readAhead = std::make_unique<JXArchivePrefetch>(m_archivePath, std::move(order), passwordSlot,
-                                                          kReadAheadWindow, m_archiveReader->fileIdentity());
+                                                          kReadAheadWindow, m_archiveReader->fileIdentity(),
+                                                          kReadAheadThreads);
     } catch (const std::exception&) {
         // Without memory to spare the load reads every file itself.
     }
@@ -394,6 +407,7 @@ bool JXModelController::loadNextFolderStep()
 void JXModelController::closeDataArchive()
 {
     m_readAhead.reset();
+    forgetStartupEntries();
     m_archiveReader.reset();
     m_archivePath.clear();
 }
@@ -414,7 +428,11 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
     const unsigned char* bytes = nullptr;
     std::int32_t length = 0;
     std::unique_ptr<unsigned char[]> prefetched;
+    bool fromStartupPrefetch = false;
     if (m_archivePrefetch && m_archivePrefetch->take(name, prefetched, length)) {
+        bytes = prefetched.get();
+        fromStartupPrefetch = true;
+    } else if (takeStartupEntry(name, passwordSlot, prefetched, length)) {
         bytes = prefetched.get();
     } else if (m_readAhead && m_readAhead->isFor(m_archivePath, passwordSlot) &&
                m_readAhead->handOver(name, prefetched, length)) {
@@ -423,10 +441,49 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
         return kLoadMissing;
     }
     unpackNamingFile(name, [&] { unpackDataFile(bytes, static_cast<std::size_t>(length), pass); });
-    if (m_readAhead && prefetched) {
+    if (fromStartupPrefetch) {
+        keepStartupEntry(name, passwordSlot, prefetched, length);
+    } else if (m_readAhead && prefetched) {
         m_readAhead->giveBack(std::move(prefetched));
     }
     return kLoadRead;
+}
+
+void JXModelController::keepStartupEntry(const std::string& name, std::string_view passwordSlot,
+                                         std::unique_ptr<unsigned char[]>& data, std::int32_t length)
+{
+    if (m_startupEntries.empty()) {
+        m_startupEntriesSlot = passwordSlot;
+    } else if (m_startupEntriesSlot != passwordSlot) {
+        return;
+    }
+    try {
+        m_startupEntries.insert_or_assign(name, StartupEntry{std::move(data), length});
+    } catch (const std::bad_alloc&) {
+        // Not kept: the load reads the file again.
+    }
+}
+
+bool JXModelController::takeStartupEntry(const std::string& name, std::string_view passwordSlot,
+                                         std::unique_ptr<unsigned char[]>& data, std::int32_t& length)
+{
+    if (m_startupEntriesSlot != passwordSlot) {
+        return false;
+    }
+    const auto kept = m_startupEntries.find(name);
+    if (kept == m_startupEntries.end()) {
+        return false;
+    }
+    data = std::move(kept->second.data);
+    length = kept->second.length;
+    m_startupEntries.erase(kept);
+    return true;
+}
+
+void JXModelController::forgetStartupEntries()
+{
+    m_startupEntries.clear();
+    m_startupEntriesSlot.clear();
 }
 
 JXModelController::LoadResult JXModelController::loadDataFile(const std::string& path, int pass)

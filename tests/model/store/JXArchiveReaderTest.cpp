@@ -664,3 +664,64 @@ TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
         JXArchivePrefetch idle(path, names, encodePasswordSlot("secret"), window);
     }
 }
+
+// Several reading threads, each with its own reader, give what one does: each entry once and in
+// list order within any window, nothing for an entry passed over, missing or failing, nothing at
+// all from a file other than the caller's, every entry any number of times when unbounded; and
+// they end at once however many reads are in flight.
+TEST(ArchivePrefetch, SeveralReadersGiveWhatOneDoes) {
+    TempDir dir;
+    const std::string path = writeSample(dir, "secret");
+    const auto& entries = sampleEntries();
+    std::vector<std::string> names{"missing.pack"};
+    for (const auto& entry : entries) names.push_back(entry.first);
+    auto handedOver = [](JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
+        std::unique_ptr<unsigned char[]> data;
+        std::int32_t length = -1;
+        const bool found = prefetch.handOver(name, data, length);
+        text.assign(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length));
+        prefetch.giveBack(std::move(data));
+        return found;
+    };
+    const JXArchiveReader::FileIdentity callersFile = JXArchiveReader(path).fileIdentity();
+    for (const std::size_t readers : {std::size_t{2}, std::size_t{3}}) {
+        for (const std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+            SCOPED_TRACE(std::to_string(readers) + " readers, window " + std::to_string(window));
+            std::string text;
+            {
+                JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), window, callersFile, readers);
+                EXPECT_FALSE(handedOver(prefetch, "missing.pack", text));
+                ASSERT_TRUE(handedOver(prefetch, entries[0].first, text));
+                EXPECT_EQ(text, entries[0].second);
+                // The second entry is passed over.
+                for (std::size_t i = 2; i < entries.size(); ++i) {
+                    ASSERT_TRUE(handedOver(prefetch, entries[i].first, text)) << entries[i].first;
+                    EXPECT_EQ(text, entries[i].second) << entries[i].first;
+                }
+                EXPECT_FALSE(handedOver(prefetch, entries[1].first, text));
+            }
+            {
+                JXArchivePrefetch wrong(path, names, encodePasswordSlot("wrong"), window, callersFile, readers);
+                JXArchivePrefetch otherFile(path, names, encodePasswordSlot("secret"), window,
+                                            JXArchiveReader::FileIdentity{}, readers);
+                for (const auto& entry : entries) {
+                    EXPECT_FALSE(handedOver(wrong, entry.first, text)) << entry.first;
+                    EXPECT_FALSE(handedOver(otherFile, entry.first, text)) << entry.first;
+                }
+            }
+            // Nothing handed over: the threads wait with a full window and are stopped.
+            JXArchivePrefetch idle(path, names, encodePasswordSlot("secret"), window, callersFile, readers);
+        }
+        JXArchivePrefetch unbounded(path, names, encodePasswordSlot("secret"), JXArchivePrefetch::kUnbounded,
+                                    std::nullopt, readers);
+        EXPECT_TRUE(unbounded.readsFrom(callersFile));
+        for (int time = 0; time < 2; ++time) {
+            for (const auto& [name, bytes] : entries) {
+                std::unique_ptr<unsigned char[]> data;
+                std::int32_t length = -1;
+                ASSERT_TRUE(unbounded.take(name, data, length)) << name;
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length)), bytes);
+            }
+        }
+    }
+}

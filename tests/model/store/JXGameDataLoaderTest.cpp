@@ -863,6 +863,61 @@ TEST_F(GameDataLoaderTest, ADamagedFileFailsTheLoadAtThatFileWithOrWithoutReadAh
     }
 }
 
+// The load after an opening that took its files from the start-up prefetch takes those files'
+// bytes from there too instead of reading them again: the same lines, models and no failure as a
+// load without the prefetch, and (shown by damaging one of those files in the archive, in place,
+// after the opening) only the load without the prefetch meets the damage.
+TEST_F(GameDataLoaderTest, TheLoadReusesTheFilesReadAheadAtStartUp)
+{
+    const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
+    writePackedGame(game, root_, kPassword);
+    const fs::path archivePath = root_ / "data" / "data.pkg";
+    const std::string intact = readArchive(archivePath);
+    const std::string damaged = withDamagedEntry(intact, "JXModelFont.0.attributes.pack");
+    struct Outcome {
+        std::vector<std::string> lines;
+        std::string failure;
+        std::size_t models = 0;
+    };
+    auto load = [&](bool prefetched, bool damageAfterOpening) {
+        writeBytes(archivePath, intact);
+        store()->closeDataArchive();
+        store()->clear();
+        JXKeyTable::replace({});
+        std::unique_ptr<JXArchivePrefetch> prefetch;
+        if (prefetched) {
+            prefetch = std::make_unique<JXArchivePrefetch>(
+                fw::FileUtils::getInstance()->fullPathForFilename("data/data.pkg"),
+                JXModelController::startupArchiveEntries(), slot());
+        }
+        store()->useArchivePrefetch(prefetch.get());
+        open();
+        EXPECT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+        if (damageAfterOpening) {
+            writeBytes(archivePath, damaged);
+        }
+        store()->clear();
+        LogCapture log;
+        EXPECT_LT(runSteps(), kMaxSteps);
+        return Outcome{log.lines(), store()->getLoadFailure(), store()->getModelCount()};
+    };
+    const Outcome alone = load(false, false);
+    const Outcome ahead = load(true, false);
+    EXPECT_TRUE(alone.failure.empty()) << alone.failure;
+    EXPECT_EQ(ahead.lines, alone.lines);
+    EXPECT_EQ(ahead.failure, alone.failure);
+    EXPECT_EQ(ahead.models, alone.models);
+    EXPECT_EQ(load(false, true).failure, "Unable to load data: Unable to read the file: Bad archive");
+    const Outcome damagedAhead = load(true, true);
+    EXPECT_TRUE(damagedAhead.failure.empty()) << damagedAhead.failure;
+    EXPECT_EQ(damagedAhead.models, alone.models);
+    // A load after that one reads every file from the archive again.
+    store()->clear();
+    EXPECT_LT(runSteps(), kMaxSteps);
+    EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: Unable to read the file: Bad archive");
+    writeBytes(archivePath, intact);
+}
+
 // A load left part-way, with files read ahead and the read-ahead waiting for room, ends its
 // read-ahead at once however it is left (cleared, archive closed, archive opened again); the next
 // load then reads everything.
