@@ -103,6 +103,8 @@ JXModel::JXModel(const std::string& name)
     // one, two and four.
     const std::size_t capacity = s_nextAttributeCapacity;
     s_nextAttributeCapacity = 0;
+    m_layout = s_nextClassLayout;
+    s_nextClassLayout = nullptr;
     m_attributes.reserve(capacity != 0 ? capacity : kFirstAttributeCapacity);
     m_nameAttribute = new JXAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
@@ -115,6 +117,8 @@ JXModel::JXModel(const JXModel& source)
     , m_id(JXModelController::getInstance()->takeNextId())
 {
     s_nextAttributeCapacity = 0;
+    m_layout = s_nextClassLayout;
+    s_nextClassLayout = nullptr;
     m_attributes.reserve(source.m_attributes.size());
     for (JXBaseAttribute* attribute : source.m_attributes) {
         if (attribute->getModel() == &source) {
@@ -297,6 +301,19 @@ std::shared_ptr<const JXModel> JXModel::getSelf() const
 void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
 {
     assert(attribute);
+    // While the model is made with its class's layout at hand, an attribute appended with the
+    // layout's next name can neither be listed already nor repeat a name: the layout's names are
+    // distinct, and the attributes before it have the ones before.
+    if (m_layout != nullptr && m_layoutMatched == m_attributes.size() && index >= m_attributes.size() &&
+        m_layoutMatched < m_layout->names.size() && &attribute->getNameObject() == m_layout->names[m_layoutMatched]) {
+        m_attributes.push_back(attribute);
+        ++m_layoutMatched;
+        if (isConnectionMapKeyName(attribute->getName())) {
+            ++m_connectionKeyNamedAttributes;
+        }
+        attribute->setModel(this);
+        return;
+    }
     // One pass for both checks: a model builds its attribute list one addition at a time.
     // Attributes share one name object per text, so the check is mostly a comparison of addresses.
     bool nameTaken = false;
@@ -351,6 +368,14 @@ void JXModel::attributeRenamed(const std::string& oldName, const std::string& ne
 
 void JXModel::adoptClassLayout(std::atomic<const AttributeLayout*>& classLayout)
 {
+    if (m_layout != nullptr) {
+        // Made with the layout at hand (and no other change since): it is the model's when every
+        // attribute followed it.
+        if (m_layoutMatched != m_attributes.size() || m_attributes.size() != m_layout->names.size()) {
+            m_layout = nullptr;
+        }
+        return;
+    }
     const AttributeLayout* layout = classLayout.load(std::memory_order_acquire);
     if (layout == nullptr) {
         auto made = std::make_unique<AttributeLayout>();

@@ -354,6 +354,8 @@ class JXNamedPortsModel : public JXModel {
 
 public:
     static std::shared_ptr<JXNamedPortsModel> create() { return makeModel<JXNamedPortsModel>(); }
+    // A model of the class with one more attribute, named extra, after "Flag".
+    static std::shared_ptr<JXNamedPortsModel> create(const char* extra) { return makeModel<JXNamedPortsModel>(extra); }
 
     JXAttributeBool* flag = new JXAttributeBool("Flag", this);
     JXAttribute* out = new JXAttribute("Out", this);
@@ -364,6 +366,13 @@ protected:
     {
         out->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
         in->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    }
+    explicit JXNamedPortsModel(const char* extra)
+        : JXModel("")
+        , flag(new JXAttributeBool("Flag", this))
+        , out((new JXAttributeInt(extra, this), new JXAttribute("Out", this)))
+        , in(new JXAttribute("Load", this))
+    {
     }
     JXNamedPortsModel(const JXNamedPortsModel& source)
         : JXModel(source)
@@ -426,4 +435,22 @@ TEST_F(ModelPack, ConnectionMapsReachTheirPortsAfterTheAttributeListChanged)
         copy->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(connections, zone)));
         EXPECT_TRUE(copiedPort->isLinkedWith(target->in));
     }
+}
+
+// Models of a class made one after another skip the check for a repeated name only while each new
+// attribute takes the name its class's models have at that place.
+TEST_F(ModelPack, ARepeatedAttributeNameIsRefusedWhenTheClassIsKnown)
+{
+    auto first = JXNamedPortsModel::create();
+    EXPECT_THROW(JXNamedPortsModel::create("Flag"), std::logic_error);
+    EXPECT_THROW(JXNamedPortsModel::create("Load"), std::logic_error);
+    auto wider = JXNamedPortsModel::create("Count");
+    EXPECT_EQ(wider->getAttributeAt(2)->getName(), "Count");
+    EXPECT_EQ(wider->attributeCount(), 5u);
+    auto plain = JXNamedPortsModel::create();
+    const auto stray = std::make_unique<JXAttributeInt>("Out", nullptr);
+    EXPECT_THROW(plain->addAttribute(stray.get()), std::logic_error);
+    plain->addAttribute(plain->out);
+    EXPECT_EQ(plain->attributeCount(), 4u);
+    EXPECT_EQ(plain->indexOfAttribute(plain->out), 2);
 }
