@@ -53,8 +53,8 @@ std::vector<std::string> JXModelController::getRegisteredClassNames() const
 
 std::shared_ptr<JXModel> JXModelController::getModel(std::int32_t id) const
 {
-    auto it = m_modelsById.find(id);
-    return it == m_modelsById.end() ? nullptr : it->second;
+    const std::shared_ptr<JXModel>* model = m_modelsById.find(id);
+    return model ? *model : nullptr;
 }
 
 std::vector<std::shared_ptr<JXModel>> JXModelController::getModelsByTypeId(std::uint32_t typeId) const
@@ -81,13 +81,13 @@ bool JXModelController::isRegistered(const JXModel& model) const
     if (model.m_storeEntries == 0) {
         return false;
     }
-    auto it = m_modelsById.find(model.getId());
-    return it != m_modelsById.end() && it->second.get() == &model;
+    const std::shared_ptr<JXModel>* registered = m_modelsById.find(model.getId());
+    return registered && registered->get() == &model;
 }
 
 void JXModelController::addModel(const std::shared_ptr<JXModel>& model, std::size_t position)
 {
-    if (!model || !m_modelsById.emplace(model->getId(), model).second) {
+    if (!model || !m_modelsById.emplace(model->getId(), model)) {
         return;
     }
     ++model->m_storeEntries;
@@ -238,12 +238,12 @@ void JXModelController::changeModelId(const std::shared_ptr<JXModel>& model, std
     if (!model || model->m_storeEntries == 0) {
         return;
     }
-    auto it = m_modelsById.find(oldId);
-    if (it == m_modelsById.end() || it->second != model) {
+    const std::shared_ptr<JXModel>* registered = m_modelsById.find(oldId);
+    if (!registered || *registered != model) {
         return;
     }
-    m_modelsById.erase(it);
-    if (!m_modelsById.emplace(model->getId(), model).second) {
+    m_modelsById.erase(oldId);
+    if (!m_modelsById.emplace(model->getId(), model)) {
         // The new id belongs to another model: this one has left the id map.
         --model->m_storeEntries;
     }
@@ -280,11 +280,9 @@ void JXModelController::clear()
     {
         // Both maps are empty before any model dies, so destructors running now find nothing
         // registered and no removal is reported.
-        std::unordered_map<std::int32_t, std::shared_ptr<JXModel>> dying;
+        JXModelIdMap dying;
         dying.swap(m_modelsById);
-        for (auto& entry : dying) {
-            --entry.second->m_storeEntries;
-        }
+        dying.forEach([](const std::shared_ptr<JXModel>& model) { --model->m_storeEntries; });
     }
     JXModelGeneralSettings::destroyShared();
     m_lastLoadError.clear();

@@ -3,6 +3,7 @@
 // from which new models take their ids. Registering a model registers everything it reaches;
 // removing one releases what no other registered model holds.
 #include "JXModel.h"
+#include "JXModelIdMap.h"
 #include "JXModelLoadingState.h"
 
 #include <atomic>
@@ -168,7 +169,7 @@ private:
     std::vector<std::string> m_registrationOrder;
     // Ordered by type id (unsigned): the order getModelsKindOf groups its result in.
     std::map<std::uint32_t, std::vector<std::shared_ptr<JXModel>>> m_modelsByClass;
-    std::unordered_map<std::int32_t, std::shared_ptr<JXModel>> m_modelsById;
+    JXModelIdMap m_modelsById;
     std::string m_lastLoadError;
     bool m_changed = false;
     // The last id handed out.
