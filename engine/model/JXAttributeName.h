@@ -11,6 +11,7 @@
 #include "JXKey.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +26,10 @@ public:
 
     const std::string& getText() const { return m_text; }
     const JXKeyIdCache& getKeyCache() const { return m_keyId; }
+    // The key id of the text in the current key table.
+    std::int32_t findKeyId() const { return m_keyId.find(m_text); }
+    // Shared names live until the process ends; the others die with their attribute.
+    bool isShared() const { return m_shared; }
     // Equal texts; shared names compare by address alone.
     bool sameText(const JXAttributeName& other) const
     {

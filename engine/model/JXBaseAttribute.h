@@ -67,6 +67,7 @@ public:
     // attribute of that name).
     JXKeyRef getKey() const { return JXKeyRef(getName(), m_name.get().getKeyCache()); }
     bool hasSameName(const JXBaseAttribute& other) const { return m_name.get().sameText(other.m_name.get()); }
+    const JXAttributeName& getNameObject() const { return m_name.get(); }
     // Throws std::logic_error when the owner already has an attribute with the new name.
     void setName(const std::string& name, bool silent = false);
 

@@ -134,18 +134,34 @@ const msgpack::object* JXMessagePackMap::findObjectById(int32_t id) const {
     if (id == -1 || entries_.empty()) {
         return nullptr;
     }
+    const Entries::value_type* const entries = entries_.data();
+    const size_t size = entries_.size();
+    // Maps of one kind (the sub-maps of one attribute family, the maps of one class) hold the
+    // same keys, so a key is usually where it was found the last time: checked first, by the
+    // key's low bits, before the search.
+    thread_local uint8_t lastPosition[256] = {};
+    uint8_t& hint = lastPosition[static_cast<uint32_t>(id) & 255u];
+    if (hint < size && entries[hint].first == id) {
+        return &entries[hint].second;
+    }
     // A lower bound whose steps select without branching: which half holds the id changes from
-    // one read to the next, and a model's load makes about seventy reads in maps of a handful of
-    // entries, where mispredicted branches would cost more than the comparisons.
-    const Entries::value_type* first = entries_.data();
-    size_t count = entries_.size();
+    // one read to the next, and mispredicted branches would cost more than the comparisons.
+    const Entries::value_type* first = entries;
+    size_t count = size;
     while (count > 1) {
         const size_t half = count / 2;
         // Written as arithmetic: with a conditional the compiler emits a branch.
         first += static_cast<size_t>(first[half - 1].first < id) * half;
         count -= half;
     }
-    return first->first == id ? &first->second : nullptr;
+    if (first->first != id) {
+        return nullptr;
+    }
+    const size_t position = static_cast<size_t>(first - entries);
+    if (position <= 255u) {
+        hint = static_cast<uint8_t>(position);
+    }
+    return &first->second;
 }
 
 namespace {

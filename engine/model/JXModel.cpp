@@ -48,6 +48,7 @@ public:
     AttributeSnapshot(const AttributeSnapshot&) = delete;
     AttributeSnapshot& operator=(const AttributeSnapshot&) = delete;
 
+    std::size_t size() const { return m_size; }
     JXBaseAttribute* const* begin() const { return m_size <= kInline ? m_inline : m_heap.data(); }
     JXBaseAttribute* const* end() const { return begin() + m_size; }
 
@@ -102,6 +103,8 @@ JXModel::JXModel(const std::string& name)
     // one, two and four.
     const std::size_t capacity = s_nextAttributeCapacity;
     s_nextAttributeCapacity = 0;
+    m_layout = s_nextClassLayout;
+    s_nextClassLayout = nullptr;
     m_attributes.reserve(capacity != 0 ? capacity : kFirstAttributeCapacity);
     m_nameAttribute = new JXAttributeString("Name", this);
     m_nameAttribute->setValue(name, true);
@@ -114,6 +117,8 @@ JXModel::JXModel(const JXModel& source)
     , m_id(JXModelController::getInstance()->takeNextId())
 {
     s_nextAttributeCapacity = 0;
+    m_layout = s_nextClassLayout;
+    s_nextClassLayout = nullptr;
     m_attributes.reserve(source.m_attributes.size());
     for (JXBaseAttribute* attribute : source.m_attributes) {
         if (attribute->getModel() == &source) {
@@ -211,18 +216,32 @@ bool JXModel::connectionMapSkipsAttributes(const JXMessagePackMap& map) const
     });
 }
 
+void JXModel::unpackAttributeConnections(const JXMessagePackMap& map)
+{
+    SubMapScratch scratch;
+    JXMessagePackMap& attributeMap = scratch.map();
+    const AttributeSnapshot attributes(m_attributes);
+    const AttributeLayout* const layout = m_layout;
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        // While the list is as the class built it (no change since the walk began drops the
+        // layout), the class's name at i is the attribute's own: a map without its key is passed
+        // over without touching the attribute, which the load built long before this pass.
+        if (layout != nullptr && m_layout == layout && map.findObjectById(layout->names[i]->findKeyId()) == nullptr) {
+            continue;
+        }
+        JXBaseAttribute* attribute = attributes.begin()[i];
+        if (map.getMap(attribute->getKey(), attributeMap)) {
+            attribute->unpackConnections(attributeMap);
+        }
+    }
+}
+
 void JXModel::unpackConnections(const JXMessagePackMap& map)
 {
     // Most models have no links of their own: a map of only "id" and "children" leaves every
     // attribute as it is, and walking them would only touch memory the load has long left.
     if (!connectionMapSkipsAttributes(map)) {
-        SubMapScratch scratch;
-        JXMessagePackMap& attributeMap = scratch.map();
-        for (JXBaseAttribute* attribute : AttributeSnapshot(m_attributes)) {
-            if (map.getMap(attribute->getKey(), attributeMap)) {
-                attribute->unpackConnections(attributeMap);
-            }
-        }
+        unpackAttributeConnections(map);
     }
     std::vector<std::uint32_t> childIds;
     if (map.getUIntArray(jxkeys::kChildren, childIds)) {
@@ -282,6 +301,19 @@ std::shared_ptr<const JXModel> JXModel::getSelf() const
 void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
 {
     assert(attribute);
+    // While the model is made with its class's layout at hand, an attribute appended with the
+    // layout's next name can neither be listed already nor repeat a name: the layout's names are
+    // distinct, and the attributes before it have the ones before.
+    if (m_layout != nullptr && m_layoutMatched == m_attributes.size() && index >= m_attributes.size() &&
+        m_layoutMatched < m_layout->names.size() && &attribute->getNameObject() == m_layout->names[m_layoutMatched]) {
+        m_attributes.push_back(attribute);
+        ++m_layoutMatched;
+        if (isConnectionMapKeyName(attribute->getName())) {
+            ++m_connectionKeyNamedAttributes;
+        }
+        attribute->setModel(this);
+        return;
+    }
     // One pass for both checks: a model builds its attribute list one addition at a time.
     // Attributes share one name object per text, so the check is mostly a comparison of addresses.
     bool nameTaken = false;
@@ -302,6 +334,7 @@ void JXModel::addAttribute(JXBaseAttribute* attribute, std::size_t index)
     if (isConnectionMapKeyName(attribute->getName())) {
         ++m_connectionKeyNamedAttributes;
     }
+    m_layout = nullptr;
     attribute->setModel(this);
 }
 
@@ -312,6 +345,7 @@ void JXModel::removeAttribute(JXBaseAttribute* attribute)
         return;
     }
     m_attributes.erase(it);
+    m_layout = nullptr;
     if (isConnectionMapKeyName(attribute->getName())) {
         --m_connectionKeyNamedAttributes;
     }
@@ -323,12 +357,54 @@ void JXModel::removeAttribute(JXBaseAttribute* attribute)
 
 void JXModel::attributeRenamed(const std::string& oldName, const std::string& newName)
 {
+    m_layout = nullptr;
     if (isConnectionMapKeyName(oldName)) {
         --m_connectionKeyNamedAttributes;
     }
     if (isConnectionMapKeyName(newName)) {
         ++m_connectionKeyNamedAttributes;
     }
+}
+
+void JXModel::adoptClassLayout(std::atomic<const AttributeLayout*>& classLayout)
+{
+    if (m_layout != nullptr) {
+        // Made with the layout at hand (and no other change since): it is the model's when every
+        // attribute followed it.
+        if (m_layoutMatched != m_attributes.size() || m_attributes.size() != m_layout->names.size()) {
+            m_layout = nullptr;
+        }
+        return;
+    }
+    const AttributeLayout* layout = classLayout.load(std::memory_order_acquire);
+    if (layout == nullptr) {
+        auto made = std::make_unique<AttributeLayout>();
+        made->names.reserve(m_attributes.size());
+        for (const JXBaseAttribute* attribute : m_attributes) {
+            // A name that dies with its attribute cannot outlive it in the class's layout.
+            if (!attribute->getNameObject().isShared()) {
+                return;
+            }
+            made->names.push_back(&attribute->getNameObject());
+        }
+        // Two threads may make the class's first models at once: the first layout stays.
+        const AttributeLayout* expected = nullptr;
+        if (classLayout.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel)) {
+            layout = made.release();
+        } else {
+            layout = expected;
+        }
+    }
+    const std::vector<const JXAttributeName*>& names = layout->names;
+    if (names.size() != m_attributes.size()) {
+        return;
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (&m_attributes[i]->getNameObject() != names[i]) {
+            return;
+        }
+    }
+    m_layout = layout;
 }
 
 JXBaseAttribute* JXModel::getAttribute(const std::string& name) const

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class JXAttributeName;
 class JXAttributeString;
 class JXBaseAttribute;
 class JXModelComponent;
@@ -131,9 +132,26 @@ protected:
 
 private:
     friend class JXBaseAttribute;
-    // Sets the room the next model reserves for its attributes.
+    // Sets the room the next model reserves for its attributes and gives the model its class's
+    // layout.
     template <class T, class... Args>
     friend std::shared_ptr<T> makeModel(Args&&... args);
+
+    // The names of a class's attributes in list order, as its constructors build them; made once
+    // per class, from shared names only, and kept until the process ends.
+    struct AttributeLayout {
+        std::vector<const JXAttributeName*> names;
+    };
+    // What makeModel keeps per class (not per set of constructor arguments).
+    template <class T>
+    struct ClassMemo {
+        static inline std::atomic<std::size_t> constructedAttributes{0};
+        static inline std::atomic<const AttributeLayout*> layout{nullptr};
+    };
+    // Right after construction: the class's layout (made from this model when the class has none
+    // yet) becomes the model's when its attribute list matches it name for name.
+    void adoptClassLayout(std::atomic<const AttributeLayout*>& classLayout);
+    void unpackAttributeConnections(const JXMessagePackMap& map);
     // Keeps m_storeEntries.
     friend class JXModelController;
 
@@ -160,10 +178,19 @@ private:
     // The id maps of stores that hold this model (tests make stores of their own): a store asked
     // about a model in none answers without looking its id up.
     std::uint32_t m_storeEntries = 0;
+    // While the model is made: how many of its attributes, from the first, have the names of the
+    // class's layout, which m_layout holds meanwhile.
+    std::uint32_t m_layoutMatched = 0;
+    // The class's layout while the attribute list is exactly as the class built it: it tells which
+    // attributes a map has sub-maps for without touching each attribute. Any change of the list
+    // or of a name drops it for good.
+    const AttributeLayout* m_layout = nullptr;
 
-    // The room the next model constructed on this thread reserves for its attributes; 0 for the
-    // default. The constructors take it and reset it.
+    // The room the next model constructed on this thread reserves for its attributes (0 for the
+    // default) and its class's layout, when the class has one. The constructors take them and
+    // reset them.
     static inline thread_local std::size_t s_nextAttributeCapacity = 0;
+    static inline thread_local const AttributeLayout* s_nextClassLayout = nullptr;
 };
 
 // Adds the clone to the store when the source is registered there.
@@ -176,17 +203,29 @@ void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source)
 //
 // Every model of a class builds the same attributes in its constructor, so the attribute list of
 // a new model reserves room for as many as the class's last new model had after its constructor:
-// the list is allocated once, at its final size, instead of growing through its regrowths.
+// the list is allocated once, at its final size, instead of growing through its regrowths. The
+// class's attribute names are kept once (JXModel::AttributeLayout): an attribute that takes the
+// next of them needs no check for a repeated name, and the connection pass reads them.
 template <class T, class... Args>
 std::shared_ptr<T> makeModel(Args&&... args)
 {
     struct Made final : T {
         explicit Made(Args&&... made) : T(std::forward<Args>(made)...) {}
     };
-    static std::atomic<std::size_t> constructedAttributes{0};
-    JXModel::s_nextAttributeCapacity = constructedAttributes.load(std::memory_order_relaxed);
+    using Memo = JXModel::ClassMemo<T>;
+    // Left for no other model, even when the allocation fails before a constructor takes them.
+    struct ResetNext {
+        ~ResetNext()
+        {
+            JXModel::s_nextAttributeCapacity = 0;
+            JXModel::s_nextClassLayout = nullptr;
+        }
+    } resetNext;
+    JXModel::s_nextAttributeCapacity = Memo::constructedAttributes.load(std::memory_order_relaxed);
+    JXModel::s_nextClassLayout = Memo::layout.load(std::memory_order_acquire);
     std::shared_ptr<T> model = std::make_shared<Made>(std::forward<Args>(args)...);
-    constructedAttributes.store(model->JXModel::m_attributes.size(), std::memory_order_relaxed);
+    Memo::constructedAttributes.store(model->JXModel::m_attributes.size(), std::memory_order_relaxed);
+    model->JXModel::adoptClassLayout(Memo::layout);
     return model;
 }
 

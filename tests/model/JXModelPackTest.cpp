@@ -2,6 +2,7 @@
 #include <msgpack.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -341,4 +342,115 @@ TEST_F(ModelPack, WideModelsAndModelsUnpackedWithinAnAttributeReadEveryValue)
     EXPECT_EQ(model->count->getValue(), 7);
     EXPECT_EQ(nest->inner->count->getValue(), 3);
     EXPECT_EQ(nest->value, 42);
+}
+
+namespace {
+
+// Made the way the class registry makes models (makeModel), so that its models share their
+// class's list of attribute names.
+class JXNamedPortsModel : public JXModel {
+    JX_MODEL_IDENTITY(JXNamedPortsModel, JXModel)
+    JX_MODEL_CLONE(JXNamedPortsModel)
+
+public:
+    static std::shared_ptr<JXNamedPortsModel> create() { return makeModel<JXNamedPortsModel>(); }
+    // A model of the class with one more attribute, named extra, after "Flag".
+    static std::shared_ptr<JXNamedPortsModel> create(const char* extra) { return makeModel<JXNamedPortsModel>(extra); }
+
+    JXAttributeBool* flag = new JXAttributeBool("Flag", this);
+    JXAttribute* out = new JXAttribute("Out", this);
+    JXAttribute* in = new JXAttribute("Load", this);
+
+protected:
+    JXNamedPortsModel() : JXModel("")
+    {
+        out->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+        in->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    }
+    explicit JXNamedPortsModel(const char* extra)
+        : JXModel("")
+        , flag(new JXAttributeBool("Flag", this))
+        , out((new JXAttributeInt(extra, this), new JXAttribute("Out", this)))
+        , in(new JXAttribute("Load", this))
+    {
+    }
+    JXNamedPortsModel(const JXNamedPortsModel& source)
+        : JXModel(source)
+        , flag(getAttribute<JXAttributeBool>("Flag"))
+        , out(getAttribute<JXAttribute>("Out"))
+        , in(getAttribute<JXAttribute>("Load"))
+    {
+    }
+};
+
+}  // namespace
+
+// A connection map reaches the port it names whether the model's attributes are still as its
+// class made them or were removed, added or renamed since.
+TEST_F(ModelPack, ConnectionMapsReachTheirPortsAfterTheAttributeListChanged)
+{
+    auto* controller = JXModelController::getInstance();
+    auto target = JXNamedPortsModel::create();
+    controller->addModel(target);
+    const auto removeFlag = [](JXNamedPortsModel& model) {
+        model.removeAttribute(model.flag);
+        delete model.flag;
+        model.flag = nullptr;
+    };
+    const struct {
+        const char* change;
+        std::function<void(JXNamedPortsModel&)> apply;
+        const char* port;
+    } cases[] = {
+        {"none", [](JXNamedPortsModel&) {}, "Out"},
+        {"first attribute removed", removeFlag, "Out"},
+        {"attribute added in front", [](JXNamedPortsModel& model) { model.addAttribute(new JXAttributeInt("Count", nullptr), 0); }, "Out"},
+        {"port renamed", [](JXNamedPortsModel& model) { model.out->setName("Speed", true); }, "Speed"},
+        {"port renamed as the removed attribute",
+         [&](JXNamedPortsModel& model) {
+             removeFlag(model);
+             model.out->setName("Flag", true);
+         },
+         "Flag"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.change);
+        auto model = JXNamedPortsModel::create();
+        controller->addModel(model);
+        testCase.apply(*model);
+        msgpack::zone zone;
+        JXMessagePackMap links(zone);
+        links.putUIntArray("connectedModels", {static_cast<std::uint32_t>(target->getId())});
+        links.putStringArray("connectedAttributes", {"Load"});
+        JXMessagePackMap connections(zone);
+        connections.putUInt("id", static_cast<std::uint32_t>(model->getId()));
+        connections.putMap(testCase.port, links);
+        model->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(connections, zone)));
+        EXPECT_TRUE(model->out->isLinkedWith(target->in));
+        // A copy is read the same way.
+        std::shared_ptr<JXModel> copy = model->clone(false, false);
+        JXBaseAttribute* copiedPort = copy->getAttribute(testCase.port);
+        ASSERT_NE(copiedPort, nullptr);
+        copiedPort->disconnectAll(true);
+        copy->unpackConnections(JXMessagePackMap::fromObject(JXMessagePackMap::toObject(connections, zone)));
+        EXPECT_TRUE(copiedPort->isLinkedWith(target->in));
+    }
+}
+
+// Models of a class made one after another skip the check for a repeated name only while each new
+// attribute takes the name its class's models have at that place.
+TEST_F(ModelPack, ARepeatedAttributeNameIsRefusedWhenTheClassIsKnown)
+{
+    auto first = JXNamedPortsModel::create();
+    EXPECT_THROW(JXNamedPortsModel::create("Flag"), std::logic_error);
+    EXPECT_THROW(JXNamedPortsModel::create("Load"), std::logic_error);
+    auto wider = JXNamedPortsModel::create("Count");
+    EXPECT_EQ(wider->getAttributeAt(2)->getName(), "Count");
+    EXPECT_EQ(wider->attributeCount(), 5u);
+    auto plain = JXNamedPortsModel::create();
+    const auto stray = std::make_unique<JXAttributeInt>("Out", nullptr);
+    EXPECT_THROW(plain->addAttribute(stray.get()), std::logic_error);
+    plain->addAttribute(plain->out);
+    EXPECT_EQ(plain->attributeCount(), 4u);
+    EXPECT_EQ(plain->indexOfAttribute(plain->out), 2);
 }
