@@ -7,7 +7,6 @@
 #include <cstring>
 #include <exception>
 #include <new>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -31,9 +30,10 @@ JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector
     for (std::size_t started = 0; started < readers; ++started) {
         try {
             threads_.emplace_back(&JXArchivePrefetch::readAll, this);
-        } catch (const std::system_error&) {
-            // No thread to spare: the threads made read everything; without any, nothing is
-            // read ahead.
+        } catch (const std::exception&) {
+            // No thread or no memory to spare for one: the threads made read everything; without
+            // any, nothing is read ahead. Leaving by the exception would destroy the threads
+            // already running.
             {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 activeReaders_ -= readers - started;
