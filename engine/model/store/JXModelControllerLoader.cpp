@@ -131,6 +131,12 @@ RecordRead nextRecord(JXMessagePackReader& reader, bool complete, msgpack::objec
         }
         throw;
     }
+    if (!complete && object.type != msgpack::type::MAP) {
+        // An end (nil) or a damaged record before the rest of the file has arrived: the rest may
+        // still fail to read, which fails the load at this file as its whole read does. Judged
+        // again once the file has arrived whole.
+        return RecordRead::kMore;
+    }
     if (object.is_nil()) {
         debugLog("end");
         return RecordRead::kEnd;
