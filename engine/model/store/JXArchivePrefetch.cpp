@@ -12,9 +12,11 @@
 
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
                                      std::string_view passwordSlot, std::size_t window,
-                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs, std::size_t readers)
+                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs, std::size_t readers,
+                                     Delivery delivery)
     : archivePath_(archivePath), passwordSlot_(passwordSlot), names_(std::move(names)),
-      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs), slots_(names_.size())
+      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs),
+      delivery_(window == kUnbounded ? Delivery::kWhole : delivery), slots_(names_.size())
 {
     // A name given twice is read at its first place only: take finds that one, and handOver
     // reads a later one itself.
@@ -125,7 +127,7 @@ bool JXArchivePrefetch::claimNext(std::size_t& index)
 
 void JXArchivePrefetch::releaseGivenBack(std::unique_lock<std::mutex>& lock)
 {
-    std::vector<std::unique_ptr<unsigned char[]>> released;
+    std::vector<std::shared_ptr<unsigned char[]>> released;
     released.swap(givenBack_);
     lock.unlock();
     released.clear();
@@ -151,7 +153,7 @@ void JXArchivePrefetch::giveBack(std::unique_ptr<unsigned char[]> data)
             return;
         }
         try {
-            givenBack_.push_back(std::move(data));
+            givenBack_.emplace_back(std::move(data));
         } catch (const std::bad_alloc&) {
             return;
         }
@@ -161,6 +163,10 @@ void JXArchivePrefetch::giveBack(std::unique_ptr<unsigned char[]> data)
 
 void JXArchivePrefetch::readOne(JXArchiveReader& reader, std::size_t index)
 {
+    if (delivery_ == Delivery::kInPieces) {
+        readOneInPieces(reader, index);
+        return;
+    }
     bool wanted = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -244,8 +250,7 @@ bool JXArchivePrefetch::handOver(const std::string& name, std::unique_ptr<unsign
     const auto index = static_cast<std::size_t>(position - names_.begin());
     // The entries passed over will not be asked for: they make room for the reads after them.
     for (std::size_t passed = handedOver_; passed < index; ++passed) {
-        slots_[passed].data.reset();
-        slots_[passed].held = false;
+        dropPassedOver(passed);
     }
     handedOver_ = index;
     changed_.notify_all();
@@ -261,4 +266,174 @@ bool JXArchivePrefetch::handOver(const std::string& name, std::unique_ptr<unsign
     lock.unlock();
     changed_.notify_all();
     return found;
+}
+
+void JXArchivePrefetch::dropPassedOver(std::size_t index)
+{
+    Slot& slot = slots_[index];
+    slot.data.reset();
+    slot.pieces.reset();
+    slot.held = false;
+    slot.abandoned = true;
+}
+
+// The reading thread's side of an entry read in pieces: the buffer is the slot's and the
+// thread's (the thread writes through its own reference, so that the slot can let go of it at
+// any time), and each piece that arrives is published under the lock.
+class JXArchivePrefetch::SlotSink final : public JXArchiveReader::PieceSink {
+public:
+    SlotSink(JXArchivePrefetch& prefetch, std::size_t index) : prefetch_(prefetch), index_(index) {}
+
+    unsigned char* buffer(std::size_t size) override
+    {
+        buffer_ = std::make_shared_for_overwrite<unsigned char[]>(std::max<std::size_t>(size, 1));
+        const std::lock_guard<std::mutex> lock(prefetch_.mutex_);
+        Slot& slot = prefetch_.slots_[index_];
+        if (!slot.abandoned) {
+            slot.pieces = buffer_;
+        }
+        return buffer_.get();
+    }
+
+    bool arrived(std::size_t count) override
+    {
+        bool goOn = false;
+        {
+            const std::lock_guard<std::mutex> lock(prefetch_.mutex_);
+            Slot& slot = prefetch_.slots_[index_];
+            goOn = !prefetch_.stopping_ && !slot.abandoned;
+            if (goOn) {
+                slot.arrived = count;
+            }
+        }
+        prefetch_.changed_.notify_all();
+        return goOn;
+    }
+
+    const std::shared_ptr<unsigned char[]>& bytes() const { return buffer_; }
+
+private:
+    JXArchivePrefetch& prefetch_;
+    const std::size_t index_;
+    std::shared_ptr<unsigned char[]> buffer_;
+};
+
+void JXArchivePrefetch::readOneInPieces(JXArchiveReader& reader, std::size_t index)
+{
+    bool wanted = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        wanted = !slots_[index].abandoned;
+    }
+    SlotSink sink(*this, index);
+    std::shared_ptr<unsigned char[]> bytes;
+    std::int32_t length = 0;
+    bool read = false;
+    if (wanted) {
+        try {
+            std::unique_ptr<unsigned char[]> whole;
+            bool inPieces = false;
+            read = reader.readEntryInPieces(names_[index], whole, length, descramblePassword(passwordSlot_), sink,
+                                            inPieces);
+            bytes = inPieces ? sink.bytes() : std::shared_ptr<unsigned char[]>(std::move(whole));
+        } catch (const std::exception&) {
+            // Left to the caller's own read, also when pieces of it have arrived: it reads the
+            // same bytes, or meets the same failure.
+            read = false;
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Slot& slot = slots_[index];
+        if (read && !slot.abandoned) {
+            slot.pieces = std::move(bytes);
+            slot.length = length;
+            slot.held = true;
+        } else {
+            slot.pieces.reset();
+        }
+        slot.state = Slot::kSettled;
+    }
+    changed_.notify_all();
+}
+
+bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces)
+{
+    pieces = Pieces{};
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto from = names_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
+    const auto position = std::find(from, names_.end(), name);
+    if (position == names_.end()) {
+        return false;
+    }
+    const auto index = static_cast<std::size_t>(position - names_.begin());
+    for (std::size_t passed = handedOver_; passed < index; ++passed) {
+        dropPassedOver(passed);
+    }
+    handedOver_ = index;
+    changed_.notify_all();
+    Slot& slot = slots_[index];
+    changed_.wait(lock, [&] { return isSettled(index) || slot.arrived > 0; });
+    // From here the entry no longer counts against the window, while its thread may still be
+    // inflating it: the memory held stays that of handOver's, where the caller holds the entry.
+    handedOver_ = index + 1;
+    pieces.index = index;
+    bool found = false;
+    if (slot.held) {
+        pieces.buffer = slot.pieces;
+        pieces.length = static_cast<std::size_t>(slot.length);
+        pieces.complete = true;
+        found = true;
+    } else if (slot.state == Slot::kReading && slot.arrived > 0 && slot.pieces) {
+        pieces.buffer = slot.pieces;
+        pieces.length = slot.arrived;
+        found = true;
+    } else {
+        slot.abandoned = true;
+    }
+    lock.unlock();
+    changed_.notify_all();
+    return found;
+}
+
+bool JXArchivePrefetch::awaitPieces(Pieces& pieces)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    const Slot& slot = slots_[pieces.index];
+    changed_.wait(lock, [&] { return isSettled(pieces.index) || slot.arrived > pieces.length; });
+    if (slot.held && slot.pieces == pieces.buffer) {
+        pieces.length = static_cast<std::size_t>(slot.length);
+        pieces.complete = true;
+        return true;
+    }
+    if (slot.state == Slot::kReading && slot.arrived > pieces.length) {
+        pieces.length = slot.arrived;
+        return true;
+    }
+    return false;
+}
+
+void JXArchivePrefetch::endPieces(Pieces& pieces)
+{
+    std::shared_ptr<unsigned char[]> taken = std::move(pieces.buffer);
+    std::shared_ptr<unsigned char[]> slotBytes;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Slot& slot = slots_[pieces.index];
+        slot.abandoned = true;
+        slot.held = false;
+        slotBytes = std::move(slot.pieces);
+        // Released by a thread, as giveBack's bytes; without one, here.
+        if (!threads_.empty()) {
+            try {
+                givenBack_.reserve(givenBack_.size() + 2);
+                givenBack_.push_back(std::move(taken));
+                givenBack_.push_back(std::move(slotBytes));
+            } catch (const std::bad_alloc&) {
+                // Released here.
+            }
+        }
+    }
+    pieces = Pieces{};
+    changed_.notify_all();
 }

@@ -11,6 +11,11 @@
 // order, with only a few entries held or being read at a time so that memory stays near that of
 // one read).
 //
+// The loading steps' prefetch can also hand an entry over while it is still being inflated
+// (handOverInPieces): an AES entry's data are authenticated first, so the caller may unpack
+// the content that has arrived while the rest follows, instead of waiting for a large file's
+// whole read.
+//
 // Only bytes are read ahead. The caller still logs, unpacks and fails where it always did: it
 // takes an entry's bytes from here instead of reading them, and reads the entry itself whenever
 // the prefetch has nothing for it. A prefetch read that fails for any reason (no such entry,
@@ -34,6 +39,18 @@
 class JXArchivePrefetch {
 public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
+    // How entries are handed over: whole (handOver, take), or from their first inflated piece on
+    // (handOverInPieces, for a bounded window).
+    enum class Delivery { kWhole, kInPieces };
+
+    // An entry handed over in pieces: the first length bytes of buffer are final; complete once
+    // the entry has been read to its end.
+    struct Pieces {
+        std::shared_ptr<unsigned char[]> buffer;
+        std::size_t length = 0;
+        bool complete = false;
+        std::size_t index = 0;
+    };
 
     // Starts reading the named entries of the archive file with the password of the slot text,
     // in list order, on `readers` threads; a name given twice is read once. At most `window`
@@ -43,7 +60,8 @@ public:
     // it opened. Every thread reads the file the first one opened, or nothing.
     JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names, std::string_view passwordSlot,
                       std::size_t window = kUnbounded,
-                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt, std::size_t readers = 1);
+                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt, std::size_t readers = 1,
+                      Delivery delivery = Delivery::kWhole);
     // Stops reading ahead and waits for the threads, which end after the read they are in.
     ~JXArchivePrefetch();
 
@@ -69,6 +87,17 @@ public:
     // system.
     void giveBack(std::unique_ptr<unsigned char[]> data);
 
+    // For Delivery::kInPieces, handOver's counterpart: the entry once its first piece has
+    // arrived (or it has been read whole), with what has arrived so far. False, with pieces
+    // empty, where handOver gives false.
+    bool handOverInPieces(const std::string& name, Pieces& pieces);
+    // Waits for more of an entry handed over in pieces, or its end; false when its read failed
+    // part-way (nothing more arrives: the caller reads the entry itself).
+    bool awaitPieces(Pieces& pieces);
+    // The caller is done with an entry handed over in pieces (read to its end or not): a thread
+    // releases its buffer, and stops reading it.
+    void endPieces(Pieces& pieces);
+
 private:
     // One name of the list: not read yet, being read, or read or given up (settled).
     struct Slot {
@@ -78,7 +107,14 @@ private:
         bool held = false;
         std::unique_ptr<unsigned char[]> data;
         std::int32_t length = 0;
+        // Delivery::kInPieces: the entry's buffer (the reading thread holds it too), of which
+        // `arrived` bytes are final while it is read; once held, `length` bytes.
+        std::shared_ptr<unsigned char[]> pieces;
+        std::size_t arrived = 0;
+        // Nothing will take the entry (passed over, or its taker done): its read stops.
+        bool abandoned = false;
     };
+    class SlotSink;
 
     // One reading thread's life: opens its reader and reads the entries it claims.
     void readAll();
@@ -92,6 +128,10 @@ private:
     void releaseGivenBack(std::unique_lock<std::mutex>& lock);
     // Reads names_[index] with the thread's reader, unless it has been handed over past.
     void readOne(JXArchiveReader& reader, std::size_t index);
+    // readOne for Delivery::kInPieces.
+    void readOneInPieces(JXArchiveReader& reader, std::size_t index);
+    // An entry handed over past: its bytes go and its read stops; the lock is held.
+    void dropPassedOver(std::size_t index);
     // Whether names_[index] has been read or given up, or can no longer be (no thread left); the
     // lock is held.
     bool isSettled(std::size_t index) const;
@@ -103,6 +143,7 @@ private:
     const std::vector<std::string> names_;
     const std::size_t window_;
     const std::optional<JXArchiveReader::FileIdentity> sameFileAs_;
+    const Delivery delivery_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -116,7 +157,7 @@ private:
     // Threads that may still read (started and not ended for good).
     std::size_t activeReaders_ = 0;
     // Bytes given back, for a thread to release.
-    std::vector<std::unique_ptr<unsigned char[]>> givenBack_;
+    std::vector<std::shared_ptr<unsigned char[]>> givenBack_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <system_error>
@@ -227,6 +228,27 @@ struct JXArchiveReader::Entry {
         stream.next_in = input.data();
         stream.avail_in = static_cast<uInt>(n);
         return n > 0;
+    }
+
+    // Reads the raw data to their end at once (for an AES entry libzip then checks the
+    // authentication code), for inflating to take them from memory. Raises on error.
+    void readAllInput() {
+        std::size_t size = 0;
+        if ((stat.valid & ZIP_STAT_COMP_SIZE) != 0 && stat.comp_size < std::numeric_limits<uInt>::max()) {
+            input.resize(std::max<std::size_t>(input.size(), static_cast<std::size_t>(stat.comp_size) + 1));
+        }
+        for (;;) {
+            if (size == input.size()) {
+                if (input.size() >= std::numeric_limits<uInt>::max() / 2) raiseResult(kBadZipFile, "Unable to read the file:");
+                input.resize(input.size() * 2);
+            }
+            const std::size_t n = readRaw(input.data() + size, input.size() - size);
+            if (n == 0) break;
+            size += n;
+        }
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(size);
+        inputEnded = true;
     }
 
     // Up to capacity bytes of the entry's content; 0 at its end. Raises on error.
@@ -508,6 +530,49 @@ bool JXArchiveReader::readEntryReusingBuffer(const std::string& name, const unsi
 
 void JXArchiveReader::releaseReusedBuffer() {
     reusedBuffer_.reset();
+}
+
+bool JXArchiveReader::readEntryInPieces(const std::string& name, std::unique_ptr<unsigned char[]>& data,
+                                        std::int32_t& length, const std::string& password, PieceSink& sink,
+                                        bool& inPieces) {
+    inPieces = false;
+    data.reset();
+    length = 0;
+    if (!locateEntry(name, password)) return false;
+    const std::size_t statedSize = trustedSize(entry_->stat);
+    if (!entry_->aes || !entry_->inflating || statedSize == 0) {
+        // Read whole, from the entry just opened.
+        return readEntry(name, data, length, password);
+    }
+    try {
+        inPieces = true;
+        length = static_cast<std::int32_t>(readInPieces(statedSize, sink));
+    } catch (...) {
+        length = 0;
+        closeEntry();
+        throw;
+    }
+    return true;
+}
+
+std::size_t JXArchiveReader::readInPieces(std::size_t statedSize, PieceSink& sink) {
+    Entry& entry = *entry_;
+    entry.readAllInput();
+    unsigned char* const out = sink.buffer(statedSize);
+    std::size_t size = 0;
+    while (size < statedSize) {
+        const std::size_t n = entry.read(out + size, std::min(kPieceSize, statedSize - size));
+        if (n == 0) break;
+        size += n;
+        if (!sink.arrived(size)) throw std::runtime_error("Reading stopped");
+    }
+    if (size == statedSize) {
+        // The end is expected here; more content than the directory states does not fit.
+        unsigned char probe = 0;
+        if (entry.read(&probe, 1) != 0) throw std::length_error("An entry longer than stated");
+    }
+    closeEntry();
+    return size;
 }
 
 bool JXArchiveReader::readInto(const std::string& name, EntryBuffer& buffer, const std::string& password) {

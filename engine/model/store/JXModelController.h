@@ -92,8 +92,8 @@ public:
     // One loading step (one data file); true when loading is complete or has failed. In archive
     // mode the first step of a load starts reading the data files after the first ahead, on
     // threads of their own (JXArchivePrefetch), while the steps unpack the one before: a step
-    // takes its file's bytes from there when they were read, and reads the file itself
-    // otherwise. The read-ahead ends with the load, its failure, clear, closeDataArchive and
+    // takes its file's bytes from there when they were read, or unpacks them as they arrive
+    // while a large one is inflated, and reads the file itself otherwise. The read-ahead ends with the load, its failure, clear, closeDataArchive and
     // openDataArchive.
     bool loadNextDataFile(std::string_view passwordSlot);
     bool loadNextDataFileFromFolder();
@@ -165,6 +165,15 @@ private:
     bool loadNextFolderStep();
     // Starts reading ahead the data files that this load reads after its first, in its order.
     void startReadAhead(std::string_view passwordSlot);
+    // Unpacks the file from the read-ahead, record by record as its bytes arrive; false when the
+    // read-ahead has nothing of it.
+    bool unpackReadAheadFile(const std::string& name, int pass, std::string_view passwordSlot);
+    // Where the unpacking of one data file stands (JXModelControllerLoader.cpp).
+    struct DataFileRecords;
+    // Unpacks the file's records from where they stand, over the first length bytes of it; false
+    // when the file goes on beyond them (complete false) and its next record needs more of it.
+    bool unpackRecords(DataFileRecords& records, const unsigned char* bytes, std::size_t length, bool complete,
+                       int pass);
     // Keeps bytes openDataArchive took from the start-up prefetch for the load after it.
     void keepStartupEntry(const std::string& name, std::string_view passwordSlot,
                           std::unique_ptr<unsigned char[]>& data, std::int32_t length);

@@ -19,7 +19,6 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,29 +114,46 @@ void unpackNamingModel(const JXModel& model, std::int32_t id, const JXMessagePac
     }
 }
 
-// The next map of a data file; none at its end, which a truncated or damaged record also makes
-// (the maps read so far stay applied).
-std::optional<msgpack::object> nextRecord(JXMessagePackReader& reader)
+enum class RecordRead { kRecord, kEnd, kMore };
+
+// The next map of a data file into object; kEnd at its end, which a truncated or damaged record
+// also makes (the maps read so far stay applied). Over the first bytes of a file whose rest is
+// still arriving (complete false), a record that fails to parse is read again once more bytes
+// have arrived (kMore): cut short, or claiming more than the bytes so far hold, it may be whole
+// by then. A record that parses from the first bytes parses the same from the whole file.
+RecordRead nextRecord(JXMessagePackReader& reader, bool complete, msgpack::object& object)
 {
-    msgpack::object object;
     try {
         object = reader.next();
+    } catch (const msgpack::unpack_error&) {
+        if (!complete) {
+            return RecordRead::kMore;
+        }
+        throw;
+    }
+    if (object.is_nil()) {
+        debugLog("end");
+        return RecordRead::kEnd;
+    }
+    if (object.type != msgpack::type::MAP) {
+        throw std::runtime_error("a record that is not a map");
+    }
+    return RecordRead::kRecord;
+}
+
+// nextRecord over the whole file.
+RecordRead nextRecord(JXMessagePackReader& reader, msgpack::object& object)
+{
+    try {
+        return nextRecord(reader, true, object);
     } catch (const msgpack::depth_size_overflow&) {
         // A complete object may follow: this is damaged data, not the end of the file.
         throw std::runtime_error("an object nested deeper than " + std::to_string(JXMessagePackReader::kMaxDepth) +
                                  " levels");
     } catch (const msgpack::unpack_error&) {
         debugLog("end");
-        return std::nullopt;
+        return RecordRead::kEnd;
     }
-    if (object.is_nil()) {
-        debugLog("end");
-        return std::nullopt;
-    }
-    if (object.type != msgpack::type::MAP) {
-        throw std::runtime_error("a record that is not a map");
-    }
-    return object;
 }
 
 // The record's "Class Name" into className (whose buffer serves one record after another); false
@@ -195,6 +211,18 @@ std::vector<std::string> loadOrder(const std::vector<std::string>& walk)
 }
 
 }  // namespace
+
+struct JXModelController::DataFileRecords {
+    // Where the next record starts.
+    std::size_t offset = 0;
+    // One zone for the whole file, emptied before each map: the previous map's objects are
+    // released before the next one is read, while the zone's first chunk is kept rather than
+    // allocated and freed again for every map.
+    msgpack::zone zone{kZoneChunkSize};
+    // Refilled for each map, keeping one buffer of entries for the whole file.
+    JXMessagePackMap map;
+    std::string className;
+};
 
 void JXModelController::failLoading(const char* what)
 {
@@ -374,7 +402,7 @@ void JXModelController::startReadAhead(std::string_view passwordSlot)
         }
         m_readAhead = std::make_unique<JXArchivePrefetch>(m_archivePath, std::move(order), passwordSlot,
                                                           kReadAheadWindow, m_archiveReader->fileIdentity(),
-                                                          kReadAheadThreads);
+                                                          kReadAheadThreads, JXArchivePrefetch::Delivery::kInPieces);
     } catch (const std::exception&) {
         // Without memory to spare the load reads every file itself.
     }
@@ -434,19 +462,63 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
         fromStartupPrefetch = true;
     } else if (takeStartupEntry(name, passwordSlot, prefetched, length)) {
         bytes = prefetched.get();
-    } else if (m_readAhead && m_readAhead->isFor(m_archivePath, passwordSlot) &&
-               m_readAhead->handOver(name, prefetched, length)) {
-        bytes = prefetched.get();
+    } else if (unpackReadAheadFile(name, pass, passwordSlot)) {
+        return kLoadRead;
     } else if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
         return kLoadMissing;
     }
     unpackNamingFile(name, [&] { unpackDataFile(bytes, static_cast<std::size_t>(length), pass); });
     if (fromStartupPrefetch) {
         keepStartupEntry(name, passwordSlot, prefetched, length);
-    } else if (m_readAhead && prefetched) {
-        m_readAhead->giveBack(std::move(prefetched));
     }
     return kLoadRead;
+}
+
+bool JXModelController::unpackReadAheadFile(const std::string& name, int pass, std::string_view passwordSlot)
+{
+    JXArchivePrefetch* const readAhead = m_readAhead.get();
+    JXArchivePrefetch::Pieces pieces;
+    if (!readAhead || !readAhead->isFor(m_archivePath, passwordSlot) || !readAhead->handOverInPieces(name, pieces)) {
+        return false;
+    }
+    // The read-ahead lets go of the file however its unpacking ends, unless it has ended first.
+    struct EndPieces {
+        JXModelController& store;
+        JXArchivePrefetch* readAhead;
+        JXArchivePrefetch::Pieces& pieces;
+        ~EndPieces()
+        {
+            if (store.m_readAhead.get() == readAhead) {
+                readAhead->endPieces(pieces);
+            }
+        }
+    } endPieces{*this, readAhead, pieces};
+
+    DataFileRecords records;
+    const unsigned char* bytes = pieces.buffer.get();
+    std::size_t length = pieces.length;
+    bool complete = pieces.complete;
+    for (;;) {
+        bool whole = true;
+        unpackNamingFile(name, [&] { whole = unpackRecords(records, bytes, length, complete, pass); });
+        if (whole) {
+            return true;
+        }
+        if (m_readAhead.get() == readAhead && readAhead->awaitPieces(pieces)) {
+            bytes = pieces.buffer.get();
+            length = pieces.length;
+            complete = pieces.complete;
+            continue;
+        }
+        // The read-ahead failed part-way (or has ended): the step reads the file itself and goes
+        // on from the same record, or meets the failure as its own read always did.
+        std::int32_t ownLength = 0;
+        if (!m_archiveReader->readEntryReusingBuffer(name, bytes, ownLength, descramblePassword(passwordSlot))) {
+            return true;
+        }
+        length = static_cast<std::size_t>(ownLength);
+        complete = true;
+    }
 }
 
 void JXModelController::keepStartupEntry(const std::string& name, std::string_view passwordSlot,
@@ -504,29 +576,37 @@ JXModelController::LoadResult JXModelController::loadDataFile(const std::string&
     return kLoadRead;
 }
 
+
 void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t length, int pass)
 {
     if (!bytes || length == 0) {
         return;
     }
+    DataFileRecords records;
+    unpackRecords(records, bytes, length, true, pass);
+}
+
+bool JXModelController::unpackRecords(DataFileRecords& records, const unsigned char* bytes, std::size_t length,
+                                      bool complete, int pass)
+{
     const char* const data = reinterpret_cast<const char*>(bytes);
-    std::size_t offset = 0;
-    // One zone for the whole file, emptied before each map: the previous map's objects are
-    // released before the next one is read, while the zone's first chunk is kept rather than
-    // allocated and freed again for every map.
-    msgpack::zone zone(kZoneChunkSize);
-    // Refilled for each map, keeping one buffer of entries for the whole file.
-    JXMessagePackMap map;
-    std::string className;
+    std::size_t& offset = records.offset;
+    msgpack::zone& zone = records.zone;
+    JXMessagePackMap& map = records.map;
+    std::string& className = records.className;
     while (offset < length) {
         zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);
-        const std::optional<msgpack::object> record = nextRecord(reader);
-        if (!record) {
-            return;
+        msgpack::object record;
+        const RecordRead read = complete ? nextRecord(reader, record) : nextRecord(reader, false, record);
+        if (read == RecordRead::kMore) {
+            return false;
+        }
+        if (read == RecordRead::kEnd) {
+            return true;
         }
         offset += reader.getOffset();
-        JXMessagePackMap::readInto(*record, map);
+        JXMessagePackMap::readInto(record, map);
 
         std::uint32_t id = 0;
         if (!map.getUInt(jxkeys::kId, id)) {
@@ -551,4 +631,5 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         unpackNamingModel(*model, modelId, map, pass, [&] { model->unpack(map); });
         addModel(model);
     }
+    return complete;
 }

@@ -863,6 +863,82 @@ TEST_F(GameDataLoaderTest, ADamagedFileFailsTheLoadAtThatFileWithOrWithoutReadAh
     }
 }
 
+// A large file is handed over by the read-ahead in pieces while it is inflated, and unpacked as
+// they arrive; records cut at a piece's end are read again once the rest has arrived. When the
+// read-ahead's read fails part-way (here: the directory states less than the entry holds, so the
+// content overflows the buffer it was given), the step reads the file itself and goes on from
+// the record it had reached. Either way the load logs and builds exactly what it does without
+// read-ahead.
+TEST_F(GameDataLoaderTest, AFileHandedOverInPiecesLoadsAsOneReadWhole)
+{
+    nlohmann::json models = nlohmann::json::array();
+    models.push_back({{"class", "JXModelGeneralSettings"}, {"id", 1}});
+    // Texts of different lengths, so that records end at every offset of a piece.
+    const std::string filler(1300, 'x');
+    for (int i = 0; i < 1500; ++i) {
+        models.push_back({{"class", "JXModelSprite"},
+                          {"id", 10 + i},
+                          {"attributes", {{"Name", filler.substr(0, 700 + i % 600)}, {"Image Hash", std::to_string(i)}}}});
+    }
+    const JXPackedGame game = packGame({{"models", models}}, root_);
+    const std::string spriteFile = "JXModelSprite.0.attributes.pack";
+    const auto sprites = std::find_if(game.dataFiles.begin(), game.dataFiles.end(),
+                                      [&](const auto& file) { return file.first == spriteFile; });
+    ASSERT_NE(sprites, game.dataFiles.end());
+    ASSERT_GT(sprites->second.size(), 3 * JXArchiveReader::kPieceSize);
+    writePackedGame(game, root_, kPassword);
+    const fs::path archivePath = root_ / "data" / "data.pkg";
+    const std::string intact = readArchive(archivePath);
+
+    // The archive with the directory's uncompressed size of the sprite file lowered to stated.
+    auto understating = [&](std::uint32_t stated) {
+        std::string archive = intact;
+        const std::string signature("PK\x01\x02", 4);
+        for (std::size_t at = archive.find(signature); at != std::string::npos; at = archive.find(signature, at + 4)) {
+            std::uint16_t nameLength = 0;
+            std::memcpy(&nameLength, archive.data() + at + 28, sizeof nameLength);
+            if (archive.compare(at + 46, nameLength, spriteFile) == 0) {
+                std::memcpy(archive.data() + at + 24, &stated, sizeof stated);
+                return archive;
+            }
+        }
+        ADD_FAILURE() << "no entry " << spriteFile;
+        return archive;
+    };
+    struct Case {
+        const char* what;
+        std::string archive;
+    };
+    const Case cases[] = {
+        {"intact", intact},
+        {"overflowing its first piece", understating(1000)},
+        {"overflowing after several pieces", understating(static_cast<std::uint32_t>(2 * JXArchiveReader::kPieceSize + 777))},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        writeBytes(archivePath, test.archive);
+        struct Outcome {
+            std::vector<std::string> lines;
+            std::string failure;
+            std::size_t models = 0;
+        };
+        auto load = [&](bool readAhead) {
+            const ReadAheadSwitch readAheadSwitch(readAhead);
+            LogCapture log;
+            EXPECT_LT(loadAfresh(kPassword), kMaxSteps);
+            return Outcome{log.lines(), store()->getLoadFailure(), store()->getModelCount()};
+        };
+        const Outcome direct = load(false);
+        const Outcome ahead = load(true);
+        EXPECT_EQ(direct.failure, "");
+        EXPECT_EQ(direct.models, 1501u);
+        EXPECT_EQ(ahead.lines, direct.lines);
+        EXPECT_EQ(ahead.failure, direct.failure);
+        EXPECT_EQ(ahead.models, direct.models);
+        expectRoundTrip(game);
+    }
+}
+
 // The load after an opening that took its files from the start-up prefetch takes those files'
 // bytes from there too instead of reading them again: the same lines, models and no failure as a
 // load without the prefetch, and (shown by damaging one of those files in the archive, in place,
