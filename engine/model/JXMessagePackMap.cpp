@@ -53,6 +53,7 @@ void JXMessagePackMap::set(int32_t id, const msgpack::object& value) {
         it->second = value;
     } else {
         entries_.emplace(it, id, value);
+        present_ |= presenceBit(id);
     }
 }
 
@@ -130,8 +131,10 @@ void JXMessagePackMap::putObject(std::string_view key, const msgpack::object& va
 }
 
 const msgpack::object* JXMessagePackMap::findObjectById(int32_t id) const {
-    // A stored key 4294967295 becomes id -1: never let an unknown name reach it.
-    if (id == -1 || entries_.empty()) {
+    // A stored key 4294967295 becomes id -1: never let an unknown name reach it. A key the map
+    // does not hold (a curve or an empty flag most attributes leave out) is usually turned away
+    // by the presence bits alone.
+    if (id == -1 || (present_ & presenceBit(id)) == 0) {
         return nullptr;
     }
     const Entries::value_type* const entries = entries_.data();
@@ -143,6 +146,9 @@ const msgpack::object* JXMessagePackMap::findObjectById(int32_t id) const {
     uint8_t& hint = lastPosition[static_cast<uint32_t>(id) & 255u];
     if (hint < size && entries[hint].first == id) {
         return &entries[hint].second;
+    }
+    if (size == 0) {
+        return nullptr;
     }
     // A lower bound whose steps select without branching: which half holds the id changes from
     // one read to the next, and mispredicted branches would cost more than the comparisons.
@@ -349,28 +355,36 @@ void JXMessagePackMap::readInto(const msgpack::object& object, JXMessagePackMap&
     if (object.type != msgpack::type::MAP) {
         throw msgpack::type_error();
     }
-    // Every key is checked before out changes, so that a type error leaves it as it was. The same
-    // pass notes whether the ids ascend without repeats, as stored maps have them.
-    const msgpack::object_kv* const pairs = object.via.map.ptr;
-    const auto idAt = [pairs](uint32_t i) { return static_cast<int32_t>(static_cast<uint32_t>(pairs[i].key.via.u64)); };
-    bool ascending = true;
-    for (uint32_t i = 0; i < object.via.map.size; ++i) {
-        if (pairs[i].key.type != msgpack::type::POSITIVE_INTEGER || pairs[i].key.via.u64 > UINT32_MAX) {
-            throw msgpack::type_error();
-        }
-        if (i > 0 && idAt(i) <= idAt(i - 1)) {
-            ascending = false;
-        }
-    }
     // Refilled in place: a reader that reads one sub-map after another into the same map keeps
-    // one buffer instead of allocating one per sub-map.
+    // one buffer instead of allocating one per sub-map. One pass checks every key, copies the
+    // entries and notes whether the ids ascend without repeats, as stored maps have them.
+    const msgpack::object_kv* const pairs = object.via.map.ptr;
+    const uint32_t size = object.via.map.size;
     out.zone_ = nullptr;
     Entries& entries = out.entries_;
-    entries.clear();
-    entries.reserve(object.via.map.size);
-    for (uint32_t i = 0; i < object.via.map.size; ++i) {
-        entries.emplace_back(idAt(i), pairs[i].val);
+    entries.resize(size);
+    Entries::value_type* const filled = entries.data();
+    bool keysValid = true;
+    bool ascending = true;
+    uint64_t present = 0;
+    // Below every id but INT32_MIN, which then merely takes the sorting path.
+    int32_t previous = std::numeric_limits<int32_t>::min();
+    for (uint32_t i = 0; i < size; ++i) {
+        const msgpack::object& key = pairs[i].key;
+        keysValid &= key.type == msgpack::type::POSITIVE_INTEGER && key.via.u64 <= UINT32_MAX;
+        const int32_t id = static_cast<int32_t>(static_cast<uint32_t>(key.via.u64));
+        ascending &= id > previous;
+        previous = id;
+        present |= presenceBit(id);
+        filled[i].first = id;
+        filled[i].second = pairs[i].val;
     }
+    if (!keysValid) {
+        entries.clear();
+        out.present_ = 0;
+        throw msgpack::type_error();
+    }
+    out.present_ = present;
     if (ascending) {
         return;
     }

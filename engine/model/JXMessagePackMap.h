@@ -111,7 +111,7 @@ public:
     // A reading map over a map object; the type error unless every key is a positive integer
     // below 2^32 (taken as the 32-bit pattern of the key id).
     static JXMessagePackMap fromObject(const msgpack::object& object);
-    // The same into an existing map, whose buffer is reused; out is unchanged on a type error.
+    // The same into an existing map, whose buffer is reused; out is left empty on a type error.
     static void readInto(const msgpack::object& object, JXMessagePackMap& out);
 
     // The process-wide, ordered set of key names filled by collectKeys (kept for tools).
@@ -130,6 +130,10 @@ private:
     // Inserts or replaces the entry under id, keeping the order.
     void set(int32_t id, const msgpack::object& value);
 
+    // Bit (id mod 64) of every id held: a key whose bit is clear is not in the map.
+    static uint64_t presenceBit(int32_t id) { return uint64_t{1} << (static_cast<uint32_t>(id) & 63u); }
+
     Entries entries_;
+    uint64_t present_ = 0;
     msgpack::zone* zone_ = nullptr;
 };

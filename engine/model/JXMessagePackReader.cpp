@@ -4,12 +4,27 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 JXMessagePackReader::JXMessagePackReader(const char* data, size_t size, msgpack::zone& zone)
     : data_(data), size_(size), zone_(zone) {
     assert(data != nullptr || size == 0);
 }
+
+namespace {
+
+// Long texts and byte arrays point into the buffer instead of being copied into the zone: the
+// buffer outlives the objects read (see the header), and a data file's long texts (names, hashes,
+// scripts) are most of its bytes. Short ones are copied: that costs little and keeps them beside
+// the other objects of their record.
+constexpr std::size_t kReferencedFrom = 64;
+
+bool referenceLongBytes(msgpack::type::object_type type, std::size_t size, void*) {
+    return size >= kReferencedFrom && (type == msgpack::type::STR || type == msgpack::type::BIN);
+}
+
+}  // namespace
 
 msgpack::object JXMessagePackReader::next() {
     assert(!atEnd());
@@ -18,5 +33,5 @@ msgpack::object JXMessagePackReader::next() {
     const size_t rest = std::min<size_t>(size_ - offset_, UINT32_MAX);
     const msgpack::unpack_limit limit(rest, rest / 2, rest, rest, rest, kMaxDepth);
     bool referenced = false;
-    return msgpack::unpack(zone_, data_, size_, offset_, referenced, nullptr, nullptr, limit);
+    return msgpack::unpack(zone_, data_, size_, offset_, referenced, referenceLongBytes, nullptr, limit);
 }

@@ -16,7 +16,8 @@ public:
     // nested records against hostile input; deeper input raises msgpack::depth_size_overflow.
     static constexpr size_t kMaxDepth = 4096;
 
-    // Neither the buffer nor the zone is owned; both must outlive the objects read.
+    // Neither the buffer nor the zone is owned; both must outlive the objects read (long texts and
+    // byte arrays point into the buffer, everything else lives in the zone).
     JXMessagePackReader(const char* data, size_t size, msgpack::zone& zone);
 
     bool atEnd() const { return offset_ >= size_; }

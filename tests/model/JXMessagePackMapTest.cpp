@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -392,4 +393,65 @@ TEST_F(MessagePackMap, KeyIdsInAnyOrderReadAsAscendingWithTheLastValueOfARepeat)
             EXPECT_EQ(read, c.expected);
         }
     }
+}
+
+// A read finds exactly the ids a map holds, whatever ids the same map held before it was refilled:
+// ids that share their low bits, ids past 63 and ids of keys above 2^31 included.
+TEST_F(MessagePackMap, ReadsFindExactlyTheIdsARefilledMapHolds) {
+    const auto mapObject = [](std::vector<msgpack::object_kv>& kv, const std::vector<uint32_t>& keys) {
+        kv.clear();
+        for (uint32_t key : keys) {
+            kv.push_back({msgpack::object(key), msgpack::object(static_cast<int>(key % 1000))});
+        }
+        msgpack::object object;
+        object.type = msgpack::type::MAP;
+        object.via.map = {static_cast<uint32_t>(kv.size()), kv.data()};
+        return object;
+    };
+    const std::vector<std::vector<uint32_t>> contents = {
+        {1, 2, 3, 4, 5, 6, 7, 8},
+        {5, 69, 133},
+        {133, 70, 4294967294u, 64},
+        {63, 127, 191, 63},
+        {200},
+        {},
+    };
+    std::vector<int32_t> probes;
+    for (int32_t id = -3; id < 260; ++id) {
+        probes.push_back(id);
+    }
+    JXMessagePackMap refilled;
+    std::vector<msgpack::object_kv> kv;
+    for (const auto& keys : contents) {
+        SCOPED_TRACE(::testing::PrintToString(keys));
+        JXMessagePackMap::readInto(mapObject(kv, keys), refilled);
+        for (int32_t id : probes) {
+            const bool held = std::find(keys.begin(), keys.end(), static_cast<uint32_t>(id)) != keys.end();
+            int32_t value = -1;
+            EXPECT_EQ(refilled.getIntById(id, value), held) << id;
+            if (held) {
+                EXPECT_EQ(value, static_cast<int32_t>(static_cast<uint32_t>(id) % 1000)) << id;
+            }
+        }
+    }
+
+    // A bad key leaves the map holding nothing.
+    JXMessagePackMap::readInto(mapObject(kv, {5, 69}), refilled);
+    kv.push_back({msgpack::object(true), msgpack::object(1)});
+    msgpack::object bad;
+    bad.type = msgpack::type::MAP;
+    bad.via.map = {static_cast<uint32_t>(kv.size()), kv.data()};
+    EXPECT_THROW(JXMessagePackMap::readInto(bad, refilled), msgpack::type_error);
+    EXPECT_TRUE(refilled.isEmpty());
+    int32_t value = 0;
+    EXPECT_FALSE(refilled.getIntById(5, value));
+
+    // Puts make their ids found as well ("stops" is id 15, "value" id 0).
+    JXMessagePackMap packed(zone);
+    packed.putInt("stops", 15);
+    packed.putInt("value", 1);
+    EXPECT_TRUE(packed.getIntById(15, value));
+    EXPECT_TRUE(packed.getIntById(0, value));
+    EXPECT_FALSE(packed.getIntById(79, value));
+    EXPECT_FALSE(packed.getIntById(64, value));
 }
