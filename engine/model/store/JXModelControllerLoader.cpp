@@ -253,10 +253,18 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
 {
     m_loadFailed.store(false, std::memory_order_release);
     m_loadFailure.clear();
-    // The prefetch serves this start-up stage only, however it ends.
+    // The prefetch serves this start-up stage only, however it ends; the bytes this stage took
+    // from it are kept here for the load, so it lets go of its own.
     struct ForgetPrefetch {
         JXArchivePrefetch*& prefetch;
-        ~ForgetPrefetch() { prefetch = nullptr; }
+        JXArchivePrefetch* const given = prefetch;
+        ~ForgetPrefetch()
+        {
+            if (given) {
+                given->dropAll();
+            }
+            prefetch = nullptr;
+        }
     } forgetPrefetch{m_archivePrefetch};
     m_readAhead.reset();
     forgetStartupEntries();

@@ -865,6 +865,28 @@ TEST_F(GameDataLoaderTest, ADamagedFileFailsTheLoadAtThatFileWithOrWithoutReadAh
     }
 }
 
+// The start-up prefetch holds no bytes once the archive has been opened: the store keeps what it
+// took for the load, and the prefetch, which the entry point keeps until the end, must not hold a
+// second copy all that time.
+TEST_F(GameDataLoaderTest, TheStartUpPrefetchLetsGoOfItsBytesAtTheOpening)
+{
+    writePackedGame(packGameFile(fixturePath("loader_game.json")), root_, kPassword);
+    JXArchivePrefetch prefetch(fw::FileUtils::getInstance()->fullPathForFilename("data/data.pkg"),
+                               JXModelController::startupArchiveEntries(), slot());
+    std::unique_ptr<unsigned char[]> bytes;
+    std::int32_t length = 0;
+    ASSERT_TRUE(prefetch.take("Keys.pack", bytes, length));
+    store()->useArchivePrefetch(&prefetch);
+    open();
+    EXPECT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    for (const std::string& name : JXModelController::startupArchiveEntries()) {
+        EXPECT_FALSE(prefetch.take(name, bytes, length)) << name;
+    }
+    store()->clear();
+    EXPECT_LT(runSteps(), kMaxSteps);
+    EXPECT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+}
+
 // A large file is handed over by the read-ahead in pieces while it is inflated, and unpacked as
 // they arrive; records cut at a piece's end are read again once the rest has arrived. When the
 // read-ahead's read fails part-way (here: the directory states less than the entry holds, so the
