@@ -508,13 +508,35 @@ bool JXModelController::unpackReadAheadFile(const std::string& name, int pass, s
         }
     } endPieces{*this, readAhead, pieces};
 
+    // Waits for the rest of the file; when the read-ahead's read fails part-way, the step's own
+    // read raises that read's error.
+    auto awaitWholeFile = [&] {
+        while (m_readAhead.get() == readAhead && readAhead->awaitPieces(pieces)) {
+            if (pieces.complete) {
+                return;
+            }
+        }
+        const unsigned char* ownBytes = nullptr;
+        std::int32_t ownLength = 0;
+        m_archiveReader->readEntryReusingBuffer(name, ownBytes, ownLength, descramblePassword(passwordSlot));
+    };
+
     DataFileRecords records;
     const unsigned char* bytes = pieces.buffer.get();
     std::size_t length = pieces.length;
     bool complete = pieces.complete;
     for (;;) {
         bool whole = true;
-        unpackNamingFile(name, [&] { whole = unpackRecords(records, bytes, length, complete, pass); });
+        try {
+            unpackNamingFile(name, [&] { whole = unpackRecords(records, bytes, length, complete, pass); });
+        } catch (const std::exception&) {
+            // A damaged record before the file has arrived whole: the rest may still fail to read,
+            // and then the load fails at this file with the read's error, as its whole read does.
+            if (!complete) {
+                awaitWholeFile();
+            }
+            throw;
+        }
         if (whole) {
             return true;
         }

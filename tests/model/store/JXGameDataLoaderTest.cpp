@@ -1026,9 +1026,9 @@ std::string deflatedThenBroken(const std::string& content)
 
 }  // namespace
 
-// A file whose records end early in its content (a nil, or an object that is not a map), while the
-// rest of its data cannot be inflated, fails the load at that file with the read's error, as its
-// whole read does, also when the read-ahead hands the part before the end over first.
+// A file whose records end early in its content (a nil, or a damaged record), while the rest of
+// its data cannot be inflated, fails the load at that file with the read's error, as its whole
+// read does, also when the read-ahead hands the part before the end over first.
 // (Authenticated data, as a faulty writer could make them.)
 TEST_F(GameDataLoaderTest, AFileThatFailsToInflateAfterItsEndFailsTheLoadWithOrWithoutReadAhead)
 {
@@ -1044,8 +1044,10 @@ TEST_F(GameDataLoaderTest, AFileThatFailsToInflateAfterItsEndFailsTheLoadWithOrW
     ASSERT_NE(sprites, game.dataFiles.end());
     const fs::path archivePath = root_ / "data" / "data.pkg";
 
-    for (const char end : {'\xc0', '\x2a'}) {
-        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(end)));
+    // A nil, an object that is not a map, a map with a key that is not an integer.
+    const std::string ends[] = {std::string("\xc0"), std::string("\x2a"), std::string("\x81\xc3\x01")};
+    for (const std::string& end : ends) {
+        SCOPED_TRACE(::testing::PrintToString(end));
         writePackedGame(game, root_, kPassword);
         // The records, the end, then many pieces of text that is never parsed: the first piece
         // holds the end, the inflating fails long after it has been handed over.
