@@ -311,7 +311,7 @@ void JXPScreenUi::setLoadingScreen(bool loading)
     if (!loading) {
         return;
     }
-    fw::Sprite* splash = fw::Sprite::create("Default.png");
+    fw::Sprite* splash = fw::Sprite::create(kSplashImage);
     if (!splash) {
         return;
     }

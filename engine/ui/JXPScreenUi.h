@@ -30,6 +30,8 @@ class JXPScreenUi : public JXPScreen, public JXJsObject {
 public:
     // The camera flag and mask of the UI camera (the framework's second user camera).
     static constexpr unsigned short kUiCameraMask = 4;
+    // The picture the loading screen shows, found through the file search paths.
+    static constexpr const char* kSplashImage = "Default.png";
 
     // Not initialised; the model may be empty (init then takes the navigator's current key's).
     explicit JXPScreenUi(const std::shared_ptr<JXBaseModelScreen>& model);

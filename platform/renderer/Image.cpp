@@ -37,21 +37,27 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-bool Image::initWithImageFile(const std::string& path) {
+bool Image::initWithImageFile(const std::string& path) { return loadFile(path, true); }
+
+bool Image::initWithImageFileQuietly(const std::string& path) { return loadFile(path, false); }
+
+bool Image::loadFile(const std::string& path, bool logFailures) {
     const Data data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.isNull()) {
-        imageLogLine("cannot open image file: " + path);
+        if (logFailures) imageLogLine("cannot open image file: " + path);
         return false;
     }
     _filePath = path;
-    if (!initWithImageData(data.getBytes(), static_cast<size_t>(data.getSize()))) {
-        imageLogLine("cannot decode image file: " + path);
+    if (!decode(data.getBytes(), static_cast<size_t>(data.getSize()), logFailures)) {
+        if (logFailures) imageLogLine("cannot decode image file: " + path);
         return false;
     }
     return true;
 }
 
-bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
+bool Image::initWithImageData(const unsigned char* data, size_t dataLen) { return decode(data, dataLen, true); }
+
+bool Image::decode(const unsigned char* data, size_t dataLen, bool logFailures) {
     if (!data || dataLen == 0 || dataLen > static_cast<size_t>(INT32_MAX)) return false;
     Format format = Format::UNKNOWN;
     if (isPng(data, dataLen)) {
@@ -65,8 +71,10 @@ bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
     // The header's size is checked before decoding: a damaged header can ask for gigabytes.
     if (!stbi_info_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels)) return false;
     if (w > kMaxImageSide || h > kMaxImageSide) {
-        imageLogLine("image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: larger than " +
-                std::to_string(kMaxImageSide) + " on a side");
+        if (logFailures) {
+            imageLogLine("image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: larger than " +
+                         std::to_string(kMaxImageSide) + " on a side");
+        }
         return false;
     }
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels, 4);

@@ -19,6 +19,9 @@ public:
     // Found through the FileUtils search paths. False (and a log line) when the file is missing or
     // not a readable image.
     bool initWithImageFile(const std::string& path);
+    // The same without any log line: for a decode ahead of time, whose failure the load that
+    // follows meets (and logs) again.
+    bool initWithImageFileQuietly(const std::string& path);
     bool initWithImageData(const unsigned char* data, size_t dataLen);
     // RGBA with 8 bits per component: dataLen must be at least width x height x 4.
     bool initWithRawData(const unsigned char* data, size_t dataLen, int width, int height, int bitsPerComponent,
@@ -36,6 +39,9 @@ public:
     bool saveToFile(const std::string& path, bool isToRGB = false) const;
 
 private:
+    bool loadFile(const std::string& path, bool logFailures);
+    bool decode(const unsigned char* data, size_t dataLen, bool logFailures);
+
     std::vector<unsigned char> _data;
     int _width = 0;
     int _height = 0;

@@ -3,6 +3,7 @@
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 #include "renderer/Image.h"
+#include "renderer/ImagePrefetch.h"
 
 namespace fw {
 
@@ -31,6 +32,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string key = keyFor(path);
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
+    if (const std::unique_ptr<Image> decoded = ImagePrefetch::takeInstalled(key)) return addImage(decoded.get(), key);
     Image image;
     if (!image.initWithImageFile(key)) {
         outputDebugLine(("[TextureCache] cannot load texture: " + path).c_str());

@@ -7,6 +7,7 @@
 #include "JXPAppDelegate.h"
 #include "JXPSettingsController.h"
 #include "JXPasswordSlot.h"
+#include "JXPScreenUi.h"
 #include "JXPUiScreenStack.h"
 #include "JXServices.h"
 #include "app/Director.h"
@@ -16,6 +17,7 @@
 #include "gl/WindowDriver.h"
 #include "os/Steam.h"
 #include "os/WindowsStandIns.h"
+#include "renderer/ImagePrefetch.h"
 
 #include <atomic>
 #include <csignal>
@@ -153,6 +155,10 @@ int runPlayer(const JXPPlayerRunOptions& options)
 
     debugLog("Steam initialized: %d", fw::steam::init() ? 1 : 0);
 
+    // The loading screen's picture is decoded now, while the driver still loads on the warm-up
+    // thread (the view would only wait for it), so that only its upload is left once the view's
+    // context exists.
+    const fw::ImagePrefetch splashPrefetch({JXPScreenUi::kSplashImage});
     fw::GLView* view = createGameWindow();
     if (!view) {
         return 1;

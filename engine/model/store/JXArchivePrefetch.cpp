@@ -109,7 +109,7 @@ bool JXArchivePrefetch::claimNext(std::size_t& index)
             slots_[nextToClaim_].state = Slot::kSettled;
             ++nextToClaim_;
         }
-        if (stopping_ || nextToClaim_ == slots_.size()) {
+        if (stopping_ || dropped_ || nextToClaim_ == slots_.size()) {
             return false;
         }
         if (!givenBack_.empty()) {
@@ -186,7 +186,7 @@ void JXArchivePrefetch::readOne(JXArchiveReader& reader, std::size_t index)
         const std::lock_guard<std::mutex> lock(mutex_);
         Slot& slot = slots_[index];
         // An entry handed over past while it was read is not kept: nothing would take it.
-        if (read && index >= handedOver_) {
+        if (read && index >= handedOver_ && !dropped_) {
             slot.data = std::move(data);
             slot.length = length;
             slot.held = true;
@@ -301,7 +301,7 @@ public:
         {
             const std::lock_guard<std::mutex> lock(prefetch_.mutex_);
             Slot& slot = prefetch_.slots_[index_];
-            goOn = !prefetch_.stopping_ && !slot.abandoned;
+            goOn = !prefetch_.stopping_ && !prefetch_.dropped_ && !slot.abandoned;
             if (goOn) {
                 slot.arrived = count;
             }
@@ -345,7 +345,7 @@ void JXArchivePrefetch::readOneInPieces(JXArchiveReader& reader, std::size_t ind
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         Slot& slot = slots_[index];
-        if (read && !slot.abandoned) {
+        if (read && !slot.abandoned && !dropped_) {
             slot.pieces = std::move(bytes);
             slot.length = length;
             slot.held = true;
@@ -435,5 +435,19 @@ void JXArchivePrefetch::endPieces(Pieces& pieces)
         }
     }
     pieces = Pieces{};
+    changed_.notify_all();
+}
+
+void JXArchivePrefetch::dropAll()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        dropped_ = true;
+        for (Slot& slot : slots_) {
+            slot.data.reset();
+            slot.pieces.reset();
+            slot.held = false;
+        }
+    }
     changed_.notify_all();
 }

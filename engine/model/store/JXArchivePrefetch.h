@@ -87,6 +87,11 @@ public:
     // system.
     void giveBack(std::unique_ptr<unsigned char[]> data);
 
+    // Drops every entry held and reads no more (a read in flight ends and is not kept): take and
+    // handOver give false from then on. For a caller done with the entries while the prefetch
+    // itself lives on; it does not wait for the threads.
+    void dropAll();
+
     // For Delivery::kInPieces, handOver's counterpart: the entry once its first piece has
     // arrived (or it has been read whole), with what has arrived so far. False, with pieces
     // empty, where handOver gives false.
@@ -159,5 +164,7 @@ private:
     // Bytes given back, for a thread to release.
     std::vector<std::shared_ptr<unsigned char[]>> givenBack_;
     bool stopping_ = false;
+    // dropAll has run: nothing more is read or kept.
+    bool dropped_ = false;
     std::vector<std::thread> threads_;
 };

@@ -87,7 +87,8 @@ public:
     // Entries of the archive read ahead (JXArchivePrefetch, kept alive by the caller): the next
     // openDataArchive takes the bytes of its reads from them when they are of the same archive
     // file and slot text, and then forgets them; the load after it takes those files' bytes
-    // from what openDataArchive took.
+    // from what openDataArchive took. openDataArchive has the prefetch drop its own bytes as it
+    // forgets it (JXArchivePrefetch::dropAll).
     void useArchivePrefetch(JXArchivePrefetch* prefetch) { m_archivePrefetch = prefetch; }
     // One loading step (one data file); true when loading is complete or has failed. In archive
     // mode the first step of a load starts reading the data files after the first ahead, on

@@ -131,6 +131,12 @@ RecordRead nextRecord(JXMessagePackReader& reader, bool complete, msgpack::objec
         }
         throw;
     }
+    if (!complete && object.type != msgpack::type::MAP) {
+        // An end (nil) or a damaged record before the rest of the file has arrived: the rest may
+        // still fail to read, which fails the load at this file as its whole read does. Judged
+        // again once the file has arrived whole.
+        return RecordRead::kMore;
+    }
     if (object.is_nil()) {
         debugLog("end");
         return RecordRead::kEnd;
@@ -247,10 +253,18 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
 {
     m_loadFailed.store(false, std::memory_order_release);
     m_loadFailure.clear();
-    // The prefetch serves this start-up stage only, however it ends.
+    // The prefetch serves this start-up stage only, however it ends; the bytes this stage took
+    // from it are kept here for the load, so it lets go of its own.
     struct ForgetPrefetch {
         JXArchivePrefetch*& prefetch;
-        ~ForgetPrefetch() { prefetch = nullptr; }
+        JXArchivePrefetch* const given = prefetch;
+        ~ForgetPrefetch()
+        {
+            if (given) {
+                given->dropAll();
+            }
+            prefetch = nullptr;
+        }
     } forgetPrefetch{m_archivePrefetch};
     m_readAhead.reset();
     forgetStartupEntries();

@@ -69,6 +69,8 @@
 
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
+#include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -863,6 +865,28 @@ TEST_F(GameDataLoaderTest, ADamagedFileFailsTheLoadAtThatFileWithOrWithoutReadAh
     }
 }
 
+// The start-up prefetch holds no bytes once the archive has been opened: the store keeps what it
+// took for the load, and the prefetch, which the entry point keeps until the end, must not hold a
+// second copy all that time.
+TEST_F(GameDataLoaderTest, TheStartUpPrefetchLetsGoOfItsBytesAtTheOpening)
+{
+    writePackedGame(packGameFile(fixturePath("loader_game.json")), root_, kPassword);
+    JXArchivePrefetch prefetch(fw::FileUtils::getInstance()->fullPathForFilename("data/data.pkg"),
+                               JXModelController::startupArchiveEntries(), slot());
+    std::unique_ptr<unsigned char[]> bytes;
+    std::int32_t length = 0;
+    ASSERT_TRUE(prefetch.take("Keys.pack", bytes, length));
+    store()->useArchivePrefetch(&prefetch);
+    open();
+    EXPECT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+    for (const std::string& name : JXModelController::startupArchiveEntries()) {
+        EXPECT_FALSE(prefetch.take(name, bytes, length)) << name;
+    }
+    store()->clear();
+    EXPECT_LT(runSteps(), kMaxSteps);
+    EXPECT_FALSE(store()->hasLoadFailed()) << store()->getLoadFailure();
+}
+
 // A large file is handed over by the read-ahead in pieces while it is inflated, and unpacked as
 // they arrive; records cut at a piece's end are read again once the rest has arrived. When the
 // read-ahead's read fails part-way (here: the directory states less than the entry holds, so the
@@ -936,6 +960,139 @@ TEST_F(GameDataLoaderTest, AFileHandedOverInPiecesLoadsAsOneReadWhole)
         EXPECT_EQ(ahead.failure, direct.failure);
         EXPECT_EQ(ahead.models, direct.models);
         expectRoundTrip(game);
+    }
+}
+
+namespace {
+
+// A zip source of data already deflated, which libzip writes as they are (encrypting them when
+// asked to) with the content size and CRC given here.
+struct DeflatedSource {
+    std::string deflated;
+    zip_uint64_t contentSize = 0;
+    zip_uint32_t crc = 0;
+    std::size_t position = 0;
+    zip_error_t error{};
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        DeflatedSource& source = *static_cast<DeflatedSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN: source.position = 0; return 0;
+        case ZIP_SOURCE_READ: {
+            const std::size_t n = std::min<std::size_t>(length, source.deflated.size() - source.position);
+            std::memcpy(data, source.deflated.data() + source.position, n);
+            source.position += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            stat->size = source.contentSize;
+            stat->comp_size = source.deflated.size();
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = source.crc;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
+        case ZIP_SOURCE_FREE: return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default: return -1;
+        }
+    }
+};
+
+// Raw deflate data of the content followed by a block of the reserved type, which inflating
+// refuses once it reaches it.
+std::string deflatedThenBroken(const std::string& content)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&stream, static_cast<uLong>(content.size())) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    // Last block, type 3.
+    return out + '\x07';
+}
+
+}  // namespace
+
+// A file whose records end early in its content (a nil, or an object that is not a map), while the
+// rest of its data cannot be inflated, fails the load at that file with the read's error, as its
+// whole read does, also when the read-ahead hands the part before the end over first.
+// (Authenticated data, as a faulty writer could make them.)
+TEST_F(GameDataLoaderTest, AFileThatFailsToInflateAfterItsEndFailsTheLoadWithOrWithoutReadAhead)
+{
+    nlohmann::json models = nlohmann::json::array();
+    models.push_back({{"class", "JXModelGeneralSettings"}, {"id", 1}});
+    for (int i = 0; i < 20; ++i) {
+        models.push_back({{"class", "JXModelSprite"}, {"id", 10 + i}, {"attributes", {{"Name", "sprite " + std::to_string(i)}}}});
+    }
+    const JXPackedGame game = packGame({{"models", models}}, root_);
+    const std::string spriteFile = "JXModelSprite.0.attributes.pack";
+    const auto sprites = std::find_if(game.dataFiles.begin(), game.dataFiles.end(),
+                                      [&](const auto& file) { return file.first == spriteFile; });
+    ASSERT_NE(sprites, game.dataFiles.end());
+    const fs::path archivePath = root_ / "data" / "data.pkg";
+
+    for (const char end : {'\xc0', '\x2a'}) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(end)));
+        writePackedGame(game, root_, kPassword);
+        // The records, the end, then many pieces of text that is never parsed: the first piece
+        // holds the end, the inflating fails long after it has been handed over.
+        std::string content = sprites->second + end;
+        std::mt19937 random(7);
+        std::vector<std::string> words(64);
+        for (std::string& word : words) {
+            for (int letter = 0; letter < 6; ++letter) {
+                word.push_back(static_cast<char>('a' + random() % 26));
+            }
+        }
+        while (content.size() < 16 * JXArchiveReader::kPieceSize) {
+            content += words[random() % words.size()];
+        }
+        DeflatedSource source;
+        source.deflated = deflatedThenBroken(content);
+        source.contentSize = content.size();
+        source.crc = static_cast<zip_uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(content.data()),
+                                                     static_cast<uInt>(content.size())));
+        zip_error_init(&source.error);
+        int error = 0;
+        zip_t* archive = zip_open(archivePath.c_str(), 0, &error);
+        ASSERT_NE(archive, nullptr);
+        const zip_int64_t index = zip_name_locate(archive, spriteFile.c_str(), 0);
+        ASSERT_GE(index, 0);
+        zip_source_t* replacement = zip_source_function(archive, &DeflatedSource::callback, &source);
+        ASSERT_NE(replacement, nullptr);
+        ASSERT_EQ(zip_file_replace(archive, static_cast<zip_uint64_t>(index), replacement, 0), 0);
+        ASSERT_EQ(zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, kPassword), 0);
+        ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
+        zip_error_fini(&source.error);
+
+        struct Outcome {
+            std::vector<std::string> lines;
+            std::string failure;
+        };
+        auto load = [&](bool readAhead) {
+            const ReadAheadSwitch readAheadSwitch(readAhead);
+            LogCapture log;
+            EXPECT_LT(loadAfresh(kPassword), kMaxSteps);
+            return Outcome{log.lines(), store()->getLoadFailure()};
+        };
+        const Outcome direct = load(false);
+        const Outcome ahead = load(true);
+        EXPECT_EQ(direct.failure, "Unable to load data: Unable to read the file: Bad archive");
+        EXPECT_EQ(ahead.failure, direct.failure);
+        EXPECT_EQ(ahead.lines, direct.lines);
     }
 }
 
