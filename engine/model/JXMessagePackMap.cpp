@@ -130,23 +130,9 @@ void JXMessagePackMap::putObject(std::string_view key, const msgpack::object& va
     store(key, value);
 }
 
-const msgpack::object* JXMessagePackMap::findObjectById(int32_t id) const {
-    // A stored key 4294967295 becomes id -1: never let an unknown name reach it. A key the map
-    // does not hold (a curve or an empty flag most attributes leave out) is usually turned away
-    // by the presence bits alone.
-    if (id == -1 || (present_ & presenceBit(id)) == 0) {
-        return nullptr;
-    }
+const msgpack::object* JXMessagePackMap::searchById(int32_t id) const {
     const Entries::value_type* const entries = entries_.data();
     const size_t size = entries_.size();
-    // Maps of one kind (the sub-maps of one attribute family, the maps of one class) hold the
-    // same keys, so a key is usually where it was found the last time: checked first, by the
-    // key's low bits, before the search.
-    thread_local uint8_t lastPosition[256] = {};
-    uint8_t& hint = lastPosition[static_cast<uint32_t>(id) & 255u];
-    if (hint < size && entries[hint].first == id) {
-        return &entries[hint].second;
-    }
     if (size == 0) {
         return nullptr;
     }
@@ -165,7 +151,7 @@ const msgpack::object* JXMessagePackMap::findObjectById(int32_t id) const {
     }
     const size_t position = static_cast<size_t>(first - entries);
     if (position <= 255u) {
-        hint = static_cast<uint8_t>(position);
+        s_lastPosition[hintSlot(id, size)] = static_cast<uint8_t>(position);
     }
     return &first->second;
 }

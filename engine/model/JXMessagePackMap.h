@@ -103,7 +103,24 @@ public:
     bool getMapById(int32_t id, JXMessagePackMap& out) const;
     bool getMapArrayById(int32_t id, std::vector<JXMessagePackMap>& out) const;
     bool getAnimationsById(int32_t id, JXAnimationMap& curves) const;
-    const msgpack::object* findObjectById(int32_t id) const;
+    const msgpack::object* findObjectById(int32_t id) const
+    {
+        // A stored key 4294967295 becomes id -1: never let an unknown name reach it. A key the
+        // map does not hold (a curve or an empty flag most attributes leave out) is usually
+        // turned away by the presence bits alone.
+        if (id == -1 || (present_ & presenceBit(id)) == 0) {
+            return nullptr;
+        }
+        // Maps of one kind (the sub-maps of one attribute family, the maps of one class) hold the
+        // same keys, so a key is usually where it was found the last time in a map of the same
+        // size: checked first before the search. Inline: a model's load makes about seventy
+        // reads.
+        const uint8_t hint = s_lastPosition[hintSlot(id, entries_.size())];
+        if (hint < entries_.size() && entries_[hint].first == id) {
+            return &entries_[hint].second;
+        }
+        return searchById(id);
+    }
 
     // A map object with one (positive integer key id, value copied into the zone) pair per entry,
     // in ascending key id order so that equal maps pack to equal bytes.
@@ -129,6 +146,14 @@ private:
     void store(std::string_view key, const msgpack::object& value);
     // Inserts or replaces the entry under id, keeping the order.
     void set(int32_t id, const msgpack::object& value);
+
+    // findObjectById past the position hint; notes where the id was found.
+    const msgpack::object* searchById(int32_t id) const;
+
+    // Where each id was last found in a map of each size (by their low bits), per thread.
+    static constexpr size_t kHintSlots = 1024;
+    static size_t hintSlot(int32_t id, size_t size) { return (static_cast<size_t>(static_cast<uint32_t>(id)) * 16 + size) & (kHintSlots - 1); }
+    static inline thread_local uint8_t s_lastPosition[kHintSlots] = {};
 
     // Bit (id mod 64) of every id held: a key whose bit is clear is not in the map.
     static uint64_t presenceBit(int32_t id) { return uint64_t{1} << (static_cast<uint32_t>(id) & 63u); }
