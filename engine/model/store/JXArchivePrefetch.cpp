@@ -242,18 +242,10 @@ bool JXArchivePrefetch::handOver(const std::string& name, std::unique_ptr<unsign
     data.reset();
     length = 0;
     std::unique_lock<std::mutex> lock(mutex_);
-    const auto from = names_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
-    const auto position = std::find(from, names_.end(), name);
-    if (position == names_.end()) {
+    std::size_t index = 0;
+    if (!passOverTo(name, index)) {
         return false;
     }
-    const auto index = static_cast<std::size_t>(position - names_.begin());
-    // The entries passed over will not be asked for: they make room for the reads after them.
-    for (std::size_t passed = handedOver_; passed < index; ++passed) {
-        dropPassedOver(passed);
-    }
-    handedOver_ = index;
-    changed_.notify_all();
     changed_.wait(lock, [&] { return isSettled(index); });
     handedOver_ = index + 1;
     Slot& slot = slots_[index];
@@ -266,6 +258,23 @@ bool JXArchivePrefetch::handOver(const std::string& name, std::unique_ptr<unsign
     lock.unlock();
     changed_.notify_all();
     return found;
+}
+
+bool JXArchivePrefetch::passOverTo(const std::string& name, std::size_t& index)
+{
+    const auto from = names_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
+    const auto position = std::find(from, names_.end(), name);
+    if (position == names_.end()) {
+        return false;
+    }
+    index = static_cast<std::size_t>(position - names_.begin());
+    // The entries passed over will not be asked for: they make room for the reads after them.
+    for (std::size_t passed = handedOver_; passed < index; ++passed) {
+        dropPassedOver(passed);
+    }
+    handedOver_ = index;
+    changed_.notify_all();
+    return true;
 }
 
 void JXArchivePrefetch::dropPassedOver(std::size_t index)
@@ -361,17 +370,10 @@ bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces
 {
     pieces = Pieces{};
     std::unique_lock<std::mutex> lock(mutex_);
-    const auto from = names_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
-    const auto position = std::find(from, names_.end(), name);
-    if (position == names_.end()) {
+    std::size_t index = 0;
+    if (!passOverTo(name, index)) {
         return false;
     }
-    const auto index = static_cast<std::size_t>(position - names_.begin());
-    for (std::size_t passed = handedOver_; passed < index; ++passed) {
-        dropPassedOver(passed);
-    }
-    handedOver_ = index;
-    changed_.notify_all();
     Slot& slot = slots_[index];
     changed_.wait(lock, [&] { return isSettled(index) || slot.arrived > 0; });
     // From here the entry no longer counts against the window, while its thread may still be

@@ -135,6 +135,9 @@ private:
     void readOne(JXArchiveReader& reader, std::size_t index);
     // readOne for Delivery::kInPieces.
     void readOneInPieces(JXArchiveReader& reader, std::size_t index);
+    // Finds name among the entries not yet handed over into index, drops the entries before it
+    // and makes it the next to hand over; false when it is not among them. The lock is held.
+    bool passOverTo(const std::string& name, std::size_t& index);
     // An entry handed over past: its bytes go and its read stops; the lock is held.
     void dropPassedOver(std::size_t index);
     // Whether names_[index] has been read or given up, or can no longer be (no thread left); the
