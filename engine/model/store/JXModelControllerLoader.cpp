@@ -612,7 +612,6 @@ JXModelController::LoadResult JXModelController::loadDataFile(const std::string&
     return kLoadRead;
 }
 
-
 void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t length, int pass)
 {
     if (!bytes || length == 0) {
