@@ -12,14 +12,12 @@
 
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
                                      std::string_view passwordSlot, std::size_t window,
-                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs, std::size_t readers,
-                                     Delivery delivery)
+                                     std::optional<JXArchiveReader::FileIdentity> sameFileAs, std::size_t readers)
     : archivePath_(archivePath), passwordSlot_(passwordSlot), names_(std::move(names)),
-      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs),
-      delivery_(window == kUnbounded ? Delivery::kWhole : delivery), slots_(names_.size())
+      window_(std::max<std::size_t>(window, 1)), sameFileAs_(sameFileAs), slots_(names_.size())
 {
-    // A name given twice is read at its first place only: take finds that one, and handOver
-    // reads a later one itself.
+    // A name given twice is read at its first place only: take finds that one, and the caller of
+    // handOverInPieces reads a later one itself.
     std::unordered_set<std::string_view> seen;
     for (std::size_t index = 0; index < names_.size(); ++index) {
         if (!seen.insert(names_[index]).second) {
@@ -143,50 +141,24 @@ void JXArchivePrefetch::releaseUntilStopped()
     }
 }
 
-void JXArchivePrefetch::giveBack(std::unique_ptr<unsigned char[]> data)
-{
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        // Without a thread (none could be made), or unbounded, the bytes go here, once the lock
-        // is released.
-        if (!data || threads_.empty() || window_ == kUnbounded) {
-            return;
-        }
-        try {
-            givenBack_.emplace_back(std::move(data));
-        } catch (const std::bad_alloc&) {
-            return;
-        }
-    }
-    changed_.notify_all();
-}
-
 void JXArchivePrefetch::readOne(JXArchiveReader& reader, std::size_t index)
 {
-    if (delivery_ == Delivery::kInPieces) {
+    if (window_ != kUnbounded) {
         readOneInPieces(reader, index);
         return;
-    }
-    bool wanted = false;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        wanted = index >= handedOver_;
     }
     std::unique_ptr<unsigned char[]> data;
     std::int32_t length = 0;
     bool read = false;
-    if (wanted) {
-        try {
-            read = reader.readEntry(names_[index], data, length, descramblePassword(passwordSlot_));
-        } catch (const std::exception&) {
-            // This entry is left to the caller's own read; the next may still be read here.
-        }
+    try {
+        read = reader.readEntry(names_[index], data, length, descramblePassword(passwordSlot_));
+    } catch (const std::exception&) {
+        // This entry is left to the caller's own read; the next may still be read here.
     }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         Slot& slot = slots_[index];
-        // An entry handed over past while it was read is not kept: nothing would take it.
-        if (read && index >= handedOver_ && !dropped_) {
+        if (read && !dropped_) {
             slot.data = std::move(data);
             slot.length = length;
             slot.held = true;
@@ -237,29 +209,6 @@ bool JXArchivePrefetch::take(const std::string& name, std::unique_ptr<unsigned c
     return true;
 }
 
-bool JXArchivePrefetch::handOver(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length)
-{
-    data.reset();
-    length = 0;
-    std::unique_lock<std::mutex> lock(mutex_);
-    std::size_t index = 0;
-    if (!passOverTo(name, index)) {
-        return false;
-    }
-    changed_.wait(lock, [&] { return isSettled(index); });
-    handedOver_ = index + 1;
-    Slot& slot = slots_[index];
-    const bool found = slot.held;
-    if (found) {
-        data = std::move(slot.data);
-        length = slot.length;
-        slot.held = false;
-    }
-    lock.unlock();
-    changed_.notify_all();
-    return found;
-}
-
 bool JXArchivePrefetch::passOverTo(const std::string& name, std::size_t& index)
 {
     const auto from = names_.begin() + static_cast<std::ptrdiff_t>(handedOver_);
@@ -280,7 +229,6 @@ bool JXArchivePrefetch::passOverTo(const std::string& name, std::size_t& index)
 void JXArchivePrefetch::dropPassedOver(std::size_t index)
 {
     Slot& slot = slots_[index];
-    slot.data.reset();
     slot.pieces.reset();
     slot.held = false;
     slot.abandoned = true;
@@ -377,7 +325,8 @@ bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces
     Slot& slot = slots_[index];
     changed_.wait(lock, [&] { return isSettled(index) || slot.arrived > 0; });
     // From here the entry no longer counts against the window, while its thread may still be
-    // inflating it: the memory held stays that of handOver's, where the caller holds the entry.
+    // inflating it: the caller holds it now, as it would hold a file it read itself, so the memory
+    // held stays that of the window and one read.
     handedOver_ = index + 1;
     pieces.index = index;
     bool found = false;
@@ -425,7 +374,7 @@ void JXArchivePrefetch::endPieces(Pieces& pieces)
         slot.abandoned = true;
         slot.held = false;
         slotBytes = std::move(slot.pieces);
-        // Released by a thread, as giveBack's bytes; without one, here.
+        // Released by a thread; without one (none could be made), here.
         if (!threads_.empty()) {
             try {
                 givenBack_.reserve(givenBack_.size() + 2);

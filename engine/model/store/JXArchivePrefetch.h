@@ -6,15 +6,14 @@
 // other threads can do this work while the caller does its own.
 //
 // Two uses: start-up reads the entries it reads before the window, all of them, while the main
-// thread makes the script runtime (take, any number of times per entry); the loading steps read
-// the data files ahead while the current one is unpacked (handOver, each entry once and in list
-// order, with only a few entries held or being read at a time so that memory stays near that of
-// one read).
+// thread makes the script runtime (an unbounded prefetch: take, whole entries, any number of
+// times per entry); the loading steps read the data files ahead while the current one is
+// unpacked (a bounded one: handOverInPieces, each entry once and in list order, with only a few
+// entries held or being read at a time so that memory stays near that of one read).
 //
-// The loading steps' prefetch can also hand an entry over while it is still being inflated
-// (handOverInPieces): an AES entry's data are authenticated first, so the caller may unpack
-// the content that has arrived while the rest follows, instead of waiting for a large file's
-// whole read.
+// A bounded prefetch hands an entry over while it is still being inflated: an AES entry's data
+// are authenticated first, so the caller may unpack the content that has arrived while the rest
+// follows, instead of waiting for a large file's whole read.
 //
 // Only bytes are read ahead. The caller still logs, unpacks and fails where it always did: it
 // takes an entry's bytes from here instead of reading them, and reads the entry itself whenever
@@ -39,9 +38,6 @@
 class JXArchivePrefetch {
 public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
-    // How entries are handed over: whole (handOver, take), or from their first inflated piece on
-    // (handOverInPieces, for a bounded window).
-    enum class Delivery { kWhole, kInPieces };
 
     // An entry handed over in pieces: the first length bytes of buffer are final; complete once
     // the entry has been read to its end.
@@ -55,13 +51,14 @@ public:
     // Starts reading the named entries of the archive file with the password of the slot text,
     // in list order, on `readers` threads; a name given twice is read once. At most `window`
     // entries from the one handed over next on are held or being read: the threads wait before
-    // reading more. With `sameFileAs`, the file the caller's own reader opened, nothing is read
-    // when another file now lies at the path: the caller then reads every entry from the file
-    // it opened. Every thread reads the file the first one opened, or nothing.
+    // reading more. An unbounded prefetch hands entries over whole (take), a bounded one from
+    // their first inflated piece on (handOverInPieces). With `sameFileAs`, the file the caller's
+    // own reader opened, nothing is read when another file now lies at the path: the caller then
+    // reads every entry from the file it opened. Every thread reads the file the first one
+    // opened, or nothing.
     JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names, std::string_view passwordSlot,
                       std::size_t window = kUnbounded,
-                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt, std::size_t readers = 1,
-                      Delivery delivery = Delivery::kWhole);
+                      std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt, std::size_t readers = 1);
     // Stops reading ahead and waits for the threads, which end after the read they are in.
     ~JXArchivePrefetch();
 
@@ -77,30 +74,24 @@ public:
     // empty and length 0, for an entry not in the list or whose read failed. An entry can be
     // taken any number of times. Only for an unbounded window: taken entries stay held.
     bool take(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length);
-    // The entry's bytes themselves, once (waiting for its read). The entries are handed over in
-    // list order: those before it that were not handed over are dropped, and a name that the
-    // list does not hold further on gives false, like an entry whose read failed, with data
-    // empty and length 0.
-    bool handOver(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length);
-    // Bytes handOver gave, once the caller is done with them: a thread of a bounded prefetch
-    // releases them, so that the caller does not spend its time giving large blocks back to the
-    // system.
-    void giveBack(std::unique_ptr<unsigned char[]> data);
 
     // Drops every entry held and reads no more (a read in flight ends and is not kept): take and
-    // handOver give false from then on. For a caller done with the entries while the prefetch
-    // itself lives on; it does not wait for the threads.
+    // handOverInPieces give false from then on. For a caller done with the entries while the
+    // prefetch itself lives on; it does not wait for the threads.
     void dropAll();
 
-    // For Delivery::kInPieces, handOver's counterpart: the entry once its first piece has
-    // arrived (or it has been read whole), with what has arrived so far. False, with pieces
-    // empty, where handOver gives false.
+    // The entry once its first piece has arrived (or it has been read whole), with what has
+    // arrived so far; each entry once. Only for a bounded window. The entries are handed over in
+    // list order: those before it that were not handed over are dropped, and a name that the
+    // list does not hold further on gives false, like an entry whose read failed, with pieces
+    // empty.
     bool handOverInPieces(const std::string& name, Pieces& pieces);
     // Waits for more of an entry handed over in pieces, or its end; false when its read failed
     // part-way (nothing more arrives: the caller reads the entry itself).
     bool awaitPieces(Pieces& pieces);
     // The caller is done with an entry handed over in pieces (read to its end or not): a thread
-    // releases its buffer, and stops reading it.
+    // releases its buffer, so that the caller does not spend its time giving large blocks back
+    // to the system, and stops reading it.
     void endPieces(Pieces& pieces);
 
 private:
@@ -108,12 +99,13 @@ private:
     struct Slot {
         enum State { kPending, kReading, kSettled };
         State state = kPending;
-        // Whether data/length hold the entry's bytes (a read that failed keeps none).
+        // Whether the entry's bytes are held, `length` of them (a read that failed keeps none).
         bool held = false;
+        // Unbounded prefetch: the entry's bytes.
         std::unique_ptr<unsigned char[]> data;
         std::int32_t length = 0;
-        // Delivery::kInPieces: the entry's buffer (the reading thread holds it too), of which
-        // `arrived` bytes are final while it is read; once held, `length` bytes.
+        // Bounded prefetch: the entry's buffer (the reading thread holds it too), of which
+        // `arrived` bytes are final while it is read.
         std::shared_ptr<unsigned char[]> pieces;
         std::size_t arrived = 0;
         // Nothing will take the entry (passed over, or its taker done): its read stops.
@@ -131,9 +123,9 @@ private:
     bool claimNext(std::size_t& index);
     // Releases what was given back; the lock is held on entry and on return.
     void releaseGivenBack(std::unique_lock<std::mutex>& lock);
-    // Reads names_[index] with the thread's reader, unless it has been handed over past.
+    // Reads names_[index] with the thread's reader.
     void readOne(JXArchiveReader& reader, std::size_t index);
-    // readOne for Delivery::kInPieces.
+    // readOne for a bounded prefetch, unless the entry has been handed over past.
     void readOneInPieces(JXArchiveReader& reader, std::size_t index);
     // Finds name among the entries not yet handed over into index, drops the entries before it
     // and makes it the next to hand over; false when it is not among them. The lock is held.
@@ -151,7 +143,6 @@ private:
     const std::vector<std::string> names_;
     const std::size_t window_;
     const std::optional<JXArchiveReader::FileIdentity> sameFileAs_;
-    const Delivery delivery_;
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -160,11 +151,11 @@ private:
     std::optional<JXArchiveReader::FileIdentity> openedFile_;
     // The next slot a thread claims.
     std::size_t nextToClaim_ = 0;
-    // handOver's position in names_: the entries before it are no longer wanted.
+    // handOverInPieces's position in names_: the entries before it are no longer wanted.
     std::size_t handedOver_ = 0;
     // Threads that may still read (started and not ended for good).
     std::size_t activeReaders_ = 0;
-    // Bytes given back, for a thread to release.
+    // Bytes of entries the caller is done with (endPieces), for a thread to release.
     std::vector<std::shared_ptr<unsigned char[]>> givenBack_;
     bool stopping_ = false;
     // dropAll has run: nothing more is read or kept.

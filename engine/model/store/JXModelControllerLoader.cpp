@@ -416,7 +416,7 @@ void JXModelController::startReadAhead(std::string_view passwordSlot)
         }
         m_readAhead = std::make_unique<JXArchivePrefetch>(m_archivePath, std::move(order), passwordSlot,
                                                           kReadAheadWindow, m_archiveReader->fileIdentity(),
-                                                          kReadAheadThreads, JXArchivePrefetch::Delivery::kInPieces);
+                                                          kReadAheadThreads);
     } catch (const std::exception&) {
         // Without memory to spare the load reads every file itself.
     }

@@ -83,13 +83,18 @@ TEST(ArchivePrefetch, RunningOutOfMemoryWhileStartingLeavesTheReadsToTheOthers) 
             prefetchMemoryAllocationsLeft = -1;
             ++started;
             for (const auto& [name, bytes] : entries) {
-                std::unique_ptr<unsigned char[]> data;
-                std::int32_t length = -1;
-                if (prefetch.handOver(name, data, length)) {
-                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length)),
-                              bytes);
+                JXArchivePrefetch::Pieces pieces;
+                if (!prefetch.handOverInPieces(name, pieces)) {
+                    continue;
                 }
-                prefetch.giveBack(std::move(data));
+                bool whole = true;
+                while (whole && !pieces.complete) {
+                    whole = prefetch.awaitPieces(pieces);
+                }
+                if (whole) {
+                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pieces.buffer.get()), pieces.length), bytes);
+                }
+                prefetch.endPieces(pieces);
             }
         } catch (const std::bad_alloc&) {
             prefetchMemoryAllocationsLeft = -1;

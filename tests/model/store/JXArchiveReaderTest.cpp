@@ -127,6 +127,33 @@ std::string raisedText(const std::function<void()>& action) {
     return "(nothing raised)";
 }
 
+// An entry handed over in pieces, awaited to its end, into a text, and then ended (a thread of
+// the prefetch releases it); false when the prefetch hands nothing over or its read fails
+// part-way. The bytes that had arrived at each piece stay as they were.
+bool prefetchHandedOver(JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
+    text.clear();
+    JXArchivePrefetch::Pieces pieces;
+    if (!prefetch.handOverInPieces(name, pieces)) {
+        EXPECT_TRUE(pieces.buffer == nullptr && pieces.length == 0) << name;
+        return false;
+    }
+    std::vector<std::string> arrived;
+    bool whole = true;
+    for (;;) {
+        arrived.emplace_back(reinterpret_cast<const char*>(pieces.buffer.get()), pieces.length);
+        if (pieces.complete || !(whole = prefetch.awaitPieces(pieces))) break;
+    }
+    if (whole) {
+        EXPECT_EQ(pieces.buffer == nullptr, pieces.length == 0) << name;
+        text = arrived.back();
+        for (const std::string& prefix : arrived) {
+            EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << name;
+        }
+    }
+    prefetch.endPieces(pieces);
+    return whole;
+}
+
 }  // namespace
 
 // Plain and AES-256 archives read back the same, whatever password opens plain entries.
@@ -607,21 +634,21 @@ TEST(ArchivePrefetch, HandsOverWhatTheReaderReadsAndNothingOnFailure) {
 
 // Handing over in list order gives each entry's bytes once, from the prefetch's own reads, with
 // no more than the window held: entries passed over are dropped (so the reads after them go on),
-// a name not further on in the list and a failed read give nothing, the bytes given back are
-// released, and the prefetch ends without waiting for reads nobody takes.
+// a name not further on in the list and a failed read give nothing, the bytes ended are
+// released, and the prefetch ends without waiting for reads nobody takes. The last entry is
+// inflated in several pieces.
 TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
     TempDir dir;
-    const std::string path = writeSample(dir, "secret");
-    const auto& entries = sampleEntries();
-    auto handedOver = [](JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
-        std::unique_ptr<unsigned char[]> data;
-        std::int32_t length = -1;
-        const bool found = prefetch.handOver(name, data, length);
-        EXPECT_EQ(data == nullptr, length == 0) << name;
-        text.assign(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length));
-        prefetch.giveBack(std::move(data));  // released by the prefetch's thread
-        return found;
-    };
+    auto entries = sampleEntries();
+    std::string large;
+    for (int copy = 0; copy < 10; ++copy) large += largeContent();
+    entries.emplace_back("JXModelAtlas.0.attributes.pack", large);
+    const std::string path = dir.file("data.pkg");
+    {
+        JXArchiveWriter writer(path, "secret");
+        for (const auto& [name, bytes] : entries) writer.addEntry(name, bytes);
+        writer.close();
+    }
     std::vector<std::string> names;
     for (const auto& entry : entries) names.push_back(entry.first);
     for (const std::size_t window : {std::size_t{1}, std::size_t{2}}) {
@@ -630,21 +657,21 @@ TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
             JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), window);
             for (const auto& [name, bytes] : entries) {
                 std::string text;
-                ASSERT_TRUE(handedOver(prefetch, name, text)) << name;
+                ASSERT_TRUE(prefetchHandedOver(prefetch, name, text)) << name;
                 EXPECT_EQ(text, bytes) << name;
-                EXPECT_FALSE(handedOver(prefetch, name, text)) << name << " handed over twice";
+                EXPECT_FALSE(prefetchHandedOver(prefetch, name, text)) << name << " handed over twice";
             }
         }
         {
             // The second entry is passed over, the third taken; nothing before it comes back.
             JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), window);
             std::string text;
-            ASSERT_TRUE(handedOver(prefetch, names[0], text));
-            ASSERT_TRUE(handedOver(prefetch, names[2], text));
+            ASSERT_TRUE(prefetchHandedOver(prefetch, names[0], text));
+            ASSERT_TRUE(prefetchHandedOver(prefetch, names[2], text));
             EXPECT_EQ(text, entries[2].second);
-            EXPECT_FALSE(handedOver(prefetch, names[1], text));
-            EXPECT_FALSE(handedOver(prefetch, "JXModelScreen.0.attributes.pack", text));  // not in the list
-            ASSERT_TRUE(handedOver(prefetch, names[3], text));
+            EXPECT_FALSE(prefetchHandedOver(prefetch, names[1], text));
+            EXPECT_FALSE(prefetchHandedOver(prefetch, "JXModelScreen.0.attributes.pack", text));  // not in the list
+            ASSERT_TRUE(prefetchHandedOver(prefetch, names[3], text));
             EXPECT_EQ(text, entries[3].second);
         }
         {
@@ -652,12 +679,12 @@ TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
             std::vector<std::string> mixed{"missing.pack", names[1], names[3]};
             JXArchivePrefetch wrong(path, mixed, encodePasswordSlot("wrong"), window);
             std::string text;
-            EXPECT_FALSE(handedOver(wrong, "missing.pack", text));
-            EXPECT_FALSE(handedOver(wrong, names[1], text));
+            EXPECT_FALSE(prefetchHandedOver(wrong, "missing.pack", text));
+            EXPECT_FALSE(prefetchHandedOver(wrong, names[1], text));
             EXPECT_TRUE(text.empty());
             JXArchivePrefetch right(path, mixed, encodePasswordSlot("secret"), window);
-            EXPECT_FALSE(handedOver(right, "missing.pack", text));
-            ASSERT_TRUE(handedOver(right, names[1], text));
+            EXPECT_FALSE(prefetchHandedOver(right, "missing.pack", text));
+            ASSERT_TRUE(prefetchHandedOver(right, names[1], text));
             EXPECT_EQ(text, entries[1].second);
         }
         // Nothing handed over: the thread waits with a full window and is stopped.
@@ -675,14 +702,6 @@ TEST(ArchivePrefetch, SeveralReadersGiveWhatOneDoes) {
     const auto& entries = sampleEntries();
     std::vector<std::string> names{"missing.pack"};
     for (const auto& entry : entries) names.push_back(entry.first);
-    auto handedOver = [](JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
-        std::unique_ptr<unsigned char[]> data;
-        std::int32_t length = -1;
-        const bool found = prefetch.handOver(name, data, length);
-        text.assign(reinterpret_cast<const char*>(data.get()), static_cast<std::size_t>(length));
-        prefetch.giveBack(std::move(data));
-        return found;
-    };
     const JXArchiveReader::FileIdentity callersFile = JXArchiveReader(path).fileIdentity();
     for (const std::size_t readers : {std::size_t{2}, std::size_t{3}}) {
         for (const std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
@@ -690,23 +709,23 @@ TEST(ArchivePrefetch, SeveralReadersGiveWhatOneDoes) {
             std::string text;
             {
                 JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), window, callersFile, readers);
-                EXPECT_FALSE(handedOver(prefetch, "missing.pack", text));
-                ASSERT_TRUE(handedOver(prefetch, entries[0].first, text));
+                EXPECT_FALSE(prefetchHandedOver(prefetch, "missing.pack", text));
+                ASSERT_TRUE(prefetchHandedOver(prefetch, entries[0].first, text));
                 EXPECT_EQ(text, entries[0].second);
                 // The second entry is passed over.
                 for (std::size_t i = 2; i < entries.size(); ++i) {
-                    ASSERT_TRUE(handedOver(prefetch, entries[i].first, text)) << entries[i].first;
+                    ASSERT_TRUE(prefetchHandedOver(prefetch, entries[i].first, text)) << entries[i].first;
                     EXPECT_EQ(text, entries[i].second) << entries[i].first;
                 }
-                EXPECT_FALSE(handedOver(prefetch, entries[1].first, text));
+                EXPECT_FALSE(prefetchHandedOver(prefetch, entries[1].first, text));
             }
             {
                 JXArchivePrefetch wrong(path, names, encodePasswordSlot("wrong"), window, callersFile, readers);
                 JXArchivePrefetch otherFile(path, names, encodePasswordSlot("secret"), window,
                                             JXArchiveReader::FileIdentity{}, readers);
                 for (const auto& entry : entries) {
-                    EXPECT_FALSE(handedOver(wrong, entry.first, text)) << entry.first;
-                    EXPECT_FALSE(handedOver(otherFile, entry.first, text)) << entry.first;
+                    EXPECT_FALSE(prefetchHandedOver(wrong, entry.first, text)) << entry.first;
+                    EXPECT_FALSE(prefetchHandedOver(otherFile, entry.first, text)) << entry.first;
                 }
             }
             // Nothing handed over: the threads wait with a full window and are stopped.
