@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "fuzz/fixtures/JXDataFilePiecesFuzz.h"
 #include "fuzz/fixtures/JXFuzzTarget.h"
 #include "fuzz/fixtures/JXGameDataLoaderFuzz.h"
 #include "fuzz/fixtures/JXGraphicsFuzz.h"
@@ -36,6 +37,7 @@ const Replay kReplays[] = {
     {"CheckpointText", checkpointTextFuzzTarget, 500},
     {"LockStateText", lockStateTextFuzzTarget, 500},
     {"GameDataLoader", [] { return gameDataLoaderFuzzTarget(std::string(JX_TEST_SOURCE_DIR) + "/fixtures"); }, 60},
+    {"DataFilePieces", [] { return dataFilePiecesFuzzTarget(std::string(JX_TEST_SOURCE_DIR) + "/fixtures"); }, 40},
 };
 
 void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.name; }

@@ -4,11 +4,24 @@
 #include "JXPasswordSlot.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <unordered_set>
 #include <utility>
+
+namespace {
+
+// Set by setPiecesInStep.
+std::atomic<bool> prefetchPiecesInStep{false};
+
+}  // namespace
+
+void JXArchivePrefetch::setPiecesInStep(bool inStep)
+{
+    prefetchPiecesInStep.store(inStep, std::memory_order_relaxed);
+}
 
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
                                      std::string_view passwordSlot, std::size_t window,
@@ -256,11 +269,17 @@ public:
     {
         bool goOn = false;
         {
-            const std::lock_guard<std::mutex> lock(prefetch_.mutex_);
+            std::unique_lock<std::mutex> lock(prefetch_.mutex_);
             Slot& slot = prefetch_.slots_[index_];
-            goOn = !prefetch_.stopping_ && !prefetch_.dropped_ && !slot.abandoned;
+            auto wanted = [&] { return !prefetch_.stopping_ && !prefetch_.dropped_ && !slot.abandoned; };
+            goOn = wanted();
             if (goOn) {
                 slot.arrived = count;
+            }
+            if (goOn && prefetchPiecesInStep.load(std::memory_order_relaxed)) {
+                prefetch_.changed_.notify_all();
+                prefetch_.changed_.wait(lock, [&] { return slot.handed >= count || !wanted(); });
+                goOn = wanted();
             }
         }
         prefetch_.changed_.notify_all();
@@ -338,6 +357,7 @@ bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces
     } else if (slot.state == Slot::kReading && slot.arrived > 0 && slot.pieces) {
         pieces.buffer = slot.pieces;
         pieces.length = slot.arrived;
+        slot.handed = slot.arrived;
         found = true;
     } else {
         slot.abandoned = true;
@@ -350,7 +370,7 @@ bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces
 bool JXArchivePrefetch::awaitPieces(Pieces& pieces)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    const Slot& slot = slots_[pieces.index];
+    Slot& slot = slots_[pieces.index];
     changed_.wait(lock, [&] { return isSettled(pieces.index) || slot.arrived > pieces.length; });
     if (slot.held && slot.pieces == pieces.buffer) {
         pieces.length = static_cast<std::size_t>(slot.length);
@@ -359,6 +379,9 @@ bool JXArchivePrefetch::awaitPieces(Pieces& pieces)
     }
     if (slot.state == Slot::kReading && slot.arrived > pieces.length) {
         pieces.length = slot.arrived;
+        slot.handed = slot.arrived;
+        lock.unlock();
+        changed_.notify_all();
         return true;
     }
     return false;

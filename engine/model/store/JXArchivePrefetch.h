@@ -94,6 +94,11 @@ public:
     // to the system, and stops reading it.
     void endPieces(Pieces& pieces);
 
+    // Test seam: whether, from now on, a thread reading an entry in pieces waits after each piece
+    // until the caller has been handed it, so that the caller meets every piece on its own
+    // whatever the threads' timing. Off by default.
+    static void setPiecesInStep(bool inStep);
+
 private:
     // One name of the list: not read yet, being read, or read or given up (settled).
     struct Slot {
@@ -108,6 +113,8 @@ private:
         // `arrived` bytes are final while it is read.
         std::shared_ptr<unsigned char[]> pieces;
         std::size_t arrived = 0;
+        // Of those, the bytes handed to the caller (handOverInPieces, awaitPieces).
+        std::size_t handed = 0;
         // Nothing will take the entry (passed over, or its taker done): its read stops.
         bool abandoned = false;
     };

@@ -8,6 +8,7 @@
 
 #include <cassert>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,9 @@ constexpr int kWrongPassword = -106;
 
 // Longest entry name a locate accepts.
 constexpr std::size_t kMaxEntryNameLength = 255;
+
+// The piece size a test has set for reads in pieces; 0 for JXArchiveReader::kPieceSize.
+std::atomic<std::size_t> readerTestPieceSize{0};
 
 // libzip error code -> minizip result code. A CRC error (in an AES entry: a failed
 // authentication code) is a damaged entry, never a wrong password: a wrong password shows at
@@ -555,13 +559,19 @@ bool JXArchiveReader::readEntryInPieces(const std::string& name, std::unique_ptr
     return true;
 }
 
+void JXArchiveReader::setPieceSize(std::size_t size) {
+    readerTestPieceSize.store(size, std::memory_order_relaxed);
+}
+
 std::size_t JXArchiveReader::readInPieces(std::size_t statedSize, PieceSink& sink) {
+    const std::size_t setSize = readerTestPieceSize.load(std::memory_order_relaxed);
+    const std::size_t pieceSize = setSize != 0 ? setSize : kPieceSize;
     Entry& entry = *entry_;
     entry.readAllInput();
     unsigned char* const out = sink.buffer(statedSize);
     std::size_t size = 0;
     while (size < statedSize) {
-        const std::size_t n = entry.read(out + size, std::min(kPieceSize, statedSize - size));
+        const std::size_t n = entry.read(out + size, std::min(pieceSize, statedSize - size));
         if (n == 0) break;
         size += n;
         if (!sink.arrived(size)) throw std::runtime_error("Reading stopped");

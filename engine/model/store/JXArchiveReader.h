@@ -104,6 +104,9 @@ public:
     static constexpr std::size_t kReadChunkSize = 16384;
     // Content inflated between two pieces of readEntryInPieces, in bytes.
     static constexpr std::size_t kPieceSize = 256 * 1024;
+    // Test seam: the size of the pieces of the reads in pieces that start from now on, so that a
+    // small file is cut at many places; 0 restores kPieceSize.
+    static void setPieceSize(std::size_t size);
 
 private:
     struct Entry;

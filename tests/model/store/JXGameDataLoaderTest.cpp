@@ -65,6 +65,7 @@
 #include "fs/FileUtils.h"
 #include "model/fixtures/JXTestModels.h"
 #include "os/DebugOutput.h"
+#include "model/fixtures/JXDeflatedZipEntry.h"
 #include "model/fixtures/JXPackedGameFolder.h"
 
 #include <gtest/gtest.h>
@@ -963,69 +964,6 @@ TEST_F(GameDataLoaderTest, AFileHandedOverInPiecesLoadsAsOneReadWhole)
     }
 }
 
-namespace {
-
-// A zip source of data already deflated, which libzip writes as they are (encrypting them when
-// asked to) with the content size and CRC given here.
-struct DeflatedSource {
-    std::string deflated;
-    zip_uint64_t contentSize = 0;
-    zip_uint32_t crc = 0;
-    std::size_t position = 0;
-    zip_error_t error{};
-
-    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
-    {
-        DeflatedSource& source = *static_cast<DeflatedSource*>(state);
-        switch (command) {
-        case ZIP_SOURCE_OPEN: source.position = 0; return 0;
-        case ZIP_SOURCE_READ: {
-            const std::size_t n = std::min<std::size_t>(length, source.deflated.size() - source.position);
-            std::memcpy(data, source.deflated.data() + source.position, n);
-            source.position += n;
-            return static_cast<zip_int64_t>(n);
-        }
-        case ZIP_SOURCE_CLOSE: return 0;
-        case ZIP_SOURCE_STAT: {
-            zip_stat_t* stat = static_cast<zip_stat_t*>(data);
-            zip_stat_init(stat);
-            stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-            stat->size = source.contentSize;
-            stat->comp_size = source.deflated.size();
-            stat->comp_method = ZIP_CM_DEFLATE;
-            stat->crc = source.crc;
-            return sizeof(zip_stat_t);
-        }
-        case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
-        case ZIP_SOURCE_FREE: return 0;
-        case ZIP_SOURCE_SUPPORTS:
-            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-        default: return -1;
-        }
-    }
-};
-
-// Raw deflate data of the content followed by a block of the reserved type, which inflating
-// refuses once it reaches it.
-std::string deflatedThenBroken(const std::string& content)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&stream, static_cast<uLong>(content.size())) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    stream.avail_in = static_cast<uInt>(content.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
-    out.resize(out.size() - stream.avail_out);
-    deflateEnd(&stream);
-    // Last block, type 3.
-    return out + '\x07';
-}
-
-}  // namespace
-
 // A file whose records end early in its content (a nil, or a damaged record), while the rest of
 // its data cannot be inflated, fails the load at that file with the read's error, as its whole
 // read does, also when the read-ahead hands the part before the end over first.
@@ -1062,23 +1000,7 @@ TEST_F(GameDataLoaderTest, AFileThatFailsToInflateAfterItsEndFailsTheLoadWithOrW
         while (content.size() < 16 * JXArchiveReader::kPieceSize) {
             content += words[random() % words.size()];
         }
-        DeflatedSource source;
-        source.deflated = deflatedThenBroken(content);
-        source.contentSize = content.size();
-        source.crc = static_cast<zip_uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(content.data()),
-                                                     static_cast<uInt>(content.size())));
-        zip_error_init(&source.error);
-        int error = 0;
-        zip_t* archive = zip_open(archivePath.c_str(), 0, &error);
-        ASSERT_NE(archive, nullptr);
-        const zip_int64_t index = zip_name_locate(archive, spriteFile.c_str(), 0);
-        ASSERT_GE(index, 0);
-        zip_source_t* replacement = zip_source_function(archive, &DeflatedSource::callback, &source);
-        ASSERT_NE(replacement, nullptr);
-        ASSERT_EQ(zip_file_replace(archive, static_cast<zip_uint64_t>(index), replacement, 0), 0);
-        ASSERT_EQ(zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, kPassword), 0);
-        ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
-        zip_error_fini(&source.error);
+        ASSERT_EQ(replaceWithBreakingEntry(archivePath, spriteFile, content, content.size(), kPassword), "");
 
         struct Outcome {
             std::vector<std::string> lines;
