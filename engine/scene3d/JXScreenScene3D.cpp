@@ -911,6 +911,11 @@ bool JXScreenScene3D::takesPartInSweeps(const JXBaseRenderPass* pass) const
 
 void JXScreenScene3D::runRenderPasses(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
 {
+    // Left out of the sweeps, the shadow pass still owns the map that materials and the ground
+    // sample: empty, they draw unshadowed.
+    if (m_shadowPass && !takesPartInSweeps(m_shadowPass)) {
+        m_shadowPass->clearMap();
+    }
     // A copy: a pass's drawing may not change the queue under the sweeps.
     std::vector<JXBaseRenderPass*>& passes = m_sweepPasses;
     passes.assign(m_renderPasses.begin(), m_renderPasses.end());
