@@ -3,6 +3,8 @@
 #include <msgpack.hpp>
 
 #include "JXArchiveWriter.h"
+#include "JXAtlasPacker.h"
+#include "JXAttributeSprite.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
@@ -26,12 +28,16 @@
 #include "JXModelObjectEventObserver.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
+#include "JXSpriteAtlasExport.h"
+#include "JXStandardShaders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -444,6 +450,7 @@ public:
             packFail(origin + ": file \"" + name + "\" is already written by " + found->second);
         }
     }
+    bool contains(const std::string& name) const { return origins_.count(name) != 0; }
 
 private:
     static constexpr const char* kArchiveName = "data.pkg";
@@ -563,7 +570,8 @@ struct DescribedModels {
 
     const json& entries;
     std::vector<std::shared_ptr<JXModel>> models;
-    // Index in entries by model id; entries.size() for general settings the packer added.
+    // Index in entries by model id; entries.size() for models the packer added (general settings,
+    // atlases).
     std::map<std::int32_t, std::size_t> entryOfId;
     std::shared_ptr<JXModel> settings;
     std::int32_t highestId = 0;
@@ -1056,6 +1064,69 @@ void addSelfMadeModels(DescribedModels& described)
     }
 }
 
+// The sprite attributes whose class keeps the sprites they show out of the atlases (textures of
+// meshes, trails, particles, the ground, ...), by model id and attribute name, as the models stand
+// before any value is applied.
+std::set<std::pair<std::int32_t, std::string>> spriteAttributesExcludedByClass(const DescribedModels& described)
+{
+    std::set<std::pair<std::int32_t, std::string>> excluded;
+    for (const auto& model : described.models) {
+        for (const JXBaseAttribute* attribute : model->getAttributes()) {
+            const auto* sprite = dynamic_cast<const JXAttributeSprite*>(attribute);
+            if (sprite && sprite->getExcludedFromAtlasState()) {
+                excluded.emplace(model->getId(), attribute->getName());
+            }
+        }
+    }
+    return excluded;
+}
+
+// A sprite attribute that keeps its sprites out of the atlases marks the container it refers to
+// "Excluded From Atlas", as the editor does when the container is chosen; the attribute's own
+// "excludedFromAtlasState", when the description gives it, decides instead of its class.
+void keepReferencedSpritesOutOfAtlases(const DescribedModels& described,
+                                       const std::set<std::pair<std::int32_t, std::string>>& excludedByClass)
+{
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        const json* values = entry && entry->contains("attributes") ? &(*entry)["attributes"] : nullptr;
+        for (JXBaseAttribute* attribute : model->getAttributes()) {
+            auto* sprite = dynamic_cast<JXAttributeSprite*>(attribute);
+            if (!sprite || !sprite->getValue()) {
+                continue;
+            }
+            bool excluded = excludedByClass.count({model->getId(), attribute->getName()}) != 0;
+            const json* given = values && values->contains(attribute->getName()) ? &(*values)[attribute->getName()] : nullptr;
+            if (given && given->is_object() && given->contains("excludedFromAtlasState")) {
+                excluded = sprite->getExcludedFromAtlasState();
+            }
+            if (excluded) {
+                sprite->setExcludedFromAtlasState(true);
+            }
+        }
+    }
+}
+
+// The sprites with an image file of their own that screens show as frames: packed into sheets of
+// new atlas models, which join the described models.
+JXSpriteAtlasExport packSpriteAtlases(DescribedModels& described, const fs::path& baseFolder)
+{
+    std::vector<std::pair<std::shared_ptr<JXModel>, fs::path>> spriteFiles;
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (entry && entry->contains("file") && model->className() == std::string("JXModelSprite")) {
+            spriteFiles.emplace_back(model, resolveSource(baseFolder, (*entry)["file"], describe(*model) + ": \"file\""));
+        }
+    }
+    JXSpriteAtlasExport atlases = exportSpriteAtlases(spriteFiles, described.models);
+    for (const auto& atlas : atlases.atlases) {
+        described.entryOfId.emplace(atlas->getId(), described.entries.size());
+        described.models.push_back(atlas);
+        described.highestId = std::max(described.highestId, atlas->getId());
+    }
+    return atlases;
+}
+
 // The player's id counter continues from "Last ID": never below a loaded id.
 void raiseLastId(JXModel& settings, std::int32_t highestId)
 {
@@ -1067,13 +1138,25 @@ void raiseLastId(JXModel& settings, std::int32_t highestId)
     }
 }
 
-// The models' resource files ("file", "plist") under the names the player looks for, then the
-// description's "files".
-std::vector<std::pair<std::string, fs::path>> collectResources(const json& description,
-                                                               const DescribedModels& described,
-                                                               const fs::path& baseFolder)
+// An atlas's own frame list that names its picture by the source's name is stored with the
+// exported name in its place: the player looks for the picture the list names.
+void addAtlasFrameList(const JXModel& atlas, const fs::path& source, const std::string& dataName, JXPackedGame& game)
 {
-    std::vector<std::pair<std::string, fs::path>> resources;
+    std::ifstream in(source, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string picture = fs::path(resourceNames(atlas)[0]).filename().string();
+    if (std::optional<std::string> renamed = JXAtlasPacker::withTextureName(text, picture)) {
+        game.generatedFiles.emplace_back(dataName, std::move(*renamed));
+    } else {
+        game.resources.emplace_back(dataName, source);
+    }
+}
+
+// The models' resource files ("file", "plist") under the names the player looks for, the atlas
+// files the packer made, the description's "files", and the standard shaders it does not replace.
+void collectResources(const json& description, const DescribedModels& described, const fs::path& baseFolder,
+                      const std::vector<std::pair<std::string, std::string>>& atlasFiles, JXPackedGame& game)
+{
     DataNames dataNames;
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
@@ -1089,8 +1172,17 @@ std::vector<std::pair<std::string, fs::path>> collectResources(const json& descr
             }
             const std::string context = describe(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
-            resources.emplace_back(names[i], resolveSource(baseFolder, (*entry)[fields[i]], context));
+            const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
+            if (i == 1) {
+                addAtlasFrameList(*model, source, names[i], game);
+            } else {
+                game.resources.emplace_back(names[i], source);
+            }
         }
+    }
+    for (const auto& [name, bytes] : atlasFiles) {
+        dataNames.add(name, "the packed atlases");
+        game.generatedFiles.emplace_back(name, bytes);
     }
     if (description.contains("files")) {
         if (!description["files"].is_object()) {
@@ -1100,10 +1192,14 @@ std::vector<std::pair<std::string, fs::path>> collectResources(const json& descr
             const std::string context = "\"files\" entry \"" + name + "\"";
             const std::string dataName = checkDataName(name);
             dataNames.add(dataName, context);
-            resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
+            game.resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
         }
     }
-    return resources;
+    for (auto& [name, text] : standardShaderFiles()) {
+        if (!dataNames.contains(name)) {
+            game.generatedFiles.emplace_back(name, std::move(text));
+        }
+    }
 }
 
 // The key table's lines: every name the models write, in name order, with the four built-in
@@ -1193,21 +1289,24 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     checkDescription(description);
     StoreReset storeReset;
     DescribedModels described = makeModels(description["models"]);
+    const std::set<std::pair<std::int32_t, std::string>> spriteAttributesOutOfAtlases = spriteAttributesExcludedByClass(described);
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
+    keepReferencedSpritesOutOfAtlases(described, spriteAttributesOutOfAtlases);
     applyKeyframes(described);
     readPlatformValues(described.entryOf(*described.settings), *described.settings);
     nameModelPorts(described.models);
     unpackBrainEvents(described);
     linkModels(described);
     addSelfMadeModels(described);
+    const JXSpriteAtlasExport atlases = packSpriteAtlases(described, baseFolder);
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;
     game.highestId = described.highestId;
     game.modelCount = described.models.size();
     game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();
-    game.resources = collectResources(description, described, baseFolder);
+    collectResources(description, described, baseFolder, atlases.files, game);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();
@@ -1275,6 +1374,9 @@ void copyResources(const JXPackedGame& game, const fs::path& dataFolder)
         if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
             packFail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
         }
+    }
+    for (const auto& [name, bytes] : game.generatedFiles) {
+        writeFile(dataFolder / name, bytes);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "JXPasswordSlotPatcher.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -409,14 +410,17 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
-            writeFile(root_ / model["file"].get<std::string>(), "image");
+            // The sprite's picture: the packer reads it to pack it into an atlas.
+            const std::vector<unsigned char> pixels(4 * 4 * 4, 200);
+            fs::create_directories((root_ / model["file"].get<std::string>()).parent_path());
+            ASSERT_NE(stbi_write_png((root_ / model["file"].get<std::string>()).c_str(), 4, 4, 4, pixels.data(), 16), 0);
         }
     }
     for (const auto& [name, source] : description["files"].items()) {
         writeFile(root_ / source.get<std::string>(), "script");
     }
     const JXPackedGame packed = packGame(description, root_);
-    EXPECT_EQ(packed.modelCount, 6u);
+    EXPECT_EQ(packed.modelCount, 7u) << "the six described and the atlas the sprite is packed into";
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 3u);
 
@@ -471,7 +475,7 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     EXPECT_EQ(first.archiveBytes, fs::file_size(out / "data/data.pkg"));
     EXPECT_NE(fs::status(out / "Untitled").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(describeExport(packed, first, true),
-              "packed 5 models and 4 resource files into " + out.string() + " (data/data.pkg " +
+              "packed 5 models and 9 resource files into " + out.string() + " (data/data.pkg " +
                   std::to_string(first.archiveBytes) + " bytes, encrypted with AES-256), player: Untitled");
     const auto exported = folderContent(out);
 
@@ -563,7 +567,7 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --password pw"), 0);
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/data.pkg"));
     const std::string summary = readFile(root_ / "stdout.txt");
-    EXPECT_EQ(summary.rfind("jxpack: packed 5 models and 4 resource files into " + (root_ / "out").string(), 0), 0u)
+    EXPECT_EQ(summary.rfind("jxpack: packed 5 models and 9 resource files into " + (root_ / "out").string(), 0), 0u)
         << summary;
     EXPECT_NE(summary.find("encrypted with AES-256), player: none"), std::string::npos) << summary;
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);
