@@ -12,6 +12,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
+#include "fixtures/JXReadmeExamples.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -386,26 +387,11 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
-// The JSON blocks of the README's "Making a game" section, in order.
-std::vector<json> readmeExamples()
-{
-    const std::string readme = readFile(fs::path(JX_TEST_SOURCE_DIR) / ".." / "README.md");
-    const std::size_t section = readme.find("## Making a game");
-    const std::size_t sectionEnd = readme.find("\n## ", section + 1);
-    std::vector<json> examples;
-    for (std::size_t start = readme.find("```json\n", section); start < sectionEnd;
-         start = readme.find("```json\n", start + 1)) {
-        const std::size_t end = readme.find("```", start + 8);
-        examples.push_back(json::parse(readme.substr(start + 8, end - start - 8)));
-    }
-    return examples;
-}
-
 // The README's examples pack as they stand: the small game, the own keys of its classes and the
 // keys of attributes in full.
 TEST_F(GamePackerTest, ReadmeExamplesPack)
 {
-    const std::vector<json> examples = readmeExamples();
+    const std::vector<json> examples = readme::examples();
     ASSERT_EQ(examples.size(), 3u);
     const json& description = examples[0];
     for (const json& model : description["models"]) {
