@@ -10,6 +10,8 @@
 #include "JXAttributeStringMap.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseAttribute.h"
+#include "JXAttributeChoices.h"
+#include "JXClassReference.h"
 #include "JXExecutableName.h"
 #include "JXKeyTable.h"
 #include "JXKeysPackScramble.h"
@@ -119,24 +121,7 @@ void collectPutKeys(const JXModel& model)
     JXKeyTable::setCollectingKeys(false);
 }
 
-// The keys one attribute writes in the given pass (0 values, 1 connections).
-std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass)
-{
-    std::set<std::string>& names = JXMessagePackMap::keyNameSet();
-    names.clear();
-    msgpack::zone zone;
-    JXMessagePackMap map(zone);
-    JXKeyTable::setCollectingKeys(true);
-    if (pass == 0) {
-        attribute.pack(map);
-    } else {
-        attribute.packConnections(map);
-    }
-    JXKeyTable::setCollectingKeys(false);
-    std::set<std::string> result;
-    result.swap(names);
-    return result;
-}
+std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass) { return JXClassReference::writtenKeys(attribute, pass); }
 
 // A MessagePack map of `size` entries, allocated in the zone, for the caller to fill.
 msgpack::object newMapObject(msgpack::zone& zone, std::size_t size)
@@ -642,7 +627,8 @@ void makeModel(DescribedModels& described, std::size_t i)
     const std::string className = requireString(entry["class"], context + ": \"class\"");
     const JXModelController::Factory factory = store->getFactory(className);
     if (!factory) {
-        packFail(context + ": unknown class \"" + className + "\"");
+        packFail(context + ": unknown class \"" + className + "\" (the closest: " +
+                 JXClassReference::closestClassNames(className) + "; jxpack --classes lists them all)");
     }
     if (!described.entryOfId.emplace(id, i).second) {
         packFail(context + ": the id is used twice");
@@ -780,6 +766,28 @@ const JXBaseAttribute* portNamedAfterModel(const JXModel& model)
     return nullptr;
 }
 
+// A choice given by its name: an enumeration's name becomes its number; a text of a closed list
+// must be one of its texts (the empty text, the default, too). Anything else passes as given.
+json checkedChoice(const JXModel& model, const JXBaseAttribute& attribute, const json& value, const std::string& context)
+{
+    const std::optional<JXAttributeChoices::List> choices = JXAttributeChoices::of(model, attribute);
+    if (!choices || !value.is_string()) {
+        return value;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    const auto found = std::find(choices->names.begin(), choices->names.end(), text);
+    if (!choices->numbers.empty()) {
+        if (found == choices->names.end()) {
+            packFail(context + ": \"" + text + "\" is not one of " + JXAttributeChoices::describe(*choices));
+        }
+        return choices->numbers[static_cast<std::size_t>(found - choices->names.begin())];
+    }
+    if (!choices->open && !text.empty() && found == choices->names.end()) {
+        packFail(context + ": \"" + text + "\" is not one of " + JXAttributeChoices::describe(*choices));
+    }
+    return value;
+}
+
 // One described attribute as maps waiting for the key table: its values for the attribute pass
 // and, for a model reference, the id for the connection pass. The converter's zone holds them.
 void convertAttributeValue(JXModel& model, const std::string& name, const json& value, JsonConverter& converter,
@@ -803,6 +811,9 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
     const bool textMap = dynamic_cast<JXAttributeStringMap*>(attribute) != nullptr;
     json attributeMap = isFullForm(value, textMap) ? value : json{{mainKey, value}};
+    if (attributeMap.contains(mainKey)) {
+        attributeMap[mainKey] = checkedChoice(model, *attribute, attributeMap[mainKey], context);
+    }
     if (isFullForm(value, textMap)) {
         checkKnownKeys(attributeMap, attributeMapKeys(*attribute, reference), context, "the attribute takes");
         checkCurveRecords(attributeMap, context);
@@ -819,7 +830,7 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     if (reference && attributeMap.contains("value")) {
         const json& id = attributeMap["value"];
         if (!id.is_number_integer()) {
-            packFail(context + ": wrong value type (a model id is expected)");
+            packFail(context + ": wrong value type (" + JXClassReference::attributeForm(model, *attribute) + " is expected)");
         }
         msgpack::object map = newMapObject(zone, 1);
         map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId("value")));
@@ -848,10 +859,13 @@ void unpackPendingValue(const PendingValue& item)
             item.attribute->unpackConnections(map);
         }
     } catch (const std::bad_cast&) {
-        packFail(context + ": wrong value type");
+        packFail(context + ": wrong value type (" + JXClassReference::attributeForm(*item.model, *item.attribute) +
+                 " is expected)");
     }
     if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
-        packFail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
+        const std::shared_ptr<JXModel> given = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(item.referenceId));
+        packFail(context + ": takes no model " + std::to_string(item.referenceId) + " (a " + given->className() +
+                 "): " + JXClassReference::attributeForm(*item.model, *item.attribute) + " is expected");
     }
 }
 
@@ -1315,6 +1329,8 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     game.dataFiles = packDataFiles(described.models);
     return game;
 }
+
+std::vector<std::string> describedEntryKeys(const JXModel& model) { return acceptedEntryKeys(model); }
 
 JXPackedGame packGameFile(const fs::path& descriptionPath)
 {

@@ -63,6 +63,8 @@
 
 #include <nlohmann/json.hpp>
 
+class JXModel;
+
 // Every bad input of the packer: one line naming what is wrong.
 class JXPackError : public std::runtime_error {
 public:
@@ -95,6 +97,9 @@ struct JXPackedGame {
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
 // Raises JXPackError for every bad input.
 JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::path& baseFolder);
+// The keys an entry of the model's class takes in a description (the common ones, its resource
+// files, the own keys its class writes).
+std::vector<std::string> describedEntryKeys(const JXModel& model);
 // Reads and packs a description file (resources relative to its folder).
 JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
 
