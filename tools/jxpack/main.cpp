@@ -67,11 +67,14 @@ GAME.json (paths relative to its folder):
   links       output port name -> list of { "model": id, "attribute": input port name }
   children    ids of the model's children (a model has at most one parent)
   file, plist the resource file of a sprite, atlas (and its frame list), font, sound, mesh,
-              keyframe animation or particle effect, stored under the name the player expects
+              keyframe animation or particle effect, stored under the name the player expects;
+              a sprite's picture is also packed into an atlas sheet unless an atlas lists it or
+              it is excluded from atlases (its container's "Excluded From Atlas", a texture)
   platformSpecificValues  (general settings) platform -> value name -> text
   script, declared, states, overrides  a script component's text and declared attributes, a
               state component's states, an entity asset's overrides (read by the model itself)
-  files       other files of the data folder (scripts, shaders, ...): name in data/ -> source
+  files       other files of the data folder (scripts, shaders, ...): name in data/ -> source;
+              the standard shaders come with every export unless a file here has their name
 Every mistake stops the pack with one line: an unknown class names the closest known ones, an
 unknown attribute or key lists the known ones, a name that is not one of an attribute's choices
 lists the accepted ones, and a value of the wrong type names the form the attribute takes.

@@ -387,12 +387,12 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
-// The README's examples pack as they stand: the small game, the own keys of its classes and the
-// keys of attributes in full.
+// The README's examples pack as they stand: the small game, the first 3D scene, the own keys of
+// classes and the keys of attributes in full. (The player plays the first two: ReadmeExamples.)
 TEST_F(GamePackerTest, ReadmeExamplesPack)
 {
     const std::vector<json> examples = readme::examples();
-    ASSERT_EQ(examples.size(), 3u);
+    ASSERT_EQ(examples.size(), 4u);
     const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
@@ -410,12 +410,15 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 3u);
 
-    const JXPackedGame ownKeys = packGame(examples[1], root_);
+    writeFile(root_ / "cube.pack_mesh", "mesh");
+    EXPECT_EQ(packGame(examples[1], root_).applicationName, "First Scene");
+
+    const JXPackedGame ownKeys = packGame(examples[2], root_);
     for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
         EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
     }
     // A curve's keys are written only with the curve.
-    const JXPackedGame attributeKeys = packGame(examples[2], root_);
+    const JXPackedGame attributeKeys = packGame(examples[3], root_);
     for (const char* key : {"animation", "preset", "state"}) {
         EXPECT_NE(std::find(attributeKeys.keyNames.begin(), attributeKeys.keyNames.end(), key), attributeKeys.keyNames.end()) << key;
     }
