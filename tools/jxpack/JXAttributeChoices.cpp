@@ -10,8 +10,8 @@
 
 namespace {
 
-JXAttributeChoices::List closed(std::vector<std::string> names) { return {std::move(names), {}, false}; }
-JXAttributeChoices::List open(std::vector<std::string> names) { return {std::move(names), {}, true}; }
+JXAttributeChoices::List closedList(std::vector<std::string> names) { return {std::move(names), {}, false}; }
+JXAttributeChoices::List openList(std::vector<std::string> names) { return {std::move(names), {}, true}; }
 
 const std::vector<std::string> kBlending = {"kAlphaPremultiplied", "kAlphaNonPremultiplied", "kDisabled"};
 const std::vector<std::string> kAffectedAsset3D = {"kNone", "kPath", "kCharacter", "kEnemy", "kPlatform", "kCoin", "kAll"};
@@ -47,44 +47,44 @@ std::uint32_t typeIdOf(const std::string& className)
 const std::vector<JXAttributeChoices::TextEntry>& JXAttributeChoices::textEntries()
 {
     static const std::vector<TextEntry> entries = {
-        {"JXModelCamera", "Projection", closed({"kPerspective", "kOrthogonal"})},
-        {"JXModelComponentAnimation3D", "Blending", closed(kBlending)},
-        {"JXModelComponentAnimation3D", "Material", open({"kDefault"})},
-        {"JXModelComponentTrail", "Blending", closed(kBlending)},
-        {"JXModelComponentPhysics3D", "Object Type", closed({"kNone", "kStatic", "kDynamic", "kKinematic"})},
-        {"JXModelComponentPhysics3D", "Affected Asset", closed(kAffectedAsset3D)},
-        {"JXModelComponentCollision", "Affected Asset", closed(kAffectedAsset3D)},
-        {"JXModelComponentMath", "Operators", closed({"kAdd", "kSubtract"})},
-        {"JXModelComponentKeyMove", "Key Type", closed({"kAll", "kWASD", "kArrow"})},
-        {"JXModelComponentLabel", "Billboard Mode", open({"kPoint", "kPlane"})},
-        {"JXModelEntityGround", "Ground Type", open({"kNoGround", "kNoTexture"})},
-        {"JXModelEntityLinker", "Type", closed({"kPoint", "kHinge", "kFixed"})},
-        {"JXModelEntityLinker", "Hinge Axis", closed({"kX", "kY", "kZ"})},
-        {"JXModelLevelPath", "Shape", closed(kPathShape)},
-        {"JXModelLevelPath", "Material", open({"kDefault"})},
-        {"JXModelLevelBorder", "Draw Shape", closed({"kInherited", "kStrip", "kNone", "kCubeInside", "kCubeOutside", "kCylinder"})},
+        {"JXModelCamera", "Projection", closedList({"kPerspective", "kOrthogonal"})},
+        {"JXModelComponentAnimation3D", "Blending", closedList(kBlending)},
+        {"JXModelComponentAnimation3D", "Material", openList({"kDefault"})},
+        {"JXModelComponentTrail", "Blending", closedList(kBlending)},
+        {"JXModelComponentPhysics3D", "Object Type", closedList({"kNone", "kStatic", "kDynamic", "kKinematic"})},
+        {"JXModelComponentPhysics3D", "Affected Asset", closedList(kAffectedAsset3D)},
+        {"JXModelComponentCollision", "Affected Asset", closedList(kAffectedAsset3D)},
+        {"JXModelComponentMath", "Operators", closedList({"kAdd", "kSubtract"})},
+        {"JXModelComponentKeyMove", "Key Type", closedList({"kAll", "kWASD", "kArrow"})},
+        {"JXModelComponentLabel", "Billboard Mode", openList({"kPoint", "kPlane"})},
+        {"JXModelEntityGround", "Ground Type", openList({"kNoGround", "kNoTexture"})},
+        {"JXModelEntityLinker", "Type", closedList({"kPoint", "kHinge", "kFixed"})},
+        {"JXModelEntityLinker", "Hinge Axis", closedList({"kX", "kY", "kZ"})},
+        {"JXModelLevelPath", "Shape", closedList(kPathShape)},
+        {"JXModelLevelPath", "Material", openList({"kDefault"})},
+        {"JXModelLevelBorder", "Draw Shape", closedList({"kInherited", "kStrip", "kNone", "kCubeInside", "kCubeOutside", "kCylinder"})},
         {"JXModelObjectButton", "Action",
-         closed({"kPauseButton", "kRestartButton", "kRestartCheckpointButton", "kBackButton", "kBackToButton", "kResetButton",
+         closedList({"kPauseButton", "kRestartButton", "kRestartCheckpointButton", "kBackButton", "kBackToButton", "kResetButton",
                  "kReviewButton", "kShareButton", "kExitButton", "kCustom", "kInputControllerActionButton", "kFullscreen",
                  "kWindowed", "kGameServices", "kUnlockCharacter"})},
-        {"JXModelObjectButtonPurchase", "Purchase Method", closed({"kInAppPurchase", "kRewardedVideos", "kInGameCurrency"})},
-        {"JXModelObjectLabel", "Action", closed({"kCustomVector", "kStartSceneName", "kScoreVector", "kLoadingCounter"})},
-        {"JXModelObjectLabel", "World", open({"kCurrentWorld", "kGlobal"})},
-        {"JXModelObjectLabel", "Score Type", open({"kScoreDistance", "kScorePoints"})},
-        {"JXModelObjectLabel", "Amount", open({"kScoreBest", "kScoreTotal"})},
-        {"JXModelObjectLabel", "Alignment", open({"kCCTextAlignmentLeft", "kCCTextAlignmentRight"})},
+        {"JXModelObjectButtonPurchase", "Purchase Method", closedList({"kInAppPurchase", "kRewardedVideos", "kInGameCurrency"})},
+        {"JXModelObjectLabel", "Action", closedList({"kCustomVector", "kStartSceneName", "kScoreVector", "kLoadingCounter"})},
+        {"JXModelObjectLabel", "World", openList({"kCurrentWorld", "kGlobal"})},
+        {"JXModelObjectLabel", "Score Type", openList({"kScoreDistance", "kScorePoints"})},
+        {"JXModelObjectLabel", "Amount", openList({"kScoreBest", "kScoreTotal"})},
+        {"JXModelObjectLabel", "Alignment", openList({"kCCTextAlignmentLeft", "kCCTextAlignmentRight"})},
         {"JXModelObjectAssetUnit", "Object Type",
-         closed({"kDecorationObjectType", "kPlatformObjectType", "kPhysicsObjectType", "kEnemyObjectType", "kBulletObjectType",
+         closedList({"kDecorationObjectType", "kPlatformObjectType", "kPhysicsObjectType", "kEnemyObjectType", "kBulletObjectType",
                  "kBulletCharacterObjectType", "kWheelObjectType"})},
-        {"JXModelObjectAssetUnit", "Movement Type", closed({"kMovementLinear", "kMovementPhysics"})},
-        {"JXModelObjectAssetUnit", "Collision Type", closed({"kNoCollision", "kCharacterCollision"})},
+        {"JXModelObjectAssetUnit", "Movement Type", closedList({"kMovementLinear", "kMovementPhysics"})},
+        {"JXModelObjectAssetUnit", "Collision Type", closedList({"kNoCollision", "kCharacterCollision"})},
         {"JXModelObjectAssetUnit", "Destroy Type",
-         closed({"kDestroyNo", "kDestroyCollision", "kDestroyEnemyCollision", "kDestroyAllCollision"})},
-        {"JXModelAssetPowerup", "Animation Behaviour", closed({"kReplaceBehaviour", "kOverlayBehaviour"})},
-        {"JXModelObjectLogic", "Affect operation", closed({"kAdd", "kMultiply", "kReplace"})},
-        {"JXModelObjectPath", "Play Mode", closed({"kPlayModeSingle", "kPlayModeLoop", "kPlayModePingPong"})},
-        {"JXModelObjectPath", "Affected Asset", closed({"kAll", "kCharacter", "kAssets"})},
-        {"JXModelObjectUnlocker", "Unlock Type", closed({"kButtonUnlock", "kCharacterUnlock"})},
+         closedList({"kDestroyNo", "kDestroyCollision", "kDestroyEnemyCollision", "kDestroyAllCollision"})},
+        {"JXModelAssetPowerup", "Animation Behaviour", closedList({"kReplaceBehaviour", "kOverlayBehaviour"})},
+        {"JXModelObjectLogic", "Affect operation", closedList({"kAdd", "kMultiply", "kReplace"})},
+        {"JXModelObjectPath", "Play Mode", closedList({"kPlayModeSingle", "kPlayModeLoop", "kPlayModePingPong"})},
+        {"JXModelObjectPath", "Affected Asset", closedList({"kAll", "kCharacter", "kAssets"})},
+        {"JXModelObjectUnlocker", "Unlock Type", closedList({"kButtonUnlock", "kCharacterUnlock"})},
     };
     return entries;
 }
