@@ -99,6 +99,7 @@ void JXPAppDelegate::ensureScriptContext()
 bool JXPAppDelegate::applicationDidFinishLaunching()
 {
     debugLog("[JXPAppDelegate] game loading: start");
+    m_startFailed = false;
     // The one process-wide generator every rand() user draws from (noise tables, variances).
     fw::srand(static_cast<unsigned int>(fw::time64()));
     ensureScriptContext();
@@ -233,7 +234,8 @@ void logWhatWasLookedFor(const JXModelController& controller, const char* looked
     const std::string executableFolder = fw::FileUtils::getExecutableDirectory();
     const std::string dataFolder = executableFolder + controller.getDataFolder() + "/";
     if (controller.isArchivePresent()) {
-        debugLog("Looked for %s in %s: there is none", lookedFor, files->fullPathForFilename(kGameArchivePath).c_str());
+        const std::string archive = files->fullPathForFilename(kGameArchivePath);
+        debugLog("Looked for %s in %s: there is none", lookedFor, archive.empty() ? kGameArchivePath : archive.c_str());
     } else if (controller.getModelCount() > 0) {
         debugLog("Looked for %s in the data files of %s: there is none", lookedFor, dataFolder.c_str());
     } else {
@@ -256,7 +258,7 @@ bool openFirstScreen(JXModelController& controller, JXPUiScreenStack& stack, con
             return true;
         }
         debugLog("Error Loading. Could not find the destination scene");
-        *lookedFor = "the level section the game was left in";
+        *lookedFor = "the level section the game remembers";
         return false;
     }
     auto startScreen = controller.getFirstModel<JXModelScreenStart>();
