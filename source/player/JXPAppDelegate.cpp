@@ -231,18 +231,17 @@ void resetRunTimeCounters(JXModelController& controller)
 void logWhatWasLookedFor(const JXModelController& controller, const char* lookedFor)
 {
     const fw::FileUtils* files = fw::FileUtils::getInstance();
-    const std::string executableFolder = fw::FileUtils::getExecutableDirectory();
-    const std::string dataFolder = executableFolder + controller.getDataFolder() + "/";
+    const std::string dataFolder = fw::FileUtils::getExecutableDirectory() + controller.getDataFolder() + "/";
+    // The paths come last: the log cuts a long line at its end.
     if (controller.isArchivePresent()) {
         const std::string archive = files->fullPathForFilename(kGameArchivePath);
-        debugLog("Looked for %s in %s: there is none", lookedFor, archive.empty() ? kGameArchivePath : archive.c_str());
+        debugLog("Looked for %s; there is none in %s", lookedFor, archive.empty() ? kGameArchivePath : archive.c_str());
     } else if (controller.getModelCount() > 0) {
-        debugLog("Looked for %s in the data files of %s: there is none", lookedFor, dataFolder.c_str());
+        debugLog("Looked for %s; there is none in the data files of %s", lookedFor, dataFolder.c_str());
     } else {
-        debugLog("No game data: looked for %s%s (%s) and for the data files in %s (Keys.pack and *.attributes.pack: "
-                 "none)",
-                 executableFolder.c_str(), kGameArchivePath, files->isFileExist(kGameArchivePath) ? "empty" : "missing",
-                 dataFolder.c_str());
+        debugLog("No game data: looked for data.pkg (%s) and for loose data files (Keys.pack, *.attributes.pack: none) "
+                 "in %s",
+                 files->isFileExist(kGameArchivePath) ? "empty" : "missing", dataFolder.c_str());
     }
 }
 

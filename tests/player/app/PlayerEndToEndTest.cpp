@@ -154,17 +154,18 @@ TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
     const Case cases[] = {
         {"no data beside the player", playerGameDescription(), "data", "",
          {"Failed to load keys", "Error Loading. No start screen",
-          "No game data: looked for @/data/data.pkg (missing) and for the data files in @/data/ (Keys.pack and "
-          "*.attributes.pack: none)"}},
+          "No game data: looked for data.pkg (missing) and for loose data files (Keys.pack, *.attributes.pack: none) "
+          "in @/data/"}},
         {"an empty archive", playerGameDescription(), "archive", "",
-         {"Failed to load keys", "Error Loading. No start screen", "No game data: looked for @/data/data.pkg (empty)"}},
+         {"Failed to load keys", "Error Loading. No start screen", "No game data: looked for data.pkg (empty)"}},
         {"no start screen", noStartScreen, "", "",
          {"Error Loading. No start screen",
-          "Looked for a start screen (a JXModelScreenStart model, the loading screen) in @/data/data.pkg: there is none"}},
+          "Looked for a start screen (a JXModelScreenStart model, the loading screen); there is none in "
+          "@/data/data.pkg"}},
         {"a start screen leading nowhere", notConnected, "", "",
          {"Error Loading. Start screen is not connected",
-          "Looked for the screen or scene that the start screen's \"Load\" port links to in @/data/data.pkg: there "
-          "is none"}},
+          "Looked for the screen or scene that the start screen's \"Load\" port links to; there is none in "
+          "@/data/data.pkg"}},
         {"a syntax error in init.js", playerGameDescription(), "", "function JSVec3() {}\nvar broken = ;\n",
          {"JXScriptRuntime::errorHandler - JS error: @/data/scripts/init.js:2: expected expression, got ';'",
           "JXBaseScriptContext - init.js error"}},

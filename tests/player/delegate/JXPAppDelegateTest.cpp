@@ -648,7 +648,9 @@ TEST_F(JXPAppDelegateNavigation, UnconnectedStartScreenEndsTheRun)
     }
     EXPECT_EQ(m_log->count("loading screens"), 1);
     EXPECT_EQ(m_log->count("Error Loading. Start screen is not connected"), 1);
-    EXPECT_EQ(m_log->count("Looked for the screen or scene that the start screen's \"Load\" port links to in "), 1);
+    EXPECT_EQ(m_log->count("Looked for the screen or scene that the start screen's \"Load\" port links to; there is "
+                           "none in "),
+              1);
     EXPECT_TRUE(m_app.hasStartFailed());
     EXPECT_TRUE(fw::win::isCloseRequested());
     fw::win::clearCloseRequest();
