@@ -108,7 +108,8 @@ fw::GLProgram* cachedProgram(const ProgramSource& source)
     debugLog("Compiling Shader for: %s", source.logName);
     const std::string vertex = preprocessShaderSource(source.vertexFile);
     const std::string fragment = preprocessShaderSource(source.fragmentFile);
-    fw::GLProgram* program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "");
+    fw::GLProgram* program =
+        fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "", source.logName);
     if (!program) program = cache->getGLProgram(fw::GLProgram::SHADER_3D_POSITION);
     if (program) cache->addGLProgram(program, source.cacheName);
     return program;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <unordered_set>
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
@@ -17,6 +18,13 @@ namespace {
 std::unordered_map<std::string, BMFontConfiguration*>& cache() {
     static auto* configurations = new std::unordered_map<std::string, BMFontConfiguration*>();
     return *configurations;
+}
+
+// Fonts that could not be loaded, by full path: each is read (and its pages decoded) once, not
+// again for every label that names it.
+std::unordered_set<std::string>& failedFonts() {
+    static auto* failed = new std::unordered_set<std::string>();
+    return *failed;
 }
 
 void fontLogLine(const std::string& text) { outputDebugLine(("[BMFontConfiguration] " + text).c_str()); }
@@ -97,9 +105,11 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
     }
     auto it = cache().find(fullPath);
     if (it != cache().end()) return it->second;
+    if (failedFonts().count(fullPath) != 0) return nullptr;
     auto* config = new BMFontConfiguration();
     if (!config->parse(fullPath, FileUtils::getInstance()->getStringFromFile(fullPath))) {
         fontLogLine("malformed font file: " + fntFile);
+        failedFonts().insert(fullPath);
         config->release();
         return nullptr;
     }
@@ -110,6 +120,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
 void BMFontConfiguration::purgeCache() {
     for (auto& [path, config] : cache()) config->release();
     cache().clear();
+    failedFonts().clear();
 }
 
 BMFontConfiguration::~BMFontConfiguration() {
