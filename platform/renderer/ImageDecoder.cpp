@@ -298,15 +298,6 @@ bool decodeJpeg(const unsigned char* data, size_t size, ImageRows& target, Image
     return decoded;
 }
 
-// The target of readHeader: stops every decode once the header is known.
-class HeaderOnly : public ImageRows {
-public:
-    bool start(const ImageHeader&) override { return false; }
-    int bandRows() const override { return 1; }
-    unsigned char* row(int) override { return nullptr; }
-    void done(int, int) override {}
-};
-
 bool decodeAny(const unsigned char* data, size_t size, ImageRows& target, ImageHeader* header, DecodeOutcome* outcome) {
     switch (ImageDecoder::formatOf(data, size)) {
         case ImageHeader::Format::PNG:
@@ -326,15 +317,6 @@ ImageHeader::Format ImageDecoder::formatOf(const unsigned char* data, size_t siz
     if (data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return ImageHeader::Format::PNG;
     if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageHeader::Format::JPEG;
     return ImageHeader::Format::UNKNOWN;
-}
-
-bool ImageDecoder::readHeader(const unsigned char* data, size_t size, ImageHeader* header, std::string* why) {
-    HeaderOnly target;
-    DecodeOutcome outcome;
-    decodeAny(data, size, target, header, &outcome);
-    if (outcome.stopped) return true;
-    *why = !outcome.refusal.empty() ? outcome.refusal : std::string("damaged image data: ") + outcome.error;
-    return false;
 }
 
 bool ImageDecoder::decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why) {

@@ -51,8 +51,6 @@ public:
     static constexpr int kMaxJpegScans = 500;
 
     static ImageHeader::Format formatOf(const unsigned char* data, size_t size);
-    // The header, checked as a decode checks it; false with *why set when it is refused.
-    static bool readHeader(const unsigned char* data, size_t size, ImageHeader* header, std::string* why);
     // Decodes into the target. False with *why (a phrase for a log line) when the data are not a
     // PNG or JPEG file, the header is refused, the data are damaged, or the target stopped it.
     static bool decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why);

@@ -60,7 +60,7 @@ TEST(ImageMemory, DamagedAndLyingFilesAreRefusedWithOneLineAndNoPixelMemory)
         {"25-byte JPEG without tables", fwtest::jpegWithoutTables(8, 8)},
         {"25-byte JPEG claiming 8192 x 8192 pixels", fwtest::jpegWithoutTables(8192, 8192)},
         {"130-byte PNG claiming a 1.16 GB chunk", fwtest::pngClaimingAHugeChunk()},
-        {"69-byte PNG claiming 16384 x 16384 pixels", fwtest::pngHeaderOnly(16384, 16384)},
+        {"68-byte PNG claiming 16384 x 16384 pixels", fwtest::pngHeaderOnly(16384, 16384)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
