@@ -137,6 +137,10 @@ void JXEntityAssetCc::takeProxy(const std::shared_ptr<JXModelObjectEntityProxy>&
 
 JXEntityAssetCc::~JXEntityAssetCc()
 {
+    // The scripts' "onRemove" first, while this entity and all its components are whole; then
+    // scripts that kept the entity find it removed.
+    runRemoveHooks();
+    destroyJsObject();
     unregisterBrainEvents();
     m_proxyModel.reset();
     m_meshComponents.clear();

@@ -159,11 +159,33 @@ void detachEntitiesFromWorld(JXScenePhysicsAccess& physics, JXEntityGroundCc* gr
     }
 }
 
+// The scripts' "onRemove" of every asset entity, placed or still deferred, in entity order: they
+// run while the screen, its world and every entity are whole, before any of it goes.
+void runEntityRemoveHooks(const std::vector<JXEntityCc*>& entities,
+                          const std::vector<JXScreenScene3D::ParentingRecord>& pending)
+{
+    std::vector<JXEntityAssetCc*> assets;
+    for (JXEntityCc* entity : entities) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) assets.push_back(asset);
+    }
+    for (const JXScreenScene3D::ParentingRecord& record : pending) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) assets.push_back(asset);
+    }
+    for (JXEntityAssetCc* asset : assets) {
+        asset->runRemoveHooks();
+    }
+}
+
 }  // namespace
 
 JXScreenScene3D::~JXScreenScene3D()
 {
     debugLog("Scene 3D dealloc");
+    // The entities' hooks, then the screen's own components'; scripts that kept the scene find it
+    // removed from then on.
+    runEntityRemoveHooks(m_entities, m_pendingParenting);
+    runRemoveHooks();
+    destroyJsObject();
     unscheduleUpdate();
     for (JXBaseRenderPass* pass : m_renderPasses) {
         delete pass;
