@@ -6,6 +6,7 @@
 
 int main()
 {
+    installCloseSignalHandlers();
     // Loads the OpenGL driver on a side thread while the script runtime, the archive and the
     // script context are made, and prepares the view's context (offscreen) or display (window)
     // there as far as it gets before the view waits for it. Declared first, it is waited for last.
