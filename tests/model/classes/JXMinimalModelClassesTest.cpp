@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeFloat.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"

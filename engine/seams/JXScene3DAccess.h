@@ -1,10 +1,11 @@
 #pragma once
 // What the UI screens, their widget factory, the event observer and the UI screen stack need of
-// the 3D scene runtime, which sits above them: making root scenes, 3D game screens, a UI screen's
-// camera and sun entities and the asset entities of entity proxies, and the calls they make on
-// these. The UI side knows those classes by name only and reaches their framework nodes through
-// nodeOf. The 3D scene runtime implements it (JXScene3DServices) and installs it at start-up.
-// Main thread only.
+// the 3D scene runtime: making root scenes, 3D game screens, a UI screen's camera and sun entities
+// and the asset entities of entity proxies, and the calls they make on these. The UI side knows
+// those classes by name only and reaches their framework nodes through nodeOf. Main thread only.
+//
+// Implemented by the 3D scene runtime's services (JXScene3DServices, scene3d), which install it
+// at start-up.
 #include <memory>
 
 class JXEntityAssetCc;

@@ -1,9 +1,12 @@
 #pragma once
 // What the widgets, the game-field objects and the 2D animation components need of the display
 // node of an animation model: making one, playing, stopping and timing it, fading and tinting
-// it, its objects' game layer, its z order on a game field and a handle that expires with it. The
-// 2D game field's node (JXPAnimationObject) derives from it and installs the maker at start-up;
-// callers that know the field's class get it back through asAnimationObject. Main thread only.
+// it, its objects' game layer, its z order on a game field and a handle that expires with it.
+// Callers that know the field's class get it back through asAnimationObject. Main thread only.
+//
+// Implemented by the 2D game field's animation node (JXPAnimationObject, field2d), which derives
+// from it; the maker is installed at start-up by the 2D field's services
+// (JXPGameFieldServices::install).
 #include "base/Color.h"
 #include "scene/Node.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the iso-jump component needs of a 2D player character when a jump ends: telling it that
-// it stands on the ground again. The 2D field's player character implements it; the component
-// finds it by casting its owner.
+// it stands on the ground again.
+//
+// Implemented by the 2D field's player character (JXPObjectAssetCharacter, field2d); nothing is
+// installed: the component finds it by casting its owner.
 class JXCharacterGroundAccess {
 public:
     virtual ~JXCharacterGroundAccess() = default;

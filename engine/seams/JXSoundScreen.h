@@ -1,5 +1,8 @@
 #pragma once
-// What the sound controller needs of the screen that owns it. The screen layer implements it.
+// What the sound controller needs of the screen that owns it.
+//
+// Implemented by the screen layer (JXPScreen, ui); nothing is installed: each screen makes its
+// own sound controller and gives it itself.
 #include <string>
 #include <vector>
 

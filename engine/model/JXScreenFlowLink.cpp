@@ -1,15 +1,7 @@
-#include "JXScreenOpener.h"
+#include "JXScreenFlowLink.h"
 
 #include "JXBaseAttribute.h"
 #include "JXModel.h"
-
-namespace {
-JXScreenOpener* installedOpener = nullptr;
-}  // namespace
-
-void JXScreenOpener::install(JXScreenOpener* opener) { installedOpener = opener; }
-
-JXScreenOpener* JXScreenOpener::getInstalled() { return installedOpener; }
 
 std::shared_ptr<JXModel> followFirstLink(const JXBaseAttribute* port)
 {

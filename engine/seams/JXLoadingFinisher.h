@@ -1,7 +1,9 @@
 #pragma once
 // What the loading screen needs of the application: a call, once per frame, that completes the
-// start-up once the loader thread has finished (and does nothing before). The application
-// delegate implements it and installs itself while it lives. Main thread only.
+// start-up once the loader thread has finished (and does nothing before). Main thread only.
+//
+// Implemented by the application delegate (JXPAppDelegate, source/player), which installs itself
+// while it lives.
 class JXLoadingFinisher {
 public:
     virtual ~JXLoadingFinisher() = default;

@@ -1,7 +1,10 @@
 #pragma once
 // What the gameplay power-up model writes into the live 2D gameplay tuning: it saves the current
-// values, then sets those the power-up carries. The 2D field's tuning implements it; the 2D field
-// installs the way to reach its one live copy at start-up. Main thread only.
+// values, then sets those the power-up carries. Main thread only.
+//
+// Implemented by the 2D gameplay settings (JXPGameplaySettings, field2d); the lookup of its one
+// live copy is installed at start-up by the 2D field's services (JXPGameFieldServices::install,
+// through JXPGameplaySettings::installAccess).
 #include "base/Vec2.h"
 
 class JXPowerupTuningAccess {

@@ -3,10 +3,12 @@
 // controller: the current controller (made on first use), its action callbacks and
 // notifications, the press and release handlers of action buttons, the buttons-enabled switch
 // and the joystick's moves; and the process-wide registry of UI buttons bound to a keyboard key.
+// Until the function that yields the controller is installed getInstance answers null and the
+// callers send nothing. Main thread only.
 //
-// The input controller implements it. The program installs, at start-up, the function that
-// yields the current controller (making one when there is none); until then getInstance answers
-// null and the callers send nothing. Main thread only.
+// Implemented by the input controller (JXPInputController, field2d); the function that yields the
+// current controller (making one when there is none) is installed at start-up by the 2D field's
+// services (JXPGameFieldServices::install, through JXPInputController::installAccess).
 #include "base/Ref.h"
 #include "base/Vec2.h"
 

@@ -1,8 +1,11 @@
 #pragma once
 // Where the current run started, as the screen navigator knows it: the id of the level section
 // the run started with and the section that follows a given one. The placed-object models (the
-// unlocker, the label) read it; the navigator implements it and installs itself while it lives.
-// Without an installed source the start id is 0 (no run yet). Main thread only.
+// unlocker, the label) read it. Without an installed source the start id is 0 (no run yet).
+// Main thread only.
+//
+// Implemented by the screen navigator (JXPScreenNavigator, ui), which installs itself while it
+// lives.
 #include <cstdint>
 
 class JXStartSceneSource {

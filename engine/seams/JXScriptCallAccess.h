@@ -1,10 +1,12 @@
 #pragma once
-// What the behaviour components use of the script layer, which sits above them, beyond the
-// script context itself (JXScriptContextAccess): calls of script functions by name on the
-// application's context, the script values the components make and read, and the objects that
-// stand for data models. The script layer installs it at start-up, before any component is
-// made; while nothing is installed (getInstalled is null) components call no script and drop
-// the script values they cannot read. Main thread only.
+// What the behaviour components use of the script layer beyond the script context itself
+// (JXScriptContextAccess): calls of script functions by name on the application's context, the
+// script values the components make and read, and the objects that stand for data models. While
+// nothing is installed (getInstalled is null) components call no script and drop the script
+// values they cannot read. Main thread only.
+//
+// Implemented by the script layer's component services (JXComponentScriptServices, script), which
+// install it at start-up, before any component is made.
 #include "base/Vec2.h"
 #include "base/Vec3.h"
 

@@ -1,8 +1,11 @@
 #pragma once
 // What the game-field objects and the screen navigator need of the 2D gameplay tuning: the
 // margins around the visible area within which objects still count as in view, and starting a
-// new game with no saved tuning pending. The 2D game field installs it at start-up; before that
-// the margins are 0 and the reset does nothing. Main thread only.
+// new game with no saved tuning pending. Before one is installed the margins are 0 and the reset
+// does nothing. Main thread only.
+//
+// Implemented over the 2D gameplay settings (JXPGameplaySettings, field2d) and installed at
+// start-up by the 2D field's services (JXPGameFieldServices::install).
 #include "base/Vec2.h"
 
 class JXGameplayTuningAccess {

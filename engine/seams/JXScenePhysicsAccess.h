@@ -1,10 +1,12 @@
 #pragma once
-// What the 3D screen and its entities need of the 3D physics subsystem above them: the scene's
-// rigid-body world (made, set up, stepped, its contacts delivered, deleted), the joint entities
-// between two asset entities, the physics and collision components' hold on the world, and the
-// values the screen's overlap filter reads of those components. The 3D physics subsystem
-// installs it at start-up (JXPhysics3DServices); before that the screen runs without a world and
-// makes no joint entities, with one log line each. Main thread only.
+// What the 3D screen and its entities need of the 3D physics subsystem: the scene's rigid-body
+// world (made, set up, stepped, its contacts delivered, deleted), the joint entities between two
+// asset entities, the physics and collision components' hold on the world, and the values the
+// screen's overlap filter reads of those components. Before it is installed the screen runs
+// without a world and makes no joint entities, with one log line each. Main thread only.
+//
+// Implemented by the 3D physics services (JXPhysics3DServices, physics3d), which install it at
+// start-up.
 #include <memory>
 
 class JXComponent;

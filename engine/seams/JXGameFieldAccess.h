@@ -1,9 +1,11 @@
 #pragma once
 // What the screens, the purchase button and the screen navigator need of a 2D game field: making
 // one (in a scene of its own), its UI layer, resuming, restarting and ending its game, showing a
-// UI screen over it and clearing its session scores. The field (JXPScreenScene) derives from it,
-// its screen side (rewards, banner, objects) is its JXPScreen; the 2D field installs the scene
-// maker at start-up. Main thread only.
+// UI screen over it and clearing its session scores. Main thread only.
+//
+// Implemented by the game field (JXPScreenScene, field2d), which derives from it; its screen side
+// (rewards, banner, objects) is its JXPScreen. The scene maker is installed at start-up by the
+// 2D field's services (JXPGameFieldServices::install).
 #include <functional>
 #include <memory>
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the 3D model nodes and the material and ground programs need of the 3D screen that runs
 // now: its current render pass, its shadow pass, its sun's and scene's light and fog values, and
-// the uniform callbacks bound at every use. The 3D screen implements it; the lookup of the running
-// screen is installed by the first 3D screen built, since no screen can run before one exists.
-// Main thread only.
+// the uniform callbacks bound at every use. Main thread only.
+//
+// Implemented by the 3D game screen (JXScreenScene3D, scene3d); the lookup of the running screen
+// is installed by the first 3D screen built, since no screen can run before one exists.
 #include <memory>
 
 class JXBaseRenderPass;

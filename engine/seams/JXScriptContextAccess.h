@@ -1,9 +1,11 @@
 #pragma once
 // What a script-visible object (JXJsObject) needs of the script context it was made with: the
-// engine context and the global object its wrappers are made in. The script layer's context
-// (JXBaseScriptContext) implements it. The application's one context is kept here, so that
-// objects below the script layer take it at construction; the script layer sets it. Main thread
+// engine context and the global object its wrappers are made in. The application's one context
+// is kept here, so that objects below the script layer take it at construction. Main thread
 // only.
+//
+// Implemented by the script layer's context (JXBaseScriptContext, script); the application's
+// context is set by the application delegate through JXBaseScriptContext::setApplicationContext.
 #include <js/TypeDecls.h>
 
 class JXScriptContextAccess {

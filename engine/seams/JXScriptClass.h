@@ -16,6 +16,9 @@
 // destroyed (JXBaseScriptContext calls releasePrototypes); a class that was never installed, or
 // whose context is gone, has none. With two contexts alive (tests), the class keeps the
 // prototype of its last install. Main thread only.
+//
+// Not an interface: the records belong to the script classes (script), which install them with
+// their context (JXBaseScriptContext); the objects below the script layer find them by name.
 #include <js/Class.h>
 #include <js/PropertyDescriptor.h>
 #include <js/TypeDecls.h>

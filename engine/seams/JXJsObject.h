@@ -15,6 +15,10 @@
 //
 // An object may name its script class by the class's script name: the class the script layer
 // installed under that name (JXScriptClass::findByName) makes the wrapper. Main thread only.
+//
+// Not an interface: every script-visible engine object below the script layer derives from this
+// class. The script classes (script) install the classes its wrappers are made of, and the script
+// layer's context (JXScriptContextAccess) is the one it takes at construction.
 #include <js/TypeDecls.h>
 
 #include <memory>

@@ -1,7 +1,9 @@
 #pragma once
-// Whether the player has bought the removal of ads. The saved-settings controller implements it
-// and installs itself while it lives; the screen models ask it before they count a banner visit.
-// With nothing installed ads count as not removed. Main thread only.
+// Whether the player has bought the removal of ads; the screen models ask it before they count a
+// banner visit. With nothing installed ads count as not removed. Main thread only.
+//
+// Implemented by the saved-settings controller (JXPSettingsController, services), which installs
+// itself while it lives.
 class JXAdsRemovedQuery {
 public:
     virtual ~JXAdsRemovedQuery() = default;

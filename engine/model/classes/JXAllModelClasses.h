@@ -1,9 +1,7 @@
 #pragma once
-// EVERY REGISTERED MODEL CLASS, reachable through one header.
-//
-// This file once held minimal placeholders of the model classes not built yet; every class now
-// lives in its own .h/.cpp pair in its subsystem's folder, and this header only includes them all,
-// for the class registry and the tests that walk the whole class tree.
+// Every registered model class through one header, for the class registry and the code and tests
+// that walk the whole class tree. Each class lives in its own .h/.cpp pair under resources/,
+// objects/ or scene/; this header only includes them.
 #include "JXModel.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
@@ -29,8 +27,6 @@
 #include <string>
 
 // ---- Placed objects -------------------------------------------------------------------------
-// Built in their own files (objects/); included here so that every registered class is still
-// reachable through this header.
 
 #include "JXModelObjectAccelerometer.h"
 #include "JXModelObjectAssetCharacter.h"
@@ -71,8 +67,6 @@
 #include "JXModelObjectUnlocker.h"
 
 // ---- Level sections, screens and screen-flow nodes; linker, sub-scene, brain event, SDK ------
-// Built in their own files; included here so that every registered class is still reachable
-// through this header.
 
 #include "JXModelBrainEvent.h"
 #include "JXModelLevelSection.h"

@@ -1,9 +1,11 @@
 #pragma once
 // The game scripts' part of the saved settings: the script runtime answers three hooks of its
-// global object ("SettingsToJSON", "JSONToSettings", "ResetSettings"). The script context
-// derives from this class and installs itself while it exists; until then the built-in default
-// answers, which has no script to call: no text to save and nothing to load or reset.
-// Main thread only.
+// global object ("SettingsToJSON", "JSONToSettings", "ResetSettings"). Until a context is
+// installed the built-in default answers, which has no script to call: no text to save and
+// nothing to load or reset. Main thread only.
+//
+// Implemented by the player's script context (JXScriptContext, script), which derives from this
+// class and installs itself while it exists.
 #include <optional>
 #include <string>
 

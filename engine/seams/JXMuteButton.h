@@ -1,7 +1,9 @@
 #pragma once
 // What the sound controller needs of a mute button on a screen: its two looks and its press
-// callback. The screens' buttons implement it; the button outlives the controller's use of it
-// (both belong to the same screen).
+// callback. The button outlives the controller's use of it (both belong to the same screen).
+//
+// Implemented by the screens' buttons (JXPObjectButton, ui); nothing is installed: the sound
+// controller asks its screen for them (JXSoundScreen::getMuteButtonsWithAction).
 #include <functional>
 
 class JXMuteButton {

@@ -1,8 +1,10 @@
 #pragma once
 // What the 3D screen's entities, the brain-event registry and the 3D movement and brain-event
-// components need of an entity's 3D physics component: its rigid body and its brain events. The
-// 3D physics component implements it; a compound finds it among its components by casting.
+// components need of an entity's 3D physics component: its rigid body and its brain events.
 // Main thread only.
+//
+// Implemented by the 3D physics component (JXComponentPhysics3D, physics3d); nothing is
+// installed: a compound finds it among its components by casting.
 #include <memory>
 #include <string>
 
