@@ -2,10 +2,10 @@
 
 namespace {
 
-JXScenePhysicsAccess* g_installed = nullptr;
+JXScenePhysicsAccess* g_installedScenePhysics = nullptr;
 
 }  // namespace
 
-void JXScenePhysicsAccess::install(JXScenePhysicsAccess* access) { g_installed = access; }
+void JXScenePhysicsAccess::install(JXScenePhysicsAccess* access) { g_installedScenePhysics = access; }
 
-JXScenePhysicsAccess* JXScenePhysicsAccess::get() { return g_installed; }
+JXScenePhysicsAccess* JXScenePhysicsAccess::get() { return g_installedScenePhysics; }
