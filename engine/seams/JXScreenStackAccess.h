@@ -1,7 +1,10 @@
 #pragma once
-// What the screens and the input controller need of the UI screen stack: which UI screen and
-// which 3D screen are current, and going back one screen. The stack implements it and installs
-// itself while it lives. Main thread only.
+// What the screens, their widgets, the 3D screen, the components, the 2D field's input controller
+// and the scripts need of the UI screen stack: which UI screen and which 3D screen are current, and
+// going back one screen. The stack sits with the screens (ui) but hands out the 3D game screen
+// (scene3d), which it knows by name only. Main thread only.
+//
+// Implemented by the UI screen stack (JXPUiScreenStack, ui), which installs itself while it lives.
 class JXPScreen;
 class JXScreenScene3D;
 

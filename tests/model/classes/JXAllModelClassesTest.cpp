@@ -16,7 +16,7 @@
 
 namespace {
 
-class MinimalModelClasses : public ::testing::Test {
+class AllModelClasses : public ::testing::Test {
 protected:
     void SetUp() override { JXModelController::getInstance()->clear(); }
     void TearDown() override { JXModelController::getInstance()->clear(); }
@@ -24,7 +24,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MinimalModelClasses, ComponentValuesReadByTheScreens)
+TEST_F(AllModelClasses, ComponentValuesReadByTheScreens)
 {
     auto forced = JXModelComponentForcedMovement::create();
     EXPECT_FLOAT_EQ(forced->getForceMin(), 3.0f);
@@ -43,7 +43,7 @@ TEST_F(MinimalModelClasses, ComponentValuesReadByTheScreens)
     EXPECT_EQ(health->getLives(), -2);
 }
 
-TEST_F(MinimalModelClasses, EntityAssetFollowsItsAsset)
+TEST_F(AllModelClasses, EntityAssetFollowsItsAsset)
 {
     auto asset = JXModelAssetObstacle::create();
     auto other = JXModelAssetActor::create();
@@ -60,7 +60,7 @@ TEST_F(MinimalModelClasses, EntityAssetFollowsItsAsset)
 }
 
 // A sub-scene keeps the assets of its entity assets in the store while it is registered.
-TEST_F(MinimalModelClasses, SubSceneKeepsTheAssetsOfItsEntities)
+TEST_F(AllModelClasses, SubSceneKeepsTheAssetsOfItsEntities)
 {
     auto* controller = JXModelController::getInstance();
     auto subScene = JXModelSubScene::create();
@@ -89,7 +89,7 @@ TEST_F(MinimalModelClasses, SubSceneKeepsTheAssetsOfItsEntities)
     EXPECT_FALSE(controller->isRegistered(*unreached));
 }
 
-TEST_F(MinimalModelClasses, SoundAndFontPaths)
+TEST_F(AllModelClasses, SoundAndFontPaths)
 {
     auto sound = JXModelSound::create();
     sound->setId(7);
@@ -99,7 +99,7 @@ TEST_F(MinimalModelClasses, SoundAndFontPaths)
     EXPECT_EQ(font->getPath(), "data/fonts/JXModelFont_ID31.fnt");
 }
 
-TEST_F(MinimalModelClasses, AssetAndFontLookups)
+TEST_F(AllModelClasses, AssetAndFontLookups)
 {
     auto* controller = JXModelController::getInstance();
     auto character = JXModelAssetCharacter::create();

@@ -1,8 +1,12 @@
 #pragma once
-// What the screens and the 3D screen need of the screen navigator (the 2D game field's road by
-// world names and screen keys): its current screen key, its game field and UI screen, and the
-// start of a world.
-// The navigator implements it and installs itself while it lives. Main thread only.
+// What the screens, their buttons, the 3D screen and the 2D field's objects and input controller
+// need of the screen navigator (the 2D game field's road by world names and screen keys): its
+// current screen key, its game field and UI screen, and the start of a world. The navigator sits
+// with the screens (ui) but hands out the 2D game field (field2d), which it knows by name only.
+// Main thread only.
+//
+// Implemented by the screen navigator (JXPScreenNavigator, ui), which installs itself while it
+// lives.
 #include <string>
 
 class JXPScreenScene;
