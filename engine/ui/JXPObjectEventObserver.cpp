@@ -13,6 +13,7 @@
 #include "JXScreenStackAccess.h"
 #include "JXServices.h"
 #include "JXStartSceneSource.h"
+#include "JXTruncate.h"
 
 #include <cstdint>
 #include <string>
@@ -156,7 +157,7 @@ void JXPObjectEventObserver::testRequestReview(JXPScreenUi& ui)
     JXPSettingsController* settings = JXPSettingsController::getInstance();
     const std::string key = screenKey(ui);
     const int plays = settings->getScreenPlayCount(key);
-    const int every = static_cast<int>(m_model->getPlaysBeforeRedirect());
+    const int every = truncateTo<int>(m_model->getPlaysBeforeRedirect());
     // Every `every`-th play asks; with 0 there is no such play, so no review is ever asked for.
     if (every != 0 && plays >= every && plays % every == 0) {
         requestReview();
