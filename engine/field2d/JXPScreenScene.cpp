@@ -571,11 +571,11 @@ void JXPScreenScene::scoreDistance()
     if (delta < 0.0f) {
         return;
     }
-    for (JXPScoreRecord* record : {&JXPScoreTable::getCurrentRecord(), &JXPScoreTable::getRecord("")}) {
-        record->distance.value += delta;
-        record->distance.total += delta;
-        record->distance.best = std::max(record->distance.best, record->distance.value);
-    }
+    JXPScoreTable::changeWorldAndGlobal(JXPScoreTable::getCurrentRecord(), [delta](JXPScoreRecord& record) {
+        record.distance.value += delta;
+        record.distance.total += delta;
+        record.distance.best = std::max(record.distance.best, record.distance.value);
+    });
     lastDistanceMark = d;
 }
 
