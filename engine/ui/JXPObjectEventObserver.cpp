@@ -2,6 +2,7 @@
 
 #include "JXBaseModelScreen.h"
 #include "JXDebugLog.h"
+#include "JXGameFieldAccess.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectEventObserver.h"
@@ -60,6 +61,16 @@ std::string screenKey(const JXPScreenUi& ui)
     return ui.getModel() ? ui.getModel()->getKey() : std::string();
 }
 
+// The stack's UI screen; while the stack runs a 2D game field, the field's UI layer.
+JXPScreenUi* observedUiScreen()
+{
+    if (auto* ui = dynamic_cast<JXPScreenUi*>(JXScreenStackAccess::currentUiScreen())) {
+        return ui;
+    }
+    const JXGameFieldAccess* field = JXGameFieldAccess::of(JXScreenStackAccess::currentGameField());
+    return field ? field->getUiLayer() : nullptr;
+}
+
 // True when the level section of that id is the last one of its world (its parent): no section
 // with the same parent follows it in store order. False for an id that names no section.
 bool isLastSectionOfItsWorld(std::int32_t sectionId)
@@ -108,7 +119,7 @@ void JXPObjectEventObserver::update(float dt)
     if (!target && type != "kRequestReview") {
         return;
     }
-    auto* ui = dynamic_cast<JXPScreenUi*>(JXScreenStackAccess::currentUiScreen());
+    JXPScreenUi* ui = observedUiScreen();
     if (!ui) {
         return;
     }
@@ -131,7 +142,9 @@ void JXPObjectEventObserver::testGameOver(JXPScreenUi& ui, const std::shared_ptr
 {
     JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
     JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
-    if (!scene || !scene3d || !scene3d->isGameOver(scene)) {
+    const bool over3d = scene && scene3d && scene3d->isGameOver(scene);
+    const JXGameFieldAccess* field = JXGameFieldAccess::of(JXScreenStackAccess::currentGameField());
+    if (!over3d && !(field && field->isGameOver())) {
         return;
     }
     m_active = false;
