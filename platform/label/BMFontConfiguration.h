@@ -40,7 +40,9 @@ public:
 
 private:
     BMFontConfiguration() = default;
-    bool parse(const std::string& fullPath, const std::string& text);
+    // False for a malformed file, or with missingPage set to the path of a page picture that
+    // could not be loaded.
+    bool parse(const std::string& fullPath, const std::string& text, std::string* missingPage);
 
     std::unordered_map<char32_t, BMFontDef> _defs;
     std::map<uint64_t, float> _kernings;

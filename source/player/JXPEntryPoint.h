@@ -28,6 +28,12 @@ struct JXPPlayerRunOptions {
 // before the application object, the reads overlap the making of the script runtime.
 std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive();
 
-// Returns the process's exit status: the loop's, or 1 when the game data could not be loaded or
-// no view could be created.
+// Returns the process's exit status: the loop's, or 1 when the game data could not be loaded, a
+// start-up script failed, no first screen could be opened or no view could be created.
 int runPlayer(const JXPPlayerRunOptions& options = {});
+
+// True when an argument of the command line is "--help" or "-h". The player reads nothing else
+// from it.
+bool isHelpRequest(int argc, const char* const* argv);
+// Writes to standard output what the player is, where it looks for the game and what it writes.
+void printPlayerHelp();
