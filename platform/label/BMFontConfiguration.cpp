@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <unordered_set>
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
@@ -17,6 +18,13 @@ namespace {
 std::unordered_map<std::string, BMFontConfiguration*>& cache() {
     static auto* configurations = new std::unordered_map<std::string, BMFontConfiguration*>();
     return *configurations;
+}
+
+// Fonts that could not be loaded, by full path: each is read (and its pages decoded) once, not
+// again for every label that names it.
+std::unordered_set<std::string>& failedFonts() {
+    static auto* failed = new std::unordered_set<std::string>();
+    return *failed;
 }
 
 void fontLogLine(const std::string& text) { outputDebugLine(("[BMFontConfiguration] " + text).c_str()); }
@@ -97,6 +105,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
     }
     auto it = cache().find(fullPath);
     if (it != cache().end()) return it->second;
+    if (failedFonts().count(fullPath) != 0) return nullptr;
     auto* config = new BMFontConfiguration();
     std::string missingPage;
     if (!config->parse(fullPath, FileUtils::getInstance()->getStringFromFile(fullPath), &missingPage)) {
@@ -108,6 +117,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
             fontLogLine(std::string(found ? "font page picture cannot be read: " : "font page picture not found: ") +
                         missingPage + " (" + fntFile + ")");
         }
+        failedFonts().insert(fullPath);
         config->release();
         return nullptr;
     }
@@ -118,6 +128,7 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
 void BMFontConfiguration::purgeCache() {
     for (auto& [path, config] : cache()) config->release();
     cache().clear();
+    failedFonts().clear();
 }
 
 BMFontConfiguration::~BMFontConfiguration() {

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <pthread.h>
 #include <string>
 
 namespace {
@@ -36,9 +37,9 @@ std::atomic<JXPAppDelegate*> g_signalTarget{nullptr};
 // The signal handler may only touch lock-free atomics.
 static_assert(std::atomic<JXPAppDelegate*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-// SIGTERM and SIGINT close the window like the close button: the loop ends after the frame and
-// the exit save runs; a loader thread still at work stops before its next step. Only atomic
-// flags are touched here.
+// A close signal closes the window like the close button: the loop ends after the frame (at once
+// when it has not started yet) and the exit save runs; a loader thread still at work stops before
+// its next step. Only atomic flags are touched here.
 extern "C" void onCloseSignal(int)
 {
     fw::win::requestClose(nullptr);
@@ -47,17 +48,18 @@ extern "C" void onCloseSignal(int)
     }
 }
 
-// Installed at the first line of start-up, so that a close asked for during start-up ends the
-// run right after the launch, before the loader's first step. The handlers stay installed (they
-// then only end a loop that no longer runs); the target is dropped before the application object
-// goes away.
+// Points the close signals at the application's loader for the time of the run; the handlers stay
+// installed (afterwards they only end a loop that no longer runs). A close that came before (in
+// the first moments of main) stops the loader before its first step as well.
 class CloseSignalScope {
 public:
     explicit CloseSignalScope(JXPAppDelegate* delegate)
     {
+        installCloseSignalHandlers();
         g_signalTarget.store(delegate);
-        std::signal(SIGTERM, onCloseSignal);
-        std::signal(SIGINT, onCloseSignal);
+        if (fw::win::isCloseRequested()) {
+            delegate->requestLoaderStop();
+        }
     }
     ~CloseSignalScope() { g_signalTarget.store(nullptr); }
     CloseSignalScope(const CloseSignalScope&) = delete;
@@ -140,6 +142,33 @@ void applySavedWindowMode()
 }
 
 }  // namespace
+
+void installCloseSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = onCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t closeSignals;
+    sigemptyset(&closeSignals);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        // An ignore handed down is kept, except for SIGTERM: nohup ignores SIGHUP so that the
+        // player outlives its terminal, and a shell ignores SIGINT and SIGQUIT for its background
+        // commands so that the terminal's keys do not reach them.
+        struct sigaction inherited {};
+        if (signal != SIGTERM && sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(signal, &action, nullptr);
+        sigaddset(&closeSignals, signal);
+    }
+    // A launcher may hand its blocked signals down too; a close it asks for would then never
+    // arrive.
+    pthread_sigmask(SIG_UNBLOCK, &closeSignals, nullptr);
+    // The log goes to standard error: when its reader has gone (the terminal closed under a pipe),
+    // writing a line must not end the player before its exit save.
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive()
 {

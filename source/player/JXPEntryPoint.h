@@ -23,6 +23,12 @@ struct JXPPlayerRunOptions {
     JXArchivePrefetch* archivePrefetch = nullptr;
 };
 
+// Makes SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT close requests, the same clean
+// close as the window's close button: the loop ends, or never starts, and the exit save runs (an
+// ignore of the last three handed down, as by nohup, is kept). The first step of main, so that a
+// close in the first moments is that clean close too; runPlayer makes sure of it as well.
+void installCloseSignalHandlers();
+
 // Starts reading the entries that opening the archive reads ("data/data.pkg" with this
 // executable's password slot) on a thread of its own; null when there is no archive. Started
 // before the application object, the reads overlap the making of the script runtime.

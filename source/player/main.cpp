@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    installCloseSignalHandlers();
     // Answered before anything is loaded or opened.
     if (isHelpRequest(argc, argv)) {
         printPlayerHelp();

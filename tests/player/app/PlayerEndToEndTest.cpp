@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -297,6 +299,54 @@ TEST_F(PlayerEndToEndTest, ClosingWhileLoadingStopsTheLoaderAndExitsCleanly)
             EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
         }
     }
+}
+
+// Every close signal, sent before the player can have handled anything: it waits, blocked, until
+// the first step of start-up takes it, and the run is the clean close (exit 0, the loader stopped
+// before its first step, the exit save refused as nothing was loaded, the saved file untouched).
+TEST_F(PlayerEndToEndTest, CloseSignalInTheFirstMomentsIsTheCleanClose)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "early", "s3cret");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment(), {}, {.blocked = {signal}, .ignored = {}});
+        ASSERT_EQ(kill(process.pid(), signal), 0);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        const auto& lines = process.lines();
+        const int launch = findLine(lines, "[JXPAppDelegate] game loading: start");
+        EXPECT_GE(findLine(lines, "[JXPAppDelegate] loading stopped", launch), 0) << process.log();
+        EXPECT_EQ(findLine(lines, "[JXModelController] load data", launch), -1) << process.log();
+        EXPECT_GE(findLine(lines, "[JXPSettingsController] - save while not loaded"), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+    }
+}
+
+// The terminal closed under a pipe: the log's reader is gone, then SIGHUP comes. Writing the log
+// does not end the player, and the close saves the progress.
+TEST_F(PlayerEndToEndTest, HangUpWithTheLogsReaderGoneStillSavesTheProgress)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "hangup", "s3cret");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
+    process.closeLog();
+    ASSERT_EQ(kill(process.pid(), SIGHUP), 0);
+    EXPECT_EQ(process.waitForExit(), 0);
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+}
+
+// Started under nohup (SIGHUP ignored), the player outlives its terminal; the close request still
+// closes it.
+TEST_F(PlayerEndToEndTest, HangUpIgnoredByTheLauncherStaysIgnored)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "nohup", "s3cret");
+    PlayerProcess process(player, environment(), {}, {.blocked = {}, .ignored = {SIGHUP}});
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
+    ASSERT_EQ(kill(process.pid(), SIGHUP), 0);
+    EXPECT_FALSE(process.waitForLine("[JXPSettingsController] - save", std::chrono::seconds(1))) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
 }
 
 // Two games exported on one machine are two executables named after the games, each with its
