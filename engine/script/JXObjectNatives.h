@@ -35,7 +35,8 @@ bool objectGetter(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The value of a setter's arguments, read as their kinds say: "b" a flag, "n" a number (as
-// float), "s" a text, "nn" a vector of two numbers, "nnn" a vector of three.
+// float), "s" a text, "nn" a vector of two numbers, "nnn" a vector of three, "nnnn" (the fourth
+// optional) colour channels 0..255 with the alpha 255 when not given.
 template <const JXExpectedArguments& Expected>
 auto setterValue(const JXNativeCall& call)
 {
@@ -48,9 +49,11 @@ auto setterValue(const JXNativeCall& call)
         return call.text(0);
     } else if constexpr (kinds == "nn") {
         return fw::Vec2(call.number(0), call.number(1));
-    } else {
-        static_assert(kinds == "nnn", "a setter reads a flag, a number, a text or two or three numbers");
+    } else if constexpr (kinds == "nnn") {
         return fw::Vec3(call.number(0), call.number(1), call.number(2));
+    } else {
+        static_assert(kinds == "nnnn", "a setter reads a flag, a number, a text, two or three numbers or a colour");
+        return fw::Color4F(call.number(0), call.number(1), call.number(2), call.count() == 4 ? call.number(3) : 255.0f);
     }
 }
 
@@ -68,7 +71,7 @@ bool objectSetter(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-// The expected arguments of the usual setters: one flag, one number, one text, three numbers.
+// The expected arguments of the usual setters.
 constexpr JXExpectedArguments oneFlagArgument(const char* countText,
                                               const char* kindsText = "expecting boolean argument")
 {
@@ -83,6 +86,11 @@ constexpr JXExpectedArguments oneTextArgument(const char* countText,
                                               const char* kindsText = "expecting string argument")
 {
     return {.count = 1, .countText = countText, .kinds = "s", .kindsText = kindsText};
+}
+// Three or four numbers, read as a colour.
+constexpr JXExpectedArguments colorArguments(const char* countText, const char* kindsText = "expecting number arguments")
+{
+    return {.count = 3, .countText = countText, .kinds = "nnnn", .kindsText = kindsText, .optional = 1};
 }
 constexpr JXExpectedArguments threeNumberArguments(const char* countText,
                                                    const char* kindsText = "expecting number arguments")

@@ -410,23 +410,18 @@ fw::Color4B entityColor(const JXEntityAssetCc& entity)
                        channelByte(channels.a));
 }
 
-constexpr JXExpectedArguments kSetColorArguments{.count = 3,
-                                                 .countText = "expecting 3 (4) arguments - r,g,b (alpha optional)",
-                                                 .kinds = "nnnn",
-                                                 .kindsText = "expecting number arguments",
-                                                 .optional = 1};
+constexpr JXExpectedArguments kSetColorArguments =
+    colorArguments("expecting 3 (4) arguments - r,g,b (alpha optional)");
 
 // The colour (alpha 255 unless given), unscaled, to every 3D model, then every 2D animation, then
 // every sub-scene.
-bool entitySetColor(const JXNativeCall& call, JXEntityAssetCc& entity)
+void entitySetColor(JXEntityAssetCc& entity, const fw::Color4F& channels)
 {
-    const fw::Color4F channels(call.number(0), call.number(1), call.number(2), call.count() == 4 ? call.number(3) : 255.0f);
     for (JXComponentAnimation3D* mesh : entity.getAnimation3DComponents()) mesh->setColor(channels);
     for (JXComponentAnimation* animation : entity.getAnimationComponents()) animation->setColor(channels);
     for (JXComponent* each : entity.getComponents()) {
         if (auto* subScene = dynamic_cast<JXComponentSubScene*>(each)) subScene->setColor(channels);
     }
-    return true;
 }
 
 constexpr JXExpectedArguments kSetOpacityArguments = oneNumberArgument("expecting 1 argument - alpha ");
@@ -654,7 +649,7 @@ const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("addRemoveCallback", (entityNative<kAddRemoveCallbackArguments, addRemoveCallback>), 1,
           kScriptFunctionAttributes),
     JS_FN("setTexture", (entitySetter<kSetTextureArguments, setTexture>), 1, kScriptFunctionAttributes),
-    JS_FN("setColor", (entityNative<kSetColorArguments, entitySetColor>), 3, kScriptFunctionAttributes),
+    JS_FN("setColor", (entitySetter<kSetColorArguments, entitySetColor>), 3, kScriptFunctionAttributes),
     JS_FN("setOpacity", (entityNative<kSetOpacityArguments, entitySetOpacity>), 1, kScriptFunctionAttributes),
     JS_FN("color", entityGetter<entityColor>, 0, kScriptFunctionAttributes),
     JS_FN("setPosition", (entitySetter<kSetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
