@@ -71,6 +71,42 @@ bool objectSetter(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// The quiet forms, for classes whose natives do nothing without their object: the arguments
+// checked, then, only when Find gives the object, Act(call, object) (its result the native's),
+// Set(object, value); the result is undefined without the object.
+template <auto Find, const JXExpectedArguments& Expected, auto Act>
+bool objectNativeOrNothing(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(Expected)) {
+        return false;
+    }
+    const auto object = Find(call);
+    return !object || Act(call, *object);
+}
+
+template <auto Find, const JXExpectedArguments& Expected, auto Set>
+bool objectSetterOrNothing(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    if (!call.check(Expected)) {
+        return false;
+    }
+    if (const auto object = Find(call)) {
+        std::invoke(Set, *object, setterValue<Expected>(call));
+    }
+    return true;
+}
+
+// No arguments; the result is Get(object), Get being a function of what Find gives (null without
+// the object) that reads its value without one.
+template <auto Find, auto Get>
+bool objectGetterOrDefault(JSContext* cx, unsigned argc, JS::Value* vp)
+{
+    JXNativeCall call(cx, argc, vp);
+    return call.check(kNoArguments) && call.returnValue(Get(Find(call)));
+}
+
 // The expected arguments of the usual setters.
 constexpr JXExpectedArguments oneFlagArgument(const char* countText,
                                               const char* kindsText = "expecting boolean argument")
