@@ -40,7 +40,7 @@ JXComponentIsoJump::JXComponentIsoJump() = default;
 
 JXComponentIsoJump::~JXComponentIsoJump()
 {
-    JXControlDesignation::disconnect(controller, this);
+    control.disconnect();
     for (JXAnimationNode** node : {&groundNode, &jumpNode}) {
         if (*node) {
             (*node)->release();
@@ -65,11 +65,9 @@ std::shared_ptr<JXModelPolygon> JXComponentIsoJump::collisionShape() const
 void JXComponentIsoJump::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    designation = JXControlDesignation(modelAttributeValue<JXAttributeStringList>(model, "Event"));
-    if (!controller) {
-        controller = designation.connect(
-            this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
-    }
+    control.connect(
+        modelAttributeValue<JXAttributeStringList>(model, "Event"), this,
+        [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
     if (!jumpSound) {
         jumpSound = makeSound(model, "Jump Sound");
     }
@@ -111,7 +109,7 @@ void JXComponentIsoJump::setNode(fw::Node* node)
 
 void JXComponentIsoJump::onControlPressed(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
     held = true;
@@ -122,7 +120,7 @@ void JXComponentIsoJump::onControlPressed(fw::Node* node)
 
 void JXComponentIsoJump::onControlReleased(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
     held = false;

@@ -55,7 +55,7 @@ JXComponentMove::JXComponentMove() = default;
 
 JXComponentMove::~JXComponentMove()
 {
-    JXControlDesignation::disconnect(controller, this);
+    control.disconnect();
     if (animationNode) {
         animationNode->release();
         animationNode = nullptr;
@@ -69,11 +69,9 @@ JXFieldObject* JXComponentMove::getOwner() const { return dynamic_cast<JXFieldOb
 void JXComponentMove::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    designation = JXControlDesignation(modelAttributeValue<JXAttributeStringList>(model, "Event"));
-    if (!controller) {
-        controller = designation.connect(
-            this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
-    }
+    control.connect(
+        modelAttributeValue<JXAttributeStringList>(model, "Event"), this,
+        [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
     const std::string operation = modelAttributeValue<JXAttributeStringList>(model, "Mathematical Operation");
     mode = operation == "kAdd" ? kAdd : operation == "kMultiply" ? kMultiply : kReplace;
     if (const std::shared_ptr<JXModelSound> soundModel = modelAttributeValue<JXAttributeSound>(model, "Sound");
@@ -129,7 +127,7 @@ void JXComponentMove::requestStartStoppingOthers()
 
 void JXComponentMove::onControlPressed(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
     if (!modelAttributeValue<JXAttributeBool>(getModel(), "Activate On Release") && !isMoving()) {
@@ -139,7 +137,7 @@ void JXComponentMove::onControlPressed(fw::Node* node)
 
 void JXComponentMove::onControlReleased(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
     if (modelAttributeValue<JXAttributeBool>(getModel(), "Activate On Release")) {
