@@ -128,6 +128,12 @@ constexpr JXExpectedArguments colorArguments(const char* countText, const char* 
 {
     return {.count = 3, .countText = countText, .kinds = "nnnn", .kindsText = kindsText, .optional = 1};
 }
+// Two numbers, or three.
+constexpr JXExpectedArguments twoOrThreeNumberArguments(const char* countText,
+                                                        const char* kindsText = "expecting number arguments")
+{
+    return {.count = 2, .countText = countText, .kinds = "nnn", .kindsText = kindsText, .optional = 1};
+}
 constexpr JXExpectedArguments threeNumberArguments(const char* countText,
                                                    const char* kindsText = "expecting number arguments")
 {

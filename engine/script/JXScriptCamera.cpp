@@ -125,11 +125,8 @@ fw::Vec3 cameraPosition(const JXEntityCameraCc* camera)
     return camera ? camera->getPosition3D() / kCameraPointsPerUnit : fw::Vec3();
 }
 
-constexpr JXExpectedArguments kSetPositionArguments{.count = 2,
-                                                    .countText = "expecting 2 or 3 arguments - x, y, optional z",
-                                                    .kinds = "nnn",
-                                                    .kindsText = "expecting number arguments",
-                                                    .optional = 1};
+constexpr JXExpectedArguments kSetPositionArguments =
+    twoOrThreeNumberArguments("expecting 2 or 3 arguments - x, y, optional z");
 
 // Three numbers: the base position in model units. Two: the node's own 2D position in scene
 // points, which the position follow may move again.
@@ -233,11 +230,8 @@ float rotationFollowSmooth(const JXEntityCameraCc* camera) { return camera ? cam
 
 // ---- Screen and world ----
 
-constexpr JXExpectedArguments kScreenToWorldArguments{.count = 2,
-                                                      .countText = "expecting 2 or 3 arguments - x, y, z[optional]",
-                                                      .kinds = "nnn",
-                                                      .kindsText = "expecting number arguments",
-                                                      .optional = 1};
+constexpr JXExpectedArguments kScreenToWorldArguments =
+    twoOrThreeNumberArguments("expecting 2 or 3 arguments - x, y, z[optional]");
 
 // A window point (y from the top) and an optional depth, 0 at the near plane, 1 at the far one.
 bool screenToWorld(const JXNativeCall& call, JXEntityCameraCc& camera)
