@@ -3,9 +3,9 @@
 #include "JXEntityCameraCc.h"
 #include "JXJsObject.h"
 #include "JXMath.h"
-#include "JXObjectNatives.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"
+#include "JXScriptSharedNatives.h"
 #include "app/Director.h"
 #include "scene/Camera.h"
 
@@ -143,11 +143,6 @@ bool cameraSetPosition(const JXNativeCall& call, JXEntityCameraCc& camera)
 // The camera's base rotation in degrees; (0, 0, 0) without a camera.
 fw::Vec3 cameraRotation(const JXEntityCameraCc* camera) { return camera ? camera->getRotation3D() : fw::Vec3(); }
 
-constexpr JXExpectedArguments kSetRotationQuatArguments{.count = 1,
-                                                        .countText = "expecting 1 argument - Quaternion",
-                                                        .kinds = "o",
-                                                        .kindsText = "expecting Quaternion argument"};
-
 // The argument is read only when there is a camera to turn.
 bool cameraSetRotationQuat(const JXNativeCall& call, JXEntityCameraCc& camera)
 {
@@ -283,7 +278,7 @@ const JSFunctionSpec kCameraFunctions[] = {
     JS_FN("setWorldPosition", (cameraSetterOrNothing<kThreeCoordinates, setWorldPosition>), 3, kScriptFunctionAttributes),
     JS_FN("setRotation", (cameraSetterOrNothing<kThreeCoordinates, &JXEntityCameraCc::setRotation3D>), 3,
           kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", (cameraNativeOrNothing<kSetRotationQuatArguments, cameraSetRotationQuat>), 1,
+    JS_FN("setRotationQuat", (cameraNativeOrNothing<kScriptQuaternionArgument, cameraSetRotationQuat>), 1,
           kScriptFunctionAttributes),
     JS_FN("rotation", cameraGetterOrDefault<cameraRotation>, 0, kScriptFunctionAttributes),
     JS_FN("rotationFollowSmooth", cameraGetterOrDefault<rotationFollowSmooth>, 0, kScriptFunctionAttributes),

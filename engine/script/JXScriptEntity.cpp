@@ -280,11 +280,6 @@ void entitySetRotation(JXEntityAssetCc& entity, const fw::Vec3& degrees)
     followWithBody(entity);
 }
 
-constexpr JXExpectedArguments kSetRotationQuatArguments{.count = 1,
-                                                        .countText = "expecting 1 argument - Quaternion",
-                                                        .kinds = "o",
-                                                        .kindsText = "expecting Quaternion argument"};
-
 bool entitySetRotationQuat(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
     fw::Quaternion entityRotation;
@@ -654,7 +649,7 @@ const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("color", entityGetter<entityColor>, 0, kScriptFunctionAttributes),
     JS_FN("setPosition", (entitySetter<kSetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
     JS_FN("setRotation", (entitySetter<kSetRotationArguments, entitySetRotation>), 3, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", (entityNative<kSetRotationQuatArguments, entitySetRotationQuat>), 1,
+    JS_FN("setRotationQuat", (entityNative<kScriptQuaternionArgument, entitySetRotationQuat>), 1,
           kScriptFunctionAttributes),
     JS_FN("setScale", (entitySetter<kSetScaleArguments, entitySetScale>), 3, kScriptFunctionAttributes),
     JS_FN("scale", entityGetter<entityScale>, 0, kScriptFunctionAttributes),

@@ -51,15 +51,17 @@ bool scriptComponentGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp);
 // number argument", then "null reference".
 bool scriptComponentSetGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp);
 
+// The argument of "setRotationQuat" of entities, cameras and the display components below.
+constexpr JXExpectedArguments kScriptQuaternionArgument{.count = 1,
+                                                        .countText = "expecting 1 argument - Quaternion",
+                                                        .kinds = "o",
+                                                        .kindsText = "expecting Quaternion argument"};
+
 // ---- The display components that show one node ("AnimationComponent", "Model3D") ----
 //
 // NodeOf is the component's member function that gives its node, null while it has none; what
 // acts on the node does nothing without one and reads the identity or false.
 
-constexpr JXExpectedArguments kScriptQuaternionArgument{.count = 1,
-                                                        .countText = "expecting 1 argument - Quaternion",
-                                                        .kinds = "o",
-                                                        .kindsText = "expecting Quaternion argument"};
 // "setColor" of both: three or four channels 0..255, the alpha 255 when not given.
 constexpr JXExpectedArguments kScriptColorArguments = colorArguments("expecting 3 or 4 arguments, RGB[A]");
 
