@@ -1,10 +1,10 @@
 // The component runtime's per-step costs: one fixed-step update of every entity's compound
 // (1,000 entities of one asset with ten components each), and signals through the port maps.
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXComponent.h"
 #include "JXCompound.h"
 #include "JXEntityAssetCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "3d/MotionStreak3D.h"
+#include "JXAllModelClasses.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeBool.h"
 #include "JXAttributePoint.h"
@@ -22,7 +23,6 @@
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
 #include "JXEntityAssetCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentAnimation.h"

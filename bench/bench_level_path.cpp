@@ -2,12 +2,12 @@
 // the projection of a point onto the whole course, which the 3D screen runs for its first actor
 // at every fixed step, the layout of one long section of 500 borders, and the mesh pieces (with
 // their BVH collision shapes) of a box section 20,000 points long.
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeStringList.h"
 #include "JXEntityLevelPathCc.h"
 #include "JXLevelPathShapeCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 #include "JXModelLevelBorder.h"
 #include "JXModelLevelSection.h"

@@ -4,10 +4,10 @@
 // objects each penetrating a body, of the collision phase alone, and of a step that purges every
 // entity. The entities sit directly in the scene: a level section's entities are made by the
 // level path, which does not place sections yet.
+#include "JXAllModelClasses.h"
 #include "JXComponentCollision.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"

@@ -2,12 +2,12 @@
 // spawning one entity of a unit-actor asset: the time per spawn (the spawn itself and the step
 // that parents and updates what was spawned so far) and the model store's growth, since every
 // spawn of a unit actor adds an entity-asset model to the store for good.
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
 #include "JXComponentSpawner.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelComponentSpawner.h"

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributePoint.h"
@@ -17,7 +18,6 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeBool.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 #include "JXModelFont.h"
 #include "JXModelGeneralSettings.h"

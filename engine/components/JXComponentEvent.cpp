@@ -6,6 +6,7 @@
 #include "JXEntityAssetCc.h"
 #include "JXModelScene.h"
 #include "JXPScreenUi.h"
+#include "JXScreenFlowLink.h"
 #include "JXScreenOpener.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"

@@ -1,5 +1,6 @@
 #include "JXComponentFactory.h"
 
+#include "JXAllModelClasses.h"
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
@@ -45,7 +46,6 @@
 #include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentUIButton.h"
 #include "JXDebugLog.h"
-#include "JXMinimalModelClasses.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,5 +1,6 @@
 #include "JXCompound.h"
 
+#include "JXAllModelClasses.h"
 #include "JXBaseAttribute.h"
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
@@ -9,7 +10,6 @@
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"

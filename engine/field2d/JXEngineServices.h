@@ -1,6 +1,6 @@
 #pragma once
-// Connects every access class a lower engine folder declares to the class above that implements
-// it: the 2D field's, the 3D scene runtime's, the 3D physics' and the script layer's. It sits in
+// Connects the seams (engine/seams/) that are installed at start-up to the classes that implement
+// them: the 2D field's, the 3D scene runtime's, the 3D physics' and the script layer's. It sits in
 // the top folder of the build order, the only one that sees them all. The program calls install
 // once at start-up, before any screen is made; every test and benchmark program does the same.
 // Main thread only.

@@ -1,11 +1,11 @@
 #include "JXEntityLinkerCc.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 #include "JXComponentPhysics3D.h"
 #include "JXCompound.h"
 #include "JXDiscreteDynamicsWorld.h"
-#include "JXMinimalModelClasses.h"
 #include "JXScreenScene3D.h"
 
 #include <btBulletDynamicsCommon.h>

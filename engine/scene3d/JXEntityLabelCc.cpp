@@ -1,7 +1,7 @@
 #include "JXEntityLabelCc.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeTable.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 #include "JXModelObjectLabel.h"
 #include "JXPObjectText.h"

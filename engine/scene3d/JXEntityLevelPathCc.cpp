@@ -1,9 +1,9 @@
 #include "JXEntityLevelPathCc.h"
 
+#include "JXAllModelClasses.h"
 #include "JXLevelPathShapeCc.h"
 #include "JXMath.h"
 #include "JXGeometry.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelScene.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPathSector.h"

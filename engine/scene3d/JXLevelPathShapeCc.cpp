@@ -1,9 +1,9 @@
 #include "JXLevelPathShapeCc.h"
 
+#include "JXAllModelClasses.h"
 #include "JXDebugLog.h"
 #include "JXGeometry.h"
 #include "JXMath.h"
-#include "JXMinimalModelClasses.h"
 #include "JXPathSector.h"
 #include "JXScreenScene3D.h"
 #include "3d/Mesh.h"

@@ -1,5 +1,6 @@
 #include "JXScreenScene3D.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
@@ -16,7 +17,6 @@
 #include "JXEntitySpotLightCc.h"
 #include "JXForwardPass.h"
 #include "JXGraphicsUtils.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelCamera.h"
@@ -32,6 +32,7 @@
 #include "JXSceneFrameProfiler.h"
 #include "JXScenePath.h"
 #include "JXScenePhysicsAccess.h"
+#include "JXScreenFlowLink.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"

@@ -1,9 +1,9 @@
 #include "JXBaseScriptContext.h"
 
+#include "JXAllModelClasses.h"
 #include "JXDebugLog.h"
 #include "JXModelAsset.h"
 #include "JXModelController.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelScene.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"

@@ -1,5 +1,6 @@
 #include "JXScriptComponentScript.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAnimationNode.h"
 #include "JXAttributeAvailableComponents.h"
 #include "JXAttributeAnimation.h"
@@ -20,7 +21,6 @@
 #include "JXComponentAnimation.h"
 #include "JXComponentScript.h"
 #include "JXEntityAssetCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentAnimation.h"
 #include "JXModelComponentScript.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeStringList.h"
 #include "JXDebugLog.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelController.h"

@@ -1,8 +1,8 @@
 #include "JXSoundController.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXBaseAttributeModel.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelScreen.h"
 #include "JXModelSound.h"
 #include "JXModelController.h"

@@ -10,7 +10,7 @@
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
 #include "JXScene3DAccess.h"
-#include "JXScreenOpener.h"
+#include "JXScreenFlowLink.h"
 #include "JXScreenStackAccess.h"
 #include "JXServices.h"
 #include "JXStartSceneSource.h"

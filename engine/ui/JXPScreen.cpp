@@ -1,11 +1,11 @@
 #include "JXPScreen.h"
 
 #include "JXAdsRemovedQuery.h"
+#include "JXAllModelClasses.h"
 #include "JXBaseModelObjectButtonPowerup.h"
 #include "JXBaseModelObjectButtonPurchase.h"
 #include "JXDebugLog.h"
 #include "JXGameFieldAccess.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelObjectButtonCharacterUnlock.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonPowerup.h"

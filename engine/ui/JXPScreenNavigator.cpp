@@ -13,7 +13,7 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
-#include "JXScreenOpener.h"
+#include "JXScreenFlowLink.h"
 #include "JXSound.h"
 #include "scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "JXPScreenWidgetFactory.h"
 
-#include "JXMinimalModelClasses.h"
+#include "JXAllModelClasses.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXPObjectButton.h"
 #include "JXPObjectButtonJoystick.h"

@@ -4,6 +4,7 @@
 #include "platform/fixtures/CapturedLog.h"
 #include "platform/fixtures/GLTestSupport.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeInt.h"
@@ -12,7 +13,6 @@
 #include "JXEntityCc.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentEvent.h"
 #include "JXModelController.h"

@@ -1,3 +1,4 @@
+#include "JXAllModelClasses.h"
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
@@ -45,7 +46,6 @@
 #include "JXComponentTrail.h"
 #include "JXComponentTriggerBrainEvent.h"
 #include "JXComponentUIButton.h"
-#include "JXMinimalModelClasses.h"
 #include "base/AutoreleasePool.h"
 
 #include "os/DebugOutput.h"

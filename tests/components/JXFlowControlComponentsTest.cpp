@@ -3,6 +3,7 @@
 #include "components/fixtures/JXComponentGraphScreen.h"
 #include "platform/fixtures/CapturedLog.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeStringList.h"
 #include "JXComponentDelay.h"
@@ -11,7 +12,6 @@
 #include "JXComponentState.h"
 #include "JXComponentTimer.h"
 #include "JXComponentFactory.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelComponentDelay.h"
 #include "JXModelComponentLinker.h"

@@ -4,11 +4,11 @@
 #include "fixtures/JXEmptyLevelPathPiece.h"
 #include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
 #include "JXComponentCollision.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelComponentCollision.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 

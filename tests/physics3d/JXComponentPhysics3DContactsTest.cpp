@@ -4,10 +4,10 @@
 #include "JXComponentPhysics3D.h"
 #include "fixtures/JXRecordingComponent.h"
 #include "fixtures/JXRecordingModel.h"
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeVector3D.h"
-#include "JXMinimalModelClasses.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
 #include <cmath>

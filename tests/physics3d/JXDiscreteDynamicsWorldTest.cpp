@@ -3,12 +3,12 @@
 // wrapper outliving the world.
 #include "fixtures/JXPhysicsTestWorld.h"
 
+#include "JXAllModelClasses.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityGroundCc.h"
 #include "JXLevelPathShapeCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelEntityAsset.h"

@@ -2,8 +2,8 @@
 // point, hinge and fixed joints hold while the world steps, the hinge motor, rebuilding, the
 // joints of an entity, and ends that die (under AddressSanitizer nothing may touch a dead end or
 // a dead world).
+#include "JXAllModelClasses.h"
 #include "JXEntityLinkerCc.h"
-#include "JXMinimalModelClasses.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
 #include <btBulletDynamicsCommon.h>

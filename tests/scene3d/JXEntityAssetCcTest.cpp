@@ -2,11 +2,11 @@
 // volumes and ray tests in model units, the screen's ray query, and the shadows switch.
 #include "components/fixtures/JXMeshEntitySupport.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeAnimation.h"
 #include "JXComponent.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
-#include "JXMinimalModelClasses.h"
 #include "JXAnimationCurve.h"
 #include "JXAttributeInt.h"
 #include "JXAttributePoint.h"

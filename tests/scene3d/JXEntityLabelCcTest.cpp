@@ -1,11 +1,11 @@
 // The label entity: its text node under an empty 3D sprite, the score and loading texts it
 // rewrites every step, the autohide count that only runs while the entity is visible, and label
 // entities without a text node.
+#include "JXAllModelClasses.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXEntityLabelCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 #include "JXModelObjectLabel.h"
 #include "JXPScoreTable.h"

@@ -1,6 +1,6 @@
+#include "JXAllModelClasses.h"
 #include "JXEntityAssetCc.h"
 #include "JXLevelPathShapeCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
 #include "JXModelAsset.h"

@@ -1,3 +1,4 @@
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeInt.h"
@@ -10,7 +11,6 @@
 #include "JXEntityLightSunCc.h"
 #include "JXForwardPass.h"
 #include "JXMath.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelCamera.h"

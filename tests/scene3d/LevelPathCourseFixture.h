@@ -3,13 +3,13 @@
 // at given distances with given scales, holding one level-path model; the screen lays it as the
 // path's first sector when it opens and builds the entity's pieces then. Sprite containers with a
 // first frame in the texture cache stand for textures.
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
 #include "JXEntityLevelPathCc.h"
 #include "JXLevelPathShapeCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelSprite.h"
 #include "JXModelSpriteContainer.h"
 #include "JXScenePath.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The fixture of the 3D screen tests: a scene model, its screen (one reference held here) and the
 // offscreen view the screen's textures need.
+#include "JXAllModelClasses.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityCc.h"
 #include "JXEntityLightSunCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"

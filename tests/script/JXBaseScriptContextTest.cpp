@@ -2,7 +2,7 @@
 // 8-bit texts and running out of memory.
 #include "fixtures/ScriptTestSupport.h"
 
-#include "JXMinimalModelClasses.h"
+#include "JXAllModelClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"

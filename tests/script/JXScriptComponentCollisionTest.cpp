@@ -4,7 +4,7 @@
 #include "fixtures/JXEmptyLevelPathPiece.h"
 #include "script/fixtures/ScriptPhysicsSupport.h"
 
-#include "JXMinimalModelClasses.h"
+#include "JXAllModelClasses.h"
 #include "JXModelMesh.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptMeshModel.h"

@@ -4,10 +4,10 @@
 // function carries on.
 #include "script/fixtures/ScriptTestSupport.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeSound.h"
 #include "JXComponentSound.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentSound.h"
 #include "services/fixtures/SoundTestSupport.h"

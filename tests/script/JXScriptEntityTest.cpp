@@ -7,6 +7,7 @@
 #include "fixtures/JXRecordingModel.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeColor.h"
@@ -19,7 +20,6 @@
 #include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
 #include "JXModelBrainEvent.h"

@@ -4,8 +4,8 @@
 
 #include "JXComponent.h"
 #include "fixtures/JXRecordingModel.h"
+#include "JXAllModelClasses.h"
 #include "JXComponentFactory.h"
-#include "JXMinimalModelClasses.h"
 #include "JXPObject.h"
 #include "JXScriptLabel.h"
 #include "label/LabelProtocol.h"

@@ -4,11 +4,11 @@
 // and outcomes of every function, also once the screen is gone.
 #include "script/fixtures/ScriptScreenSupport.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeMesh.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCameraCc.h"
 #include "JXEntityCc.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelScreen.h"

@@ -21,10 +21,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Position of each engine folder in the build order; platform/ lies below all of them.
+// Position of each engine folder in the build order; platform/ lies below all of them. The
+// subsystems keep the numbers of their steps in the order of building; below the first come the
+// shared utilities, which depend on nothing of the engine, and then the seams, the interfaces
+// through which a subsystem reaches a later one, which depend only on the utilities.
 const std::map<std::string, int> kBuildOrder = {
-    {"model", 1}, {"services", 3}, {"ui", 6},         {"render3d", 8}, {"scene3d", 9},
-    {"components", 10}, {"physics3d", 11}, {"script", 12}, {"field2d", 13},
+    {"common", -1}, {"seams", 0},       {"model", 1},      {"services", 3}, {"ui", 6},         {"render3d", 8},
+    {"scene3d", 9}, {"components", 10}, {"physics3d", 11}, {"script", 12},  {"field2d", 13},
 };
 
 fs::path engineRoot() { return fs::path(JX_TEST_SOURCE_DIR) / ".." / "engine"; }

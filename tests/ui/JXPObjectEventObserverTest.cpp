@@ -28,7 +28,7 @@
 #include "JXPScreenUi.h"
 #include "JXPScreenWidgetFactory.h"
 #include "JXPSettingsController.h"
-#include "JXScreenOpener.h"
+#include "JXScreenFlowLink.h"
 #include "JXScreenScene3D.h"
 #include "JXScreenStackAccess.h"
 #include "JXStartSceneSource.h"

@@ -1,6 +1,6 @@
 #include "JXModelController.h"
 
-#include "JXMinimalModelClasses.h"
+#include "JXAllModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelAsset.h"
 #include "JXModelAssetActor.h"

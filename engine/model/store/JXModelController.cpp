@@ -1,5 +1,6 @@
 #include "JXModelController.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeComponent.h"
 #include "JXAttributeMesh.h"
@@ -8,7 +9,6 @@
 #include "JXArchivePrefetch.h"
 #include "JXArchiveReader.h"
 #include "JXBaseAttribute.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelFont.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelSpriteContainer.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "JXMinimalModelClasses.h"
+#include "JXAllModelClasses.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"

@@ -1,11 +1,11 @@
 #include "JXBaseModelScreenScene.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeFrameEdgeState.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelLevelSection.h"
 
 #include <algorithm>

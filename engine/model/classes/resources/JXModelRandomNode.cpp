@@ -3,6 +3,7 @@
 #include "JXAttribute.h"
 #include "JXDebugLog.h"
 #include "JXMessagePackMap.h"
+#include "JXScreenFlowLink.h"
 #include "JXScreenOpener.h"
 
 #include "base/RandomHelper.h"

@@ -1,6 +1,6 @@
 #include "JXModelSubScene.h"
 
-#include "JXMinimalModelClasses.h"
+#include "JXAllModelClasses.h"
 #include "JXModelController.h"
 #include "JXModelSkeleton.h"
 

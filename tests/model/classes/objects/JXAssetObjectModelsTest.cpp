@@ -1,3 +1,4 @@
+#include "JXAllModelClasses.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeAsset.h"
 #include "JXAttributeBool.h"
@@ -7,7 +8,6 @@
 #include "JXAttributeSize.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelAssetPowerup.h"

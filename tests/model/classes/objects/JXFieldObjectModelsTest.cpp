@@ -4,12 +4,12 @@
 #include "JXAttribute.h"
 
 #include <msgpack.hpp>
+#include "JXAllModelClasses.h"
 #include "JXAttributeObjectAsset.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeUInt.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectAssetUnit.h"

@@ -1,11 +1,11 @@
 #include "JXModelFileFixture.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFactory.h"
 #include "JXAttributeObject.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeSubScene.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetPowerup.h"
 #include "JXModelBrainEvent.h"

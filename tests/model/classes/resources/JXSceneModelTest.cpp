@@ -2,17 +2,17 @@
 
 #include <msgpack.hpp>
 
+#include "JXAllModelClasses.h"
 #include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelLevelSection.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
-#include "JXScreenOpener.h"
+#include "JXScreenFlowLink.h"
 #include "model/fixtures/JXTestModels.h"
 
 #include <map>

@@ -8,6 +8,7 @@
 #include "JXNodeScene.h"
 #include "JXNodeUI.h"
 #include "JXNodeUIStart.h"
+#include "JXScreenFlowLink.h"
 #include "JXScreenOpener.h"
 
 #include "base/RandomHelper.h"

@@ -3,6 +3,7 @@
 #include <msgpack.hpp>
 
 #include "JXAdsRemovedQuery.h"
+#include "JXAllModelClasses.h"
 #include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
@@ -10,7 +11,6 @@
 #include "JXAttributeInt.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeString.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelLevelSection.h"
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"

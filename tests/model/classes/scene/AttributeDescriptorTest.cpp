@@ -1,11 +1,11 @@
 #include "AttributeDescriptor.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeString.h"
 #include "JXAttributeVector3D.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelController.h"
 
 #include <gtest/gtest.h>

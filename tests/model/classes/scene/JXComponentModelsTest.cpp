@@ -1,12 +1,12 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttribute.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeString.h"
 #include "JXAttributeTable.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelRandomNode.h"

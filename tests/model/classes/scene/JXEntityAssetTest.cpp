@@ -3,12 +3,12 @@
 #include <msgpack.hpp>
 
 #include "AttributeDescriptor.h"
+#include "JXAllModelClasses.h"
 #include "JXAttributeAsset.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeString.h"
 #include "JXAttributeVector3D.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelEntityAsset.h"
 #include "model/fixtures/JXTestModels.h"

@@ -1,5 +1,6 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
@@ -7,7 +8,6 @@
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelCamera.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelEntityLabel.h"

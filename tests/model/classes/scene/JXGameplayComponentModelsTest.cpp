@@ -1,11 +1,11 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeShape.h"
 #include "JXAttributeStringList.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelComponentCharacterGameplaySettings.h"
 #include "JXModelComponentCharacterIcon.h"

@@ -2,6 +2,7 @@
 // the texts read as numbers, the particle script, the older event key and the group copy.
 #include "model/classes/resources/JXModelFileFixture.h"
 
+#include "JXAllModelClasses.h"
 #include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
@@ -13,7 +14,6 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAsset.h"
 #include "JXModelFont.h"
 #include "model/fixtures/JXTestModels.h"

@@ -1,3 +1,4 @@
+#include "JXAllModelClasses.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
@@ -6,7 +7,6 @@
 #include "JXAttributeSprite.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelAnimation.h"
 #include "JXModelCamera.h"
 #include "JXModelComponentHealth.h"

@@ -3,10 +3,10 @@
 #include <msgpack.hpp>
 
 #include "AttributeDescriptor.h"
+#include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeString.h"
-#include "JXMinimalModelClasses.h"
 #include "JXModelComponentDelay.h"
 #include "JXModelComponentRemove.h"
 #include "JXModelComponentScript.h"
