@@ -3,9 +3,11 @@
 #include "JXPAppDelegate.h"
 #include "JXPEntryPoint.h"
 #include "gl/GLDriverWarmUp.h"
+#include "os/ProcessHeap.h"
 
 int main()
 {
+    fw::keepFreedHeapForReuse();
     // Loads the OpenGL driver on a side thread while the script runtime, the archive and the
     // script context are made, and prepares the view's context (offscreen) or display (window)
     // there as far as it gets before the view waits for it. Declared first, it is waited for last.
