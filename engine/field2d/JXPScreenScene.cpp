@@ -262,7 +262,7 @@ void JXPScreenScene::buildFlashSprite(const fw::Size& window)
     }
     flashSprite->setColor(fw::Color3B(255, 255, 255));
     flashSprite->setPosition(window.width * 0.5f, window.height * 0.5f);
-    flashSprite->setOpacity(0);
+    setFlashOpacity(0);
     addChild(flashSprite);
 }
 
@@ -713,7 +713,7 @@ void JXPScreenScene::setFlash(float seconds)
     flashTime = seconds;
     flashDuration = seconds;
     if (seconds == 0.0f && flashSprite) {
-        flashSprite->setOpacity(0);
+        setFlashOpacity(0);
     }
 }
 
@@ -734,11 +734,17 @@ void JXPScreenScene::updateFlash(float dt)
     }
     if (flashTime > 0.0f && flashDuration > 0.0f) {
         const auto whole = static_cast<std::int64_t>(flashTime / flashDuration * 255.0f);
-        flashSprite->setOpacity(static_cast<std::uint8_t>(whole & 0xFF));
+        setFlashOpacity(static_cast<std::uint8_t>(whole & 0xFF));
         flashTime -= dt;
     } else {
-        flashSprite->setOpacity(0);
+        setFlashOpacity(0);
     }
+}
+
+void JXPScreenScene::setFlashOpacity(std::uint8_t opacity)
+{
+    flashSprite->setOpacity(opacity);
+    flashSprite->setVisible(opacity > 0);
 }
 
 // Full amplitude while more than a second is left, fading during the last second. The whole
