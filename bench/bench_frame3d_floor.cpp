@@ -1203,7 +1203,7 @@ SideResult runSide(const char* side, const fs::path& game)
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--benchmark_filter=^BM_FreshSide$";
+    std::string filter = "--benchmark_filter=^BM_FreshSide/";
     char* argv[] = {self.data(), filter.data(), nullptr};
     // The side's own report would only repeat what the result file holds.
     posix_spawn_file_actions_t actions;
