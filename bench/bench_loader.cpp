@@ -5,16 +5,43 @@
 // On a shared machine absolute times drift: BM_LoadAgainstFloor measures the floor and the full
 // load in turn within each iteration and reports the medians and their ratio ("full_over_floor").
 // Peak heap is the most heap in use above the start, also per byte of data ("peak_per_data").
-// The cold figure (a fresh process per load) is bench_cold_load's.
+// "allocations_per_model" counts the C++ heap allocations (operator new) the loading thread makes
+// per model loaded; the read-ahead threads' buffers are not among them. The cold figure (a fresh
+// process per load) is bench_cold_load's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <unistd.h>
 
 #include "BenchLoaderGame.h"
 #include "os/DebugOutput.h"
+
+namespace {
+// Counted while set, on the thread that set it.
+thread_local bool t_countAllocations = false;
+thread_local long t_allocations = 0;
+
+void* countedAllocation(std::size_t size)
+{
+    if (t_countAllocations) {
+        ++t_allocations;
+    }
+    void* memory = std::malloc(size ? size : 1);
+    if (!memory) throw std::bad_alloc();
+    return memory;
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return countedAllocation(size); }
+void* operator new[](std::size_t size) { return countedAllocation(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -61,11 +88,16 @@ void BM_FullLoad(benchmark::State& state)
     const QuietLog quiet;
     const std::string slot = encodePasswordSlot(bench::kLoaderPassword);
     double peak = 0;
+    long allocations = 0;
     for (auto _ : state) {
         resetStore();
         const auto start = std::chrono::steady_clock::now();
         bench::PeakHeap heap;
+        t_allocations = 0;
+        t_countAllocations = true;
         const bool loaded = bench::fullLoad(slot, [&] { heap.sample(); });
+        t_countAllocations = false;
+        allocations = t_allocations;
         state.SetIterationTime(bench::millisecondsSince(start) / 1000.0);
         if (!loaded) {
             state.SkipWithError("the load failed");
@@ -73,6 +105,7 @@ void BM_FullLoad(benchmark::State& state)
         }
         peak = std::max(peak, heap.megabytes());
     }
+    state.counters["allocations_per_model"] = static_cast<double>(allocations) / bench::kLoadedModels;
     state.counters["peak_heap_MB"] = peak;
     state.counters["peak_per_data"] = peak * 1024.0 * 1024.0 / static_cast<double>(bench.dataBytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));
