@@ -1,6 +1,6 @@
 // The demo world grown to 1,000 cubes: a sun with shadows, a camera, the 10 x 10 ground and
-// 1,000 packed cubes standing on it, drawn offscreen with the demo's own material and ground
-// shaders (demo/shaders). Measured: the frame with and without the shadow-map pass (with the draw
+// 1,000 packed cubes standing on it, drawn offscreen with the standard material and ground
+// shaders every export carries (tools/jxpack/shaders). Measured: the frame with and without the shadow-map pass (with the draw
 // calls of the frame: the ground is queued twice per visit), the Light Update (the sun's shadow
 // camera fitted around the main camera's view) per step, and the start-up of the screen to its
 // first drawn frame.
@@ -40,20 +40,20 @@ namespace {
 
 constexpr int kCubes = 1000;
 
-std::string demoShader(const char* name)
+std::string standardShader(const char* name)
 {
-    std::ifstream in(std::filesystem::path(JX_DEMO_SHADERS) / name);
+    std::ifstream in(std::filesystem::path(JX_STANDARD_SHADERS) / name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-// The mesh folder with the demo's shaders in place of the benchmark's plain pair.
+// The mesh folder with the standard shaders in place of the benchmark's plain pair.
 struct DemoFolder {
     DemoFolder()
     {
         for (const char* name : {"JXGeneric.vsh", "JXGeneric.fsh", "JXTextureGround.vsh", "JXTextureGround.fsh"}) {
-            std::ofstream(folder.root() / "data/shaders" / name, std::ios::binary) << demoShader(name);
+            std::ofstream(folder.root() / "data/shaders" / name, std::ios::binary) << standardShader(name);
         }
     }
     bench::MeshFolder folder{"demo_world", ""};

@@ -2,7 +2,7 @@
 // and read by the loader, as an exported game is: 1,000 asset entities each showing the packed
 // cube through one mesh component (casting shadows) on a 20 x 20 ground, a sun with its
 // shadow-map pass, 30 point lights and a camera gliding along its key points, drawn offscreen
-// with the demo's material and ground shaders (demo/shaders).
+// with the standard material and ground shaders every export carries.
 //
 // The floor issues the same draws straight through OpenGL: the same programs, vertex arrays,
 // uniform values, textures and render states, the shadow map then the colour pass, in the same
@@ -251,11 +251,8 @@ nlohmann::json benchGame()
                           {"attributes", {{"Name", "cube " + std::to_string(i)}, {"Asset", kAsset},
                                           {"Position", {(i % 32) * 0.6 - 9.3, 0.15, (i / 32) * 0.6 - 9.3}}}}});
     }
-    json files = {{"shaders/JXGeneric.vsh", "shaders/JXGeneric.vsh"},
-                  {"shaders/JXGeneric.fsh", "shaders/JXGeneric.fsh"},
-                  {"shaders/JXTextureGround.vsh", "shaders/JXTextureGround.vsh"},
-                  {"shaders/JXTextureGround.fsh", "shaders/JXTextureGround.fsh"}};
-    return {{"models", models}, {"files", files}};
+    // The export carries the standard shaders.
+    return {{"models", models}};
 }
 
 // Packs the game into root/export (resources by demo/make_assets.py); false with a line on

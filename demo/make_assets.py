@@ -6,7 +6,6 @@
 - art/Default.png: the loading screen's splash (game.json copies it to the data folder);
 - fonts/demo.fnt and fonts/demo.png: a bitmap font of 5 x 7 block letters drawn 4 times larger;
 - scripts/: a copy of the demo's start-up scripts (demo/scripts);
-- shaders/: a copy of the demo's material and ground shaders (demo/shaders);
 - meshes/cube.pack_mesh: the packed cube of side 1 (tools/meshgen/make_cube_mesh.py).
 The colours are plain so that the milestone test can check pixels of each screen."""
 import os
@@ -210,8 +209,7 @@ def main():
     png(os.path.join(art, "Default.png"), 568, 320, splash_pixel)
     write_font(fonts)
     here = os.path.dirname(os.path.abspath(__file__))
-    for folder in ("scripts", "shaders"):
-        shutil.copytree(os.path.join(here, folder), os.path.join(sys.argv[1], folder), dirs_exist_ok=True)
+    shutil.copytree(os.path.join(here, "scripts"), os.path.join(sys.argv[1], "scripts"), dirs_exist_ok=True)
     meshes = os.path.join(sys.argv[1], "meshes")
     os.makedirs(meshes, exist_ok=True)
     generator = os.path.join(here, "..", "tools", "meshgen", "make_cube_mesh.py")

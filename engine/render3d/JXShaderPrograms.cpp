@@ -97,6 +97,20 @@ struct ProgramSource {
     const std::string& headers;
 };
 
+// A missing file is named as such: compiled as empty text it would only say that a shader lacks
+// "main".
+bool shaderFilesPresent(const ProgramSource& source)
+{
+    bool present = true;
+    for (const char* file : {source.vertexFile, source.fragmentFile}) {
+        if (fw::FileUtils::getInstance()->fullPathForFilename(file).empty()) {
+            debugLog("Missing shader file: %s (%s is drawn with the plain program)", file, source.logName);
+            present = false;
+        }
+    }
+    return present;
+}
+
 // The cached program of the name, compiled on a miss; the platform's plain 3D program when it
 // cannot be built. A failed name keeps the plain program in the cache, so it is not compiled
 // again while the cache lives, and is compiled afresh once the cache has been dropped (as when
@@ -106,9 +120,12 @@ fw::GLProgram* cachedProgram(const ProgramSource& source)
     fw::GLProgramCache* cache = fw::GLProgramCache::getInstance();
     if (fw::GLProgram* program = cache->getGLProgram(source.cacheName)) return program;
     debugLog("Compiling Shader for: %s", source.logName);
-    const std::string vertex = preprocessShaderSource(source.vertexFile);
-    const std::string fragment = preprocessShaderSource(source.fragmentFile);
-    fw::GLProgram* program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "");
+    fw::GLProgram* program = nullptr;
+    if (shaderFilesPresent(source)) {
+        const std::string vertex = preprocessShaderSource(source.vertexFile);
+        const std::string fragment = preprocessShaderSource(source.fragmentFile);
+        program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "");
+    }
     if (!program) program = cache->getGLProgram(fw::GLProgram::SHADER_3D_POSITION);
     if (program) cache->addGLProgram(program, source.cacheName);
     return program;

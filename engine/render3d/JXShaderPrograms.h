@@ -7,9 +7,10 @@
 // and shadow values are copied in, the fog colour, eye position, light matrix and shadow map come
 // through callbacks on that screen at every use.
 //
-// Shader files are game files: a file that is missing reads as empty text; a program that fails
-// to compile or link is remembered as failed (its files are not compiled again) and every request
-// for it gets a state on the platform's plain unlit 3D program, so callers never receive null.
+// Shader files are game files: a program whose file is missing (logged with the file's name) or
+// that fails to compile or link is remembered as failed (its files are not compiled again) and
+// every request for it gets a state on the platform's plain unlit 3D program, so callers never
+// receive null. An included file that is missing reads as empty text.
 #include <string>
 
 #include "JXMaterialFeatures.h"

@@ -1,6 +1,7 @@
-// The demo's own material and ground shaders (demo/shaders, shared through tests/data/shaders):
-// each compiles and links for every material feature alone, for all of them together and for both
-// shadow filters, and uses the uniforms its users set (GL reports only the uniforms in use).
+// The standard material and ground shaders every export carries (tools/jxpack/shaders, shared
+// through tests/data/shaders): each compiles and links for every material feature alone, for all
+// of them together and for both shadow filters, and uses the uniforms its users set (GL reports
+// only the uniforms in use).
 #include <gtest/gtest.h>
 
 #include <string>

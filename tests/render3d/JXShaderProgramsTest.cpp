@@ -147,6 +147,21 @@ TEST_F(ShaderProgramsTest, FailedCompileIsRememberedAndGivesThePlainProgramUntil
     EXPECT_EQ(fw::GLProgramCache::getInstance()->getGLProgram("GenericAlphaTest"), mended->getGLProgram());
 }
 
+// A missing file is logged by its name, not compiled as empty text (which would only say that a
+// shader lacks "main"); the program is the plain one, as after a failed compile.
+TEST_F(ShaderProgramsTest, MissingFileIsNamedAndNotCompiled)
+{
+    using F = JXMaterialFeatures;
+    files.remove("data/shaders/JXGeneric.vsh");
+    fw::GLProgramState* state = buildMaterialShader(featuresOf({&F::opacity, &F::skin}));
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getGLProgram(), fw::GLProgramCache::getInstance()->getGLProgram(fw::GLProgram::SHADER_3D_POSITION));
+    EXPECT_EQ(countOf("Missing shader file: shaders/JXGeneric.vsh (GenericOpacitySkin is drawn with the plain program)"), 1);
+    for (const std::string& line : log) {
+        EXPECT_EQ(line.rfind("[GLProgram]", 0), std::string::npos) << line;
+    }
+}
+
 TEST_F(ShaderProgramsTest, GroundNeedsAScreenAndEffectsTakeTwoKinds)
 {
     EXPECT_EQ(buildGroundShader(), nullptr);

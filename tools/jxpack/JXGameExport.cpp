@@ -158,7 +158,7 @@ JXExportResult exportGame(const JXPackedGame& game, const fs::path& outFolder, c
 
 std::string describeExport(const JXPackedGame& game, const JXExportResult& result, bool encrypted)
 {
-    return "packed " + std::to_string(game.modelCount) + " models and " + std::to_string(game.resources.size()) +
+    return "packed " + std::to_string(game.modelCount) + " models and " + std::to_string(game.resources.size() + game.generatedFiles.size()) +
            " resource files into " + result.folder.string() + " (data/data.pkg " +
            std::to_string(result.archiveBytes) + " bytes, " +
            (encrypted ? "encrypted with AES-256" : "not encrypted") + "), player: " +

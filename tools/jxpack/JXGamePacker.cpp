@@ -3,11 +3,15 @@
 #include <msgpack.hpp>
 
 #include "JXArchiveWriter.h"
+#include "JXAtlasPacker.h"
+#include "JXAttributeSprite.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseAttribute.h"
+#include "JXAttributeChoices.h"
+#include "JXClassReference.h"
 #include "JXExecutableName.h"
 #include "JXKeyTable.h"
 #include "JXKeysPackScramble.h"
@@ -26,12 +30,16 @@
 #include "JXModelObjectEventObserver.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
+#include "JXSpriteAtlasExport.h"
+#include "JXStandardShaders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -113,24 +121,7 @@ void collectPutKeys(const JXModel& model)
     JXKeyTable::setCollectingKeys(false);
 }
 
-// The keys one attribute writes in the given pass (0 values, 1 connections).
-std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass)
-{
-    std::set<std::string>& names = JXMessagePackMap::keyNameSet();
-    names.clear();
-    msgpack::zone zone;
-    JXMessagePackMap map(zone);
-    JXKeyTable::setCollectingKeys(true);
-    if (pass == 0) {
-        attribute.pack(map);
-    } else {
-        attribute.packConnections(map);
-    }
-    JXKeyTable::setCollectingKeys(false);
-    std::set<std::string> result;
-    result.swap(names);
-    return result;
-}
+std::set<std::string> probeKeys(const JXBaseAttribute& attribute, int pass) { return JXClassReference::writtenKeys(attribute, pass); }
 
 // A MessagePack map of `size` entries, allocated in the zone, for the caller to fill.
 msgpack::object newMapObject(msgpack::zone& zone, std::size_t size)
@@ -444,6 +435,7 @@ public:
             packFail(origin + ": file \"" + name + "\" is already written by " + found->second);
         }
     }
+    bool contains(const std::string& name) const { return origins_.count(name) != 0; }
 
 private:
     static constexpr const char* kArchiveName = "data.pkg";
@@ -563,7 +555,8 @@ struct DescribedModels {
 
     const json& entries;
     std::vector<std::shared_ptr<JXModel>> models;
-    // Index in entries by model id; entries.size() for general settings the packer added.
+    // Index in entries by model id; entries.size() for models the packer added (general settings,
+    // atlases).
     std::map<std::int32_t, std::size_t> entryOfId;
     std::shared_ptr<JXModel> settings;
     std::int32_t highestId = 0;
@@ -634,7 +627,8 @@ void makeModel(DescribedModels& described, std::size_t i)
     const std::string className = requireString(entry["class"], context + ": \"class\"");
     const JXModelController::Factory factory = store->getFactory(className);
     if (!factory) {
-        packFail(context + ": unknown class \"" + className + "\"");
+        packFail(context + ": unknown class \"" + className + "\" (the closest: " +
+                 JXClassReference::closestClassNames(className) + "; jxpack --classes lists them all)");
     }
     if (!described.entryOfId.emplace(id, i).second) {
         packFail(context + ": the id is used twice");
@@ -772,6 +766,28 @@ const JXBaseAttribute* portNamedAfterModel(const JXModel& model)
     return nullptr;
 }
 
+// A choice given by its name: an enumeration's name becomes its number; a text of a closed list
+// must be one of its texts (the empty text, the default, too). Anything else passes as given.
+json checkedChoice(const JXModel& model, const JXBaseAttribute& attribute, const json& value, const std::string& context)
+{
+    const std::optional<JXAttributeChoices::List> choices = JXAttributeChoices::of(model, attribute);
+    if (!choices || !value.is_string()) {
+        return value;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    const auto found = std::find(choices->names.begin(), choices->names.end(), text);
+    if (!choices->numbers.empty()) {
+        if (found == choices->names.end()) {
+            packFail(context + ": \"" + text + "\" is not one of " + JXAttributeChoices::describe(*choices));
+        }
+        return choices->numbers[static_cast<std::size_t>(found - choices->names.begin())];
+    }
+    if (!choices->open && !text.empty() && found == choices->names.end()) {
+        packFail(context + ": \"" + text + "\" is not one of " + JXAttributeChoices::describe(*choices));
+    }
+    return value;
+}
+
 // One described attribute as maps waiting for the key table: its values for the attribute pass
 // and, for a model reference, the id for the connection pass. The converter's zone holds them.
 void convertAttributeValue(JXModel& model, const std::string& name, const json& value, JsonConverter& converter,
@@ -795,6 +811,9 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");
     const bool textMap = dynamic_cast<JXAttributeStringMap*>(attribute) != nullptr;
     json attributeMap = isFullForm(value, textMap) ? value : json{{mainKey, value}};
+    if (attributeMap.contains(mainKey)) {
+        attributeMap[mainKey] = checkedChoice(model, *attribute, attributeMap[mainKey], context);
+    }
     if (isFullForm(value, textMap)) {
         checkKnownKeys(attributeMap, attributeMapKeys(*attribute, reference), context, "the attribute takes");
         checkCurveRecords(attributeMap, context);
@@ -811,7 +830,7 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     if (reference && attributeMap.contains("value")) {
         const json& id = attributeMap["value"];
         if (!id.is_number_integer()) {
-            packFail(context + ": wrong value type (a model id is expected)");
+            packFail(context + ": wrong value type (" + JXClassReference::attributeForm(model, *attribute) + " is expected)");
         }
         msgpack::object map = newMapObject(zone, 1);
         map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId("value")));
@@ -840,10 +859,13 @@ void unpackPendingValue(const PendingValue& item)
             item.attribute->unpackConnections(map);
         }
     } catch (const std::bad_cast&) {
-        packFail(context + ": wrong value type");
+        packFail(context + ": wrong value type (" + JXClassReference::attributeForm(*item.model, *item.attribute) +
+                 " is expected)");
     }
     if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
-        packFail(context + ": takes no model, or not model " + std::to_string(item.referenceId) + " (wrong class)");
+        const std::shared_ptr<JXModel> given = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(item.referenceId));
+        packFail(context + ": takes no model " + std::to_string(item.referenceId) + " (a " + given->className() +
+                 "): " + JXClassReference::attributeForm(*item.model, *item.attribute) + " is expected");
     }
 }
 
@@ -1056,6 +1078,69 @@ void addSelfMadeModels(DescribedModels& described)
     }
 }
 
+// The sprite attributes whose class keeps the sprites they show out of the atlases (textures of
+// meshes, trails, particles, the ground, ...), by model id and attribute name, as the models stand
+// before any value is applied.
+std::set<std::pair<std::int32_t, std::string>> spriteAttributesExcludedByClass(const DescribedModels& described)
+{
+    std::set<std::pair<std::int32_t, std::string>> excluded;
+    for (const auto& model : described.models) {
+        for (const JXBaseAttribute* attribute : model->getAttributes()) {
+            const auto* sprite = dynamic_cast<const JXAttributeSprite*>(attribute);
+            if (sprite && sprite->getExcludedFromAtlasState()) {
+                excluded.emplace(model->getId(), attribute->getName());
+            }
+        }
+    }
+    return excluded;
+}
+
+// A sprite attribute that keeps its sprites out of the atlases marks the container it refers to
+// "Excluded From Atlas", as the editor does when the container is chosen; the attribute's own
+// "excludedFromAtlasState", when the description gives it, decides instead of its class.
+void keepReferencedSpritesOutOfAtlases(const DescribedModels& described,
+                                       const std::set<std::pair<std::int32_t, std::string>>& excludedByClass)
+{
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        const json* values = entry && entry->contains("attributes") ? &(*entry)["attributes"] : nullptr;
+        for (JXBaseAttribute* attribute : model->getAttributes()) {
+            auto* sprite = dynamic_cast<JXAttributeSprite*>(attribute);
+            if (!sprite || !sprite->getValue()) {
+                continue;
+            }
+            bool excluded = excludedByClass.count({model->getId(), attribute->getName()}) != 0;
+            const json* given = values && values->contains(attribute->getName()) ? &(*values)[attribute->getName()] : nullptr;
+            if (given && given->is_object() && given->contains("excludedFromAtlasState")) {
+                excluded = sprite->getExcludedFromAtlasState();
+            }
+            if (excluded) {
+                sprite->setExcludedFromAtlasState(true);
+            }
+        }
+    }
+}
+
+// The sprites with an image file of their own that screens show as frames: packed into sheets of
+// new atlas models, which join the described models.
+JXSpriteAtlasExport packSpriteAtlases(DescribedModels& described, const fs::path& baseFolder)
+{
+    std::vector<std::pair<std::shared_ptr<JXModel>, fs::path>> spriteFiles;
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (entry && entry->contains("file") && model->className() == std::string("JXModelSprite")) {
+            spriteFiles.emplace_back(model, resolveSource(baseFolder, (*entry)["file"], describe(*model) + ": \"file\""));
+        }
+    }
+    JXSpriteAtlasExport atlases = exportSpriteAtlases(spriteFiles, described.models);
+    for (const auto& atlas : atlases.atlases) {
+        described.entryOfId.emplace(atlas->getId(), described.entries.size());
+        described.models.push_back(atlas);
+        described.highestId = std::max(described.highestId, atlas->getId());
+    }
+    return atlases;
+}
+
 // The player's id counter continues from "Last ID": never below a loaded id.
 void raiseLastId(JXModel& settings, std::int32_t highestId)
 {
@@ -1067,13 +1152,25 @@ void raiseLastId(JXModel& settings, std::int32_t highestId)
     }
 }
 
-// The models' resource files ("file", "plist") under the names the player looks for, then the
-// description's "files".
-std::vector<std::pair<std::string, fs::path>> collectResources(const json& description,
-                                                               const DescribedModels& described,
-                                                               const fs::path& baseFolder)
+// An atlas's own frame list that names its picture by the source's name is stored with the
+// exported name in its place: the player looks for the picture the list names.
+void addAtlasFrameList(const JXModel& atlas, const fs::path& source, const std::string& dataName, JXPackedGame& game)
 {
-    std::vector<std::pair<std::string, fs::path>> resources;
+    std::ifstream in(source, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string picture = fs::path(resourceNames(atlas)[0]).filename().string();
+    if (std::optional<std::string> renamed = JXAtlasPacker::withTextureName(text, picture)) {
+        game.generatedFiles.emplace_back(dataName, std::move(*renamed));
+    } else {
+        game.resources.emplace_back(dataName, source);
+    }
+}
+
+// The models' resource files ("file", "plist") under the names the player looks for, the atlas
+// files the packer made, the description's "files", and the standard shaders it does not replace.
+void collectResources(const json& description, const DescribedModels& described, const fs::path& baseFolder,
+                      const std::vector<std::pair<std::string, std::string>>& atlasFiles, JXPackedGame& game)
+{
     DataNames dataNames;
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
@@ -1089,8 +1186,17 @@ std::vector<std::pair<std::string, fs::path>> collectResources(const json& descr
             }
             const std::string context = describe(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
-            resources.emplace_back(names[i], resolveSource(baseFolder, (*entry)[fields[i]], context));
+            const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
+            if (i == 1) {
+                addAtlasFrameList(*model, source, names[i], game);
+            } else {
+                game.resources.emplace_back(names[i], source);
+            }
         }
+    }
+    for (const auto& [name, bytes] : atlasFiles) {
+        dataNames.add(name, "the packed atlases");
+        game.generatedFiles.emplace_back(name, bytes);
     }
     if (description.contains("files")) {
         if (!description["files"].is_object()) {
@@ -1100,10 +1206,14 @@ std::vector<std::pair<std::string, fs::path>> collectResources(const json& descr
             const std::string context = "\"files\" entry \"" + name + "\"";
             const std::string dataName = checkDataName(name);
             dataNames.add(dataName, context);
-            resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
+            game.resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
         }
     }
-    return resources;
+    for (auto& [name, text] : standardShaderFiles()) {
+        if (!dataNames.contains(name)) {
+            game.generatedFiles.emplace_back(name, std::move(text));
+        }
+    }
 }
 
 // The key table's lines: every name the models write, in name order, with the four built-in
@@ -1193,21 +1303,24 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     checkDescription(description);
     StoreReset storeReset;
     DescribedModels described = makeModels(description["models"]);
+    const std::set<std::pair<std::int32_t, std::string>> spriteAttributesOutOfAtlases = spriteAttributesExcludedByClass(described);
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
+    keepReferencedSpritesOutOfAtlases(described, spriteAttributesOutOfAtlases);
     applyKeyframes(described);
     readPlatformValues(described.entryOf(*described.settings), *described.settings);
     nameModelPorts(described.models);
     unpackBrainEvents(described);
     linkModels(described);
     addSelfMadeModels(described);
+    const JXSpriteAtlasExport atlases = packSpriteAtlases(described, baseFolder);
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;
     game.highestId = described.highestId;
     game.modelCount = described.models.size();
     game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();
-    game.resources = collectResources(description, described, baseFolder);
+    collectResources(description, described, baseFolder, atlases.files, game);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();
@@ -1216,6 +1329,8 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     game.dataFiles = packDataFiles(described.models);
     return game;
 }
+
+std::vector<std::string> describedEntryKeys(const JXModel& model) { return acceptedEntryKeys(model); }
 
 JXPackedGame packGameFile(const fs::path& descriptionPath)
 {
@@ -1275,6 +1390,9 @@ void copyResources(const JXPackedGame& game, const fs::path& dataFolder)
         if (!fs::copy_file(source, target, fs::copy_options::overwrite_existing, error)) {
             packFail("cannot copy " + source.string() + " to " + target.string() + ": " + error.message());
         }
+    }
+    for (const auto& [name, bytes] : game.generatedFiles) {
+        writeFile(dataFolder / name, bytes);
     }
 }
 

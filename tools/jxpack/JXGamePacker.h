@@ -42,7 +42,13 @@
 // A model that a described model makes for itself and refers to (the own collision polygon of a
 // jump or a move) is packed too, under an id above the described ones.
 // Resource paths are taken relative to the description's folder; a model's "file" is stored under
-// the name the player derives from its class and id.
+// the name the player derives from its class and id. Screens show sprites as frames of atlas
+// sheets: every sprite with a "file" that no atlas lists and whose container is not excluded from
+// atlases (its "Excluded From Atlas", or the flag of an attribute that refers to it, such as a
+// mesh's texture) is also packed into a sheet of a new atlas model; the loose copy stays for the
+// sprite's texture. An atlas given with its own frame list is stored as given, its picture's name
+// in the list made the exported one. The standard shaders come with every export unless "files"
+// names its own file of that name.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
 // An event observer's port likewise (under "Event Observer" when the name clashes).
@@ -56,6 +62,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+class JXModel;
 
 // Every bad input of the packer: one line naming what is wrong.
 class JXPackError : public std::runtime_error {
@@ -71,6 +79,10 @@ struct JXPackedGame {
     std::vector<std::pair<std::string, std::string>> dataFiles;
     // Resource files: name below the data folder, source file.
     std::vector<std::pair<std::string, std::filesystem::path>> resources;
+    // Files the packer makes itself: name below the data folder, bytes. The atlas sheets and frame
+    // lists of the sprites it packed, an atlas's own frame list that named its picture otherwise,
+    // and the standard shaders the game does not give itself.
+    std::vector<std::pair<std::string, std::string>> generatedFiles;
     // The key names by key id (line index of "Keys.pack").
     std::vector<std::string> keyNames;
     std::int32_t highestId = 0;
@@ -85,6 +97,9 @@ struct JXPackedGame {
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
 // Raises JXPackError for every bad input.
 JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::path& baseFolder);
+// The keys an entry of the model's class takes in a description (the common ones, its resource
+// files, the own keys its class writes).
+std::vector<std::string> describedEntryKeys(const JXModel& model);
 // Reads and packs a description file (resources relative to its folder).
 JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
 

@@ -1,6 +1,8 @@
 // jxpack: packs a game description into an export the player reads (see printHelp).
+#include "JXClassReference.h"
 #include "JXGameExport.h"
 #include "JXGamePacker.h"
+#include "JXModelController.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,7 +11,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME] [--force]\n";
+const char* const kUsage = "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME] [--force]\n"
+                           "       jxpack --classes | --describe CLASS\n";
 
 int usage()
 {
@@ -32,6 +35,9 @@ Options:
   --name NAME    the copy's file name (default: the game's "Application Name"), made a safe name;
                  each game keeps its saved progress under its own name
   --force        replace an OUTDIR that is not empty, whole (it must not hold the game's sources)
+  --classes      list the model classes of the player
+  --describe CLASS  list the attributes of the class (name, form, default, accepted names) and
+                 the keys its entries take
   --help         this text
 
 The export is built in a folder beside OUTDIR and moved into place at the end: a failure leaves
@@ -53,19 +59,25 @@ GAME.json (paths relative to its folder):
   id          a positive integer, unique; the player continues numbering above the highest
   attributes  values by attribute name: number, true/false, text, [x, y] for points and sizes,
               [r, g, b, a] (0-255) for colours, [x, y, w, h] for rectangles, an object of texts
-              for a text map, or the id of the model a model-reference attribute refers to;
+              for a text map, an enumeration's name or number, or the id of the model a
+              model-reference attribute refers to (jxpack --describe CLASS gives each form);
               or in full, an object of the keys the attribute writes: { "value": 2,
               "variableValue": 0.5, "animations": [ { "state": 0, "animation": { "points":
               [[time, value], [in, out], ...] } } ] }
   links       output port name -> list of { "model": id, "attribute": input port name }
   children    ids of the model's children (a model has at most one parent)
   file, plist the resource file of a sprite, atlas (and its frame list), font, sound, mesh,
-              keyframe animation or particle effect, stored under the name the player expects
+              keyframe animation or particle effect, stored under the name the player expects;
+              a sprite's picture is also packed into an atlas sheet unless an atlas lists it or
+              it is excluded from atlases (its container's "Excluded From Atlas", a texture)
   platformSpecificValues  (general settings) platform -> value name -> text
   script, declared, states, overrides  a script component's text and declared attributes, a
               state component's states, an entity asset's overrides (read by the model itself)
-  files       other files of the data folder (scripts, shaders, ...): name in data/ -> source
-Unknown keys, classes and attributes are errors; the error line lists what is known.
+  files       other files of the data folder (scripts, shaders, ...): name in data/ -> source;
+              the standard shaders come with every export unless a file here has their name
+Every mistake stops the pack with one line: an unknown class names the closest known ones, an
+unknown attribute or key lists the known ones, a name that is not one of an attribute's choices
+lists the accepted ones, and a value of the wrong type names the form the attribute takes.
 )",
                stdout);
     return 0;
@@ -81,6 +93,21 @@ int main(int argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             return printHelp();
+        }
+        if (argument == "--classes" && argc == 2) {
+            for (const std::string& name : JXClassReference::classNames()) {
+                std::printf("%s\n", name.c_str());
+            }
+            return 0;
+        }
+        if (argument == "--describe" && argc == 3) {
+            try {
+                std::fputs(JXClassReference::describeClass(argv[2]).c_str(), stdout);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "jxpack: %s\n", error.what());
+                return 1;
+            }
+            return 0;
         }
         if (argument == "--force") {
             options.replace = true;

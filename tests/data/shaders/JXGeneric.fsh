@@ -1,1 +1,1 @@
-../../../demo/shaders/JXGeneric.fsh
+../../../tools/jxpack/shaders/JXGeneric.fsh

@@ -1,1 +1,1 @@
-../../../demo/shaders/JXGeneric.vsh
+../../../tools/jxpack/shaders/JXGeneric.vsh

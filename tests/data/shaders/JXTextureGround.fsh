@@ -1,1 +1,1 @@
-../../../demo/shaders/JXTextureGround.fsh
+../../../tools/jxpack/shaders/JXTextureGround.fsh

@@ -1,1 +1,1 @@
-../../../demo/shaders/JXTextureGround.vsh
+../../../tools/jxpack/shaders/JXTextureGround.vsh

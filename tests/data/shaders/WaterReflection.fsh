@@ -1,1 +1,1 @@
-../../../demo/shaders/WaterReflection.fsh
+../../../tools/jxpack/shaders/WaterReflection.fsh

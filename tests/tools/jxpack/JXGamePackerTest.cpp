@@ -12,8 +12,10 @@
 #include "JXModelGeneralSettings.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
+#include "fixtures/JXReadmeExamples.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -385,47 +387,38 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
-// The JSON blocks of the README's "Making a game" section, in order.
-std::vector<json> readmeExamples()
-{
-    const std::string readme = readFile(fs::path(JX_TEST_SOURCE_DIR) / ".." / "README.md");
-    const std::size_t section = readme.find("## Making a game");
-    const std::size_t sectionEnd = readme.find("\n## ", section + 1);
-    std::vector<json> examples;
-    for (std::size_t start = readme.find("```json\n", section); start < sectionEnd;
-         start = readme.find("```json\n", start + 1)) {
-        const std::size_t end = readme.find("```", start + 8);
-        examples.push_back(json::parse(readme.substr(start + 8, end - start - 8)));
-    }
-    return examples;
-}
-
-// The README's examples pack as they stand: the small game, the own keys of its classes and the
-// keys of attributes in full.
+// The README's examples pack as they stand: the small game, the first 3D scene, the own keys of
+// classes and the keys of attributes in full. (The player plays the first two: ReadmeExamples.)
 TEST_F(GamePackerTest, ReadmeExamplesPack)
 {
-    const std::vector<json> examples = readmeExamples();
-    ASSERT_EQ(examples.size(), 3u);
+    const std::vector<json> examples = readme::examples();
+    ASSERT_EQ(examples.size(), 4u);
     const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
-            writeFile(root_ / model["file"].get<std::string>(), "image");
+            // The sprite's picture: the packer reads it to pack it into an atlas.
+            const std::vector<unsigned char> pixels(4 * 4 * 4, 200);
+            fs::create_directories((root_ / model["file"].get<std::string>()).parent_path());
+            ASSERT_NE(stbi_write_png((root_ / model["file"].get<std::string>()).c_str(), 4, 4, 4, pixels.data(), 16), 0);
         }
     }
     for (const auto& [name, source] : description["files"].items()) {
         writeFile(root_ / source.get<std::string>(), "script");
     }
     const JXPackedGame packed = packGame(description, root_);
-    EXPECT_EQ(packed.modelCount, 6u);
+    EXPECT_EQ(packed.modelCount, 7u) << "the six described and the atlas the sprite is packed into";
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 3u);
 
-    const JXPackedGame ownKeys = packGame(examples[1], root_);
+    writeFile(root_ / "cube.pack_mesh", "mesh");
+    EXPECT_EQ(packGame(examples[1], root_).applicationName, "First Scene");
+
+    const JXPackedGame ownKeys = packGame(examples[2], root_);
     for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
         EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
     }
     // A curve's keys are written only with the curve.
-    const JXPackedGame attributeKeys = packGame(examples[2], root_);
+    const JXPackedGame attributeKeys = packGame(examples[3], root_);
     for (const char* key : {"animation", "preset", "state"}) {
         EXPECT_NE(std::find(attributeKeys.keyNames.begin(), attributeKeys.keyNames.end(), key), attributeKeys.keyNames.end()) << key;
     }
@@ -471,7 +464,7 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     EXPECT_EQ(first.archiveBytes, fs::file_size(out / "data/data.pkg"));
     EXPECT_NE(fs::status(out / "Untitled").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(describeExport(packed, first, true),
-              "packed 5 models and 4 resource files into " + out.string() + " (data/data.pkg " +
+              "packed 5 models and 9 resource files into " + out.string() + " (data/data.pkg " +
                   std::to_string(first.archiveBytes) + " bytes, encrypted with AES-256), player: Untitled");
     const auto exported = folderContent(out);
 
@@ -563,7 +556,7 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --password pw"), 0);
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/data.pkg"));
     const std::string summary = readFile(root_ / "stdout.txt");
-    EXPECT_EQ(summary.rfind("jxpack: packed 5 models and 4 resource files into " + (root_ / "out").string(), 0), 0u)
+    EXPECT_EQ(summary.rfind("jxpack: packed 5 models and 9 resource files into " + (root_ / "out").string(), 0), 0u)
         << summary;
     EXPECT_NE(summary.find("encrypted with AES-256), player: none"), std::string::npos) << summary;
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);

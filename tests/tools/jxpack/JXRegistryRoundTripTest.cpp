@@ -8,6 +8,7 @@
 #include "JXBaseAttribute.h"
 #include "JXBaseModelObjectButton.h"
 #include "JXBaseModelObjectEventObserver.h"
+#include "JXAttributeChoices.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
@@ -228,6 +229,11 @@ json changedAttributeValues(const JXModel& model)
                 value = json::parse(R"([{"pos": 0.25, "color": [0.5, 0.25, 1.0, 1.0]}])");
             }
             full[key] = changed(value, textMap && key == "value");
+            // A text of a closed choice list changes to another of its texts.
+            const std::optional<JXAttributeChoices::List> choices = JXAttributeChoices::of(model, *attribute);
+            if (choices && !choices->open && choices->numbers.empty() && key == "value") {
+                full[key] = choices->names[value == choices->names.front() ? 1 : 0];
+            }
         }
         std::set<std::string>& listed = JXMessagePackMap::keyNameSet();
         listed.clear();

@@ -1,0 +1,192 @@
+// The README's examples as a game author copies them: the small complete game packed by the
+// packer's command line as the README writes it, with a picture of the author's, then played
+// offscreen through the player's own start-up in this process; its image must show where it
+// stands.
+#include "../fixtures/DemoSession.h"
+#include "../fixtures/PlayerGame.h"
+#include "fixtures/JXReadmeExamples.h"
+#include "JXModelGeneralSettings.h"
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <regex>
+
+namespace demotest {
+
+namespace {
+
+// The README's own command line that packs the description (its path as the README gives it),
+// run with this build's packer and player in the folder that holds the game's folder. The
+// password it gives, for the run.
+std::string packAsTheReadmeSays(const fs::path& folder, const std::string& description, std::string& password)
+{
+    const std::vector<std::string> commands = readme::commandLines("build/tools/jxpack " + description);
+    if (commands.size() != 1) {
+        ADD_FAILURE() << "the README has " << commands.size() << " command lines packing " << description;
+        return "";
+    }
+    std::smatch found;
+    if (std::regex_search(commands.front(), found, std::regex("--password (\\S+)"))) password = found[1];
+    const std::string command = "cd '" + folder.string() + "' && " +
+                                std::regex_replace(std::regex_replace(commands.front(), std::regex("build/tools/jxpack"),
+                                                                      std::string(JX_PACK_EXECUTABLE)),
+                                                   std::regex("build/jxplayer"), std::string(JX_PLAYER_EXECUTABLE)) +
+                                " > pack.log 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command << "\n" << readWholeFile(folder / "pack.log");
+    return commands.front();
+}
+
+// A README example's game folder: its description and the demo's start-up scripts, as the
+// README tells the author to put them.
+void writeGameFolder(const fs::path& game, const nlohmann::json& description)
+{
+    fs::create_directories(game / "scripts");
+    std::ofstream(game / "game.json") << description.dump(2);
+    for (const char* script : {"init.js", "Event.js"}) {
+        fs::copy_file(fs::path(JX_TEST_SOURCE_DIR) / ".." / "demo" / "scripts" / script, game / "scripts" / script);
+    }
+}
+
+// The README's small game in tiny/ with a picture of the given colour.
+void writeTinyGame(const fs::path& tiny, const nlohmann::json& description, Rgb colour)
+{
+    writeGameFolder(tiny, description);
+    for (const nlohmann::json& model : description["models"]) {
+        if (!model.contains("file")) continue;
+        const fs::path picture = tiny / model["file"].get<std::string>();
+        fs::create_directories(picture.parent_path());
+        const int width = static_cast<int>(model["attributes"]["Size"][0].get<float>());
+        const int height = static_cast<int>(model["attributes"]["Size"][1].get<float>());
+        std::vector<unsigned char> pixels;
+        for (int i = 0; i < width * height; ++i) {
+            pixels.insert(pixels.end(), {static_cast<unsigned char>(colour.r), static_cast<unsigned char>(colour.g),
+                                         static_cast<unsigned char>(colour.b), 255});
+        }
+        ASSERT_NE(stbi_write_png(picture.c_str(), width, height, 4, pixels.data(), width * 4), 0);
+    }
+}
+
+// The first object of that class in the description.
+const nlohmann::json& firstOf(const nlohmann::json& description, const std::string& className)
+{
+    for (const nlohmann::json& model : description["models"]) {
+        if (model["class"] == className) return model;
+    }
+    static const nlohmann::json none;
+    ADD_FAILURE() << "no " << className;
+    return none;
+}
+
+// Plays the export in this process (offscreen), with the steps the caller adds to the session;
+// the session closes the player after them. The exit status. Log the run with a LogLines made
+// before.
+int playExport(const fs::path& exported, const std::string& password, const std::string& prefix, std::string& stoppedAt,
+               const std::function<void(DemoSession&)>& addSteps)
+{
+    ::setenv("JX_GL_DRIVER", "offscreen", 1);
+    ::setenv("XDG_DATA_HOME", (exported / "xdg").c_str(), 1);
+    const std::vector<std::string> searchPaths = fw::FileUtils::getInstance()->getSearchPaths();
+    fw::FileUtils::getInstance()->setSearchPaths({exported.string() + "/", (exported / "data").string() + "/"});
+    prepareRun();
+    JXPAppDelegate application;
+    JXPPlayerRunOptions options;
+    options.passwordSlot = encodePasswordSlot(password);
+    options.makeFrameDriver = [&](fw::GLView* view) -> std::unique_ptr<fw::FrameDriver> {
+        auto driver = std::make_unique<DemoSession>(view, prefix, stoppedAt);
+        DemoSession& s = *driver;
+        // The general settings are loaded before the view is made.
+        s.setDesignSize(JXModelGeneralSettings::getInstance()->getDesignSize());
+        s.setFrameLimit(600);
+        addSteps(s);
+        s.add("close", [&s] {
+            s.requestClose();
+            return true;
+        });
+        return driver;
+    };
+    const int status = runPlayer(options);
+    fw::FileUtils::getInstance()->setSearchPaths(searchPaths);
+    return status;
+}
+
+}  // namespace
+
+// The small complete game shows its image on the first screen after the loading screen.
+TEST(ReadmeExamples, SmallGameShowsItsImage)
+{
+    const std::vector<nlohmann::json> examples = readme::examples();
+    ASSERT_FALSE(examples.empty());
+    const nlohmann::json& description = examples.front();
+    const Rgb hero{230, 40, 200};
+
+    fwtest::TempDir dir;
+    const fs::path folder = dir.file("");
+    ASSERT_NO_FATAL_FAILURE(writeTinyGame(folder / "tiny", description, hero));
+    std::string password;
+    ASSERT_FALSE(packAsTheReadmeSays(folder, "tiny/game.json", password).empty());
+    ASSERT_TRUE(fs::is_regular_file(folder / "tiny-export/data/data.pkg"));
+
+    const nlohmann::json& image = firstOf(description, "JXModelObjectImage");
+    const fw::Vec2 imageAt(image["attributes"]["Position"][0].get<float>(), image["attributes"]["Position"][1].get<float>());
+    const std::string firstScreen = firstOf(description, "JXModelScreen")["attributes"]["Name"];
+    LogLines log;
+    std::string stoppedAt = "(not started)";
+    const int status = playExport(folder / "tiny-export", password, "readme_small_game", stoppedAt, [&](DemoSession& s) {
+        s.add(firstScreen, screenShown(s, firstScreen));
+        s.shoot("first_screen", [&](const Frame& f) {
+            EXPECT_TRUE(near(f.atDesign(imageAt), hero)) << f.atDesign(imageAt) << "\n" << log.text();
+            // The picture is 64 points wide: beside it, the screen's own background.
+            const Rgb beside = f.atDesign(imageAt + fw::Vec2(100, 0));
+            EXPECT_FALSE(near(beside, hero)) << beside;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stoppedAt, "(finished)") << log.text();
+    EXPECT_LT(log.find("unknown frame name"), 0) << log.text();
+}
+
+// The first 3D scene, described without shader files, draws its cube lit by the standard shaders
+// the export carries: in its colour, its faces as bright as they face the light.
+TEST(ReadmeExamples, FirstSceneDrawsLit)
+{
+    const std::vector<nlohmann::json> examples = readme::examples();
+    ASSERT_GE(examples.size(), 2u);
+    const nlohmann::json& description = examples[1];
+    ASSERT_FALSE(description.contains("files") && description["files"].dump().find("shaders/") != std::string::npos);
+
+    fwtest::TempDir dir;
+    const fs::path folder = dir.file("");
+    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
+    const std::vector<std::string> meshCommands = readme::commandLines("python3 tools/meshgen/make_cube_mesh.py scene/");
+    ASSERT_EQ(meshCommands.size(), 1u);
+    const std::string meshCommand = "cd '" + folder.string() + "' && " +
+                                    std::regex_replace(meshCommands.front(), std::regex("tools/meshgen/"),
+                                                       (fs::path(JX_TEST_SOURCE_DIR) / ".." / "tools" / "meshgen").string() + "/");
+    ASSERT_EQ(std::system(meshCommand.c_str()), 0) << meshCommand;
+    std::string password;
+    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+    ASSERT_TRUE(fs::is_regular_file(folder / "scene-export/data/shaders/JXGeneric.fsh"));
+
+    LogLines log;
+    std::string stoppedAt = "(not started)";
+    const int status = playExport(folder / "scene-export", password, "readme_first_scene", stoppedAt, [&](DemoSession& s) {
+        s.add("scene opens", [&s] { return currentWorld() != nullptr; });
+        s.add("scene settles", [&s] { return s.framesInStep() >= 5; });
+        s.shoot("scene", [&](const Frame& f) {
+            const Rgb top = worldColor(f, fw::Vec3(0.0f, 0.5f, 0.1f));
+            const Rgb front = worldColor(f, fw::Vec3(0.0f, 0.0f, 0.5f));
+            EXPECT_TRUE(cubeColor(top)) << top;
+            EXPECT_TRUE(cubeColor(front)) << front;
+            EXPECT_GT(std::abs(brightness(top) - brightness(front)), 60) << top << " front " << front;
+            const Rgb sky = f.at(f.width / 2, f.height - 3);
+            EXPECT_TRUE(near(sky, kSky)) << sky;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stoppedAt, "(finished)") << log.text();
+    EXPECT_LT(log.find("Missing shader file"), 0) << log.text();
+    EXPECT_LT(log.find("[GLProgram]"), 0) << log.text();
+}
+
+}  // namespace demotest

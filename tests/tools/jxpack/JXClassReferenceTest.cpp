@@ -1,0 +1,158 @@
+// The class reference a game author reads (jxpack --classes, --describe), made from the
+// registry, and the pack errors that point into it: the closest classes, the accepted choices,
+// the form a value takes.
+#include "JXAttributeChoices.h"
+#include "JXAttributeStringList.h"
+#include "JXBaseAttribute.h"
+#include "JXClassReference.h"
+#include "JXGamePacker.h"
+#include "JXModel.h"
+#include "JXModelController.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+using nlohmann::json;
+
+namespace {
+
+// The attribute classes that hold no value and are no reference: the plain port and the
+// particles object's emitter-list marker.
+bool holdsNothing(const JXBaseAttribute& attribute)
+{
+    return std::string(attribute.className()) == "JXAttribute" || std::string(attribute.className()) == "JXAttributeParticlesEmitters";
+}
+
+std::string packError(const json& description)
+{
+    try {
+        packGame(description, std::filesystem::temp_directory_path());
+    } catch (const JXPackError& error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace
+
+// Every registered class is listed and described; each of its attributes has a line with its
+// form, and every attribute without a value of its own is a port or names the classes it takes.
+TEST(ClassReference, EveryClassAndAttributeIsDescribed)
+{
+    JXModelController* store = JXModelController::getInstance();
+    const std::vector<std::string> names = JXClassReference::classNames();
+    EXPECT_EQ(names.size(), store->getRegisteredClassCount());
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string text = JXClassReference::describeClass(name);
+        EXPECT_EQ(text.rfind(name + "\n", 0), 0u);
+        EXPECT_NE(text.find("\nkeys of an entry: \"class\", \"id\", \"attributes\""), std::string::npos) << text;
+        const std::shared_ptr<JXModel> model = store->getFactory(name)();
+        for (const JXBaseAttribute* attribute : model->getAttributes()) {
+            SCOPED_TRACE(attribute->getName());
+            EXPECT_NE(text.find("\n  \"" + attribute->getName() + "\": "), std::string::npos) << text;
+            const std::set<std::string> keys = JXClassReference::writtenKeys(*attribute, 0);
+            const bool value = keys.count("value") || keys.count("enum") || keys.count("gradients");
+            if (!value && attribute->getConnectionType() == JXBaseAttribute::kConnectionNone && !holdsNothing(*attribute)) {
+                EXPECT_FALSE(JXClassReference::referenceTargets(*attribute).empty()) << attribute->className();
+            }
+            EXPECT_EQ(JXClassReference::attributeForm(*model, *attribute).rfind("no value", 0) == 0,
+                      holdsNothing(*attribute) && attribute->getConnectionType() == JXBaseAttribute::kConnectionNone);
+        }
+    }
+    store->clear();
+    EXPECT_EQ(store->getModelCount(), 0u);
+}
+
+// The choice table names text-list attributes that the classes have.
+TEST(ClassReference, ChoicesNameAttributesOfTheirClasses)
+{
+    for (const JXAttributeChoices::TextEntry& entry : JXAttributeChoices::textEntries()) {
+        SCOPED_TRACE(std::string(entry.className) + " " + entry.attribute);
+        const JXModelController::Factory factory = JXModelController::getInstance()->getFactory(entry.className);
+        ASSERT_TRUE(factory);
+        const std::shared_ptr<JXModel> model = factory();
+        const JXBaseAttribute* attribute = model->getAttribute(entry.attribute);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_NE(dynamic_cast<const JXAttributeStringList*>(attribute), nullptr);
+        ASSERT_TRUE(JXAttributeChoices::of(*model, *attribute).has_value());
+    }
+}
+
+// A class, a choice or a value a description gets wrong is one line that says what is right.
+TEST(ClassReference, MistakesNameWhatIsAccepted)
+{
+    const std::pair<json, std::string> cases[] = {
+        {{{"class", "JXModelCamra"}, {"id", 2}},
+         "model 2: unknown class \"JXModelCamra\" (the closest: \"JXModelCamera\", "},
+        {{{"class", "JXModelCamera"}, {"id", 2}, {"attributes", {{"Projection", "kPerspectiv"}}}},
+         "model 2 (JXModelCamera): attribute \"Projection\": \"kPerspectiv\" is not one of \"kPerspective\", \"kOrthogonal\""},
+        {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", "landscape"}}}},
+         "attribute \"Orientation\": \"landscape\" is not one of \"kPortrait\" (0), \"kLandscape\" (1)"},
+        {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", {{"enum", "kSideways"}}}}}},
+         "attribute \"Orientation\": \"kSideways\" is not one of"},
+        {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", true}}}},
+         "attribute \"Orientation\": wrong value type (a name or number: \"kPortrait\" (0), \"kLandscape\" (1) is expected)"},
+        {{{"class", "JXModelCamera"}, {"id", 2}, {"attributes", {{"Position", {1, 2}}}}},
+         "attribute \"Position\": wrong value type ([x, y, z] is expected)"},
+        {{{"class", "JXModelObjectImage"}, {"id", 2}, {"attributes", {{"Image", "hero"}}}},
+         "attribute \"Image\": wrong value type (the id of a JXModelSpriteContainer model is expected)"},
+        {{{"class", "JXModelObjectImage"}, {"id", 2}, {"attributes", {{"Image", 2}}}},
+         "attribute \"Image\": takes no model 2 (a JXModelObjectImage): the id of a JXModelSpriteContainer model is expected"},
+    };
+    for (const auto& [entry, message] : cases) {
+        SCOPED_TRACE(entry.dump());
+        const std::string error = packError(json{{"models", json::array({entry})}});
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_EQ(JXModelController::getInstance()->getModelCount(), 0u);
+    }
+    // An enumeration's name packs as its number; the empty text and an open list's own text pass.
+    const auto settings = [](const json& orientation) {
+        return json{{"models", {{{"class", "JXModelGeneralSettings"}, {"id", 1}, {"attributes", {{"Orientation", orientation}}}}}}};
+    };
+    EXPECT_EQ(packGame(settings("kLandscape"), ".").dataFiles, packGame(settings(1), ".").dataFiles);
+    EXPECT_EQ(packGame(settings({{"enum", "kLandscape"}}), ".").dataFiles, packGame(settings(1), ".").dataFiles);
+    const json texts = json::parse(R"({ "models": [
+        { "class": "JXModelCamera", "id": 2, "attributes": { "Projection": "" } },
+        { "class": "JXModelEntityGround", "id": 3, "attributes": { "Ground Type": "kGrass" } } ] })");
+    EXPECT_EQ(packGame(texts, ".").modelCount, 3u);
+}
+
+#ifdef JX_PACK_EXECUTABLE
+// The command line prints the reference on standard output, and an unknown class as one error.
+TEST(ClassReference, CommandLine)
+{
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("jx_reference_" + std::to_string(::getpid()));
+    auto run = [&](const std::string& arguments) {
+        const std::string command = std::string(JX_PACK_EXECUTABLE) + " " + arguments + " >" + out.string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str());
+    };
+    const auto [classesStatus, classes] = run("--classes");
+    EXPECT_EQ(classesStatus, 0);
+    EXPECT_EQ(std::count(classes.begin(), classes.end(), '\n'), static_cast<long>(JXModelController::getInstance()->getRegisteredClassCount()));
+    EXPECT_NE(classes.find("\nJXModelCamera\n"), std::string::npos);
+    const auto [describeStatus, camera] = run("--describe JXModelCamera");
+    EXPECT_EQ(describeStatus, 0);
+    EXPECT_NE(camera.find("\"Projection\": a text, one of \"kPerspective\", \"kOrthogonal\"; default \"\""), std::string::npos) << camera;
+    EXPECT_NE(camera.find("\"Field Of View\": a number; default 60"), std::string::npos) << camera;
+    const auto [unknownStatus, unknown] = run("--describe JXModelCamra");
+    EXPECT_EQ(unknownStatus, 1);
+    EXPECT_EQ(unknown.rfind("jxpack: unknown class \"JXModelCamra\" (the closest: \"JXModelCamera\"", 0), 0u) << unknown;
+    const auto [helpStatus, help] = run("--help");
+    EXPECT_EQ(helpStatus, 0);
+    for (const char* word : {"--classes", "--describe CLASS", "closest known ones", "accepted ones", "the form"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    std::filesystem::remove(out);
+}
+#endif

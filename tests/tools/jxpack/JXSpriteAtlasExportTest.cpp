@@ -1,0 +1,290 @@
+// The exporter's work beside the data files: sprites packed into atlas sheets with their frame
+// lists and atlas models, an atlas given by hand kept working, and the standard shaders in every
+// export.
+#include "JXAtlasPacker.h"
+#include "JXGamePacker.h"
+#include "JXStandardShaders.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Rgba {
+    unsigned char r, g, b, a;
+};
+
+// A picture of one colour, written by stb_image_write.
+void writeSolidPng(const fs::path& path, int width, int height, Rgba colour)
+{
+    fs::create_directories(path.parent_path());
+    std::vector<Rgba> pixels(static_cast<std::size_t>(width * height), colour);
+    ASSERT_NE(stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4), 0);
+}
+
+// The same through another writer: Python's zlib, as a PNG of colour type 2 (RGB, no alpha).
+void writeSolidRgbPngWithPython(const fs::path& path, int width, int height, Rgba colour)
+{
+    fs::create_directories(path.parent_path());
+    const std::string script =
+        "import struct, sys, zlib\n"
+        "w, h, r, g, b = (int(a) for a in sys.argv[2:7])\n"
+        "rows = b''.join(b'\\x00' + bytes((r, g, b)) * w for _ in range(h))\n"
+        "def chunk(kind, data):\n"
+        "    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))\n"
+        "open(sys.argv[1], 'wb').write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))"
+        " + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))\n";
+    const fs::path scriptFile = path.parent_path() / "write_png.py";
+    std::ofstream(scriptFile) << script;
+    const std::string command = "python3 '" + scriptFile.string() + "' '" + path.string() + "' " + std::to_string(width) +
+                                " " + std::to_string(height) + " " + std::to_string(colour.r) + " " +
+                                std::to_string(colour.g) + " " + std::to_string(colour.b);
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string readText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A frame list's frames by name: x, y, width, height.
+std::map<std::string, std::vector<int>> framesOf(const std::string& frameList)
+{
+    std::map<std::string, std::vector<int>> frames;
+    const std::regex entry(R"(<key>(JXModelSprite_ID\d+)</key>\s*<dict>\s*<key>frame</key>\s*<string>\{\{(\d+),(\d+)\},\{(\d+),(\d+)\}\}</string>)");
+    for (std::sregex_iterator it(frameList.begin(), frameList.end(), entry), end; it != end; ++it) {
+        frames[(*it)[1]] = {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5])};
+    }
+    return frames;
+}
+
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    Rgba at(int x, int y) const
+    {
+        const unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+DecodedPng decodePng(const std::string& bytes)
+{
+    DecodedPng png;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                                            &png.width, &png.height, &channels, 4);
+    if (pixels) {
+        png.rgba.assign(pixels, pixels + static_cast<std::size_t>(png.width * png.height) * 4);
+        stbi_image_free(pixels);
+    }
+    return png;
+}
+
+bool sameColour(Rgba a, Rgba b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+class SpriteAtlasExportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("jx_atlas_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    const std::string* generated(const JXPackedGame& game, const std::string& name) const
+    {
+        for (const auto& [file, bytes] : game.generatedFiles) {
+            if (file == name) return &bytes;
+        }
+        return nullptr;
+    }
+    std::vector<std::string> generatedNames(const JXPackedGame& game, const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        for (const auto& [file, bytes] : game.generatedFiles) {
+            if (file.rfind(prefix, 0) == 0) names.push_back(file);
+        }
+        return names;
+    }
+
+    fs::path root_;
+};
+
+}  // namespace
+
+// Sprites shown through the frame cache are packed; those kept out of atlases (by their container,
+// by the attribute that shows them as a texture, or by an atlas of the game's own) are not. The
+// loose copies all stay.
+TEST_F(SpriteAtlasExportTest, SpritesScreensShowArePackedIntoASheet)
+{
+    const Rgba red{220, 30, 30, 255};
+    const Rgba green{30, 200, 60, 255};
+    const Rgba blue{20, 40, 230, 255};
+    writeSolidPng(root_ / "art/red.png", 40, 20, red);
+    ASSERT_NO_FATAL_FAILURE(writeSolidRgbPngWithPython(root_ / "art/green.png", 30, 50, green));
+    writeSolidPng(root_ / "art/blue.png", 16, 16, blue);
+    writeSolidPng(root_ / "art/texture.png", 8, 8, blue);
+    writeSolidPng(root_ / "art/own.png", 8, 8, green);
+    const json description = json::parse(R"({
+      "models": [
+        { "class": "JXModelSprite", "id": 2, "file": "art/red.png" },
+        { "class": "JXModelSprite", "id": 3, "file": "art/green.png" },
+        { "class": "JXModelSpriteContainer", "id": 4, "children": [2, 3] },
+        { "class": "JXModelSprite", "id": 5, "file": "art/blue.png" },
+        { "class": "JXModelSpriteContainer", "id": 6, "children": [5], "attributes": { "Excluded From Atlas": true } },
+        { "class": "JXModelSprite", "id": 7, "file": "art/texture.png" },
+        { "class": "JXModelSpriteContainer", "id": 8, "children": [7] },
+        { "class": "JXModelComponentAnimation3D", "id": 9, "attributes": { "Texture": 8 } },
+        { "class": "JXModelSprite", "id": 10, "file": "art/own.png" },
+        { "class": "JXModelSpriteContainer", "id": 11, "children": [10] },
+        { "class": "JXModelAtlas", "id": 12, "children": [10] }
+      ]
+    })");
+    const JXPackedGame game = packGame(description, root_);
+
+    // One new atlas model, above every described id.
+    const std::string atlas = "atlas_ID" + std::to_string(game.highestId);
+    EXPECT_GT(game.highestId, 12);
+    ASSERT_EQ(generatedNames(game, "atlases/"), (std::vector<std::string>{"atlases/" + atlas + ".png", "atlases/" + atlas + ".plist"}));
+    const std::string frameList = *generated(game, "atlases/" + atlas + ".plist");
+    EXPECT_NE(frameList.find("<key>textureFileName</key>\n      <string>" + atlas + ".png</string>"), std::string::npos) << frameList;
+    const auto frames = framesOf(frameList);
+    ASSERT_EQ(frames.size(), 2u) << frameList;
+    const DecodedPng sheet = decodePng(*generated(game, "atlases/" + atlas + ".png"));
+    EXPECT_EQ(sheet.width, 128);
+    EXPECT_EQ(sheet.height, 128);
+    const std::pair<const char*, Rgba> expected[] = {{"JXModelSprite_ID2", red}, {"JXModelSprite_ID3", green}};
+    for (const auto& [name, colour] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(frames.count(name), 1u);
+        const std::vector<int>& f = frames.at(name);
+        EXPECT_EQ(f[2], name == std::string("JXModelSprite_ID2") ? 40 : 30);
+        EXPECT_EQ(f[3], name == std::string("JXModelSprite_ID2") ? 20 : 50);
+        EXPECT_TRUE(sameColour(sheet.at(f[0], f[1]), colour));
+        EXPECT_TRUE(sameColour(sheet.at(f[0] + f[2] - 1, f[1] + f[3] - 1), colour));
+    }
+    // The two frames keep the atlas model's default padding (4) between them.
+    const std::vector<int>& a = frames.at("JXModelSprite_ID2");
+    const std::vector<int>& b = frames.at("JXModelSprite_ID3");
+    const bool apart = a[0] + a[2] + 4 <= b[0] || b[0] + b[2] + 4 <= a[0] || a[1] + a[3] + 4 <= b[1] || b[1] + b[3] + 4 <= a[1];
+    EXPECT_TRUE(apart);
+    // Every sprite keeps its own file for the texture path.
+    EXPECT_EQ(game.resources.size(), 5u);
+}
+
+// Sheets grow in powers of two up to the largest side and as many are made as the sprites need;
+// a sprite larger than a sheet, or a file that is no picture, is an error that names the model.
+TEST_F(SpriteAtlasExportTest, SheetsStayWithinTheLargestSide)
+{
+    JXAtlasPacker packer(4, 256);
+    for (int id = 1; id <= 5; ++id) {
+        writeSolidPng(root_ / ("s" + std::to_string(id) + ".png"), 120, 120, Rgba{static_cast<unsigned char>(id * 40), 0, 0, 255});
+        packer.add(id, root_ / ("s" + std::to_string(id) + ".png"), "sprite " + std::to_string(id));
+    }
+    const std::vector<JXAtlasPacker::Sheet> sheets = packer.pack();
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].frames.size(), 4u);
+    EXPECT_EQ(sheets[1].frames.size(), 1u);
+    EXPECT_EQ(sheets[0].width, 256);
+    EXPECT_EQ(sheets[1].width, 128);
+    EXPECT_EQ(sheets[1].height, 128);
+
+    writeSolidPng(root_ / "wide.png", 300, 10, Rgba{1, 2, 3, 255});
+    try {
+        packer.add(9, root_ / "wide.png", "model 9 (JXModelSprite): \"file\"");
+        ADD_FAILURE() << "no error";
+    } catch (const JXPackError& error) {
+        EXPECT_NE(std::string(error.what()).find("model 9 (JXModelSprite): \"file\": "), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("is 300 x 10 pixels, larger than an atlas sheet (256 x 256)"), std::string::npos);
+    }
+
+    std::ofstream(root_ / "art.png") << "not a picture";
+    const json description = json::parse(R"({ "models": [ { "class": "JXModelSprite", "id": 2, "file": "art.png" } ] })");
+    try {
+        packGame(description, root_);
+        ADD_FAILURE() << "no error";
+    } catch (const JXPackError& error) {
+        EXPECT_NE(std::string(error.what()).find("model 2 (JXModelSprite): \"file\": "), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("is not an image the packer reads"), std::string::npos) << error.what();
+    }
+}
+
+// An atlas given by hand is stored as given; a frame list that names its picture by the source's
+// name names the exported one instead (the player loads the picture the list names).
+TEST_F(SpriteAtlasExportTest, HandMadeAtlasNamesItsExportedPicture)
+{
+    writeSolidPng(root_ / "art/sheet.png", 32, 32, Rgba{9, 9, 9, 255});
+    const std::string frames =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>frames</key><dict><key>JXModelSprite_ID3</key><dict><key>frame</key><string>{{0,0},{32,32}}</string>"
+        "<key>offset</key><string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{32,32}</string>"
+        "</dict></dict><key>metadata</key><dict><key>format</key><integer>2</integer>";
+    std::ofstream(root_ / "art/named.plist") << frames + "<key>textureFileName</key><string>sheet.png</string>"
+                                                         "<key>realTextureFileName</key><string>sheet.png</string></dict></dict></plist>";
+    std::ofstream(root_ / "art/unnamed.plist") << frames + "</dict></dict></plist>";
+    const json description = json::parse(R"({
+      "models": [
+        { "class": "JXModelSprite", "id": 3 },
+        { "class": "JXModelAtlas", "id": 5, "file": "art/sheet.png", "plist": "art/named.plist", "children": [3] },
+        { "class": "JXModelAtlas", "id": 6, "file": "art/sheet.png", "plist": "art/unnamed.plist" }
+      ]
+    })");
+    const JXPackedGame game = packGame(description, root_);
+    const std::string* named = generated(game, "atlases/atlas_ID5.plist");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->find("sheet.png"), std::string::npos) << *named;
+    EXPECT_NE(named->find("<key>textureFileName</key>\n      <string>atlas_ID5.png</string>"), std::string::npos) << *named;
+    EXPECT_NE(named->find("<key>realTextureFileName</key>\n      <string>atlas_ID5.png</string>"), std::string::npos) << *named;
+    EXPECT_EQ(framesOf(*named).size(), 1u);
+    // The list that names no picture is copied as it is.
+    EXPECT_EQ(generated(game, "atlases/atlas_ID6.plist"), nullptr);
+    const auto copied = std::find_if(game.resources.begin(), game.resources.end(),
+                                     [](const auto& resource) { return resource.first == "atlases/atlas_ID6.plist"; });
+    ASSERT_NE(copied, game.resources.end());
+    EXPECT_EQ(readText(copied->second), readText(root_ / "art/unnamed.plist"));
+    EXPECT_EQ(generatedNames(game, "atlases/").size(), 1u) << "no sprite left to pack";
+}
+
+// Every export carries the standard shaders; a game's own file of one of their names replaces
+// that one only.
+TEST_F(SpriteAtlasExportTest, StandardShadersComeWithEveryExport)
+{
+    const auto standard = standardShaderFiles();
+    std::vector<std::string> names;
+    for (const auto& [name, text] : standard) {
+        names.push_back(name);
+        EXPECT_NE(text.find("void main"), std::string::npos) << name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"shaders/JXGeneric.fsh", "shaders/JXGeneric.vsh", "shaders/JXTextureGround.fsh",
+                                               "shaders/JXTextureGround.vsh", "shaders/WaterReflection.fsh"}));
+    EXPECT_EQ(standard.front().second, readText(fs::path(JX_TEST_SOURCE_DIR) / "../tools/jxpack/shaders/JXGeneric.fsh"));
+
+    std::ofstream(root_ / "mine.fsh") << "void main() { gl_FragColor = vec4(1.0); }\n";
+    const json description = json::parse(R"({ "models": [], "files": { "shaders/JXGeneric.fsh": "mine.fsh" } })");
+    const JXPackedGame game = packGame(description, root_);
+    EXPECT_EQ(generatedNames(game, "shaders/"), (std::vector<std::string>{"shaders/JXGeneric.vsh", "shaders/JXTextureGround.fsh",
+                                                                        "shaders/JXTextureGround.vsh", "shaders/WaterReflection.fsh"}));
+    const fs::path out = root_ / "out";
+    writePackedGame(game, out, "");
+    EXPECT_EQ(readText(out / "data/shaders/JXGeneric.fsh"), readText(root_ / "mine.fsh"));
+    EXPECT_EQ(readText(out / "data/shaders/JXGeneric.vsh"), standard[1].second);
+}
