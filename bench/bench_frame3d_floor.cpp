@@ -32,7 +32,6 @@
 #include <nlohmann/json.hpp>
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -41,7 +40,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -68,6 +66,7 @@
 #include "JXSceneFrameProfiler.h"
 #include "JXScreenScene3D.h"
 #include "JXSprite3D.h"
+#include "CountedAllocations.h"
 #include "OffscreenBench.h"
 #include "RunningWorld3D.h"
 #include "app/Director.h"
@@ -80,40 +79,6 @@
 #include "scene/Camera.h"
 
 extern char** environ;
-
-// ---- C++ heap allocations, counted while g_countAllocations is set ----
-
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-// Set JX_BENCH_ALLOC_SITES=1 to print the call stack of every counted allocation (one frame).
-bool g_printAllocationSites = false;
-
-void* countedAllocation(std::size_t size)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_printAllocationSites) {
-            g_countAllocations = false;
-            void* frames[12];
-            const int depth = backtrace(frames, 12);
-            std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
-            backtrace_symbols_fd(frames, depth, 2);
-            g_countAllocations = true;
-        }
-    }
-    void* memory = std::malloc(size ? size : 1);
-    if (!memory) throw std::bad_alloc();
-    return memory;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 // ---- The draw and clear calls, seen by the benchmark before GL gets them ----
 
@@ -1010,16 +975,16 @@ void reportLightSelection(benchmark::State& state, JXScreenScene3D* screen)
 
 void reportAllocations(benchmark::State& state)
 {
-    g_printAllocationSites = std::getenv("JX_BENCH_ALLOC_SITES") != nullptr;
+    bench::printAllocationSites = std::getenv("JX_BENCH_ALLOC_SITES") != nullptr;
     std::vector<double> counts;
-    for (int i = 0; i < (g_printAllocationSites ? 1 : kFrames); ++i) {
-        g_allocations = 0;
-        g_countAllocations = true;
+    for (int i = 0; i < (bench::printAllocationSites ? 1 : kFrames); ++i) {
+        bench::allocations = 0;
+        bench::countAllocations = true;
         runtimeFrame();
-        g_countAllocations = false;
-        counts.push_back(static_cast<double>(g_allocations.load()));
+        bench::countAllocations = false;
+        counts.push_back(static_cast<double>(bench::allocations));
     }
-    g_printAllocationSites = false;
+    bench::printAllocationSites = false;
     state.counters["allocs_per_frame"] = median(counts);
     state.counters["allocs_max"] = *std::max_element(counts.begin(), counts.end());
 }

@@ -11,37 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <unistd.h>
 
 #include "BenchLoaderGame.h"
+#include "CountedAllocations.h"
 #include "os/DebugOutput.h"
-
-namespace {
-// Counted while set, on the thread that set it.
-thread_local bool t_countAllocations = false;
-thread_local long t_allocations = 0;
-
-void* countedAllocation(std::size_t size)
-{
-    if (t_countAllocations) {
-        ++t_allocations;
-    }
-    void* memory = std::malloc(size ? size : 1);
-    if (!memory) throw std::bad_alloc();
-    return memory;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -93,11 +69,11 @@ void BM_FullLoad(benchmark::State& state)
         resetStore();
         const auto start = std::chrono::steady_clock::now();
         bench::PeakHeap heap;
-        t_allocations = 0;
-        t_countAllocations = true;
+        bench::allocations = 0;
+        bench::countAllocations = true;
         const bool loaded = bench::fullLoad(slot, [&] { heap.sample(); });
-        t_countAllocations = false;
-        allocations = t_allocations;
+        bench::countAllocations = false;
+        allocations = bench::allocations;
         state.SetIterationTime(bench::millisecondsSince(start) / 1000.0);
         if (!loaded) {
             state.SkipWithError("the load failed");

@@ -197,20 +197,28 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> m_bodies;
 };
 
-void BM_ScreenPhysicsAndCollision(benchmark::State& state)
-{
+// What the screen's runs share: the offscreen view the entities' nodes belong to, the box asset and
+// the scene model.
+struct ScreenSetUp {
     fw::GLViewEGL* view = bench::openOffscreenView();
-    if (!view) {
-        state.SkipWithError("no EGL");
-        return;
+    std::shared_ptr<JXModelAsset> asset = boxAsset();
+    std::shared_ptr<JXModelScene> scene = JXModelScene::create();
+    ~ScreenSetUp()
+    {
+        JXModelController::getInstance()->clear();
+        if (view) bench::closeOffscreenView(view);
     }
-    const std::vector<btVector3> positions = boxPositions(static_cast<int>(state.range(0)));
-    const std::shared_ptr<JXModelAsset> asset = boxAsset();
-    auto scene = JXModelScene::create();
+};
+
+// Times the steps of one run per iteration, its making and removal left out; reports steps per
+// second and manifolds per step.
+template <class MakeRun>
+void timeRuns(benchmark::State& state, MakeRun&& makeRun)
+{
     double manifolds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto run = std::make_unique<ScreenRun>(scene, asset, positions);
+        auto run = makeRun();
         state.ResumeTiming();
         run->steps(manifolds);
         state.PauseTiming();
@@ -219,26 +227,24 @@ void BM_ScreenPhysicsAndCollision(benchmark::State& state)
     }
     state.counters["steps"] = benchmark::Counter(kSteps, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["manifolds_per_step"] = manifolds / (static_cast<double>(state.iterations()) * kSteps);
-    JXModelController::getInstance()->clear();
-    bench::closeOffscreenView(view);
+}
+
+void BM_ScreenPhysicsAndCollision(benchmark::State& state)
+{
+    const ScreenSetUp setUp;
+    if (!setUp.view) {
+        state.SkipWithError("no EGL");
+        return;
+    }
+    const std::vector<btVector3> positions = boxPositions(static_cast<int>(state.range(0)));
+    timeRuns(state, [&] { return std::make_unique<ScreenRun>(setUp.scene, setUp.asset, positions); });
 }
 BENCHMARK(BM_ScreenPhysicsAndCollision)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 void BM_BareBulletWorld(benchmark::State& state)
 {
     const std::vector<btVector3> positions = boxPositions(static_cast<int>(state.range(0)));
-    double manifolds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto run = std::make_unique<BareRun>(positions);
-        state.ResumeTiming();
-        run->steps(manifolds);
-        state.PauseTiming();
-        run.reset();
-        state.ResumeTiming();
-    }
-    state.counters["steps"] = benchmark::Counter(kSteps, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["manifolds_per_step"] = manifolds / (static_cast<double>(state.iterations()) * kSteps);
+    timeRuns(state, [&] { return std::make_unique<BareRun>(positions); });
 }
 BENCHMARK(BM_BareBulletWorld)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
@@ -248,19 +254,17 @@ constexpr int kPairs = 7;
 
 void BM_ScreenOverBareBullet(benchmark::State& state)
 {
-    fw::GLViewEGL* view = bench::openOffscreenView();
-    if (!view) {
+    const ScreenSetUp setUp;
+    if (!setUp.view) {
         state.SkipWithError("no EGL");
         return;
     }
     const std::vector<btVector3> positions = boxPositions(static_cast<int>(state.range(0)));
-    const std::shared_ptr<JXModelAsset> asset = boxAsset();
-    auto scene = JXModelScene::create();
     std::vector<double> screenMs, bareMs, ratios;
     double screenManifolds = 0;
     double bareManifolds = 0;
     const auto timeScreen = [&] {
-        ScreenRun run(scene, asset, positions);
+        ScreenRun run(setUp.scene, setUp.asset, positions);
         const auto start = std::chrono::steady_clock::now();
         run.steps(screenManifolds);
         screenMs.push_back(millisecondsSince(start));
@@ -288,8 +292,6 @@ void BM_ScreenOverBareBullet(benchmark::State& state)
     state.counters["screen_over_bare"] = median(ratios);
     state.counters["manifolds_per_step"] = screenManifolds / (kPairs * kSteps);
     state.counters["bare_manifolds_per_step"] = bareManifolds / (kPairs * kSteps);
-    JXModelController::getInstance()->clear();
-    bench::closeOffscreenView(view);
 }
 BENCHMARK(BM_ScreenOverBareBullet)->Arg(100)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
