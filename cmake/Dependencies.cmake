@@ -33,7 +33,7 @@ if(jx_mozjs_include_dirs)
   set_property(TARGET PkgConfig::MOZJS APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${jx_mozjs_include_dirs})
 endif()
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL GLX)
-# GLEW, stb and pugixml are linked from their static archives: each shared library the player
+# GLEW, stb, pugixml, libpng and libjpeg-turbo are linked from their static archives: each shared library the player
 # starts with costs the dynamic loader about 0.3 ms before main, on the path to the first frame.
 set(GLEW_USE_STATIC_LIBS ON)
 find_package(GLEW REQUIRED)
@@ -41,6 +41,12 @@ find_package(glfw3 3.3 REQUIRED)
 find_package(X11 REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
+# Images from outside the player are decoded by libpng and libjpeg-turbo; stb writes screenshots
+# and saved images.
+find_library(PNG_LIBRARY_RELEASE NAMES libpng16.a libpng.a REQUIRED)
+find_package(PNG REQUIRED)
+find_library(JPEG_LIBRARY_RELEASE NAMES libjpeg.a REQUIRED)
+find_package(JPEG REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_library(JX_STB_ARCHIVE NAMES libstb.a HINTS ${STB_LIBRARY_DIRS} REQUIRED)
 set_property(TARGET PkgConfig::STB PROPERTY INTERFACE_LINK_LIBRARIES ${JX_STB_ARCHIVE})

@@ -116,6 +116,10 @@ public:
     // Set by JXCompound::removeComponent; the compound deletes the component at its next update.
     bool isRemovalFlagged() const { return m_removalFlag; }
     void setRemovalFlag() { m_removalFlag = true; }
+    // The compound lets go of the component: a component that outlives that (the autorelease pool
+    // still holds a script component made this frame) no longer reaches the compound, which may
+    // be gone by then.
+    void detachFromCompound() { m_compound = nullptr; }
 
 protected:
     // The model's attributes, then the override attributes of the entity's asset model under

@@ -41,6 +41,15 @@ JXComponentScript::JXComponentScript() = default;
 JXComponentScript::~JXComponentScript()
 {
     removeTouchListener();
+    runRemoveHook();
+}
+
+void JXComponentScript::runRemoveHook()
+{
+    if (m_removeHookRun) {
+        return;
+    }
+    m_removeHookRun = true;
     call("onRemove", true, noArguments);
 }
 

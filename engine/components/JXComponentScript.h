@@ -29,8 +29,13 @@ class HandleValueArray;
 class JXComponentScript : public JXComponent, public JXPObjectTouchHandler {
 public:
     JXComponentScript();
-    // Removes the touch listener, then calls "onRemove".
+    // Removes the touch listener, then calls "onRemove" unless it ran already.
     ~JXComponentScript() override;
+
+    // Calls "onRemove" the first time only. The compound calls it while the entity and all its
+    // components are still whole, before it releases any of them; the destructor then calls
+    // nothing more.
+    void runRemoveHook();
 
     void update(float dt) override;
     void init() override;
@@ -83,4 +88,5 @@ private:
     void callTouch(const char* name, fw::Touch* touch, UseResult useResult);
 
     fw::Size m_frameSize;
+    bool m_removeHookRun = false;
 };

@@ -47,7 +47,11 @@ JXComponentTrail::JXComponentTrail()
     createJsObject("ComponentTrail");
 }
 
-JXComponentTrail::~JXComponentTrail() = default;
+// The ribbon stays in its parent to fade out; only this component's hold on it ends.
+JXComponentTrail::~JXComponentTrail()
+{
+    if (m_streak) m_streak->release();
+}
 
 void JXComponentTrail::init()
 {
@@ -61,10 +65,14 @@ void JXComponentTrail::init()
     }
     if (!texture) texture = createDummyTexture();
 
+    if (m_streak) {
+        m_streak->release();  // a second init: the earlier ribbon is left to fade where it is
+    }
     m_streak = fw::MotionStreak3D::create(attributeValue(getAttributeAs<JXAttributeFloat>("Fade")), kMinSegment,
                                           attributeValue(getAttributeAs<JXAttributeFloat>("Width")), fw::Color3B::WHITE,
                                           texture);
     if (!m_streak) return;
+    m_streak->retain();
     m_streak->setCameraMask(entity->getCameraMask(), true);
     const fw::Color4F color = attributeValue(getAttributeAs<JXAttributeColor>("Color"));
     m_streak->setColor(truncatedColor(color.r, color.g, color.b));
@@ -113,6 +121,7 @@ void JXComponentTrail::update(float)
     if (!m_streak || !entity) {
         return;
     }
+    followEntityParent(*entity);
     fw::Vec3 direction = entity->getPosition3D() - m_lastPosition;
     direction.normalize();
     fw::Vec2 across(direction.x, direction.z);
@@ -126,6 +135,16 @@ void JXComponentTrail::update(float)
     m_streak->setPosition3D(fw::Vec3(head.x, head.y, head.z));
     // Without the factor of init: from the first update the order is the model-unit z.
     m_streak->setLocalZOrder(truncateTowardZero(position.z));
+}
+
+void JXComponentTrail::followEntityParent(const JXEntityAssetCc& entity)
+{
+    fw::Node* parent = entity.getParent();
+    if (!parent || m_streak->getParent() == parent) {
+        return;
+    }
+    m_streak->removeFromParent();
+    parent->addChild(m_streak, m_streak->getLocalZOrder());
 }
 
 float JXComponentTrail::setGlobalDepth(float depth)

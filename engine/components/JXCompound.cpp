@@ -5,6 +5,7 @@
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXComponentFactory.h"
+#include "JXComponentScript.h"
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
@@ -75,6 +76,14 @@ std::shared_ptr<JXModelComponent> newComponentModel(const std::string& typeName,
     return model;
 }
 
+// Only script components have one.
+void runRemoveHookOf(JXComponent* component)
+{
+    if (auto* script = dynamic_cast<JXComponentScript*>(component)) {
+        script->runRemoveHook();
+    }
+}
+
 bool isExactPhysics(const JXComponent* component)
 {
     const auto& model = component->getModel();
@@ -90,12 +99,30 @@ JXCompound::JXCompound(std::shared_ptr<JXModel> ownerModel) : m_model(std::move(
 
 JXCompound::~JXCompound()
 {
+    runRemoveHooks();
+    // None of them reaches this compound any more, not even from another one's destructor.
+    for (JXComponent* component : m_components) {
+        component->detachFromCompound();
+    }
     for (JXComponent* component : m_components) {
         component->release();
     }
     m_components.clear();
     m_ports.clear();
     m_model.reset();
+}
+
+void JXCompound::runRemoveHooks()
+{
+    if (m_removeHooksStarted) {
+        return;
+    }
+    m_removeHooksStarted = true;
+    const std::vector<JXComponent*> components = m_components;
+    for (JXComponent* component : components) {
+        runRemoveHookOf(component);
+    }
+    m_closed = true;
 }
 
 void JXCompound::buildComponents()
@@ -182,10 +209,13 @@ void JXCompound::startComponents()
 
 void JXCompound::updateComponents(float dt)
 {
+    // A flagged script's "onRemove" runs while it is still listed and its compound whole.
     for (std::size_t i = m_components.size(); i-- > 0;) {
-        if (m_components[i]->isRemovalFlagged()) {
+        if (i < m_components.size() && m_components[i]->isRemovalFlagged()) {
             JXComponent* component = m_components[i];
-            m_components.erase(m_components.begin() + static_cast<std::ptrdiff_t>(i));
+            runRemoveHookOf(component);
+            m_components.erase(std::find(m_components.begin(), m_components.end(), component));
+            component->detachFromCompound();
             component->release();
         }
     }
@@ -203,7 +233,7 @@ void JXCompound::registerInputPort(JXBaseAttribute* attribute, JXComponent* comp
 template <class Deliver>
 void JXCompound::emit(JXComponent* sender, JXBaseAttribute* output, Deliver deliver)
 {
-    if (!output) {
+    if (!output || m_closed) {
         return;
     }
     if (JXScreenScene3D* screen = getScene(); screen && screen->isPaused()) {

@@ -5,7 +5,8 @@
 // (released at the next update; a script component made this frame lives on until the
 // autorelease pool lets go of it too) and delivers a value sent on an output port, synchronously and in link order, to the
 // components of this compound that registered the linked input ports. Signals never leave the
-// compound and are dropped while its 3D screen is paused. Main thread only.
+// compound and are dropped while its 3D screen is paused. When the owner dies, every script's
+// "onRemove" runs before any component is released. Main thread only.
 #include "base/Vec2.h"
 #include "base/Vec3.h"
 
@@ -38,7 +39,8 @@ public:
     // The owning class calls buildComponents at the end of its own constructor, once the
     // components can find it (getEntityAsset, getOwningScreen).
     explicit JXCompound(std::shared_ptr<JXModel> ownerModel);
-    // Not virtual: the owning class destroys its compound part. Deletes every listed component.
+    // Not virtual: the owning class destroys its compound part. Runs the "onRemove" hooks unless
+    // the owner did, then releases every listed component.
     ~JXCompound();
 
     JXCompound(const JXCompound&) = delete;
@@ -65,6 +67,11 @@ public:
     void updateComponents(float dt);
     // An attribute already mapped keeps its first receiver.
     void registerInputPort(JXBaseAttribute* attribute, JXComponent* component);
+    // The "onRemove" of every script component, in list order, once: the owner calls it first
+    // thing when it dies, while it, every component and the port map are whole, so a hook may
+    // read its entity and send signals as at any other time. From then on the compound delivers
+    // no signal.
+    void runRemoveHooks();
 
     void emitSignalValue(JXComponent* sender, JXBaseAttribute* output, JS::Handle<JS::Value> value);
     void emitSignalBool(JXComponent* sender, JXBaseAttribute* output, bool value);
@@ -106,4 +113,6 @@ private:
     std::shared_ptr<JXModel> m_model;
     std::vector<JXComponent*> m_components;
     std::unordered_map<JXBaseAttribute*, JXComponent*> m_ports;
+    bool m_removeHooksStarted = false;
+    bool m_closed = false;  // the hooks ran: no more signals
 };

@@ -110,6 +110,9 @@ JXPScreenScene::~JXPScreenScene()
         if (transfer.object) {
             transfer.object->release();
         }
+        if (transfer.destination) {
+            transfer.destination->release();
+        }
     }
     pendingTransfers.clear();
     levelSections.clear();

@@ -192,7 +192,8 @@ public:
 
     // ---- transfers and spawn placement
     // Queues a copy of the object at the destination's placement (or at position and rotation
-    // without one), carried out by the next processTransfers. The object must have a body.
+    // without one), carried out by the next processTransfers unless the destination has left the
+    // field by then. The object must have a body; both are held until then.
     void queueTransfer(JXPObjectAsset* object, fw::Node* destination, const fw::Vec2& position, float rotation);
     // The teleports directly on the game layer whose group id is exactly the value, in child order.
     std::vector<JXPObjectAssetTeleport*> findTeleports(float groupId) const;
@@ -273,7 +274,7 @@ private:
         JXPObjectAsset* object = nullptr;  // retained
         float bodyDamping = 0.0f;
         fw::Vec2 bodyVelocity;
-        fw::Node* destination = nullptr;  // not retained; null: targetPosition and targetRotation
+        fw::Node* destination = nullptr;  // retained; null: targetPosition and targetRotation
         fw::Vec2 targetPosition;          // game-layer points
         float targetRotation = 0.0f;      // degrees
     };

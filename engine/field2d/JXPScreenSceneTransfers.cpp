@@ -81,6 +81,10 @@ void JXPScreenScene::queueTransfer(JXPObjectAsset* object, fw::Node* destination
         return;
     }
     object->retain();
+    // Held until the transfer runs: the destination may leave the field in the same step.
+    if (destination) {
+        destination->retain();
+    }
     TransferRecord record;
     record.object = object;
     record.bodyDamping = body->GetLinearDamping();
@@ -106,7 +110,9 @@ std::vector<JXPObjectAssetTeleport*> JXPScreenScene::findTeleports(float groupId
     return teleports;
 }
 
-// Records queued while the pass runs (a copy's update may queue one) wait for the next pass.
+// Records queued while the pass runs (a copy's update may queue one) wait for the next pass. A
+// transfer whose destination left the field since it was queued (a receiving teleport deleted
+// in the same step) is dropped, as one whose copy cannot be made.
 void JXPScreenScene::processTransfers()
 {
     if (pendingTransfers.empty()) {
@@ -115,8 +121,13 @@ void JXPScreenScene::processTransfers()
     std::vector<TransferRecord> records;
     records.swap(pendingTransfers);
     for (const TransferRecord& record : records) {
-        carryOutTransfer(record);
+        if (!record.destination || record.destination->getParent()) {
+            carryOutTransfer(record);
+        }
         record.object->release();
+        if (record.destination) {
+            record.destination->release();
+        }
     }
 }
 

@@ -642,29 +642,45 @@ void JXComponentPhysics3D::setFrictionCutoff(bool cutoff)
 
 void JXComponentPhysics3D::onContactManifold(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
 {
-    if (!other || !other->physics || !manifold || manifold->getNumContacts() == 0) {
-        return;
-    }
-    JXEntityCc* entity = other->physics->getEntity();
-    if (!entity) {
-        return;
-    }
-    m_touchedThisStep.insert(entity);
-    if (isFrictionCutoff()) {
-        applyFrictionCutoff(manifold->getContactPoint(0));
-    }
-    auto [entry, isNew] = m_contacts.try_emplace(entity);
-    // A known entity's list is refilled in place: its storage is reused every step.
-    ContactPoints& points = entry->second;
-    points.assign(&manifold->getContactPoint(0), &manifold->getContactPoint(0) + manifold->getNumContacts());
-    if (isNew) {
-        entity->addRemovalCallback(this, [this](const JXEntityCc* dying) { onTouchedEntityRemoved(dying); });
+    if (manifold && recordContact(other, *manifold)) {
         emitBool("Collide", true);
     }
 }
 
+bool JXComponentPhysics3D::recordContact(const JXPhysicsUserData* other, const btPersistentManifold& manifold)
+{
+    if (!other || !other->physics || manifold.getNumContacts() == 0) {
+        return false;
+    }
+    JXEntityCc* entity = other->physics->getEntity();
+    if (!entity) {
+        return false;
+    }
+    m_touchedThisStep.insert(entity);
+    if (isFrictionCutoff()) {
+        applyFrictionCutoff(manifold.getContactPoint(0));
+    }
+    auto [entry, isNew] = m_contacts.try_emplace(entity);
+    // A known entity's list is refilled in place: its storage is reused every step.
+    ContactPoints& points = entry->second;
+    points.assign(&manifold.getContactPoint(0), &manifold.getContactPoint(0) + manifold.getNumContacts());
+    if (isNew) {
+        entity->addRemovalCallback(this, [this](const JXEntityCc* dying) { onTouchedEntityRemoved(dying); });
+    }
+    return isNew;
+}
+
 int JXComponentPhysics3D::deliverContactManifolds(btDispatcher& dispatcher)
 {
+    // Two passes. A "Collide" receiver may take a body out of the world or change its filter,
+    // which makes Bullet free manifolds and move the last one into the freed slot: so the walk
+    // only records the contacts (points copied, no signal), and the "Collide" true of the
+    // components that started touching go out after it, in the order the walk found them.
+    // The list is kept from one phase to the next (a steady phase allocates nothing); a nested
+    // phase would start one of its own.
+    static std::vector<JXComponentPhysics3D*> s_spareStartedTouching;
+    std::vector<JXComponentPhysics3D*> startedTouching;
+    startedTouching.swap(s_spareStartedTouching);
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -675,13 +691,18 @@ int JXComponentPhysics3D::deliverContactManifolds(btDispatcher& dispatcher)
         }
         auto* recordA = static_cast<const JXPhysicsUserData*>(objectA->getUserPointer());
         auto* recordB = static_cast<const JXPhysicsUserData*>(objectB->getUserPointer());
-        if (recordA && recordA->physics) {
-            recordA->physics->onContactManifold(recordB, manifold);
+        if (recordA && recordA->physics && recordA->physics->recordContact(recordB, *manifold)) {
+            startedTouching.push_back(recordA->physics);
         }
-        if (recordB && recordB->physics) {
-            recordB->physics->onContactManifold(recordA, manifold);
+        if (recordB && recordB->physics && recordB->physics->recordContact(recordA, *manifold)) {
+            startedTouching.push_back(recordB->physics);
         }
     }
+    for (JXComponentPhysics3D* physics : startedTouching) {
+        physics->emitBool("Collide", true);
+    }
+    startedTouching.clear();
+    startedTouching.swap(s_spareStartedTouching);
     return manifolds;
 }
 

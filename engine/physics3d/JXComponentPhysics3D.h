@@ -157,7 +157,8 @@ public:
     void onContactManifold(const JXPhysicsUserData* other, const btPersistentManifold* manifold);
     // The collision phase's part for bodies: every manifold of the dispatcher between two
     // non-ghost objects goes to the physics component of object 0's record (with object 1's
-    // record), then to that of object 1's (with object 0's). Answers the number of manifolds.
+    // record), then to that of object 1's (with object 0's). Every manifold is recorded before
+    // any "Collide" goes out, in the same order. Answers the number of manifolds.
     static int deliverContactManifolds(btDispatcher& dispatcher);
     // Ends the contacts with the entities no manifold met since the last update: one false on
     // "Collide" for all of them.
@@ -207,6 +208,9 @@ private:
     // Sends the value on the model's port of that name through the owner entity; nothing without one.
     void emitBool(const std::string& portName, bool value);
     void applyFrictionCutoff(const btManifoldPoint& first);
+    // onContactManifold without the signal: true when the other entity starts touching (its
+    // "Collide" true is then due).
+    bool recordContact(const JXPhysicsUserData* other, const btPersistentManifold& manifold);
     // Empties the contact record and takes this component's removal callbacks off its entities.
     void forgetContacts();
 

@@ -124,7 +124,8 @@ fw::GLProgram* cachedProgram(const ProgramSource& source)
     if (shaderFilesPresent(source)) {
         const std::string vertex = preprocessShaderSource(source.vertexFile);
         const std::string fragment = preprocessShaderSource(source.fragmentFile);
-        program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "");
+        program = fw::GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str(), source.headers, "",
+                                                      source.logName);
     }
     if (!program) program = cache->getGLProgram(fw::GLProgram::SHADER_3D_POSITION);
     if (program) cache->addGLProgram(program, source.cacheName);

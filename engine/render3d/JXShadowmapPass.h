@@ -1,7 +1,10 @@
 #pragma once
 // The pass that draws the scene's depth from the sun's shadow camera into its own depth target of
 // the given size: the light's view-projection is set on the target, the target's begin command
-// is queued, the screen is visited, and the end command is queued.
+// is queued, the screen is visited taking only its opaque 3D commands, and the end command is
+// queued. While the pass is left out of the screen's sweeps (shadows off, or the sun gone) the
+// materials and the ground still sample its map: the screen has it cleared once, so that they
+// draw unshadowed instead of showing the last shadows drawn.
 #include "JXBaseRenderPass.h"
 #include "JXRenderTextureDepth.h"
 
@@ -36,6 +39,10 @@ public:
     // False once the sun is gone: the visit then leaves the pass out of its sweeps.
     bool isInSweeps() const { return m_inSweeps; }
     void leaveSweeps() { m_inSweeps = false; }
+    // Queues the depth target's begin and end with nothing between them, which leaves the map
+    // at the farthest depth everywhere: nothing stands in the sun's way. Once until the next
+    // render; nothing without a target.
+    void clearMap();
 
 private:
     fw::Camera* m_lightCamera;
@@ -43,4 +50,5 @@ private:
     int m_height;
     std::unique_ptr<JXRenderTextureDepth> m_depthTarget;
     bool m_inSweeps = true;
+    bool m_mapCleared = false;  // no render since the last clearMap
 };

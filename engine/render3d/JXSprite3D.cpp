@@ -313,6 +313,10 @@ std::pair<fw::Mat4, float> JXSprite3D::findDeepestTransform(const fw::Node* node
 void JXSprite3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags)
 {
     if (!isVisible()) return;
+    // Every mesh draw binds its material's culling over whatever GL holds, so the meshes' own
+    // state must say "both faces" on the command path too. Materials are replaced by the setters
+    // (each new one culls), hence at every visit.
+    if (!cullFaceEnabled) meshCullingOff();
     const bool byCommands = !cullFaceEnabled && (m_force2D || cullFaceByCommands);
     if (byCommands) {
         m_cullOffCommand.init(0.0f, findDeepestTransform(this).first, m_force2D ? 0u : FLAGS_RENDER_AS_3D);
@@ -320,8 +324,6 @@ void JXSprite3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, 
         m_cullOffCommand.setTransparent(!m_force2D);
         m_cullOffCommand.func = [this] { onCullFaceOff(); };
         renderer->addCommand(&m_cullOffCommand);
-    } else if (!cullFaceEnabled) {
-        setCullFaceEnabled(false);
     }
     fw::Sprite3D::visit(renderer, parentTransform, parentFlags);
     if (byCommands) {
@@ -331,6 +333,12 @@ void JXSprite3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, 
         m_cullRestoreCommand.func = [this] { onCullFaceRestore(); };
         renderer->addCommand(&m_cullRestoreCommand);
     }
+}
+
+void JXSprite3D::meshCullingOff()
+{
+    setCullFaceEnabled(false);
+    forEachSprite3DChild([](fw::Sprite3D* child) { child->setCullFaceEnabled(false); });
 }
 
 void JXSprite3D::onCullFaceOff()

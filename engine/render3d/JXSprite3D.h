@@ -3,8 +3,10 @@
 //  - the uniforms of the lights nearest to it, chosen at every draw outside the shadow-map pass;
 //  - a force-2D mode (the framework's 2D queue, depth test and write kept off through every later
 //    change of texture, program, material or blending);
-//  - a face-culling switch: the meshes' own setting, or two render commands around the node's
-//    meshes that switch GL culling off and back on;
+//  - a face-culling switch: with culling off, the meshes' own setting (the node's and its direct
+//    Sprite3D children's), and in force-2D mode or on request also two render commands around
+//    the node's draws that switch GL culling off and back on for what has no mesh state of its
+//    own (2D sprites below the node);
 //  - setters that also reach the node's direct Sprite3D children;
 //  - creation from a mesh model: packed meshes through the framework's 3D sprite cache, any other
 //    file through the framework's model loader;
@@ -116,6 +118,9 @@ protected:
     void onCullFaceRestore();
 
 private:
+    // Culling off in the render state of every mesh of the node and of its direct Sprite3D
+    // children.
+    void meshCullingOff();
     // Depth test and write off on every mesh of the node, while force-2D is set.
     void depthOffWhileForce2D(fw::Sprite3D* sprite) const;
     template <class Visit>

@@ -6,6 +6,8 @@
 #include "JXModelEntityAsset.h"
 #include "JXPhysicsComponentAccess.h"
 
+#include <iterator>
+
 JXBrainEventRegistry* JXBrainEventRegistry::getInstance()
 {
     static JXBrainEventRegistry* registry = new JXBrainEventRegistry();
@@ -26,23 +28,39 @@ template <class Enter>
 void JXBrainEventRegistry::forEachMatch(const std::shared_ptr<JXModelBrainEvent>& event,
                                         const std::shared_ptr<JXModelAsset>& asset, Enter enter)
 {
-    if (!event) {
+    if (!event || m_entries.empty()) {
         return;  // the entries of brain-event components without an event match no dispatch
     }
-    // The list may grow while the components run (an entity built meanwhile registers); new
-    // entries at the end are reached too, as the walk goes on.
-    for (const Entry& entry : m_entries) {
-        if (entry.event != event) continue;
-        if (asset) {
-            const auto model = modelCast<JXModelEntityAsset>(entry.entity->getModel());
-            if (!model || model->getAsset() != asset) continue;
+    // Only the entries present when the dispatch starts. The components it reaches may build
+    // entities (a spawner of the same asset), which register at the end of the list: they get
+    // later dispatches, once their components have been initialised and started.
+    const auto last = std::prev(m_entries.end());
+    for (auto entry = m_entries.begin();; ++entry) {
+        if (matches(*entry, event, asset)) {
+            JXPhysicsComponentAccess* physics = entry->entity->getPhysicsAccess();
+            const std::shared_ptr<JXModelComponentBrainEvent> brainEvent =
+                physics ? physics->findBrainEvent(event) : nullptr;
+            if (brainEvent) {
+                enter(*physics, brainEvent);
+            }
         }
-        JXPhysicsComponentAccess* physics = entry.entity->getPhysicsAccess();
-        if (!physics) continue;
-        if (const std::shared_ptr<JXModelComponentBrainEvent> brainEvent = physics->findBrainEvent(event)) {
-            enter(*physics, brainEvent);
+        if (entry == last) {
+            break;
         }
     }
+}
+
+bool JXBrainEventRegistry::matches(const Entry& entry, const std::shared_ptr<JXModelBrainEvent>& event,
+                                   const std::shared_ptr<JXModelAsset>& asset)
+{
+    if (entry.event != event) {
+        return false;
+    }
+    if (!asset) {
+        return true;
+    }
+    const auto model = modelCast<JXModelEntityAsset>(entry.entity->getModel());
+    return model && model->getAsset() == asset;
 }
 
 void JXBrainEventRegistry::dispatch(const std::shared_ptr<JXModelBrainEvent>& event,

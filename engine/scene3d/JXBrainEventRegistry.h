@@ -5,9 +5,11 @@
 // every entity that knows an event, or only to the entities of one asset.
 //
 // Entries keep the order they were added; the same pair may stand more than once and is then
-// addressed once per entry. A dispatch walks the list while the components it reaches emit
-// signals and run scripts; entities only leave the list in their destructor, which never runs
-// inside a dispatch (scripts and components mark entities removed; the screen frees them later).
+// addressed once per entry. A dispatch walks the entries present when it starts, while the
+// components it reaches emit signals and run scripts; entities built meanwhile enter at the end
+// and wait for the next dispatch. Entities only leave the list in their destructor, which never
+// runs inside a dispatch (scripts and components mark entities removed; the screen frees them
+// later).
 // Main thread only.
 #include <list>
 #include <memory>
@@ -51,10 +53,13 @@ private:
     JXBrainEventRegistry() = default;
 
     // Calls enter(physics, brain-event component) for each matching entry whose entity's physics
-    // component knows the event.
+    // component knows the event, among the entries present when it starts.
     template <class Enter>
     void forEachMatch(const std::shared_ptr<JXModelBrainEvent>& event, const std::shared_ptr<JXModelAsset>& asset,
                       Enter enter);
+    // The entry holds the event, and its entity instantiates the asset (any asset when empty).
+    static bool matches(const Entry& entry, const std::shared_ptr<JXModelBrainEvent>& event,
+                        const std::shared_ptr<JXModelAsset>& asset);
 
     std::list<Entry> m_entries;
 };

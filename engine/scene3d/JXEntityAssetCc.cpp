@@ -2,8 +2,10 @@
 
 #include "JXAttributeBool.h"
 #include "JXBrainEventRegistry.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXModelAsset.h"
+#include "JXModelComponentAnimation.h"
 #include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentPhysics3D.h"
@@ -30,6 +32,25 @@ bool isMeshComponent(const JXComponent* component)
 {
     const auto& model = component ? component->getModel() : nullptr;
     return model && model->typeId() == JXModelComponentAnimation3D::staticTypeId();
+}
+
+// The box a display component adds to the entity's bounds, in model units: a mesh component's or
+// a billboard animation component's (by the exact class of its model) transformed or world box;
+// nothing (an empty box) for any other component.
+enum class DisplayBox { kTransformed, kWorld };
+fw::AABB displayBoxOf(const JXComponent* component, DisplayBox kind)
+{
+    const auto& model = component ? component->getModel() : nullptr;
+    if (!model) return fw::AABB();
+    if (model->typeId() == JXModelComponentAnimation3D::staticTypeId()) {
+        const auto* mesh = static_cast<const JXComponentAnimation3D*>(component);
+        return kind == DisplayBox::kWorld ? mesh->getWorldAABB() : mesh->getTransformedAABB();
+    }
+    if (model->typeId() == JXModelComponentAnimation::staticTypeId()) {
+        const auto* animation = static_cast<const JXComponentAnimation*>(component);
+        return kind == DisplayBox::kWorld ? animation->getWorldAABB() : animation->getTransformedAABB();
+    }
+    return fw::AABB();
 }
 
 // M(n) = translation (position / 50) x rotation x scale: the node's transform in model units.
@@ -116,6 +137,10 @@ void JXEntityAssetCc::takeProxy(const std::shared_ptr<JXModelObjectEntityProxy>&
 
 JXEntityAssetCc::~JXEntityAssetCc()
 {
+    // The scripts' "onRemove" first, while this entity and all its components are whole; then
+    // scripts that kept the entity find it removed.
+    runRemoveHooks();
+    destroyJsObject();
     unregisterBrainEvents();
     m_proxyModel.reset();
     m_meshComponents.clear();
@@ -297,9 +322,7 @@ void JXEntityAssetCc::setShadowsEnabled(bool on)
 fw::AABB JXEntityAssetCc::getLocalAABB() const
 {
     fw::AABB box;
-    for (JXComponent* component : getComponents()) {
-        if (isMeshComponent(component)) box.merge(static_cast<JXComponentAnimation3D*>(component)->getTransformedAABB());
-    }
+    for (JXComponent* component : getComponents()) box.merge(displayBoxOf(component, DisplayBox::kTransformed));
     return box;
 }
 
@@ -336,8 +359,7 @@ bool JXEntityAssetCc::rayIntersects(const fw::Ray& ray, float* distance) const
     float nearest = std::numeric_limits<float>::max();
     bool hit = false;
     for (JXComponent* component : getComponents()) {
-        if (!isMeshComponent(component)) continue;
-        const fw::AABB box = static_cast<JXComponentAnimation3D*>(component)->getWorldAABB();
+        const fw::AABB box = displayBoxOf(component, DisplayBox::kWorld);
         float entry = 0.0f;
         if (!box.isEmpty() && ray.intersects(box, &entry)) {
             hit = true;

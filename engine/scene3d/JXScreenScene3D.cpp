@@ -159,11 +159,33 @@ void detachEntitiesFromWorld(JXScenePhysicsAccess& physics, JXEntityGroundCc* gr
     }
 }
 
+// The scripts' "onRemove" of every asset entity, placed or still deferred, in entity order: they
+// run while the screen, its world and every entity are whole, before any of it goes.
+void runEntityRemoveHooks(const std::vector<JXEntityCc*>& entities,
+                          const std::vector<JXScreenScene3D::ParentingRecord>& pending)
+{
+    std::vector<JXEntityAssetCc*> assets;
+    for (JXEntityCc* entity : entities) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) assets.push_back(asset);
+    }
+    for (const JXScreenScene3D::ParentingRecord& record : pending) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(record.entity)) assets.push_back(asset);
+    }
+    for (JXEntityAssetCc* asset : assets) {
+        asset->runRemoveHooks();
+    }
+}
+
 }  // namespace
 
 JXScreenScene3D::~JXScreenScene3D()
 {
     debugLog("Scene 3D dealloc");
+    // The entities' hooks, then the screen's own components'; scripts that kept the scene find it
+    // removed from then on.
+    runEntityRemoveHooks(m_entities, m_pendingParenting);
+    runRemoveHooks();
+    destroyJsObject();
     unscheduleUpdate();
     for (JXBaseRenderPass* pass : m_renderPasses) {
         delete pass;
@@ -911,6 +933,11 @@ bool JXScreenScene3D::takesPartInSweeps(const JXBaseRenderPass* pass) const
 
 void JXScreenScene3D::runRenderPasses(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
 {
+    // Left out of the sweeps, the shadow pass still owns the map that materials and the ground
+    // sample: empty, they draw unshadowed.
+    if (m_shadowPass && !takesPartInSweeps(m_shadowPass)) {
+        m_shadowPass->clearMap();
+    }
     // A copy: a pass's drawing may not change the queue under the sweeps.
     std::vector<JXBaseRenderPass*>& passes = m_sweepPasses;
     passes.assign(m_renderPasses.begin(), m_renderPasses.end());

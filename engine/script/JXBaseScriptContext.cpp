@@ -134,7 +134,9 @@ void JXBaseScriptContext::init()
 
 void JXBaseScriptContext::runStartupScript(const char* fileName, const char* failureText)
 {
-    if (!evaluate(fw::FileUtils::getInstance()->getStringFromFile(fileName))) {
+    fw::FileUtils* files = fw::FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(fileName);
+    if (!evaluate(files->getStringFromFile(fileName), path.empty() ? fileName : path.c_str())) {
         throw std::runtime_error(failureText);
     }
 }
@@ -161,7 +163,7 @@ void JXBaseScriptContext::fetchConstructors()
     }
 }
 
-bool JXBaseScriptContext::evaluate(const std::string& source)
+bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileName)
 {
     JSAutoRealm realm(m_context, *m_global);
     const std::u16string text = widenSourceText(source);
@@ -170,6 +172,9 @@ bool JXBaseScriptContext::evaluate(const std::string& source)
         return JXScriptRuntime::reportCallResult(m_context, false);
     }
     JS::CompileOptions options(m_context);
+    if (fileName) {
+        options.setFileAndLine(fileName, 1);
+    }
     JS::RootedValue result(m_context);
     return JXScriptRuntime::reportCallResult(m_context, JS::Evaluate(m_context, options, sourceText, &result));
 }

@@ -50,12 +50,14 @@ public:
 
     // Runs "scripts/init.js" and "scripts/Event.js" (a missing file is empty text), fetches the
     // six constructors and registers this context with the runtime. A failing start-up script
-    // throws std::runtime_error ("JXBaseScriptContext - init.js error" / "... Event.js error").
+    // throws std::runtime_error ("JXBaseScriptContext - init.js error" / "... Event.js error")
+    // after the runtime's line, which names the script's path, the line and the error.
     void init();
 
-    // Source text (8-bit) evaluated in the global's realm without a file name; the result is
-    // dropped. False when it failed (the error is reported).
-    bool evaluate(const std::string& source);
+    // Source text (8-bit) evaluated in the global's realm, without a file name unless one is
+    // given (errors then name it and their line); the result is dropped. False when it failed
+    // (the error is reported).
+    bool evaluate(const std::string& source, const char* fileName = nullptr);
     // Calls the function property name of object with the arguments, its result in result.
     // Null object: false, nothing logged. No such property: false, and unless quiet the line
     // "W: [JSAPI]: method \"<name>\" not found". A failing call is reported and gives false.

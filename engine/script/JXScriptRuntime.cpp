@@ -125,6 +125,12 @@ void JXScriptRuntime::errorHandler(JSContext* cx, const char* message, JSErrorRe
         context->reportError(message, report);
         return;
     }
+    // The start-up scripts run before their context is registered, compiled under their paths:
+    // the line names the file and the line in it.
+    if (report && report->filename && *report->filename) {
+        debugLog("JXScriptRuntime::errorHandler - JS error: %s:%u: %s", report->filename, report->lineno, message);
+        return;
+    }
     debugLog("JXScriptRuntime::errorHandler - JS error: %s", message);
 }
 

@@ -49,7 +49,8 @@ public:
     void unregisterContext(JXBaseScriptContext* context);
 
     // An engine error or warning, message in 8-bit text: to the registered context's reportError,
-    // else the line "JXScriptRuntime::errorHandler - JS error: <message>". report may be null.
+    // else the line "JXScriptRuntime::errorHandler - JS error: <message>", or with
+    // "<file>:<line>: " before the message when the report names a file. report may be null.
     static void errorHandler(JSContext* cx, const char* message, JSErrorReport* report);
     // The engine's out-of-memory callback (installed with null data).
     static void outOfMemoryHandler(JSContext* cx, void* data);

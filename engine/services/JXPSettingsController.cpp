@@ -1,7 +1,11 @@
 #include "JXPSettingsController.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "JXAttributeStringList.h"
@@ -60,6 +64,39 @@ int truncateToInt(float value) {
 
 void logSkippedEntry(const std::string& key, const std::string& value) {
     debugLog("[JXPSettingsController] - skipped %s = %s: too few fields", key.c_str(), value.c_str());
+}
+
+// The index of a numbered key as numberedKey writes it ("0", "17"; no sign, no leading zero),
+// -1 for any other suffix.
+int numberedKeyIndex(const std::string& key, std::size_t familyLength) {
+    const std::string_view digits = std::string_view(key).substr(familyLength);
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return -1;
+    long long index = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index <= std::numeric_limits<int>::max() ? static_cast<int>(index) : -1;
+}
+
+// The keys "<family><index>" of the store for the indices 0 to count - 1, with their indices, in
+// index order. The count is only a claim: the entries the file holds are found among its keys, so
+// the work follows the file, whatever the count says; a count that disagrees with them is logged
+// once. Entries of a higher index (left by an earlier, longer save) are not the family's.
+std::vector<std::pair<int, std::string>> savedNumberedKeys(const fw::UserDefault& store, const char* family,
+                                                           const char* countKey, int count) {
+    const std::size_t familyLength = std::strlen(family);
+    std::vector<std::pair<int, std::string>> found;
+    for (std::string& key : store.getKeysWithPrefix(family)) {
+        const int index = numberedKeyIndex(key, familyLength);
+        if (index >= 0 && index < count) found.emplace_back(index, std::move(key));
+    }
+    std::sort(found.begin(), found.end());
+    if (static_cast<long long>(found.size()) != count) {
+        debugLog("[JXPSettingsController] - %s is %d, the file holds %d of those entries: reading those", countKey,
+                 count, static_cast<int>(found.size()));
+    }
+    return found;
 }
 
 }  // namespace
@@ -128,8 +165,8 @@ void JXPSettingsController::load() {
 void JXPSettingsController::loadRefills() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
     const int count = store->getIntegerForKey("JXP_RefillPowerup_count", 0);
-    for (int i = 0; i < count; ++i) {
-        const std::string key = numberedKey("JXP_RefillPowerup_", i);
+    for (const auto& [index, key] :
+         savedNumberedKeys(*store, "JXP_RefillPowerup_", "JXP_RefillPowerup_count", count)) {
         const std::string value = store->getStringForKey(key.c_str());
         debugLog("REFILL value: %s", value.c_str());
         const std::optional<JXPPowerupRefill> refill = JXPPowerupRefill::fromText(value);
@@ -138,7 +175,7 @@ void JXPSettingsController::loadRefills() {
             continue;
         }
         refills_[refill->modelId] = *refill;
-        debugLog("REFILL %d: %u:%d:%d:%lu", i, static_cast<unsigned>(refill->modelId), refill->maximum,
+        debugLog("REFILL %d: %u:%d:%d:%lu", index, static_cast<unsigned>(refill->modelId), refill->maximum,
                  refill->interval, static_cast<unsigned long>(static_cast<std::uint32_t>(refill->startTime)));
     }
 }
@@ -147,8 +184,7 @@ void JXPSettingsController::loadInventory() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
     const int count = store->getIntegerForKey("JXP_Inventory_count", 0);
     debugLog("invenotory count: %d", count);
-    for (int i = 0; i < count; ++i) {
-        const std::string key = numberedKey("JXP_Inventory_", i);
+    for (const auto& [index, key] : savedNumberedKeys(*store, "JXP_Inventory_", "JXP_Inventory_count", count)) {
         const std::string value = store->getStringForKey(key.c_str());
         debugLog("load invenotory: %s = %s", key.c_str(), value.c_str());
         const auto entry = JXPSaveText::parseIdValue(value);
@@ -164,8 +200,7 @@ void JXPSettingsController::loadCharacters() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
     const int count = store->getIntegerForKey("JXP_Characters_count", 0);
     debugLog("characters count: %d", count);
-    for (int i = 0; i < count; ++i) {
-        const std::string key = numberedKey("JXP_Character_", i);
+    for (const auto& [index, key] : savedNumberedKeys(*store, "JXP_Character_", "JXP_Characters_count", count)) {
         const std::string value = store->getStringForKey(key.c_str());
         debugLog("load character: %s = %s", key.c_str(), value.c_str());
         const auto entry = JXPSaveText::parseIdValue(value);
@@ -178,7 +213,10 @@ void JXPSettingsController::loadCharacters() {
 }
 
 void JXPSettingsController::loadScriptSettings() {
-    const std::string json = fw::UserDefault::getInstance()->getStringForKey("SettingsJS");
+    fw::UserDefault* store = fw::UserDefault::getInstance();
+    // No key: the scripts have not saved anything yet (every first start), which is no error.
+    if (!store->hasKey("SettingsJS")) return;
+    const std::string json = store->getStringForKey("SettingsJS");
     if (json.empty()) {
         debugLog("error Loading JS");
         return;

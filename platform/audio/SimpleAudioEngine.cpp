@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "audio/AudioDevice.h"
 #include "audio/AudioLibrary.h"
 #include "audio/SoundFile.h"
+#include "os/DebugOutput.h"
 
 namespace fw {
 namespace {
@@ -51,6 +53,8 @@ bool SimpleAudioEngine::load(const std::string& filePath) {
     if (live_) {
         music_ = simpleMixer().Mix_LoadMUS_RW(simpleMixer().SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1);
         if (!music_) {
+            outputDebugLine(("[SimpleAudioEngine] cannot decode music file " + filePath + ": " +
+                             simpleMixer().SDL_GetError()).c_str());
             bytes_.clear();
             return false;
         }

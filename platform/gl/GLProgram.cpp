@@ -1,7 +1,9 @@
 #include "gl/GLProgram.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/LiveCounts.h"
@@ -103,12 +105,50 @@ std::string programLog(GLuint program) {
     return log.c_str();
 }
 
+// The compiler's first error line (its first line when none says "error"), without line breaks.
+std::string firstError(const std::string& infoLog) {
+    std::string first;
+    size_t start = 0;
+    while (start < infoLog.size()) {
+        size_t end = infoLog.find('\n', start);
+        if (end == std::string::npos) end = infoLog.size();
+        std::string line = infoLog.substr(start, end - start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        start = end + 1;
+        if (line.empty()) continue;
+        std::string lower = line;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower.find("error") != std::string::npos) return line;
+        if (first.empty()) first = line;
+    }
+    return first.empty() ? std::string("no compiler log") : first;
+}
+
+// A compiler's whole log can run to thousands of lines: it is shown once per process.
+bool g_fullProgramLogShown = false;
+
 }  // namespace
+
+void GLProgram::logFailure(const std::string& what, const std::string& infoLog) const {
+    const std::string name = _name.empty() ? std::string("unnamed program") : _name;
+    programLogLine(name + ": " + what + ": " + firstError(infoLog));
+    if (g_fullProgramLogShown) return;
+    g_fullProgramLogShown = true;
+    programLogLine("the compiler's whole log for " + name + " (shown for the first failure only):");
+    size_t start = 0;
+    while (start < infoLog.size()) {
+        size_t end = infoLog.find('\n', start);
+        if (end == std::string::npos) end = infoLog.size();
+        if (end > start) outputDebugLine(infoLog.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+}
 
 GLProgram* GLProgram::createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
                                            const std::string& compileTimeHeaders,
-                                           const std::string& compileTimeDefines) {
+                                           const std::string& compileTimeDefines, const std::string& name) {
     auto* program = new GLProgram();
+    program->setName(name);
     if (!program->initWithByteArrays(vShaderByteArray, fShaderByteArray, compileTimeHeaders, compileTimeDefines) ||
         !program->link()) {
         delete program;
@@ -150,8 +190,8 @@ bool GLProgram::compileShader(unsigned int* shader, unsigned int type, const cha
     GLint status = GL_FALSE;
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &status);
     if (status != GL_TRUE) {
-        programLogLine(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader failed to compile: " + shaderLog(*shader));
+        logFailure(std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader failed to compile",
+                   shaderLog(*shader));
         glDeleteShader(*shader);
         *shader = 0;
         return false;
@@ -186,7 +226,7 @@ bool GLProgram::link() {
     GLint status = GL_FALSE;
     glGetProgramiv(_program, GL_LINK_STATUS, &status);
     if (status != GL_TRUE) {
-        programLogLine("program failed to link: " + programLog(_program));
+        logFailure("program failed to link", programLog(_program));
         return false;
     }
     updateUniforms();

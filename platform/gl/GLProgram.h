@@ -89,15 +89,22 @@ public:
     static const char* const SHADER_3D_SKINPOSITION;          // "Shader3DSkinPosition"
     static const char* const SHADER_3D_SKINPOSITION_TEXTURE;  // "Shader3DSkinPositionTexture"
 
-    // Autoreleased linked program with its uniforms found, or null (info log logged) on failure.
+    // Autoreleased linked program with its uniforms found, or null on failure. A failed compile or
+    // link logs one line with the program's name and the compiler's first error; the first
+    // failure of the process also logs the compiler's whole log after it.
     static GLProgram* createWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
                                            const std::string& compileTimeHeaders = "",
-                                           const std::string& compileTimeDefines = "");
+                                           const std::string& compileTimeDefines = "",
+                                           const std::string& name = "");
     // A program without GL objects, holding one reference; initWithByteArrays, link and
     // updateUniforms make it usable (the step-by-step form of createWithByteArrays, for callers that
     // bind attribute names of their own before linking).
     GLProgram() = default;
     ~GLProgram() override;
+
+    // The name compile and link failures are logged under (before initWithByteArrays).
+    void setName(const std::string& name) { _name = name; }
+    const std::string& getName() const { return _name; }
 
     // Compiles both shaders into a new program object (not yet linked). False on a compile error.
     bool initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
@@ -157,6 +164,10 @@ private:
     bool compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
                        const std::string& defines);
 
+    // Logs a failed compile or link of the program.
+    void logFailure(const std::string& what, const std::string& infoLog) const;
+
+    std::string _name;
     unsigned int _program = 0;
     unsigned int _vertShader = 0;
     unsigned int _fragShader = 0;

@@ -64,6 +64,7 @@ GLProgram* GLProgramCache::newBuiltinProgram(const std::string& name) {
     for (const BuiltinProgram& builtin : kBuiltins) {
         if (name != builtin.name) continue;
         auto* program = new GLProgram();
+        program->setName(builtin.name);
         if (!program->initWithByteArrays(builtin.vert, builtin.frag, "", builtin.defines) || !program->link()) {
             program->release();
             return nullptr;

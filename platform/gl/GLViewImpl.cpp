@@ -3,7 +3,6 @@
 #include "gl/GLHeaders.h"
 // GLEW must come before GLFW's own GL header.
 #include <GLFW/glfw3.h>
-#include <stb_image.h>
 
 #include <vector>
 

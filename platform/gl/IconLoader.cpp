@@ -1,11 +1,13 @@
 #include "gl/IconLoader.h"
 
-#include <stb_image.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+
+#include "renderer/ImageDecoder.h"
 
 namespace fw {
 
@@ -17,16 +19,14 @@ uint32_t iconLe32(const unsigned char* p) {
            (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool decodeWithStb(const unsigned char* data, size_t size, std::vector<unsigned char>* rgba, int* width,
-                   int* height) {
-    if (size == 0 || size > 0x7FFFFFFF) return false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
-    if (!pixels) return false;
-    rgba->assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
-    stbi_image_free(pixels);
-    *width = w;
-    *height = h;
+bool decodeIconImage(const unsigned char* data, size_t size, std::vector<unsigned char>* rgba, int* width,
+                     int* height) {
+    WholeImageRows rows;
+    std::string why;
+    if (!ImageDecoder::decode(data, size, rows, &why)) return false;
+    *rgba = std::move(rows.pixels);
+    *width = rows.header.width;
+    *height = rows.header.height;
     return true;
 }
 
@@ -85,7 +85,7 @@ bool IconLoader::load(const std::string& path, std::vector<unsigned char>* rgba,
 bool IconLoader::decode(const unsigned char* data, size_t size, std::vector<unsigned char>* rgba, int* width,
                         int* height) {
     const bool isIco = size >= 6 && le16(data) == 0 && le16(data + 2) == 1 && le16(data + 4) > 0;
-    if (!isIco) return decodeWithStb(data, size, rgba, width, height);
+    if (!isIco) return decodeIconImage(data, size, rgba, width, height);
     const uint32_t count = le16(data + 4);
     if (6 + static_cast<size_t>(count) * 16 > size) return false;
     // The largest image (a width byte of 0 means 256).
@@ -104,7 +104,7 @@ bool IconLoader::decode(const unsigned char* data, size_t size, std::vector<unsi
     if (offset > size || length > size - offset) return false;
     const unsigned char* image = data + offset;
     static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (length >= 8 && std::memcmp(image, kPng, 8) == 0) return decodeWithStb(image, length, rgba, width, height);
+    if (length >= 8 && std::memcmp(image, kPng, 8) == 0) return decodeIconImage(image, length, rgba, width, height);
     return decodeIconBitmap(image, length, rgba, width, height);
 }
 

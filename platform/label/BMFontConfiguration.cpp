@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <unordered_set>
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
@@ -17,6 +18,13 @@ namespace {
 std::unordered_map<std::string, BMFontConfiguration*>& cache() {
     static auto* configurations = new std::unordered_map<std::string, BMFontConfiguration*>();
     return *configurations;
+}
+
+// Fonts that could not be loaded, by full path: each is read (and its pages decoded) once, not
+// again for every label that names it.
+std::unordered_set<std::string>& failedFonts() {
+    static auto* failed = new std::unordered_set<std::string>();
+    return *failed;
 }
 
 void fontLogLine(const std::string& text) { outputDebugLine(("[BMFontConfiguration] " + text).c_str()); }
@@ -97,9 +105,19 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
     }
     auto it = cache().find(fullPath);
     if (it != cache().end()) return it->second;
+    if (failedFonts().count(fullPath) != 0) return nullptr;
     auto* config = new BMFontConfiguration();
-    if (!config->parse(fullPath, FileUtils::getInstance()->getStringFromFile(fullPath))) {
-        fontLogLine("malformed font file: " + fntFile);
+    std::string missingPage;
+    if (!config->parse(fullPath, FileUtils::getInstance()->getStringFromFile(fullPath), &missingPage)) {
+        if (missingPage.empty()) {
+            fontLogLine("malformed font file: " + fntFile);
+        } else {
+            // A page picture left out of the export is no fault of the font file.
+            const bool found = FileUtils::getInstance()->isFileExist(missingPage);
+            fontLogLine(std::string(found ? "font page picture cannot be read: " : "font page picture not found: ") +
+                        missingPage + " (" + fntFile + ")");
+        }
+        failedFonts().insert(fullPath);
         config->release();
         return nullptr;
     }
@@ -110,13 +128,14 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
 void BMFontConfiguration::purgeCache() {
     for (auto& [path, config] : cache()) config->release();
     cache().clear();
+    failedFonts().clear();
 }
 
 BMFontConfiguration::~BMFontConfiguration() {
     for (Texture2D* page : _pages) safeRelease(page);
 }
 
-bool BMFontConfiguration::parse(const std::string& fullPath, const std::string& text) {
+bool BMFontConfiguration::parse(const std::string& fullPath, const std::string& text, std::string* missingPage) {
     const size_t slash = fullPath.find_last_of('/');
     const std::string directory = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
     bool haveCommon = false;
@@ -137,7 +156,10 @@ bool BMFontConfiguration::parse(const std::string& fullPath, const std::string& 
             auto file = fields.find("file");
             if (!numberField(fields, "id", &id) || id < 0 || id > 255 || file == fields.end()) return false;
             Texture2D* texture = TextureCache::getInstance()->addImage(directory + file->second);
-            if (!texture) return false;
+            if (!texture) {
+                *missingPage = directory + file->second;
+                return false;
+            }
             const auto index = static_cast<size_t>(id);
             if (_pages.size() <= index) _pages.resize(index + 1, nullptr);
             safeRetain(texture);

@@ -25,8 +25,10 @@ struct BMFontDef {
 class BMFontConfiguration : public Ref {
 public:
     // The cached configuration of the file (parsed and its pages loaded on first use), or null with
-    // a log line when the file is missing, malformed or a page image cannot be loaded.
+    // a log line when the file is missing, malformed or a page image cannot be loaded. A file that
+    // failed is not read again (and logs nothing more) until purgeCache.
     static BMFontConfiguration* getOrLoad(const std::string& fntFile);
+    // Drops the configurations and forgets the files that failed.
     static void purgeCache();
 
     const BMFontDef* getDef(char32_t codePoint) const;
@@ -40,7 +42,9 @@ public:
 
 private:
     BMFontConfiguration() = default;
-    bool parse(const std::string& fullPath, const std::string& text);
+    // False for a malformed file, or with missingPage set to the path of a page picture that
+    // could not be loaded.
+    bool parse(const std::string& fullPath, const std::string& text, std::string* missingPage);
 
     std::unordered_map<char32_t, BMFontDef> _defs;
     std::map<uint64_t, float> _kernings;

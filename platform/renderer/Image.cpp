@@ -1,29 +1,20 @@
 #include "renderer/Image.h"
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <cstring>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
+#include "renderer/ImageDecoder.h"
 
 namespace fw {
 
 namespace {
 
 void imageLogLine(const std::string& text) { outputDebugLine(("[Image] " + text).c_str()); }
-
-// The largest side a texture can have here; a larger image could not be drawn anyway.
-constexpr int kMaxImageSide = 16384;
-
-bool isPng(const unsigned char* data, size_t len) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return len >= 8 && std::memcmp(data, kSignature, 8) == 0;
-}
-
-bool isJpeg(const unsigned char* data, size_t len) { return len >= 3 && data[0] == 0xFF && data[1] == 0xD8; }
 
 bool endsWith(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
@@ -37,62 +28,46 @@ bool endsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-bool Image::initWithImageFile(const std::string& path) { return loadFile(path, true); }
+bool Image::initWithImageFile(const std::string& path) { return loadFile(path, true, SIZE_MAX); }
 
-bool Image::initWithImageFileQuietly(const std::string& path) { return loadFile(path, false); }
+bool Image::initWithImageFileQuietly(const std::string& path, size_t maxDecodedBytes) {
+    return loadFile(path, false, maxDecodedBytes);
+}
 
-bool Image::loadFile(const std::string& path, bool logFailures) {
+bool Image::loadFile(const std::string& path, bool logFailures, size_t maxDecodedBytes) {
     const Data data = FileUtils::getInstance()->getDataFromFile(path);
     if (data.isNull()) {
         if (logFailures) imageLogLine("cannot open image file: " + path);
         return false;
     }
     _filePath = path;
-    if (!decode(data.getBytes(), static_cast<size_t>(data.getSize()), logFailures)) {
-        if (logFailures) imageLogLine("cannot decode image file: " + path);
+    std::string why;
+    if (!decode(data.getBytes(), static_cast<size_t>(data.getSize()), maxDecodedBytes, &why)) {
+        if (logFailures) imageLogLine("cannot decode image file " + path + ": " + why);
         return false;
     }
     return true;
 }
 
-bool Image::initWithImageData(const unsigned char* data, size_t dataLen) { return decode(data, dataLen, true); }
+bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
+    std::string why;
+    if (decode(data, dataLen, SIZE_MAX, &why)) return true;
+    imageLogLine("cannot decode image data: " + why);
+    return false;
+}
 
-bool Image::decode(const unsigned char* data, size_t dataLen, bool logFailures) {
-    if (!data || dataLen == 0 || dataLen > static_cast<size_t>(INT32_MAX)) return false;
-    Format format = Format::UNKNOWN;
-    if (isPng(data, dataLen)) {
-        format = Format::PNG;
-    } else if (isJpeg(data, dataLen)) {
-        format = Format::JPG;
-    } else {
-        return false;
-    }
-    int w = 0, h = 0, channels = 0;
-    // The header's size is checked before decoding: a damaged header can ask for gigabytes.
-    if (!stbi_info_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels)) return false;
-    if (w > kMaxImageSide || h > kMaxImageSide) {
-        if (logFailures) {
-            imageLogLine("image of " + std::to_string(w) + " x " + std::to_string(h) + " pixels refused: larger than " +
-                         std::to_string(kMaxImageSide) + " on a side");
-        }
-        return false;
-    }
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(dataLen), &w, &h, &channels, 4);
-    if (!pixels) return false;
-    _width = w;
-    _height = h;
-    _data.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
-    stbi_image_free(pixels);
-    _fileType = format;
-    _hasAlpha = channels == 2 || channels == 4;
-    _premultiplied = false;
-    if (format == Format::PNG && _hasAlpha) {
-        for (size_t i = 0; i < _data.size(); i += 4) {
-            const unsigned a = _data[i + 3];
-            for (size_t c = 0; c < 3; ++c) _data[i + c] = static_cast<unsigned char>((_data[i + c] * a + 127u) / 255u);
-        }
-        _premultiplied = true;
-    }
+bool Image::decode(const unsigned char* data, size_t dataLen, size_t maxDecodedBytes, std::string* why) {
+    WholeImageRows rows;
+    rows.maxBytes = maxDecodedBytes;
+    if (!ImageDecoder::decode(data, dataLen, rows, why)) return false;
+    // The decoded rows become the image's pixels: the only copy.
+    _data = std::move(rows.pixels);
+    _width = rows.header.width;
+    _height = rows.header.height;
+    _fileType = rows.header.format == ImageHeader::Format::PNG ? Format::PNG : Format::JPG;
+    _hasAlpha = rows.header.hasAlpha;
+    _premultiplied = rows.header.premultipliedOnLoad();
+    if (_premultiplied) premultiplyAlpha(_data.data(), _data.size() / 4);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A decoded image held as 8-bit RGBA rows, top row first. PNG and JPEG files are decoded by stb;
-// a PNG with an alpha channel is premultiplied on load. Raw data is taken as given.
+// A decoded image held as 8-bit RGBA rows, top row first, in one buffer. PNG and JPEG files are
+// decoded by ImageDecoder (which refuses sizes their files cannot hold); a PNG with an alpha
+// channel is premultiplied on load. Raw data is taken as given.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +21,10 @@ public:
     // not a readable image.
     bool initWithImageFile(const std::string& path);
     // The same without any log line: for a decode ahead of time, whose failure the load that
-    // follows meets (and logs) again.
-    bool initWithImageFileQuietly(const std::string& path);
+    // follows meets (and logs) again. An image that would decode to more than maxDecodedBytes is
+    // left undecoded (false).
+    bool initWithImageFileQuietly(const std::string& path, size_t maxDecodedBytes = SIZE_MAX);
+    // False (and a log line) when the data are not a readable image.
     bool initWithImageData(const unsigned char* data, size_t dataLen);
     // RGBA with 8 bits per component: dataLen must be at least width x height x 4.
     bool initWithRawData(const unsigned char* data, size_t dataLen, int width, int height, int bitsPerComponent,
@@ -39,8 +42,8 @@ public:
     bool saveToFile(const std::string& path, bool isToRGB = false) const;
 
 private:
-    bool loadFile(const std::string& path, bool logFailures);
-    bool decode(const unsigned char* data, size_t dataLen, bool logFailures);
+    bool loadFile(const std::string& path, bool logFailures, size_t maxDecodedBytes);
+    bool decode(const unsigned char* data, size_t dataLen, size_t maxDecodedBytes, std::string* why);
 
     std::vector<unsigned char> _data;
     int _width = 0;

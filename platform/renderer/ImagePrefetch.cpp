@@ -13,6 +13,10 @@ namespace {
 
 ImagePrefetch* g_installedImagePrefetch = nullptr;
 
+// A larger picture is left to the cache, which decodes it into its texture band by band: kept
+// decoded here, it would be held whole beside the texture while the texture is made.
+constexpr size_t kMaxPrefetchedBytes = size_t{64} << 20;
+
 }  // namespace
 
 ImagePrefetch::ImagePrefetch(const std::vector<std::string>& names) {
@@ -25,7 +29,7 @@ ImagePrefetch::ImagePrefetch(const std::vector<std::string>& names) {
             Entry entry{fullPath, {}, std::make_unique<Image>()};
             // The identity is taken before the read: a file replaced while it is read no longer
             // matches when the image is taken.
-            if (!identify(fullPath, entry.identity) || !entry.image->initWithImageFileQuietly(fullPath)) continue;
+            if (!identify(fullPath, entry.identity) || !entry.image->initWithImageFileQuietly(fullPath, kMaxPrefetchedBytes)) continue;
             entries_.push_back(std::move(entry));
         } catch (const std::bad_alloc&) {
             // No memory for it now: nothing is kept, and the cache's own load meets the shortage.

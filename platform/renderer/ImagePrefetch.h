@@ -6,7 +6,9 @@
 // While one is installed, TextureCache::addImage takes the image of a file it loads from here
 // instead of reading and decoding the file itself, once per file. Only a clean decode of the
 // file that still lies at the same full path is handed over (same device, inode, size and
-// modification time as before it was read). A name that was found nowhere, a file that could
+// modification time as before it was read). A picture of more than 64 MB decoded (4096 x 4096
+// pixels) is not decoded ahead: the cache's own load decodes it into the texture band by band,
+// where a decoded copy would be held whole beside the texture. A name that was found nowhere, a file that could
 // not be read or decoded, or one replaced since, keeps nothing here: the cache then loads the
 // file itself and meets the failure with its usual log lines, at the same point. Decoding ahead
 // logs nothing. Main thread only.

@@ -111,6 +111,7 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
         const float z = command->getGlobalOrder();
         bucket = z < 0.0f ? GLOBALZ_NEG : (z > 0.0f ? GLOBALZ_POS : GLOBALZ_ZERO);
     }
+    if (_isOpaque3DOnly && bucket != OPAQUE_3D) return;
     queue.buckets[bucket].push_back(command);
     command->_queuedIn = this;
 }

@@ -9,7 +9,10 @@
 // back. render() ends in the frame buffer that was bound when it began.
 //
 // While 2D-only is set, addCommand puts every command into the global-Z queue of its Z whatever
-// it is (the flag is read when the command is added, not when it runs).
+// it is (the flag is read when the command is added, not when it runs). While opaque-3D-only is
+// set, addCommand drops every command that would not go to the opaque 3D queue: a pass that draws
+// the scene into a target of its own (a shadow map) takes the opaque 3D geometry and nothing else
+// reaches the frame from it.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -54,6 +57,8 @@ public:
 
     void set2DOnly(bool value) { _is2DOnly = value; }
     bool is2DOnly() const { return _is2DOnly; }
+    void setOpaque3DOnly(bool value) { _isOpaque3DOnly = value; }
+    bool isOpaque3DOnly() const { return _isOpaque3DOnly; }
 
     void addDrawnBatches(size_t number) { _drawnBatches += number; }
     void addDrawnVertices(size_t number) { _drawnVertices += number; }
@@ -98,6 +103,7 @@ private:
     size_t _visitDepth = 0;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool _is2DOnly = false;
+    bool _isOpaque3DOnly = false;
     size_t _drawnBatches = 0;
     size_t _drawnVertices = 0;
     unsigned long long _renderCount = 0;

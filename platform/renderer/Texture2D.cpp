@@ -1,13 +1,16 @@
 #include "renderer/Texture2D.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/LiveCounts.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
 #include "os/DebugOutput.h"
 #include "renderer/Image.h"
+#include "renderer/ImageDecoder.h"
 
 namespace fw {
 
@@ -64,6 +67,47 @@ bool Texture2D::initWithImage(Image* image) {
     const Size size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
     return initWithData(image->getData(), image->getDataLen(), PixelFormat::RGBA8888, image->getWidth(),
                         image->getHeight(), size, image->isPremultipliedAlpha());
+}
+
+// Rows of a decode, uploaded into the texture one band at a time.
+class Texture2D::DecodedBands : public ImageRows {
+public:
+    explicit DecodedBands(Texture2D& texture) : _texture(texture) {}
+
+    bool start(const ImageHeader& header) override {
+        _header = header;
+        const Size size(static_cast<float>(header.width), static_cast<float>(header.height));
+        if (!_texture.initWithData(nullptr, 0, PixelFormat::RGBA8888, header.width, header.height, size,
+                                   header.premultipliedOnLoad())) {
+            return false;
+        }
+        _band.resize(static_cast<size_t>(header.width) * 4 * static_cast<size_t>(bandRows()));
+        return true;
+    }
+    int bandRows() const override { return std::min(_header.height, kRows); }
+    unsigned char* row(int y) override {
+        return _band.data() + static_cast<size_t>(y % kRows) * static_cast<size_t>(_header.width) * 4;
+    }
+    void done(int first, int count) override {
+        const size_t pixels = static_cast<size_t>(_header.width) * static_cast<size_t>(count);
+        if (_header.premultipliedOnLoad()) premultiplyAlpha(_band.data(), pixels);
+        GL::bindTexture2D(_texture._name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, _header.width, count, GL_RGBA, GL_UNSIGNED_BYTE, _band.data());
+    }
+
+private:
+    // 64 rows: 4 MB for the widest image.
+    static constexpr int kRows = 64;
+
+    Texture2D& _texture;
+    ImageHeader _header;
+    std::vector<unsigned char> _band;
+};
+
+bool Texture2D::initWithEncodedImage(const unsigned char* data, size_t dataLen, std::string* why) {
+    DecodedBands bands(*this);
+    return ImageDecoder::decode(data, dataLen, bands, why);
 }
 
 bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat pixelFormat, int pixelsWide,

@@ -3,6 +3,7 @@
 // and rectangles in texture space are measured from the top-left corner in pixels.
 // Default parameters: LINEAR filtering, CLAMP_TO_EDGE wrapping.
 #include <cstddef>
+#include <string>
 
 #include "base/Ref.h"
 #include "base/Size.h"
@@ -39,6 +40,10 @@ public:
     ~Texture2D() override;
 
     bool initWithImage(Image* image);
+    // Decodes a PNG or JPEG file's bytes straight into the texture, a band of rows at a time, so
+    // that the decoded pixels are never held whole beside the texture's own. False with *why set
+    // (a phrase for a log line) when the file is refused or damaged.
+    bool initWithEncodedImage(const unsigned char* data, size_t dataLen, std::string* why);
     // Supported formats: RGBA8888 (and 9), RGB888, A8, I8, AI88. contentSize is in points.
     bool initWithData(const void* data, size_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,
                       const Size& contentSize, bool premultipliedAlpha = false);
@@ -60,6 +65,8 @@ public:
     bool setMaxAnisotropy();
 
 private:
+    class DecodedBands;
+
     unsigned int _name = 0;
     int _pixelsWide = 0;
     int _pixelsHigh = 0;

@@ -33,12 +33,21 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     auto it = _textures.find(key);
     if (it != _textures.end()) return it->second;
     if (const std::unique_ptr<Image> decoded = ImagePrefetch::takeInstalled(key)) return addImage(decoded.get(), key);
-    Image image;
-    if (!image.initWithImageFile(key)) {
-        outputDebugLine(("[TextureCache] cannot load texture: " + path).c_str());
+    const Data file = FileUtils::getInstance()->getDataFromFile(key);
+    if (file.isNull()) {
+        outputDebugLine(("[TextureCache] cannot open image file: " + path).c_str());
         return nullptr;
     }
-    return addImage(&image, key);
+    auto* texture = new Texture2D();
+    std::string why;
+    if (!texture->initWithEncodedImage(file.getBytes(), static_cast<size_t>(file.getSize()), &why)) {
+        texture->release();
+        outputDebugLine(("[TextureCache] cannot load texture " + path + ": " + why).c_str());
+        return nullptr;
+    }
+    applyFilter(texture);
+    _textures.emplace(key, texture);
+    return texture;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {

@@ -18,7 +18,8 @@ public:
     static void destroyInstance();
 
     // The cached texture of the file, loading it on first use (from the installed ImagePrefetch
-    // when it decoded that file). Null (with a log line) when the file is missing or not an image.
+    // when it decoded that file, else decoding the file straight into the texture, band by band).
+    // Null (with one log line) when the file is missing or not an image.
     Texture2D* addImage(const std::string& path);
     // The texture cached under key, or a new one made from the image. Null when image is null.
     Texture2D* addImage(Image* image, const std::string& key);

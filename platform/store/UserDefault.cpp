@@ -1,12 +1,15 @@
 #include "store/UserDefault.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +22,8 @@ namespace {
 constexpr const char* kFileName = "UserDefault.xml";
 constexpr const char* kRootName = "userDefaultRoot";
 constexpr const char* kEntryName = "entry";
+// Marks an entry whose key and value are 8-bit texts written as Latin-1 characters.
+constexpr const char* kLatin1Mark = "latin1";
 
 UserDefault* g_userDefault = nullptr;
 
@@ -45,6 +50,126 @@ bool writeFileSynced(const std::string& path, const std::string& bytes) {
     }
     const bool synced = ::fsync(fd) == 0;
     return ::close(fd) == 0 && synced;
+}
+
+// The whole file at path; false with the reason when there is no readable file there (a directory
+// or another kind of node in its place is named as such, and never opened for reading).
+bool readSettingsFile(const std::string& path, std::string& bytes, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        reason = std::strerror(errno);
+    } else if (S_ISDIR(st.st_mode)) {
+        reason = "a directory, not a file";
+    } else if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+    }
+    if (!reason.empty()) {
+        ::close(fd);
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+// Length of the well-formed UTF-8 sequence at text[at] (1 to 4); 0 when the bytes there are none
+// (stray continuation bytes, overlong forms, surrogates, code points beyond U+10FFFF, a cut end).
+size_t utf8SequenceAt(std::string_view text, size_t at) {
+    const auto byteAt = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+    const unsigned lead = byteAt(0);
+    if (lead < 0x80) return 1;
+    size_t length = 0;
+    unsigned secondLow = 0x80;
+    unsigned secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned b = byteAt(i);
+        if (b < (i == 1 ? secondLow : 0x80u) || b > (i == 1 ? secondHigh : 0xBFu)) return 0;
+    }
+    return length;
+}
+
+bool isUtf8Text(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = utf8SequenceAt(text, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+// Each byte as the character of that number (U+0000 to U+00FF), in UTF-8.
+std::string bytesAsLatin1Utf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            text.push_back(c);
+        } else {
+            text.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            text.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return text;
+}
+
+// The reverse: nothing when the text holds a character beyond U+00FF or is not UTF-8 (an entry
+// edited by hand after it was written).
+std::optional<std::string> latin1Utf8AsBytes(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            bytes.push_back(text[at++]);
+            continue;
+        }
+        if ((lead != 0xC2 && lead != 0xC3) || utf8SequenceAt(text, at) != 2) return std::nullopt;
+        bytes.push_back(static_cast<char>(((lead & 0x03) << 6) | (static_cast<unsigned char>(text[at + 1]) & 0x3F)));
+        at += 2;
+    }
+    return bytes;
+}
+
+// An integer text that atoi cannot read as it stands (beyond the int range) is logged with what
+// it reads as, which is what the next save writes.
+void logIntegerBeyondRange(const char* key, const std::string& text, int readAs) {
+    errno = 0;
+    const long long wide = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno != ERANGE && wide >= INT_MIN && wide <= INT_MAX) return;
+    constexpr size_t kShown = 64;
+    const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+    userDefaultLogLine(std::string("[UserDefault] ") + key + " = " + shown + " is beyond the integer range; read as " +
+                       std::to_string(readAs));
 }
 
 void syncDirectoryOf(const std::string& path) {
@@ -77,19 +202,29 @@ UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
 
 void UserDefault::load() {
     if (!exists(_path)) return;
+    std::string bytes;
+    std::string reason;
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(_path.c_str(), pugi::parse_default, pugi::encoding_utf8);
-    const pugi::xml_node root = doc.child(kRootName);
-    if (!result || !root) {
-        userDefaultLogLine(std::string("[UserDefault] unreadable settings file ") + _path + " (" +
-                (result ? "not a settings store" : result.description()) + ")");
+    if (readSettingsFile(_path, bytes, reason)) {
+        const pugi::xml_parse_result result =
+            doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
+        reason = !result ? result.description() : !doc.child(kRootName) ? "not a settings store" : "";
+    }
+    if (!reason.empty()) {
+        userDefaultLogLine("[UserDefault] unreadable settings file " + _path + " (" + reason + ")");
         setAside();
         return;
     }
-    for (const pugi::xml_node entry : root.children(kEntryName)) {
+    for (const pugi::xml_node entry : doc.child(kRootName).children(kEntryName)) {
         const pugi::xml_attribute key = entry.attribute("key");
         if (!key) continue;
-        _values[key.value()] = entry.attribute("value").value();
+        std::string keyText = key.value();
+        std::string valueText = entry.attribute("value").value();
+        if (entry.attribute(kLatin1Mark)) {
+            if (std::optional<std::string> keyBytes = latin1Utf8AsBytes(keyText)) keyText = std::move(*keyBytes);
+            if (std::optional<std::string> valueBytes = latin1Utf8AsBytes(valueText)) valueText = std::move(*valueBytes);
+        }
+        _values[std::move(keyText)] = std::move(valueText);
     }
 }
 
@@ -97,9 +232,9 @@ void UserDefault::setAside() {
     std::string target = _path + ".bad";
     for (int n = 1; exists(target); ++n) target = _path + ".bad." + std::to_string(n);
     if (std::rename(_path.c_str(), target.c_str()) == 0) {
-        userDefaultLogLine("[UserDefault] kept the damaged file as " + target + "; starting with empty settings");
+        userDefaultLogLine("[UserDefault] kept the unreadable file as " + target + "; starting with empty settings");
     } else {
-        userDefaultLogLine("[UserDefault] could not move the damaged file aside: " + std::string(std::strerror(errno)));
+        userDefaultLogLine("[UserDefault] could not move the unreadable file aside: " + std::string(std::strerror(errno)));
     }
 }
 
@@ -116,7 +251,10 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue) const {
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) const {
     const std::string* v = find(key);
-    return v ? std::atoi(v->c_str()) : defaultValue;
+    if (!v) return defaultValue;
+    const int value = std::atoi(v->c_str());
+    logIntegerBeyondRange(key, *v, value);
+    return value;
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) const {
@@ -132,6 +270,15 @@ double UserDefault::getDoubleForKey(const char* key, double defaultValue) const 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) const {
     const std::string* v = find(key);
     return v ? *v : defaultValue;
+}
+
+std::vector<std::string> UserDefault::getKeysWithPrefix(const std::string& prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = _values.lower_bound(prefix); it != _values.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+         ++it) {
+        keys.push_back(it->first);
+    }
+    return keys;
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) { setStringForKey(key, value ? "true" : "false"); }
@@ -167,8 +314,14 @@ bool UserDefault::flush() {
     pugi::xml_node root = doc.append_child(kRootName);
     for (const auto& [key, value] : _values) {
         pugi::xml_node entry = root.append_child(kEntryName);
-        entry.append_attribute("key") = key.c_str();
-        entry.append_attribute("value") = value.c_str();
+        if (isUtf8Text(key) && isUtf8Text(value)) {
+            entry.append_attribute("key") = key.c_str();
+            entry.append_attribute("value") = value.c_str();
+        } else {
+            entry.append_attribute("key") = bytesAsLatin1Utf8(key).c_str();
+            entry.append_attribute("value") = bytesAsLatin1Utf8(value).c_str();
+            entry.append_attribute(kLatin1Mark) = "true";
+        }
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

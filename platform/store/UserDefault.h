@@ -6,12 +6,18 @@
 //    or kill leaves either the old or the new file, never a half-written one;
 //  - keys are arbitrary text (spaces, "<", "&", ":", leading digits, UTF-8), stored as escaped
 //    attribute values;
-//  - a file that cannot be read as a store is reported, moved aside to "UserDefault.xml.bad"
-//    (".bad.1", ".bad.2" ... when taken) and the store starts empty.
-// Values are stored as text: bools "true"/"false", integers in decimal (read back with atoi),
-// floats and doubles with enough digits to read back exactly. Main thread only.
+//  - a file that cannot be read as a store (damaged, or something else in its place, such as a
+//    directory) is reported as what it is, moved aside to "UserDefault.xml.bad" (".bad.1",
+//    ".bad.2" ... when taken) and the store starts empty;
+//  - the file is always valid UTF-8. Texts are bytes in memory; an entry whose key or value is
+//    not UTF-8 (8-bit text from the scripts, a file edited in Latin-1) is written with each byte
+//    as the character of that number and marked, and reading turns it back into the same bytes.
+// Values are stored as text: bools "true"/"false", integers in decimal (read back with atoi; a
+// number beyond the int range is logged), floats and doubles with enough digits to read back
+// exactly. Main thread only.
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -34,6 +40,9 @@ public:
     double getDoubleForKey(const char* key, double defaultValue) const;
     std::string getStringForKey(const char* key) const { return getStringForKey(key, ""); }
     std::string getStringForKey(const char* key, const std::string& defaultValue) const;
+    bool hasKey(const char* key) const { return find(key) != nullptr; }
+    // The keys that begin with the prefix, in key order; the work follows their number only.
+    std::vector<std::string> getKeysWithPrefix(const std::string& prefix) const;
 
     void setBoolForKey(const char* key, bool value);
     void setIntegerForKey(const char* key, int value);

@@ -28,6 +28,7 @@
 #include "audio/SimpleAudioEngine.h"
 #include "base/Clock.h"
 #include "base/Crt.h"
+#include "fs/FileUtils.h"
 #include "gl/GLView.h"
 #include "os/WindowsStandIns.h"
 #include "scene/SpriteFrameCache.h"
@@ -67,11 +68,9 @@ JXPAppDelegate::~JXPAppDelegate()
         JXLoadingFinisher::install(nullptr);
     }
     stopLoader();
-    // The entry point normally saved before it cleared the store (see saveSettingsAtExit); a
-    // second save here would write the empty "QV_Version" of the cleared general settings.
-    if (!m_exitSaveDone) {
-        JXPSettingsController::getInstance()->save();
-    }
+    // The entry point normally saved before it cleared the store; a second save here would
+    // write the empty "QV_Version" of the cleared general settings.
+    saveSettingsAtExit();
     m_scriptContext.reset();
     JXPObjectAccelerometer::destroyShared();
     m_passwordCopy.clear();
@@ -82,8 +81,11 @@ void JXPAppDelegate::saveSettingsAtExit()
     if (m_exitSaveDone) {
         return;
     }
-    JXPSettingsController::getInstance()->save();
     m_exitSaveDone = true;
+    // A game that could not start has no progress of this run to keep.
+    if (!m_startFailed) {
+        JXPSettingsController::getInstance()->save();
+    }
 }
 
 void JXPAppDelegate::ensureScriptContext()
@@ -97,6 +99,7 @@ void JXPAppDelegate::ensureScriptContext()
 bool JXPAppDelegate::applicationDidFinishLaunching()
 {
     debugLog("[JXPAppDelegate] game loading: start");
+    m_startFailed = false;
     // The one process-wide generator every rand() user draws from (noise tables, variances).
     fw::srand(static_cast<unsigned int>(fw::time64()));
     ensureScriptContext();
@@ -222,34 +225,58 @@ void resetRunTimeCounters(JXModelController& controller)
     }
 }
 
+// What the player looked for, and where, when no first screen could be opened: in the archive,
+// or in the loose data files of the data folder beside the executable. A store left empty by a
+// load in folder mode means that there was no game beside the player at all.
+void logWhatWasLookedFor(const JXModelController& controller, const char* lookedFor)
+{
+    const fw::FileUtils* files = fw::FileUtils::getInstance();
+    const std::string dataFolder = fw::FileUtils::getExecutableDirectory() + controller.getDataFolder() + "/";
+    // The paths come last: the log cuts a long line at its end.
+    if (controller.isArchivePresent()) {
+        const std::string archive = files->fullPathForFilename(kGameArchivePath);
+        debugLog("Looked for %s; there is none in %s", lookedFor, archive.empty() ? kGameArchivePath : archive.c_str());
+    } else if (controller.getModelCount() > 0) {
+        debugLog("Looked for %s; there is none in the data files of %s", lookedFor, dataFolder.c_str());
+    } else {
+        debugLog("No game data: looked for data.pkg (%s) and for loose data files (Keys.pack, *.attributes.pack: none) "
+                 "in %s",
+                 files->isFileExist(kGameArchivePath) ? "empty" : "missing", dataFolder.c_str());
+    }
+}
+
 // The scene of the level section the navigator remembers, else the target of the start screen's
-// "Load" port.
-void openFirstScreen(JXModelController& controller, JXPUiScreenStack& stack)
+// "Load" port. False, with the error line, when there is none; lookedFor then names what was
+// missing.
+bool openFirstScreen(JXModelController& controller, JXPUiScreenStack& stack, const char** lookedFor)
 {
     const std::int32_t startSceneId = JXPScreenNavigator::getInstance()->getStartSceneId();
     if (startSceneId != 0) {
         if (auto section = controller.getModel<JXModelLevelSection>(startSceneId)) {
             stack.openScreen(section->getFirstParent<JXModelScene>());
-        } else {
-            debugLog("Error Loading. Could not find the destination scene");
+            return true;
         }
-        return;
+        debugLog("Error Loading. Could not find the destination scene");
+        *lookedFor = "the level section the game remembers";
+        return false;
     }
     auto startScreen = controller.getFirstModel<JXModelScreenStart>();
     if (!startScreen) {
         debugLog("Error Loading. No start screen");
-        return;
+        *lookedFor = "a start screen (a JXModelScreenStart model, the loading screen)";
+        return false;
     }
     const JXBaseAttribute* load = startScreen->getAttribute("Load");
     if (load && load->getConnectionType() == 2) {
         if (const std::shared_ptr<JXModel> target = followFirstLink(load)) {
-            if (!stack.openScreen(target)) {
-                debugLog("Error Loading. Start screen is not connected");
+            if (stack.openScreen(target)) {
+                return true;
             }
-            return;
         }
     }
     debugLog("Error Loading. Start screen is not connected");
+    *lookedFor = "the screen or scene that the start screen's \"Load\" port links to";
+    return false;
 }
 
 }  // namespace
@@ -290,7 +317,17 @@ void JXPAppDelegate::finishLoading()
     if (JXPScreenUi* loadingScreen = stack->getCurrentUiScreen()) {
         loadingScreen->playMusic();
     }
-    openFirstScreen(*controller, *stack);
+    const char* lookedFor = nullptr;
+    if (!openFirstScreen(*controller, *stack, &lookedFor)) {
+        failStart(*controller, lookedFor);
+    }
+}
+
+void JXPAppDelegate::failStart(const JXModelController& controller, const char* lookedFor)
+{
+    logWhatWasLookedFor(controller, lookedFor);
+    m_startFailed = true;
+    fw::win::requestClose(fw::Director::getInstance()->getOpenGLView());
 }
 
 void JXPAppDelegate::applicationDidEnterBackground()

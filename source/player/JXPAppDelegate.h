@@ -12,7 +12,11 @@
 #include <string>
 #include <thread>
 
+class JXModelController;
 class JXScriptContext;
+
+// The game's archive beside the executable, as the file utilities find it.
+inline constexpr const char* kGameArchivePath = "data/data.pkg";
 
 class JXPAppDelegate : public fw::Application, public JXLoadingFinisher {
 public:
@@ -51,10 +55,17 @@ public:
 
     // The progress saved at the end of the run. The entry point calls it before it clears the
     // model store, so that "QV_Version" still comes from the game's general settings; the
-    // destructor's save is skipped afterwards.
+    // destructor's save is skipped afterwards. Nothing is saved when the game could not start.
     void saveSettingsAtExit();
 
+    // True once the end of loading found no first screen to open: the run then ends with a
+    // failure status.
+    bool hasStartFailed() const { return m_startFailed; }
+
 private:
+    // No first screen could be opened: says what was looked for and where, and ends the run
+    // with a failure status.
+    void failStart(const JXModelController& controller, const char* lookedFor);
     // Loading steps until completion or a stop request; true when loading completed.
     bool runLoadingSteps();
     void joinLoader();
@@ -67,6 +78,7 @@ private:
     std::thread m_loader;
     std::unique_ptr<JXScriptContext> m_scriptContext;
     bool m_exitSaveDone = false;
+    bool m_startFailed = false;
 };
 
 // The window mode last applied: false (windowed) at start.

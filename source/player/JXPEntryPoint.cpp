@@ -21,11 +21,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <pthread.h>
 #include <string>
 
 namespace {
 
-const char* const kArchivePath = "data/data.pkg";
 constexpr float kWindowWidth = 1136.0f;
 constexpr float kWindowHeight = 640.0f;
 
@@ -34,9 +37,9 @@ std::atomic<JXPAppDelegate*> g_signalTarget{nullptr};
 // The signal handler may only touch lock-free atomics.
 static_assert(std::atomic<JXPAppDelegate*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-// SIGTERM and SIGINT close the window like the close button: the loop ends after the frame and
-// the exit save runs; a loader thread still at work stops before its next step. Only atomic
-// flags are touched here.
+// A close signal closes the window like the close button: the loop ends after the frame (at once
+// when it has not started yet) and the exit save runs; a loader thread still at work stops before
+// its next step. Only atomic flags are touched here.
 extern "C" void onCloseSignal(int)
 {
     fw::win::requestClose(nullptr);
@@ -45,17 +48,18 @@ extern "C" void onCloseSignal(int)
     }
 }
 
-// Installed at the first line of start-up, so that a close asked for during start-up ends the
-// run right after the launch, before the loader's first step. The handlers stay installed (they
-// then only end a loop that no longer runs); the target is dropped before the application object
-// goes away.
+// Points the close signals at the application's loader for the time of the run; the handlers stay
+// installed (afterwards they only end a loop that no longer runs). A close that came before (in
+// the first moments of main) stops the loader before its first step as well.
 class CloseSignalScope {
 public:
     explicit CloseSignalScope(JXPAppDelegate* delegate)
     {
+        installCloseSignalHandlers();
         g_signalTarget.store(delegate);
-        std::signal(SIGTERM, onCloseSignal);
-        std::signal(SIGINT, onCloseSignal);
+        if (fw::win::isCloseRequested()) {
+            delegate->requestLoaderStop();
+        }
     }
     ~CloseSignalScope() { g_signalTarget.store(nullptr); }
     CloseSignalScope(const CloseSignalScope&) = delete;
@@ -73,24 +77,36 @@ void shutDown(JXPAppDelegate* delegate)
     JXModelController::getInstance()->clear();
 }
 
+// The script context, which runs the game's start-up scripts; false, after the line of the
+// failing script (its file, line and error) and the error's own line, when one of them fails.
+bool makeScriptContext(JXPAppDelegate& delegate)
+{
+    try {
+        delegate.ensureScriptContext();
+    } catch (const std::exception& error) {
+        debugLog("%s", error.what());
+        return false;
+    }
+    return true;
+}
+
 // The data archive opened (archive mode when "data/data.pkg" has data, folder mode otherwise; its
 // size tells, without reading the archive), the password handed to the loader and the script
-// context made; false when the archive could not be opened.
+// context made; false when the archive could not be opened or a start-up script failed.
 bool openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
 {
     JXModelController* controller = JXModelController::getInstance();
-    if (fw::FileUtils::getInstance()->getFileSize(kArchivePath) > 0) {
+    if (fw::FileUtils::getInstance()->getFileSize(kGameArchivePath) > 0) {
         controller->setArchivePresent(true);
     }
     const std::string slot = options.passwordSlot ? *options.passwordSlot : passwordSlotText();
     controller->useArchivePrefetch(options.archivePrefetch);
-    controller->openDataArchive(kArchivePath, slot.c_str());
+    controller->openDataArchive(kGameArchivePath, slot.c_str());
     if (controller->hasLoadFailed()) {
         return false;
     }
     delegate.setPasswordCopy(slot);
-    delegate.ensureScriptContext();
-    return true;
+    return makeScriptContext(delegate);
 }
 
 // The window titled after the game, with 8-bit colour channels, 24-bit depth and 8-bit stencil;
@@ -127,14 +143,41 @@ void applySavedWindowMode()
 
 }  // namespace
 
+void installCloseSignalHandlers()
+{
+    struct sigaction action {};
+    action.sa_handler = onCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t closeSignals;
+    sigemptyset(&closeSignals);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        // An ignore handed down is kept, except for SIGTERM: nohup ignores SIGHUP so that the
+        // player outlives its terminal, and a shell ignores SIGINT and SIGQUIT for its background
+        // commands so that the terminal's keys do not reach them.
+        struct sigaction inherited {};
+        if (signal != SIGTERM && sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) {
+            continue;
+        }
+        sigaction(signal, &action, nullptr);
+        sigaddset(&closeSignals, signal);
+    }
+    // A launcher may hand its blocked signals down too; a close it asks for would then never
+    // arrive.
+    pthread_sigmask(SIG_UNBLOCK, &closeSignals, nullptr);
+    // The log goes to standard error: when its reader has gone (the terminal closed under a pipe),
+    // writing a line must not end the player before its exit save.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive()
 {
     fw::FileUtils* files = fw::FileUtils::getInstance();
-    if (files->getFileSize(kArchivePath) <= 0) {
+    if (files->getFileSize(kGameArchivePath) <= 0) {
         return nullptr;
     }
     // The zero-terminated form of the slot, as the store is handed it.
-    return std::make_unique<JXArchivePrefetch>(files->fullPathForFilename(kArchivePath),
+    return std::make_unique<JXArchivePrefetch>(files->fullPathForFilename(kGameArchivePath),
                                                JXModelController::startupArchiveEntries(),
                                                passwordSlotText().c_str());
 }
@@ -178,8 +221,45 @@ int runPlayer(const JXPPlayerRunOptions& options)
     // The loop ends the Director (it is purged); the driver and the view outlive it here.
     int status = delegate->run();
     shutDown(delegate);
-    if (controller->hasLoadFailed()) {
+    if (controller->hasLoadFailed() || delegate->hasStartFailed()) {
         status = 1;
     }
     return status;
+}
+
+bool isHelpRequest(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void printPlayerHelp()
+{
+    const std::string name = fw::FileUtils::getExecutableName();
+    const std::string folder = fw::FileUtils::getExecutableDirectory();
+    std::printf("usage: %s [--help]\n\n", name.c_str());
+    std::printf("Plays the game exported beside this program (a game-creation tool's export, or jxpack's):\n"
+                "  %s%s\n"
+                "      the game's data: an archive that only this copy of the player opens (the\n"
+                "      export writes the archive's password into it)\n"
+                "  %sdata/\n"
+                "      the game's pictures, sounds, meshes, shaders and scripts; without the archive,\n"
+                "      also its data files (Keys.pack, *.attributes.pack, *.connections.pack)\n"
+                "  %sicon.ico\n"
+                "      the window's icon, when there is one\n\n",
+                folder.c_str(), kGameArchivePath, folder.c_str(), folder.c_str());
+    std::printf("Writes the player's progress and settings to $XDG_DATA_HOME/%s/UserDefault.xml\n"
+                "(~/.local/share/%s/ when XDG_DATA_HOME is not set) and its log to standard error;\n"
+                "nothing else.\n\n",
+                name.c_str(), name.c_str());
+    std::fputs("Exits with 0 when its window is closed or it is asked to close, and with 1, after a\n"
+               "line that says why, when the game cannot start: no game data, a damaged archive, an\n"
+               "archive packed for another player, a failing start-up script, no start screen.\n\n"
+               "Environment: JX_GL_DRIVER=offscreen draws without a window (\"window\" asks for one);\n"
+               "JX_PROFILER=1 logs the 3D frame times once a second.\n",
+               stdout);
 }

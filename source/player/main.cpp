@@ -5,9 +5,15 @@
 #include "gl/GLDriverWarmUp.h"
 #include "os/ProcessHeap.h"
 
-int main()
+int main(int argc, char** argv)
 {
     fw::keepFreedHeapForReuse();
+    installCloseSignalHandlers();
+    // Answered before anything is loaded or opened.
+    if (isHelpRequest(argc, argv)) {
+        printPlayerHelp();
+        return 0;
+    }
     // Loads the OpenGL driver on a side thread while the script runtime, the archive and the
     // script context are made, and prepares the view's context (offscreen) or display (window)
     // there as far as it gets before the view waits for it. Declared first, it is waited for last.

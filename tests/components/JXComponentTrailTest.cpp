@@ -89,6 +89,38 @@ TEST_F(ComponentTrailTest, StreakSitsInTheEntitysParentAndFollowsAPointFixedToTh
     streak->release();
 }
 
+// The entity starts under another entity, moves to the screen, and its first parent is purged:
+// the ribbon lives on and moves with the entity to its new parent.
+TEST_F(ComponentTrailTest, TheRibbonOutlivesTheFirstParentOfAMovedEntity)
+{
+    model = trailModel();
+    auto* holder = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(JXModelAsset::create(), nullptr, true));
+    screen->attachPendingEntityNow(holder);
+    asset->addChild(receiverModel);
+    entity = static_cast<JXEntityAssetCc*>(screen->createEntityFromAsset(asset, holder, true));
+    screen->attachPendingEntityNow(entity);
+    ASSERT_EQ(entity->getParent(), holder);
+    ASSERT_EQ(trail()->getStreak()->getParent(), holder);
+
+    screen->addChildKeepingWorldTransform(entity);
+    holder->remove();
+    frames(2);
+    fw::AutoreleasePool::getInstance().clear();
+    ASSERT_EQ(entity->getParent(), screen);
+    entity->setPosition3D(fw::Vec3(40.0f, 0.0f, 0.0f));
+    frames(1);
+    fw::MotionStreak3D* streak = trail()->getStreak();
+    EXPECT_EQ(streak->getParent(), screen);
+    EXPECT_EQ(streak->getHead(), fw::Vec3(40.0f, 0.0f, 0.0f));
+
+    // The component goes with its entity and lets go of the ribbon, which stays to fade out.
+    streak->retain();
+    screen->removeEntity(entity, true);
+    EXPECT_EQ(streak->getParent(), screen);
+    EXPECT_EQ(streak->getReferenceCount(), 2u);
+    streak->release();
+}
+
 TEST_F(ComponentTrailTest, VisibilityAtInitFromTheSwitchItsLinkAndAnEarlierSignal)
 {
     struct Case {

@@ -204,3 +204,24 @@ TEST_F(Teleports, ATeleportThatGoesLeavesNoCallbackOnItsObject)
     other->setState(JXPObject::kStateRemove);
     EXPECT_EQ(other->addEventCallback(JXPObjectAsset::kRemovalEvent, nullptr, nullptr), 1);
 }
+
+// The receiver lies far behind the view and leaves the deletion frame in the step its sender
+// fires: the transfer to it is dropped, the caught object stays the only one and stays tracked.
+TEST_F(Teleports, ATransferToAReceiverRemovedInTheSameStepIsDropped)
+{
+    setMargins(300.0f, 550.0f);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    auto placed = characterModel();
+    JXPObjectAssetCharacter* caught = make<JXPObjectAssetCharacter>(field, placed, fw::Vec2(300.0f, 300.0f));
+    JXPObjectAssetTeleport* sender = teleport(field, fw::Vec2(300.0f, 300.0f), {.radius = 2000.0f});
+    teleport(field, fw::Vec2(-1000.0f, 320.0f), {.radius = 2000.0f});
+    fw::AutoreleasePool::getInstance().clear();  // the game layer alone holds them, as in play
+
+    frames(1);
+    EXPECT_EQ(field->findTeleports(1.0f), std::vector<JXPObjectAssetTeleport*>{sender})
+        << "the receiver went in the step the sender fired";
+    EXPECT_EQ(sender->getTrackedObject(), caught);
+    EXPECT_EQ(madeOf(field, placed), std::vector<JXPObject*>{caught});
+    EXPECT_EQ(field->getPendingTransferCount(), 0);
+}

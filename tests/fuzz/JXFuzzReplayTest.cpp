@@ -11,6 +11,7 @@
 #include "fuzz/fixtures/JXGameDataLoaderFuzz.h"
 #include "fuzz/fixtures/JXGraphicsFuzz.h"
 #include "fuzz/fixtures/JXSaveTextFuzz.h"
+#include "fuzz/fixtures/JXSavedSettingsFuzz.h"
 #include "fuzz/fixtures/JXShaderIncludeFuzz.h"
 #include "os/DebugOutput.h"
 
@@ -36,6 +37,7 @@ const Replay kReplays[] = {
     {"ScoreText", scoreTextFuzzTarget, 500},
     {"CheckpointText", checkpointTextFuzzTarget, 500},
     {"LockStateText", lockStateTextFuzzTarget, 500},
+    {"SavedSettings", savedSettingsFuzzTarget, 200},
     {"GameDataLoader", [] { return gameDataLoaderFuzzTarget(std::string(JX_TEST_SOURCE_DIR) + "/fixtures"); }, 60},
     {"DataFilePieces", [] { return dataFilePiecesFuzzTarget(std::string(JX_TEST_SOURCE_DIR) + "/fixtures"); }, 40},
 };

@@ -277,6 +277,50 @@ TEST_F(ModelNodeTest, CullingOffThroughTheMeshesOwnState)
     }
 }
 
+// A mesh seen from behind with culling off shows on the command paths too (force 2D, as every mesh
+// outside a 3D screen; the commands on request), whether the mesh is the node's own or a direct
+// Sprite3D child's (a part of a multi-node model); a later material does not bring culling back.
+TEST_F(ModelNodeTest, BackFacesShowThroughTheCullCommandsToo)
+{
+    struct Case {
+        const char* name;
+        bool byCommands;
+        bool force2D;
+        bool meshOnChild;
+    } cases[] = {
+        {"by commands", true, false, false},
+        {"force 2D", false, true, false},
+        {"force 2D, by commands", true, true, false},
+        {"by commands, child's mesh", true, false, true},
+        {"force 2D, child's mesh", false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JXSprite3D* node = JXSprite3D::create();
+        fw::Sprite3D* holder = node;
+        if (c.meshOnChild) {
+            holder = fwtest::spriteWith(fwtest::quadMesh());
+            node->addChild(holder);
+        } else {
+            node->addMesh(fwtest::quadMesh());
+        }
+        add(node);
+        node->setRotation3D(fw::Vec3(0, 180, 0));  // its back faces the camera
+        node->cullFaceEnabled = false;
+        node->cullFaceByCommands = c.byCommands;
+        if (c.force2D) node->setForce2DQueueNoDepth();
+        frame();
+        EXPECT_TRUE(fwtest::colorNear(centre(), kWhite));
+        EXPECT_FALSE(holder->getMesh()->getMaterial()->getStateBlock()->isCullFaceEnabled());
+
+        node->setGLProgramStateRecursively(stateOf("ucolor.fsh"));  // new materials, culling by default
+        frame();
+        EXPECT_FALSE(holder->getMesh()->getMaterial()->getStateBlock()->isCullFaceEnabled());
+        EXPECT_GT(centre().r, 128);
+        node->removeFromParent();
+    }
+}
+
 namespace {
 
 // A transparent 3D command at the node's position that records the culling state when it runs.

@@ -4,8 +4,12 @@
 #include "JXAttributeBrainEvent.h"
 #include "JXAttributeFloat.h"
 #include "JXBrainEventRegistry.h"
+#include "JXComponentFactory.h"
+#include "JXModelAssetUnitActor.h"
 #include "JXModelBrainEvent.h"
 #include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentSpawner.h"
+#include "fixtures/JXRecordingModel.h"
 #include "physics3d/fixtures/JXPhysicsComponentScreen.h"
 
 #include <functional>
@@ -148,4 +152,52 @@ TEST_F(BrainEventRegistry, IgnoringTheRulesEntersWhatTheRequestRuleRefuses)
     registry->dispatchString(eventE, "now", nullptr, true);
     EXPECT_EQ(asked, std::vector<std::string>{"e"}) << "no callback asked";
     EXPECT_EQ(physics->getCurrentEvent(), brainEvent);
+}
+
+// An asset whose "Split" event drives a spawner of the same asset: one dispatch reaches only the
+// entities registered when it starts. The entity spawned during it (not yet initialised) gets the
+// next dispatch. A probe stops the spawner should a dispatch run away.
+TEST_F(BrainEventRegistry, EntitiesRegisteredDuringADispatchGetOnlyLaterOnes)
+{
+    auto physics = physicsModel("kNone");
+    addEvent(physics, eventE, "Split");
+    auto spawner = JXModelComponentSpawner::create();
+    auto* spawn = new JXAttributeBool("Spawn", spawner.get());
+    spawn->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    physics->getAttribute("Split")->connect(spawn);
+    auto probe = JXRecordingModel::create();
+    linkToNewInput(physics->getAttribute("Split"), *probe, "Split");
+    int splits = 0;
+    struct MakerReset {
+        ~MakerReset() { setFallbackComponentMaker(nullptr); }
+    } makerReset;
+    setFallbackComponentMaker([&](const std::shared_ptr<JXModelComponent>& model) -> JXComponent* {
+        if (!model || model->typeId() != JXRecordingModel::staticTypeId()) return nullptr;
+        auto* component = new JXRecordingComponent();
+        component->setSignalHook([&](JXBaseAttribute*) {
+            if (++splits > 50) set<JXAttributeString>(spawner, "Spawn Asset", "stop");
+        });
+        return component;
+    });
+    auto asset = JXModelAssetUnitActor::create();
+    for (const std::shared_ptr<JXModelComponent>& component : {std::shared_ptr<JXModelComponent>(physics),
+                                                               std::shared_ptr<JXModelComponent>(spawner),
+                                                               std::shared_ptr<JXModelComponent>(probe)}) {
+        asset->addChild(component);
+    }
+    JXModelController::getInstance()->addModel(asset);
+    set<JXAttributeString>(spawner, "Spawn Asset", std::to_string(asset->getId()));
+    JXEntityAssetCc* first = entityOf(asset);
+
+    registry->dispatch(eventE, nullptr, true);
+    EXPECT_EQ(splits, 1);
+    ASSERT_EQ(screen->getPendingParenting().size(), 1u);
+    JXEntityCc* spawned = screen->getPendingParenting().front().entity;
+    EXPECT_EQ(entriesOf(first), 1);
+    EXPECT_EQ(entriesOf(static_cast<JXEntityAssetCc*>(spawned)), 1);
+
+    screen->update(kDt);
+    registry->dispatch(eventE, nullptr, true);
+    EXPECT_EQ(splits, 3) << "both entities, once each";
+    EXPECT_EQ(screen->getPendingParenting().size(), 2u);
 }

@@ -2,14 +2,19 @@
 // volumes and ray tests in model units, the screen's ray query, and the shadows switch.
 #include "components/fixtures/JXMeshEntitySupport.h"
 
+#include "JXAttributeAnimation.h"
 #include "JXComponent.h"
+#include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
 #include "JXMinimalModelClasses.h"
 #include "JXAnimationCurve.h"
 #include "JXAttributeInt.h"
 #include "JXAttributePoint.h"
 #include "JXEntityLightSunCc.h"
+#include "JXModelAnimation.h"
+#include "JXModelComponentAnimation.h"
 #include "JXModelController.h"
+#include "JXModelObjectImage.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelLightSun.h"
 #include "JXRenderTextureDepth.h"
@@ -19,9 +24,11 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 #include "scene/Scene.h"
+#include "ui/fixtures/ScreenTestSupport.h"
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -88,6 +95,53 @@ TEST_F(AssetEntityTest, BoundsAreInModelUnits)
     EXPECT_NEAR(distance, 4.0f, 1e-4f);
     EXPECT_FALSE(entity->rayIntersects(fw::Ray(fw::Vec3(0, 0, 5), fw::Vec3(0, 0, -1)), &distance));
     EXPECT_EQ(distance, kLargest);
+}
+
+// An entity drawn only by a billboard animation component (in a 3D-sprite wrapper, or on a
+// billboard) has the component's box as its bounds and is hit where the frame stands.
+TEST_F(AssetEntityTest, ABillboardAnimationGivesTheBoundsAndTakesTheRay)
+{
+    int pictureId = 61;
+    for (const char* billboard : {"", "kPoint"}) {
+        SCOPED_TRACE(std::string("billboard mode '") + billboard + "'");
+        auto image = JXModelObjectImage::create();
+        image->getAttribute<JXAttributeSprite>("Image")->setValue(
+            uitest::makePicture(files.dir, pictureId++, fw::Color4B(255, 0, 0, 255)));  // 40 x 40 points
+        setAttribute<JXAttributeBool>(image, "Stick To Edge", false);
+        auto animation = JXModelAnimation::create();
+        animation->setDuration(1.0f);
+        animation->addChild(image);
+        auto of = JXModelAsset::create();
+        auto model = JXModelComponentAnimation::create();
+        model->getAttribute<JXAttributeAnimation>("Animation")->setValue(animation);
+        setAttribute<JXAttributeBool>(model, "3D Mode", true);
+        setAttribute<JXAttributeStringList>(model, "Billboard Mode", std::string(billboard));
+        of->addChild(model);
+        if (screen) screen->release();
+        openScreen();
+        JXEntityAssetCc* entity = makeEntity(placed(of, fw::Vec3(2.0f, 0.0f, 0.0f)));
+        auto* component = dynamic_cast<JXComponentAnimation*>(entity->getComponentByModel(model.get()));
+        ASSERT_NE(component, nullptr);
+        ASSERT_NE(component->getAnimationObject(), nullptr);
+
+        const fw::AABB own = component->getTransformedAABB();
+        ASSERT_FALSE(own.isEmpty());
+        EXPECT_NEAR(own._max.x - own._min.x, 0.8f, 1e-4f);
+        EXPECT_NEAR(own._max.y - own._min.y, 0.8f, 1e-4f);
+        expectBox(entity->getLocalAABB(), own._min, own._max);
+        const fw::Vec3 shift(2.0f, 0.0f, 0.0f);
+        expectBox(entity->getTransformedAABB(), own._min + shift, own._max + shift);
+        expectBox(entity->getWorldAABB(), own._min + shift, own._max + shift);
+        EXPECT_NEAR(entity->getWorldOBB()._center.x, own.getCenter().x + 2.0f, 1e-4f);
+
+        const fw::Vec3 centre = own.getCenter() + shift;
+        float distance = 0.0f;
+        EXPECT_TRUE(entity->rayIntersects(fw::Ray(fw::Vec3(centre.x, centre.y, 5.0f), fw::Vec3(0, 0, -1)), &distance));
+        EXPECT_NEAR(distance, 5.0f, 1e-4f);
+        EXPECT_FALSE(entity->rayIntersects(fw::Ray(fw::Vec3(centre.x + 1.0f, centre.y, 5.0f), fw::Vec3(0, 0, -1)),
+                                           &distance));
+        EXPECT_EQ(distance, kLargest);
+    }
 }
 
 TEST_F(AssetEntityTest, WithoutDisplayComponentsNothingIsHitAndTheBoxIsEmpty)

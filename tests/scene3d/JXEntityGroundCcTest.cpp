@@ -1,6 +1,7 @@
 // The ground entity: its static body (shape, filter, resting contact, moves), its program's
 // uniforms, the visible rectangle of the plane for a table of camera poses, its absence from the
-// shadow map, and the body's lifetime against the screen's physics world.
+// shadow map, its shadows as they are switched off and on, and the body's lifetime against the
+// screen's physics world.
 #include "JXAlwaysVisibleSprite3D.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
@@ -10,7 +11,9 @@
 #include "JXAttributeStringList.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityGroundCc.h"
+#include "JXModelCamera.h"
 #include "JXModelEntityGround.h"
+#include "JXModelLightSun.h"
 #include "JXModelSprite.h"
 #include "JXModelSpriteContainer.h"
 #include "JXRenderTextureDepth.h"
@@ -29,6 +32,7 @@
 #include "renderer/TextureCache.h"
 #include "scene/Camera.h"
 #include "scene3d/Screen3DFixture.h"
+#include "scene3d/fixtures/JXRootSceneSupport.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
@@ -345,6 +349,60 @@ TEST_F(Ground, DrawsNothingIntoTheShadowMap)
     fw::GL::bindTexture2D(0);
     EXPECT_EQ(depth[static_cast<std::size_t>(size / 2) * size + size / 2], 1.0f);
     EXPECT_EQ(*std::min_element(depth.begin(), depth.end()), 1.0f);
+    root->removeChild(screen);
+}
+
+// The demo world's ground, sun and camera with a cube standing on the ground: its shadow darkens
+// the ground; with shadows switched off the ground is evenly lit there (the cube moved away meanwhile
+// leaves no shadow behind); switched on again, the next frame shows the shadow where the cube is.
+TEST_F(Ground, ShadowsSwitchedOffLeaveTheGroundLitAndOnAgainFollowTheCube)
+{
+    ASSERT_NE(fwtest::offscreenView(256, 192), nullptr);
+    auto sun = add<JXModelLightSun>(scene);
+    sun->setRotation(fw::Vec3(-50.0f, 30.0f, 0.0f));
+    sun->getAttribute<JXAttributeColor>("Ambient Color")->setValue(fw::Color4F(90.0f, 90.0f, 90.0f, 255.0f));
+    sun->getAttribute<JXAttributeFloat>("Shadow Distance")->setValue(1500.0f);
+    sun->getAttribute<JXAttributeFloat>("Shadow Intensity")->setValue(0.6f);
+    auto camera = add<JXModelCamera>(scene);
+    camera->setProjection("kPerspective");
+    camera->setPosition(fw::Vec3(-4.5f, 6.0f, -7.8f));
+    camera->setRotation(fw::Vec3(-31.7f, -150.0f, 0.0f));
+    ground->getAttribute<JXAttributeStringList>("Ground Type")->setValue("kNoTexture");
+    ground->getAttribute<JXAttributeColor>("Color")->setValue(fw::Color4F(70.0f, 160.0f, 70.0f, 255.0f));
+    set<JXAttributeFloat>("Width", 10.0f);
+    set<JXAttributeFloat>("Length", 10.0f);
+    ASSERT_NE(openWithGround(), nullptr);
+    fw::Sprite3D* cube = fwtest::spriteWith(fwtest::cubeMesh(25.0f), fw::Vec3(0.0f, 25.0f, 0.0f));
+    cube->setCameraMask(2);
+    screen->addChild(cube);
+    JXScene* root = scene3dtest::showInRoot(screen);
+    const auto frames = [](int count) {
+        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(kGroundStep);
+    };
+    // Brightness (r + g + b) of the ground at a point in model units.
+    const auto groundAt = [&](const fw::Vec3& point) {
+        const fw::Vec2 at = screen->getMainCamera()->getCamera()->projectGL(point * 50.0f);
+        const fw::Color4B pixel = fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(),
+                                                  static_cast<int>(at.x), static_cast<int>(at.y));
+        return pixel.r + pixel.g + pixel.b;
+    };
+    // Just outside the cube's footprint along the light, and one unit across the light from there.
+    const fw::Vec3 shaded(-0.375f, 0.0f, -0.65f);
+    const fw::Vec3 beside(0.491f, 0.0f, -1.15f);
+    frames(2);
+    EXPECT_LT(groundAt(shaded) + 60, groundAt(beside));
+
+    screen->setShadowsEnabled(false);
+    frames(1);
+    EXPECT_NEAR(groundAt(shaded), groundAt(beside), 12);
+    cube->setPosition3D(fw::Vec3(200.0f, 25.0f, 0.0f));
+    frames(1);
+    EXPECT_NEAR(groundAt(shaded), groundAt(beside), 12);
+
+    cube->setPosition3D(fw::Vec3(0.0f, 25.0f, 0.0f));
+    screen->setShadowsEnabled(true);
+    frames(1);
+    EXPECT_LT(groundAt(shaded) + 60, groundAt(beside));
     root->removeChild(screen);
 }
 

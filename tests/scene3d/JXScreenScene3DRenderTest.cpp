@@ -1,6 +1,7 @@
 // The 3D screen's visit and its render passes, drawn offscreen: the sweeps, the shadow map's depth
 // target (its frame buffer, its depth values, the matrices and viewport around it, the shadow-map
-// uniform), the double drawing of commands that are not opaque 3D, and 2D-only mode.
+// uniform), the single drawing of commands that are not opaque 3D, the map emptied while shadows
+// are off, and 2D-only mode.
 #include "JXAttributeBool.h"
 #include "JXBaseRenderPass.h"
 #include "JXForwardPass.h"
@@ -11,9 +12,11 @@
 #include "gl/GLProgram.h"
 #include "gl/GLStateCache.h"
 #include "os/DebugOutput.h"
+#include "platform/3d/Scene3DSupport.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/Sprite.h"
 #include "scene3d/Screen3DFixture.h"
 #include "scene3d/fixtures/JXRootSceneSupport.h"
 
@@ -219,24 +222,36 @@ TEST_F(Screen3DRender, TheShadowMapHoldsTheOpaqueCubeOnly)
     EXPECT_EQ(depthAt(-150.0f, 0.0f), 1.0f);  // the transparent cube leaves no trace
 }
 
-TEST_F(Screen3DRender, CommandsThatAreNotOpaque3DAreDrawnTwice)
+// The shadow pass takes the opaque 3D commands only: what else its visit queues (a transparent
+// cube, a half-transparent 2D sprite) is drawn once, by the forward pass.
+TEST_F(Screen3DRender, CommandsThatAreNotOpaque3DAreDrawnOnce)
 {
+    fw::Sprite* label = fw::Sprite::createWithTexture(fwtest::solidTexture(fw::Color4B(0, 0, 255, 255)));
+    label->setOpacity(128);
+    label->setScale(10.0f);
+    label->setPosition3D(fw::Vec3(150.0f, 0.0f, 0.0f));
+    label->setCameraMask(2);
+    screen->addChild(label);
     const std::size_t before = glass->executions.size();
     frame();
-    ASSERT_EQ(glass->executions.size(), before + 2);
-    // Both with the main camera's projection, outside the depth target.
+    ASSERT_EQ(glass->executions.size(), before + 1);
+    // With the main camera's projection, outside the depth target.
     const fw::Mat4 main = screen->getMainCamera()->getCamera()->getViewProjectionMatrix();
-    for (std::size_t i = before; i < glass->executions.size(); ++i) {
-        EXPECT_EQ(glass->executions[i].projection, main);
-    }
+    EXPECT_EQ(glass->executions.back().projection, main);
     fw::Camera* camera = screen->getMainCamera()->getCamera();
-    const fw::Vec2 at = camera->projectGL(fw::Vec3(-150.0f, 0.0f, 0.0f));
+    const auto pixelOf = [&](const fw::Vec3& point) {
+        const fw::Vec2 at = camera->projectGL(point);
+        return fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(), static_cast<int>(at.x),
+                               static_cast<int>(at.y));
+    };
     // Half-transparent red over black; each draw covers the pixel with a front and a back face:
     // once 1 - 0.5^2 (191), twice 1 - 0.5^4 (239).
-    const fw::Color4B pixel = fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(), static_cast<int>(at.x),
-                                              static_cast<int>(at.y));
-    EXPECT_NEAR(pixel.r, 239, 4);
-    EXPECT_EQ(pixel.g, 0);
+    const fw::Color4B glassPixel = pixelOf(fw::Vec3(-150.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(glassPixel.r, 191, 4);
+    EXPECT_EQ(glassPixel.g, 0);
+    // Half-transparent blue over black: once 128, twice 192.
+    EXPECT_NEAR(pixelOf(fw::Vec3(150.0f, 0.0f, 0.0f)).b, 128, 4);
+    screen->removeChild(label);
 }
 
 TEST_F(Screen3DRender, TheDepthTargetSwapsMatricesViewportAndFrameBufferForItsPassOnly)
@@ -300,11 +315,30 @@ TEST_F(Screen3DRender, WithShadowsOffTheShadowPassTakesNoPartAndTheRestRunInQueu
     log.clear();
     frame();
     EXPECT_EQ(log.size(), 6u);
-    EXPECT_EQ(glass->executions.size(), glassDraws + 3);
+    EXPECT_EQ(glass->executions.size(), glassDraws + 2);
     passes.pop_front();
     passes.pop_back();
     delete first;
     delete last;
+}
+
+// Switched off, the shadows leave an empty map behind (the ground and the materials sample it):
+// the opaque cube is no longer drawn into it. Switched on again, the next frame draws it anew.
+TEST_F(Screen3DRender, WithShadowsOffTheMapIsEmptyAndTheNextFrameWithShadowsFillsIt)
+{
+    frame();
+    EXPECT_NEAR(depthAt(0.0f, 0.0f), 0.45f, 0.01f);
+    screen->setShadowsEnabled(false);
+    for (int i = 0; i < 2; ++i) {
+        const std::size_t draws = opaque->executions.size();
+        frame();
+        EXPECT_EQ(opaque->executions.size(), draws + 1);  // on screen only
+        EXPECT_EQ(depthAt(0.0f, 0.0f), 1.0f);
+        EXPECT_FALSE(target()->isRendering());
+    }
+    screen->setShadowsEnabled(true);
+    frame();
+    EXPECT_NEAR(depthAt(0.0f, 0.0f), 0.45f, 0.01f);
 }
 
 TEST_F(Screen3DRender, WithoutTheSunOrTheCameraNoPassTouchesThem)

@@ -108,7 +108,8 @@ TEST_F(JXScriptErrors, ErrorsBeforeRegistrationTakeTheRuntimeLine)
 {
     writeScript("init.js", "function JSVec3() {}\nthrow new Error('early');");
     EXPECT_THROW(makeContext(), std::runtime_error);
-    EXPECT_EQ(logLines, std::vector<std::string>{"JXScriptRuntime::errorHandler - JS error: early"});
+    const std::string path = (scriptFolder() / "init.js").string();
+    EXPECT_EQ(logLines, std::vector<std::string>{"JXScriptRuntime::errorHandler - JS error: " + path + ":2: early"});
     EXPECT_TRUE(hookLines.empty());
     EXPECT_EQ(JXScriptRuntime::getInstance()->findContext(JXScriptRuntime::getInstance()->getRuntime()), nullptr);
 }
@@ -198,11 +199,13 @@ TEST_F(JXScriptStartup, FailingStartupScriptsThrowFromTheConstructor)
         const char* initScript;
         const char* eventScript;
         const char* what;
+        // The runtime's line after its prefix: the failing script's path, the line and the error.
+        const char* where;
     };
     const Case cases[] = {
-        {"function (", "", "JXBaseScriptContext - init.js error"},
-        {"function JSVec3() {}", "var = 1;", "JXBaseScriptContext - Event.js error"},
-        {"throw 'early';", "", "JXBaseScriptContext - init.js error"},
+        {"function (", "", "JXBaseScriptContext - init.js error", "init.js:1: "},
+        {"function JSVec3() {}", "\nvar = 1;", "JXBaseScriptContext - Event.js error", "Event.js:2: "},
+        {"throw 'early';", "", "JXBaseScriptContext - init.js error", "init.js:1: uncaught exception: early"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,7 +219,8 @@ TEST_F(JXScriptStartup, FailingStartupScriptsThrowFromTheConstructor)
             EXPECT_STREQ(error.what(), c.what);
         }
         ASSERT_EQ(logLines.size(), 1u);
-        EXPECT_EQ(logLines[0].rfind("JXScriptRuntime::errorHandler - JS error: ", 0), 0u) << logLines[0];
+        const std::string prefix = "JXScriptRuntime::errorHandler - JS error: " + scriptFolder().string() + "/";
+        EXPECT_EQ(logLines[0].rfind(prefix + c.where, 0), 0u) << logLines[0];
         EXPECT_EQ(count(logLines, "JS Error ["), 0);
     }
 }

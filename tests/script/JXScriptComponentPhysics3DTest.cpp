@@ -4,6 +4,7 @@
 // messages before and after the component is gone.
 #include "script/fixtures/ScriptPhysicsSupport.h"
 
+#include "JXModelComponentScript.h"
 #include "JXModelMesh.h"
 #include "JXScriptAssetModel.h"
 #include "JXScriptMeshModel.h"
@@ -324,6 +325,37 @@ TEST_F(Physics3DScriptTest, CollisionDataOfARestingBox)
     EXPECT_EQ(json("onFace"), "true");
     EXPECT_GT(number("data[0].totalImpulse"), 0.0);
     EXPECT_NEAR(number("data[0].totalImpulse"), number("sum"), 1e-4);
+}
+
+// Eight coins land on a floor together, and each coin's script turns its body off when "Collide"
+// says true: Bullet frees the coins' manifolds while the collision phase delivers, yet every coin
+// hears of its landing in the same phase.
+TEST_F(Physics3DScriptTest, CoinsSwitchedOffByTheirCollideAllLandInOnePhase)
+{
+    world->setGravity(btVector3(0, -10, 0));
+    auto floor = physicstest::physicsModel("kStatic");
+    physicstest::set<JXAttributeVector3D>(floor, "Scale", fw::Vec3(20, 1, 2));
+    auto floorAsset = JXModelAsset::create();
+    floorAsset->addChild(floor);
+    entityOf(floorAsset, fw::Vec3());
+
+    ASSERT_TRUE(context().evaluate("var frame = 0; var landed = [];"));
+    auto physics = physicstest::physicsModel("kDynamic");
+    auto coin = JXModelComponentScript::create();
+    coin->setName("Coin");
+    coin->setScript("function signal(port, value) {"
+                    "  if (value) { landed.push(frame); component.entity().physics().setPhysics(false); } }");
+    physicstest::linkToNewInput(physics->getAttribute("Collide"), *coin, "Touch");
+    auto coinAsset = JXModelAsset::create();
+    coinAsset->addChild(physics);
+    coinAsset->addChild(coin);
+    for (int i = 0; i < 8; ++i) entityOf(coinAsset, fw::Vec3(-14.0f + 4.0f * static_cast<float>(i), 2.2f, 0));
+
+    for (int i = 1; i <= 60 && number("landed.length") < 8; ++i) {
+        ASSERT_TRUE(context().evaluate("frame = " + std::to_string(i) + ";"));
+        contactFrame();
+    }
+    EXPECT_EQ(json("[landed.length, landed.every(f => f === landed[0]), landed[0] > 0]"), "[8,true,true]");
 }
 
 // Every count and kind message, then "null reference" from every function once the component

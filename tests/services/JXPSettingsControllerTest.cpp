@@ -30,6 +30,7 @@
 #include "JXSoundMuteSettings.h"
 #include "app/Director.h"
 #include "base/Clock.h"
+#include "fixtures/JXUtf8Check.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
 
@@ -104,6 +105,26 @@ protected:
 
     static bool fileExists() { return stdfs::exists(fw::UserDefault::getXMLFilePath()); }
 
+    // A saved-settings file of these entries (attribute text, escaped by the caller), as the next
+    // start finds it.
+    static void writeFile(const std::vector<std::pair<std::string, std::string>>& entries) {
+        restart();
+        std::ofstream out(fw::UserDefault::getXMLFilePath(), std::ios::binary | std::ios::trunc);
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n";
+        for (const auto& [key, value] : entries) out << "<entry key=\"" << key << "\" value=\"" << value << "\"/>\n";
+        out << "</userDefaultRoot>\n";
+    }
+
+    static std::string fileBytes() {
+        std::ifstream in(fw::UserDefault::getXMLFilePath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    int countLogged(const std::string& part) const {
+        return static_cast<int>(std::count_if(log.begin(), log.end(),
+                                              [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+
     bool logged(const std::string& line) const {
         for (const std::string& l : log) {
             if (l == line) return true;
@@ -171,7 +192,7 @@ TEST_F(SettingsController, CreationStateAndLoadWithoutAFile) {
     EXPECT_FALSE(settings.isMusicMuted());
     EXPECT_EQ(settings.getSelectedCharacter(), 0);
     EXPECT_EQ(settings.getLanguage(), "EN");
-    EXPECT_TRUE(logged("error Loading JS"));
+    EXPECT_FALSE(logged("error Loading JS")) << "no saved script state yet is no error";
     EXPECT_TRUE(logged("[JXPSettingsController] - load complete"));
     EXPECT_TRUE(hooks.loaded.empty());
 
@@ -352,11 +373,14 @@ TEST_F(SettingsController, HandEditedFileLoadsWithoutCrashing) {
     JXPSettingsController& settings = controller();
     settings.load();
 
-    // Too few fields: skipped and logged (also the entry the count names but the file lacks).
+    // Too few fields: skipped and logged. An entry the count names but the file lacks is not read;
+    // the count's disagreement is one line.
     EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_RefillPowerup_0 = 7:3: too few fields"));
-    EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_RefillPowerup_3 = : too few fields"));
     EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_Character_0 = 12: too few fields"));
-    EXPECT_TRUE(logged("[JXPSettingsController] - skipped JXP_Character_4 = : too few fields"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - JXP_RefillPowerup_count is 4, the file holds 3 of those entries: "
+                       "reading those"));
+    EXPECT_TRUE(logged("[JXPSettingsController] - JXP_Characters_count is 5, the file holds 4 of those entries: "
+                       "reading those"));
     // Fields that are not numbers read as 0; empty fields are skipped as strtok skips them.
     const JXPSettingsController::Refills& refills = settings.getRefills();
     ASSERT_EQ(refills.size(), 2u);
@@ -370,6 +394,125 @@ TEST_F(SettingsController, HandEditedFileLoadsWithoutCrashing) {
     EXPECT_EQ(settings.getSelectedCharacter(), -3);
     EXPECT_EQ(JXPScoreTable::getRecord("w").distance.best, 1.0f);
     EXPECT_TRUE(logged("[JXPSettingsController] - load complete"));
+}
+
+// A count is only a claim: the entries the file holds are read, so a count of 2e9 costs what an
+// empty file costs plus those entries (the work counted in lines logged: at most two per entry
+// read, and one for each count that disagrees).
+TEST_F(SettingsController, HugeCountsReadOnlyTheEntriesTheFileHolds) {
+    const auto linesOfAStart = [this] {
+        log.clear();
+        controller().load();
+        return log.size();
+    };
+    writeFile({});
+    const std::size_t emptyFile = linesOfAStart();
+
+    writeFile({{"JXP_Inventory_count", "2000000000"},
+               {"JXP_Inventory_0", "7:3"},
+               {"JXP_Inventory_1", "8:4"},
+               {"JXP_Characters_count", "2000000000"},
+               {"JXP_Character_0", "7:1"},
+               {"JXP_RefillPowerup_count", "2000000000"},
+               {"JXP_RefillPowerup_0", "7:3:150:1000"}});
+    EXPECT_LE(linesOfAStart(), emptyFile + 2 * 4 + 3) << ::testing::PrintToString(log);
+    EXPECT_EQ(controller().getInventory(), (JXPSettingsController::Inventory{{7u, 3}, {8u, 4}}));
+    EXPECT_EQ(controller().getCharacters().at(7u), true);
+    EXPECT_EQ(controller().getRefills().size(), 1u);
+    EXPECT_TRUE(logged("[JXPSettingsController] - JXP_Inventory_count is 2000000000, the file holds 2 of those "
+                       "entries: reading those"));
+    EXPECT_EQ(countLogged("the file holds 1 of those entries"), 2);
+}
+
+// Which keys are a family's entries: "<family><index>" as the save writes it, for an index below
+// the count, applied in index order (a later index wins for the same id).
+TEST_F(SettingsController, NumberedEntriesAreTheCanonicalIndicesBelowTheCount) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        JXPSettingsController::Inventory inventory;
+        std::vector<std::string> lines;  // each logged once; none about the count when empty
+    };
+    const Case cases[] = {
+        {"index order and odd keys",
+         {{"JXP_Inventory_count", "12"},
+          {"JXP_Inventory_10", "5:2"},
+          {"JXP_Inventory_2", "5:1"},
+          {"JXP_Inventory_02", "6:1"},
+          {"JXP_Inventory_-1", "6:2"},
+          {"JXP_Inventory_+3", "6:3"},
+          {"JXP_Inventory_ 4", "6:4"},
+          {"JXP_Inventory_99999999999", "6:5"},
+          {"JXP_Inventory_12", "6:6"}},
+         {{5u, 2}},
+         {"JXP_Inventory_count is 12, the file holds 2 of those entries"}},
+        {"entries of an earlier, longer save",
+         {{"JXP_Inventory_count", "1"}, {"JXP_Inventory_0", "5:1"}, {"JXP_Inventory_1", "6:1"}},
+         {{5u, 1}},
+         {}},
+        {"negative count",
+         {{"JXP_Inventory_count", "-5"}, {"JXP_Inventory_0", "5:1"}},
+         {},
+         {"JXP_Inventory_count is -5, the file holds 0 of those entries"}},
+        {"count beyond the integer range",
+         {{"JXP_Inventory_count", "1234567890123456789012345678901234567890"}, {"JXP_Inventory_0", "5:1"}},
+         {},
+         {"[UserDefault] JXP_Inventory_count = 1234567890123456789012345678901234567890 is beyond the integer "
+          "range; read as -1",
+          "JXP_Inventory_count is -1, the file holds 0 of those entries"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.entries);
+        log.clear();
+        controller().load();
+        EXPECT_EQ(controller().getInventory(), c.inventory);
+        for (const std::string& line : c.lines) {
+            EXPECT_EQ(countLogged(line), 1) << ::testing::PrintToString(log);
+        }
+        if (c.lines.empty()) {
+            EXPECT_EQ(countLogged("of those entries"), 0) << ::testing::PrintToString(log);
+        }
+    }
+}
+
+// A file edited in Latin-1 and 8-bit script text: what is read is written back as valid UTF-8 and
+// reads back as the same bytes. A selected character beyond the integer range is logged with the
+// -1 the next save writes.
+TEST_F(SettingsController, EightBitTextIsWrittenBackAsValidUtf8) {
+    const std::string scriptState = "{\"name\":\"Jos\xE9\"}";
+    writeFile({{"JXP_LockStates", "Caf\xE9:1"},
+               {"SettingsJS", "{&quot;name&quot;:&quot;Jos\xE9&quot;}"},
+               {"JXP_selectedCharacter", "1234567890123456789012345678901234567890"}});
+    controller().load();
+    EXPECT_EQ(lockStates(), (std::map<std::string, bool>{{"Caf\xE9", false}}));
+    EXPECT_EQ(hooks.loaded, std::vector<std::string>{scriptState});
+    EXPECT_EQ(controller().getSelectedCharacter(), -1);
+    EXPECT_TRUE(logged("[UserDefault] JXP_selectedCharacter = 1234567890123456789012345678901234567890 is beyond "
+                       "the integer range; read as -1"));
+
+    JXPSettingsController::setDataLoaded(true);
+    hooks.json = scriptState;
+    controller().save();
+    const std::string saved = fileBytes();
+    EXPECT_TRUE(isValidUtf8(saved)) << saved;
+    EXPECT_NE(saved.find("Caf\xC3\xA9:1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("key=\"JXP_selectedCharacter\" value=\"-1\""), std::string::npos) << saved;
+
+    restart();
+    hooks.loaded.clear();
+    controller().load();
+    EXPECT_EQ(lockStates(), (std::map<std::string, bool>{{"Caf\xE9", false}}));
+    EXPECT_EQ(hooks.loaded, std::vector<std::string>{scriptState});
+}
+
+// "error Loading JS" is for a saved script state that cannot be loaded (saved, but empty); a store
+// without one is simply a first start.
+TEST_F(SettingsController, ScriptStateErrorOnlyWhenASavedStateIsEmpty) {
+    writeFile({{"SettingsJS", ""}});
+    controller().load();
+    EXPECT_TRUE(logged("error Loading JS"));
+    EXPECT_TRUE(hooks.loaded.empty());
 }
 
 TEST_F(SettingsController, CharactersAreKeyedByModelId) {

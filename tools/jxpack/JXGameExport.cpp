@@ -27,6 +27,19 @@ fs::path plainFolderPath(const fs::path& folder)
     return path;
 }
 
+// The player opens a game through its start screen, the loading screen whose "Load" port leads
+// to the first screen: without one an export could only stop at start-up.
+void checkStartScreen(const JXPackedGame& game)
+{
+    const std::string startScreenFile = "JXModelScreenStart.0.attributes.pack";
+    const bool found = std::any_of(game.dataFiles.begin(), game.dataFiles.end(),
+                                   [&](const auto& file) { return file.first == startScreenFile; });
+    if (!found) {
+        fail("the game has no start screen: add a JXModelScreenStart model (the loading screen) whose \"Load\" "
+             "port links to the first screen");
+    }
+}
+
 bool isInside(const fs::path& path, const fs::path& folder)
 {
     std::error_code error;
@@ -140,6 +153,7 @@ private:
 JXExportResult exportGame(const JXPackedGame& game, const fs::path& outFolder, const JXExportOptions& options)
 {
     checkArchivePassword(options.password);
+    checkStartScreen(game);
     JXExportResult result;
     result.folder = plainFolderPath(outFolder);
     checkOutputFolder(result.folder, game, options.replace);

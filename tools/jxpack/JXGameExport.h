@@ -28,8 +28,8 @@ struct JXExportResult {
 };
 
 // Writes the export into outFolder. An output folder that exists must be an empty folder, or be
-// replaced (options.replace) when it does not hold the game's own sources. Raises JXPackError,
-// with the output folder as it was.
+// replaced (options.replace) when it does not hold the game's own sources. A game without a start
+// screen is refused. Raises JXPackError, with the output folder as it was.
 JXExportResult exportGame(const JXPackedGame& game, const std::filesystem::path& outFolder,
                           const JXExportOptions& options);
 

@@ -71,7 +71,7 @@ int minizipResultOf(int zipError) {
 [[noreturn]] void raiseResult(int result, const std::string& prefix, int systemError = 0) {
     assert(result != kOk);
     switch (result) {
-    case kWrongPassword: throw std::runtime_error(prefix + " Error P17");
+    case kWrongPassword: throw JXArchivePasswordError(prefix + " Error P17");
     case kBadZipFile:
     case kCrcError:
     case Z_BUF_ERROR:

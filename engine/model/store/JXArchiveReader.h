@@ -8,15 +8,22 @@
 // after that entry. The loader's walk over the archive depends on this.
 //
 // Failures raise std::runtime_error with texts such as "Unable to open a file: Error P17" (wrong
-// password) or "... Bad archive", or std::system_error for input/output errors. Used by one
-// thread at a time; no lock.
+// password, as JXArchivePasswordError) or "... Bad archive", or std::system_error for
+// input/output errors. Used by one thread at a time; no lock.
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 struct zip;
 struct zip_stat;
+
+// An entry whose password does not match the one given ("... Error P17").
+class JXArchivePasswordError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class JXArchiveReader {
 public:

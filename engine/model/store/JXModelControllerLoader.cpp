@@ -271,6 +271,7 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
     } forgetPrefetch{m_archivePrefetch};
     m_readAhead.reset();
     forgetStartupEntries();
+    bool keysRead = false;
     try {
         std::unique_ptr<unsigned char[]> keys;
         std::int32_t keysLength = 0;
@@ -297,6 +298,7 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
                 std::copy(data.getBytes(), data.getBytes() + keysLength, keys.get());
             }
         }
+        keysRead = true;
         if (!keys || keysLength <= 0) {
             debugLog("Failed to load keys");
             return;
@@ -323,6 +325,12 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
     } catch (const std::exception& error) {
         forgetStartupEntries();
         failLoading(error.what());
+        // Every entry of an export shares one password: "Error P17" on "Keys.pack", the first
+        // entry read, means that the archive and the executable come from different exports
+        // (on a later entry, that the entry is damaged).
+        if (!keysRead && dynamic_cast<const JXArchivePasswordError*>(&error)) {
+            debugLog("The archive's password does not match this player's: %s", m_archivePath.c_str());
+        }
     }
 }
 

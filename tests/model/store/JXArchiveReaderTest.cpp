@@ -305,6 +305,7 @@ TEST(ArchiveReader, WrongOrMissingPasswordRaisesErrorP17) {
         std::string text;
         EXPECT_EQ(raisedText([&] { readText(reader, "Keys.pack", password, text); }), expected)
             << "password '" << password << "'";
+        EXPECT_THROW(readText(reader, "Keys.pack", password, text), JXArchivePasswordError);
         EXPECT_EQ(raisedText([&] { reader.firstEntryName(password); }), expected);
     }
     // The reader stays usable with the right password.

@@ -1234,6 +1234,9 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
         EXPECT_LT(steps, kMaxSteps);
         EXPECT_TRUE(store()->hasLoadFailed());
         EXPECT_TRUE(log.contains("Unable to load data: ")) << item.what;
+        // Only a refusal of the first entry read is told apart from a damaged archive.
+        EXPECT_EQ(log.contains("The archive's password does not match this player's: "),
+                  std::string(item.what) == "wrong password");
         EXPECT_EQ(store()->getLoadFailure().rfind("Unable to load data: ", 0), 0u);
     }
     // The wrong password shows on the first read, the encrypted "Keys.pack".

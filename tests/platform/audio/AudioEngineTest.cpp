@@ -1,8 +1,12 @@
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "audio/AudioDevice.h"
 #include "fs/FileUtils.h"
+#include "os/DebugOutput.h"
 #define AUDIO_BEHAVIOUR_SUITE DummyDriverAudio
 #include "platform/audio/fixtures/CommonAudioTests.h"
 
@@ -29,4 +33,20 @@ TEST(AudioFiles, SoundsResolveThroughTheSearchPathsLikeOtherResources) {
     fw::AudioEngine::end();
     fw::SimpleAudioEngine::end();
     fw::FileUtils::destroyInstance();
+}
+
+TEST(AudioFiles, MusicThatDoesNotDecodeGivesOneLineWithItsPath) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!driver || std::strcmp(driver, "dummy") != 0) GTEST_SKIP() << "run under CTest (SDL_AUDIODRIVER=dummy)";
+    audiotest::TempFolder dir;
+    const std::string path = dir.file("broken.ogg");
+    std::ofstream(path, std::ios::binary) << "OggS but nothing a decoder can read";
+    std::vector<std::string> lines;
+    fw::setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+    fw::SimpleAudioEngine::getInstance()->playBackgroundMusic(path, true);
+    fw::setDebugOutputSink(nullptr);
+    EXPECT_FALSE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+    fw::SimpleAudioEngine::end();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("cannot decode music file " + path), std::string::npos) << lines[0];
 }

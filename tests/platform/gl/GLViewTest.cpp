@@ -223,16 +223,30 @@ TEST(GLViewTest, ScreenshotWritesTheFrameTopRowFirst) {
     EXPECT_EQ(image.getData()[(31 * 64) * 4 + 2], 255);      // bottom-left: blue
 }
 
-TEST(GLProgramTest, CompileFailureGivesNullAndTheInfoLog) {
+TEST(GLProgramTest, ACompileFailureLogsOneLineWithTheProgramsNameAndTheFirstError) {
     if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
-    std::vector<std::string> lines;
-    setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
-    GLProgram* program = GLProgram::createWithByteArrays("void main() { gl_Position = undefined_thing; }",
-                                                         "void main() { gl_FragColor = vec4(1.0); }");
-    setDebugOutputSink(nullptr);
-    EXPECT_EQ(program, nullptr);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0].find("vertex shader failed to compile"), std::string::npos);
+    // Forty errors: the compiler's log has a line for each.
+    std::string body;
+    for (int i = 0; i < 40; ++i) body += "gl_Position = undefined_thing_" + std::to_string(i) + ";\n";
+    const std::string broken = "void main() {\n" + body + "}\n";
+    const char* fragment = "void main() { gl_FragColor = vec4(1.0); }";
+    std::vector<std::vector<std::string>> failures;
+    for (const char* name : {"first broken program", "second broken program", "third broken program"}) {
+        std::vector<std::string> lines;
+        setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+        GLProgram* program = GLProgram::createWithByteArrays(broken.c_str(), fragment, "", "", name);
+        setDebugOutputSink(nullptr);
+        EXPECT_EQ(program, nullptr);
+        ASSERT_FALSE(lines.empty()) << name;
+        EXPECT_EQ(lines[0].rfind("[GLProgram] " + std::string(name) + ": vertex shader failed to compile: ", 0), 0u)
+            << lines[0];
+        EXPECT_NE(lines[0].find("undefined_thing_0"), std::string::npos) << lines[0];
+        failures.push_back(lines);
+    }
+    // The whole log follows at most one failure of the process (perhaps an earlier test's).
+    EXPECT_LE(failures[0].size(), 2u + 40u * 2u);
+    EXPECT_EQ(failures[1].size(), 1u);
+    EXPECT_EQ(failures[2].size(), 1u);
 }
 
 TEST(GLProgramTest, HeadersAndDefinesPrecedeTheTextAndAttributesSitAtFixedLocations) {

@@ -166,4 +166,27 @@ TEST_F(LabelTest, UnreadableFontsGiveNullAndALogLine) {
     EXPECT_EQ(Label::createWithBMFont(dir.file("nothing_here.fnt"), "A"), nullptr);
 }
 
+// A page that does not decode fails its font once: later labels of the font neither read it nor
+// decode its page again.
+TEST_F(LabelTest, AFontWhosePageFailsIsLoadedOnceForAllItsLabels) {
+    fwtest::writeText(dir.file("broken_page.png"), "not an image at all");
+    fwtest::writeText(dir.file("broken_page.fnt"), "common lineHeight=16\npage id=0 file=\"broken_page.png\"\n"
+                                                   "char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=0\n");
+    std::vector<std::string> lines;
+    setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+    for (int label = 0; label < 7; ++label) {
+        EXPECT_EQ(Label::createWithBMFont(dir.file("broken_page.fnt"), "A"), nullptr);
+    }
+    setDebugOutputSink(nullptr);
+    // The font's own line names the page too; the image reader's lines are the others.
+    int pageLines = 0, fontLines = 0;
+    for (const std::string& line : lines) {
+        const bool fontLine = line.find("[BMFontConfiguration]") != std::string::npos;
+        pageLines += !fontLine && line.find("broken_page.png") != std::string::npos;
+        fontLines += fontLine;
+    }
+    EXPECT_EQ(pageLines, 1);
+    EXPECT_EQ(fontLines, 1);
+}
+
 }  // namespace

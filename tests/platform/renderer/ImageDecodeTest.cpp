@@ -1,47 +1,240 @@
-// Decoding refuses an image whose header asks for more than a texture can hold, before any
-// pixel memory is asked for.
+// PNG and JPEG decoding: every colour layout of libpng's and libjpeg's own writers arrives as
+// RGBA, banded targets receive the same rows as whole ones, and headers larger than a texture are
+// refused before any pixel memory is asked for.
 #include <gtest/gtest.h>
 
+#include <png.h>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
-#include <zlib.h>
+#include <vector>
 
+#include "platform/fixtures/ImageFiles.h"
 #include "renderer/Image.h"
+#include "renderer/ImageDecoder.h"
 
 namespace {
 
-void appendBigEndian(std::string& out, uint32_t value)
+using Rgba = std::array<unsigned char, 4>;
+
+// 32 x 32 in quarters (red, green / blue, white), aligned to JPEG's 16 x 16 colour blocks.
+Rgba quarterColour(int x, int y)
 {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
+    static const Rgba kColours[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    return kColours[(y < 16 ? 0 : 2) + (x < 16 ? 0 : 1)];
 }
 
-void appendChunk(std::string& out, const std::string& type, const std::string& data)
+void appendToString(png_structp png, png_bytep data, size_t length)
 {
-    appendBigEndian(out, static_cast<uint32_t>(data.size()));
-    const std::string body = type + data;
-    out += body;
-    appendBigEndian(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
 }
 
-// A PNG of the given size whose pixel data is a single empty stored block: only the header matters.
-std::string pngHeaderOnly(uint32_t width, uint32_t height)
+void noFlush(png_structp) {}
+
+// A 32 x 32 PNG written by libpng in one of its colour layouts, with the quarters' colours (grey
+// layouts take the red channel; the palette makes the first colour transparent).
+std::string pngByLibpng(int colorType, int bitDepth, bool interlaced)
 {
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    std::string header;
-    appendBigEndian(header, width);
-    appendBigEndian(header, height);
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no filter set, not interlaced
-    appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", std::string("\x78\x01\x01\x00\x00\xff\xff\x00\x00\x00\x01", 11));
-    appendChunk(png, "IEND", "");
-    return png;
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendToString, noFlush);
+    png_set_IHDR(png, info, 32, 32, bitDepth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[4];
+        png_byte alpha[4] = {0, 255, 255, 255};
+        for (int i = 0; i < 4; ++i) {
+            const Rgba c = quarterColour(i % 2 * 16, i / 2 * 16);
+            palette[i] = {c[0], c[1], c[2]};
+        }
+        png_set_PLTE(png, info, palette, 4);
+        png_set_tRNS(png, info, alpha, 4, nullptr);
+    }
+    png_write_info(png, info);
+    const int samples = colorType == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : colorType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const int bytesPerSample = bitDepth / 8;
+    std::vector<png_byte> pixels(32 * 32 * static_cast<size_t>(samples * bytesPerSample));
+    std::vector<png_bytep> rows(32);
+    for (int y = 0; y < 32; ++y) {
+        png_bytep row = pixels.data() + static_cast<size_t>(y) * 32 * samples * bytesPerSample;
+        rows[static_cast<size_t>(y)] = row;
+        for (int x = 0; x < 32; ++x) {
+            const Rgba c = quarterColour(x, y);
+            for (int s = 0; s < samples; ++s) {
+                const int value = colorType == PNG_COLOR_TYPE_PALETTE ? (y < 16 ? 0 : 2) + (x < 16 ? 0 : 1) : c[s];
+                for (int b = 0; b < bytesPerSample; ++b) row[(x * samples + s) * bytesPerSample + b] = static_cast<png_byte>(value);
+            }
+        }
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A 32 x 32 JPEG written by libjpeg with the quarters' colours: RGB, grey (the red channel) or
+// CMYK (as Adobe stores it, inks inverted, which libjpeg marks with an Adobe marker).
+std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 32;
+    info.image_height = 32;
+    info.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+    info.in_color_space = space;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(32 * static_cast<size_t>(info.input_components));
+    while (info.next_scanline < 32) {
+        for (int x = 0; x < 32; ++x) {
+            const Rgba c = quarterColour(x, static_cast<int>(info.next_scanline));
+            for (int s = 0; s < info.input_components; ++s) {
+                // Inverted CMYK: no ink is 255, so the colour's channels are the inks and black is 255.
+                row[static_cast<size_t>(x * info.input_components + s)] = s < 3 ? c[static_cast<size_t>(s)] : 255;
+            }
+        }
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string out(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return out;
+}
+
+// Hands every band on into a whole image of its own, checking the bands come in order.
+class BandCopy : public fw::ImageRows {
+public:
+    explicit BandCopy(int rows) : _rows(rows) {}
+    bool start(const fw::ImageHeader& header) override
+    {
+        _stride = static_cast<size_t>(header.width) * 4;
+        whole.assign(_stride * static_cast<size_t>(header.height), 0);
+        _band.assign(_stride * static_cast<size_t>(_rows), 0);
+        return true;
+    }
+    int bandRows() const override { return _rows; }
+    unsigned char* row(int y) override { return _band.data() + static_cast<size_t>(y % _rows) * _stride; }
+    void done(int first, int count) override
+    {
+        inOrder = inOrder && first == _next && count > 0 && count <= _rows;
+        _next = first + count;
+        std::memcpy(whole.data() + static_cast<size_t>(first) * _stride, _band.data(), static_cast<size_t>(count) * _stride);
+    }
+
+    std::vector<unsigned char> whole;
+    bool inOrder = true;
+
+private:
+    int _rows;
+    int _next = 0;
+    size_t _stride = 0;
+    std::vector<unsigned char> _band;
+};
+
+struct FileCase {
+    const char* name;
+    std::string bytes;
+    bool hasAlpha;
+    int tolerance;
+};
+
+std::vector<FileCase> filesOfEveryLayout()
+{
+    return {
+        {"png rgba", pngByLibpng(PNG_COLOR_TYPE_RGB_ALPHA, 8, false), true, 0},
+        {"png rgb interlaced", pngByLibpng(PNG_COLOR_TYPE_RGB, 8, true), false, 0},
+        {"png grey 16-bit", pngByLibpng(PNG_COLOR_TYPE_GRAY, 16, false), false, 0},
+        {"png palette with transparency, interlaced", pngByLibpng(PNG_COLOR_TYPE_PALETTE, 8, true), true, 0},
+        {"jpeg rgb", jpegByLibjpeg(JCS_RGB, false), false, 12},
+        {"jpeg rgb progressive", jpegByLibjpeg(JCS_RGB, true), false, 12},
+        {"jpeg grey", jpegByLibjpeg(JCS_GRAYSCALE, false), false, 12},
+        {"jpeg cmyk", jpegByLibjpeg(JCS_CMYK, false), false, 12},
+    };
+}
+
+// The quarter's colour as the case's layout keeps it (grey takes red; the palette's first colour
+// is transparent).
+Rgba expectedColour(const FileCase& file, int x, int y)
+{
+    Rgba c = quarterColour(x, y);
+    const std::string name = file.name;
+    if (name.find("grey") != std::string::npos) c = {c[0], c[0], c[0], 255};
+    if (name.find("palette") != std::string::npos && x < 16 && y < 16) c[3] = 0;
+    return c;
+}
+
+TEST(ImageDecode, EveryLayoutOfTheLibrariesOwnWritersArrivesAsRgba)
+{
+    for (const FileCase& file : filesOfEveryLayout()) {
+        SCOPED_TRACE(file.name);
+        fw::WholeImageRows rows;
+        std::string why;
+        ASSERT_TRUE(fw::ImageDecoder::decode(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size(),
+                                             rows, &why))
+            << why;
+        ASSERT_EQ(rows.header.width, 32);
+        ASSERT_EQ(rows.header.height, 32);
+        EXPECT_EQ(rows.header.hasAlpha, file.hasAlpha);
+        ASSERT_EQ(rows.pixels.size(), 32u * 32u * 4u);
+        for (const auto& [x, y] : {std::pair{8, 8}, {24, 8}, {8, 24}, {24, 24}}) {
+            const Rgba want = expectedColour(file, x, y);
+            const unsigned char* got = rows.pixels.data() + (static_cast<size_t>(y) * 32 + static_cast<size_t>(x)) * 4;
+            for (size_t c = 0; c < 4; ++c) {
+                EXPECT_NEAR(got[c], want[c], file.tolerance) << "pixel " << x << ", " << y << " channel " << c;
+            }
+        }
+    }
+}
+
+TEST(ImageDecode, BandsReceiveTheRowsAWholeImageDoes)
+{
+    for (const FileCase& file : filesOfEveryLayout()) {
+        SCOPED_TRACE(file.name);
+        const auto* data = reinterpret_cast<const unsigned char*>(file.bytes.data());
+        fw::WholeImageRows whole;
+        BandCopy bands(3);
+        std::string why;
+        ASSERT_TRUE(fw::ImageDecoder::decode(data, file.bytes.size(), whole, &why)) << why;
+        ASSERT_TRUE(fw::ImageDecoder::decode(data, file.bytes.size(), bands, &why)) << why;
+        EXPECT_TRUE(bands.inOrder);
+        EXPECT_EQ(bands.whole, whole.pixels);
+    }
+}
+
+TEST(ImageDecode, APngWithAlphaIsPremultipliedAndAJpegIsNot)
+{
+    for (const FileCase& file : filesOfEveryLayout()) {
+        SCOPED_TRACE(file.name);
+        fw::Image image;
+        ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(file.bytes.data()), file.bytes.size()));
+        const bool pngWithAlpha = file.hasAlpha && image.getFileType() == fw::Image::Format::PNG;
+        EXPECT_EQ(image.isPremultipliedAlpha(), pngWithAlpha);
+        EXPECT_EQ(image.getFileType(), std::string(file.name).rfind("png", 0) == 0 ? fw::Image::Format::PNG
+                                                                                 : fw::Image::Format::JPG);
+    }
 }
 
 TEST(ImageDecode, AHeaderLargerThanATextureIsRefusedBeforeDecoding)
 {
     for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{23000, 23000}, {16385, 1}, {1, 16385}}) {
-        const std::string png = pngHeaderOnly(width, height);
+        const std::string png = fwtest::pngHeaderOnly(width, height);
         fw::Image image;
         EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), png.size()))
             << width << " x " << height;

@@ -101,6 +101,18 @@ TEST_F(RendererTest, QueuesRunNegativeZThreeDThenZeroThenPositive) {
     renderer->set2DOnly(false);
     renderer->render();
     EXPECT_EQ(order, (std::vector<int>{2, 3, 1}));
+
+    // In opaque-3D-only mode (read when added) only the opaque 3D commands are queued; the
+    // others are not even counted as queued.
+    order.clear();
+    renderer->setOpaque3DOnly(true);
+    for (int i = 0; i < 6; ++i) add(i, i == 2 ? -1.0f : 0.0f, i >= 3, i != 3, 0);
+    renderer->setOpaque3DOnly(false);
+    EXPECT_TRUE(renderer->isQueued(&commands[3]));
+    EXPECT_FALSE(renderer->isQueued(&commands[4]));
+    EXPECT_FALSE(renderer->isQueued(&commands[1]));
+    renderer->render();
+    EXPECT_EQ(order, (std::vector<int>{3}));
 }
 
 TEST_F(RendererTest, GroupedCommandsRunWhereTheGroupStands) {

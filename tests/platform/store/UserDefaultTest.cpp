@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "fixtures/JXUtf8Check.h"
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
@@ -178,4 +179,49 @@ TEST_F(UserDefaultTest, FlushReplacesTheFileByRenameAndNeverWritesInPlace) {
     EXPECT_FALSE(stdfs::exists(path + ".tmp"));
     UserDefault::purgeSharedUserDefault();
     EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "new");
+}
+
+// A directory where the file should be is named as such (not as a failed allocation), set aside
+// like a damaged file, and the next flush writes the store.
+TEST_F(UserDefaultTest, DirectoryInPlaceOfTheFileIsReportedAsADirectory) {
+    const std::string path = UserDefault::getXMLFilePath();
+    stdfs::create_directories(path + "/inside");
+    UserDefault* ud = UserDefault::getInstance();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "[UserDefault] unreadable settings file " + path + " (a directory, not a file)");
+    EXPECT_TRUE(stdfs::is_directory(path + ".bad/inside"));
+    ud->setIntegerForKey("after", 1);
+    ASSERT_TRUE(ud->flush());
+    UserDefault::purgeSharedUserDefault();
+    EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("after", -1), 1);
+}
+
+// Texts are bytes in memory: keys and values that are not UTF-8 (8-bit script text, a file edited
+// in Latin-1) are written as valid UTF-8 and read back as the same bytes; UTF-8 texts are written
+// as they are.
+TEST_F(UserDefaultTest, EightBitTextsWriteValidUtf8AndReadBackAsTheSameBytes) {
+    const std::pair<std::string, std::string> entries[] = {
+        {"JXP_LockStates", "Caf\xE9:1"},                      // Latin-1
+        {"Caf\xE9", "key in Latin-1"},
+        {"stray", "\x80\xBF\xFF\xFE"},                          // continuation bytes, never-valid bytes
+        {"overlong", "\xC0\xAF\xE0\x80\xAF"},                 // "/" spelled long
+        {"surrogate", "\xED\xA0\x80"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+        {"cut short", "\xE2\x82"},
+        {"UTF-8 \xC3\x9Cn\xC3\xAF", "\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xAE"},  // stays as it is
+    };
+    UserDefault* ud = UserDefault::getInstance();
+    for (const auto& [key, value] : entries) ud->setStringForKey(key.c_str(), value);
+    ASSERT_TRUE(ud->flush());
+    const std::string file = readAll(UserDefault::getXMLFilePath());
+    EXPECT_TRUE(isValidUtf8(file)) << file;
+    EXPECT_NE(file.find("value=\"Caf\xC3\xA9:1\""), std::string::npos) << file;
+    EXPECT_NE(file.find("key=\"UTF-8 \xC3\x9Cn\xC3\xAF\" value=\"\xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x8E\xAE\" />"),
+              std::string::npos)
+        << file;
+
+    UserDefault::purgeSharedUserDefault();
+    ud = UserDefault::getInstance();
+    for (const auto& [key, value] : entries) EXPECT_EQ(ud->getStringForKey(key.c_str(), "absent"), value) << key;
+    EXPECT_TRUE(log.empty());
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -115,25 +117,129 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         EXPECT_NE(status, 0) << process.log();
         EXPECT_NE(status, -1) << "no crash and no hang\n" << process.log();
         EXPECT_EQ(countLines(process.lines(), "Unable to load data: "), 1) << process.log();
+        // Only the wrong password is told apart from a damaged archive, on a line of its own.
+        const int passwordLine = findLine(process.lines(), "The archive's password does not match this player's: " +
+                                                               (executable.parent_path() / "data/data.pkg").string());
+        if (executable == wrong) {
+            EXPECT_EQ(passwordLine, findLine(process.lines(), "Unable to load data: Unable to open a file: Error P17") + 1)
+                << process.log();
+        } else {
+            EXPECT_EQ(passwordLine, -1) << process.log();
+        }
         EXPECT_EQ(countLines(process.lines(), "loading screens"), 0);
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
         EXPECT_EQ(readWholeFile(settingsFile(executable)), kSavedSettings);
     }
 }
 
-// Without a data folder the loader runs in folder mode, finds no start screen and the loading
-// screen stays until the close request.
-TEST_F(PlayerEndToEndTest, MissingDataFolderKeepsTheLoadingScreen)
+class PlayerStartupFailureTest : public PlayerEndToEndTest {};
+
+// Every export that cannot start says so and ends: after the lines of the failure, one line saying
+// what was looked for and where, then status 1, with no crash, no hang and the saved settings as
+// they were. Each case is a copy of the test game with one thing missing or broken.
+TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
 {
-    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "bare", "s3cret");
-    fs::remove_all(player.parent_path() / "data");
+    nlohmann::json noStartScreen = playerGameDescription();
+    noStartScreen["models"].erase(4);
+    nlohmann::json notConnected = playerGameDescription();
+    notConnected["models"][4].erase("links");
+    struct Case {
+        const char* name;
+        nlohmann::json description;
+        // What the export loses after packing: "data" (the whole folder), "archive" (emptied).
+        std::string removed;
+        // Written over the exported "scripts/init.js" when not empty.
+        std::string initScript;
+        // In this order; "@" stands for the export's folder.
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no data beside the player", playerGameDescription(), "data", "",
+         {"Failed to load keys", "Error Loading. No start screen",
+          "No game data: looked for data.pkg (missing) and for loose data files (Keys.pack, *.attributes.pack: none) "
+          "in @/data/"}},
+        {"an empty archive", playerGameDescription(), "archive", "",
+         {"Failed to load keys", "Error Loading. No start screen", "No game data: looked for data.pkg (empty)"}},
+        {"no start screen", noStartScreen, "", "",
+         {"Error Loading. No start screen",
+          "Looked for a start screen (a JXModelScreenStart model, the loading screen); there is none in "
+          "@/data/data.pkg"}},
+        {"a start screen leading nowhere", notConnected, "", "",
+         {"Error Loading. Start screen is not connected",
+          "Looked for the screen or scene that the start screen's \"Load\" port links to; there is none in "
+          "@/data/data.pkg"}},
+        {"a syntax error in init.js", playerGameDescription(), "", "function JSVec3() {}\nvar broken = ;\n",
+         {"JXScriptRuntime::errorHandler - JS error: @/data/scripts/init.js:2: expected expression, got ';'",
+          "JXBaseScriptContext - init.js error"}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        const fs::path folder = root_ / "game";
+        const fs::path player = exportPlayerGame(item.description, folder, "s3cret");
+        if (item.removed == "data") {
+            fs::remove_all(folder / "data");
+        } else if (item.removed == "archive") {
+            std::ofstream(folder / "data/data.pkg", std::ios::binary | std::ios::trunc);
+        }
+        if (!item.initScript.empty()) {
+            std::ofstream(folder / "data/scripts/init.js", std::ios::binary | std::ios::trunc) << item.initScript;
+        }
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment());
+        EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
+        int at = 0;
+        for (std::string line : item.lines) {
+            for (std::size_t mark; (mark = line.find('@')) != std::string::npos;) {
+                line.replace(mark, 1, folder.string());
+            }
+            const int found = findLine(process.lines(), line, at);
+            ASSERT_GE(found, 0) << "missing after line " << at << ": " << line << "\n" << process.log();
+            at = found + 1;
+        }
+        EXPECT_EQ(countLines(process.lines(), "[JXServices] Screen On Enter: Main Menu"), 0);
+        EXPECT_EQ(countLines(process.lines(), "terminate called"), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+    }
+}
+
+// A font whose page picture was left out of the export: the picture is named as missing, the
+// font file is not called malformed, and the game plays on without the font.
+TEST_F(PlayerStartupFailureTest, MissingFontPagePictureIsNamed)
+{
+    const fs::path source = root_ / "src" / "title.fnt";
+    fs::create_directories(source.parent_path());
+    std::ofstream(source) << "info face=\"Title\" size=16\ncommon lineHeight=16 base=12 pages=1\n"
+                             "page id=0 file=\"title_0.png\"\nchars count=1\n"
+                             "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n";
+    nlohmann::json description = playerGameDescription();
+    description["models"][3]["file"] = source.string();
+    const fs::path player = exportPlayerGame(description, root_ / "game", "s3cret");
     PlayerProcess process(player, environment());
-    ASSERT_TRUE(process.waitForLine("Error Loading. No start screen")) << process.log();
-    EXPECT_GE(findLine(process.lines(), "Failed to load keys"), 0);
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
     process.requestClose();
     EXPECT_EQ(process.waitForExit(), 0) << process.log();
-    EXPECT_EQ(countLines(process.lines(), "Unable to load data"), 0);
-    EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    const std::string picture = (root_ / "game/data/fonts/title_0.png").string();
+    EXPECT_GE(findLine(process.lines(), "[BMFontConfiguration] font page picture not found: " + picture + " ("), 0)
+        << process.log();
+    EXPECT_EQ(countLines(process.lines(), "malformed font file"), 0) << process.log();
+}
+
+// The help: what the player is, where it looks for the game and what it writes; status 0, and
+// nothing loaded or opened.
+TEST_F(PlayerStartupFailureTest, HelpSaysWhereTheGameIsLookedForAndWhatIsWritten)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
+    PlayerProcess process(player, environment(), {"--help"});
+    EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 0) << process.log();
+    const std::string help = process.log();
+    const std::string expected[] = {"usage: Player_Fixture [--help]", (root_ / "game/data/data.pkg").string(),
+                                    "$XDG_DATA_HOME/Player_Fixture/UserDefault.xml", "standard error"};
+    for (const std::string& text : expected) {
+        EXPECT_NE(help.find(text), std::string::npos) << text << "\n" << help;
+    }
+    EXPECT_EQ(countLines(process.lines(), "Steam initialized"), 0) << help;
+    EXPECT_FALSE(fs::exists(settingsFile(player).parent_path()));
 }
 
 // The close request at three moments of loading a large game: during start-up (before the
@@ -193,6 +299,54 @@ TEST_F(PlayerEndToEndTest, ClosingWhileLoadingStopsTheLoaderAndExitsCleanly)
             EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
         }
     }
+}
+
+// Every close signal, sent before the player can have handled anything: it waits, blocked, until
+// the first step of start-up takes it, and the run is the clean close (exit 0, the loader stopped
+// before its first step, the exit save refused as nothing was loaded, the saved file untouched).
+TEST_F(PlayerEndToEndTest, CloseSignalInTheFirstMomentsIsTheCleanClose)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "early", "s3cret");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment(), {}, {.blocked = {signal}, .ignored = {}});
+        ASSERT_EQ(kill(process.pid(), signal), 0);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        const auto& lines = process.lines();
+        const int launch = findLine(lines, "[JXPAppDelegate] game loading: start");
+        EXPECT_GE(findLine(lines, "[JXPAppDelegate] loading stopped", launch), 0) << process.log();
+        EXPECT_EQ(findLine(lines, "[JXModelController] load data", launch), -1) << process.log();
+        EXPECT_GE(findLine(lines, "[JXPSettingsController] - save while not loaded"), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+    }
+}
+
+// The terminal closed under a pipe: the log's reader is gone, then SIGHUP comes. Writing the log
+// does not end the player, and the close saves the progress.
+TEST_F(PlayerEndToEndTest, HangUpWithTheLogsReaderGoneStillSavesTheProgress)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "hangup", "s3cret");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
+    process.closeLog();
+    ASSERT_EQ(kill(process.pid(), SIGHUP), 0);
+    EXPECT_EQ(process.waitForExit(), 0);
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+}
+
+// Started under nohup (SIGHUP ignored), the player outlives its terminal; the close request still
+// closes it.
+TEST_F(PlayerEndToEndTest, HangUpIgnoredByTheLauncherStaysIgnored)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "nohup", "s3cret");
+    PlayerProcess process(player, environment(), {}, {.blocked = {}, .ignored = {SIGHUP}});
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
+    ASSERT_EQ(kill(process.pid(), SIGHUP), 0);
+    EXPECT_FALSE(process.waitForLine("[JXPSettingsController] - save", std::chrono::seconds(1))) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
 }
 
 // Two games exported on one machine are two executables named after the games, each with its

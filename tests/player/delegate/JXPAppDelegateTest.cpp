@@ -18,6 +18,7 @@
 #include "fs/FileUtils.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "os/DebugOutput.h"
+#include "os/WindowsStandIns.h"
 #include "store/UserDefault.h"
 
 #define GLFW_INCLUDE_NONE
@@ -301,6 +302,10 @@ TEST(JXPAppDelegateLoading, FinishLoadingRunsOnceAndUnlocksSaving)
     EXPECT_EQ(log.count("End loading data"), 1);
     EXPECT_EQ(log.count("loading screens"), 1);
     EXPECT_EQ(log.count("Error Loading. No start screen"), 1);
+    // Nothing was loaded: the run ends.
+    EXPECT_TRUE(app.hasStartFailed());
+    EXPECT_TRUE(fw::win::isCloseRequested());
+    fw::win::clearCloseRequest();
 
     JXPSettingsController::getInstance()->save();
     EXPECT_EQ(log.count("[JXPSettingsController] - save complete"), 1);
@@ -324,6 +329,8 @@ TEST(JXPAppDelegateLoading, MissingRememberedSectionIsReported)
     JXPSettingsController::setDataLoaded(false);
     EXPECT_EQ(log.count("Error Loading. Could not find the destination scene"), 1);
     EXPECT_EQ(log.count("Error Loading. No start screen"), 0);
+    EXPECT_TRUE(app.hasStartFailed());
+    fw::win::clearCloseRequest();
 }
 
 // Leaving the foreground saves (once the data are loaded) and stops the animation; coming back
@@ -629,16 +636,24 @@ TEST_F(JXPAppDelegateNavigation, LoadingScreenFirstScreenLinkAndBack)
     EXPECT_EQ(m_log->count("Error Loading"), 0);
 }
 
-// A start screen whose "Load" port leads nowhere: the error line, and the loading screen stays.
-TEST_F(JXPAppDelegateNavigation, UnconnectedStartScreenKeepsTheLoadingScreen)
+// A start screen whose "Load" port leads nowhere: the error line, what was looked for, and the
+// close request that ends the run with a failure; no screen opens meanwhile.
+TEST_F(JXPAppDelegateNavigation, UnconnectedStartScreenEndsTheRun)
 {
     ASSERT_NO_FATAL_FAILURE(launch(false));
+    EXPECT_FALSE(m_app.hasStartFailed());
     ASSERT_NO_FATAL_FAILURE(endLoading());
     for (int i = 0; i < 3; ++i) {
         fw::Director::getInstance()->mainLoop(1.0f / 30);
     }
     EXPECT_EQ(m_log->count("loading screens"), 1);
     EXPECT_EQ(m_log->count("Error Loading. Start screen is not connected"), 1);
+    EXPECT_EQ(m_log->count("Looked for the screen or scene that the start screen's \"Load\" port links to; there is "
+                           "none in "),
+              1);
+    EXPECT_TRUE(m_app.hasStartFailed());
+    EXPECT_TRUE(fw::win::isCloseRequested());
+    fw::win::clearCloseRequest();
     EXPECT_EQ(JXPUiScreenStack::getInstance()->getCurrentUiScreen(), m_loading);
     EXPECT_TRUE(JXPUiScreenStack::getInstance()->getScreenModels().empty());
 }

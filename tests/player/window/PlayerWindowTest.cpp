@@ -109,3 +109,23 @@ TEST(PlayerWindow, OpensTitledHalfMonitorWindowAndShowsTheLoadingScreen)
     EXPECT_EQ(process.waitForExit(), 0) << process.log();
     fs::remove_all(root);
 }
+
+// A game that cannot start closes its window and ends with status 1, as offscreen.
+TEST(PlayerWindow, AGameWithoutStartScreenClosesItsWindow)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName) {
+        GTEST_SKIP() << "no X display";
+    }
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_nostart_" + std::to_string(::getpid()));
+    nlohmann::json description = playerGameDescription();
+    description["models"].erase(4);
+    const fs::path player = exportPlayerGame(description, root / "game", "w1ndow");
+    PlayerProcess process(player, {{"XDG_DATA_HOME", (root / "xdg").string()},
+                                   {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
+    EXPECT_GE(findLine(process.lines(), "Error Loading. No start screen"), 0) << process.log();
+    EXPECT_GE(findLine(process.lines(), "Looked for a start screen"), 0) << process.log();
+    EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    fs::remove_all(root);
+}

@@ -73,6 +73,13 @@ protected:
           "files": { "scripts/init.js": "src/init.js" }
         })");
     }
+    // The small game with the start screen that an export needs.
+    json exportableGame() const
+    {
+        json description = game();
+        description["models"].push_back({{"class", "JXModelScreenStart"}, {"id", 8}});
+        return description;
+    }
     void writePlayer(const fs::path& path) const { writeFile(path, "header" + passwordSlotPlaceholder() + "trailer"); }
     void writeSources() const
     {
@@ -452,7 +459,7 @@ std::size_t hiddenFoldersBeside(const fs::path& folder)
 TEST_F(GamePackerTest, ExportIsWholeOrNothing)
 {
     writeSources();
-    const JXPackedGame packed = packGame(game(), root_);
+    const JXPackedGame packed = packGame(exportableGame(), root_);
     writePlayer(root_ / "player");
     const fs::path out = root_ / "export" / "out";
     JXExportOptions options;
@@ -464,7 +471,7 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     EXPECT_EQ(first.archiveBytes, fs::file_size(out / "data/data.pkg"));
     EXPECT_NE(fs::status(out / "Untitled").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(describeExport(packed, first, true),
-              "packed 5 models and 9 resource files into " + out.string() + " (data/data.pkg " +
+              "packed 6 models and 9 resource files into " + out.string() + " (data/data.pkg " +
                   std::to_string(first.archiveBytes) + " bytes, encrypted with AES-256), player: Untitled");
     const auto exported = folderContent(out);
 
@@ -475,6 +482,7 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     missingResource.resources.emplace_back("sounds/gone.mp3", root_ / "gone.mp3");
     JXPackedGame namedData = packed;
     namedData.applicationName = "data";
+    const JXPackedGame noStartScreen = packGame(game(), root_);
     struct Case {
         const char* what;
         const JXPackedGame& game;
@@ -491,6 +499,8 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
         {"player without slot", packed, "pw", root_ / "noslot-player", true, "No password slot"},
         {"missing resource", missingResource, "pw", root_ / "player", true, "cannot copy"},
         {"player named data", namedData, "pw", root_ / "player", true, "cannot be named \"data\""},
+        {"no start screen", noStartScreen, "pw", root_ / "player", true,
+         "the game has no start screen: add a JXModelScreenStart model"},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
@@ -541,8 +551,8 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
 TEST_F(GamePackerTest, CommandLineExitStatus)
 {
     writeSources();
-    writeFile(root_ / "game.json", game().dump());
-    json bad = game();
+    writeFile(root_ / "game.json", exportableGame().dump());
+    json bad = exportableGame();
     bad["models"][1]["class"] = "JXModelNoSuch";
     writeFile(root_ / "bad.json", bad.dump());
     auto run = [this](const std::string& arguments) {
@@ -556,7 +566,7 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --password pw"), 0);
     EXPECT_TRUE(fs::is_regular_file(root_ / "out/data/data.pkg"));
     const std::string summary = readFile(root_ / "stdout.txt");
-    EXPECT_EQ(summary.rfind("jxpack: packed 5 models and 9 resource files into " + (root_ / "out").string(), 0), 0u)
+    EXPECT_EQ(summary.rfind("jxpack: packed 6 models and 9 resource files into " + (root_ / "out").string(), 0), 0u)
         << summary;
     EXPECT_NE(summary.find("encrypted with AES-256), player: none"), std::string::npos) << summary;
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);

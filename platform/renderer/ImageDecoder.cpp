@@ -1,0 +1,357 @@
+#include "renderer/ImageDecoder.h"
+
+#include <png.h>
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstdio>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+// libpng and libjpeg report errors by a long jump back to where the decode started. The functions
+// that set the jump point (runPng, runJpeg) hold no object with a destructor and read nothing
+// after the jump but what their callers own; every C++ object of a decode lives in the caller.
+
+namespace fw {
+
+namespace {
+
+// Deflate's largest expansion: 258 bytes from a 2-bit match.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+// A JPEG codes each 8 x 8 block with at least one bit.
+constexpr uint64_t kJpegPixelsPerByte = 512;
+
+std::string pixelsOf(const ImageHeader& header) {
+    return std::to_string(header.width) + " x " + std::to_string(header.height) + " pixels";
+}
+
+// Why the header's size is refused; empty when it is accepted. leastBytes: what the pixel data
+// take at the least, in the units the format's bound is stated in (inflated bytes for PNG,
+// pixels for JPEG); mostBytes: the most the file can hold of them.
+std::string sizeRefusal(const ImageHeader& header, uint64_t least, uint64_t most, const char* formatName,
+                        size_t fileSize) {
+    if (header.width <= 0 || header.height <= 0) return "an image of no pixels";
+    if (header.width > ImageDecoder::kMaxSide || header.height > ImageDecoder::kMaxSide) {
+        return pixelsOf(header) + " refused: larger than " + std::to_string(ImageDecoder::kMaxSide) + " on a side";
+    }
+    if (least > most) {
+        return pixelsOf(header) + " refused: more than a " + formatName + " file of " + std::to_string(fileSize) +
+               " bytes can hold";
+    }
+    return {};
+}
+
+static_assert(JMSG_LENGTH_MAX <= 256, "libjpeg's messages fit the error text");
+
+// What a decode left for the log line and whether the target stopped it.
+struct DecodeOutcome {
+    std::string refusal;
+    char error[256] = {};
+    bool stopped = false;
+};
+
+// Hands rows [first, first + count) on when they end a band or the image.
+void finishRows(ImageRows& target, int y, int height, int band) {
+    const int next = y + 1;
+    if (next % band == 0 || next == height) {
+        const int count = next % band == 0 ? band : next % band;
+        target.done(next - count, count);
+    }
+}
+
+// ---- PNG ----
+
+struct PngDecode {
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t offset = 0;
+    DecodeOutcome outcome;
+    ImageHeader header;
+    // Every row of an interlaced image, whose passes revisit rows a banded target has handed on.
+    std::vector<unsigned char> wholeImage;
+    std::vector<png_bytep> rowPointers;
+};
+
+void pngReadBytes(png_structp png, png_bytep out, size_t count) {
+    auto* decode = static_cast<PngDecode*>(png_get_io_ptr(png));
+    if (count > decode->size - decode->offset) png_error(png, "the file ends inside the image");
+    std::memcpy(out, decode->data + decode->offset, count);
+    decode->offset += count;
+}
+
+void pngFail(png_structp png, png_const_charp message) {
+    auto* decode = static_cast<PngDecode*>(png_get_error_ptr(png));
+    std::snprintf(decode->outcome.error, sizeof decode->outcome.error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Warnings are about ancillary chunks the player does not use.
+void pngIgnoreWarning(png_structp, png_const_charp) {}
+
+// Every format to 8-bit RGBA: palettes and grey expanded, a transparent colour made alpha,
+// 16-bit samples cut to their high byte, opaque images given alpha 255.
+void setPngTransforms(png_structp png, png_infop info) {
+    const int colorType = png_get_color_type(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0 && png_get_bit_depth(png, info) < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+    if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+    if ((colorType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+// Interlaced rows arrive in seven passes over the whole image: into the target when it holds
+// every row, else into a whole image of the decode's own, handed on in bands afterwards.
+void readInterlacedPng(png_structp png, PngDecode& decode, ImageRows& target) {
+    const int height = decode.header.height;
+    const size_t stride = static_cast<size_t>(decode.header.width) * 4;
+    const int band = std::max(1, target.bandRows());
+    const bool ownRows = band < height;
+    if (ownRows) decode.wholeImage.resize(stride * static_cast<size_t>(height));
+    decode.rowPointers.resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        decode.rowPointers[static_cast<size_t>(y)] =
+            ownRows ? decode.wholeImage.data() + stride * static_cast<size_t>(y) : target.row(y);
+    }
+    png_read_image(png, decode.rowPointers.data());
+    for (int y = 0; y < height; ++y) {
+        if (ownRows) std::memcpy(target.row(y), decode.rowPointers[static_cast<size_t>(y)], stride);
+        finishRows(target, y, height, band);
+    }
+}
+
+bool runPng(png_structp png, png_infop info, PngDecode& decode, ImageRows& target) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &decode, pngReadBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    decode.header.format = ImageHeader::Format::PNG;
+    // libpng refuses sides above a million, so both fit an int.
+    decode.header.width = static_cast<int>(width);
+    decode.header.height = static_cast<int>(height);
+    decode.header.hasAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                             png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    const uint64_t inflated = static_cast<uint64_t>(png_get_rowbytes(png, info)) * height;
+    decode.outcome.refusal =
+        sizeRefusal(decode.header, inflated, kDeflateMaxRatio * decode.size, "PNG", decode.size);
+    if (!decode.outcome.refusal.empty()) return false;
+    setPngTransforms(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
+    if (!target.start(decode.header)) {
+        decode.outcome.stopped = true;
+        return false;
+    }
+    if (passes > 1) {
+        readInterlacedPng(png, decode, target);
+        return true;
+    }
+    const int band = std::max(1, target.bandRows());
+    for (int y = 0; y < decode.header.height; ++y) {
+        png_read_row(png, target.row(y), nullptr);
+        finishRows(target, y, decode.header.height, band);
+    }
+    return true;
+}
+
+bool decodePng(const unsigned char* data, size_t size, ImageRows& target, ImageHeader* header, DecodeOutcome* outcome) {
+    PngDecode decode;
+    decode.data = data;
+    decode.size = size;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &decode, pngFail, pngIgnoreWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool decoded = false;
+    if (info) {
+        try {
+            decoded = runPng(png, info, decode, target);
+        } catch (const std::bad_alloc&) {
+            decode.outcome.refusal = "out of memory for " + pixelsOf(decode.header);
+        }
+    } else {
+        decode.outcome.refusal = "out of memory";
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    *header = decode.header;
+    *outcome = decode.outcome;
+    return decoded;
+}
+
+// ---- JPEG ----
+
+struct JpegDecode {
+    jpeg_error_mgr errors;  // first: libjpeg's error pointer is this struct
+    jpeg_progress_mgr progress;
+    jmp_buf jump;
+    jpeg_decompress_struct info;
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    DecodeOutcome outcome;
+    ImageHeader header;
+};
+
+void jpegFail(j_common_ptr common) {
+    auto* decode = reinterpret_cast<JpegDecode*>(common->err);
+    common->err->format_message(common, decode->outcome.error);
+    std::longjmp(decode->jump, 1);
+}
+
+// Warnings tell of damaged data that libjpeg decodes anyway (as browsers do).
+void jpegIgnoreMessage(j_common_ptr, int) {}
+
+// Each scan of a progressive file passes over every block of the image: a small file of many
+// scans would cost time in proportion to their product.
+void jpegLimitScans(j_common_ptr common) {
+    auto* decode = reinterpret_cast<JpegDecode*>(common->err);
+    if (decode->info.input_scan_number > ImageDecoder::kMaxJpegScans) {
+        std::snprintf(decode->outcome.error, sizeof decode->outcome.error, "more than %d scans",
+                      ImageDecoder::kMaxJpegScans);
+        std::longjmp(decode->jump, 1);
+    }
+}
+
+// Adobe's CMYK files store the inks inverted (255 is none); others store them plainly.
+void cmykToRgba(unsigned char* row, int width, bool inverted) {
+    for (int x = 0; x < width; ++x) {
+        unsigned char* p = row + static_cast<size_t>(x) * 4;
+        const unsigned k = inverted ? p[3] : 255u - p[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? p[c] : 255u - p[c];
+            p[c] = static_cast<unsigned char>((ink * k + 127u) / 255u);
+        }
+        p[3] = 255;
+    }
+}
+
+bool runJpeg(JpegDecode& decode, ImageRows& target) {
+    jpeg_decompress_struct* info = &decode.info;
+    if (setjmp(decode.jump)) return false;
+    jpeg_create_decompress(info);
+    info->progress = &decode.progress;
+    jpeg_mem_src(info, decode.data, static_cast<unsigned long>(decode.size));
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {
+        decode.outcome.refusal = "a JPEG file without an image";
+        return false;
+    }
+    decode.header.format = ImageHeader::Format::JPEG;
+    decode.header.width = static_cast<int>(info->image_width);
+    decode.header.height = static_cast<int>(info->image_height);
+    const uint64_t pixels = static_cast<uint64_t>(info->image_width) * info->image_height;
+    decode.outcome.refusal = sizeRefusal(decode.header, pixels, kJpegPixelsPerByte * decode.size, "JPEG", decode.size);
+    if (!decode.outcome.refusal.empty()) return false;
+    if (info->arith_code) {
+        decode.outcome.refusal = "arithmetic-coded JPEG files are not read";
+        return false;
+    }
+    const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
+    info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    jpeg_calc_output_dimensions(info);
+    if (info->output_width != info->image_width || info->output_height != info->image_height ||
+        info->output_components != 4) {
+        decode.outcome.refusal = "unexpected JPEG output layout";
+        return false;
+    }
+    if (!target.start(decode.header)) {
+        decode.outcome.stopped = true;
+        return false;
+    }
+    jpeg_start_decompress(info);
+    const int band = std::max(1, target.bandRows());
+    while (info->output_scanline < info->output_height) {
+        const int y = static_cast<int>(info->output_scanline);
+        JSAMPROW row = target.row(y);
+        if (jpeg_read_scanlines(info, &row, 1) != 1) {
+            decode.outcome.refusal = "the JPEG data end early";
+            return false;
+        }
+        if (cmyk) cmykToRgba(row, decode.header.width, info->saw_Adobe_marker);
+        finishRows(target, y, decode.header.height, band);
+    }
+    return true;
+}
+
+bool decodeJpeg(const unsigned char* data, size_t size, ImageRows& target, ImageHeader* header,
+                DecodeOutcome* outcome) {
+    auto decode = std::make_unique<JpegDecode>();
+    std::memset(&decode->info, 0, sizeof decode->info);
+    decode->info.err = jpeg_std_error(&decode->errors);
+    decode->errors.error_exit = jpegFail;
+    decode->errors.emit_message = jpegIgnoreMessage;
+    decode->progress = {};
+    decode->progress.progress_monitor = jpegLimitScans;
+    decode->data = data;
+    decode->size = size;
+    bool decoded = false;
+    try {
+        decoded = runJpeg(*decode, target);
+    } catch (const std::bad_alloc&) {
+        decode->outcome.refusal = "out of memory for " + pixelsOf(decode->header);
+    }
+    jpeg_destroy_decompress(&decode->info);
+    *header = decode->header;
+    *outcome = decode->outcome;
+    return decoded;
+}
+
+bool decodeAny(const unsigned char* data, size_t size, ImageRows& target, ImageHeader* header, DecodeOutcome* outcome) {
+    switch (ImageDecoder::formatOf(data, size)) {
+        case ImageHeader::Format::PNG:
+            return decodePng(data, size, target, header, outcome);
+        case ImageHeader::Format::JPEG:
+            return decodeJpeg(data, size, target, header, outcome);
+        default:
+            outcome->refusal = "neither a PNG nor a JPEG file";
+            return false;
+    }
+}
+
+}  // namespace
+
+ImageHeader::Format ImageDecoder::formatOf(const unsigned char* data, size_t size) {
+    static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (data && size >= 8 && std::memcmp(data, kPngSignature, 8) == 0) return ImageHeader::Format::PNG;
+    if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return ImageHeader::Format::JPEG;
+    return ImageHeader::Format::UNKNOWN;
+}
+
+bool ImageDecoder::decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why) {
+    ImageHeader header;
+    DecodeOutcome outcome;
+    if (decodeAny(data, size, target, &header, &outcome)) return true;
+    if (!outcome.refusal.empty()) {
+        *why = outcome.refusal;
+    } else if (outcome.stopped) {
+        *why = pixelsOf(header) + " not taken";
+    } else {
+        *why = std::string("damaged image data: ") + outcome.error;
+    }
+    return false;
+}
+
+bool WholeImageRows::start(const ImageHeader& decoded) {
+    const size_t bytes = static_cast<size_t>(decoded.width) * static_cast<size_t>(decoded.height) * 4;
+    if (bytes > maxBytes) return false;
+    header = decoded;
+    pixels.resize(bytes);
+    return true;
+}
+
+int WholeImageRows::bandRows() const { return header.height; }
+
+unsigned char* WholeImageRows::row(int y) {
+    return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(header.width) * 4;
+}
+
+void premultiplyAlpha(unsigned char* rgba, size_t pixelCount) {
+    for (size_t i = 0; i < pixelCount * 4; i += 4) {
+        const unsigned a = rgba[i + 3];
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<unsigned char>((rgba[i + c] * a + 127u) / 255u);
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,76 @@
+#pragma once
+// Decodes PNG and JPEG files, which come from outside the player, into 8-bit RGBA rows (straight
+// alpha, top row first) through libpng and libjpeg-turbo.
+//
+// The header is checked before any pixel memory is asked for. Refused are: a side longer than a
+// texture can be (kMaxSide), and more pixels than the file's bytes could encode: a PNG's pixel
+// data inflate at most 1032 bytes per byte of the file (deflate's largest ratio), and a JPEG
+// spends at least one bit on every 8 x 8 block, so holds at most 512 pixels per byte. Decoding
+// time and memory therefore grow with the file, whatever its header claims. JPEG files coded
+// with arithmetic coding, or with more than kMaxJpegScans scans, are refused as well.
+//
+// Rows go to an ImageRows target, either the whole image at once or in bands that the target
+// passes on (to a texture) as they complete.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+struct ImageHeader {
+    enum class Format { PNG, JPEG, UNKNOWN };
+    Format format = Format::UNKNOWN;
+    int width = 0;
+    int height = 0;
+    // An alpha channel or a transparent colour (PNG only).
+    bool hasAlpha = false;
+
+    // PNG images with alpha are premultiplied when they are loaded for drawing.
+    bool premultipliedOnLoad() const { return format == Format::PNG && hasAlpha; }
+};
+
+// Where decoded rows go: width x 4 bytes each, RGBA.
+class ImageRows {
+public:
+    virtual ~ImageRows() = default;
+    // The header passed the checks; no row has been asked for yet. False stops the decode.
+    virtual bool start(const ImageHeader& header) = 0;
+    // How many consecutive rows the target holds at once; rows beyond it reuse the memory of the
+    // rows before, so every band is handed on (done) before the next is written.
+    virtual int bandRows() const = 0;
+    // The memory of row y; rows are asked for in order from 0 (by band).
+    virtual unsigned char* row(int y) = 0;
+    // Rows first to first + count - 1 are complete.
+    virtual void done(int first, int count) = 0;
+};
+
+class ImageDecoder {
+public:
+    static constexpr int kMaxSide = 16384;
+    static constexpr int kMaxJpegScans = 500;
+
+    static ImageHeader::Format formatOf(const unsigned char* data, size_t size);
+    // Decodes into the target. False with *why (a phrase for a log line) when the data are not a
+    // PNG or JPEG file, the header is refused, the data are damaged, or the target stopped it.
+    static bool decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why);
+};
+
+// The target that keeps the whole image: pixels holds width x height x 4 bytes after a decode.
+// An image larger than maxBytes is not taken (the decode stops before its rows).
+class WholeImageRows : public ImageRows {
+public:
+    bool start(const ImageHeader& header) override;
+    int bandRows() const override;
+    unsigned char* row(int y) override;
+    void done(int, int) override {}
+
+    size_t maxBytes = SIZE_MAX;
+    ImageHeader header;
+    std::vector<unsigned char> pixels;
+};
+
+// Multiplies the colour of RGBA pixels by their alpha, in place.
+void premultiplyAlpha(unsigned char* rgba, size_t pixelCount);
+
+}  // namespace fw

@@ -1,0 +1,118 @@
+// What images cost: the process's peak resident memory while one is decoded, measured from a reset
+// of the kernel's peak counter (Linux's /proc/self/clear_refs). Damaged and lying files cost next
+// to nothing and one log line; a decode holds one copy of the pixels; a texture made from a file
+// holds no decoded copy beside its own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "fs/FileUtils.h"
+#include "platform/fixtures/CapturedLog.h"
+#include "platform/fixtures/GLTestSupport.h"
+#include "platform/fixtures/ImageFiles.h"
+#include "renderer/Image.h"
+#include "renderer/TextureCache.h"
+
+namespace {
+
+constexpr long long kMiB = 1024 * 1024;
+
+long long statusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+    }
+    return -1;
+}
+
+// Resident memory the process reached above what it held at reset(), in bytes.
+class PeakGrowth {
+public:
+    // False when the kernel offers no reset of the peak.
+    bool reset()
+    {
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        clear.flush();
+        if (!clear) return false;
+        _startKiB = statusKiB("VmRSS");
+        return _startKiB >= 0 && statusKiB("VmHWM") >= 0;
+    }
+    long long bytes() const { return (statusKiB("VmHWM") - _startKiB) * 1024; }
+
+private:
+    long long _startKiB = 0;
+};
+
+TEST(ImageMemory, DamagedAndLyingFilesAreRefusedWithOneLineAndNoPixelMemory)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"25-byte JPEG without tables", fwtest::jpegWithoutTables(8, 8)},
+        {"25-byte JPEG claiming 8192 x 8192 pixels", fwtest::jpegWithoutTables(8192, 8192)},
+        {"130-byte PNG claiming a 1.16 GB chunk", fwtest::pngClaimingAHugeChunk()},
+        {"68-byte PNG claiming 16384 x 16384 pixels", fwtest::pngHeaderOnly(16384, 16384)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PeakGrowth growth;
+        if (!growth.reset()) GTEST_SKIP() << "no reset of the peak resident memory here";
+        fwtest::CapturedLog log;
+        fw::Image image;
+        EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
+        EXPECT_EQ(image.getDataLen(), 0u);
+        EXPECT_LT(growth.bytes(), 8 * kMiB);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].rfind("[Image] cannot decode image data: ", 0), 0u) << log.lines[0];
+    }
+}
+
+// 4096 x 4096 RGBA: 64 MiB decoded, a few kilobytes as a file.
+constexpr int kSide = 4096;
+constexpr long long kDecodedBytes = 4LL * kSide * kSide;
+
+TEST(ImageMemory, ADecodeHoldsOneCopyOfThePixels)
+{
+    const std::string png = fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu);
+    PeakGrowth growth;
+    if (!growth.reset()) GTEST_SKIP() << "no reset of the peak resident memory here";
+    fw::Image image;
+    ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), png.size()));
+    EXPECT_EQ(image.getDataLen(), static_cast<size_t>(kDecodedBytes));
+    // One copy, with room for the sanitizers' shadow memory (an eighth), not two.
+    EXPECT_LT(growth.bytes(), kDecodedBytes * 3 / 2);
+    EXPECT_EQ(image.getData()[0], 0x33);
+    EXPECT_EQ(image.getData()[kDecodedBytes - 2], 0x99);
+}
+
+TEST(ImageMemory, ATextureMadeFromAFileHoldsNoDecodedCopyBesideItsOwn)
+{
+    if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("jx_image_memory_" + std::to_string(getpid()) + ".png");
+    std::ofstream(path, std::ios::binary) << fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu);
+    fw::TextureCache* cache = fw::TextureCache::getInstance();
+    PeakGrowth growth;
+    if (!growth.reset()) GTEST_SKIP() << "no reset of the peak resident memory here";
+    fw::Texture2D* texture = cache->addImage(path.string());
+    const long long grown = growth.bytes();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), kSide);
+    EXPECT_EQ(texture->getPixelsHigh(), kSide);
+    // The texture's own pixels (the software driver keeps them in the process), not a decoded
+    // image beside them.
+    EXPECT_LT(grown, kDecodedBytes * 3 / 2);
+    cache->removeTexture(texture);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
