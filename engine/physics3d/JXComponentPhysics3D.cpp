@@ -353,7 +353,7 @@ void JXComponentPhysics3D::readdBody()
 
 void JXComponentPhysics3D::getWorldTransform(btTransform& transform) const
 {
-    JXEntityAssetCc* entity = getEntity();
+    JXEntityCc* entity = attachedOwner();
     const btTransform pose = entity ? entity->getPhysicsTransform(false) : btTransform::getIdentity();
     if (physics3DIsFinite(pose)) {
         transform = pose;
@@ -366,7 +366,7 @@ void JXComponentPhysics3D::getWorldTransform(btTransform& transform) const
 
 void JXComponentPhysics3D::setWorldTransform(const btTransform&)
 {
-    JXEntityAssetCc* entity = getEntity();
+    JXEntityCc* entity = attachedOwner();
     if (!m_active || !m_body || !entity) {
         return;
     }

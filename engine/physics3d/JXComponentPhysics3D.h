@@ -223,9 +223,12 @@ private:
     bool recordContact(const JXPhysicsUserData* other, const btPersistentManifold& manifold);
     // Empties the contact record and takes this component's removal callbacks off its entities.
     void forgetContacts();
-    // The entity that the bodies this one touches record: the owner while the component belongs
-    // to it, null before and after. Kept as a pointer: it is read for every manifold.
-    JXEntityCc* touchingEntity() const { return getCompound() ? m_ownerEntity : nullptr; }
+    // The entity that the bodies this one touches record, read for every manifold: the owner kept
+    // from attachToCompound. The component leaves its owner only inside the owner's destructor,
+    // where no collision phase runs.
+    JXEntityCc* touchingEntity() const { return m_ownerEntity; }
+    // The owner while the component belongs to it (getEntity without asking the compound's model).
+    JXEntityCc* attachedOwner() const { return getCompound() ? m_ownerEntity : nullptr; }
     // Takes the contacts no manifold met since the last update out of the record; true when there
     // was one.
     bool endContactsNotMet();
@@ -245,7 +248,20 @@ private:
 
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<JXCollisionShape> m_shape;
+    // What a manifold reads of this component, together: the record, the owner, the contacts.
     JXPhysicsUserData m_userData;
+    // Kept from attachToCompound: the destructor runs when the entity can no longer be asked.
+    JXEntityCc* m_ownerEntity = nullptr;
+    // Model attributes read for every contact manifold or contact change: looked up once.
+    const JXAttributeBool* m_frictionCutoff = nullptr;
+    const JXAttributeFloat* m_frictionAttribute = nullptr;
+    JXBaseAttribute* m_collidePort = nullptr;
+    std::unordered_map<JXEntityCc*, Contact> m_contacts;
+    // The entities met since the last update are the contacts whose metInStep is contactStep;
+    // metThisStep counts them, so an update in which every contact was met again walks nothing.
+    unsigned m_contactStep = 0;
+    std::size_t m_metThisStep = 0;
+
     bool m_initialised = false;
     bool m_bodyEnabled = false;
     std::string m_bodyType = "kUnknown";
@@ -261,18 +277,6 @@ private:
     float m_linearDamping = 0.0f;
     float m_angularDamping = 0.0f;
     JXDiscreteDynamicsWorld* m_world = nullptr;
-    // Kept from attachToCompound: the destructor runs when the entity can no longer be asked.
-    JXEntityCc* m_ownerEntity = nullptr;
-    // Model attributes read for every contact manifold or contact change: looked up once.
-    const JXAttributeBool* m_frictionCutoff = nullptr;
-    const JXAttributeFloat* m_frictionAttribute = nullptr;
-    JXBaseAttribute* m_collidePort = nullptr;
-
-    std::unordered_map<JXEntityCc*, Contact> m_contacts;
-    // The entities met since the last update are the contacts whose metInStep is contactStep;
-    // metThisStep counts them, so an update in which every contact was met again walks nothing.
-    unsigned m_contactStep = 0;
-    std::size_t m_metThisStep = 0;
 
     std::shared_ptr<JXModelComponentBrainEvent> m_currentEvent;
     bool m_dispatching = false;
