@@ -16,6 +16,7 @@
 #include "JXPBodyWrites.h"
 #include "JXFieldObject.h"
 #include "JXSound.h"
+#include "JXTruncate.h"
 
 #include <box2d/box2d.h>
 
@@ -238,7 +239,7 @@ void JXComponentIsoJump::synchroniseFrame(const JXFieldObject&)
     if (!std::isfinite(position)) {
         return;
     }
-    jumpNode->setFrame(static_cast<int>(position));
+    jumpNode->setFrame(truncateTo<int>(position));
 }
 
 void JXComponentIsoJump::removeJumpEntries(JXFieldObject& owner)

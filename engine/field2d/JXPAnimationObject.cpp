@@ -22,6 +22,7 @@
 #include "JXPScreenScene.h"
 #include "JXScreenNavigatorAccess.h"
 #include "JXScriptAnimation.h"
+#include "JXTruncate.h"
 
 #include <box2d/box2d.h>
 
@@ -292,8 +293,8 @@ void JXPAnimationObject::setOpacity(float value)
 void JXPAnimationObject::setColor4F(const fw::Color4F& color)
 {
     setOpacity(color.a);
-    const fw::Color3B rgb(static_cast<std::uint8_t>(color.r * 255.0f), static_cast<std::uint8_t>(color.g * 255.0f),
-                          static_cast<std::uint8_t>(color.b * 255.0f));
+    const fw::Color3B rgb(truncateTo<std::uint8_t>(color.r * 255.0f), truncateTo<std::uint8_t>(color.g * 255.0f),
+                          truncateTo<std::uint8_t>(color.b * 255.0f));
     for (const auto& [child, node] : objectNodes) {
         if (isExactImageOrLabel(child)) {
             node->setColor(rgb);
@@ -349,7 +350,7 @@ int JXPAnimationObject::getFrameCount() const { return model ? static_cast<int>(
 
 int JXPAnimationObject::getDurationFrames() const
 {
-    return model ? static_cast<int>(model->getDuration() * kDurationFramesPerSecond) : 0;
+    return model ? truncateTo<int>(model->getDuration() * kDurationFramesPerSecond) : 0;
 }
 
 fw::Node* JXPAnimationObject::getObjectNode(int index) const

@@ -38,6 +38,33 @@ constexpr float kTrackerFadeStep = 0.015f;
 constexpr float kInputControllerMetresPerPoint = 0.05f;
 constexpr float kPointsPerMetre = 20.0f;
 constexpr int kBackspaceKey = 7;
+// The back key of a game controller (Android's Back, 4) is the framework's KEY_BACK, which the
+// desktop reports for Escape.
+constexpr int kBackKey = static_cast<int>(fw::EventKeyboard::KeyCode::KEY_BACK);
+
+// The directional pad and its centre of a game controller, in the framework's key codes of the
+// same keys (Android's 19 to 23), and the key action each stands for: 12 to 15 move the running
+// screen's highlight up, down, left and right, 11 presses the highlighted button. The gamepad's
+// buttons A, B, X and Y (Android's 96, 97, 99 and 100) have no framework key code: no key of a
+// desktop keyboard reports them, so none stands in for them. 0 for every other key.
+int padKeyAction(int keyCode)
+{
+    using Key = fw::EventKeyboard::KeyCode;
+    switch (static_cast<Key>(keyCode)) {
+    case Key::KEY_DPAD_UP:
+        return 12;
+    case Key::KEY_DPAD_DOWN:
+        return 13;
+    case Key::KEY_DPAD_LEFT:
+        return 14;
+    case Key::KEY_DPAD_RIGHT:
+        return 15;
+    case Key::KEY_DPAD_CENTER:
+        return 11;
+    default:
+        return 0;
+    }
+}
 
 JXPInputController* g_controller = nullptr;            // holds one reference of the controller
 fw::EventListenerKeyboard* g_keyboardListener = nullptr;  // registered once, kept for the process
@@ -199,7 +226,6 @@ void JXPInputController::keyDown(int keyCode)
     }
 }
 
-// The codes are Android key-event numbers compared with the framework code as it stands.
 void JXPInputController::keyUp(int keyCode)
 {
     debugLog("[JXPInputController] key UP");
@@ -210,31 +236,12 @@ void JXPInputController::keyUp(int keyCode)
         button->unselected();
         button->activate();
     }
-    switch (keyCode) {
-    case 4:
-    case 97:
+    if (keyCode == kBackKey) {
         keyBack();
-        break;
-    case 19:
-        keyPressed(12);
-        break;
-    case 20:
-        keyPressed(13);
-        break;
-    case 21:
-        keyPressed(14);
-        break;
-    case 22:
-        keyPressed(15);
-        break;
-    case 23:
-    case 96:
-    case 99:
-    case 100:
-        keyPressed(11);
-        break;
-    default:
-        break;
+        return;
+    }
+    if (const int action = padKeyAction(keyCode); action != 0) {
+        keyPressed(action);
     }
 }
 

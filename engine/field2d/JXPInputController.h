@@ -12,9 +12,13 @@
 //
 // Key codes: the keyboard listener delivers framework key codes (fw::EventKeyboard::KeyCode as
 // int); a button model's "Keyboard Key" holds the Qt toolkit's code of the key, so the registry is
-// keyed by Qt codes and a fixed table translates. keyUp also compares the framework code with the
-// game-pad numbers of the Android key events (19 to 23, 96, 99, 100) and the back keys (4, 97) as
-// they stand, without translation.
+// keyed by Qt codes and a fixed table translates. keyUp also answers a game controller's keys,
+// known in the game's terms by their Android key-event numbers, through the framework codes of the
+// same keys: the directional pad (KEY_DPAD_UP, DOWN, LEFT, RIGHT) moves the running screen's
+// highlight, its centre (KEY_DPAD_CENTER) presses the highlighted button, and the back key
+// (KEY_BACK) calls keyBack. No other key does: the codes those Android numbers have in the
+// framework's own numbering (Insert, Home, Page Up, Delete, capital letters...) are other keys.
+// The gamepad's A, B, X and Y buttons have no framework code (platform/README.md).
 //
 // There is one current controller (getInstance). A 2D game field constructs its own, which becomes
 // current while the field lives. The current-controller slot holds one reference of its own; the

@@ -6,6 +6,7 @@
 #include "JXModelObjectMirror.h"
 #include "JXPScreenScene.h"
 #include "JXScreenNavigatorAccess.h"
+#include "JXTruncate.h"
 #include "app/Director.h"
 #include "fs/FileUtils.h"
 #include "gl/GLProgram.h"
@@ -85,10 +86,10 @@ void JXPObjectAssetMirror::prepare()
                  height);
         return;
     }
-    renderTexture = fw::RenderTexture::create(static_cast<int>(width), static_cast<int>(height));
+    renderTexture = fw::RenderTexture::create(truncateTo<int>(width), truncateTo<int>(height));
     if (!renderTexture) {
         debugLog("JXPObjectAssetMirror - unable to make the render texture of %d x %d: the mirror reflects nothing",
-                 static_cast<int>(width), static_cast<int>(height));
+                 truncateTo<int>(width), truncateTo<int>(height));
         return;
     }
     renderTexture->retain();

@@ -474,11 +474,8 @@ void JXPObjectAssetPowerup::addRewardToScores(const JXModelObjectAssetPowerup& m
 {
     const int coins = model.getRewardCoins();
     const int points = model.getRewardPoints();
-    JXPScoreTable::getRecord("").addReward(coins, points);
-    if (onField) {
-        // On a 2D field the current record is the global one: the reward counts there twice.
-        JXPScoreTable::getCurrentRecord().addReward(coins, points);
-    }
+    JXPScoreRecord& world = onField ? JXPScoreTable::getCurrentRecord() : JXPScoreTable::getRecord("");
+    JXPScoreTable::changeWorldAndGlobal(world, [coins, points](JXPScoreRecord& record) { record.addReward(coins, points); });
 }
 
 void JXPObjectAssetPowerup::applyKind(const JXModelObjectAssetPowerup& model)

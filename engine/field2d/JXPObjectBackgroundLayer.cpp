@@ -5,6 +5,7 @@
 #include "JXModelGeneralSettings.h"
 #include "JXModelObjectBackground.h"
 #include "JXModelSpriteContainer.h"
+#include "JXTruncate.h"
 #include "base/__Array.h"
 #include "scene/Sprite.h"
 
@@ -28,7 +29,7 @@ fw::__Array* makeTiles(const JXModelObjectBackground& model, const JXModelSprite
         return tiles;
     }
     const float tilingOffset = model.getTilingOffset();
-    const auto opacity = static_cast<std::uint8_t>(static_cast<int>(model.getOpacity(0.0f, 0) * 255.0f) & 0xFF);
+    const std::uint8_t opacity = truncateToLowByte(model.getOpacity(0.0f, 0) * 255.0f);
     float acc = 0.0f;
     for (;;) {
         fw::Sprite* sprite = image.getSprite(1.0f, true);

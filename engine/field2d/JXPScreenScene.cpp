@@ -20,6 +20,7 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
+#include "JXTruncate.h"
 #include "app/Director.h"
 #include "base/__Array.h"
 #include "particles/ParticleSystemQuad.h"
@@ -573,11 +574,11 @@ void JXPScreenScene::scoreDistance()
     if (delta < 0.0f) {
         return;
     }
-    for (JXPScoreRecord* record : {&JXPScoreTable::getCurrentRecord(), &JXPScoreTable::getRecord("")}) {
-        record->distance.value += delta;
-        record->distance.total += delta;
-        record->distance.best = std::max(record->distance.best, record->distance.value);
-    }
+    JXPScoreTable::changeWorldAndGlobal(JXPScoreTable::getCurrentRecord(), [delta](JXPScoreRecord& record) {
+        record.distance.value += delta;
+        record.distance.total += delta;
+        record.distance.best = std::max(record.distance.best, record.distance.value);
+    });
     lastDistanceMark = d;
 }
 
@@ -736,8 +737,7 @@ void JXPScreenScene::updateFlash(float dt)
         return;
     }
     if (flashTime > 0.0f && flashDuration > 0.0f) {
-        const auto whole = static_cast<std::int64_t>(flashTime / flashDuration * 255.0f);
-        setFlashOpacity(static_cast<std::uint8_t>(whole & 0xFF));
+        setFlashOpacity(truncateToLowByte(flashTime / flashDuration * 255.0f));
         flashTime -= dt;
     } else {
         setFlashOpacity(0);

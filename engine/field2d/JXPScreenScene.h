@@ -227,7 +227,7 @@ public:
     fw::Sprite* getFlashSprite() const { return flashSprite; }
     JXPInputController* getInputController() const { return inputController; }
     bool isPaused() const { return paused; }
-    bool isGameOver() const { return gameEnded; }
+    bool isGameOver() const override { return gameEnded; }
     float getQueuedDistance() const { return queuedDistance; }
     float getSpawnHorizon() const { return spawnHorizon; }
     float getGameOverCountdown() const { return gameOverCountdown; }

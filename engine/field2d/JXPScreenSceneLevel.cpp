@@ -33,6 +33,7 @@
 #include "JXPScreenNavigator.h"
 #include "JXPSettingsController.h"
 #include "JXSound.h"
+#include "JXTruncate.h"
 #include "base/AffineTransform.h"
 #include "base/Crt.h"
 #include "base/__Array.h"
@@ -42,7 +43,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
@@ -93,12 +93,6 @@ bool isAncestorOf(const fw::Node* ancestor, const fw::Node* node)
         }
     }
     return false;
-}
-
-// "Max Refill" as a stored count; counts beyond int keep the largest int.
-int refillCount(float maxRefill)
-{
-    return maxRefill >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(maxRefill);
 }
 
 }  // namespace
@@ -668,7 +662,7 @@ void JXPScreenScene::refillPowerupButtons()
         }
         const auto powerup = models->getModel<JXModelAssetPowerup>(button->getPowerupSelection());
         if (powerup && static_cast<float>(settings->getInventoryCount(powerup)) < button->getMaxRefill()) {
-            settings->setInventoryCount(powerup, refillCount(button->getMaxRefill()));
+            settings->setInventoryCount(powerup, truncateTo<int>(button->getMaxRefill()));
         }
     }
 }

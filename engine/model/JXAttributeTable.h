@@ -30,6 +30,7 @@
 #include "JXBaseAttribute.h"
 #include "JXBaseAttributeFundamental.h"
 #include "JXAttributeValue.h"
+#include "JXTruncate.h"
 
 #include "base/Color.h"
 #include "base/Size.h"
@@ -251,19 +252,7 @@ auto attributeValue(const Attribute* attribute) -> std::decay_t<decltype(attribu
 
 // The value truncated toward zero; beyond the int range it saturates and NaN reads as 0 (a float
 // from the data can hold anything, and converting it unchecked is undefined).
-inline int truncateTowardZero(float value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value <= static_cast<float>(std::numeric_limits<int>::min())) {
-        return std::numeric_limits<int>::min();
-    }
-    if (value >= static_cast<float>(std::numeric_limits<int>::max())) {
-        return std::numeric_limits<int>::max();
-    }
-    return static_cast<int>(value);
-}
+inline int truncateTowardZero(float value) { return truncateTo<int>(value); }
 
 // The decimal number a text begins with (leading blanks and a sign accepted), read the way a
 // standard input stream reads an int: 0 when the text does not begin with a number, the int's

@@ -43,10 +43,9 @@ struct JXEmptyAxes {
 // else (fractions, NaN, infinities, huge values) as a floating value.
 JS::Value numberToScript(double value);
 
-// Natives use truncateTo (JXMath.h) wherever the engine truncates a script number to an integer.
+// Natives use truncateTo (JXTruncate.h) wherever the engine truncates a script number to an
+// integer; truncateToLowByte gives the byte of an opacity or a colour channel.
 inline int truncateToInt(double value) { return truncateTo<int>(value); }
-// The low 8 bits of the truncated int (opacities, colour channels): 300 gives 44.
-inline std::uint8_t truncateToLowByte(double value) { return static_cast<std::uint8_t>(truncateToInt(value) & 0xFF); }
 
 // A script number as a double; any other kind of value reads as 0.
 double numberOrZero(const JS::Value& value);

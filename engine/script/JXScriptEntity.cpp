@@ -32,6 +32,7 @@
 #include "JXScriptModel3D.h"
 #include "JXScriptModelWrapper.h"
 #include "JXScriptSharedNatives.h"
+#include "JXTruncate.h"
 
 #include <js/Conversions.h>
 #include <js/Object.h>
@@ -533,11 +534,7 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A colour channel (0..255 as floats) truncated to a byte; values outside the byte range, which
 // scripts may have set, are held at its ends and NaN reads 0.
-std::uint8_t channelByte(float channel)
-{
-    if (std::isnan(channel)) return 0;
-    return static_cast<std::uint8_t>(std::clamp(std::trunc(channel), 0.0f, 255.0f));
-}
+std::uint8_t channelByte(float channel) { return truncateTo<std::uint8_t>(channel); }
 
 // The first 3D model's colour; white without one.
 bool entityColor(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -433,8 +433,8 @@ bool changeScore(const char* countText, JSContext* cx, unsigned argc, JS::Value*
     if (MustBePositive && amount <= 0) {
         return call.fail("amount must be greater than 0");
     }
-    Change(sceneRecord(*screen).*Group, amount);
-    Change(globalRecord().*Group, amount);
+    JXPScoreTable::changeWorldAndGlobal(sceneRecord(*screen),
+                                        [amount](JXPScoreRecord& record) { Change(record.*Group, amount); });
     return true;
 }
 

@@ -61,7 +61,8 @@ bool uiFind(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnList(found.size(), [&found](std::size_t i) { return JS::ObjectValue(*found[i]); });
 }
 
-// An entity of the named unit-actor or actor asset, under the parent entity when one is given.
+// An entity of the named unit-actor asset (a plain one before one made for user interfaces), under
+// the parent entity when one is given.
 // The screen is looked for after the name's kind and before the parent: undefined once it is gone.
 bool create(JSContext* cx, unsigned argc, JS::Value* vp)
 {
@@ -83,7 +84,7 @@ bool create(JSContext* cx, unsigned argc, JS::Value* vp)
         }
         parent = dynamic_cast<fw::Node*>(JS::GetMaybePtrFromReservedSlot<JXJsObject>(object, 0));
     }
-    JXEntityAssetCc* entity = screen->createEntity(call.text(0), parent);
+    JXEntityAssetCc* entity = screen->createAssetEntity(call.text(0), parent);
     if (!entity) {
         return call.fail("Asset not found");
     }

@@ -1,32 +1,16 @@
 #pragma once
 // Rotation and transform helpers shared by the scene runtime, the components and the scripts:
 // Euler angles <-> quaternions, look-at rotations, the split of a transform into translation,
-// rotation and scale, the blended up axis of two transforms, the quadratic ease curve, and the
-// saturating truncation of a number to an integer.
+// rotation and scale, the blended up axis of two transforms and the quadratic ease curve; the
+// saturating truncation of a number to an integer comes with it (JXTruncate.h).
 // Euler angles are degrees; angles returned in radians say so.
+#include "JXTruncate.h"
 #include "base/Mat4.h"
 #include "base/Quaternion.h"
 #include "base/Vec3.h"
 
 #include <cmath>
 #include <limits>
-
-// (Int)value as scripts or data may give it: toward zero, NaN gives 0, values beyond Int's range
-// saturate (the plain conversion is undefined for them).
-template <typename Int>
-Int truncateTo(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(std::numeric_limits<Int>::max())) {
-        return std::numeric_limits<Int>::max();
-    }
-    if (value <= static_cast<double>(std::numeric_limits<Int>::min())) {
-        return std::numeric_limits<Int>::min();
-    }
-    return static_cast<Int>(value);
-}
 
 // Degrees to radians and back, in single precision.
 constexpr float kDegreesToRadians = 0.017453292f;

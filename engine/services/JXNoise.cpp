@@ -1,5 +1,7 @@
 #include "JXNoise.h"
 
+#include "JXTruncate.h"
+
 #include <cmath>
 
 #include "base/Crt.h"
@@ -85,7 +87,7 @@ struct Axis {
 
 Axis setup(double coordinate) {
     const double t = coordinate + kN;
-    const int k = static_cast<int>(t);
+    const int k = truncateTo<int>(t);
     Axis a;
     a.b0 = k & kBM;
     a.b1 = (a.b0 + 1) & kBM;

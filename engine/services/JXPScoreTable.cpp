@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "JXPSaveText.h"
+#include "JXTruncate.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ bool JXPScoreTable::payCoins(float price) {
     JXPScoreValue<int>& coins = getRecord("").coins;
     if (!(static_cast<float>(coins.total) >= price)) return false;
     // A price from damaged data may lie outside the int range (or be negative): it saturates.
-    const auto whole = static_cast<std::int64_t>(std::clamp(price, static_cast<float>(INT_MIN), static_cast<float>(INT_MAX)));
+    const std::int64_t whole = truncateTo<int>(price);
     coins.total = saturateToInt(std::max<std::int64_t>(0, static_cast<std::int64_t>(coins.total) - whole));
     coins.value = std::min(coins.value, coins.total);
     coins.checkpointCopy().value = coins.value;

@@ -17,6 +17,17 @@ public:
     static JXPScoreRecord& getRecord(const std::string& worldName);
     // The record of the running 3D game screen's world; the global record when none runs.
     static JXPScoreRecord& getCurrentRecord();
+    // One score event of a world: the change made to the world's record and then to the global
+    // record, but once when the world's record is the global one (the current record on a 2D
+    // field, or the record of a 3D scene without a "Name").
+    template <typename Change>
+    static void changeWorldAndGlobal(JXPScoreRecord& world, Change&& change)
+    {
+        change(world);
+        if (JXPScoreRecord& global = getRecord(""); &global != &world) {
+            change(global);
+        }
+    }
 
     // Sums of the current values over every named world; the global entry is not counted.
     static float sumDistance();

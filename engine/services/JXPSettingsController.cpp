@@ -21,6 +21,7 @@
 #include "JXPSaveText.h"
 #include "JXPScoreTable.h"
 #include "JXPSettingsScriptHooks.h"
+#include "JXTruncate.h"
 #include "app/Director.h"
 #include "base/Clock.h"
 #include "store/UserDefault.h"
@@ -56,11 +57,6 @@ std::string purchaseMethodOf(const JXModel& character) {
 
 std::uint32_t modelIdOf(const JXModel& model) { return static_cast<std::uint32_t>(model.getId()); }
 
-// Toward zero; values beyond the int range (only a damaged data file holds them) saturate.
-int truncateToInt(float value) {
-    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-}
 
 void logSkippedEntry(const std::string& key, const std::string& value) {
     debugLog("[JXPSettingsController] - skipped %s = %s: too few fields", key.c_str(), value.c_str());
@@ -233,7 +229,7 @@ void JXPSettingsController::loadInventoryMap() {
         const std::shared_ptr<JXModelAssetPowerup> powerup =
             models->getModel<JXModelAssetPowerup>(button->getPowerupSelection());
         if (!powerup) continue;
-        const int count = truncateToInt(button->getMaxRefill());
+        const int count = truncateTo<int>(button->getMaxRefill());
         inventory_[modelIdOf(*powerup)] = count;
         debugLog("[JXPSettingsController] - refill - %d", count);
     }
@@ -344,7 +340,8 @@ void JXPSettingsController::startRefill(std::uint32_t powerupId, int minutes, in
     if (inventory_[powerupId] >= maximum) return;
     JXPPowerupRefill refill;
     refill.startTime = fw::time64();
-    refill.interval = minutes * 60;
+    // Minutes from the data may be as many as an int holds: the seconds saturate.
+    refill.interval = truncateTo<int>(static_cast<double>(minutes) * 60.0);
     refill.modelId = powerupId;
     refill.maximum = maximum;
     refills_[powerupId] = refill;

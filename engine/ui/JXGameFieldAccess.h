@@ -1,7 +1,7 @@
 #pragma once
 // What the screens, the purchase button and the screen navigator need of a 2D game field: making
-// one (in a scene of its own), its UI layer, resuming, restarting and ending its game, showing a
-// UI screen over it and clearing its session scores. The field (JXPScreenScene) derives from it,
+// one (in a scene of its own), its UI layer, whether its game is over, resuming, restarting and
+// ending its game, showing a UI screen over it and clearing its session scores. The field (JXPScreenScene) derives from it,
 // its screen side (rewards, banner, objects) is its JXPScreen; the 2D field installs the scene
 // maker at start-up. Main thread only.
 #include <functional>
@@ -35,6 +35,8 @@ public:
     JXPScreenScene* asScreenScene() const { return m_self; }
 
     virtual JXPScreenUi* getUiLayer() const = 0;
+    // The last life is gone: the field is frozen until a restart.
+    virtual bool isGameOver() const = 0;
     virtual void resumeGame() = 0;
     virtual void gameOver(bool over) = 0;
     virtual void restart(int options) = 0;

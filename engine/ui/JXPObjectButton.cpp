@@ -24,6 +24,7 @@
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXObjectModelHolder.h"
+#include "JXTruncate.h"
 #include "actions/FadeTo.h"
 
 #include <algorithm>
@@ -239,7 +240,7 @@ void JXPObjectButton::applyModelOpacity()
         return;
     }
     const float opacity = std::clamp(m_model->getOpacity(m_elapsedTime, m_animationState), 0.0f, 1.0f);
-    const auto byte = static_cast<uint8_t>(opacity * 255.0f);
+    const auto byte = truncateTo<std::uint8_t>(opacity * 255.0f);
     for (fw::Node* child : getChildren()) {
         if (auto* sprite = dynamic_cast<fw::Sprite*>(child)) {
             sprite->setOpacity(byte);

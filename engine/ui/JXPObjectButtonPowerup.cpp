@@ -8,6 +8,7 @@
 #include "JXPScreenUi.h"
 #include "JXPSettingsController.h"
 #include "JXScreenNavigatorAccess.h"
+#include "JXTruncate.h"
 #include "label/LabelBMFont.h"
 
 #include <cstdint>
@@ -86,8 +87,8 @@ void JXPObjectButtonPowerup::setModel(const std::shared_ptr<JXModelObjectButton>
     if (powerupButton->getRefillTimeout() > 0.0f) {
         m_timerLabel = addLabel(*powerupButton, kTimerLabelRise);
         if (m_powerup && static_cast<float>(settings->getInventoryCount(m_powerup)) < powerupButton->getMaxRefill()) {
-            settings->startRefill(idOf(*m_powerup), static_cast<int>(powerupButton->getRefillTimeout()),
-                                  static_cast<int>(powerupButton->getMaxRefill()));
+            settings->startRefill(idOf(*m_powerup), truncateTo<int>(powerupButton->getRefillTimeout()),
+                                  truncateTo<int>(powerupButton->getMaxRefill()));
         }
     }
     update(0.0f);
@@ -166,6 +167,6 @@ void JXPObjectButtonPowerup::startRefillIfTimed()
     if (!model || !m_powerup || !(model->getRefillTimeout() > 0.0f)) {
         return;
     }
-    JXPSettingsController::getInstance()->startRefill(idOf(*m_powerup), static_cast<int>(model->getRefillTimeout()),
-                                                      static_cast<int>(model->getMaxRefill()));
+    JXPSettingsController::getInstance()->startRefill(idOf(*m_powerup), truncateTo<int>(model->getRefillTimeout()),
+                                                      truncateTo<int>(model->getMaxRefill()));
 }

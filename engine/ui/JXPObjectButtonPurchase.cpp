@@ -17,6 +17,7 @@
 #include "JXScreenNavigatorAccess.h"
 #include "JXScreenStackAccess.h"
 #include "JXSound.h"
+#include "JXTruncate.h"
 
 #include <algorithm>
 
@@ -180,7 +181,7 @@ void JXPObjectButtonPurchase::addToInventory(const JXBaseModelObjectButtonPurcha
     }
     JXPSettingsController* settings = JXPSettingsController::getInstance();
     const float count = static_cast<float>(settings->getInventoryCount(m_powerup)) + model.getQuantity();
-    settings->setInventoryCount(m_powerup, static_cast<int>(count));
+    settings->setInventoryCount(m_powerup, truncateTo<int>(count));
 }
 
 void JXPObjectButtonPurchase::onPurchaseCompleted(const std::string& productId)

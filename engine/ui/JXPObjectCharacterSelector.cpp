@@ -21,6 +21,7 @@
 #include "JXServices.h"
 #include "JXSound.h"
 #include "JXTouchArea.h"
+#include "JXTruncate.h"
 #include "input/Touch.h"
 #include "label/LabelBMFont.h"
 #include "menu/Menu.h"
@@ -61,14 +62,6 @@ std::string characterSelectorPurchaseMethodOf(const JXModelAssetCharacter& chara
 bool showsPrice(const JXModelAssetCharacter& character)
 {
     return character.getPrice() != 0.0f && characterSelectorPurchaseMethodOf(character) == "kInGameCurrency";
-}
-
-// Toward zero; a value beyond the int range (only damaged data holds one) saturates.
-int truncated(float value)
-{
-    if (!(value > static_cast<float>(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
-    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
 }
 
 fw::Sprite* characterSelectorTinted(fw::Sprite* sprite, const fw::Color3B& tint)
@@ -468,7 +461,7 @@ void JXPObjectCharacterSelector::showCharacterInfo(int index)
     if (m_priceLabel) {
         m_priceLabel->setVisible(showsPrice(*character));
         char text[32];
-        std::snprintf(text, sizeof(text), "%d", truncated(character->getPrice()));
+        std::snprintf(text, sizeof(text), "%d", truncateTo<int>(character->getPrice()));
         m_priceLabel->setString(text);
     }
     if (m_nameLabel) {

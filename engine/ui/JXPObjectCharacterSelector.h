@@ -57,7 +57,12 @@ public:
     // Builds the labels, the entries, the suggestion and unlock buttons and the sounds, and
     // registers the touch listener (priority 1).
     void setModel(const std::shared_ptr<JXModelObjectCharacterSelector>& model);
-    void setAnimationState(int state) { m_animationState = state; }
+    // The screen's animation state; the keyframes start again from time 0 under it.
+    void setAnimationState(int state)
+    {
+        m_animationState = state;
+        m_elapsed = 0.0f;
+    }
 
     // Current index = index, then showCharacterInfo(index).
     void setCurrentIndex(int index) override;

@@ -2,6 +2,7 @@
 
 #include "JXBaseModelScreen.h"
 #include "JXDebugLog.h"
+#include "JXGameFieldAccess.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectEventObserver.h"
@@ -13,6 +14,7 @@
 #include "JXScreenStackAccess.h"
 #include "JXServices.h"
 #include "JXStartSceneSource.h"
+#include "JXTruncate.h"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +59,16 @@ const ScoreKind kScoreKinds[] = {
 std::string screenKey(const JXPScreenUi& ui)
 {
     return ui.getModel() ? ui.getModel()->getKey() : std::string();
+}
+
+// The stack's UI screen; while the stack runs a 2D game field, the field's UI layer.
+JXPScreenUi* observedUiScreen()
+{
+    if (auto* ui = dynamic_cast<JXPScreenUi*>(JXScreenStackAccess::currentUiScreen())) {
+        return ui;
+    }
+    const JXGameFieldAccess* field = JXGameFieldAccess::of(JXScreenStackAccess::currentGameField());
+    return field ? field->getUiLayer() : nullptr;
 }
 
 // True when the level section of that id is the last one of its world (its parent): no section
@@ -107,7 +119,7 @@ void JXPObjectEventObserver::update(float dt)
     if (!target && type != "kRequestReview") {
         return;
     }
-    auto* ui = dynamic_cast<JXPScreenUi*>(JXScreenStackAccess::currentUiScreen());
+    JXPScreenUi* ui = observedUiScreen();
     if (!ui) {
         return;
     }
@@ -130,7 +142,9 @@ void JXPObjectEventObserver::testGameOver(JXPScreenUi& ui, const std::shared_ptr
 {
     JXScreenScene3D* scene = JXScreenStackAccess::currentGameScreen3D();
     JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
-    if (!scene || !scene3d || !scene3d->isGameOver(scene)) {
+    const bool over3d = scene && scene3d && scene3d->isGameOver(scene);
+    const JXGameFieldAccess* field = JXGameFieldAccess::of(JXScreenStackAccess::currentGameField());
+    if (!over3d && !(field && field->isGameOver())) {
         return;
     }
     m_active = false;
@@ -156,7 +170,7 @@ void JXPObjectEventObserver::testRequestReview(JXPScreenUi& ui)
     JXPSettingsController* settings = JXPSettingsController::getInstance();
     const std::string key = screenKey(ui);
     const int plays = settings->getScreenPlayCount(key);
-    const int every = static_cast<int>(m_model->getPlaysBeforeRedirect());
+    const int every = truncateTo<int>(m_model->getPlaysBeforeRedirect());
     // Every `every`-th play asks; with 0 there is no such play, so no review is ever asked for.
     if (every != 0 && plays >= every && plays % every == 0) {
         requestReview();

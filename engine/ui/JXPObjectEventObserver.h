@@ -4,6 +4,8 @@
 // run started in the last level section of its world, the screen has been played often enough)
 // and, once the condition holds, asks the current UI screen to close and then open the model its
 // port links to, pausing the running 3D screen or letting it run as "Pause Current World" says.
+// The current UI screen is the stack's; while the stack runs a 2D game field, which shows its own
+// UI screens, it is the field's UI layer (its heads-up display), and the game over is the field's.
 // "kRequestReview" instead counts the screen's plays and asks the platform for a store review.
 //
 // An observer fires at most once in its life; "kSecondPlay", "kRequestReview" and "kLastScene"

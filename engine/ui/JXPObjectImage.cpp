@@ -2,6 +2,7 @@
 
 #include "JXModelObjectImage.h"
 #include "JXModelSpriteContainer.h"
+#include "JXTruncate.h"
 #include "actions/Action.h"
 #include "actions/ActionManager.h"
 #include "actions/FadeTo.h"
@@ -187,7 +188,7 @@ void JXPObjectImage::update(float dt)
     if (!m_autohidden) {
         const float opacity = std::clamp(m_model->getOpacity(m_elapsed, m_animationState) * m_alpha, 0.0f, 1.0f);
         for (fw::Node* child : getChildren()) {
-            child->setOpacity(static_cast<uint8_t>(opacity * 255.0f));
+            child->setOpacity(truncateTo<std::uint8_t>(opacity * 255.0f));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "JXModelController.h"
 #include "JXModelObjectLoadingBar.h"
+#include "JXTruncate.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/Renderer.h"
 #include "renderer/kmGL.h"
@@ -66,6 +67,6 @@ void JXPObjectLoadingBar::update(float dt)
     setPosition(m_model->getPosition(m_elapsed, m_animationState));
     const float opacity = std::clamp(m_model->getOpacity(m_elapsed, m_animationState), 0.0f, 1.0f);
     for (fw::Node* child : getChildren()) {
-        child->setOpacity(static_cast<uint8_t>(opacity * 255.0f));
+        child->setOpacity(truncateTo<std::uint8_t>(opacity * 255.0f));
     }
 }

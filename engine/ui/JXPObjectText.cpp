@@ -7,6 +7,7 @@
 #include "label/LabelBMFont.h"
 
 #include "JXPObjectImage.h"
+#include "JXTruncate.h"
 
 #include <algorithm>
 #include <iomanip>
@@ -144,7 +145,7 @@ void JXPObjectText::applyModel(fw::LabelBMFont& label)
     if (!m_autohidden) {
         const float opacity =
             std::clamp(m_labelModel->getOpacity(m_elapsed, m_animationState) * getObjectOpacity(), 0.0f, 1.0f);
-        label.setOpacity(static_cast<uint8_t>(opacity * 255.0f));
+        label.setOpacity(truncateTo<std::uint8_t>(opacity * 255.0f));
     }
 }
 

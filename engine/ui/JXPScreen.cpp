@@ -867,14 +867,9 @@ void JXPScreen::addPowerupReward(const std::shared_ptr<JXModelAssetPowerup>& pow
     }
     const int coins = powerup->getRewardCoins();
     const int points = powerup->getRewardPoints();
-    JXPScoreRecord& global = JXPScoreTable::getRecord("");
-    global.addReward(coins, points);
-    if (JXScreenNavigatorAccess::currentGameField()) {
-        // Without a running world the current record is the global one, already rewarded.
-        if (JXPScoreRecord& current = JXPScoreTable::getCurrentRecord(); &current != &global) {
-            current.addReward(coins, points);
-        }
-    }
+    JXPScoreRecord& world = JXScreenNavigatorAccess::currentGameField() ? JXPScoreTable::getCurrentRecord()
+                                                                          : JXPScoreTable::getRecord("");
+    JXPScoreTable::changeWorldAndGlobal(world, [coins, points](JXPScoreRecord& record) { record.addReward(coins, points); });
     JXPSettingsController::getInstance()->save();
 }
 

@@ -8,8 +8,8 @@
 #include "JXLoadingFinisher.h"
 #include "JXMinimalModelClasses.h"
 #include "JXModelAssetCharacter.h"
-#include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
+#include "JXModelAssetUnitActorUi.h"
 #include "JXModelCamera.h"
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
@@ -425,11 +425,11 @@ std::vector<fw::Node*> JXPScreenUi::findObjectsByName(const std::string& name) c
     return found;
 }
 
-JXEntityAssetCc* JXPScreenUi::createEntity(const std::string& assetName, fw::Node* parent)
+JXEntityAssetCc* JXPScreenUi::createAssetEntity(const std::string& assetName, fw::Node* parent)
 {
     std::shared_ptr<JXModelAsset> asset = findAssetByName<JXModelAssetUnitActor>(assetName);
     if (!asset) {
-        asset = findAssetByName<JXModelAssetActor>(assetName);
+        asset = findAssetByName<JXModelAssetUnitActorUi>(assetName);
     }
     JXScene3DAccess* scene3d = asset ? JXScene3DAccess::getMaker() : nullptr;
     if (!scene3d) {

@@ -71,10 +71,11 @@ public:
 
     // The objects whose model's "Name" is the name, in the screen's object order.
     std::vector<fw::Node*> findObjectsByName(const std::string& name) const;
-    // An asset entity of the first unit-actor asset of that name, else of the first actor asset
-    // of that name, on the parent (the object layer when null), updated by the screen from the
-    // next frame; null when no such asset exists.
-    JXEntityAssetCc* createEntity(const std::string& assetName, fw::Node* parent);
+    // An asset entity of the first unit-actor asset (exactly JXModelAssetUnitActor) of that name,
+    // else of the first unit actor made for user interfaces (exactly JXModelAssetUnitActorUi) of
+    // that name, on the parent (the object layer when null), updated by the screen from the next
+    // frame; null when no such asset exists.
+    JXEntityAssetCc* createAssetEntity(const std::string& assetName, fw::Node* parent);
     // The first character selector on the object layer, or null.
     JXCharacterSelectorAccess* findCharacterSelector() const;
     // The unlock-character button shows while a locked character costs no more than the coins.

@@ -142,8 +142,15 @@ fw::Scene* JXPUiScreenStack::makeUiScene(JXPScreenUi* screen)
     return scene;
 }
 
+JXPScreenScene* JXPUiScreenStack::getGameField() const
+{
+    return m_onField ? JXPScreenNavigator::getInstance()->getGameScreenNode() : nullptr;
+}
+
 void JXPUiScreenStack::pushScreen(const std::shared_ptr<JXModel>& model)
 {
+    // Without a 3D screen the new screen replaces the whole scene, a game field too.
+    m_onField = false;
     if (m_uiScreen) {
         queueForRelease(m_uiScreen);
         m_uiScreen = nullptr;
@@ -170,6 +177,7 @@ void JXPUiScreenStack::popScreen()
 
 void JXPUiScreenStack::letGoOfScreens()
 {
+    m_onField = false;
     if (m_uiScreen) {
         queueForRelease(m_uiScreen);
         m_uiScreen = nullptr;
@@ -209,6 +217,7 @@ void JXPUiScreenStack::openField(const std::shared_ptr<JXModelScreenScene>& mode
         debugLog("[JXPUiScreenStack] the game field of \"%s\" could not be made", model->getKey().c_str());
         return;
     }
+    m_onField = true;
     runScene(scene);
 }
 
@@ -225,6 +234,7 @@ void JXPUiScreenStack::showLoadingScreen()
 
 void JXPUiScreenStack::clear()
 {
+    m_onField = false;
     releaseQueued();
     fw::safeRelease(m_uiScreen);
     if (m_gameScreen3D) {

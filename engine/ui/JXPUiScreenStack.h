@@ -58,8 +58,9 @@ public:
     void openScene(const std::shared_ptr<JXModelScene>& model);
     // The way into the 2D road: lets go of both screens and the model stack as openScene does,
     // has the navigator enter the world named by the model's "Key" and replaces the running
-    // scene by the navigator's scene (a new game field). A field that cannot be made is logged
-    // and nothing is shown in its place.
+    // scene by the navigator's scene (a new game field), which is then the stack's game field
+    // until the stack shows another screen. A field that cannot be made is logged and nothing is
+    // shown in its place.
     void openField(const std::shared_ptr<JXModelScreenScene>& model);
     // Only when neither screen exists: the loading screen on the first start-screen model (an empty
     // model without one) in a new root scene, which the Director starts.
@@ -67,6 +68,9 @@ public:
 
     JXPScreenUi* getCurrentUiScreen() const override { return m_uiScreen; }
     JXScreenScene3D* getGameScreen3D() const override { return m_gameScreen3D; }
+    // The navigator's game field while the stack's road is the 2D one (the navigator may move on
+    // to another world's field meanwhile).
+    JXPScreenScene* getGameField() const override;
     const std::vector<std::shared_ptr<JXModel>>& getScreenModels() const { return m_screenModels; }
     const std::vector<fw::Ref*>& getReleaseQueue() const { return m_releaseQueue; }
 
@@ -91,4 +95,6 @@ private:
     JXPScreenUi* m_uiScreen = nullptr;          // retained
     std::vector<std::shared_ptr<JXModel>> m_screenModels;
     std::vector<fw::Ref*> m_releaseQueue;  // one reference each
+    // The running scene is the navigator's game field, entered through openField.
+    bool m_onField = false;
 };

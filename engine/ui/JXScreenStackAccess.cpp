@@ -17,3 +17,8 @@ JXScreenScene3D* JXScreenStackAccess::currentGameScreen3D()
 {
     return g_installedStack ? g_installedStack->getGameScreen3D() : nullptr;
 }
+
+JXPScreenScene* JXScreenStackAccess::currentGameField()
+{
+    return g_installedStack ? g_installedStack->getGameField() : nullptr;
+}

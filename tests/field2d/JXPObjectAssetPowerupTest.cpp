@@ -156,7 +156,9 @@ protected:
 
 // ---- collection and rewards -----------------------------------------------------------------------
 
-TEST_F(Powerups, ACharacterCollectsInTheUpdateAfterTheContactAndTheRewardCountsOnBothRecords)
+// On a 2D field the current record is the global one: a coin, and the same coin given as the
+// field's reward, count there once each (they used to count twice).
+TEST_F(Powerups, ACharacterCollectsInTheUpdateAfterTheContactAndTheRewardCountsOnce)
 {
     ASSERT_NE(start(), nullptr);
     auto coin = asset("kPowerupCoin");
@@ -178,14 +180,19 @@ TEST_F(Powerups, ACharacterCollectsInTheUpdateAfterTheContactAndTheRewardCountsO
 
     powerup->update(kFrame);
     EXPECT_EQ(powerup->getState(), 7) << "a coin of Duration 0 without labels ends and goes in its first frame";
-    // The global record, then the current one, which on a 2D field is the same record.
+    EXPECT_EQ(global.coins.value, 5);
+    EXPECT_EQ(global.coins.total, 5);
+    EXPECT_EQ(global.coins.best, 8);
+    EXPECT_EQ(global.points.value, 7);
+    EXPECT_EQ(global.points.total, 7);
+    EXPECT_EQ(global.points.best, 7);
+    EXPECT_EQ(powerup->getCollector(), nullptr) << "released on removal";
+
+    field->addPowerupReward(coin, true);
     EXPECT_EQ(global.coins.value, 10);
     EXPECT_EQ(global.coins.total, 10);
     EXPECT_EQ(global.coins.best, 10);
     EXPECT_EQ(global.points.value, 14);
-    EXPECT_EQ(global.points.total, 14);
-    EXPECT_EQ(global.points.best, 14);
-    EXPECT_EQ(powerup->getCollector(), nullptr) << "released on removal";
 }
 
 TEST_F(Powerups, WithoutARunningFieldTheRewardCountsOnce)

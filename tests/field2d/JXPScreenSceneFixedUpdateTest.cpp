@@ -173,16 +173,16 @@ TEST_F(FixedUpdate, DistanceCountsOnlyGroundGained)
         float x;
         float value;
     };
-    // Each gain counts twice: once on the current record and once on the global one. The level
-    // start's frame, before any character, set the mark at the focus point (0, 0).
-    const Step steps[] = {{100.0f, 400.0f}, {110.0f, 440.0f}, {105.0f, 440.0f}, {108.0f, 440.0f}, {112.0f, 448.0f}};
+    // Each gain counts once: the current record is the global one (it used to count twice). The
+    // level start's frame, before any character, set the mark at the focus point (0, 0).
+    const Step steps[] = {{100.0f, 200.0f}, {110.0f, 220.0f}, {105.0f, 220.0f}, {108.0f, 220.0f}, {112.0f, 224.0f}};
     for (const Step& step : steps) {
         character->setPosition(fw::Vec2(step.x, 300.0f));
         frames(1);
         EXPECT_FLOAT_EQ(record.distance.value, step.value) << "at x " << step.x;
     }
-    EXPECT_FLOAT_EQ(record.distance.total, 448.0f);
-    EXPECT_FLOAT_EQ(record.distance.best, 448.0f);
+    EXPECT_FLOAT_EQ(record.distance.total, 224.0f);
+    EXPECT_FLOAT_EQ(record.distance.best, 224.0f);
 }
 
 TEST_F(FixedUpdate, OneSectionAtMostPerStepWhenTheHorizonPassesTheQueue)

@@ -19,6 +19,7 @@
 #include "JXModelComponentHealth.h"
 #include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectButton.h"
+#include "JXModelObjectEventObserver.h"
 #include "JXModelObjectButtonPurchase.h"
 #include "JXModelObjectImage.h"
 #include "JXModelSound.h"
@@ -383,6 +384,47 @@ TEST_F(FieldRestart, LivesRestartTheLevelUntilTheLastOneEndsTheGame)
     EXPECT_FALSE(field->isGameOver());
     field->restart(4);
     EXPECT_EQ(health->livesLeft, 3);
+}
+
+// The HUD's "kGameOver" observer sees the field the stack runs (its step needs a UI screen: the
+// field's HUD): a lost life opens nothing, the last one opens the observer's screen in the frame
+// after. Without the stack's field, as before, the game over was a dead end.
+TEST_F(FieldRestart, TheLastLifeOpensTheScreenOfTheHudsGameOverObserver)
+{
+    auto hud = addHud();
+    auto gameOverScreen = JXModelScreen::create();
+    auto observer = JXModelObjectEventObserver::create();
+    observer->getAttribute<JXAttributeStringList>("Event Type")->setValue("kGameOver", true);
+    auto* in = new JXAttributeString("Incoming", gameOverScreen.get());
+    in->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    observer->getEventPort()->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    observer->getEventPort()->connect(in, true);
+    hud->addChild(observer);
+    uitest::RecordingNavigation stack;
+    LivesRun run;
+    ASSERT_NO_FATAL_FAILURE(runWithLives(run));
+    auto& [field, health, marker] = run;
+    marker->release();
+
+    field->gameOver(true);
+    frames(3);
+    EXPECT_EQ(health->livesLeft, 2);
+    EXPECT_FALSE(field->isGameOver());
+    EXPECT_TRUE(stack.opened.empty()) << "a life left restarts the level";
+
+    health->livesLeft = 1;
+    field->gameOver(true);
+    ASSERT_TRUE(field->isGameOver());
+    frames(3);
+    EXPECT_TRUE(stack.opened.empty()) << "the stack runs no field: no UI screen, nothing to see";
+    EXPECT_EQ(logged("Got Game OVER"), 0);
+
+    stack.field = field;
+    frames(1);
+    EXPECT_EQ(stack.opened, std::vector<std::shared_ptr<JXModel>>{gameOverScreen});
+    EXPECT_EQ(logged("[JXPObjectEventObserver] Got Game OVER in observer"), 1);
+    frames(3);
+    EXPECT_EQ(stack.opened.size(), 1u) << "once";
 }
 
 // A character that dies without a defeated animation leaves the controller at once, before the

@@ -146,10 +146,10 @@ std::string group(const JXPScoreValue<int>& g)
 }  // namespace
 
 // Each case starts from the values set, runs its calls, and reads both records: the scene's
-// ("World A") and the global one change alike.
-TEST_F(SceneScriptTest, ScoreFunctionsChangeTheScenesRecordAndTheGlobalOne)
+// ("World A") and the global one change alike. A scene without a "Name" has the global record as
+// its own: each call counts there once (addScorePoint(2.9) used to add 4).
+TEST_F(SceneScriptTest, ScoreFunctionsChangeTheScenesRecordAndTheGlobalOneOnce)
 {
-    open();
     const struct {
         const char* calls;
         JXPScoreValue<int> JXPScoreRecord::*group;
@@ -172,14 +172,20 @@ TEST_F(SceneScriptTest, ScoreFunctionsChangeTheScenesRecordAndTheGlobalOne)
         {"scene.decreaseCurrentPoints(0)", &JXPScoreRecord::points, 5, 9, 9, "5 9 9"},
         {"scene.decreaseCoins(-2)", &JXPScoreRecord::coins, 5, 9, 9, "5 9 9"},
     };
-    for (const auto& c : cases) {
-        JXPScoreTable::clear();
-        for (const char* world : {"World A", ""}) {
-            setGroup(JXPScoreTable::getRecord(world).*c.group, c.value, c.best, c.total);
+    for (const char* name : {"World A", ""}) {
+        SCOPED_TRACE(std::string("scene \"") + name + "\"");
+        sceneModel->setName(name);
+        if (screen) screen->release();
+        open();
+        for (const auto& c : cases) {
+            JXPScoreTable::clear();
+            for (const char* world : {name, ""}) {
+                setGroup(JXPScoreTable::getRecord(world).*c.group, c.value, c.best, c.total);
+            }
+            context().evaluate(c.calls);
+            EXPECT_EQ(group(JXPScoreTable::getRecord(name).*c.group), c.expected) << c.calls;
+            EXPECT_EQ(group(JXPScoreTable::getRecord("").*c.group), c.expected) << c.calls;
         }
-        context().evaluate(c.calls);
-        EXPECT_EQ(group(JXPScoreTable::getRecord("World A").*c.group), c.expected) << c.calls;
-        EXPECT_EQ(group(JXPScoreTable::getRecord("").*c.group), c.expected) << c.calls;
     }
     EXPECT_EQ(outcome("scene.decreaseCurrentPoints(0.5)"), "throws: amount must be greater than 0");
 }

@@ -15,6 +15,7 @@
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
+#include "JXModelAssetUnitActorUi.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelObjectImage.h"
 #include "JXNativeCall.h"
@@ -144,19 +145,25 @@ TEST_F(UiScriptTest, FindGivesTheWidgetsAndEntitiesOfTheName)
     });
 }
 
-TEST_F(UiScriptTest, CreatePlacesUnitActorsBeforeActors)
+// Unit actors first, then the unit actors made for user interfaces; a plain actor asset is none of
+// them ("Ui.create" of one used to be the only way after a unit actor, and a UI unit actor's name
+// answered "Asset not found").
+TEST_F(UiScriptTest, CreatePlacesUnitActorsBeforeUiUnitActors)
 {
     auto unitActor = JXModelAssetUnitActor::create();
     unitActor->setName("Bot");
     unitActor->setId(910);
+    auto uiActor = JXModelAssetUnitActorUi::create();
+    uiActor->setName("Bot");
+    uiActor->setId(911);
+    auto onlyUiActor = JXModelAssetUnitActorUi::create();
+    onlyUiActor->setName("Walker");
+    onlyUiActor->setId(912);
     auto actor = JXModelAssetActor::create();
-    actor->setName("Bot");
-    actor->setId(911);
-    auto onlyActor = JXModelAssetActor::create();
-    onlyActor->setName("Walker");
-    onlyActor->setId(912);
-    for (const auto& asset : {std::static_pointer_cast<JXModel>(actor), std::static_pointer_cast<JXModel>(unitActor),
-                              std::static_pointer_cast<JXModel>(onlyActor)}) {
+    actor->setName("Dancer");
+    actor->setId(913);
+    for (const auto& asset : {std::static_pointer_cast<JXModel>(uiActor), std::static_pointer_cast<JXModel>(unitActor),
+                              std::static_pointer_cast<JXModel>(onlyUiActor), std::static_pointer_cast<JXModel>(actor)}) {
         JXModelController::getInstance()->addModel(asset);
     }
     open({});
@@ -164,6 +171,7 @@ TEST_F(UiScriptTest, CreatePlacesUnitActorsBeforeActors)
     expectOutcomes({
         {"[bot instanceof Entity, walker instanceof Entity, ui.find('Bot')[0] === bot]", "[true,true,true]"},
         {"ui.create('Nobody')", "throws: Asset not found"},
+        {"ui.create('Dancer')", "throws: Asset not found"},
         {"ui.create('Bot', 5)", "throws: expecting Entity parent argument"},
         {"ui.create('Bot', null)", "throws: expecting Entity parent argument"},
         {"ui.create(5)", "throws: expecting string argument"},
@@ -178,6 +186,10 @@ TEST_F(UiScriptTest, CreatePlacesUnitActorsBeforeActors)
     std::vector<fw::Node*> walkers = screen->findObjectsByName("Walker");
     ASSERT_EQ(walkers.size(), 1u);
     EXPECT_EQ(walkers[0]->getParent(), bot);
+    auto* walker = dynamic_cast<JXEntityAssetCc*>(walkers[0]);
+    ASSERT_NE(walker, nullptr);
+    EXPECT_EQ(walker->getProxyModel()->getEntityAsset()->getAsset(), onlyUiActor);
+    EXPECT_TRUE(screen->findObjectsByName("Dancer").empty());
 }
 
 TEST_F(UiScriptTest, MusicAndCamera)

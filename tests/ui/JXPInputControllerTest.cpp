@@ -1,6 +1,6 @@
 // The input controller as the screens use it: keys pressing the buttons registered under them on
-// the current UI screen, the back keys, the game-pad codes navigating the running screen, and
-// action callbacks.
+// the current UI screen, the back keys, a game controller's pad navigating the running screen (and
+// no desktop key doing so), and action callbacks.
 #include <gtest/gtest.h>
 
 #define GLFW_INCLUDE_NONE
@@ -12,6 +12,7 @@
 
 #include "JXComponent.h"
 #include "JXPInputController.h"
+#include "input/EventKeyboard.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -127,37 +128,54 @@ TEST_F(InputControllerTest, AButtonLeavesTheKeyListWithItsLife)
     EXPECT_EQ(JXPInputController::countKeyButtons(kQtKeyA), 0u);
 }
 
-// Home is framework key 21 and Delete 23: released, they move the highlight left and press the
-// highlighted button, as the game-pad codes of the same numbers would.
-TEST_F(InputControllerTest, GamePadCodesOnKeyUpNavigateTheRunningScreen)
+// A game controller's pad and its centre, in the framework's codes of those keys, navigate the
+// running screen on release; the Android numbers of the same keys are other keys here (Home is
+// 21, Delete 23, capital D 96) and do nothing.
+TEST_F(InputControllerTest, PadKeysOnKeyUpNavigateTheRunningScreen)
 {
+    using Key = fw::EventKeyboard::KeyCode;
     HighlightScreen* screen = HighlightScreen::create();
     scene->addChild(screen, 0, 0);
-    view->handleKey(GLFW_KEY_HOME, GLFW_PRESS);
-    EXPECT_TRUE(screen->moves.empty()) << "only a release navigates";
-    view->handleKey(GLFW_KEY_HOME, GLFW_RELEASE);
-    view->handleKey(GLFW_KEY_DELETE, GLFW_PRESS);
-    view->handleKey(GLFW_KEY_DELETE, GLFW_RELEASE);
-    EXPECT_EQ(screen->moves, (std::vector<int>{14, kPressHighlighted}));
-
     struct Case {
         int code;
         int move;  // -1: nothing
     };
-    const Case cases[] = {{19, 12}, {20, 13}, {22, 15}, {96, kPressHighlighted}, {99, kPressHighlighted},
-                          {100, kPressHighlighted}, {24, -1}, {98, -1}};
+    const Case cases[] = {
+        {static_cast<int>(Key::KEY_DPAD_UP), 12},    {static_cast<int>(Key::KEY_DPAD_DOWN), 13},
+        {static_cast<int>(Key::KEY_DPAD_LEFT), 14},  {static_cast<int>(Key::KEY_DPAD_RIGHT), 15},
+        {static_cast<int>(Key::KEY_DPAD_CENTER), kPressHighlighted},
+        {19, -1}, {20, -1}, {21, -1}, {22, -1}, {23, -1}, {96, -1}, {99, -1}, {100, -1}, {24, -1}, {98, -1},
+    };
     for (const Case& c : cases) {
         screen->moves.clear();
+        controller->keyDown(c.code);
+        EXPECT_TRUE(screen->moves.empty()) << "only a release navigates: " << c.code;
         controller->keyUp(c.code);
         EXPECT_EQ(screen->moves, c.move == -1 ? std::vector<int>{} : std::vector<int>{c.move}) << c.code;
     }
     screen->moves.clear();
     controller->setEnabled(false);
-    controller->keyUp(21);
+    controller->keyUp(static_cast<int>(Key::KEY_DPAD_LEFT));
     controller->keyPressed(11);
     EXPECT_TRUE(screen->moves.empty());
 }
 
+// Home then Delete used to move the highlight and press the highlighted button: no key of a
+// desktop keyboard moves the highlight or presses the highlighted button.
+TEST_F(InputControllerTest, NoDesktopKeyNavigatesTheRunningScreen)
+{
+    HighlightScreen* screen = HighlightScreen::create();
+    scene->addChild(screen, 0, 0);
+    for (int glfwKey = GLFW_KEY_SPACE; glfwKey <= GLFW_KEY_LAST; ++glfwKey) {
+        view->handleKey(glfwKey, GLFW_PRESS);
+        view->handleKey(glfwKey, GLFW_RELEASE);
+        ASSERT_TRUE(screen->moves.empty()) << "GLFW key " << glfwKey;
+    }
+    EXPECT_TRUE(screen->actions.empty());
+}
+
+// Backspace pressed and the back key (Escape on the desktop) released only log; the Android
+// numbers of the back keys (4 and 97, SysReq and capital E here) are other keys.
 TEST_F(InputControllerTest, TheBackKeysOnlyLog)
 {
     HighlightScreen* screen = HighlightScreen::create();
@@ -165,10 +183,12 @@ TEST_F(InputControllerTest, TheBackKeysOnlyLog)
     testing::internal::CaptureStderr();
     view->handleKey(GLFW_KEY_BACKSPACE, GLFW_PRESS);
     view->handleKey(GLFW_KEY_BACKSPACE, GLFW_RELEASE);
+    view->handleKey(GLFW_KEY_ESCAPE, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_ESCAPE, GLFW_RELEASE);
     controller->keyUp(4);
     controller->keyUp(97);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(countOf(log, "key Back CLICKED"), 3u) << log;
+    EXPECT_EQ(countOf(log, "key Back CLICKED"), 2u) << log;
     EXPECT_TRUE(screen->moves.empty());
     EXPECT_TRUE(screen->actions.empty());
 }

@@ -5,6 +5,7 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,25 @@ TEST_F(PowerupButtonTest, TheTimerCountsDownToTheRefillAndHidesOnceTheInventoryI
     settings().setInventoryCount(powerup, 2);
     frames(1);
     EXPECT_FALSE(button->getTimerLabel()->isVisible());
+}
+
+// "Refill Timeout" and "Max Refill" take any float up to FLT_MAX: beyond the int range they
+// saturate (the plain conversion was undefined, and gave INT_MIN here), so the refill waits
+// as long as an int of seconds holds and has the largest maximum.
+TEST_F(PowerupButtonTest, RefillValuesBeyondTheIntRangeSaturate)
+{
+    settings().setInventoryCount(powerup, 0);
+    JXPObjectButtonPowerup* button =
+        open(model({.maxRefill = std::numeric_limits<float>::max(), .refillTimeout = 1e12f}));
+    ASSERT_NE(button, nullptr);
+    const auto refill = settings().getRefills().find(static_cast<std::uint32_t>(kPowerupId));
+    ASSERT_NE(refill, settings().getRefills().end());
+    EXPECT_EQ(refill->second.interval, std::numeric_limits<int>::max());
+    EXPECT_EQ(refill->second.maximum, std::numeric_limits<int>::max());
+    fw::Clock::advance(3600 * kSecond);
+    frames(1);
+    EXPECT_EQ(settings().getInventoryCount(powerup), 0) << "the refill is far away";
+    EXPECT_TRUE(button->getTimerLabel()->isVisible());
 }
 
 TEST_F(PowerupButtonTest, ForceActionOnPressActsAtTouchDownAndNotAgainAtTouchUp)

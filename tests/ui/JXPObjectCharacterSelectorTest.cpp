@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "JXAnimationCurve.h"
 #include "JXAttributeAnimation.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
@@ -32,6 +33,7 @@
 #include "JXPAnimationObject.h"
 #include "JXPObjectCharacterSelector.h"
 #include "JXPPurchaseBridge.h"
+#include "JXPScreen.h"
 #include "JXPScoreTable.h"
 #include "JXPScreenWidgetFactory.h"
 #include "JXPSettingsController.h"
@@ -258,6 +260,41 @@ TEST_F(SelectorTest, AtRestTheCurrentCharacterSettlesAtTheCentreAndTheIconsShowI
     EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 100, kCentre.y), kLocked, 8));
     EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 50, kCentre.y), kSelectorBlack, 8)) << "icons are 40 wide";
     EXPECT_TRUE(fwtest::colorNear(pixel(kCentre.x + 200, kCentre.y), kSelectorBlack, 8));
+}
+
+// The screen's state changes start the selector's keyframes again: a +100 x curve over 1 s under
+// the closing state, entered after 3 s of the opening state, starts from its beginning (the
+// selector used to read it at 3 s, its end pose).
+TEST_F(SelectorTest, EachStateOfItsScreenPlaysTheKeyframesFromTheStart)
+{
+    addCharacters({{"kFree"}});
+    auto model = selectorModel(false);
+    auto curve = std::make_unique<JXAnimationCurve>();
+    curve->addPoint(0.0f, 0.0f, false);
+    curve->addPoint(100.0f, 1.0f, false);
+    curve->setMode(JXAnimationCurve::Linear);
+    model->getAttribute<JXAttributePoint>("Position")->setAnimations({curve.release(), nullptr}, JXPScreen::kStateClosing);
+    auto screenModel = uitest::makeScreenModel(1000);  // stays in the opening state
+    screenModel->addChild(model, true);
+    uitest::TestScreen* screen = uitest::TestScreen::create(screenModel);
+    ASSERT_TRUE(screen->createObjects("", true));
+    ASSERT_TRUE(screen->init());
+    screen->scheduleUpdate();
+    scene->addChild(screen);
+    selector = dynamic_cast<JXPObjectCharacterSelector*>(screen->getObject(model));
+    ASSERT_NE(selector, nullptr);
+    frames(180);
+    ASSERT_EQ(screen->getAnimationState(), JXPScreen::kStateOpening);
+    EXPECT_FLOAT_EQ(selector->getPositionX(), kCentre.x);
+
+    screen->setAnimationState(JXPScreen::kStateClosing);
+    selector->update(0.0f);
+    EXPECT_FLOAT_EQ(selector->getPositionX(), kCentre.x);
+    frames(30);
+    EXPECT_NEAR(selector->getPositionX(), kCentre.x + 50.0f, 1.0f);
+    frames(40);
+    EXPECT_FLOAT_EQ(selector->getPositionX(), kCentre.x + 100.0f);
+    selector = nullptr;  // goes with its screen
 }
 
 TEST_F(SelectorTest, TapsMoveByTheSpreadsTheyLieFromTheCentreRoundedAwayFromIt)

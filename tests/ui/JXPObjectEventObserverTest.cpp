@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -205,14 +206,16 @@ TEST_F(EventObserverTest, RequestReviewAsksEveryNthVisitAndNeverFollowsItsLink)
         float every;
         std::vector<int> reviewVisits;
     };
-    const Case cases[] = {{3.0f, {4, 7, 10}}, {0.0f, {}}};
+    // The largest float saturates to the largest int: no visit reaches it (its unbounded
+    // conversion gave INT_MIN here, and a review at the first visit).
+    const Case cases[] = {{3.0f, {4, 7, 10}}, {0.0f, {}}, {std::numeric_limits<float>::max(), {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.every);
         CountingFactory factory;
         ReviewCountingObserver::reviews = 0;
         stack.opened.clear();
         auto observer = observerModel("kRequestReview", makeScreenModel(), c.every);
-        auto model = screenWith({observer}, "Review " + std::to_string(static_cast<int>(c.every)));
+        auto model = screenWith({observer}, "Review " + std::to_string(c.every));
         std::vector<int> reviewVisits;
         for (int visit = 1; visit <= 10; ++visit) {
             const int before = ReviewCountingObserver::reviews;

@@ -382,6 +382,7 @@ TEST_F(PowerupHandlerTest, TheBaseRewardScoresCoinPowerupsInTheGlobalAndTheCurre
         {"coins without a game field", powerup, false, "Canyon", 5, 0, true},
         {"another type", magnet, true, "Canyon", 0, 0, false},
         {"a game field without a world counts once", powerup, true, std::nullopt, 5, 0, true},
+        {"a world without a name is the global record: once", powerup, true, "", 5, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

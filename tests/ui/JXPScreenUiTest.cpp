@@ -500,8 +500,8 @@ TEST_F(UiScreenTest, AScriptCreatedEntityIsUpdatedFromTheNextFrameAndRemovedTheF
     actor->setId(900);
     JXModelController::getInstance()->addModel(actor);
     MusicScreen* screen = open(makeScreenModel());
-    EXPECT_EQ(screen->createEntity("Nobody", nullptr), nullptr);
-    JXEntityAssetCc* entity = screen->createEntity("Bot", nullptr);
+    EXPECT_EQ(screen->createAssetEntity("Nobody", nullptr), nullptr);
+    JXEntityAssetCc* entity = screen->createAssetEntity("Bot", nullptr);
     ASSERT_NE(entity, nullptr);
     EXPECT_EQ(entity->getParent(), screen->getObjectLayer());
     EXPECT_EQ(entity->getCameraMask(), JXPScreenUi::kUiCameraMask);
@@ -543,7 +543,7 @@ TEST_F(UiScreenTest, WithoutThe3DRuntimeConnectedAScreenOpensWithoutCameraSunOrE
     EXPECT_EQ(screen->getUiCamera(), nullptr);
     EXPECT_EQ(screen->getExtraLayer(), nullptr);
     EXPECT_EQ(screen->getUiSun(), nullptr);
-    EXPECT_EQ(screen->createEntity("Bot", nullptr), nullptr);
+    EXPECT_EQ(screen->createAssetEntity("Bot", nullptr), nullptr);
     frames(2);
     EXPECT_EQ(logCount("[JXScene3DAccess] not installed"), 3);
 }

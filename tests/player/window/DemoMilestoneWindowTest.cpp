@@ -25,7 +25,7 @@ TEST(DemoMilestoneWindow, LoadingScreenMenusAndExitInAWindow)
     demotest::playDemo("milestone_window");
 }
 
-TEST(DemoMilestoneWindow, LevelRunAndJumpInAWindow)
+TEST(DemoMilestoneWindow, LevelPlayedToItsGameOverInAWindow)
 {
     if (!hasDisplay()) {
         GTEST_SKIP() << "no X display";

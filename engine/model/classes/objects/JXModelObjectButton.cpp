@@ -1,16 +1,22 @@
 #include "JXModelObjectButton.h"
 
 #include "JXAttributeFloat.h"
+#include "JXTruncate.h"
+
+#include <limits>
 
 void JXModelObjectButton::resetInterval()
 {
-    m_intervalCountdown = static_cast<int>(getInterval());
+    m_intervalCountdown = truncateTo<int>(getInterval());
     m_shown = false;
 }
 
 void JXModelObjectButton::countInterval()
 {
-    --m_intervalCountdown;
+    // Held at the lowest int: a button built that often stays on the negative side of its rule.
+    if (m_intervalCountdown > std::numeric_limits<int>::min()) {
+        --m_intervalCountdown;
+    }
     m_shown = false;
 }
 
@@ -19,7 +25,7 @@ bool JXModelObjectButton::isShownThisTime() const
     if (m_shown) {
         return false;
     }
-    if (static_cast<int>(getInterval()) <= 0) {
+    if (truncateTo<int>(getInterval()) <= 0) {
         return true;
     }
     return isHideForInterval() ? m_intervalCountdown < 0 : m_intervalCountdown >= 0;

@@ -16,9 +16,10 @@ public:
         return makeModel<JXModelObjectButton>("Navigation Button");
     }
 
-    // Countdown := integer part of "Interval" (toward zero); the shown flag is cleared.
+    // Countdown := integer part of "Interval" (toward zero, an "Interval" beyond the int range
+    // saturating); the shown flag is cleared.
     void resetInterval();
-    // One more screen build: countdown - 1, the shown flag cleared.
+    // One more screen build: countdown - 1 (never below the lowest int), the shown flag cleared.
     void countInterval();
     void markShown() { m_shown = true; }
     // Not after markShown since the last build. Otherwise with an "Interval" below 1 always;

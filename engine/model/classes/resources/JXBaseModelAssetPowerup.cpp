@@ -7,6 +7,7 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
 #include "JXModelSpriteContainer.h"
+#include "JXTruncate.h"
 
 namespace {
 const std::string kAssetPowerupEmpty;
@@ -67,8 +68,8 @@ const std::string& JXBaseModelAssetPowerup::getAnimationBehaviour() const
 {
     return m_animationBehaviour ? m_animationBehaviour->getValue() : kAssetPowerupEmpty;
 }
-int JXBaseModelAssetPowerup::getRewardCoins() const { return m_rewardCoins ? static_cast<int>(m_rewardCoins->getValue()) : 0; }
-int JXBaseModelAssetPowerup::getRewardPoints() const { return m_rewardPoints ? static_cast<int>(m_rewardPoints->getValue()) : 0; }
+int JXBaseModelAssetPowerup::getRewardCoins() const { return m_rewardCoins ? truncateTo<int>(m_rewardCoins->getValue()) : 0; }
+int JXBaseModelAssetPowerup::getRewardPoints() const { return m_rewardPoints ? truncateTo<int>(m_rewardPoints->getValue()) : 0; }
 
 std::shared_ptr<JXModelSpriteContainer> JXBaseModelAssetPowerup::getDisplayModel() const
 {

@@ -3,6 +3,7 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXModelObject.h"
+#include "JXTruncate.h"
 
 #include <algorithm>
 
@@ -39,7 +40,7 @@ bool JXBaseModelLevelSection::isSolo() const { return m_solo && m_solo->getValue
 float JXBaseModelLevelSection::getStartDistance() const { return m_startDistance ? m_startDistance->getValue() : 0.0f; }
 float JXBaseModelLevelSection::getEndDistance() const { return m_endDistance ? m_endDistance->getValue() : -1.0f; }
 float JXBaseModelLevelSection::getWidth() const { return m_width ? m_width->getValue() : 0.0f; }
-int JXBaseModelLevelSection::getPlayCooldown() const { return m_playCooldown ? static_cast<int>(m_playCooldown->getValue()) : 0; }
+int JXBaseModelLevelSection::getPlayCooldown() const { return m_playCooldown ? truncateTo<int>(m_playCooldown->getValue()) : 0; }
 
 void JXBaseModelLevelSection::setMuted(bool muted)
 {

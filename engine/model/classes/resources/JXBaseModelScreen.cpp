@@ -11,6 +11,7 @@
 #include "JXDebugLog.h"
 #include "JXMessagePackMap.h"
 #include "JXModelObject.h"
+#include "JXTruncate.h"
 
 #include <algorithm>
 
@@ -105,12 +106,12 @@ bool JXBaseModelScreen::isInterstitialAdEnabled() const { return m_enableInterst
 
 int JXBaseModelScreen::getBannerAdFrequency() const
 {
-    return m_bannerAdFrequency ? static_cast<int>(m_bannerAdFrequency->getValue()) : 0;
+    return m_bannerAdFrequency ? truncateTo<int>(m_bannerAdFrequency->getValue()) : 0;
 }
 
 int JXBaseModelScreen::getInterstitialAdFrequency() const
 {
-    return m_interstitialAdFrequency ? static_cast<int>(m_interstitialAdFrequency->getValue()) : 0;
+    return m_interstitialAdFrequency ? truncateTo<int>(m_interstitialAdFrequency->getValue()) : 0;
 }
 
 int JXBaseModelScreen::getOpenAnimationFrames() const { return m_openAnimationFrames ? m_openAnimationFrames->getValue() : 0; }

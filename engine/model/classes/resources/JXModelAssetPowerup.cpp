@@ -2,8 +2,9 @@
 
 #include "JXAttributeFloat.h"
 #include "JXPowerupTuningAccess.h"
+#include "JXTruncate.h"
 
-int JXModelAssetPowerup::getAppearanceChance() const { return static_cast<int>(floatValue("Appearance Chance")); }
+int JXModelAssetPowerup::getAppearanceChance() const { return truncateTo<int>(floatValue("Appearance Chance")); }
 
 // The divisors turn the editor's values into the field's units; all in single precision.
 void JXModelAssetPowerup::applyGameplaySettings() const

@@ -3,6 +3,7 @@
 #include "JXMessagePackMap.h"
 #include "JXPointArray.h"
 #include "JXModelCircle.h"
+#include "JXTruncate.h"
 
 #include <algorithm>
 #include <cassert>
@@ -144,7 +145,7 @@ bool JXModelPolygon::isConvex() const
         const fw::Vec2& p1 = m_points[(i + 1) % count];
         const fw::Vec2& p2 = m_points[(i + 2) % count];
         const float c = (p1.y - p0.y) * p2.x - (p1.x - p0.x) * p2.y + (p1.x - p0.x) * p0.y - (p1.y - p0.y) * p0.x;
-        const int value = static_cast<int>(c);
+        const int value = truncateTo<int>(c);
         if (i == 0) {
             reference = value;
         } else if ((reference > 0 && value <= 0) || (reference < 0 && value >= 0)) {

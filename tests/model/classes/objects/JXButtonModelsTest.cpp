@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +81,9 @@ TEST_F(ButtonModels, IntervalRule)
     const Case cases[] = {
         {0.0f, false, "xxxxx"}, {0.0f, true, "xxxxx"}, {0.9f, false, "xxxxx"}, {0.9f, true, "xxxxx"},
         {2.0f, false, "xx..."}, {2.0f, true, "..xxx"}, {3.0f, false, "xxx.."}, {3.0f, true, "...xx"},
+        // The largest "Interval" saturates to the largest countdown (the plain conversion was
+        // undefined): shown on every build, or never with "Hide For Interval".
+        {std::numeric_limits<float>::max(), false, "xxxxx"}, {std::numeric_limits<float>::max(), true, "....."},
     };
     for (const Case& c : cases) {
         auto button = JXModelObjectButton::create();
