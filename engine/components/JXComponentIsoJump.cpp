@@ -29,15 +29,9 @@ namespace {
 constexpr int kIsoJumpSoundKind = 1;
 constexpr float kMetresPerPoint = 0.05f;
 
-template <class Attribute>
-auto modelValue(const std::shared_ptr<JXModel>& model, const char* name)
-{
-    return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
-}
-
 JXSound* makeSound(const std::shared_ptr<JXModel>& model, const char* name)
 {
-    const std::shared_ptr<JXModelSound> sound = modelValue<JXAttributeSound>(model, name);
+    const std::shared_ptr<JXModelSound> sound = modelAttributeValue<JXAttributeSound>(model, name);
     return sound ? new JXSound(sound, kIsoJumpSoundKind) : nullptr;
 }
 
@@ -47,7 +41,7 @@ JXComponentIsoJump::JXComponentIsoJump() = default;
 
 JXComponentIsoJump::~JXComponentIsoJump()
 {
-    JXControlDesignation::disconnect(controller, this);
+    control.disconnect();
     for (JXAnimationNode** node : {&groundNode, &jumpNode}) {
         if (*node) {
             (*node)->release();
@@ -66,17 +60,15 @@ bool JXComponentIsoJump::jumpNodeHasFrames() const { return jumpNode && jumpNode
 
 std::shared_ptr<JXModelPolygon> JXComponentIsoJump::collisionShape() const
 {
-    return modelValue<JXAttributeShape>(getModel(), "Collision Shape");
+    return modelAttributeValue<JXAttributeShape>(getModel(), "Collision Shape");
 }
 
 void JXComponentIsoJump::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    designation = JXControlDesignation(modelValue<JXAttributeStringList>(model, "Event"));
-    if (!controller) {
-        controller = designation.connect(
-            this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
-    }
+    control.connect(
+        modelAttributeValue<JXAttributeStringList>(model, "Event"), this,
+        [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
     if (!jumpSound) {
         jumpSound = makeSound(model, "Jump Sound");
     }
@@ -92,7 +84,7 @@ void JXComponentIsoJump::setNode(fw::Node* node)
     if (!owner) {
         return;
     }
-    if (const auto ground = modelValue<JXAttributeAnimation>(getModel(), "Ground"); ground && !groundNode) {
+    if (const auto ground = modelAttributeValue<JXAttributeAnimation>(getModel(), "Ground"); ground && !groundNode) {
         groundNode = JXAnimationNode::create(ground, owner, true);
         if (groundNode) {
             groundNode->setLocalZOrder(owner->getLocalZOrder());
@@ -101,13 +93,14 @@ void JXComponentIsoJump::setNode(fw::Node* node)
             groundNode->setVisible(false);
         }
     }
-    if (const auto animation = modelValue<JXAttributeAnimation>(getModel(), "Animation"); animation && !jumpNode) {
+    if (const auto animation = modelAttributeValue<JXAttributeAnimation>(getModel(), "Animation");
+        animation && !jumpNode) {
         jumpNode = JXAnimationNode::create(animation, owner, true);
         if (jumpNode) {
             jumpNode->setLocalZOrder(owner->getLocalZOrder() + kJumpNodeZOffset);
             jumpNode->retain();
             jumpNode->setVisible(false);
-            if (modelValue<JXAttributeBool>(getModel(), "Syncronize Animation")) {
+            if (modelAttributeValue<JXAttributeBool>(getModel(), "Syncronize Animation")) {
                 // Only the update chooses the frame.
                 jumpNode->stop();
             }
@@ -117,22 +110,22 @@ void JXComponentIsoJump::setNode(fw::Node* node)
 
 void JXComponentIsoJump::onControlPressed(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
     held = true;
-    if (!modelValue<JXAttributeBool>(getModel(), "Activate On Release")) {
+    if (!modelAttributeValue<JXAttributeBool>(getModel(), "Activate On Release")) {
         jumpRequest = true;
     }
 }
 
 void JXComponentIsoJump::onControlReleased(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
     held = false;
-    if (modelValue<JXAttributeBool>(getModel(), "Activate On Release")) {
+    if (modelAttributeValue<JXAttributeBool>(getModel(), "Activate On Release")) {
         jumpRequest = true;
     }
 }
@@ -141,7 +134,7 @@ void JXComponentIsoJump::tryJump()
 {
     JXFieldObject* owner = getOwner();
     if (!owner || !jumpNodeHasFrames() ||
-        static_cast<float>(jumps) >= modelValue<JXAttributeFloat>(getModel(), "Jump Count") ||
+        static_cast<float>(jumps) >= modelAttributeValue<JXAttributeFloat>(getModel(), "Jump Count") ||
         owner->getState() == JXPObject::kStateDead || owner->getState() == JXPObject::kStateRemove) {
         return;
     }
@@ -153,7 +146,7 @@ void JXComponentIsoJump::tryJump()
     if (sound) {
         sound->play(false, false);
     }
-    velocity = modelValue<JXAttributePoint>(getModel(), "Jump Velocity");
+    velocity = modelAttributeValue<JXAttributePoint>(getModel(), "Jump Velocity");
     ++jumps;
     jumping = true;
     boost = true;
@@ -186,7 +179,7 @@ void JXComponentIsoJump::update(float dt)
     if (jumpNode) {
         jumpNode->setVisible(false);
     }
-    if (held && modelValue<JXAttributeBool>(getModel(), "Continuous Jump")) {
+    if (held && modelAttributeValue<JXAttributeBool>(getModel(), "Continuous Jump")) {
         tryJump();
     }
 }
@@ -198,7 +191,7 @@ bool JXComponentIsoJump::moveInTheAir(JXFieldObject& owner, float dt)
         land();
         return false;
     }
-    const float step = modelValue<JXAttributeFloat>(getModel(), "Jump Speed") * dt;
+    const float step = modelAttributeValue<JXAttributeFloat>(getModel(), "Jump Speed") * dt;
     airTime += dt;
     jumpTime += dt;
     std::vector<fw::Node*> nodes{current};
@@ -206,7 +199,8 @@ bool JXComponentIsoJump::moveInTheAir(JXFieldObject& owner, float dt)
     for (fw::Node* node : nodes) {
         node->setPosition(node->getPositionX() + velocity.x * step, node->getPositionY() + velocity.y * step);
     }
-    if (airTime > modelValue<JXAttributeFloat>(getModel(), "Jump Duration") || current->getPositionY() <= 0.0f) {
+    if (airTime > modelAttributeValue<JXAttributeFloat>(getModel(), "Jump Duration") ||
+        current->getPositionY() <= 0.0f) {
         for (fw::Node* node : nodes) {
             node->setPosition(0.0f, 0.0f);
         }
@@ -214,12 +208,12 @@ bool JXComponentIsoJump::moveInTheAir(JXFieldObject& owner, float dt)
         return false;
     }
     if (!boost) {
-        velocity -= modelValue<JXAttributePoint>(getModel(), "Jump Gravity") * step;
+        velocity -= modelAttributeValue<JXAttributePoint>(getModel(), "Jump Gravity") * step;
     }
-    if (jumpTime > modelValue<JXAttributeFloat>(getModel(), "Jump Timeout")) {
+    if (jumpTime > modelAttributeValue<JXAttributeFloat>(getModel(), "Jump Timeout")) {
         boost = false;
     }
-    if (jumpNode && current == jumpNode && modelValue<JXAttributeBool>(getModel(), "Syncronize Animation")) {
+    if (jumpNode && current == jumpNode && modelAttributeValue<JXAttributeBool>(getModel(), "Syncronize Animation")) {
         synchroniseFrame(owner);
     }
     return true;
@@ -227,7 +221,7 @@ bool JXComponentIsoJump::moveInTheAir(JXFieldObject& owner, float dt)
 
 void JXComponentIsoJump::synchroniseFrame(const JXFieldObject&)
 {
-    const float takeOff = modelValue<JXAttributePoint>(getModel(), "Jump Velocity").y;
+    const float takeOff = modelAttributeValue<JXAttributePoint>(getModel(), "Jump Velocity").y;
     float lo = -takeOff;
     float hi = takeOff;
     if (lo > hi) {

@@ -19,7 +19,7 @@
 // Owner: the JXFieldObject that made the component; no compound, no signals. Main thread only.
 #include "JXAnimationNode.h"
 #include "JXComponent.h"
-#include "JXControlDesignation.h"
+#include "JXDesignatedControl.h"
 
 #include <memory>
 #include <vector>
@@ -27,7 +27,6 @@
 class JXModelPolygon;
 class JXPAnimationObject;
 class JXFieldObject;
-class JXInputControllerAccess;
 class JXSound;
 
 class JXComponentIsoJump : public JXComponent {
@@ -83,6 +82,5 @@ private:
     fw::Vec2 velocity;        // points per jump-time unit
     JXSound* jumpSound = nullptr;        // owned
     JXSound* doubleJumpSound = nullptr;  // owned
-    JXControlDesignation designation{""};
-    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
+    JXDesignatedControl control;
 };

@@ -19,12 +19,6 @@ namespace {
 constexpr int kPressedAction = 11;
 constexpr int kMotorUnitKind = 2;
 
-template <class Attribute>
-auto motorModelValue(const std::shared_ptr<JXModel>& model, const char* name)
-{
-    return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
-}
-
 }  // namespace
 
 JXComponentMotor::JXComponentMotor() = default;
@@ -42,9 +36,9 @@ JXComponentMotor::~JXComponentMotor()
 void JXComponentMotor::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    velocity = motorModelValue<JXAttributePoint>(model, "Linear Velocity");
-    angularVelocity = motorModelValue<JXAttributeFloat>(model, "Angular Velocity");
-    if (motorModelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
+    velocity = modelAttributeValue<JXAttributePoint>(model, "Linear Velocity");
+    angularVelocity = modelAttributeValue<JXAttributeFloat>(model, "Angular Velocity");
+    if (modelAttributeValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
         controller = JXInputControllerAccess::getInstance();
         if (controller) {
             controller->retain();
@@ -57,7 +51,7 @@ void JXComponentMotor::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
     auto* owner = dynamic_cast<JXFieldObject*>(node);
-    if (owner && motorModelValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
+    if (owner && modelAttributeValue<JXAttributeStringList>(getModel(), "Event") == "kEventCollision") {
         owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     }
 }
@@ -77,10 +71,10 @@ void JXComponentMotor::onCollision(JXFieldObject*, JXFieldObject* other)
 
 void JXComponentMotor::multiplyVelocity()
 {
-    const fw::Vec2 linear = motorModelValue<JXAttributePoint>(getModel(), "Linear Multiplier");
+    const fw::Vec2 linear = modelAttributeValue<JXAttributePoint>(getModel(), "Linear Multiplier");
     velocity.x *= linear.x;
     velocity.y *= linear.y;
-    angularVelocity *= motorModelValue<JXAttributeFloat>(getModel(), "Angular Multiplier");
+    angularVelocity *= modelAttributeValue<JXAttributeFloat>(getModel(), "Angular Multiplier");
 }
 
 void JXComponentMotor::update(float)

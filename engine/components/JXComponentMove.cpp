@@ -32,12 +32,6 @@ constexpr int kAnyObject = -1;
 constexpr int kAnyCharacter = -2;
 constexpr int kAnyUnit = -3;
 
-template <class Attribute>
-auto moveModelValue(const std::shared_ptr<JXModel>& model, const char* name)
-{
-    return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
-}
-
 std::shared_ptr<JXModelComponentMove> moveModel(const std::shared_ptr<JXModel>& model)
 {
     return modelCast<JXModelComponentMove>(model);
@@ -61,7 +55,7 @@ JXComponentMove::JXComponentMove() = default;
 
 JXComponentMove::~JXComponentMove()
 {
-    JXControlDesignation::disconnect(controller, this);
+    control.disconnect();
     if (animationNode) {
         animationNode->release();
         animationNode = nullptr;
@@ -75,14 +69,13 @@ JXFieldObject* JXComponentMove::getOwner() const { return dynamic_cast<JXFieldOb
 void JXComponentMove::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    designation = JXControlDesignation(moveModelValue<JXAttributeStringList>(model, "Event"));
-    if (!controller) {
-        controller = designation.connect(
-            this, [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
-    }
-    const std::string operation = moveModelValue<JXAttributeStringList>(model, "Mathematical Operation");
+    control.connect(
+        modelAttributeValue<JXAttributeStringList>(model, "Event"), this,
+        [this](fw::Node* node) { onControlPressed(node); }, [this](fw::Node* node) { onControlReleased(node); });
+    const std::string operation = modelAttributeValue<JXAttributeStringList>(model, "Mathematical Operation");
     mode = operation == "kAdd" ? kAdd : operation == "kMultiply" ? kMultiply : kReplace;
-    if (const std::shared_ptr<JXModelSound> soundModel = moveModelValue<JXAttributeSound>(model, "Sound"); soundModel && !sound) {
+    if (const std::shared_ptr<JXModelSound> soundModel = modelAttributeValue<JXAttributeSound>(model, "Sound");
+        soundModel && !sound) {
         sound = new JXSound(soundModel, kMoveSoundKind);
     }
 }
@@ -94,7 +87,7 @@ void JXComponentMove::setNode(fw::Node* node)
     if (!owner) {
         return;
     }
-    const std::shared_ptr<JXModelAnimation> animation = moveModelValue<JXAttributeAnimation>(getModel(), "Animation");
+    const auto animation = modelAttributeValue<JXAttributeAnimation>(getModel(), "Animation");
     if (animation && !animation->getObjects().empty() && !animationNode) {
         animationNode = JXAnimationNode::create(animation, owner, true);
         if (animationNode) {
@@ -103,7 +96,7 @@ void JXComponentMove::setNode(fw::Node* node)
             animationNode->setVisible(false);
         }
     }
-    const std::string event = moveModelValue<JXAttributeStringList>(getModel(), "Event");
+    const std::string event = modelAttributeValue<JXAttributeStringList>(getModel(), "Event");
     if (event == "kEventCollision") {
         owner->addCollisionCallback(this, [this](JXFieldObject* self, JXFieldObject* other) { onCollision(self, other); });
     } else if (event == "kEventStart") {
@@ -115,7 +108,7 @@ bool JXComponentMove::animationHasFrames() const { return animationNode && anima
 
 std::shared_ptr<JXModelPolygon> JXComponentMove::collisionShape() const
 {
-    return moveModelValue<JXAttributeShape>(getModel(), "Collision Shape");
+    return modelAttributeValue<JXAttributeShape>(getModel(), "Collision Shape");
 }
 
 std::shared_ptr<JXModelPolygon> JXComponentMove::ownerShape() const
@@ -134,20 +127,20 @@ void JXComponentMove::requestStartStoppingOthers()
 
 void JXComponentMove::onControlPressed(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
-    if (!moveModelValue<JXAttributeBool>(getModel(), "Activate On Release") && !isMoving()) {
+    if (!modelAttributeValue<JXAttributeBool>(getModel(), "Activate On Release") && !isMoving()) {
         requestStartStoppingOthers();
     }
 }
 
 void JXComponentMove::onControlReleased(fw::Node* node)
 {
-    if (!designation.matches(node)) {
+    if (!control.matches(node)) {
         return;
     }
-    if (moveModelValue<JXAttributeBool>(getModel(), "Activate On Release")) {
+    if (modelAttributeValue<JXAttributeBool>(getModel(), "Activate On Release")) {
         if (!isMoving()) {
             startRequest = true;
         }
@@ -297,7 +290,7 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
 
 void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
 {
-    if (moveModelValue<JXAttributeBool>(getModel(), "Forced Switch Button")) {
+    if (modelAttributeValue<JXAttributeBool>(getModel(), "Forced Switch Button")) {
         for (auto& [button, on] : JXPSwitchStateTable::get()) {
             on = !on;
         }
@@ -306,7 +299,7 @@ void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
         sound->play(false, false);
     }
     owner.setEnabled(false);
-    remainingTime = moveModelValue<JXAttributeFloat>(getModel(), "Timeout");
+    remainingTime = modelAttributeValue<JXAttributeFloat>(getModel(), "Timeout");
     if (animationHasFrames()) {
         animationNode->play();
         owner.addStateAnimation(kStateKey, animationNode, collisionShape());

@@ -20,14 +20,13 @@
 // travel JXFieldObject::isAsleep. Main thread only.
 #include "JXAnimationNode.h"
 #include "JXComponent.h"
-#include "JXControlDesignation.h"
+#include "JXDesignatedControl.h"
 
 #include <memory>
 
 class JXModelPolygon;
 class JXPAnimationObject;
 class JXFieldObject;
-class JXInputControllerAccess;
 class JXSound;
 
 class JXComponentMove : public JXComponent {
@@ -95,6 +94,5 @@ private:
     fw::Vec2 velocity;             // metres per second
     float angularVelocity = 0.0f;  // radians per second
     JXSound* sound = nullptr;      // owned
-    JXControlDesignation designation{""};
-    JXInputControllerAccess* controller = nullptr;  // retained while it holds this component's callbacks
+    JXDesignatedControl control;
 };

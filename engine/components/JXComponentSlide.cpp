@@ -24,12 +24,6 @@ constexpr int kSlidePressedAction = 11;
 constexpr int kReleasedAction = 12;
 constexpr int kSlideSoundKind = 1;
 
-template <class Attribute>
-auto slideModelValue(const std::shared_ptr<JXModel>& model, const char* name)
-{
-    return attributeValue(model ? model->getAttribute<Attribute>(name) : nullptr);
-}
-
 // A new fixture of the outline at the owner's scale and the given density, carrying the owner as
 // its object; null when the outline makes no shape.
 b2Fixture* addFixture(b2Body& body, const JXModelPolygon& shape, JXFieldObject& owner, float density)
@@ -79,7 +73,7 @@ JXFieldObject* JXComponentSlide::getOwner() const { return dynamic_cast<JXFieldO
 void JXComponentSlide::initWithModel(const std::shared_ptr<JXModel>& model)
 {
     JXComponent::initWithModel(model);
-    if (slideModelValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
+    if (modelAttributeValue<JXAttributeStringList>(model, "Event") == "kEventButton" && !controller) {
         controller = JXInputControllerAccess::getInstance();
         if (controller) {
             controller->retain();
@@ -97,7 +91,7 @@ void JXComponentSlide::setNode(fw::Node* node)
 {
     JXComponent::setNode(node);
     JXFieldObject* owner = getOwner();
-    const std::shared_ptr<JXModelAnimation> animation = slideModelValue<JXAttributeAnimation>(getModel(), "Animation");
+    const auto animation = modelAttributeValue<JXAttributeAnimation>(getModel(), "Animation");
     if (!owner || !animation || slideNode) {
         return;
     }
@@ -142,7 +136,7 @@ void JXComponentSlide::swapInSlideFixture(JXFieldObject& owner)
         ownDensity = first->GetDensity();
         body->DestroyFixture(first);
     }
-    if (const std::shared_ptr<JXModelPolygon> shape = slideModelValue<JXAttributeShape>(getModel(), "Collision Shape")) {
+    if (const auto shape = modelAttributeValue<JXAttributeShape>(getModel(), "Collision Shape")) {
         slideFixture = addFixture(*body, *shape, owner, ownDensity);
     }
 }

@@ -42,6 +42,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <span>
 #include <sstream>
 #include <string>
@@ -248,6 +249,14 @@ template <class Attribute>
 auto attributeValue(const Attribute* attribute) -> std::decay_t<decltype(attribute->getValue())>
 {
     return attribute ? attribute->getValue() : std::decay_t<decltype(attribute->getValue())>{};
+}
+
+// The value of the model's attribute of that name (attributeValue); the default as well without a
+// model.
+template <class Attribute, class Model>
+auto modelAttributeValue(const std::shared_ptr<Model>& model, const char* name)
+{
+    return attributeValue(model ? model->template getAttribute<Attribute>(name) : nullptr);
 }
 
 // The value truncated toward zero; beyond the int range it saturates and NaN reads as 0 (a float

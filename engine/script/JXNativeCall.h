@@ -47,11 +47,13 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // What a native asks of its arguments: count of them, or up to count + optional; the text a
 // different count reports; the kinds of the first arguments, one letter each ('n' number,
-// 'b' boolean, 's' string, 'o' object); the text a different kind reports (the count text when
-// none is given). The default asks for no arguments.
+// 'b' boolean, 's' string, 'o' object), a letter past the arguments given asking nothing (so
+// "nnnn" with count 3 and optional 1 asks for three or four numbers); the text a different kind
+// reports (the count text when none is given). The default asks for no arguments.
 struct JXExpectedArguments {
     unsigned count = 0;
     const char* countText = "expecting 0 arguments";
@@ -122,7 +124,7 @@ public:
         if (count() < expected.count || count() > expected.count + expected.optional) {
             return fail(expected.countText);
         }
-        for (unsigned i = 0; expected.kinds[i] != '\0'; ++i) {
+        for (unsigned i = 0; expected.kinds[i] != '\0' && i < count(); ++i) {
             if (!isKind(i, expected.kinds[i])) {
                 return fail(expected.kindsText ? expected.kindsText : expected.countText);
             }
@@ -263,6 +265,45 @@ public:
     }
     // An engine object as its wrapper, null when it has none.
     bool returnWrapper(const JXJsObject* object) const { return returnObject(object ? object->getJsObject() : nullptr); }
+    // A result of the value's own kind: a bool a boolean, any other arithmetic value a number,
+    // a text a string, an engine object (a pointer to a class derived from JXJsObject) its
+    // wrapper, and the vectors, quaternions, matrices, boxes, rectangles and colours the objects
+    // of JXScriptConversion.h.
+    template <class Value>
+    bool returnValue(const Value& value) const
+    {
+        if constexpr (std::is_same_v<Value, bool>) {
+            return returnBool(value);
+        } else if constexpr (std::is_arithmetic_v<Value>) {
+            return returnNumber(value);
+        } else if constexpr (std::is_convertible_v<const Value&, std::string_view>) {
+            return returnText(value);
+        } else if constexpr (std::is_pointer_v<Value>) {
+            static_assert(std::is_base_of_v<JXJsObject, std::remove_cv_t<std::remove_pointer_t<Value>>>);
+            return returnWrapper(value);
+        } else if constexpr (std::is_same_v<Value, fw::Vec3>) {
+            return returnObject(createJsVec3(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::Vec2>) {
+            return returnObject(createJsVec2(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::Quaternion>) {
+            return returnObject(createJsQuaternion(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::Mat4>) {
+            return returnObject(createJsMat4(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::AABB>) {
+            return returnObject(createJsAabb(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::OBB>) {
+            return returnObject(createJsObb(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::Rect>) {
+            return returnObject(createJsRect(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::Ray>) {
+            return returnObject(createJsRay(m_cx, value));
+        } else if constexpr (std::is_same_v<Value, fw::Color4B>) {
+            return returnObject(createJsColor4B(m_cx, value));
+        } else {
+            static_assert(std::is_same_v<Value, fw::Color3B>, "a value without a script form");
+            return returnObject(createJsColor3B(m_cx, value));
+        }
+    }
     // A new array of n elements from index 0, element i being makeElement(i) (a JS::Value);
     // false when the engine cannot make it (its error is pending).
     template <class MakeElement>

@@ -4,7 +4,6 @@
 #include "JXBillboardMode.h"
 #include "JXComponentAnimation.h"
 #include "JXModelAnimation.h"
-#include "JXNativeCall.h"
 #include "JXScriptAnimationModel.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"
@@ -32,30 +31,14 @@ JXComponentAnimation* liveComponent(const JXNativeCall& call)
     return component;
 }
 
-// The natives without arguments: "expecting 0 arguments", then "null reference", then result.
-template <class Result>
-bool componentResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation* component = call.checked(kNoArguments, componentOf);
-    return component && result(call, *component);
-}
+template <const JXExpectedArguments& Expected, auto Act>
+constexpr JSNative animationNative = objectNative<componentOf, Expected, Act>;
+template <auto Get>
+constexpr JSNative animationGetter = objectGetter<componentOf, Get>;
+template <const JXExpectedArguments& Expected, auto Set>
+constexpr JSNative animationSetter = objectSetter<componentOf, Expected, Set>;
 
-// The boolean setters: the count and kind, "null reference", then set.
-template <class Write>
-bool flagSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation* component =
-        call.checked({.count = 1, .countText = "expecting 1 arguments - bool", .kinds = "b",
-                      .kindsText = "expecting boolean argument"},
-                     componentOf);
-    if (!component) {
-        return false;
-    }
-    write(*component, call.boolean(0));
-    return true;
-}
+constexpr JXExpectedArguments kAnimationFlag = oneFlagArgument("expecting 1 arguments - bool");
 
 // ---- Transform ----
 
@@ -81,8 +64,9 @@ bool readVec3Arguments(const JXNativeCall& call, fw::Vec3& out)
     return toVec3(call.cx(), call.argument(0), out) || call.fail("parsing arguments error");
 }
 
-template <class Write>
-bool vec3Setter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
+// setPosition (model units) and setRotation (degrees).
+template <void (JXComponentAnimation::*Set)(const fw::Vec3&)>
+bool vec3Setter(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
     if (!checkVec3Arguments(call)) {
@@ -93,67 +77,8 @@ bool vec3Setter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
     if (!component || !readVec3Arguments(call, value)) {
         return false;
     }
-    write(*component, value);
+    (component->*Set)(value);
     return true;
-}
-
-bool animationComponentSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return vec3Setter(cx, argc, vp,
-                      [](JXComponentAnimation& component, const fw::Vec3& units) { component.setPosition(units); });
-}
-
-bool animationComponentPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsVec3(call.cx(), component.getPosition()));
-    });
-}
-
-bool animationComponentSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return vec3Setter(cx, argc, vp,
-                      [](JXComponentAnimation& component, const fw::Vec3& degrees) { component.setRotation(degrees); });
-}
-
-bool animationComponentRotation(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsVec3(call.cx(), component.getRotation()));
-    });
-}
-
-// Turns the animation node itself (the component does not store it); the argument is read only
-// when there is a node to turn.
-bool setRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation* component =
-        call.checked({.count = 1, .countText = "expecting 1 argument - Quaternion", .kinds = "o",
-                      .kindsText = "expecting Quaternion argument"},
-                     componentOf);
-    if (!component) {
-        return false;
-    }
-    JXAnimationNode* node = component->getAnimationNode();
-    if (!node) {
-        return true;
-    }
-    fw::Quaternion value;
-    if (!toQuaternion(cx, call.argument(0), value)) {
-        return call.fail("parsing arguments error");
-    }
-    node->setRotationQuat(value);
-    return true;
-}
-
-bool rotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        const JXAnimationNode* node = component.getAnimationNode();
-        return call.returnObject(
-            createJsQuaternion(call.cx(), node ? node->getRotationQuat() : fw::Quaternion::identity()));
-    });
 }
 
 // x and y only: from one vector object, or the first two of two or three numbers.
@@ -191,12 +116,10 @@ bool animationComponentSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool animationComponentScale(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 animationComponentScale(const JXComponentAnimation& component)
 {
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        const fw::Vec2& stored = component.getScale();
-        return call.returnObject(createJsVec3(call.cx(), fw::Vec3(stored.x, stored.y, 1.0f)));
-    });
+    const fw::Vec2& stored = component.getScale();
+    return fw::Vec3(stored.x, stored.y, 1.0f);
 }
 
 // ---- The animation ----
@@ -224,188 +147,75 @@ bool setAnimation(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool animation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool animation(const JXNativeCall& call, JXComponentAnimation& component)
 {
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        call.result().set(modelWrapperValue(call.cx(), animationModelScriptClass(), component.getAnimationModel()));
-        return true;
-    });
-}
-
-// ---- Boxes ----
-
-bool localAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsAabb(call.cx(), component.getLocalAABB()));
-    });
-}
-
-bool transformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsAabb(call.cx(), component.getTransformedAABB()));
-    });
-}
-
-bool worldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsAabb(call.cx(), component.getWorldAABB()));
-    });
-}
-
-bool transformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsObb(call.cx(), component.getTransformedOBB()));
-    });
-}
-
-bool worldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsObb(call.cx(), component.getWorldOBB()));
-    });
-}
-
-bool animationComponentDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnObject(createJsRect(call.cx(), component.getDimensions()));
-    });
+    call.result().set(modelWrapperValue(call.cx(), animationModelScriptClass(), component.getAnimationModel()));
+    return true;
 }
 
 // ---- Display ----
 
-bool animationComponentSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return flagSetter(cx, argc, vp, [](JXComponentAnimation& component, bool visible) {
-        if (JXAnimationNode* node = component.getAnimationNode()) {
-            node->setVisible(visible);
-        }
-    });
-}
-
-bool isVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        const JXAnimationNode* node = component.getAnimationNode();
-        return call.returnBool(node && node->isVisible());
-    });
-}
-
-bool set3DMode(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return flagSetter(cx, argc, vp, [](JXComponentAnimation& component, bool on) { component.set3DMode(on); });
-}
-
-bool is3DMode(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnBool(component.is3DMode());
-    });
-}
-
 // Scripts see the billboard as a flag: switching it on keeps a billboard mode the component
 // already has (facing the view point or the view plane), and faces the view point otherwise.
-bool setBillboardMode(JSContext* cx, unsigned argc, JS::Value* vp)
+void setBillboardMode(JXComponentAnimation& component, bool on)
 {
-    return flagSetter(cx, argc, vp, [](JXComponentAnimation& component, bool on) {
-        const bool wasOn = component.getBillboardMode() != JXBillboardMode::kNone;
-        if (on != wasOn) {
-            component.setBillboardMode(on ? JXBillboardMode::kPoint : JXBillboardMode::kNone);
-        }
-    });
-}
-
-bool isBillboardMode(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnBool(component.is3DMode() && component.getBillboardMode() != JXBillboardMode::kNone);
-    });
-}
-
-// ---- Colour and depth ----
-
-// Three or four numbers (channels 0..255, alpha 255 when absent), stored as given.
-bool setColor(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    const char* kinds = call.count() == 4 ? "nnnn" : "nnn";
-    JXComponentAnimation* component =
-        call.checked({.count = 3, .countText = "expecting 3 or 4 arguments, RGB[A]", .kinds = kinds,
-                      .kindsText = "expecting number arguments", .optional = 1},
-                     componentOf);
-    if (!component) {
-        return false;
+    const bool wasOn = component.getBillboardMode() != JXBillboardMode::kNone;
+    if (on != wasOn) {
+        component.setBillboardMode(on ? JXBillboardMode::kPoint : JXBillboardMode::kNone);
     }
-    const float alpha = call.count() == 4 ? call.number(3) : 255.0f;
-    component->setColor(fw::Color4F(call.number(0), call.number(1), call.number(2), alpha));
+}
+
+bool isBillboardMode(const JXComponentAnimation& component)
+{
+    return component.is3DMode() && component.getBillboardMode() != JXBillboardMode::kNone;
+}
+
+// ---- Depth ----
+
+constexpr JXExpectedArguments kSetDepthArguments = oneNumberArgument("expecting 1 - depth");
+
+// The depth is the number truncated as a double, not narrowed to float first.
+bool setDepth(const JXNativeCall& call, JXComponentAnimation& component)
+{
+    component.setDepth(call.integer(0));
     return true;
 }
 
-bool color(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        const fw::Color4F& stored = component.getColor();
-        return call.returnObject(createJsColor4B(
-            call.cx(), fw::Color4B(truncateToLowByte(stored.r), truncateToLowByte(stored.g),
-                                   truncateToLowByte(stored.b), truncateToLowByte(stored.a))));
-    });
-}
-
-bool setDepth(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation* component =
-        call.checked({.count = 1, .countText = "expecting 1 - depth", .kinds = "n",
-                      .kindsText = "expecting number argument"},
-                     componentOf);
-    if (!component) {
-        return false;
-    }
-    component->setDepth(call.integer(0));
-    return true;
-}
-
-bool depth(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return componentResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation& component) {
-        return call.returnNumber(component.getDepthOrder());
-    });
-}
+constexpr auto kAnimationNode = &JXComponentAnimation::getAnimationNode;
 
 const JSFunctionSpec kAnimationComponentFunctions[] = {
-    JS_FN("setPosition", animationComponentSetPosition, 1, kScriptFunctionAttributes),
-    JS_FN("position", animationComponentPosition, 0, kScriptFunctionAttributes),
-    JS_FN("setRotation", animationComponentSetRotation, 1, kScriptFunctionAttributes),
-    JS_FN("rotation", animationComponentRotation, 0, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", setRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("rotationQuat", rotationQuat, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", vec3Setter<&JXComponentAnimation::setPosition>, 1, kScriptFunctionAttributes),
+    JS_FN("position", animationGetter<&JXComponentAnimation::getPosition>, 0, kScriptFunctionAttributes),
+    JS_FN("setRotation", vec3Setter<&JXComponentAnimation::setRotation>, 1, kScriptFunctionAttributes),
+    JS_FN("rotation", animationGetter<&JXComponentAnimation::getRotation>, 0, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", (animationNative<kScriptQuaternionArgument, scriptSetNodeRotationQuat<kAnimationNode>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("rotationQuat", animationGetter<scriptNodeRotationQuat<kAnimationNode>>, 0, kScriptFunctionAttributes),
     JS_FN("setScale", animationComponentSetScale, 1, kScriptFunctionAttributes),
-    JS_FN("scale", animationComponentScale, 0, kScriptFunctionAttributes),
+    JS_FN("scale", animationGetter<animationComponentScale>, 0, kScriptFunctionAttributes),
     JS_FN("setAnimation", setAnimation, 1, kScriptFunctionAttributes),
-    JS_FN("animation", animation, 0, kScriptFunctionAttributes),
-    JS_FN("localAABB", localAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedAABB", transformedAABB, 0, kScriptFunctionAttributes),
-    JS_FN("worldAABB", worldAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedOBB", transformedOBB, 0, kScriptFunctionAttributes),
-    JS_FN("worldOBB", worldOBB, 0, kScriptFunctionAttributes),
-    JS_FN("dimensions", animationComponentDimensions, 0, kScriptFunctionAttributes),
-    JS_FN("setVisible", animationComponentSetVisible, 1, kScriptFunctionAttributes),
-    JS_FN("isVisible", isVisible, 0, kScriptFunctionAttributes),
-    JS_FN("set3DMode", set3DMode, 1, kScriptFunctionAttributes),
-    JS_FN("is3DMode", is3DMode, 0, kScriptFunctionAttributes),
-    JS_FN("setBillboardMode", setBillboardMode, 1, kScriptFunctionAttributes),
-    JS_FN("isBillboardMode", isBillboardMode, 0, kScriptFunctionAttributes),
+    JS_FN("animation", (animationNative<kNoArguments, animation>), 0, kScriptFunctionAttributes),
+    JS_FN("localAABB", animationGetter<&JXComponentAnimation::getLocalAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("transformedAABB", animationGetter<&JXComponentAnimation::getTransformedAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("worldAABB", animationGetter<&JXComponentAnimation::getWorldAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("transformedOBB", animationGetter<&JXComponentAnimation::getTransformedOBB>, 0, kScriptFunctionAttributes),
+    JS_FN("worldOBB", animationGetter<&JXComponentAnimation::getWorldOBB>, 0, kScriptFunctionAttributes),
+    JS_FN("dimensions", animationGetter<&JXComponentAnimation::getDimensions>, 0, kScriptFunctionAttributes),
+    JS_FN("setVisible", (animationSetter<kAnimationFlag, scriptSetNodeVisible<kAnimationNode>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("isVisible", animationGetter<scriptNodeIsVisible<kAnimationNode>>, 0, kScriptFunctionAttributes),
+    JS_FN("set3DMode", (animationSetter<kAnimationFlag, &JXComponentAnimation::set3DMode>), 1, kScriptFunctionAttributes),
+    JS_FN("is3DMode", animationGetter<&JXComponentAnimation::is3DMode>, 0, kScriptFunctionAttributes),
+    JS_FN("setBillboardMode", (animationSetter<kAnimationFlag, setBillboardMode>), 1, kScriptFunctionAttributes),
+    JS_FN("isBillboardMode", animationGetter<isBillboardMode>, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
-    JS_FN("setColor", setColor, 3, kScriptFunctionAttributes),
-    JS_FN("color", color, 0, kScriptFunctionAttributes),
-    JS_FN("setDepth", setDepth, 3, kScriptFunctionAttributes),
-    JS_FN("depth", depth, 0, kScriptFunctionAttributes),
+    JS_FN("setColor", (animationSetter<kScriptColorArguments, &JXComponentAnimation::setColor>), 3,
+          kScriptFunctionAttributes),
+    JS_FN("color", animationGetter<scriptColorBytes<JXComponentAnimation>>, 0, kScriptFunctionAttributes),
+    JS_FN("setDepth", (animationNative<kSetDepthArguments, setDepth>), 3, kScriptFunctionAttributes),
+    JS_FN("depth", animationGetter<&JXComponentAnimation::getDepthOrder>, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };

@@ -14,7 +14,7 @@
 #include "JXModelAssetActor.h"
 #include "JXModelEntityAsset.h"
 #include "JXPScreenUi.h"
-#include "JXNativeCall.h"
+#include "JXObjectNatives.h"
 #include "JXScenePath.h"
 #include "JXScreenStackAccess.h"
 #include "JXScreenScene3D.h"
@@ -88,132 +88,104 @@ float foldAngle(float degrees)
     return degrees;
 }
 
-template <class Result>
-bool entityResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(kNoArguments, entityOf);
-    return entity && result(call, *entity);
-}
+// Every native finds its entity the same way.
+template <const JXExpectedArguments& Expected, auto Act>
+constexpr JSNative entityNative = objectNative<entityOf, Expected, Act>;
+template <auto Get>
+constexpr JSNative entityGetter = objectGetter<entityOf, Get>;
+template <const JXExpectedArguments& Expected, auto Set>
+constexpr JSNative entitySetter = objectSetter<entityOf, Expected, Set>;
 
 // ---- Identity and lifetime ----
 
-bool id(JSContext* cx, unsigned argc, JS::Value* vp)
+std::uint32_t entityId(const JXEntityAssetCc& entity) { return static_cast<std::uint32_t>(entity.getModel()->getId()); }
+
+std::string entityAssetName(const JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnNumber(static_cast<std::uint32_t>(entity.getModel()->getId()));
-    });
+    const auto model = modelCast<JXModelEntityAsset>(entity.getModel());
+    const auto asset = model ? model->getAsset() : nullptr;
+    return asset ? asset->getName() : std::string();
 }
 
-bool name(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityModel(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        const auto model = modelCast<JXModelEntityAsset>(entity.getModel());
-        const auto asset = model ? model->getAsset() : nullptr;
-        return call.returnText(asset ? asset->getName() : std::string());
-    });
+    return call.returnObject(createModelWrapper(call.cx(), entityModelScriptClass(), entity.getModel()));
 }
 
-bool model(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entityIsCharacter(const JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createModelWrapper(call.cx(), entityModelScriptClass(), entity.getModel()));
-    });
+    const auto model = modelCast<JXModelEntityAsset>(entity.getModel());
+    return model && modelCastExact<JXModelAssetActor>(model->getAsset()) != nullptr;
 }
 
-bool isCharacter(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        const auto model = modelCast<JXModelEntityAsset>(entity.getModel());
-        return call.returnBool(model && modelCastExact<JXModelAssetActor>(model->getAsset()) != nullptr);
-    });
-}
+constexpr JXExpectedArguments kAddRemoveCallbackArguments{.count = 1,
+                                                          .countText = "expecting 1 argument - callback function"};
 
 // Registers nothing; a zero-valued argument ends the script without a message.
-bool addRemoveCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+bool addRemoveCallback(const JXNativeCall& call, JXEntityAssetCc&)
 {
-    JXNativeCall call(cx, argc, vp);
-    if (!call.checked({.count = 1, .countText = "expecting 1 argument - callback function"}, entityOf)) {
-        return false;
-    }
     JS::HandleValue callback = call.argument(0);
     const bool zero = callback.isNullOrUndefined() || (callback.isBoolean() && !callback.toBoolean()) ||
                       (callback.isNumber() && callback.toNumber() == 0.0);
     return zero ? call.stop() : true;
 }
 
-bool forceInit(JSContext* cx, unsigned argc, JS::Value* vp)
+bool forceInit(const JXNativeCall&, JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall&, JXEntityAssetCc& entity) {
-        if (JXScreenScene3D* screen = entity.getScreen()) {
-            screen->attachPendingEntityNow(&entity);
-        }
-        return true;
-    });
+    if (JXScreenScene3D* screen = entity.getScreen()) {
+        screen->attachPendingEntityNow(&entity);
+    }
+    return true;
 }
 
 // A new "LevelSector" object holding the entity's section id as a number.
-bool level(JSContext* cx, unsigned argc, JS::Value* vp)
+bool level(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        JSObject* sector = LevelSectorScriptClassRecord().newObject(call.cx());
-        if (sector) {
-            JS::SetReservedSlot(sector, 0, JS::NumberValue(entity.getLevelSectionId()));
-        }
-        return call.returnObject(sector);
-    });
+    JSObject* sector = LevelSectorScriptClassRecord().newObject(call.cx());
+    if (sector) {
+        JS::SetReservedSlot(sector, 0, JS::NumberValue(entity.getLevelSectionId()));
+    }
+    return call.returnObject(sector);
 }
 
 // Empty while the entity's section is not laid out, or without a 3D screen or level path.
-bool levelName(JSContext* cx, unsigned argc, JS::Value* vp)
+std::string levelName(const JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        JXScreenScene3D* screen = entity.getScreen();
-        JXScenePath* path = screen ? screen->getScenePath() : nullptr;
-        return call.returnText(path ? path->getSectionName(entity.getLevelSectionId()) : std::string());
-    });
+    JXScreenScene3D* screen = entity.getScreen();
+    JXScenePath* path = screen ? screen->getScenePath() : nullptr;
+    return path ? path->getSectionName(entity.getLevelSectionId()) : std::string();
 }
 
 // ---- Components ----
 
-bool component(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kComponentArguments = oneTextArgument("expecting 1 argument - name of a component");
+
+bool component(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1,
-                                            .countText = "expecting 1 argument - name of a component",
-                                            .kinds = "s",
-                                            .kindsText = "expecting string argument"},
-                                           entityOf);
-    return entity && call.returnWrapper(entity->getComponentByName(call.text(0)));
+    return call.returnWrapper(entity.getComponentByName(call.text(0)));
 }
 
-bool components(JSContext* cx, unsigned argc, JS::Value* vp)
+bool components(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        std::vector<JSObject*> wrappers;
-        for (const JXComponent* each : entity.getComponents()) {
-            if (JSObject* wrapper = each->getJsObject()) {
-                wrappers.push_back(wrapper);
-            }
+    std::vector<JSObject*> wrappers;
+    for (const JXComponent* each : entity.getComponents()) {
+        if (JSObject* wrapper = each->getJsObject()) {
+            wrappers.push_back(wrapper);
         }
-        return call.returnList(wrappers.size(), [&](std::size_t i) { return JS::ObjectValue(*wrappers[i]); });
-    });
+    }
+    return call.returnList(wrappers.size(), [&](std::size_t i) { return JS::ObjectValue(*wrappers[i]); });
 }
+
+constexpr JXExpectedArguments kCreateComponentArguments{.count = 2,
+                                                        .countText = "expecting 2 arguments - type, name",
+                                                        .kinds = "ss",
+                                                        .kindsText = "expecting 2 string arguments"};
 
 // The type names the new component's model too; the name argument is checked but not used.
-bool createComponent(JSContext* cx, unsigned argc, JS::Value* vp)
+bool createComponent(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 2,
-                                            .countText = "expecting 2 arguments - type, name",
-                                            .kinds = "ss",
-                                            .kindsText = "expecting 2 string arguments"},
-                                           entityOf);
-    if (!entity) {
-        return false;
-    }
     const std::string type = call.text(0);
-    return call.returnWrapper(entity->createComponent(type, type));
+    return call.returnWrapper(entity.createComponent(type, type));
 }
 
 // An object of one of the classes whose objects a script may hand back as a component.
@@ -255,242 +227,124 @@ bool removeComponent(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool physics(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kPhysicsArguments{.countText = "expecting 0 arguments. "};
+
+bool physics(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.countText = "expecting 0 arguments. "}, entityOf);
-    return entity && call.returnWrapper(entity->getPhysicsComponent());
+    return call.returnWrapper(entity.getPhysicsComponent());
 }
 
 // ---- Transform ----
 
 constexpr JXExpectedArguments entityThreeNumbers(const char* countText)
 {
-    return {.count = 3, .countText = countText, .kinds = "nnn", .kindsText = "expecting 3 number arguments"};
+    return threeNumberArguments(countText, "expecting 3 number arguments");
 }
 
-bool entityPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 entityPosition(const JXEntityAssetCc& entity) { return entity.getPosition3D() / kEntityPointsPerUnit; }
+
+constexpr JXExpectedArguments kSetPositionArguments = entityThreeNumbers("expecting 3 arguments - x,y,z position");
+
+void entitySetPosition(JXEntityAssetCc& entity, const fw::Vec3& units)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsVec3(call.cx(), entity.getPosition3D() / kEntityPointsPerUnit));
-    });
+    entity.setPosition3D(units * kEntityPointsPerUnit);
+    followWithBody(entity);
 }
 
-bool entitySetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 entityWorldPosition(const JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(entityThreeNumbers("expecting 3 arguments - x,y,z position"), entityOf);
-    if (!entity) {
-        return false;
-    }
-    entity->setPosition3D(fw::Vec3(call.number(0), call.number(1), call.number(2)) * kEntityPointsPerUnit);
-    followWithBody(*entity);
-    return true;
+    const fw::Mat4 world = entity.getNodeToWorldTransform();
+    return fw::Vec3(world.m[12], world.m[13], world.m[14]) / kEntityPointsPerUnit;
 }
 
-bool entityWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        const fw::Mat4 world = entity.getNodeToWorldTransform();
-        return call.returnObject(createJsVec3(call.cx(), fw::Vec3(world.m[12], world.m[13], world.m[14]) / kEntityPointsPerUnit));
-    });
-}
+constexpr JXExpectedArguments kSetWorldPositionArguments{.count = 3, .countText = "expecting 3 arguments - x, y, z"};
 
 // The kinds are not tested: a value that is not a number reads as 0.
-bool entitySetWorldPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetWorldPosition(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 3, .countText = "expecting 3 arguments - x, y, z"}, entityOf);
-    if (!entity) {
-        return false;
-    }
     const fw::Vec3 target(static_cast<float>(numberOrZero(call.argument(0))),
                           static_cast<float>(numberOrZero(call.argument(1))),
                           static_cast<float>(numberOrZero(call.argument(2))));
-    const fw::Mat4 parentWorld = entity->getNodeToWorldTransform() * entity->getNodeToParentTransform().getInversed();
+    const fw::Mat4 parentWorld = entity.getNodeToWorldTransform() * entity.getNodeToParentTransform().getInversed();
     fw::Vec3 local = target * kEntityPointsPerUnit;
     parentWorld.getInversed().transformPoint(&local);
-    entity->setPosition3D(local);
-    followWithBody(*entity);
+    entity.setPosition3D(local);
+    followWithBody(entity);
     return true;
 }
 
-bool entityRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kSetRotationArguments = entityThreeNumbers("expecting 3 arguments - x,y,z rotation");
+
+void entitySetRotation(JXEntityAssetCc& entity, const fw::Vec3& degrees)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsVec3(call.cx(), entity.getRotation3D()));
-    });
+    entity.setRotation3D(fw::Vec3(foldAngle(degrees.x), foldAngle(degrees.y), foldAngle(degrees.z)));
+    followWithBody(entity);
 }
 
-bool entitySetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetRotationQuat(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(entityThreeNumbers("expecting 3 arguments - x,y,z rotation"), entityOf);
-    if (!entity) {
-        return false;
-    }
-    entity->setRotation3D(fw::Vec3(foldAngle(call.number(0)), foldAngle(call.number(1)), foldAngle(call.number(2))));
-    followWithBody(*entity);
-    return true;
-}
-
-bool entityRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsQuaternion(call.cx(), entity.getRotationQuat()));
-    });
-}
-
-bool entitySetRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1,
-                                            .countText = "expecting 1 argument - Quaternion",
-                                            .kinds = "o",
-                                            .kindsText = "expecting Quaternion argument"},
-                                           entityOf);
-    if (!entity) {
-        return false;
-    }
     fw::Quaternion entityRotation;
-    if (!toQuaternion(cx, call.argument(0), entityRotation)) {
+    if (!toQuaternion(call.cx(), call.argument(0), entityRotation)) {
         return call.fail("parsing arguments error");
     }
-    entity->setRotationQuat(entityRotation);
-    followWithBody(*entity);
+    entity.setRotationQuat(entityRotation);
+    followWithBody(entity);
     return true;
 }
 
-bool entityScale(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 entityScale(const JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(
-            createJsVec3(call.cx(), fw::Vec3(entity.getScaleX(), entity.getScaleY(), entity.getScaleZ())));
-    });
+    return fw::Vec3(entity.getScaleX(), entity.getScaleY(), entity.getScaleZ());
 }
 
-bool entitySetScale(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kSetScaleArguments = entityThreeNumbers("expecting 3 arguments - x,y,z scale");
+
+void entitySetScale(JXEntityAssetCc& entity, const fw::Vec3& scale)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(entityThreeNumbers("expecting 3 arguments - x,y,z scale"), entityOf);
-    if (!entity) {
-        return false;
-    }
-    entity->setScaleX(call.number(0));
-    entity->setScaleY(call.number(1));
-    entity->setScaleZ(call.number(2));
-    return true;
+    entity.setScaleX(scale.x);
+    entity.setScaleY(scale.y);
+    entity.setScaleZ(scale.z);
 }
 
-bool transform(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsMat4(call.cx(), entity.getNodeToParentTransform()));
-    });
-}
+constexpr JXExpectedArguments kSetAdditionalTransformArguments{.count = 1,
+                                                               .countText = "expecting 1 argument, Transformation Matrix",
+                                                               .kinds = "o",
+                                                               .kindsText = "expecting Mat4 argument"};
 
-bool setAdditionalTransform(JSContext* cx, unsigned argc, JS::Value* vp)
+bool setAdditionalTransform(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1,
-                                            .countText = "expecting 1 argument, Transformation Matrix",
-                                            .kinds = "o",
-                                            .kindsText = "expecting Mat4 argument"},
-                                           entityOf);
-    if (!entity) {
-        return false;
-    }
     fw::Mat4 matrix;
-    if (!toMat4(cx, call.argument(0), matrix)) {
+    if (!toMat4(call.cx(), call.argument(0), matrix)) {
         return false;  // "input is not Mat4" is reported
     }
-    entity->setAdditionalTransform(&matrix);
+    entity.setAdditionalTransform(&matrix);
     return true;
 }
 
-bool setAnimate(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(
-        {.count = 1, .countText = "expecting 1 argument - true/false", .kinds = "b", .kindsText = "expecting boolean argument"},
-        entityOf);
-    if (!entity) {
-        return false;
-    }
-    entity->setAnimated(call.boolean(0));
-    return true;
-}
-
-// ---- Bounding boxes (model units) ----
-
-bool entityLocalAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsAabb(call.cx(), entity.getLocalAABB()));
-    });
-}
-
-bool entityTransformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsAabb(call.cx(), entity.getTransformedAABB()));
-    });
-}
-
-bool entityWorldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsAabb(call.cx(), entity.getWorldAABB()));
-    });
-}
-
-bool entityTransformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsObb(call.cx(), entity.getTransformedOBB()));
-    });
-}
-
-bool entityWorldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnObject(createJsObb(call.cx(), entity.getWorldOBB()));
-    });
-}
+constexpr JXExpectedArguments kOnOff = oneFlagArgument("expecting 1 argument - true/false");
 
 // ---- Hierarchy ----
 
-bool parent(JSContext* cx, unsigned argc, JS::Value* vp)
+JXEntityCc* parent(const JXEntityAssetCc& entity) { return dynamic_cast<JXEntityCc*>(entity.getParent()); }
+
+// The wrappers of the asset entities among nodes (null for one without a wrapper).
+template <class Nodes>
+bool returnAssetEntities(const JXNativeCall& call, const Nodes& nodes)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnWrapper(dynamic_cast<JXEntityCc*>(entity.getParent()));
-    });
+    std::vector<const JXJsObject*> assets;
+    for (auto* node : nodes) {
+        if (auto* asset = dynamic_cast<JXEntityAssetCc*>(node)) {
+            assets.push_back(asset);
+        }
+    }
+    return call.returnList(assets.size(), [&](std::size_t i) { return wrapperValue(assets[i]); });
 }
 
-bool children(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        std::vector<const JXJsObject*> assets;
-        for (fw::Node* child : entity.getChildren()) {
-            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(child)) {
-                assets.push_back(asset);
-            }
-        }
-        return call.returnList(assets.size(), [&](std::size_t i) { return wrapperValue(assets[i]); });
-    });
-}
+bool children(const JXNativeCall& call, JXEntityAssetCc& entity) { return returnAssetEntities(call, entity.getChildren()); }
 
-bool linkedEntities(JSContext* cx, unsigned argc, JS::Value* vp)
+bool linkedEntities(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        std::vector<const JXJsObject*> assets;
-        for (JXEntityCc* linked : entity.getLinkedEntities()) {
-            if (auto* asset = dynamic_cast<JXEntityAssetCc*>(linked)) {
-                assets.push_back(asset);
-            }
-        }
-        return call.returnList(assets.size(), [&](std::size_t i) { return wrapperValue(assets[i]); });
-    });
+    return returnAssetEntities(call, entity.getLinkedEntities());
 }
 
 // True when node is entity itself or one of its ancestors.
@@ -537,65 +391,44 @@ bool addChild(JSContext* cx, unsigned argc, JS::Value* vp)
 std::uint8_t channelByte(float channel) { return truncateTo<std::uint8_t>(channel); }
 
 // The first 3D model's colour; white without one.
-bool entityColor(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Color4B entityColor(const JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        fw::Color4B bytes(255, 255, 255, 255);
-        if (const JXComponentAnimation3D* mesh = entity.getFirstAnimation3DComponent()) {
-            const fw::Color4F& channels = mesh->getColor();
-            bytes = fw::Color4B(channelByte(channels.r), channelByte(channels.g), channelByte(channels.b),
-                                channelByte(channels.a));
-        }
-        return call.returnObject(createJsColor4B(call.cx(), bytes));
-    });
+    const JXComponentAnimation3D* mesh = entity.getFirstAnimation3DComponent();
+    if (!mesh) {
+        return fw::Color4B(255, 255, 255, 255);
+    }
+    const fw::Color4F& channels = mesh->getColor();
+    return fw::Color4B(channelByte(channels.r), channelByte(channels.g), channelByte(channels.b),
+                       channelByte(channels.a));
 }
+
+constexpr JXExpectedArguments kSetColorArguments =
+    colorArguments("expecting 3 (4) arguments - r,g,b (alpha optional)");
 
 // The colour (alpha 255 unless given), unscaled, to every 3D model, then every 2D animation, then
 // every sub-scene.
-bool entitySetColor(JSContext* cx, unsigned argc, JS::Value* vp)
+void entitySetColor(JXEntityAssetCc& entity, const fw::Color4F& channels)
 {
-    JXNativeCall call(cx, argc, vp);
-    if (!call.check({.count = 3,
-                     .countText = "expecting 3 (4) arguments - r,g,b (alpha optional)",
-                     .kinds = "nnn",
-                     .kindsText = "expecting number arguments",
-                     .optional = 1})) {
-        return false;
-    }
-    if (call.count() == 4 && !call.isNumber(3)) {
-        return call.fail("expecting number arguments");
-    }
-    JXEntityAssetCc* entity = entityOf(call);
-    if (!entity) {
-        return call.fail("null reference");
-    }
-    const fw::Color4F channels(call.number(0), call.number(1), call.number(2), call.count() == 4 ? call.number(3) : 255.0f);
-    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) mesh->setColor(channels);
-    for (JXComponentAnimation* animation : entity->getAnimationComponents()) animation->setColor(channels);
-    for (JXComponent* each : entity->getComponents()) {
+    for (JXComponentAnimation3D* mesh : entity.getAnimation3DComponents()) mesh->setColor(channels);
+    for (JXComponentAnimation* animation : entity.getAnimationComponents()) animation->setColor(channels);
+    for (JXComponent* each : entity.getComponents()) {
         if (auto* subScene = dynamic_cast<JXComponentSubScene*>(each)) subScene->setColor(channels);
     }
-    return true;
 }
+
+constexpr JXExpectedArguments kSetOpacityArguments = oneNumberArgument("expecting 1 argument - alpha ");
 
 // Each 3D model keeps its colour with the alpha x 255; then each 2D animation's node takes the
 // alpha. A 2D animation without a node ends the loop with an error; the changes before it stay.
-bool entitySetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entitySetOpacity(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(
-        {.count = 1, .countText = "expecting 1 argument - alpha ", .kinds = "n", .kindsText = "expecting number argument"},
-        entityOf);
-    if (!entity) {
-        return false;
-    }
     const double alpha255 = call.numberAsDouble(0) * 255.0;
-    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) {
+    for (JXComponentAnimation3D* mesh : entity.getAnimation3DComponents()) {
         fw::Color4F channels = mesh->getColor();
         channels.a = static_cast<float>(alpha255);
         mesh->setColor(channels);
     }
-    for (JXComponentAnimation* animation : entity->getAnimationComponents()) {
+    for (JXComponentAnimation* animation : entity.getAnimationComponents()) {
         JXAnimationNode* node = animation->getAnimationNode();
         if (!node) {
             return call.fail("setOpacity error: Animation Node has no Animation asset.");
@@ -605,86 +438,41 @@ bool entitySetOpacity(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+constexpr JXExpectedArguments kSetTextureArguments = oneTextArgument("expecting 1 argument - name of the texture");
+
 // The texture of that name on the first 3D model; nothing without one.
-bool setTexture(JSContext* cx, unsigned argc, JS::Value* vp)
+void setTexture(JXEntityAssetCc& entity, const std::string& name)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1,
-                                            .countText = "expecting 1 argument - name of the texture",
-                                            .kinds = "s",
-                                            .kindsText = "expecting string argument"},
-                                           entityOf);
-    if (!entity) {
-        return false;
+    if (JXComponentAnimation3D* mesh = entity.getFirstAnimation3DComponent()) {
+        mesh->setTexture(name);
     }
-    if (JXComponentAnimation3D* mesh = entity->getFirstAnimation3DComponent()) {
-        mesh->setTexture(call.text(0));
-    }
-    return true;
 }
 
-constexpr JXExpectedArguments kOneFlag{
-    .count = 1, .countText = "expecting 1 argument - bool", .kinds = "b", .kindsText = "expecting boolean argument"};
+constexpr JXExpectedArguments kOneFlag = oneFlagArgument("expecting 1 argument - bool");
 
 // The flag of every 3D model; their materials are not rebuilt.
-bool setCastShadows(JSContext* cx, unsigned argc, JS::Value* vp)
+void setCastShadows(JXEntityAssetCc& entity, bool cast)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(kOneFlag, entityOf);
-    if (!entity) {
-        return false;
-    }
-    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) mesh->setCastShadow(call.boolean(0));
-    return true;
+    for (JXComponentAnimation3D* mesh : entity.getAnimation3DComponents()) mesh->setCastShadow(cast);
 }
 
 // Every 3D model keeps the flag and rebuilds its material with it.
-bool setReceiveShadows(JSContext* cx, unsigned argc, JS::Value* vp)
+void setReceiveShadows(JXEntityAssetCc& entity, bool receive)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(kOneFlag, entityOf);
-    if (!entity) {
-        return false;
-    }
-    for (JXComponentAnimation3D* mesh : entity->getAnimation3DComponents()) mesh->setReceiveShadows(call.boolean(0), true);
-    return true;
+    for (JXComponentAnimation3D* mesh : entity.getAnimation3DComponents()) mesh->setReceiveShadows(receive, true);
 }
 
-bool entitySetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(
-        {.count = 1, .countText = "expecting 1 argument - true/false", .kinds = "b", .kindsText = "expecting boolean argument"},
-        entityOf);
-    if (!entity) {
-        return false;
-    }
-    entity->setVisible(call.boolean(0));
-    return true;
-}
+float globalDepth(const JXEntityAssetCc& entity) { return -entity.getGlobalZOrder(); }
 
-bool globalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        return call.returnNumber(-entity.getGlobalZOrder());
-    });
-}
+constexpr JXExpectedArguments kSetGlobalDepthArguments = oneNumberArgument("expecting 1 arguments - z");
 
 // Only an entity of a 3D screen; the entity itself acts only in a scene with both "Essential
 // Mode" and "2D Mode" on.
-bool setGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp)
+void setGlobalDepth(JXEntityAssetCc& entity, float z)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked(
-        {.count = 1, .countText = "expecting 1 arguments - z", .kinds = "n", .kindsText = "expecting number argument"},
-        entityOf);
-    if (!entity) {
-        return false;
+    if (entity.getScreen()) {
+        entity.setGlobalZOrder(-z);
     }
-    if (entity->getScreen()) {
-        entity->setGlobalZOrder(-call.number(0));
-    }
-    return true;
 }
 
 // ---- Brain events ----
@@ -706,21 +494,17 @@ std::shared_ptr<JXModelComponentBrainEvent> brainEventNamed(const JXComponentPhy
     return model ? model->getBrainEventComponent(name) : nullptr;
 }
 
+constexpr JXExpectedArguments kSetEventArguments{.count = 1,
+                                                 .countText = "expecting 1 argument - string, expecting 1 optional argument",
+                                                 .kinds = "s",
+                                                 .kindsText = "expecting 1 string argument",
+                                                 .optional = 1};
+
 // One argument: the event of the physics model's port of that name. Two: the child of that name
 // with a text or number value (any other value as with one argument). Nothing is returned.
-bool setEvent(JSContext* cx, unsigned argc, JS::Value* vp)
+bool setEvent(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1,
-                                            .countText = "expecting 1 argument - string, expecting 1 optional argument",
-                                            .kinds = "s",
-                                            .kindsText = "expecting 1 string argument",
-                                            .optional = 1},
-                                           entityOf);
-    if (!entity) {
-        return false;
-    }
-    JXComponentPhysics3D* physics = entity->getPhysicsComponent();
+    JXComponentPhysics3D* physics = entity.getPhysicsComponent();
     if (!physics) {
         return call.returnNull();
     }
@@ -744,27 +528,19 @@ bool setEvent(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // The running event's name; empty without one or without a physics component.
-bool currentEvent(JSContext* cx, unsigned argc, JS::Value* vp)
+std::string currentEvent(const JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        JXComponentPhysics3D* physics = entity.getPhysicsComponent();
-        const auto event = physics ? physics->getCurrentEvent() : nullptr;
-        return call.returnText(event ? event->getName() : std::string());
-    });
+    JXComponentPhysics3D* physics = entity.getPhysicsComponent();
+    const auto event = physics ? physics->getCurrentEvent() : nullptr;
+    return event ? event->getName() : std::string();
 }
 
-bool hasEvent(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kHasEventArguments =
+    oneTextArgument("expecting 1 argument - string", "expecting 1 string argument");
+
+bool hasEvent(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1,
-                                            .countText = "expecting 1 argument - string",
-                                            .kinds = "s",
-                                            .kindsText = "expecting 1 string argument"},
-                                           entityOf);
-    if (!entity) {
-        return false;
-    }
-    JXComponentPhysics3D* physics = entity->getPhysicsComponent();
+    JXComponentPhysics3D* physics = entity.getPhysicsComponent();
     return physics ? call.returnBool(brainEventNamed(*physics, call.text(0)) != nullptr) : call.returnNull();
 }
 
@@ -798,33 +574,34 @@ JXComponentPhysics3D::BrainEventCallback brainEventCallback(JSContext* cx, JS::H
     };
 }
 
+constexpr JXExpectedArguments kAddBrainEventCallbackArguments{
+    .count = 2, .countText = "expecting 2 arguments - event name and function"};
+
 // Registers only a function on an entity with a physics component; succeeds in every case.
-bool addBrainEventCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+bool addBrainEventCallback(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity =
-        call.checked({.count = 2, .countText = "expecting 2 arguments - event name and function"}, entityOf);
     std::string name;
-    if (!entity || !eventName(call, name)) {
+    if (!eventName(call, name)) {
         return false;
     }
-    JXComponentPhysics3D* physics = entity->getPhysicsComponent();
+    JXComponentPhysics3D* physics = entity.getPhysicsComponent();
     JS::HandleValue function = call.argument(1);
     if (physics && function.isObject() && JS::IsCallable(&function.toObject())) {
-        physics->addBrainEventCallback(name, brainEventCallback(cx, function));
+        physics->addBrainEventCallback(name, brainEventCallback(call.cx(), function));
     }
     return true;
 }
 
-bool removeBrainEventCallback(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kRemoveBrainEventCallbackArguments{.count = 1,
+                                                                 .countText = "expecting 1 argument - event name"};
+
+bool removeBrainEventCallback(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXEntityAssetCc* entity = call.checked({.count = 1, .countText = "expecting 1 argument - event name"}, entityOf);
     std::string name;
-    if (!entity || !eventName(call, name)) {
+    if (!eventName(call, name)) {
         return false;
     }
-    if (JXComponentPhysics3D* physics = entity->getPhysicsComponent()) {
+    if (JXComponentPhysics3D* physics = entity.getPhysicsComponent()) {
         physics->removeBrainEventCallback(name);
     }
     return true;
@@ -832,74 +609,78 @@ bool removeBrainEventCallback(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // A new plain "Camera" object of the camera that shows the entity: the shown UI screen's camera
 // for an entity of an entity proxy, else the main camera of its 3D screen (none without one).
-bool camera(JSContext* cx, unsigned argc, JS::Value* vp)
+bool camera(const JXNativeCall& call, JXEntityAssetCc& entity)
 {
-    return entityResult(cx, argc, vp, [](const JXNativeCall& call, JXEntityAssetCc& entity) {
-        const JXEntityCameraCc* shownBy = entity.getScreen() ? entity.getScreen()->getCamera() : nullptr;
-        if (entity.getProxyModel()) {
-            if (const auto* ui = dynamic_cast<const JXPScreenUi*>(JXScreenStackAccess::currentUiScreen())) {
-                shownBy = ui->getUiCamera();
-            }
+    const JXEntityCameraCc* shownBy = entity.getScreen() ? entity.getScreen()->getCamera() : nullptr;
+    if (entity.getProxyModel()) {
+        if (const auto* ui = dynamic_cast<const JXPScreenUi*>(JXScreenStackAccess::currentUiScreen())) {
+            shownBy = ui->getUiCamera();
         }
-        return call.returnObject(createCameraObject(call.cx(), shownBy));
-    });
+    }
+    return call.returnObject(createCameraObject(call.cx(), shownBy));
 }
 
 // The class's functions, in its table order.
 const JSFunctionSpec kEntityFunctions[] = {
-    JS_FN("id", id, 0, kScriptFunctionAttributes),
-    JS_FN("component", component, 1, kScriptFunctionAttributes),
-    JS_FN("components", components, 0, kScriptFunctionAttributes),
-    JS_FN("createComponent", createComponent, 2, kScriptFunctionAttributes),
+    JS_FN("id", entityGetter<entityId>, 0, kScriptFunctionAttributes),
+    JS_FN("component", (entityNative<kComponentArguments, component>), 1, kScriptFunctionAttributes),
+    JS_FN("components", (entityNative<kNoArguments, components>), 0, kScriptFunctionAttributes),
+    JS_FN("createComponent", (entityNative<kCreateComponentArguments, createComponent>), 2, kScriptFunctionAttributes),
     JS_FN("removeComponent", removeComponent, 1, kScriptFunctionAttributes),
-    JS_FN("physics", physics, 0, kScriptFunctionAttributes),
-    JS_FN("position", entityPosition, 0, kScriptFunctionAttributes),
-    JS_FN("worldPosition", entityWorldPosition, 0, kScriptFunctionAttributes),
-    JS_FN("setWorldPosition", entitySetWorldPosition, 0, kScriptFunctionAttributes),
-    JS_FN("rotation", entityRotation, 0, kScriptFunctionAttributes),
-    JS_FN("rotationQuat", entityRotationQuat, 0, kScriptFunctionAttributes),
-    JS_FN("transform", transform, 0, kScriptFunctionAttributes),
-    JS_FN("setAdditionalTransform", setAdditionalTransform, 1, kScriptFunctionAttributes),
+    JS_FN("physics", (entityNative<kPhysicsArguments, physics>), 0, kScriptFunctionAttributes),
+    JS_FN("position", entityGetter<entityPosition>, 0, kScriptFunctionAttributes),
+    JS_FN("worldPosition", entityGetter<entityWorldPosition>, 0, kScriptFunctionAttributes),
+    JS_FN("setWorldPosition", (entityNative<kSetWorldPositionArguments, entitySetWorldPosition>), 0,
+          kScriptFunctionAttributes),
+    JS_FN("rotation", entityGetter<&JXEntityAssetCc::getRotation3D>, 0, kScriptFunctionAttributes),
+    JS_FN("rotationQuat", entityGetter<&JXEntityAssetCc::getRotationQuat>, 0, kScriptFunctionAttributes),
+    JS_FN("transform", entityGetter<&JXEntityAssetCc::getNodeToParentTransform>, 0, kScriptFunctionAttributes),
+    JS_FN("setAdditionalTransform", (entityNative<kSetAdditionalTransformArguments, setAdditionalTransform>), 1,
+          kScriptFunctionAttributes),
     JS_FN("remove", scriptEntityRemove, 0, kScriptFunctionAttributes),
-    JS_FN("addRemoveCallback", addRemoveCallback, 1, kScriptFunctionAttributes),
-    JS_FN("setTexture", setTexture, 1, kScriptFunctionAttributes),
-    JS_FN("setColor", entitySetColor, 3, kScriptFunctionAttributes),
-    JS_FN("setOpacity", entitySetOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("color", entityColor, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", entitySetPosition, 3, kScriptFunctionAttributes),
-    JS_FN("setRotation", entitySetRotation, 3, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", entitySetRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("setScale", entitySetScale, 3, kScriptFunctionAttributes),
-    JS_FN("scale", entityScale, 0, kScriptFunctionAttributes),
-    JS_FN("linkedEntities", linkedEntities, 0, kScriptFunctionAttributes),
-    JS_FN("children", children, 0, kScriptFunctionAttributes),
-    JS_FN("parent", parent, 0, kScriptFunctionAttributes),
+    JS_FN("addRemoveCallback", (entityNative<kAddRemoveCallbackArguments, addRemoveCallback>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("setTexture", (entitySetter<kSetTextureArguments, setTexture>), 1, kScriptFunctionAttributes),
+    JS_FN("setColor", (entitySetter<kSetColorArguments, entitySetColor>), 3, kScriptFunctionAttributes),
+    JS_FN("setOpacity", (entityNative<kSetOpacityArguments, entitySetOpacity>), 1, kScriptFunctionAttributes),
+    JS_FN("color", entityGetter<entityColor>, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", (entitySetter<kSetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", (entitySetter<kSetRotationArguments, entitySetRotation>), 3, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", (entityNative<kScriptQuaternionArgument, entitySetRotationQuat>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("setScale", (entitySetter<kSetScaleArguments, entitySetScale>), 3, kScriptFunctionAttributes),
+    JS_FN("scale", entityGetter<entityScale>, 0, kScriptFunctionAttributes),
+    JS_FN("linkedEntities", (entityNative<kNoArguments, linkedEntities>), 0, kScriptFunctionAttributes),
+    JS_FN("children", (entityNative<kNoArguments, children>), 0, kScriptFunctionAttributes),
+    JS_FN("parent", entityGetter<parent>, 0, kScriptFunctionAttributes),
     JS_FN("addChild", addChild, 1, kScriptFunctionAttributes),
-    JS_FN("setAnimate", setAnimate, 1, kScriptFunctionAttributes),
-    JS_FN("name", name, 0, kScriptFunctionAttributes),
-    JS_FN("setVisible", entitySetVisible, 1, kScriptFunctionAttributes),
+    JS_FN("setAnimate", (entitySetter<kOnOff, &JXEntityAssetCc::setAnimated>), 1, kScriptFunctionAttributes),
+    JS_FN("name", entityGetter<entityAssetName>, 0, kScriptFunctionAttributes),
+    JS_FN("setVisible", (entitySetter<kOnOff, &JXEntityAssetCc::setVisible>), 1, kScriptFunctionAttributes),
     JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
-    JS_FN("levelName", levelName, 0, kScriptFunctionAttributes),
-    JS_FN("level", level, 0, kScriptFunctionAttributes),
-    JS_FN("localAABB", entityLocalAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedAABB", entityTransformedAABB, 0, kScriptFunctionAttributes),
-    JS_FN("worldAABB", entityWorldAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedOBB", entityTransformedOBB, 0, kScriptFunctionAttributes),
-    JS_FN("worldOBB", entityWorldOBB, 0, kScriptFunctionAttributes),
-    JS_FN("camera", camera, 0, kScriptFunctionAttributes),
+    JS_FN("levelName", entityGetter<levelName>, 0, kScriptFunctionAttributes),
+    JS_FN("level", (entityNative<kNoArguments, level>), 0, kScriptFunctionAttributes),
+    JS_FN("localAABB", entityGetter<&JXEntityAssetCc::getLocalAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("transformedAABB", entityGetter<&JXEntityAssetCc::getTransformedAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("worldAABB", entityGetter<&JXEntityAssetCc::getWorldAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("transformedOBB", entityGetter<&JXEntityAssetCc::getTransformedOBB>, 0, kScriptFunctionAttributes),
+    JS_FN("worldOBB", entityGetter<&JXEntityAssetCc::getWorldOBB>, 0, kScriptFunctionAttributes),
+    JS_FN("camera", (entityNative<kNoArguments, camera>), 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
-    JS_FN("setReceiveShadows", setReceiveShadows, 1, kScriptFunctionAttributes),
-    JS_FN("setCastShadows", setCastShadows, 1, kScriptFunctionAttributes),
-    JS_FN("globalDepth", globalDepth, 0, kScriptFunctionAttributes),
-    JS_FN("setGlobalDepth", setGlobalDepth, 1, kScriptFunctionAttributes),
-    JS_FN("forceInit", forceInit, 0, kScriptFunctionAttributes),
-    JS_FN("isCharacter", isCharacter, 0, kScriptFunctionAttributes),
-    JS_FN("model", model, 0, kScriptFunctionAttributes),
-    JS_FN("setEvent", setEvent, 2, kScriptFunctionAttributes),
-    JS_FN("currentEvent", currentEvent, 0, kScriptFunctionAttributes),
-    JS_FN("hasEvent", hasEvent, 1, kScriptFunctionAttributes),
-    JS_FN("addBrainEventCallback", addBrainEventCallback, 2, kScriptFunctionAttributes),
-    JS_FN("removeBrainEventCallback", removeBrainEventCallback, 2, kScriptFunctionAttributes),
+    JS_FN("setReceiveShadows", (entitySetter<kOneFlag, setReceiveShadows>), 1, kScriptFunctionAttributes),
+    JS_FN("setCastShadows", (entitySetter<kOneFlag, setCastShadows>), 1, kScriptFunctionAttributes),
+    JS_FN("globalDepth", entityGetter<globalDepth>, 0, kScriptFunctionAttributes),
+    JS_FN("setGlobalDepth", (entitySetter<kSetGlobalDepthArguments, setGlobalDepth>), 1, kScriptFunctionAttributes),
+    JS_FN("forceInit", (entityNative<kNoArguments, forceInit>), 0, kScriptFunctionAttributes),
+    JS_FN("isCharacter", entityGetter<entityIsCharacter>, 0, kScriptFunctionAttributes),
+    JS_FN("model", (entityNative<kNoArguments, entityModel>), 0, kScriptFunctionAttributes),
+    JS_FN("setEvent", (entityNative<kSetEventArguments, setEvent>), 2, kScriptFunctionAttributes),
+    JS_FN("currentEvent", entityGetter<currentEvent>, 0, kScriptFunctionAttributes),
+    JS_FN("hasEvent", (entityNative<kHasEventArguments, hasEvent>), 1, kScriptFunctionAttributes),
+    JS_FN("addBrainEventCallback", (entityNative<kAddBrainEventCallbackArguments, addBrainEventCallback>), 2,
+          kScriptFunctionAttributes),
+    JS_FN("removeBrainEventCallback", (entityNative<kRemoveBrainEventCallbackArguments, removeBrainEventCallback>), 2,
+          kScriptFunctionAttributes),
     JS_FS_END,
 };
 

@@ -7,6 +7,13 @@
 // fractions 0..1; colour, intensity, range and cut-off angle go into the light node unchecked and
 // unclamped, never back into the entity's model.
 #include "JXNativeCall.h"
+#include "JXScriptSharedNatives.h"
+
+#include <js/PropertySpec.h>
+
+#include <array>
+#include <cstddef>
+#include <utility>
 
 class JXEntityCc;
 class JXEntityLightCc;
@@ -70,3 +77,51 @@ bool lightRemove(const JXNativeCall& call, const JXLightClass& lightClass);
 // Spot lights.
 bool lightCutOffAngle(const JXNativeCall& call, const JXLightClass& lightClass);
 bool lightSetCutOffAngle(const JXNativeCall& call, const JXLightClass& lightClass);
+
+// ---- The lights placed in the scene ("Spot Light", "Point Light") ----
+
+// The receiver lookup of a placed light: the entity (an Entity behind a receiver of Record's
+// class) is itself the node that turns, moves, shows and goes.
+template <class Entity, JXScriptClass& (*Record)()>
+JXLightTarget placedLightOf(const JXNativeCall& call)
+{
+    auto* entity = dynamic_cast<Entity*>(call.engineObject<JXJsObject>(Record()));
+    if (!entity) {
+        return {};
+    }
+    return {.turned = entity, .entity = entity, .light = entity->getLight()};
+}
+
+template <std::size_t N, std::size_t M, std::size_t... I, std::size_t... J>
+constexpr std::array<JSFunctionSpec, N + M> joinedFunctions(const JSFunctionSpec (&first)[N],
+                                                            const JSFunctionSpec (&then)[M], std::index_sequence<I...>,
+                                                            std::index_sequence<J...>)
+{
+    return {first[I]..., then[J]...};
+}
+
+// A placed light's table: the natives both classes have, in this order, then the class's own
+// (ending in JS_FS_END). isVisible is the native "Entity" has.
+template <const JXLightClass& Class, std::size_t M>
+constexpr std::array<JSFunctionSpec, 16 + M> placedLightFunctions(const JSFunctionSpec (&own)[M])
+{
+    const JSFunctionSpec shared[] = {
+        JS_FN("position", (lightNative<lightPosition, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("worldPosition", (lightNative<lightPosition, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("setPosition", (lightNative<lightSetPosition, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("setWorldPosition", (lightNative<lightSetPosition, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("rotation", (lightNative<lightRotation, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("rotationQuat", (lightNative<lightRotationQuat, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("setRotation", (lightNative<lightSetRotation, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("setRotationQuat", (lightNative<lightSetRotationQuat, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("isVisible", scriptEntityIsVisible, 0, kScriptFunctionAttributes),
+        JS_FN("setVisible", (lightNative<lightSetVisible, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("color", (lightNative<lightColor, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("setColor", (lightNative<lightSetColor, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("intensity", (lightNative<lightIntensity, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("setIntensity", (lightNative<lightSetIntensity, Class>), 1, kScriptFunctionAttributes),
+        JS_FN("range", (lightNative<lightRange, Class>), 0, kScriptFunctionAttributes),
+        JS_FN("setRange", (lightNative<lightSetRange, Class>), 1, kScriptFunctionAttributes),
+    };
+    return joinedFunctions(shared, own, std::make_index_sequence<16>(), std::make_index_sequence<M>());
+}

@@ -3,7 +3,6 @@
 #include "JXComponentAnimation3D.h"
 #include "JXModelMesh.h"
 #include "JXModelSpriteContainer.h"
-#include "JXNativeCall.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"
 #include "JXScriptMeshModel.h"
@@ -31,132 +30,64 @@ JXComponentAnimation3D* modelOf(const JXNativeCall& call)
     return dynamic_cast<JXComponentAnimation3D*>(call.engineObject<JXJsObject>(Model3DScriptClassRecord()));
 }
 
-// The natives without arguments: "expecting 0 arguments", then "null reference", then result.
-template <class Result>
-bool modelResult(JSContext* cx, unsigned argc, JS::Value* vp, Result result)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation3D* model = call.checked(kNoArguments, modelOf);
-    return model && result(call, *model);
-}
+template <const JXExpectedArguments& Expected, auto Act>
+constexpr JSNative model3DNative = objectNative<modelOf, Expected, Act>;
+template <auto Get>
+constexpr JSNative model3DGetter = objectGetter<modelOf, Get>;
+template <const JXExpectedArguments& Expected, auto Set>
+constexpr JSNative model3DSetter = objectSetter<modelOf, Expected, Set>;
 
-// The getters of the node: the node's value, or the zero value without a node.
-template <class Read>
-bool nodeResult(JSContext* cx, unsigned argc, JS::Value* vp, Read read)
-{
-    return modelResult(cx, argc, vp, [&read](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(read(call.cx(), model.getSprite()));
-    });
-}
-
-// The setters of the node from three numbers: the count and kinds, "null reference", then the
-// node's value set when there is a node.
-template <class Write>
-bool nodeVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* countText, Write write)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation3D* model = call.checked(
-        {.count = 3, .countText = countText, .kinds = "nnn", .kindsText = "expecting number arguments"}, modelOf);
-    if (!model) {
-        return false;
-    }
-    if (JXSprite3D* node = model->getSprite()) {
-        write(*node, fw::Vec3(call.number(0), call.number(1), call.number(2)));
-    }
-    return true;
-}
-
-// The boolean setters: the count and kind, "null reference", then set.
-template <class Write>
-bool model3DFlagSetter(JSContext* cx, unsigned argc, JS::Value* vp, Write write)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation3D* model =
-        call.checked({.count = 1, .countText = "expecting 1 arguments - bool", .kinds = "b",
-                      .kindsText = "expecting boolean argument"},
-                     modelOf);
-    if (!model) {
-        return false;
-    }
-    write(*model, call.boolean(0));
-    return true;
-}
+constexpr JXExpectedArguments kModel3DFlag = oneFlagArgument("expecting 1 arguments - bool");
 
 // ---- The node's transform ----
+//
+// The getters read zero values without a node; the setters set nothing without one.
 
-bool model3DPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 model3DPosition(const JXComponentAnimation3D& model)
 {
-    return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
-        return createJsVec3(context, node ? node->getPosition3D() / k3DPointsPerUnit : fw::Vec3());
-    });
+    const JXSprite3D* node = model.getSprite();
+    return node ? node->getPosition3D() / k3DPointsPerUnit : fw::Vec3();
 }
 
-bool model3DRotation(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 model3DRotation(const JXComponentAnimation3D& model)
 {
-    return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
-        return createJsVec3(context, node ? node->getRotation3D() : fw::Vec3());
-    });
+    const JXSprite3D* node = model.getSprite();
+    return node ? node->getRotation3D() : fw::Vec3();
 }
 
-bool model3DRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 model3DScale(const JXComponentAnimation3D& model)
 {
-    return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
-        return createJsQuaternion(context, node ? node->getRotationQuat() : fw::Quaternion::identity());
-    });
+    const JXSprite3D* node = model.getSprite();
+    return node ? fw::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ()) / k3DPointsPerUnit : fw::Vec3();
 }
 
-bool model3DScale(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return nodeResult(cx, argc, vp, [](JSContext* context, const JXSprite3D* node) {
-        return createJsVec3(context, node ? fw::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ()) /
-                                                k3DPointsPerUnit
-                                          : fw::Vec3());
-    });
-}
+constexpr JXExpectedArguments kSetPositionArguments = threeNumberArguments("expecting 3 arguments - x,y,z position");
 
-bool model3DSetPosition(JSContext* cx, unsigned argc, JS::Value* vp)
+void model3DSetPosition(JXComponentAnimation3D& model, const fw::Vec3& units)
 {
-    return nodeVectorSetter(cx, argc, vp, "expecting 3 arguments - x,y,z position",
-                            [](JXSprite3D& node, const fw::Vec3& units) { node.setPosition3D(units * k3DPointsPerUnit); });
-}
-
-bool model3DSetRotation(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return nodeVectorSetter(cx, argc, vp, "expecting 3 arguments - x,y,z rotation",
-                            [](JXSprite3D& node, const fw::Vec3& degrees) { node.setRotation3D(degrees); });
-}
-
-// The argument is read only when there is a node to turn.
-bool model3DSetRotationQuat(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation3D* model =
-        call.checked({.count = 1, .countText = "expecting 1 argument - Quaternion", .kinds = "o",
-                      .kindsText = "expecting Quaternion argument"},
-                     modelOf);
-    if (!model) {
-        return false;
+    if (JXSprite3D* node = model.getSprite()) {
+        node->setPosition3D(units * k3DPointsPerUnit);
     }
-    JXSprite3D* node = model->getSprite();
-    if (!node) {
-        return true;
-    }
-    fw::Quaternion value;
-    if (!toQuaternion(cx, call.argument(0), value)) {
-        return call.fail("parsing arguments error");
-    }
-    node->setRotationQuat(value);
-    return true;
 }
 
-bool model3DSetScale(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kSetRotationArguments = threeNumberArguments("expecting 3 arguments - x,y,z rotation");
+
+void model3DSetRotation(JXComponentAnimation3D& model, const fw::Vec3& degrees)
 {
-    return nodeVectorSetter(cx, argc, vp, "expecting 3 arguments - x,y,z scale",
-                            [](JXSprite3D& node, const fw::Vec3& units) {
-                                node.setScaleX(units.x * k3DPointsPerUnit);
-                                node.setScaleY(units.y * k3DPointsPerUnit);
-                                node.setScaleZ(units.z * k3DPointsPerUnit);
-                            });
+    if (JXSprite3D* node = model.getSprite()) {
+        node->setRotation3D(degrees);
+    }
+}
+
+constexpr JXExpectedArguments kSetScaleArguments = threeNumberArguments("expecting 3 arguments - x,y,z scale");
+
+void model3DSetScale(JXComponentAnimation3D& model, const fw::Vec3& units)
+{
+    if (JXSprite3D* node = model.getSprite()) {
+        node->setScaleX(units.x * k3DPointsPerUnit);
+        node->setScaleY(units.y * k3DPointsPerUnit);
+        node->setScaleZ(units.z * k3DPointsPerUnit);
+    }
 }
 
 // ---- Texture ----
@@ -192,75 +123,14 @@ bool model3DSetTexture(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 // Two numbers for one of the texture's 2D values.
-template <class Write>
-bool textureVectorSetter(JSContext* cx, unsigned argc, JS::Value* vp, const char* countText, const char* kindsText,
-                         Write write)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation3D* model =
-        call.checked({.count = 2, .countText = countText, .kinds = "nn", .kindsText = kindsText}, modelOf);
-    if (!model) {
-        return false;
-    }
-    write(*model, fw::Vec2(call.number(0), call.number(1)));
-    return true;
-}
-
-bool setTextureScale(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return textureVectorSetter(cx, argc, vp, "expecting 2 arguments - x,y scale", "expecting number arguments",
-                               [](JXComponentAnimation3D& model, const fw::Vec2& value) { model.setTextureScale(value); });
-}
-
-bool textureScale(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsVec2(call.cx(), model.getTextureScale()));
-    });
-}
-
-bool setTextureOffset(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return textureVectorSetter(cx, argc, vp, "expecting 2 arguments - x,y offset", "expecting number argument",
-                               [](JXComponentAnimation3D& model, const fw::Vec2& value) { model.setTextureOffset(value); });
-}
-
-bool textureOffset(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsVec2(call.cx(), model.getTextureOffset()));
-    });
-}
-
-// ---- Colour ----
-
-// Three or four numbers, channels 0..255; the alpha is 255 when not given.
-bool model3DSetColor(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    const char* kKinds = call.count() == 4 ? "nnnn" : "nnn";
-    JXComponentAnimation3D* model =
-        call.checked({.count = 3, .countText = "expecting 3 or 4 arguments, RGB[A]", .kinds = kKinds,
-                      .kindsText = "expecting number arguments", .optional = 1},
-                     modelOf);
-    if (!model) {
-        return false;
-    }
-    const float alpha = call.count() == 4 ? call.number(3) : 255.0f;
-    model->setColor(fw::Color4F(call.number(0), call.number(1), call.number(2), alpha));
-    return true;
-}
-
-// Each stored channel truncated to an integer byte.
-bool model3DColor(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        const fw::Color4F& stored = model.getColor();
-        const fw::Color4B channels(truncateToLowByte(stored.r), truncateToLowByte(stored.g),
-                                   truncateToLowByte(stored.b), truncateToLowByte(stored.a));
-        return call.returnObject(createJsColor4B(call.cx(), channels));
-    });
-}
+constexpr JXExpectedArguments kSetTextureScaleArguments{.count = 2,
+                                                        .countText = "expecting 2 arguments - x,y scale",
+                                                        .kinds = "nn",
+                                                        .kindsText = "expecting number arguments"};
+constexpr JXExpectedArguments kSetTextureOffsetArguments{.count = 2,
+                                                         .countText = "expecting 2 arguments - x,y offset",
+                                                         .kinds = "nn",
+                                                         .kindsText = "expecting number argument"};
 
 // ---- Mesh ----
 
@@ -276,158 +146,78 @@ bool model3DSetMesh(JSContext* cx, unsigned argc, JS::Value* vp)
         [](JXComponentAnimation3D& model, const std::shared_ptr<JXModelMesh>& model3DMesh) { model.setMesh(model3DMesh); });
 }
 
-bool model3DMesh(JSContext* cx, unsigned argc, JS::Value* vp)
+bool model3DMesh(const JXNativeCall& call, JXComponentAnimation3D& model)
 {
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createModelWrapper(call.cx(), meshModelScriptClass(), model.getMeshModel()));
-    });
+    return call.returnObject(createModelWrapper(call.cx(), meshModelScriptClass(), model.getMeshModel()));
 }
 
-// ---- Boxes ----
-
-bool model3DLocalAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsAabb(call.cx(), model.getLocalAABB()));
-    });
-}
-
-bool model3DTransformedAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsAabb(call.cx(), model.getTransformedAABB()));
-    });
-}
-
-bool model3DWorldAABB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsAabb(call.cx(), model.getWorldAABB()));
-    });
-}
-
-bool model3DTransformedOBB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsObb(call.cx(), model.getTransformedOBB()));
-    });
-}
-
-bool model3DWorldOBB(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnObject(createJsObb(call.cx(), model.getWorldOBB()));
-    });
-}
-
-// ---- Visibility and shadows ----
-
-bool model3DSetVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return model3DFlagSetter(cx, argc, vp, [](JXComponentAnimation3D& model, bool visible) {
-        if (JXSprite3D* node = model.getSprite()) {
-            node->setVisible(visible);
-        }
-    });
-}
-
-bool model3DIsVisible(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        const JXSprite3D* node = model.getSprite();
-        return call.returnBool(node && node->isVisible());
-    });
-}
+// ---- Shadows ----
 
 // The material is rebuilt with the new flag, which stays.
-bool model3DSetReceiveShadows(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return model3DFlagSetter(cx, argc, vp,
-                      [](JXComponentAnimation3D& model, bool receive) { model.setReceiveShadows(receive, true); });
-}
-
-bool receivesShadows(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnBool(model.isReceiveShadows());
-    });
-}
-
-bool setCastShadow(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return model3DFlagSetter(cx, argc, vp, [](JXComponentAnimation3D& model, bool cast) { model.setCastShadow(cast); });
-}
+void model3DSetReceiveShadows(JXComponentAnimation3D& model, bool receive) { model.setReceiveShadows(receive, true); }
 
 // A blended node never casts.
-bool model3DCastsShadow(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnBool(model.isCastShadow() && !model.hasBlending());
-    });
-}
+bool model3DCastsShadow(const JXComponentAnimation3D& model) { return model.isCastShadow() && !model.hasBlending(); }
 
 // ---- Blending ----
 
-bool blending(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return modelResult(cx, argc, vp, [](const JXNativeCall& call, JXComponentAnimation3D& model) {
-        return call.returnText(model.getBlending());
-    });
-}
+constexpr JXExpectedArguments kSetBlendingArguments{.count = 1, .countText = "expecting 1 arguments - blending",
+                                                    .kinds = "s"};
 
-bool setBlending(JSContext* cx, unsigned argc, JS::Value* vp)
+bool setBlending(const JXNativeCall& call, JXComponentAnimation3D& model)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXComponentAnimation3D* model = call.checked(
-        {.count = 1, .countText = "expecting 1 arguments - blending", .kinds = "s"}, modelOf);
-    if (!model) {
-        return false;
-    }
     const std::string name = call.text(0);
     for (const char* known : kBlendings) {
         if (name == known) {
-            model->setBlending(name);
+            model.setBlending(name);
             return true;
         }
     }
     return call.fail("invalid blending type");
 }
 
+constexpr auto kModel3DNode = &JXComponentAnimation3D::getSprite;
+
 const JSFunctionSpec k3DFunctions[] = {
-    JS_FN("position", model3DPosition, 0, kScriptFunctionAttributes),
-    JS_FN("rotation", model3DRotation, 0, kScriptFunctionAttributes),
-    JS_FN("rotationQuat", model3DRotationQuat, 0, kScriptFunctionAttributes),
-    JS_FN("scale", model3DScale, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", model3DSetPosition, 1, kScriptFunctionAttributes),
-    JS_FN("setRotation", model3DSetRotation, 1, kScriptFunctionAttributes),
-    JS_FN("setRotationQuat", model3DSetRotationQuat, 1, kScriptFunctionAttributes),
-    JS_FN("setScale", model3DSetScale, 1, kScriptFunctionAttributes),
+    JS_FN("position", model3DGetter<model3DPosition>, 0, kScriptFunctionAttributes),
+    JS_FN("rotation", model3DGetter<model3DRotation>, 0, kScriptFunctionAttributes),
+    JS_FN("rotationQuat", model3DGetter<scriptNodeRotationQuat<kModel3DNode>>, 0, kScriptFunctionAttributes),
+    JS_FN("scale", model3DGetter<model3DScale>, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", (model3DSetter<kSetPositionArguments, model3DSetPosition>), 1, kScriptFunctionAttributes),
+    JS_FN("setRotation", (model3DSetter<kSetRotationArguments, model3DSetRotation>), 1, kScriptFunctionAttributes),
+    JS_FN("setRotationQuat", (model3DNative<kScriptQuaternionArgument, scriptSetNodeRotationQuat<kModel3DNode>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("setScale", (model3DSetter<kSetScaleArguments, model3DSetScale>), 1, kScriptFunctionAttributes),
     JS_FN("setTexture", model3DSetTexture, 1, kScriptFunctionAttributes),
-    JS_FN("setTextureScale", setTextureScale, 2, kScriptFunctionAttributes),
-    JS_FN("textureScale", textureScale, 0, kScriptFunctionAttributes),
-    JS_FN("setTextureOffset", setTextureOffset, 2, kScriptFunctionAttributes),
-    JS_FN("textureOffset", textureOffset, 0, kScriptFunctionAttributes),
-    JS_FN("setColor", model3DSetColor, 1, kScriptFunctionAttributes),
-    JS_FN("color", model3DColor, 0, kScriptFunctionAttributes),
+    JS_FN("setTextureScale", (model3DSetter<kSetTextureScaleArguments, &JXComponentAnimation3D::setTextureScale>), 2,
+          kScriptFunctionAttributes),
+    JS_FN("textureScale", model3DGetter<&JXComponentAnimation3D::getTextureScale>, 0, kScriptFunctionAttributes),
+    JS_FN("setTextureOffset", (model3DSetter<kSetTextureOffsetArguments, &JXComponentAnimation3D::setTextureOffset>), 2,
+          kScriptFunctionAttributes),
+    JS_FN("textureOffset", model3DGetter<&JXComponentAnimation3D::getTextureOffset>, 0, kScriptFunctionAttributes),
+    JS_FN("setColor", (model3DSetter<kScriptColorArguments, &JXComponentAnimation3D::setColor>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("color", model3DGetter<scriptColorBytes<JXComponentAnimation3D>>, 0, kScriptFunctionAttributes),
     JS_FN("setMesh", model3DSetMesh, 1, kScriptFunctionAttributes),
-    JS_FN("mesh", model3DMesh, 0, kScriptFunctionAttributes),
-    JS_FN("localAABB", model3DLocalAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedAABB", model3DTransformedAABB, 0, kScriptFunctionAttributes),
-    JS_FN("worldAABB", model3DWorldAABB, 0, kScriptFunctionAttributes),
-    JS_FN("transformedOBB", model3DTransformedOBB, 0, kScriptFunctionAttributes),
-    JS_FN("worldOBB", model3DWorldOBB, 0, kScriptFunctionAttributes),
-    JS_FN("setVisible", model3DSetVisible, 1, kScriptFunctionAttributes),
-    JS_FN("isVisible", model3DIsVisible, 0, kScriptFunctionAttributes),
+    JS_FN("mesh", (model3DNative<kNoArguments, model3DMesh>), 0, kScriptFunctionAttributes),
+    JS_FN("localAABB", model3DGetter<&JXComponentAnimation3D::getLocalAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("transformedAABB", model3DGetter<&JXComponentAnimation3D::getTransformedAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("worldAABB", model3DGetter<&JXComponentAnimation3D::getWorldAABB>, 0, kScriptFunctionAttributes),
+    JS_FN("transformedOBB", model3DGetter<&JXComponentAnimation3D::getTransformedOBB>, 0, kScriptFunctionAttributes),
+    JS_FN("worldOBB", model3DGetter<&JXComponentAnimation3D::getWorldOBB>, 0, kScriptFunctionAttributes),
+    JS_FN("setVisible", (model3DSetter<kModel3DFlag, scriptSetNodeVisible<kModel3DNode>>), 1, kScriptFunctionAttributes),
+    JS_FN("isVisible", model3DGetter<scriptNodeIsVisible<kModel3DNode>>, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
-    JS_FN("setReceiveShadows", model3DSetReceiveShadows, 1, kScriptFunctionAttributes),
-    JS_FN("receivesShadows", receivesShadows, 0, kScriptFunctionAttributes),
-    JS_FN("setCastShadow", setCastShadow, 1, kScriptFunctionAttributes),
-    JS_FN("castsShadow", model3DCastsShadow, 0, kScriptFunctionAttributes),
+    JS_FN("setReceiveShadows", (model3DSetter<kModel3DFlag, model3DSetReceiveShadows>), 1, kScriptFunctionAttributes),
+    JS_FN("receivesShadows", model3DGetter<&JXComponentAnimation3D::isReceiveShadows>, 0, kScriptFunctionAttributes),
+    JS_FN("setCastShadow", (model3DSetter<kModel3DFlag, &JXComponentAnimation3D::setCastShadow>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("castsShadow", model3DGetter<model3DCastsShadow>, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
-    JS_FN("blending", blending, 0, kScriptFunctionAttributes),
-    JS_FN("setBlending", setBlending, 1, kScriptFunctionAttributes),
+    JS_FN("blending", model3DGetter<&JXComponentAnimation3D::getBlending>, 0, kScriptFunctionAttributes),
+    JS_FN("setBlending", (model3DNative<kSetBlendingArguments, setBlending>), 1, kScriptFunctionAttributes),
     JS_FS_END,
 };
 

@@ -6,7 +6,7 @@
 #include "JXEntityCc.h"
 #include "JXModelAsset.h"
 #include "JXModelScene.h"
-#include "JXNativeCall.h"
+#include "JXObjectNatives.h"
 #include "JXPScoreTable.h"
 #include "JXScenePath.h"
 #include "JXScreenScene3D.h"
@@ -72,11 +72,12 @@ JS::Value sceneWrapperValue(const JXJsObject* object)
     return wrapper ? JS::ObjectValue(*wrapper) : JS::NullValue();
 }
 
-// The native's own check of its arguments, then the screen; null after a reported failure.
-JXScreenScene3D* checkedScene(const JXNativeCall& call, const JXExpectedArguments& expected = kNoArguments)
-{
-    return call.checked(expected, sceneOf);
-}
+template <const JXExpectedArguments& Expected, auto Act>
+constexpr JSNative sceneNative = objectNative<sceneOf, Expected, Act>;
+template <auto Get>
+constexpr JSNative sceneGetter = objectGetter<sceneOf, Get>;
+template <const JXExpectedArguments& Expected, auto Set>
+constexpr JSNative sceneSetter = objectSetter<sceneOf, Expected, Set>;
 
 // The screen after a check that needs nothing of the arguments yet (the count only).
 JXScreenScene3D* sceneOrFail(const JXNativeCall& call)
@@ -93,37 +94,22 @@ JXScreenScene3D* sceneOrFail(const JXNativeCall& call)
 constexpr JXExpectedArguments kAssetName{
     .count = 1, .countText = "Expecting 1 argument - string name", .kinds = "s", .kindsText = "expecting string name"};
 
-bool find(JSContext* cx, unsigned argc, JS::Value* vp)
+bool find(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, kAssetName);
-    if (!screen) {
-        return false;
-    }
-    const auto found = screen->findEntitiesByAssetName(call.text(0));
+    const auto found = screen.findEntitiesByAssetName(call.text(0));
     return call.returnList(found.size(), [&](std::size_t i) { return sceneWrapperValue(found[i]); });
 }
 
-bool findFirst(JSContext* cx, unsigned argc, JS::Value* vp)
+bool findFirst(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, kAssetName);
-    if (!screen) {
-        return false;
-    }
-    const auto found = screen->findEntitiesByAssetName(call.text(0));
+    const auto found = screen.findEntitiesByAssetName(call.text(0));
     return found.empty() ? call.returnNull() : call.returnWrapper(found.front());
 }
 
-bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
+bool entities(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    if (!screen) {
-        return false;
-    }
     std::vector<const JXJsObject*> wrapped;
-    for (const JXEntityCc* entity : screen->getEntities()) {
+    for (const JXEntityCc* entity : screen.getEntities()) {
         if (entity->getJsObject()) {
             wrapped.push_back(entity);
         }
@@ -131,14 +117,9 @@ bool entities(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnList(wrapped.size(), [&](std::size_t i) { return sceneWrapperValue(wrapped[i]); });
 }
 
-bool characters(JSContext* cx, unsigned argc, JS::Value* vp)
+bool characters(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    if (!screen) {
-        return false;
-    }
-    const std::vector<JXEntityAssetCc*> actors = screen->getActorEntities();
+    const std::vector<JXEntityAssetCc*> actors = screen.getActorEntities();
     return call.returnList(actors.size(), [&](std::size_t i) { return sceneWrapperValue(actors[i]); });
 }
 
@@ -248,13 +229,6 @@ bool clone(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnWrapper(screen->cloneEntity(source, parent));
 }
 
-bool createLinker(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnWrapper(screen->createLinker());
-}
-
 bool sceneAddChild(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -276,102 +250,54 @@ bool sceneAddChild(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
-bool sceneCamera(JSContext* cx, unsigned argc, JS::Value* vp)
+bool path(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnWrapper(screen->getCamera());
+    return call.returnObject(createScenePathObject(call.cx(), screen.getScenePath()));
 }
 
-bool physicsWorld(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnWrapper(screen->getPhysicsWorld());
-}
-
-bool path(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnObject(createScenePathObject(cx, screen->getScenePath()));
-}
-
-bool sceneName(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnText(screen->getModel()->getName());
-}
+std::string sceneName(const JXScreenScene3D& screen) { return screen.getModel()->getName(); }
 
 // ---- Level sections and navigation ----
 
-bool addLevel(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kAddLevelArguments{
+    .count = 1,
+    .countText = "expecting 1 argument - Name of Level Section (optional second argument boolean - schedule level)",
+    .kinds = "s",
+    .kindsText = "1st argument - expecting string name",
+    .optional = 1};
+
+// The second argument's kind is checked after the screen is found.
+bool addLevel(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(
-        call, {.count = 1,
-               .countText = "expecting 1 argument - Name of Level Section (optional second argument boolean - schedule "
-                            "level)",
-               .kinds = "s",
-               .kindsText = "1st argument - expecting string name",
-               .optional = 1});
-    if (!screen) {
-        return false;
-    }
     if (call.count() == 2 && !call.isBoolean(1)) {
         return call.fail("2nd argument - expecting boolean (false to skip queue)");
     }
-    screen->addLevel(call.text(0), call.count() == 2 ? call.boolean(1) : true);
+    screen.addLevel(call.text(0), call.count() == 2 ? call.boolean(1) : true);
     return true;
 }
 
-bool purgeLevel(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kPurgeLevelArguments{.countText = "Expecting 0 arguments"};
+
+bool purgeLevel(const JXNativeCall&, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, {.countText = "Expecting 0 arguments"});
-    if (!screen) {
-        return false;
-    }
-    if (JXScenePath* path = screen->getScenePath()) {
+    if (JXScenePath* path = screen.getScenePath()) {
         path->purgeFirstSector();
     }
     return true;
 }
 
-bool currentLevelName(JSContext* cx, unsigned argc, JS::Value* vp)
+std::string currentLevelName(const JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    if (!screen) {
-        return false;
-    }
-    JXScenePath* path = screen->getScenePath();
-    return call.returnText(path ? path->getCurrentSectionName() : std::string());
+    const JXScenePath* path = screen.getScenePath();
+    return path ? path->getCurrentSectionName() : std::string();
 }
 
-bool pushNavigation(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, {.count = 1,
-                                                  .countText = "expecting 1 argument - Name of button to press",
-                                                  .kinds = "s",
-                                                  .kindsText = "expecting string name"});
-    if (!screen) {
-        return false;
-    }
-    screen->pushNavigation(call.text(0));
-    return true;
-}
+constexpr JXExpectedArguments kPushNavigationArguments =
+    oneTextArgument("expecting 1 argument - Name of button to press", "expecting string name");
 
-bool restart(JSContext* cx, unsigned argc, JS::Value* vp)
+bool restart(const JXNativeCall&, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    if (!screen) {
-        return false;
-    }
-    screen->scheduleRestart();
+    screen.scheduleRestart();
     return true;
 }
 
@@ -421,57 +347,27 @@ JXPScoreRecord& globalRecord() { return JXPScoreTable::getRecord(""); }
 
 // The amount of a score function: a number, narrowed to float, truncated toward zero.
 template <GroupOfRecord Group, void (*Change)(ScoreGroup&, int), bool MustBePositive>
-bool changeScore(const char* countText, JSContext* cx, unsigned argc, JS::Value* vp)
+bool changeScore(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(
-        call, {.count = 1, .countText = countText, .kinds = "n", .kindsText = "1st argument - expecting number"});
-    if (!screen) {
-        return false;
-    }
     const int amount = truncateToInt(call.number(0));
     if (MustBePositive && amount <= 0) {
         return call.fail("amount must be greater than 0");
     }
-    JXPScoreTable::changeWorldAndGlobal(sceneRecord(*screen),
+    JXPScoreTable::changeWorldAndGlobal(sceneRecord(screen),
                                         [amount](JXPScoreRecord& record) { Change(record.*Group, amount); });
     return true;
 }
 
-constexpr const char* kAmountText = "expecting 1 argument - amount";
-
-bool addScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return changeScore<&JXPScoreRecord::points, addAmount, false>("expecting 1 argument - amount ", cx, argc, vp);
-}
-bool setScorePoint(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return changeScore<&JXPScoreRecord::points, setAmount, false>("expecting 1 argument - amount ", cx, argc, vp);
-}
-bool addScoreCoin(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return changeScore<&JXPScoreRecord::coins, addAmount, false>(kAmountText, cx, argc, vp);
-}
-bool decreaseCurrentPoints(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return changeScore<&JXPScoreRecord::points, decreaseValue, true>(kAmountText, cx, argc, vp);
-}
-bool decreaseTotalPoints(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return changeScore<&JXPScoreRecord::points, decreaseTotal, true>(kAmountText, cx, argc, vp);
-}
-bool decreaseCoins(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return changeScore<&JXPScoreRecord::coins, decreaseTotal, true>(kAmountText, cx, argc, vp);
-}
+constexpr JXExpectedArguments kAmountArguments =
+    oneNumberArgument("expecting 1 argument - amount", "1st argument - expecting number");
+constexpr JXExpectedArguments kPointsArguments =
+    oneNumberArgument("expecting 1 argument - amount ", "1st argument - expecting number");
 
 // Stored integers reach scripts as unsigned 32-bit values.
 template <GroupOfRecord Group, FieldOfGroup Field>
-bool sceneScore(JSContext* cx, unsigned argc, JS::Value* vp)
+std::uint32_t sceneScore(const JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnNumber(static_cast<std::uint32_t>(sceneRecord(*screen).*Group.*Field));
+    return static_cast<std::uint32_t>(sceneRecord(screen).*Group.*Field);
 }
 
 // The global record needs no screen.
@@ -509,108 +405,45 @@ bool resetScore(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // ---- World, camera and settings ----
 
-bool sceneGravity(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Vec3 sceneGravity(const JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    if (!screen) {
-        return false;
-    }
-    const btVector3 value = screen->getPhysicsWorld() ? screen->getPhysicsWorld()->getGravity() : btVector3(0, 0, 0);
-    return call.returnObject(createJsVec3(cx, fw::Vec3(value.x(), value.y(), value.z())));
+    const btVector3 value = screen.getPhysicsWorld() ? screen.getPhysicsWorld()->getGravity() : btVector3(0, 0, 0);
+    return fw::Vec3(value.x(), value.y(), value.z());
 }
+
+constexpr JXExpectedArguments kSetGravityArguments =
+    threeNumberArguments("expecting 3 arguments - x,y,z ", "expecting 3 numbers");
 
 // A gravity with a component that is not finite never reaches the physics world: it would make
 // every dynamic body's state NaN at the next step.
-bool sceneSetGravity(JSContext* cx, unsigned argc, JS::Value* vp)
+void sceneSetGravity(JXScreenScene3D& screen, const fw::Vec3& gravity)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(
-        call, {.count = 3, .countText = "expecting 3 arguments - x,y,z ", .kinds = "nnn", .kindsText = "expecting 3 numbers"});
-    if (!screen) {
-        return false;
+    const btVector3 value(gravity.x, gravity.y, gravity.z);
+    if (screen.getPhysicsWorld() && std::isfinite(value.x()) && std::isfinite(value.y()) && std::isfinite(value.z())) {
+        screen.getPhysicsWorld()->setGravity(value);
     }
-    const btVector3 value(call.number(0), call.number(1), call.number(2));
-    if (screen->getPhysicsWorld() && std::isfinite(value.x()) && std::isfinite(value.y()) && std::isfinite(value.z())) {
-        screen->getPhysicsWorld()->setGravity(value);
-    }
-    return true;
 }
 
-bool backgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
+fw::Color3B backgroundColor(const JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    if (!screen) {
-        return false;
-    }
-    const fw::Color4F& clear = screen->getClearColor();
+    const fw::Color4F& clear = screen.getClearColor();
     auto channel = [](float fraction) { return truncateToLowByte(fraction * 255.0f); };
-    return call.returnObject(createJsColor3B(cx, fw::Color3B(channel(clear.r), channel(clear.g), channel(clear.b))));
+    return fw::Color3B(channel(clear.r), channel(clear.g), channel(clear.b));
 }
 
-bool setBackgroundColor(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kSetBackgroundColorArguments =
+    threeNumberArguments("expecting 3 arguments, RGB", "expecting 3 numbers");
+
+// Channels 0..255.
+void setBackgroundColor(JXScreenScene3D& screen, const fw::Vec3& channels)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(
-        call, {.count = 3, .countText = "expecting 3 arguments, RGB", .kinds = "nnn", .kindsText = "expecting 3 numbers"});
-    if (!screen) {
-        return false;
-    }
-    screen->setBackgroundColor(fw::Color4F(call.number(0) / 255.0f, call.number(1) / 255.0f, call.number(2) / 255.0f, 1.0f));
-    return true;
+    screen.setBackgroundColor(fw::Color4F(channels.x / 255.0f, channels.y / 255.0f, channels.z / 255.0f, 1.0f));
 }
 
-template <bool (JXScreenScene3D::*Get)() const>
-bool sceneFlag(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnBool((screen->*Get)());
-}
-
-template <void (JXScreenScene3D::*Set)(bool)>
-bool setSceneFlag(const char* countText, const char* kindText, JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, {.count = 1, .countText = countText, .kinds = "b", .kindsText = kindText});
-    if (!screen) {
-        return false;
-    }
-    (screen->*Set)(call.boolean(0));
-    return true;
-}
-
-bool setShadowsEnabled(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setSceneFlag<&JXScreenScene3D::setShadowsEnabled>("expecting 1 argument - on or off", "expecting boolean", cx,
-                                                               argc, vp);
-}
-
-bool setPause(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    return setSceneFlag<&JXScreenScene3D::setPause>("expecting 1 argument - bool", "expecting boolean argument", cx, argc,
-                                                      vp);
-}
-
-bool speed(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call);
-    return screen && call.returnNumber(screen->getSpeed());
-}
-
-bool setSpeed(JSContext* cx, unsigned argc, JS::Value* vp)
-{
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(
-        call, {.count = 1, .countText = "expecting 1 argument - Speed", .kinds = "n", .kindsText = "expecting number argument"});
-    if (!screen) {
-        return false;
-    }
-    screen->setSpeed(call.number(0));
-    return true;
-}
+constexpr JXExpectedArguments kSetShadowsEnabledArguments =
+    oneFlagArgument("expecting 1 argument - on or off", "expecting boolean");
+constexpr JXExpectedArguments kSetPauseArguments = oneFlagArgument("expecting 1 argument - bool");
+constexpr JXExpectedArguments kSetSpeedArguments = oneNumberArgument("expecting 1 argument - Speed");
 
 // A point of rayTest: anything that is not a vector object is the origin.
 fw::Vec3 rayPoint(const JXNativeCall& call, unsigned index)
@@ -640,80 +473,79 @@ JSObject* rayHitObject(JSContext* cx, const JXScreenScene3D::RayHit& hit)
     return object;
 }
 
-bool sceneRayTest(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kRayTestArguments{.count = 2, .countText = "expecting 2 arguments - Vec3 to and Vec3 from"};
+
+bool sceneRayTest(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, {.count = 2, .countText = "expecting 2 arguments - Vec3 to and Vec3 from"});
-    if (!screen) {
-        return false;
-    }
-    const auto hits = screen->rayTest(rayPoint(call, 0), rayPoint(call, 1));
+    const auto hits = screen.rayTest(rayPoint(call, 0), rayPoint(call, 1));
     bool made = true;
     const bool listed = call.returnList(hits.size(), [&](std::size_t i) {
-        JSObject* object = rayHitObject(cx, hits[i]);
+        JSObject* object = rayHitObject(call.cx(), hits[i]);
         made = made && object;
         return JS::ObjectOrNullValue(object);
     });
     return listed && made;
 }
 
-bool sceneScreenToWorld(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kScreenPointArguments{
+    .count = 2, .countText = "expecting 2 arguments - x, y", .kinds = "nn", .kindsText = "expecting two number arguments"};
+
+bool sceneScreenToWorld(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, {.count = 2,
-                                                  .countText = "expecting 2 arguments - x, y",
-                                                  .kinds = "nn",
-                                                  .kindsText = "expecting two number arguments"});
-    return screen && call.returnObject(createJsVec3(cx, screen->screenToWorld(fw::Vec2(call.number(0), call.number(1)))));
+    return call.returnValue(screen.screenToWorld(fw::Vec2(call.number(0), call.number(1))));
 }
 
-bool sceneWorldToScreen(JSContext* cx, unsigned argc, JS::Value* vp)
+constexpr JXExpectedArguments kWorldPointArguments =
+    threeNumberArguments("expecting 3 arguments - x,y,z", "expecting 3 number arguments");
+
+bool sceneWorldToScreen(const JXNativeCall& call, JXScreenScene3D& screen)
 {
-    JXNativeCall call(cx, argc, vp);
-    JXScreenScene3D* screen = checkedScene(call, {.count = 3,
-                                                  .countText = "expecting 3 arguments - x,y,z",
-                                                  .kinds = "nnn",
-                                                  .kindsText = "expecting 3 number arguments"});
-    return screen && call.returnObject(createJsVec2(
-                         cx, screen->worldToScreen(fw::Vec3(call.number(0), call.number(1), call.number(2)))));
+    return call.returnValue(screen.worldToScreen(fw::Vec3(call.number(0), call.number(1), call.number(2))));
 }
 
 using Record = JXPScoreRecord;
 using Group = ScoreGroup;
 
 const JSFunctionSpec kSceneFunctions[] = {
-    JS_FN("find", find, 1, kScriptFunctionAttributes),
-    JS_FN("findFirst", findFirst, 1, kScriptFunctionAttributes),
-    JS_FN("entities", entities, 0, kScriptFunctionAttributes),
-    JS_FN("characters", characters, 0, kScriptFunctionAttributes),
+    JS_FN("find", (sceneNative<kAssetName, find>), 1, kScriptFunctionAttributes),
+    JS_FN("findFirst", (sceneNative<kAssetName, findFirst>), 1, kScriptFunctionAttributes),
+    JS_FN("entities", (sceneNative<kNoArguments, entities>), 0, kScriptFunctionAttributes),
+    JS_FN("characters", (sceneNative<kNoArguments, characters>), 0, kScriptFunctionAttributes),
     JS_FN("create", createEntity<false>, 2, kScriptFunctionAttributes),
     JS_FN("createGlobal", createEntity<true>, 2, kScriptFunctionAttributes),
     JS_FN("clone", clone, 1, kScriptFunctionAttributes),
-    JS_FN("createLinker", createLinker, 0, kScriptFunctionAttributes),
+    JS_FN("createLinker", sceneGetter<&JXScreenScene3D::createLinker>, 0, kScriptFunctionAttributes),
     JS_FN("addChild", sceneAddChild, 1, kScriptFunctionAttributes),
-    JS_FN("camera", sceneCamera, 0, kScriptFunctionAttributes),
-    JS_FN("physicsWorld", physicsWorld, 0, kScriptFunctionAttributes),
-    JS_FN("path", path, 0, kScriptFunctionAttributes),
-    JS_FN("name", sceneName, 0, kScriptFunctionAttributes),
+    JS_FN("camera", sceneGetter<&JXScreenScene3D::getCamera>, 0, kScriptFunctionAttributes),
+    JS_FN("physicsWorld", sceneGetter<&JXScreenScene3D::getPhysicsWorld>, 0, kScriptFunctionAttributes),
+    JS_FN("path", (sceneNative<kNoArguments, path>), 0, kScriptFunctionAttributes),
+    JS_FN("name", sceneGetter<sceneName>, 0, kScriptFunctionAttributes),
 
-    JS_FN("addLevel", addLevel, 1, kScriptFunctionAttributes),
-    JS_FN("purgeLevel", purgeLevel, 0, kScriptFunctionAttributes),
-    JS_FN("currentLevelName", currentLevelName, 0, kScriptFunctionAttributes),
-    JS_FN("pushNavigation", pushNavigation, 1, kScriptFunctionAttributes),
-    JS_FN("restart", restart, 0, kScriptFunctionAttributes),
+    JS_FN("addLevel", (sceneNative<kAddLevelArguments, addLevel>), 1, kScriptFunctionAttributes),
+    JS_FN("purgeLevel", (sceneNative<kPurgeLevelArguments, purgeLevel>), 0, kScriptFunctionAttributes),
+    JS_FN("currentLevelName", sceneGetter<currentLevelName>, 0, kScriptFunctionAttributes),
+    JS_FN("pushNavigation", (sceneSetter<kPushNavigationArguments, &JXScreenScene3D::pushNavigation>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("restart", (sceneNative<kNoArguments, restart>), 0, kScriptFunctionAttributes),
 
-    JS_FN("addScorePoint", addScorePoint, 1, kScriptFunctionAttributes),
-    JS_FN("setScorePoint", setScorePoint, 1, kScriptFunctionAttributes),
-    JS_FN("addScoreCoin", addScoreCoin, 1, kScriptFunctionAttributes),
-    JS_FN("decreaseCurrentPoints", decreaseCurrentPoints, 1, kScriptFunctionAttributes),
-    JS_FN("decreaseTotalPoints", decreaseTotalPoints, 1, kScriptFunctionAttributes),
-    JS_FN("decreaseCoins", decreaseCoins, 1, kScriptFunctionAttributes),
-    JS_FN("currentPoints", (sceneScore<&Record::points, &Group::value>), 0, kScriptFunctionAttributes),
-    JS_FN("bestPoints", (sceneScore<&Record::points, &Group::best>), 0, kScriptFunctionAttributes),
-    JS_FN("totalPoints", (sceneScore<&Record::points, &Group::total>), 0, kScriptFunctionAttributes),
-    JS_FN("currentCoins", (sceneScore<&Record::coins, &Group::value>), 0, kScriptFunctionAttributes),
-    JS_FN("bestCoins", (sceneScore<&Record::coins, &Group::best>), 0, kScriptFunctionAttributes),
-    JS_FN("totalCoins", (sceneScore<&Record::coins, &Group::total>), 0, kScriptFunctionAttributes),
+    JS_FN("addScorePoint", (sceneNative<kPointsArguments, changeScore<&Record::points, addAmount, false>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("setScorePoint", (sceneNative<kPointsArguments, changeScore<&Record::points, setAmount, false>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("addScoreCoin", (sceneNative<kAmountArguments, changeScore<&Record::coins, addAmount, false>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("decreaseCurrentPoints", (sceneNative<kAmountArguments, changeScore<&Record::points, decreaseValue, true>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("decreaseTotalPoints", (sceneNative<kAmountArguments, changeScore<&Record::points, decreaseTotal, true>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("decreaseCoins", (sceneNative<kAmountArguments, changeScore<&Record::coins, decreaseTotal, true>>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("currentPoints", (sceneGetter<sceneScore<&Record::points, &Group::value>>), 0, kScriptFunctionAttributes),
+    JS_FN("bestPoints", (sceneGetter<sceneScore<&Record::points, &Group::best>>), 0, kScriptFunctionAttributes),
+    JS_FN("totalPoints", (sceneGetter<sceneScore<&Record::points, &Group::total>>), 0, kScriptFunctionAttributes),
+    JS_FN("currentCoins", (sceneGetter<sceneScore<&Record::coins, &Group::value>>), 0, kScriptFunctionAttributes),
+    JS_FN("bestCoins", (sceneGetter<sceneScore<&Record::coins, &Group::best>>), 0, kScriptFunctionAttributes),
+    JS_FN("totalCoins", (sceneGetter<sceneScore<&Record::coins, &Group::total>>), 0, kScriptFunctionAttributes),
     JS_FN("currentGlobalPoints", (globalScore<&Record::points, &Group::value>), 0, kScriptFunctionAttributes),
     JS_FN("bestGlobalPoints", (globalScore<&Record::points, &Group::best>), 0, kScriptFunctionAttributes),
     JS_FN("totalGlobalPoints", (globalScore<&Record::points, &Group::total>), 0, kScriptFunctionAttributes),
@@ -726,19 +558,21 @@ const JSFunctionSpec kSceneFunctions[] = {
     JS_FN("resetGlobalPoints", (resetScore<&Record::points, true>), 1, kScriptFunctionAttributes),
     JS_FN("resetGlobalCoins", (resetScore<&Record::coins, true>), 1, kScriptFunctionAttributes),
 
-    JS_FN("gravity", sceneGravity, 0, kScriptFunctionAttributes),
-    JS_FN("setGravity", sceneSetGravity, 3, kScriptFunctionAttributes),
-    JS_FN("backgroundColor", backgroundColor, 0, kScriptFunctionAttributes),
-    JS_FN("setBackgroundColor", setBackgroundColor, 3, kScriptFunctionAttributes),
-    JS_FN("shadowsEnabled", sceneFlag<&JXScreenScene3D::isShadowsEnabled>, 0, kScriptFunctionAttributes),
-    JS_FN("setShadowsEnabled", setShadowsEnabled, 1, kScriptFunctionAttributes),
-    JS_FN("isPaused", sceneFlag<&JXScreenScene3D::isPaused>, 0, kScriptFunctionAttributes),
-    JS_FN("setPause", setPause, 1, kScriptFunctionAttributes),
-    JS_FN("speed", speed, 0, kScriptFunctionAttributes),
-    JS_FN("setSpeed", setSpeed, 1, kScriptFunctionAttributes),
-    JS_FN("rayTest", sceneRayTest, 2, kScriptFunctionAttributes),
-    JS_FN("screenToWorld", sceneScreenToWorld, 2, kScriptFunctionAttributes),
-    JS_FN("worldToScreen", sceneWorldToScreen, 3, kScriptFunctionAttributes),
+    JS_FN("gravity", sceneGetter<sceneGravity>, 0, kScriptFunctionAttributes),
+    JS_FN("setGravity", (sceneSetter<kSetGravityArguments, sceneSetGravity>), 3, kScriptFunctionAttributes),
+    JS_FN("backgroundColor", sceneGetter<backgroundColor>, 0, kScriptFunctionAttributes),
+    JS_FN("setBackgroundColor", (sceneSetter<kSetBackgroundColorArguments, setBackgroundColor>), 3,
+          kScriptFunctionAttributes),
+    JS_FN("shadowsEnabled", sceneGetter<&JXScreenScene3D::isShadowsEnabled>, 0, kScriptFunctionAttributes),
+    JS_FN("setShadowsEnabled", (sceneSetter<kSetShadowsEnabledArguments, &JXScreenScene3D::setShadowsEnabled>), 1,
+          kScriptFunctionAttributes),
+    JS_FN("isPaused", sceneGetter<&JXScreenScene3D::isPaused>, 0, kScriptFunctionAttributes),
+    JS_FN("setPause", (sceneSetter<kSetPauseArguments, &JXScreenScene3D::setPause>), 1, kScriptFunctionAttributes),
+    JS_FN("speed", sceneGetter<&JXScreenScene3D::getSpeed>, 0, kScriptFunctionAttributes),
+    JS_FN("setSpeed", (sceneSetter<kSetSpeedArguments, &JXScreenScene3D::setSpeed>), 1, kScriptFunctionAttributes),
+    JS_FN("rayTest", (sceneNative<kRayTestArguments, sceneRayTest>), 2, kScriptFunctionAttributes),
+    JS_FN("screenToWorld", (sceneNative<kScreenPointArguments, sceneScreenToWorld>), 2, kScriptFunctionAttributes),
+    JS_FN("worldToScreen", (sceneNative<kWorldPointArguments, sceneWorldToScreen>), 3, kScriptFunctionAttributes),
     JS_FS_END,
 };
 

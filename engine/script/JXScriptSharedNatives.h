@@ -1,6 +1,6 @@
 #pragma once
 // Natives that several script classes share.
-#include "JXNativeCall.h"
+#include "JXObjectNatives.h"
 
 #include <string>
 
@@ -50,3 +50,74 @@ bool scriptComponentGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp);
 // "2D Mode" both on); anywhere else nothing changes. "expecting 1 arguments - z", "expecting
 // number argument", then "null reference".
 bool scriptComponentSetGlobalDepth(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// The argument of "setRotationQuat" of entities, cameras and the display components below.
+constexpr JXExpectedArguments kScriptQuaternionArgument{.count = 1,
+                                                        .countText = "expecting 1 argument - Quaternion",
+                                                        .kinds = "o",
+                                                        .kindsText = "expecting Quaternion argument"};
+
+// ---- The display components that show one node ("AnimationComponent", "Model3D") ----
+//
+// NodeOf is the component's member function that gives its node, null while it has none; what
+// acts on the node does nothing without one and reads the identity or false.
+
+// "setColor" of both: three or four channels 0..255, the alpha 255 when not given.
+constexpr JXExpectedArguments kScriptColorArguments = colorArguments("expecting 3 or 4 arguments, RGB[A]");
+
+template <class>
+struct JXNodeGetterOf;
+template <class Component, class Node>
+struct JXNodeGetterOf<Node* (Component::*)() const> {
+    using ComponentType = Component;
+};
+template <auto NodeOf>
+using JXNodeOwner = typename JXNodeGetterOf<decltype(NodeOf)>::ComponentType;
+
+template <auto NodeOf>
+fw::Quaternion scriptNodeRotationQuat(const JXNodeOwner<NodeOf>& component)
+{
+    const auto* node = (component.*NodeOf)();
+    return node ? node->getRotationQuat() : fw::Quaternion::identity();
+}
+
+// The argument is read only when there is a node to turn; one toQuaternion cannot read reports
+// "parsing arguments error".
+template <auto NodeOf>
+bool scriptSetNodeRotationQuat(const JXNativeCall& call, JXNodeOwner<NodeOf>& component)
+{
+    auto* node = (component.*NodeOf)();
+    if (!node) {
+        return true;
+    }
+    fw::Quaternion value;
+    if (!toQuaternion(call.cx(), call.argument(0), value)) {
+        return call.fail("parsing arguments error");
+    }
+    node->setRotationQuat(value);
+    return true;
+}
+
+template <auto NodeOf>
+bool scriptNodeIsVisible(const JXNodeOwner<NodeOf>& component)
+{
+    const auto* node = (component.*NodeOf)();
+    return node && node->isVisible();
+}
+
+template <auto NodeOf>
+void scriptSetNodeVisible(JXNodeOwner<NodeOf>& component, bool visible)
+{
+    if (auto* node = (component.*NodeOf)()) {
+        node->setVisible(visible);
+    }
+}
+
+// "color" of both: each stored channel truncated to its low byte.
+template <class Component>
+fw::Color4B scriptColorBytes(const Component& component)
+{
+    const fw::Color4F& stored = component.getColor();
+    return fw::Color4B(truncateToLowByte(stored.r), truncateToLowByte(stored.g), truncateToLowByte(stored.b),
+                       truncateToLowByte(stored.a));
+}

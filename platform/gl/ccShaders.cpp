@@ -1,9 +1,29 @@
 #include "gl/ccShaders.h"
 
+#include <array>
+#include <cstddef>
+
 namespace fw {
 
-// Sprite vertices are already in world space, so the projection alone maps them.
-const char* const ccPositionTextureColor_noMVP_vert = R"(
+namespace {
+
+// The texts joined at compile time, for programs that differ in a word.
+template <std::size_t... Sizes>
+constexpr auto joinedText(const char (&... parts)[Sizes])
+{
+    std::array<char, (Sizes + ...) - sizeof...(Sizes) + 1> text{};
+    std::size_t at = 0;
+    for (const char* part : {static_cast<const char*>(parts)...}) {
+        for (; *part != '\0'; ++part) {
+            text[at++] = *part;
+        }
+    }
+    return text;
+}
+
+// A vertex whose colour and texture coordinates are passed on; its position is mapped by the
+// matrix named between the two halves.
+constexpr char kTextureColorVertBefore[] = R"(
 attribute vec4 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
@@ -11,11 +31,29 @@ varying lowp vec4 v_fragmentColor;
 varying mediump vec2 v_texCoord;
 void main()
 {
-    gl_Position = CC_PMatrix * a_position;
+    gl_Position = )";
+constexpr char kTextureColorVertAfter[] = R"( * a_position;
     v_fragmentColor = a_color;
     v_texCoord = a_texCoord;
 }
 )";
+
+constexpr auto kTextureColorProjectedVert = joinedText(kTextureColorVertBefore, "CC_PMatrix", kTextureColorVertAfter);
+constexpr auto kTextureColorMvpVert = joinedText(kTextureColorVertBefore, "CC_MVPMatrix", kTextureColorVertAfter);
+
+// The colour the vertex stage passed on, as it is.
+constexpr const char* kVertexColorFrag = R"(
+varying lowp vec4 v_fragmentColor;
+void main()
+{
+    gl_FragColor = v_fragmentColor;
+}
+)";
+
+}  // namespace
+
+// Sprite vertices are already in world space, so the projection alone maps them.
+const char* const ccPositionTextureColor_noMVP_vert = kTextureColorProjectedVert.data();
 
 const char* const ccPositionTextureColor_frag = R"(
 varying lowp vec4 v_fragmentColor;
@@ -26,19 +64,7 @@ void main()
 }
 )";
 
-const char* const ccPositionTextureA8Color_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-void main()
-{
-    gl_Position = CC_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
+const char* const ccPositionTextureA8Color_vert = kTextureColorMvpVert.data();
 
 const char* const ccPositionColor_vert = R"(
 attribute vec4 a_position;
@@ -51,13 +77,7 @@ void main()
 }
 )";
 
-const char* const ccPositionColor_frag = R"(
-varying lowp vec4 v_fragmentColor;
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
+const char* const ccPositionColor_frag = kVertexColorFrag;
 
 const char* const ccPosition_uColor_vert = R"(
 attribute vec4 a_position;
@@ -72,13 +92,7 @@ void main()
 }
 )";
 
-const char* const ccPosition_uColor_frag = R"(
-varying lowp vec4 v_fragmentColor;
-void main()
-{
-    gl_FragColor = v_fragmentColor;
-}
-)";
+const char* const ccPosition_uColor_frag = kVertexColorFrag;
 
 const char* const ccPositionTexture_uColor_vert = R"(
 attribute vec4 a_position;

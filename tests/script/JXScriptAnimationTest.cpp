@@ -155,6 +155,8 @@ TEST_F(AnimationScriptTest, TheComponentRefusesWrongArguments)
         {"anim.setBillboardMode('on')", "throws: expecting boolean argument"},
         {"anim.setColor(1, 2)", "throws: expecting 3 or 4 arguments, RGB[A]"},
         {"anim.setColor(1, 2, 'x')", "throws: expecting number arguments"},
+        {"anim.setColor(1, 2, 3, 'x')", "throws: expecting number arguments"},
+        {"anim.setColor(1, 2, 3, 4, 5)", "throws: expecting 3 or 4 arguments, RGB[A]"},
         {"anim.setDepth()", "throws: expecting 1 - depth"},
         {"anim.setDepth('a')", "throws: expecting number argument"},
         {"anim.position(1)", "throws: expecting 0 arguments"},
