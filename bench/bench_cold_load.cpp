@@ -4,12 +4,15 @@
 //
 //   bench_cold_load [RUNS]      packs the game into a temporary folder, then starts the two
 //                               processes RUNS times each (default 9), in turn, and prints the
-//                               minimum and median wall time of each and their ratio
+//                               minimum and median wall and processor time of each and their
+//                               ratios (the loader's read-ahead threads hide part of its work
+//                               from the wall time)
 //   bench_cold_load --pack DIR  only packs the game into DIR (for timing the two below with
 //                               another tool)
 //   bench_cold_load --load DIR  one full load of DIR/data/data.pkg; exit status 0 when complete
 //   bench_cold_load --floor DIR the floor over the same archive
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +48,14 @@ int runFloor(const std::string& folder)
     _exit(objects > bench::kLoadedModels ? 0 : 1);
 }
 
-// Wall milliseconds of one run of this program with the arguments; negative when it failed.
-double timeChild(const std::string& mode, const std::string& folder)
+// Wall and processor milliseconds (user and system, of every thread) of one run of this program
+// with the arguments; negative when it failed.
+struct ChildTimes {
+    double wall = -1.0;
+    double processor = -1.0;
+};
+
+ChildTimes timeChild(const std::string& mode, const std::string& folder)
 {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<char*> argv = {self.data(), const_cast<char*>(mode.c_str()), const_cast<char*>(folder.c_str()),
@@ -54,14 +63,19 @@ double timeChild(const std::string& mode, const std::string& folder)
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
     if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        return -1.0;
+        return {};
     }
     int status = 0;
-    if (waitpid(child, &status, 0) != child) {
-        return -1.0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child) {
+        return {};
     }
     const double elapsed = bench::millisecondsSince(start);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed : -1.0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    const auto milliseconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return {elapsed, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
 }
 
 int compare(int runs)
@@ -74,25 +88,27 @@ int compare(int runs)
         dataBytes = bench::LoaderGame(folder).dataBytes;
         fw::setDebugOutputSink(nullptr);
     }
-    bench::Timings load;
-    bench::Timings floor;
-    bench::Timings ratios;
+    bench::Timings load, floor, ratios;
+    bench::Timings loadProcessor, floorProcessor, processorRatios;
     bool failed = false;
     for (int run = 0; run < runs && !failed; ++run) {
         // Alternating which goes first cancels a drift of the machine's speed.
-        double loadTime = 0;
-        double floorTime = 0;
+        ChildTimes loadTimes;
+        ChildTimes floorTimes;
         if (run % 2 == 0) {
-            loadTime = timeChild("--load", folder.string());
-            floorTime = timeChild("--floor", folder.string());
+            loadTimes = timeChild("--load", folder.string());
+            floorTimes = timeChild("--floor", folder.string());
         } else {
-            floorTime = timeChild("--floor", folder.string());
-            loadTime = timeChild("--load", folder.string());
+            floorTimes = timeChild("--floor", folder.string());
+            loadTimes = timeChild("--load", folder.string());
         }
-        failed = loadTime < 0 || floorTime < 0;
-        load.add(loadTime);
-        floor.add(floorTime);
-        ratios.add(loadTime / floorTime);
+        failed = loadTimes.wall < 0 || floorTimes.wall < 0;
+        load.add(loadTimes.wall);
+        floor.add(floorTimes.wall);
+        ratios.add(loadTimes.wall / floorTimes.wall);
+        loadProcessor.add(loadTimes.processor);
+        floorProcessor.add(floorTimes.processor);
+        processorRatios.add(loadTimes.processor / floorTimes.processor);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -102,9 +118,14 @@ int compare(int runs)
     }
     std::printf("cold load of %d models, %.1f MB of data files, %d runs each\n", bench::kLoaderModels,
                 static_cast<double>(dataBytes) / (1024.0 * 1024.0), runs);
+    std::printf("wall time\n");
     std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "full load", load.min(), load.median());
     std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "floor", floor.min(), floor.median());
     std::printf("  %-22s %.2f (median of the pairs' ratios)\n", "full load / floor", ratios.median());
+    std::printf("processor time (user + system, all threads)\n");
+    std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "full load", loadProcessor.min(), loadProcessor.median());
+    std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "floor", floorProcessor.min(), floorProcessor.median());
+    std::printf("  %-22s %.2f (median of the pairs' ratios)\n", "full load / floor", processorRatios.median());
     return 0;
 }
 

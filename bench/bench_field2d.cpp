@@ -8,10 +8,15 @@
 // the Box2D step (6 and 6 iterations), the fixed update (every object's update with the deletion
 // checks, streaming), transfers and the creation queue, then the Director's frame (the render
 // visit). It reports each phase's share of the frame (share_*), the units alive and the sprites
-// drawn. After the field's frames it measures the floor as many times: a bare b2World::Step of
-// copies of the same bodies in the same places, plus the same number of atlas sprites drawn in a
-// plain scene (bench_sprites' path). field_ms and floor_ms are medians, field_over_floor their
-// ratio; field_draw_calls and floor_draw_calls count the GL draws of the last frame of each.
+// drawn. Its floor does the same physics and pixel work bare: a b2World::Step of copies of the
+// field's bodies in their places, and the quads the field's visible sprites draw (those not fully
+// transparent), already in world space, queued as quad commands of the same textures, programs
+// and blending by one plain node and drawn by the same renderer. Field and floor run in turn,
+// kRounds rounds of kRoundFrames frames each, the floor taken again from the field before each of
+// its rounds. field_ms and floor_ms are the medians of all frames, field_over_floor the median of
+// the rounds' ratios; field_draw_calls and floor_draw_calls count the GL draws of a frame of each,
+// floor_quads the quads the floor draws; floor_pixels_differing (0) checks that the floor's first
+// frame draws the field's picture of the frame before it.
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -20,6 +25,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +57,9 @@
 #include "base/AutoreleasePool.h"
 #include "gl/GLHeaders.h"
 #include "os/DebugOutput.h"
+#include "renderer/QuadCommand.h"
 #include "renderer/Renderer.h"
+#include "scene/SceneGraphHost.h"
 #include "scene/Scene.h"
 #include "scene/Sprite.h"
 #include "scene/SpriteFrameCache.h"
@@ -68,6 +77,8 @@ constexpr int kFrames = 16;         // atlas frames
 constexpr int kPicturesPerKind = 5;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kSettleFrames = 300;
+constexpr int kRounds = 6;
+constexpr int kRoundFrames = 100;
 
 enum Phase { kCamera, kPhysics, kFixedUpdate, kCreation, kRender, kPhases };
 const char* const kPhaseNames[kPhases] = {"share_camera", "share_step", "share_fixed_update", "share_creation_queue",
@@ -235,31 +246,112 @@ double millisecondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The floor: the bodies stepped bare and the sprites drawn in a plain scene, frames times.
-std::vector<double> measureFloor(const b2World& fieldWorld, int sprites, int frames)
+std::vector<uint8_t> viewPixels(fw::GLViewEGL* view) { return view->readPixels(fw::Rect(0, 0, 1136, 640)); }
+
+long countDiffering(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
-    b2World world(fieldWorld.GetGravity());
-    copyBodies(fieldWorld, world);
-    fw::Director* director = fw::Director::getInstance();
-    fw::Scene* scene = fw::Scene::create();
-    for (int i = 0; i < sprites; ++i) {
-        fw::Sprite* sprite = fw::Sprite::createWithSpriteFrameName("JXModelSprite_ID" + std::to_string(i % kFrames + 1));
-        sprite->setPosition(static_cast<float>((i * 37) % 1136), static_cast<float>((i * 53) % 640));
-        sprite->setScale(0.4f);
-        scene->addChild(sprite);
+    long differing = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        differing += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
     }
-    director->replaceScene(scene);
-    director->mainLoop(0.0f);
-    std::vector<double> times;
-    for (int i = 0; i < frames; ++i) {
-        const Clock::time_point start = Clock::now();
-        world.Step(kStep, 6, 6);
-        director->mainLoop(kStep);
-        glFinish();
-        times.push_back(millisecondsBetween(start, Clock::now()));
-    }
-    return times;
+    return differing;
 }
+
+// The quads of sprites, in world space, each queued as the sprite queues its own.
+class FloorQuads : public fw::Node {
+public:
+    static FloorQuads* create()
+    {
+        auto* node = new FloorQuads();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+
+    // The quads of the visible sprites below node that show something, in drawing order.
+    void collect(const fw::Node* node, const fw::Mat4& parentToWorld)
+    {
+        if (!node->isVisible()) {
+            return;
+        }
+        const fw::Mat4 toWorld = parentToWorld * node->getNodeToParentTransform();
+        const auto* sprite = dynamic_cast<const fw::Sprite*>(node);
+        const bool shows = sprite && sprite->getTexture() && sprite->getGLProgramState() && sprite->getDisplayedOpacity() > 0;
+        const std::vector<fw::Node*>& children = node->getChildren();
+        std::size_t child = 0;
+        // Children below z 0 draw before their parent.
+        for (; child < children.size() && children[child]->getLocalZOrder() < 0; ++child) {
+            collect(children[child], toWorld);
+        }
+        if (shows) {
+            Quad& quad = m_quads.emplace_back();
+            quad.quad = sprite->getQuad();
+            for (fw::V3F_C4B_T2F* corner : {&quad.quad.tl, &quad.quad.bl, &quad.quad.tr, &quad.quad.br}) {
+                toWorld.transformPoint(&corner->vertices);
+            }
+            quad.texture = sprite->getTexture()->getName();
+            quad.state = sprite->getGLProgramState();
+            quad.blend = sprite->getBlendFunc();
+        }
+        for (; child < children.size(); ++child) {
+            collect(children[child], toWorld);
+        }
+    }
+
+    std::size_t size() const { return m_quads.size(); }
+
+    void draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags) override
+    {
+        for (Quad& quad : m_quads) {
+            quad.command.init(0.0f, quad.texture, quad.state, quad.blend, &quad.quad, 1, transform, flags);
+            renderer->addCommand(&quad.command);
+        }
+    }
+
+private:
+    struct Quad {
+        fw::V3F_C4B_T2F_Quad quad;
+        unsigned int texture = 0;
+        fw::GLProgramState* state = nullptr;  // kept alive by the field's sprites
+        fw::BlendFunc blend;
+        fw::QuadCommand command;
+    };
+    std::deque<Quad> m_quads;  // the commands point into it
+};
+
+// The floor of the field's frame as it stands: its bodies copied into a bare world and its
+// sprites' quads on a plain node.
+struct Floor {
+    b2World world;
+    fw::Scene* scene;
+    FloorQuads* quads;
+
+    explicit Floor(const JXPScreenScene* field) : world(field->getWorld()->GetGravity())
+    {
+        copyBodies(*field->getWorld(), world);
+        scene = fw::Scene::create();
+        scene->retain();
+        quads = FloorQuads::create();
+        quads->collect(fw::Director::getInstance()->getRunningScene(), fw::Mat4::IDENTITY);
+        scene->addChild(quads);
+        // Entered as a running scene is, so that its camera draws; never the Director's.
+        scene->onEnter();
+    }
+    ~Floor()
+    {
+        scene->onExit();
+        scene->release();
+    }
+    Floor(const Floor&) = delete;
+    Floor& operator=(const Floor&) = delete;
+
+    void frame()
+    {
+        world.Step(kStep, 6, 6);
+        fw::SceneGraphHost::drawScene(scene);
+        glFinish();
+    }
+};
 
 void BM_FieldFrame(benchmark::State& state)
 {
@@ -295,7 +387,9 @@ void BM_FieldFrame(benchmark::State& state)
         b2World* world = field->getWorld();
         const float timeScale = JXPGameplaySettings::getInstance()->getSimulationTimeScale();
         double phases[kPhases] = {};
-        std::vector<double> frameTimes;
+        std::vector<double> fieldTimes;
+        std::vector<double> floorTimes;
+        std::vector<double> ratios;
         const auto frame = [&](bool record) {
             Clock::time_point marks[kPhases + 1];
             marks[0] = Clock::now();
@@ -317,14 +411,39 @@ void BM_FieldFrame(benchmark::State& state)
                 for (int p = 0; p < kPhases; ++p) {
                     phases[p] += millisecondsBetween(marks[p], marks[p + 1]);
                 }
-                frameTimes.push_back(millisecondsBetween(marks[0], marks[kPhases]));
+                fieldTimes.push_back(millisecondsBetween(marks[0], marks[kPhases]));
             }
         };
         for (int i = 0; i < kSettleFrames; ++i) {
             frame(false);
         }
+        std::size_t floorQuads = 0;
+        long pixelsDiffering = 0;
+        double fieldDrawCalls = 0;
+        double floorDrawCalls = 0;
         for (auto _ : state) {
-            frame(true);
+            for (int round = 0; round < kRounds; ++round) {
+                const std::size_t firstField = fieldTimes.size();
+                for (int i = 0; i < kRoundFrames; ++i) {
+                    frame(true);
+                }
+                fieldDrawCalls = static_cast<double>(director->getRenderer()->getDrawnBatches());
+                const std::vector<uint8_t> fieldPicture = round == 0 ? viewPixels(view) : std::vector<uint8_t>();
+                Floor floor(field);
+                floorQuads = floor.quads->size();
+                const std::size_t firstFloor = floorTimes.size();
+                for (int i = 0; i < kRoundFrames; ++i) {
+                    const Clock::time_point start = Clock::now();
+                    floor.frame();
+                    floorTimes.push_back(millisecondsBetween(start, Clock::now()));
+                    if (round == 0 && i == 0) {
+                        pixelsDiffering = countDiffering(fieldPicture, viewPixels(view));
+                    }
+                }
+                floorDrawCalls = static_cast<double>(director->getRenderer()->getDrawnBatches());
+                ratios.push_back(median({fieldTimes.begin() + static_cast<std::ptrdiff_t>(firstField), fieldTimes.end()}) /
+                                 median({floorTimes.begin() + static_cast<std::ptrdiff_t>(firstFloor), floorTimes.end()}));
+            }
         }
         const int units = countUnits(field);
         const int sprites = countSprites(field->getGameLayer());
@@ -339,15 +458,13 @@ void BM_FieldFrame(benchmark::State& state)
         state.counters["bodies"] = world->GetBodyCount();
         state.counters["sprites_drawn"] = sprites;
         state.counters["units_in_sections"] = kSections * kUnitsPerSection;
-        state.counters["field_draw_calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
-
-        const std::vector<double> floorTimes = measureFloor(*world, sprites, static_cast<int>(frameTimes.size()));
-        const double fieldMedian = median(frameTimes);
-        const double floorMedian = median(floorTimes);
-        state.counters["field_ms"] = fieldMedian;
-        state.counters["floor_ms"] = floorMedian;
-        state.counters["field_over_floor"] = floorMedian > 0.0 ? fieldMedian / floorMedian : 0.0;
-        state.counters["floor_draw_calls"] = static_cast<double>(director->getRenderer()->getDrawnBatches());
+        state.counters["field_draw_calls"] = fieldDrawCalls;
+        state.counters["floor_draw_calls"] = floorDrawCalls;
+        state.counters["floor_quads"] = static_cast<double>(floorQuads);
+        state.counters["floor_pixels_differing"] = static_cast<double>(pixelsDiffering);
+        state.counters["field_ms"] = median(fieldTimes);
+        state.counters["floor_ms"] = median(floorTimes);
+        state.counters["field_over_floor"] = median(ratios);
     }
 
     bench::closeOffscreenView(view);
@@ -359,6 +476,6 @@ void BM_FieldFrame(benchmark::State& state)
     fw::AutoreleasePool::getInstance().clear();
     fw::setDebugOutputSink(nullptr);
 }
-BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -21,16 +21,25 @@
 // and its phases, the visit (with the light selection inside the draws), the render (command
 // sorting and submission), the light selection timed alone for every model node, and the C++
 // heap allocations of a steady frame (`allocs_per_frame`, median; `allocs_max`).
+//
+// BM_FreshProcessFrame measures the frame as the player pays it: the runtime's frames timed in a
+// process that has only opened the world (its heap as the player's start-up leaves it; the
+// capture above changes the heap's state), against the floor's frames in another process, each
+// side started afresh kFreshPairs times in alternating order. Reported: the medians of the sides'
+// median frames (`runtime_ms`, `floor_ms`), of the pairs' ratios (`ratio_median`, also
+// `ratio_min`, `ratio_max`) and the page faults per frame of each side.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
 #include <dlfcn.h>
-#include <execinfo.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +66,7 @@
 #include "JXSceneFrameProfiler.h"
 #include "JXScreenScene3D.h"
 #include "JXSprite3D.h"
+#include "CountedAllocations.h"
 #include "OffscreenBench.h"
 #include "RunningWorld3D.h"
 #include "app/Director.h"
@@ -68,39 +78,7 @@
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
 
-// ---- C++ heap allocations, counted while g_countAllocations is set ----
-
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-// Set JX_BENCH_ALLOC_SITES=1 to print the call stack of every counted allocation (one frame).
-bool g_printAllocationSites = false;
-
-void* countedAllocation(std::size_t size)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-        if (g_printAllocationSites) {
-            g_countAllocations = false;
-            void* frames[12];
-            const int depth = backtrace(frames, 12);
-            std::fprintf(stderr, "-- allocation of %zu bytes\n", size);
-            backtrace_symbols_fd(frames, depth, 2);
-            g_countAllocations = true;
-        }
-    }
-    void* memory = std::malloc(size ? size : 1);
-    if (!memory) throw std::bad_alloc();
-    return memory;
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+extern char** environ;
 
 // ---- The draw and clear calls, seen by the benchmark before GL gets them ----
 
@@ -242,9 +220,9 @@ nlohmann::json benchGame()
     return {{"models", models}};
 }
 
-// Packs the game into root/export (resources by demo/make_assets.py) and loads it into the model
-// store from the encrypted archive; false with a line on standard error when a step fails.
-bool packAndLoad(const fs::path& root)
+// Packs the game into root/export (resources by demo/make_assets.py); false with a line on
+// standard error when a step fails.
+bool packInto(const fs::path& root)
 {
     const fs::path source = root / "src";
     fs::create_directories(source);
@@ -254,13 +232,19 @@ bool packAndLoad(const fs::path& root)
         std::fprintf(stderr, "make_assets.py failed\n");
         return false;
     }
-    const fs::path exported = root / "export";
     try {
-        writePackedGame(packGame(benchGame(), source), exported, kPassword);
+        writePackedGame(packGame(benchGame(), source), root / "export", kPassword);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "packing failed: %s\n", error.what());
         return false;
     }
+    return true;
+}
+
+// Loads the game packed below root into the model store from its encrypted archive.
+bool loadPacked(const fs::path& root)
+{
+    const fs::path exported = root / "export";
     fw::FileUtils::getInstance()->setSearchPaths({exported.string() + "/", (exported / "data").string() + "/"});
     JXModelController* store = JXModelController::getInstance();
     store->setArchivePresent();
@@ -855,19 +839,23 @@ void Floor::frame(int index)
 
 struct World {
     fs::path root;
+    bool ownsRoot = false;
     fw::GLViewEGL* view = nullptr;
     RunningWorld3D running;
     JXScene* rootScene = nullptr;
 
-    bool open(benchmark::State& state)
+    // Packs the game into a folder of its own, or loads the one packed below packedRoot.
+    bool open(benchmark::State& state, const char* packedRoot = nullptr)
     {
-        root = fs::temp_directory_path() / ("jx_bench_frame3d_" + std::to_string(::getpid()));
+        ownsRoot = packedRoot == nullptr;
+        root = ownsRoot ? fs::temp_directory_path() / ("jx_bench_frame3d_" + std::to_string(::getpid()))
+                        : fs::path(packedRoot);
         view = bench::openOffscreenView();
         if (!view) {
             state.SkipWithError("no EGL offscreen context");
             return false;
         }
-        if (!packAndLoad(root)) {
+        if ((ownsRoot && !packInto(root)) || !loadPacked(root)) {
             state.SkipWithError("the benchmark game could not be packed and loaded");
             return false;
         }
@@ -899,7 +887,7 @@ struct World {
         fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
         JXModelController::getInstance()->clear();
         std::error_code error;
-        fs::remove_all(root, error);
+        if (ownsRoot) fs::remove_all(root, error);
     }
 };
 
@@ -987,16 +975,16 @@ void reportLightSelection(benchmark::State& state, JXScreenScene3D* screen)
 
 void reportAllocations(benchmark::State& state)
 {
-    g_printAllocationSites = std::getenv("JX_BENCH_ALLOC_SITES") != nullptr;
+    bench::printAllocationSites = std::getenv("JX_BENCH_ALLOC_SITES") != nullptr;
     std::vector<double> counts;
-    for (int i = 0; i < (g_printAllocationSites ? 1 : kFrames); ++i) {
-        g_allocations = 0;
-        g_countAllocations = true;
+    for (int i = 0; i < (bench::printAllocationSites ? 1 : kFrames); ++i) {
+        bench::allocations = 0;
+        bench::countAllocations = true;
         runtimeFrame();
-        g_countAllocations = false;
-        counts.push_back(static_cast<double>(g_allocations.load()));
+        bench::countAllocations = false;
+        counts.push_back(static_cast<double>(bench::allocations));
     }
-    g_printAllocationSites = false;
+    bench::printAllocationSites = false;
     state.counters["allocs_per_frame"] = median(counts);
     state.counters["allocs_max"] = *std::max_element(counts.begin(), counts.end());
 }
@@ -1018,33 +1006,41 @@ void reportDrawCalls(benchmark::State& state, Floor& floor)
     state.counters["floor_draws_colour_pass"] = static_cast<double>(counts(bare, 1));
 }
 
-void BM_FrameAgainstFloor(benchmark::State& state)
+// The floor of the open world, from the runtime's own frames; false (the benchmark skipped) when
+// it cannot be built. differing: the pixels in which the floor's replay of the last recorded frame
+// differs from the runtime's picture of that frame.
+bool buildFloor(benchmark::State& state, World& world, Floor& floor, long* differing)
 {
-    World world;
-    if (!world.open(state)) return;
-    fw::setDebugOutputSink([](const std::string&) {});
-
-    // The floor, from the runtime's own frames.
     const FrameCapture a = captureFrame(true);
     for (int i = 0; i < 30; ++i) runtimeFrame();
     const FrameCapture b = captureFrame(true);
     std::vector<FrameCapture> run;
     for (int i = 0; i < kFrames; ++i) run.push_back(captureFrame(false));
     const std::vector<uint8_t> runtimePicture = viewPixels(world.view);
-    Floor floor;
     std::string why;
     if (!floor.build(a, b, std::move(run), &why)) {
-        fw::setDebugOutputSink(nullptr);
         state.SkipWithError(("no floor: " + why).c_str());
-        return;
+        return false;
     }
-
-    // The floor's replay of the last recorded frame draws the runtime's picture of that frame.
     floor.frame(kFrames - 1);
     const std::vector<uint8_t> floorPicture = viewPixels(world.view);
-    long differing = 0;
+    *differing = 0;
     for (size_t i = 0; i + 3 < runtimePicture.size() && i + 3 < floorPicture.size(); i += 4) {
-        if (std::memcmp(&runtimePicture[i], &floorPicture[i], 4) != 0) ++differing;
+        if (std::memcmp(&runtimePicture[i], &floorPicture[i], 4) != 0) ++*differing;
+    }
+    return true;
+}
+
+void BM_FrameAgainstFloor(benchmark::State& state)
+{
+    World world;
+    if (!world.open(state)) return;
+    fw::setDebugOutputSink([](const std::string&) {});
+    Floor floor;
+    long differing = 0;
+    if (!buildFloor(state, world, floor, &differing)) {
+        fw::setDebugOutputSink(nullptr);
+        return;
     }
     state.counters["floor_pixels_differing"] = static_cast<double>(differing);
 
@@ -1083,5 +1079,158 @@ void BM_FrameAgainstFloor(benchmark::State& state)
 }
 
 BENCHMARK(BM_FrameAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- The frame as a fresh process pays it ----
+
+// Frames timed in each fresh process, and the pairs of processes.
+constexpr int kFreshFrames = 60;
+constexpr int kFreshPairs = 5;
+// What a side's process is told through its environment: the side, the packed game, the file for
+// its result.
+constexpr const char* kSideVariable = "JX_FRAME3D_SIDE";
+constexpr const char* kGameVariable = "JX_FRAME3D_GAME";
+constexpr const char* kResultVariable = "JX_FRAME3D_RESULT";
+
+long minorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// One side of BM_FreshProcessFrame, in a process of its own: the runtime's frames straight after
+// the world opens, as the player draws them, or the floor's frames once it is built. Writes the
+// median frame and the page faults per frame to the result file. For timing a side with another
+// tool: JX_FRAME3D_SIDE=pack JX_FRAME3D_GAME=DIR packs the game into DIR, and
+// JX_FRAME3D_SIDE=runtime|floor JX_FRAME3D_GAME=DIR JX_FRAME3D_RESULT=FILE runs one side on it
+// (both with --benchmark_filter=BM_FreshSide).
+void BM_FreshSide(benchmark::State& state)
+{
+    const std::string side = std::getenv(kSideVariable);
+    if (side == "pack") {
+        if (!packInto(std::getenv(kGameVariable))) state.SkipWithError("the benchmark game could not be packed");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    World world;
+    if (!world.open(state, std::getenv(kGameVariable))) return;
+    fw::setDebugOutputSink([](const std::string&) {});
+    Floor floor;
+    long differing = 0;
+    if (side == "floor" && !buildFloor(state, world, floor, &differing)) {
+        fw::setDebugOutputSink(nullptr);
+        return;
+    }
+    std::vector<double> frames;
+    long faults = 0;
+    for (auto _ : state) {
+        const long faultsBefore = minorFaults();
+        for (int i = 0; i < kFreshFrames; ++i) {
+            const double start = nowMs();
+            if (side == "floor") {
+                floor.frame(i);
+            } else {
+                runtimeFrame();
+            }
+            frames.push_back(nowMs() - start);
+        }
+        faults = minorFaults() - faultsBefore;
+    }
+    fw::setDebugOutputSink(nullptr);
+    if (FILE* result = std::fopen(std::getenv(kResultVariable), "w")) {
+        std::fprintf(result, "%f %f\n", median(frames), static_cast<double>(faults) / kFreshFrames);
+        std::fclose(result);
+    }
+}
+
+// Registered only in the processes BM_FreshProcessFrame starts.
+const bool kFreshSideRegistered = std::getenv(kSideVariable) != nullptr &&
+                                  benchmark::RegisterBenchmark("BM_FreshSide", BM_FreshSide)->Iterations(1) != nullptr;
+
+struct SideResult {
+    double frameMs = -1.0;
+    double faultsPerFrame = 0.0;
+};
+
+// Runs this program again for one side; frameMs stays negative when the process failed.
+SideResult runSide(const char* side, const fs::path& game)
+{
+    const fs::path resultFile = game / (std::string("result_") + side);
+    std::vector<std::string> environment = {std::string(kSideVariable) + "=" + side,
+                                            std::string(kGameVariable) + "=" + game.string(),
+                                            std::string(kResultVariable) + "=" + resultFile.string()};
+    for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string filter = "--benchmark_filter=^BM_FreshSide/";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    // The side's own report would only repeat what the result file holds.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    SideResult result;
+    const bool started = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (!started || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return result;
+    }
+    if (FILE* file = std::fopen(resultFile.c_str(), "r")) {
+        if (std::fscanf(file, "%lf %lf", &result.frameMs, &result.faultsPerFrame) != 2) result.frameMs = -1.0;
+        std::fclose(file);
+    }
+    fs::remove(resultFile);
+    return result;
+}
+
+// The runtime's frame in a fresh process (the world opened and ten frames drawn, nothing else run
+// before) against the floor's frame in another, kFreshPairs pairs in alternating order.
+void BM_FreshProcessFrame(benchmark::State& state)
+{
+    const fs::path game = fs::temp_directory_path() / ("jx_bench_frame3d_fresh_" + std::to_string(::getpid()));
+    if (!packInto(game)) {
+        state.SkipWithError("the benchmark game could not be packed");
+        return;
+    }
+    std::vector<double> runtimeMs, floorMs, ratios, runtimeFaults, floorFaults;
+    for (auto _ : state) {
+        for (int pair = 0; pair < kFreshPairs; ++pair) {
+            // Alternating which goes first cancels a drift of the machine's speed.
+            SideResult runtime, bare;
+            if (pair % 2 == 0) {
+                runtime = runSide("runtime", game);
+                bare = runSide("floor", game);
+            } else {
+                bare = runSide("floor", game);
+                runtime = runSide("runtime", game);
+            }
+            if (runtime.frameMs < 0.0 || bare.frameMs < 0.0) {
+                state.SkipWithError("a side's process failed");
+                break;
+            }
+            runtimeMs.push_back(runtime.frameMs);
+            floorMs.push_back(bare.frameMs);
+            ratios.push_back(runtime.frameMs / bare.frameMs);
+            runtimeFaults.push_back(runtime.faultsPerFrame);
+            floorFaults.push_back(bare.faultsPerFrame);
+        }
+    }
+    std::error_code error;
+    fs::remove_all(game, error);
+    if (ratios.empty()) return;
+    state.counters["runtime_ms"] = median(runtimeMs);
+    state.counters["floor_ms"] = median(floorMs);
+    state.counters["ratio_median"] = median(ratios);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["runtime_faults_per_frame"] = median(runtimeFaults);
+    state.counters["floor_faults_per_frame"] = median(floorFaults);
+}
+
+BENCHMARK(BM_FreshProcessFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

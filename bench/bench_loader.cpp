@@ -5,7 +5,9 @@
 // On a shared machine absolute times drift: BM_LoadAgainstFloor measures the floor and the full
 // load in turn within each iteration and reports the medians and their ratio ("full_over_floor").
 // Peak heap is the most heap in use above the start, also per byte of data ("peak_per_data").
-// The cold figure (a fresh process per load) is bench_cold_load's.
+// "allocations_per_model" counts the C++ heap allocations (operator new) the loading thread makes
+// per model loaded; the read-ahead threads' buffers are not among them. The cold figure (a fresh
+// process per load) is bench_cold_load's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "BenchLoaderGame.h"
+#include "CountedAllocations.h"
 #include "os/DebugOutput.h"
 
 namespace {
@@ -61,11 +64,16 @@ void BM_FullLoad(benchmark::State& state)
     const QuietLog quiet;
     const std::string slot = encodePasswordSlot(bench::kLoaderPassword);
     double peak = 0;
+    long allocations = 0;
     for (auto _ : state) {
         resetStore();
         const auto start = std::chrono::steady_clock::now();
         bench::PeakHeap heap;
+        bench::allocations = 0;
+        bench::countAllocations = true;
         const bool loaded = bench::fullLoad(slot, [&] { heap.sample(); });
+        bench::countAllocations = false;
+        allocations = bench::allocations;
         state.SetIterationTime(bench::millisecondsSince(start) / 1000.0);
         if (!loaded) {
             state.SkipWithError("the load failed");
@@ -73,6 +81,7 @@ void BM_FullLoad(benchmark::State& state)
         }
         peak = std::max(peak, heap.megabytes());
     }
+    state.counters["allocations_per_model"] = static_cast<double>(allocations) / bench::kLoadedModels;
     state.counters["peak_heap_MB"] = peak;
     state.counters["peak_per_data"] = peak * 1024.0 * 1024.0 / static_cast<double>(bench.dataBytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));

@@ -266,7 +266,7 @@ void JXPScreenScene::buildFlashSprite(const fw::Size& window)
     }
     flashSprite->setColor(fw::Color3B(255, 255, 255));
     flashSprite->setPosition(window.width * 0.5f, window.height * 0.5f);
-    flashSprite->setOpacity(0);
+    setFlashOpacity(0);
     addChild(flashSprite);
 }
 
@@ -717,7 +717,7 @@ void JXPScreenScene::setFlash(float seconds)
     flashTime = seconds;
     flashDuration = seconds;
     if (seconds == 0.0f && flashSprite) {
-        flashSprite->setOpacity(0);
+        setFlashOpacity(0);
     }
 }
 
@@ -737,11 +737,17 @@ void JXPScreenScene::updateFlash(float dt)
         return;
     }
     if (flashTime > 0.0f && flashDuration > 0.0f) {
-        flashSprite->setOpacity(truncateToLowByte(flashTime / flashDuration * 255.0f));
+        setFlashOpacity(truncateToLowByte(flashTime / flashDuration * 255.0f));
         flashTime -= dt;
     } else {
-        flashSprite->setOpacity(0);
+        setFlashOpacity(0);
     }
+}
+
+void JXPScreenScene::setFlashOpacity(std::uint8_t opacity)
+{
+    flashSprite->setOpacity(opacity);
+    flashSprite->setVisible(opacity > 0);
 }
 
 // Full amplitude while more than a second is left, fading during the last second. The whole

@@ -17,6 +17,7 @@
 #include "JXPScreen.h"
 #include "base/Vec2.h"
 
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -290,6 +291,9 @@ private:
 
     // The steps of the frame update after the physics step.
     void updateFlash(float dt);
+    // The flash sprite's opacity; the sprite is hidden while fully transparent, so that an idle
+    // flash costs no full-screen blend in every frame.
+    void setFlashOpacity(std::uint8_t opacity);
     void updateShake(float dt);
     void updateLoopSounds(float dt);
     void countDownToGameOver(float dt);

@@ -5,8 +5,10 @@
 #include "JXAttributeName.h"
 #include "JXKey.h"
 #include "JXMessagePackInterface.h"
+#include "JXModelArena.h"
 #include "JXTypeIdentity.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,6 +30,10 @@ public:
     };
     // Port kinds. Links join an output with an input; only outputs save them.
     enum ConnectionType : int { kConnectionNone = 0, kConnectionInput = 1, kConnectionOutput = 2 };
+
+    // Attributes the loader makes take their memory from the arena of their data file.
+    static void* operator new(std::size_t size) { return JXModelArena::allocate(size); }
+    static void operator delete(void* memory) noexcept { JXModelArena::deallocate(memory); }
 
     // Drops every link (reporting), then leaves the owner's list when the owner still has it.
     ~JXBaseAttribute() override;

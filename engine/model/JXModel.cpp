@@ -36,13 +36,13 @@ bool isConnectionMapKeyName(const std::string& name)
 // it.
 class AttributeSnapshot {
 public:
-    explicit AttributeSnapshot(const std::vector<JXBaseAttribute*>& attributes)
+    explicit AttributeSnapshot(const JXModel::AttributeList& attributes)
         : m_size(attributes.size())
     {
         if (m_size <= kInline) {
             std::copy(attributes.begin(), attributes.end(), m_inline);
         } else {
-            m_heap = attributes;
+            m_heap.assign(attributes.begin(), attributes.end());
         }
     }
     AttributeSnapshot(const AttributeSnapshot&) = delete;
@@ -135,7 +135,7 @@ JXModel::~JXModel()
     // A registered model cannot die (the store holds it), so there is nothing to unregister.
     // Each attribute's destructor drops its links and finds itself no longer listed here.
     m_nameAttribute = nullptr;
-    std::vector<JXBaseAttribute*> attributes;
+    AttributeList attributes;
     attributes.swap(m_attributes);
     for (JXBaseAttribute* attribute : attributes) {
         delete attribute;

@@ -4,6 +4,7 @@
 // the parents, the attributes of other models that refer to this one, and non-owning observers.
 // A model always lives in a shared pointer and knows it (getSelf).
 #include "JXMessagePackInterface.h"
+#include "JXModelArena.h"
 #include "JXTypeIdentity.h"
 
 #include <atomic>
@@ -25,6 +26,8 @@ class JXModel : public JXMessagePackInterface, public std::enable_shared_from_th
 public:
     // Position meaning "at the end" for every insertion that takes an index.
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // The attribute list, which a model the loader makes keeps in its data file's arena too.
+    using AttributeList = std::vector<JXBaseAttribute*, JXModelArenaAllocator<JXBaseAttribute*>>;
 
     ~JXModel() override;
     JXModel& operator=(const JXModel&) = delete;
@@ -67,10 +70,10 @@ public:
     bool hasAttribute(const std::string& name) const { return getAttribute(name) != nullptr; }
     JXBaseAttribute* getAttributeAt(std::size_t index) const;
     int indexOfAttribute(const JXBaseAttribute* attribute) const;
-    virtual std::vector<JXBaseAttribute*> getAttributes() const { return m_attributes; }
+    virtual std::vector<JXBaseAttribute*> getAttributes() const { return {m_attributes.begin(), m_attributes.end()}; }
     // The list getAttributes copies, for a caller that only walks it; null for a class whose
     // getAttributes lists other attributes than its own (that class overrides both).
-    virtual const std::vector<JXBaseAttribute*>* getAttributeListInPlace() const { return &m_attributes; }
+    virtual const AttributeList* getAttributeListInPlace() const { return &m_attributes; }
     virtual std::size_t attributeCount() const { return m_attributes.size(); }
     void addReferencingAttribute(JXBaseAttribute* attribute);
     void removeReferencingAttribute(JXBaseAttribute* attribute);
@@ -167,7 +170,7 @@ private:
 
     JXAttributeString* m_nameAttribute = nullptr;
     std::int32_t m_id = 0;
-    std::vector<JXBaseAttribute*> m_attributes;
+    AttributeList m_attributes;
     std::vector<std::weak_ptr<JXModel>> m_parents;
     std::vector<JXBaseAttribute*> m_referencingAttributes;
     std::vector<std::shared_ptr<JXModel>> m_children;
@@ -199,7 +202,8 @@ void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source)
 // A new model of class T in one allocation together with its shared pointer's counts, for the
 // classes' create and copy functions (their constructors are protected, hence the leaf below T
 // that adds nothing). One allocation per model instead of two, and a model's counts share its
-// memory: every store lookup of a model touches both.
+// memory: every store lookup of a model touches both. The loader's models take it from the arena
+// of their data file (JXModelArena).
 //
 // Every model of a class builds the same attributes in its constructor, so the attribute list of
 // a new model reserves room for as many as the class's last new model had after its constructor:
@@ -223,7 +227,7 @@ std::shared_ptr<T> makeModel(Args&&... args)
     } resetNext;
     JXModel::s_nextAttributeCapacity = Memo::constructedAttributes.load(std::memory_order_relaxed);
     JXModel::s_nextClassLayout = Memo::layout.load(std::memory_order_acquire);
-    std::shared_ptr<T> model = std::make_shared<Made>(std::forward<Args>(args)...);
+    std::shared_ptr<T> model = std::allocate_shared<Made>(JXModelArenaAllocator<Made>(), std::forward<Args>(args)...);
     Memo::constructedAttributes.store(model->JXModel::m_attributes.size(), std::memory_order_relaxed);
     model->JXModel::adoptClassLayout(Memo::layout);
     return model;

@@ -143,8 +143,9 @@ void JXComponentPhysics3D::attachToCompound(JXCompound* compound)
 {
     JXComponent::attachToCompound(compound);
     m_ownerEntity = getEntity();
-    // Read for every contact manifold: looked up once.
     m_frictionCutoff = modelAttribute<JXAttributeBool>("Friction Cutoff");
+    m_frictionAttribute = modelAttribute<JXAttributeFloat>("Friction");
+    m_collidePort = getModel() ? getModel()->getAttribute("Collide") : nullptr;
     if (m_bodyType == kUnknown) {
         m_bodyType = attributeValue(modelAttribute<JXAttributeString>("Object Type"));
     }
@@ -187,6 +188,13 @@ void JXComponentPhysics3D::init()
 void JXComponentPhysics3D::start() { emitCreated(true); }
 
 void JXComponentPhysics3D::emitCreated(bool value) { emitBool("Created", value); }
+
+void JXComponentPhysics3D::emitCollide(bool value)
+{
+    if (JXEntityAssetCc* entity = getEntity(); entity && m_collidePort) {
+        entity->emitSignalBool(this, m_collidePort, value);
+    }
+}
 
 void JXComponentPhysics3D::emitBool(const std::string& portName, bool value)
 {
@@ -345,7 +353,7 @@ void JXComponentPhysics3D::readdBody()
 
 void JXComponentPhysics3D::getWorldTransform(btTransform& transform) const
 {
-    JXEntityAssetCc* entity = getEntity();
+    JXEntityCc* entity = attachedOwner();
     const btTransform pose = entity ? entity->getPhysicsTransform(false) : btTransform::getIdentity();
     if (physics3DIsFinite(pose)) {
         transform = pose;
@@ -358,7 +366,7 @@ void JXComponentPhysics3D::getWorldTransform(btTransform& transform) const
 
 void JXComponentPhysics3D::setWorldTransform(const btTransform&)
 {
-    JXEntityAssetCc* entity = getEntity();
+    JXEntityCc* entity = attachedOwner();
     if (!m_active || !m_body || !entity) {
         return;
     }
@@ -643,7 +651,7 @@ void JXComponentPhysics3D::setFrictionCutoff(bool cutoff)
 void JXComponentPhysics3D::onContactManifold(const JXPhysicsUserData* other, const btPersistentManifold* manifold)
 {
     if (manifold && recordContact(other, *manifold)) {
-        emitBool("Collide", true);
+        emitCollide(true);
     }
 }
 
@@ -652,18 +660,21 @@ bool JXComponentPhysics3D::recordContact(const JXPhysicsUserData* other, const b
     if (!other || !other->physics || manifold.getNumContacts() == 0) {
         return false;
     }
-    JXEntityCc* entity = other->physics->getEntity();
+    JXEntityCc* entity = other->physics->touchingEntity();
     if (!entity) {
         return false;
     }
-    m_touchedThisStep.insert(entity);
     if (isFrictionCutoff()) {
         applyFrictionCutoff(manifold.getContactPoint(0));
     }
     auto [entry, isNew] = m_contacts.try_emplace(entity);
+    Contact& contact = entry->second;
+    if (isNew || contact.metInStep != m_contactStep) {
+        contact.metInStep = m_contactStep;
+        ++m_metThisStep;
+    }
     // A known entity's list is refilled in place: its storage is reused every step.
-    ContactPoints& points = entry->second;
-    points.assign(&manifold.getContactPoint(0), &manifold.getContactPoint(0) + manifold.getNumContacts());
+    contact.points.assign(&manifold.getContactPoint(0), &manifold.getContactPoint(0) + manifold.getNumContacts());
     if (isNew) {
         entity->addRemovalCallback(this, [this](const JXEntityCc* dying) { onTouchedEntityRemoved(dying); });
     }
@@ -699,7 +710,7 @@ int JXComponentPhysics3D::deliverContactManifolds(btDispatcher& dispatcher)
         }
     }
     for (JXComponentPhysics3D* physics : startedTouching) {
-        physics->emitBool("Collide", true);
+        physics->emitCollide(true);
     }
     startedTouching.clear();
     startedTouching.swap(s_spareStartedTouching);
@@ -713,29 +724,34 @@ void JXComponentPhysics3D::applyFrictionCutoff(const btManifoldPoint& first)
         return;
     }
     const bool onFloor = std::abs(first.m_normalWorldOnB.y()) > kFloorNormalY;
-    setFriction(onFloor ? attributeValue(modelAttribute<JXAttributeFloat>("Friction")) : 0.0f);
+    setFriction(onFloor ? attributeValue(m_frictionAttribute) : 0.0f);
 }
 
 void JXComponentPhysics3D::update(float dt)
 {
     JXComponent::update(dt);
-    if (m_contacts.empty()) {
-        return;
+    const bool anyEnded = m_metThisStep != m_contacts.size() && endContactsNotMet();
+    // From here on nothing has been met since this update, also for a receiver of the signal.
+    ++m_contactStep;
+    m_metThisStep = 0;
+    if (anyEnded) {
+        emitCollide(false);
     }
-    std::vector<JXEntityCc*> ended;
-    for (const auto& entry : m_contacts) {
-        if (m_touchedThisStep.count(entry.first) == 0) {
-            ended.push_back(entry.first);
+}
+
+bool JXComponentPhysics3D::endContactsNotMet()
+{
+    bool anyEnded = false;
+    for (auto entry = m_contacts.begin(); entry != m_contacts.end();) {
+        if (entry->second.metInStep == m_contactStep) {
+            ++entry;
+            continue;
         }
+        entry->first->removeRemovalCallbacks(this);
+        entry = m_contacts.erase(entry);
+        anyEnded = true;
     }
-    for (JXEntityCc* entity : ended) {
-        m_contacts.erase(entity);
-        entity->removeRemovalCallbacks(this);
-    }
-    if (!ended.empty()) {
-        emitBool("Collide", false);
-    }
-    m_touchedThisStep.clear();
+    return anyEnded;
 }
 
 void JXComponentPhysics3D::setPhysicsWorld(JXDiscreteDynamicsWorld* world)
@@ -752,16 +768,21 @@ void JXComponentPhysics3D::forgetContacts()
         entry.first->removeRemovalCallbacks(this);
     }
     m_contacts.clear();
-    m_touchedThisStep.clear();
+    m_metThisStep = 0;
 }
 
 void JXComponentPhysics3D::onTouchedEntityRemoved(const JXEntityCc* entity)
 {
-    m_touchedThisStep.erase(entity);
     // The map's keys are the entities as the collision phase found them; this is the same one.
-    if (m_contacts.erase(const_cast<JXEntityCc*>(entity)) != 0) {
-        emitBool("Collide", false);
+    const auto contact = m_contacts.find(const_cast<JXEntityCc*>(entity));
+    if (contact == m_contacts.end()) {
+        return;
     }
+    if (contact->second.metInStep == m_contactStep) {
+        --m_metThisStep;
+    }
+    m_contacts.erase(contact);
+    emitCollide(false);
 }
 
 bool JXComponentPhysics3D::hasBrainEvents() const

@@ -26,16 +26,18 @@
 #include <LinearMath/btTransform.h>
 
 #include <climits>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 class JXAttributeBool;
+class JXAttributeFloat;
+class JXBaseAttribute;
 class JXDiscreteDynamicsWorld;
 class JXModelBrainEvent;
 class JXModelComponentBrainEvent;
@@ -59,6 +61,12 @@ public:
     // and never called after that.
     using BrainEventCallback = std::function<bool(bool release)>;
     using ContactPoints = std::vector<btManifoldPoint>;
+    // One touching entity: the points of its latest manifold, in manifold order, and the count of
+    // updates (contactStep) when a manifold last met it.
+    struct Contact {
+        ContactPoints points;
+        unsigned metInStep = 0;
+    };
 
     JXComponentPhysics3D();
     ~JXComponentPhysics3D() override;
@@ -167,7 +175,7 @@ public:
     // touching at once (false on "Collide").
     void onTouchedEntityRemoved(const JXEntityCc* entity);
     // The entities touching now, each with the points of its latest manifold in manifold order.
-    const std::unordered_map<JXEntityCc*, ContactPoints>& getContacts() const { return m_contacts; }
+    const std::unordered_map<JXEntityCc*, Contact>& getContacts() const { return m_contacts; }
 
     // Brain events: the brain-event children of the model, in child order. A dispatch sends, on
     // the model's port named as each child, true (or the request's number or text) for the
@@ -207,12 +215,23 @@ private:
     bool isRequestAllowed(const JXModelComponentBrainEvent& event) const;
     // Sends the value on the model's port of that name through the owner entity; nothing without one.
     void emitBool(const std::string& portName, bool value);
+    // emitBool on "Collide", its port looked up once.
+    void emitCollide(bool value);
     void applyFrictionCutoff(const btManifoldPoint& first);
     // onContactManifold without the signal: true when the other entity starts touching (its
     // "Collide" true is then due).
     bool recordContact(const JXPhysicsUserData* other, const btPersistentManifold& manifold);
     // Empties the contact record and takes this component's removal callbacks off its entities.
     void forgetContacts();
+    // The entity that the bodies this one touches record, read for every manifold: the owner kept
+    // from attachToCompound. The component leaves its owner only inside the owner's destructor,
+    // where no collision phase runs.
+    JXEntityCc* touchingEntity() const { return m_ownerEntity; }
+    // The owner while the component belongs to it (getEntity without asking the compound's model).
+    JXEntityCc* attachedOwner() const { return getCompound() ? m_ownerEntity : nullptr; }
+    // Takes the contacts no manifold met since the last update out of the record; true when there
+    // was one.
+    bool endContactsNotMet();
 
     JXDiscreteDynamicsWorld* getWorld() const { return m_world; }
     std::unique_ptr<JXCollisionShape> createShape() const;
@@ -229,7 +248,20 @@ private:
 
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<JXCollisionShape> m_shape;
+    // What a manifold reads of this component, together: the record, the owner, the contacts.
     JXPhysicsUserData m_userData;
+    // Kept from attachToCompound: the destructor runs when the entity can no longer be asked.
+    JXEntityCc* m_ownerEntity = nullptr;
+    // Model attributes read for every contact manifold or contact change: looked up once.
+    const JXAttributeBool* m_frictionCutoff = nullptr;
+    const JXAttributeFloat* m_frictionAttribute = nullptr;
+    JXBaseAttribute* m_collidePort = nullptr;
+    std::unordered_map<JXEntityCc*, Contact> m_contacts;
+    // The entities met since the last update are the contacts whose metInStep is contactStep;
+    // metThisStep counts them, so an update in which every contact was met again walks nothing.
+    unsigned m_contactStep = 0;
+    std::size_t m_metThisStep = 0;
+
     bool m_initialised = false;
     bool m_bodyEnabled = false;
     std::string m_bodyType = "kUnknown";
@@ -245,12 +277,6 @@ private:
     float m_linearDamping = 0.0f;
     float m_angularDamping = 0.0f;
     JXDiscreteDynamicsWorld* m_world = nullptr;
-    // Kept from attachToCompound: the destructor runs when the entity can no longer be asked.
-    JXEntityCc* m_ownerEntity = nullptr;
-    const JXAttributeBool* m_frictionCutoff = nullptr;
-
-    std::unordered_map<JXEntityCc*, ContactPoints> m_contacts;
-    std::unordered_set<const JXEntityCc*> m_touchedThisStep;
 
     std::shared_ptr<JXModelComponentBrainEvent> m_currentEvent;
     bool m_dispatching = false;

@@ -514,8 +514,8 @@ bool returnAllContacts(const JXNativeCall& call, const JXComponentPhysics3D& phy
     }
     JS::RootedObject element(cx);
     uint32_t index = 0;
-    for (const auto& [entity, points] : physics.getContacts()) {
-        if (!makeContactElement(cx, entity, points, &element) ||
+    for (const auto& [entity, contact] : physics.getContacts()) {
+        if (!makeContactElement(cx, entity, contact.points, &element) ||
             !JS_DefineElement(cx, array, index++, element, JSPROP_ENUMERATE)) {
             return false;
         }
@@ -561,7 +561,7 @@ bool collisionData(JSContext* cx, unsigned argc, JS::Value* vp)
         return call.returnNull();
     }
     JS::RootedObject element(cx);
-    return makeContactElement(cx, contact->first, contact->second, &element) && call.returnObject(element);
+    return makeContactElement(cx, contact->first, contact->second.points, &element) && call.returnObject(element);
 }
 
 bool hasCollision(JSContext* cx, unsigned argc, JS::Value* vp)

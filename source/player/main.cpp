@@ -3,9 +3,11 @@
 #include "JXPAppDelegate.h"
 #include "JXPEntryPoint.h"
 #include "gl/GLDriverWarmUp.h"
+#include "os/ProcessHeap.h"
 
 int main(int argc, char** argv)
 {
+    fw::keepFreedHeapForReuse();
     installCloseSignalHandlers();
     // Answered before anything is loaded or opened.
     if (isHelpRequest(argc, argv)) {

@@ -1,5 +1,6 @@
-// The game field's screen effects and its draw passes: the white flash fading out, the shake of
-// the whole screen layer, both frozen by a pause, and the extra visit into each water mirror.
+// The game field's screen effects and its draw passes: the white flash fading out and its pixels,
+// the shake of the whole screen layer, both frozen by a pause, and the extra visit into each water
+// mirror.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "JXPObjectAssetMirror.h"
 #include "JXPScreenUi.h"
 #include "field2d/fixtures/GameFieldFixture.h"
+#include "renderer/Renderer.h"
 #include "scene/Sprite.h"
 
 namespace {
@@ -43,6 +45,44 @@ TEST_F(Effects, AFlashFadesOutOverItsDurationInWholeSteps)
     frames(2);
     field->setFlash(0.0f);
     EXPECT_EQ(field->getFlashSprite()->getOpacity(), 0) << "a flash of 0 switches it off at once";
+}
+
+// The flash keeps its look over the field's black background: white at its start, half grey
+// halfway, gone at its end. While it shows nothing it is not drawn at all.
+TEST_F(Effects, AFlashShowsOverTheFieldAndAnIdleOneDrawsNothing)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    fw::Renderer* renderer = fw::Director::getInstance()->getRenderer();
+    fw::Sprite* flash = field->getFlashSprite();
+    // The colour shown; the frame's alpha channel keeps what the blending wrote, which is not seen.
+    const auto centre = [] {
+        fw::Color4B pixel = fwtest::pixelAt(fw::Director::getInstance()->getOpenGLView(), 568, 320);
+        pixel.a = 255;
+        return pixel;
+    };
+    const fw::Color4B black(0, 0, 0, 255);
+    frames(1);
+    const std::size_t idleDraws = renderer->getDrawnBatches();
+    EXPECT_FALSE(flash->isVisible());
+    EXPECT_TRUE(fwtest::colorNear(centre(), black, 2));
+
+    field->setFlash(1.0f);
+    frames(1);
+    EXPECT_TRUE(flash->isVisible());
+    EXPECT_EQ(renderer->getDrawnBatches(), idleDraws + 1);
+    EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(255, 255, 255, 255), 2)) << "full white at the start";
+    frames(30);
+    EXPECT_TRUE(fwtest::colorNear(centre(), fw::Color4B(127, 127, 127, 255), 3)) << "half way";
+    frames(30);
+    EXPECT_FALSE(flash->isVisible());
+    EXPECT_EQ(renderer->getDrawnBatches(), idleDraws) << "an ended flash is not drawn";
+    EXPECT_TRUE(fwtest::colorNear(centre(), black, 2));
+
+    field->setFlash(1.0f);
+    frames(2);
+    field->setFlash(0.0f);
+    EXPECT_FALSE(flash->isVisible()) << "a flash of 0 switches it off at once";
 }
 
 // The offset is noise scaled by 70 points while more than a second is left, then by the time left.

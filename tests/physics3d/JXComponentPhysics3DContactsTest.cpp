@@ -98,7 +98,7 @@ TEST_F(PhysicsContacts, LandingRestingAndLeavingAnotherBody)
     }
     ASSERT_EQ(box.signals(), (std::vector<std::string>{"true"}));
     ASSERT_EQ(physics->getContacts().count(floor), 1u);
-    EXPECT_FALSE(physics->getContacts().at(floor).empty());
+    EXPECT_FALSE(physics->getContacts().at(floor).points.empty());
 
     // Resting sends nothing more.
     for (int i = 0; i < 90; ++i) frame();
@@ -212,9 +212,9 @@ TEST_F(PhysicsContacts, LatestManifoldDecidesPointsAndFriction)
     physics->onContactManifold(otherRecord, manifoldWith(btVector3(0, 1, 0), 1).get());
     physics->onContactManifold(otherRecord, manifoldWith(btVector3(0, 1, 0), 3).get());
     ASSERT_EQ(physics->getContacts().count(other), 1u);
-    EXPECT_EQ(physics->getContacts().at(other).size(), 3u);
+    EXPECT_EQ(physics->getContacts().at(other).points.size(), 3u);
     physics->onContactManifold(otherRecord, manifoldWith(btVector3(0, 1, 0), 0).get());
-    EXPECT_EQ(physics->getContacts().at(other).size(), 3u);
+    EXPECT_EQ(physics->getContacts().at(other).points.size(), 3u);
 
     const double tilt5 = 5.0 * M_PI / 180.0;
     const double tilt10 = 10.0 * M_PI / 180.0;
@@ -247,7 +247,43 @@ TEST_F(PhysicsContacts, LatestManifoldDecidesPointsAndFriction)
     EXPECT_FLOAT_EQ(physics->getFriction(), 0.8f) << "the last manifold decides";
 
     // The manifolds die here: the record keeps copies of their points.
-    EXPECT_EQ(physics->getContacts().at(other).size(), 1u);
+    EXPECT_EQ(physics->getContacts().at(other).points.size(), 1u);
+}
+
+// The record's bookkeeping from one update to the next, with hand-made manifolds: an entity that
+// no manifold met since the last update stops touching at the next one, whatever the others did
+// meanwhile (met twice, or died after their manifold).
+TEST_F(PhysicsContacts, EachUpdateEndsWhatNoManifoldMetSinceTheLast)
+{
+    Watched watched = watchedAt(physicsModel("kStatic"), fw::Vec3(0, 0, 0));
+    JXComponentPhysics3D* physics = physicsOf(watched.entity);
+    std::vector<JXEntityAssetCc*> others;
+    for (int i = 0; i < 3; ++i) others.push_back(entityAt(physicsModel("kDynamic"), fw::Vec3(0, 500.0f + 300.0f * i, 0)));
+    auto meet = [&](JXEntityAssetCc* other) {
+        btPersistentManifold manifold(bodyOf(watched.entity), bodyOf(other), 0, 0.02, 0.02);
+        manifold.addManifoldPoint(btManifoldPoint(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), -0.01));
+        physics->onContactManifold(&physicsOf(other)->getUserData(), &manifold);
+    };
+    for (JXEntityAssetCc* other : others) meet(other);
+    physics->update(kDt);
+    EXPECT_EQ(watched.signals(), (std::vector<std::string>{"true", "true", "true"}));
+    EXPECT_EQ(physics->getContacts().size(), 3u);
+
+    meet(others[0]);
+    meet(others[1]);
+    meet(others[1]);
+    fw::AutoreleasePool::getInstance().clear();
+    screen->removeEntity(others[0], true);
+    EXPECT_EQ(watched.signals().size(), 4u) << "the dying entity's false";
+    physics->update(kDt);
+    EXPECT_EQ(watched.signals(), (std::vector<std::string>{"true", "true", "true", "false", "false"}));
+    ASSERT_EQ(physics->getContacts().size(), 1u);
+    EXPECT_EQ(physics->getContacts().count(others[1]), 1u);
+    EXPECT_FALSE(others[2]->hasRemovalCallback(physics));
+
+    physics->update(kDt);
+    EXPECT_TRUE(physics->getContacts().empty());
+    EXPECT_EQ(watched.signals().size(), 6u);
 }
 
 // A real landing with the cut-off on: the floor's normal gives the model's friction.

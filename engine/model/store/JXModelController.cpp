@@ -193,8 +193,9 @@ void JXModelController::addReferencedModels(const std::shared_ptr<JXModel>& mode
     };
     // Registering a referred model never changes this model's attributes, so the list is walked
     // where it lies: every model registered would otherwise copy it.
-    if (const std::vector<JXBaseAttribute*>* attributes = model->getAttributeListInPlace()) {
-        assert(*attributes == model->getAttributes() && "a getAttributes override needs getAttributeListInPlace");
+    if (const JXModel::AttributeList* attributes = model->getAttributeListInPlace()) {
+        assert(std::vector<JXBaseAttribute*>(attributes->begin(), attributes->end()) == model->getAttributes() &&
+               "a getAttributes override needs getAttributeListInPlace");
         for (JXBaseAttribute* attribute : *attributes) {
             follow(attribute);
         }

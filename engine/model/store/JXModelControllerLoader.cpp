@@ -11,6 +11,7 @@
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXMessagePackReader.h"
+#include "JXModelArena.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPasswordSlot.h"
 #include "fs/FileUtils.h"
@@ -228,6 +229,8 @@ struct JXModelController::DataFileRecords {
     // Refilled for each map, keeping one buffer of entries for the whole file.
     JXMessagePackMap map;
     std::string className;
+    // The memory of the file's models and attributes.
+    JXModelArena::Handle arena;
 };
 
 void JXModelController::failLoading(const char* what)
@@ -637,6 +640,7 @@ bool JXModelController::unpackRecords(DataFileRecords& records, const unsigned c
     msgpack::zone& zone = records.zone;
     JXMessagePackMap& map = records.map;
     std::string& className = records.className;
+    const JXModelArena::Scope arenaScope(records.arena);
     while (offset < length) {
         zone.clear();
         JXMessagePackReader reader(data + offset, length - offset, zone);

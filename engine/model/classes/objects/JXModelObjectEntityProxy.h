@@ -26,7 +26,7 @@ public:
     // the proxy's own list.
     std::vector<JXBaseAttribute*> getAttributes() const override;
     // Null: the list above is not the proxy's own.
-    const std::vector<JXBaseAttribute*>* getAttributeListInPlace() const override { return nullptr; }
+    const AttributeList* getAttributeListInPlace() const override { return nullptr; }
     // The display model of the asset the entity refers to; empty without the entity or its asset.
     std::shared_ptr<JXModelSpriteContainer> getDisplayModel() const override;
 
