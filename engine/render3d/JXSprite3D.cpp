@@ -23,6 +23,10 @@ namespace {
 
 JXSprite3D::LightSelection g_lightSelection = nullptr;
 
+// What applyLightUniforms sets.
+constexpr const char* kLightUniforms[] = {"lightCount",     "lightType",      "lightPosition",    "lightColor",
+                                          "lightIntensity", "lightDirection", "lightCutOffAngle", "lightInvertedRange"};
+
 // The running 3D screen is drawing its shadow map.
 bool inShadowPass()
 {
@@ -171,6 +175,10 @@ void JXSprite3D::setGLProgramStateRecursively(fw::GLProgramState* state)
 {
     m_programState = state;
     if (!state) return;
+    // The node's lights differ from the next node's: sent into the shadow map too, they would
+    // change the fragment program's values at nearly every draw there, for a picture that keeps
+    // depth only.
+    for (const char* name : kLightUniforms) state->setShadingOnly(name);
     setMaterial(fw::Material::createWithGLStateProgram(state));
     depthOffWhileForce2D(this);
     forEachSprite3DChild([&](fw::Sprite3D* child) {

@@ -52,7 +52,8 @@ public:
     void setForce2DQueueNoDepth();
     bool isForce2D() const { return m_force2D; }
     void setTextureRecursively(fw::Texture2D* texture);
-    // How material programs reach a node: the light uniforms are set on this state.
+    // How material programs reach a node: the light uniforms are set on this state, which leaves
+    // them out of the shadow map's draws (they only shade).
     void setGLProgramStateRecursively(fw::GLProgramState* state);
     // Does not change the state that receives the light uniforms.
     void setGLProgramState(fw::GLProgramState* state) override;
