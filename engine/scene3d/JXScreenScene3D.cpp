@@ -53,6 +53,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -981,9 +982,16 @@ void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* unifo
     if (!m_mainCamera) {
         return;  // the camera died: the uniform keeps its last value
     }
-    const fw::Mat4 cameraToWorld = m_mainCamera->getCamera()->getViewMatrix().getInversed();
-    program->setUniformLocationWith3f(uniform->location, cameraToWorld.m[12], cameraToWorld.m[13],
-                                      cameraToWorld.m[14]);
+    // Every material asks at each of its draws: worked out again only when the camera's place
+    // differs in a bit (the same place gives the same bits).
+    const fw::Mat4 place = m_mainCamera->getCamera()->getNodeToWorldTransform();
+    if (!m_eyeKnown || std::memcmp(place.m, m_eyeCameraPlace.m, sizeof place.m) != 0) {
+        const fw::Mat4 cameraToWorld = place.getInversed().getInversed();  // the view matrix's inverse
+        m_eye = fw::Vec3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
+        m_eyeCameraPlace = place;
+        m_eyeKnown = true;
+    }
+    program->setUniformLocationWith3f(uniform->location, m_eye.x, m_eye.y, m_eye.z);
 }
 
 void JXScreenScene3D::bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform)

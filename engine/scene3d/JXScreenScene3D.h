@@ -228,6 +228,10 @@ private:
     JXBaseRenderPass* m_currentPass = nullptr;
     JXShadowmapPass* m_shadowPass = nullptr;
     fw::Color4F m_clearColor;
+    // The eye position last sent and the main camera's place it came from (bindEyePosition).
+    bool m_eyeKnown = false;
+    fw::Mat4 m_eyeCameraPlace;
+    fw::Vec3 m_eye;
     bool m_shadowsEnabled = true;
     float m_speed = 0.0f;
     bool m_gameOver = false;
