@@ -61,6 +61,7 @@ GLProgramState* GLProgramState::clone() const {
     GLProgramState* copy = create(_program);
     copy->_values = _values;
     copy->_names = _names;
+    copy->_nameHashes = _nameHashes;
     copy->_uniforms = _uniforms;
     copy->_callbacks = _callbacks;
     copy->_textures = _textures;
@@ -73,10 +74,24 @@ GLProgramState* GLProgramState::clone() const {
     return copy;
 }
 
+namespace {
+// FNV-1a.
+uint32_t nameHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+}  // namespace
+
 int GLProgramState::slot(std::string_view name) {
+    // Light setters look up several names at every draw: a short list of hashes is cheaper to go
+    // through than the names themselves.
+    const uint32_t hash = nameHash(name);
+    for (size_t i = 0; i < _nameHashes.size(); ++i) {
+        if (_nameHashes[i] == hash && _names[i] == name) return static_cast<int>(i);
+    }
     const auto at = std::lower_bound(_names.begin(), _names.end(), name);
     const auto index = static_cast<size_t>(at - _names.begin());
-    if (at != _names.end() && *at == name) return static_cast<int>(index);
     const Uniform* uniform = _program->getUniform(std::string(name));
     if (!uniform || uniform->location < 0) return -1;
     ++_version;
@@ -91,6 +106,7 @@ int GLProgramState::slot(std::string_view name) {
     const auto position = static_cast<std::ptrdiff_t>(index);
     _values.insert(_values.begin() + position, value);
     _names.insert(_names.begin() + position, std::string(name));
+    _nameHashes.insert(_nameHashes.begin() + position, hash);
     _uniforms.insert(_uniforms.begin() + position, *uniform);
     _callbacks.insert(_callbacks.begin() + position, UniformCallback());
     _textures.insert(_textures.begin() + position, nullptr);
@@ -118,6 +134,7 @@ void GLProgramState::setUniformInt(std::string_view name, int v) {
     float* words = _words.data() + value.offset;
     if (value.type == ValueType::INT && std::memcmp(words, &v, sizeof v) == 0) return;
     ++_version;
+    value.heldMark = 0;
     value.type = ValueType::INT;
     value.components = 1;
     std::memcpy(reserveWords(value, 1), &v, sizeof v);
@@ -137,6 +154,7 @@ void GLProgramState::setFloats(std::string_view name, unsigned int components, s
         return;
     }
     ++_version;
+    value.heldMark = 0;
     value.type = ValueType::FLOATS;
     value.components = static_cast<uint8_t>(components);
     if (length > 0) std::memcpy(reserveWords(value, static_cast<uint32_t>(length)), values, length * sizeof(float));
@@ -157,6 +175,7 @@ void GLProgramState::setUniformMat4(std::string_view name, const Mat4& v) {
     UniformValue& value = _values[static_cast<size_t>(index)];
     if (value.type == ValueType::MAT4 && std::equal(v.m, v.m + 16, _words.data() + value.offset)) return;
     ++_version;
+    value.heldMark = 0;
     value.type = ValueType::MAT4;
     value.components = 16;
     std::memcpy(reserveWords(value, 16), v.m, sizeof v.m);
@@ -183,6 +202,7 @@ void GLProgramState::setUniformCallback(std::string_view name, const UniformCall
     if (index < 0) return;
     ++_version;
     _values[static_cast<size_t>(index)].type = ValueType::CALLBACK;
+    _values[static_cast<size_t>(index)].heldMark = 0;
     _callbacks[static_cast<size_t>(index)] = callback;
 }
 
@@ -199,6 +219,7 @@ void GLProgramState::setTexture(std::string_view name, unsigned int textureId, T
     if (index < 0) return;
     ++_version;
     UniformValue& value = _values[static_cast<size_t>(index)];
+    value.heldMark = 0;
     if (value.type != ValueType::TEXTURE) {
         value.textureUnit = name == GLProgram::UNIFORM_NAME_SAMPLER0 ? 0u : _nextTextureUnit++;
     }
@@ -247,20 +268,27 @@ void GLProgramState::applyUniforms() {
     }
 }
 
+bool GLProgramState::programHolds(UniformValue& value, const void* words, size_t count) {
+    if (value.heldMark != 0 && value.heldMark == _program->sentMark(value.location)) return true;
+    const bool held = _program->holdsSentWords(value.location, words, count);
+    value.heldMark = _program->sentMark(value.location);
+    return held;
+}
+
 void GLProgramState::applyValue(size_t index) {
-    const UniformValue& value = _values[index];
+    UniformValue& value = _values[index];
     const GLint location = value.location;
     const float* words = _words.data() + value.offset;
     switch (value.type) {
         case ValueType::INT: {
-            if (_program->holdsSentWords(location, words, 1)) break;
+            if (programHolds(value, words, 1)) break;
             int v = 0;
             std::memcpy(&v, words, sizeof v);
             glUniform1i(location, v);
             break;
         }
         case ValueType::FLOATS: {
-            if (_program->holdsSentWords(location, words, value.length)) break;
+            if (programHolds(value, words, value.length)) break;
             const auto count = static_cast<GLsizei>(value.length / value.components);
             switch (value.components) {
                 case 1: glUniform1fv(location, count, words); break;
@@ -271,7 +299,7 @@ void GLProgramState::applyValue(size_t index) {
             break;
         }
         case ValueType::MAT4:
-            if (_program->holdsSentWords(location, words, 16)) break;
+            if (programHolds(value, words, 16)) break;
             glUniformMatrix4fv(location, 1, GL_FALSE, words);
             break;
         case ValueType::CALLBACK:
@@ -280,7 +308,7 @@ void GLProgramState::applyValue(size_t index) {
         case ValueType::TEXTURE: {
             GL::bindTexture2DN(value.textureUnit, value.textureId);
             const auto unit = static_cast<GLint>(value.textureUnit);
-            if (_program->holdsSentWords(location, &unit, 1)) break;
+            if (programHolds(value, &unit, 1)) break;
             glUniform1i(location, unit);
             break;
         }

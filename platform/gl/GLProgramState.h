@@ -83,6 +83,9 @@ private:
         uint32_t capacity = 0;   // words reserved at offset
         unsigned int textureUnit = 0;
         unsigned int textureId = 0;
+        // The program's mark of its record of the location (GLProgram::sentMark) when it was
+        // last found to hold this value, 0 when not known or since the value changed.
+        unsigned long long heldMark = 0;
     };
 
     GLProgramState() = default;
@@ -92,12 +95,17 @@ private:
     float* reserveWords(UniformValue& value, uint32_t length);
     void setFloats(std::string_view name, unsigned int components, size_t count, const float* values);
     void applyValue(size_t index);
+    // Whether the program holds the value's words: known from the value's mark while the
+    // program's record keeps it, else by comparing with the record (which takes the words as sent
+    // when they differ: the caller then sends them).
+    bool programHolds(UniformValue& value, const void* words, size_t count);
     void setTexture(std::string_view name, unsigned int textureId, Texture2D* texture);
 
     GLProgram* _program = nullptr;  // retained
     // By name; the same index in each list.
     std::vector<UniformValue> _values;
     std::vector<std::string> _names;
+    std::vector<uint32_t> _nameHashes;        // looked through before any name is compared
     std::vector<Uniform> _uniforms;           // the program's record, handed to callbacks
     std::vector<UniformCallback> _callbacks;  // empty unless CALLBACK
     std::vector<Texture2D*> _textures;        // retained; null unless a texture object was set
