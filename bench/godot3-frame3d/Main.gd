@@ -1,6 +1,7 @@
 # The scene of bench_frame3d_floor built in Godot 3: CUBES cubes of side 0.3 (default 1,000) in
 # rows of 32 on a ground, a sun casting shadows (one orthogonal split: one shadow draw a cube, as
-# the player's shadow map), 30 point lights of range 3 and a camera gliding as the player's does.
+# the player's shadow map), LIGHTS point lights of range 3 (default 30) and a camera gliding as the
+# player's does.
 # Frames are not paced (no vertical sync, no frame limit). At frame SKIP it prints the draw calls
 # of a frame; SKIP + FRAMES frames in, the median and mean frame time of the last FRAMES frames,
 # then it quits. scripts/measure-frame3d times the frames from outside instead (its probe closes
@@ -8,6 +9,7 @@
 extends Spatial
 
 var cubes = 1000
+var lights = 30
 var skip = 60
 var frames = 300
 var frame = 0
@@ -22,6 +24,7 @@ func setting(name, fallback):
 
 func _ready():
 	cubes = setting("CUBES", cubes)
+	lights = setting("LIGHTS", lights)
 	skip = setting("SKIP", skip)
 	frames = setting("FRAMES", frames)
 	Engine.target_fps = 0
@@ -49,7 +52,7 @@ func _ready():
 	sun.directional_shadow_mode = DirectionalLight.SHADOW_ORTHOGONAL
 	sun.directional_shadow_max_distance = 60
 	add_child(sun)
-	for i in range(30):
+	for i in range(lights):
 		var light = OmniLight.new()
 		light.translation = Vector3((i % 6) * 3.6 - 9.0, 1.0, (i / 6) * 4.0 - 8.0)
 		light.light_color = Color8(255, 120 + (i * 4) % 120, 60 + (i * 7) % 180)
