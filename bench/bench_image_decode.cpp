@@ -6,7 +6,10 @@
 //   bench_image_decode --write DIR      writes the large files of bench/README.md into DIR:
 //                                       16,384 x 16,384 pixels each, a progressive 4:4:4 JPEG of
 //                                       534,000 bytes (mostly a comment) with 499 and with 501
-//                                       scans, and a one-colour PNG, interlaced (Adam7) and plain
+//                                       scans, and a one-colour PNG, interlaced (Adam7) and plain;
+//                                       and an accepted progressive 4:4:4 JPEG of 8,192 x 8,192
+//                                       pixels, 10 scans and 400,000 bytes (256 MiB of pixels and
+//                                       384 MiB of coefficients)
 //   bench_image_decode --texture FILE   loads FILE into a texture; exit status 0 when it loaded
 //   bench_image_decode --image FILE     decodes FILE into an Image; exit status 0 when it decoded
 #include <unistd.h>
@@ -48,6 +51,7 @@ int writeFiles(const std::filesystem::path& folder)
     write("progressive_501_scans.jpg", fwtest::jpegProgressiveWithoutData(kSide, kSide, 501, 534000));
     write("adam7.png", fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu, true));
     write("plain.png", fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu, false));
+    write("progressive_8192.jpg", fwtest::jpegProgressiveWithoutData(kSide / 2, kSide / 2, 10, 400000));
     return 0;
 }
 

@@ -243,8 +243,12 @@ int jpegScanCount(const unsigned char* data, size_t size, int most) {
     int scans = 0;
     size_t at = 2;  // after the start-of-image marker
     while (at + 1 < size && scans <= most) {
+        const auto* marker = static_cast<const unsigned char*>(std::memchr(data + at, 0xFF, size - at));
+        if (!marker) break;
+        at = static_cast<size_t>(marker - data);
+        if (at + 1 >= size) break;
         const unsigned char code = data[at + 1];
-        if (data[at] != 0xFF || code == 0xFF) {  // coded data, or a fill byte before a marker
+        if (code == 0xFF) {  // a fill byte before a marker
             ++at;
             continue;
         }
