@@ -301,7 +301,8 @@ std::string jpegRefusal(const JpegDecode& decode) {
     if (jpegScanCount(decode.data, decode.size, ImageDecoder::kMaxJpegScans) > ImageDecoder::kMaxJpegScans) {
         return "a JPEG file of more than " + std::to_string(ImageDecoder::kMaxJpegScans) + " scans";
     }
-    if (!jpegHoldsCoefficients(info)) return memoryRefusal(decode.header, pixelBytes(decode.header));
+    // Without coefficients only the pixels are held, within kMaxImageBytes at any accepted size.
+    if (!jpegHoldsCoefficients(info)) return {};
     const JpegBlocks blocks = jpegBlocks(info);
     refusal = sizeRefusal(decode.header, blocks.coded, 8 * uint64_t{decode.size}, "JPEG", decode.size);
     if (!refusal.empty()) return refusal;
