@@ -368,14 +368,7 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
         EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
         ASSERT_EQ(kill(process.pid(), signal), 0);
         EXPECT_EQ(process.waitForExit(), 0) << process.log();
-        const auto& lines = process.lines();
-        const int stopped = findLine(
-            lines, "JXScriptRuntime - the player is closing: script stopped [asset: Looper, component: endless update, line: ");
-        EXPECT_GE(stopped, 0) << process.log();
-        EXPECT_GT(findLine(lines, "[JXPSettingsController] - save complete"), stopped) << process.log();
-        EXPECT_EQ(countLines(lines, "JS Error"), 0) << process.log();
-        EXPECT_EQ(countLines(lines, "save JS error"), 0) << process.log();
-        EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+        expectEndlessUpdateStoppedBeforeTheSave(process);
         const std::string saved = readWholeFile(settingsFile(player));
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
         EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -51,6 +52,19 @@ Window findWindow(Display* display, Window root, const std::string& title)
     return found;
 }
 
+// The X display the tests run on; null when there is none (the test then skips).
+Display* openTestDisplay()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? XOpenDisplay(nullptr) : nullptr;
+}
+
+// The exported player's environment: its saved settings below root.
+std::map<std::string, std::string> windowPlayerEnvironment(const fs::path& root)
+{
+    return {{"XDG_DATA_HOME", (root / "xdg").string()}, {"LSAN_OPTIONS", leakSuppressionOptions(root)}};
+}
+
 fs::path buildFolder()
 {
     return fs::read_symlink("/proc/self/exe").parent_path();
@@ -74,18 +88,13 @@ void sendCloseButton(Display* display, Window window)
 
 TEST(PlayerWindow, OpensTitledHalfMonitorWindowAndShowsTheLoadingScreen)
 {
-    const char* displayName = std::getenv("DISPLAY");
-    if (!displayName || !*displayName) {
-        GTEST_SKIP() << "no X display";
-    }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openTestDisplay();
     if (!display) {
-        GTEST_SKIP() << "cannot open the X display";
+        GTEST_SKIP() << "no X display";
     }
     const fs::path root = fs::temp_directory_path() / ("jx_player_window_" + std::to_string(::getpid()));
     const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
-    PlayerProcess process(player, {{"XDG_DATA_HOME", (root / "xdg").string()},
-                                   {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    PlayerProcess process(player, windowPlayerEnvironment(root));
     ASSERT_TRUE(process.waitForLine("loading screens")) << process.log();
     // A few frames of the loading screen after the end of loading.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -149,18 +158,13 @@ TEST(PlayerWindow, AGameWithoutStartScreenClosesItsWindow)
 // close does, with status 0 and the progress saved.
 TEST(PlayerWindow, CloseButtonStopsAComponentUpdateThatNeverEnds)
 {
-    const char* displayName = std::getenv("DISPLAY");
-    if (!displayName || !*displayName) {
-        GTEST_SKIP() << "no X display";
-    }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openTestDisplay();
     if (!display) {
-        GTEST_SKIP() << "cannot open the X display";
+        GTEST_SKIP() << "no X display";
     }
     const fs::path root = fs::temp_directory_path() / ("jx_player_window_endless_" + std::to_string(::getpid()));
     const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root / "game", "w1ndow");
-    PlayerProcess process(player, {{"XDG_DATA_HOME", (root / "xdg").string()},
-                                   {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    PlayerProcess process(player, windowPlayerEnvironment(root));
     ASSERT_TRUE(process.waitForLine("JS Log: update loops")) << process.log();
     const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
     ASSERT_NE(window, 0u);
@@ -168,13 +172,7 @@ TEST(PlayerWindow, CloseButtonStopsAComponentUpdateThatNeverEnds)
     XCloseDisplay(display);
 
     EXPECT_EQ(process.waitForExit(), 0) << process.log();
-    const auto& lines = process.lines();
-    const int stopped = findLine(
-        lines, "JXScriptRuntime - the player is closing: script stopped [asset: Looper, component: endless update, line: ");
-    EXPECT_GE(stopped, 0) << process.log();
-    EXPECT_GT(findLine(lines, "[JXPSettingsController] - save complete"), stopped) << process.log();
-    EXPECT_EQ(countLines(lines, "JS Error"), 0) << process.log();
-    EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+    expectEndlessUpdateStoppedBeforeTheSave(process);
     EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
     fs::remove_all(root);
 }
