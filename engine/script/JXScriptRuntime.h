@@ -64,9 +64,6 @@ public:
     // (a loop's turn, a call); nothing happens until a script runs. Safe from any thread, not from
     // a signal handler: the engine takes a lock.
     void requestInterrupt();
-    // The engine's interrupt callback: false, after the line "JXScriptRuntime - the player is
-    // closing: script stopped [<where>]", when the application is closing; true otherwise.
-    static bool interruptHandler(JSContext* cx);
 
     // The end of every call into script: when the call failed and an exception is pending, the
     // exception (with its stack) becomes a report that goes to errorHandler, and is cleared.
@@ -90,6 +87,10 @@ private:
     bool createEngineContext();
     // The exit step: the instance, its engine context, then the engine.
     static void shutDownAtExit();
+    // The engine's interrupt callback: false, after the line "JXScriptRuntime - the player is
+    // closing: script stopped [<where>]" (JXBaseScriptContext::scriptPlace), when the application
+    // is closing; true otherwise.
+    static bool interruptHandler(JSContext* cx);
 
     JSContext* m_runtime = nullptr;
     // Not owned.
