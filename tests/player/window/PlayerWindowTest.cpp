@@ -59,10 +59,13 @@ Display* openTestDisplay()
     return name && *name ? XOpenDisplay(nullptr) : nullptr;
 }
 
-// The exported player's environment: its saved settings below root.
+// The exported player's environment: its saved settings below root, and in the sanitizer build
+// the GL driver kept loaded to the end, so that the leak check's suppressions name it.
 std::map<std::string, std::string> windowPlayerEnvironment(const fs::path& root)
 {
-    return {{"XDG_DATA_HOME", (root / "xdg").string()}, {"LSAN_OPTIONS", leakSuppressionOptions(root)}};
+    std::map<std::string, std::string> variables = glDriverPreload();
+    variables.insert({{"XDG_DATA_HOME", (root / "xdg").string()}, {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    return variables;
 }
 
 fs::path buildFolder()
