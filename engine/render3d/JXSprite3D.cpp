@@ -299,9 +299,13 @@ void JXSprite3D::applyLightUniforms()
 
 void JXSprite3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
 {
-    if (!m_lightTypes.empty()) clearLights();
-    if (g_lightSelection && !inShadowPass()) g_lightSelection(this);
-    applyLightUniforms();
+    // The shadow map leaves the lights out of its draws (they only shade): there the node keeps
+    // those of its last colour draw, which its next colour draw then finds already stored.
+    if (!inShadowPass()) {
+        if (!m_lightTypes.empty()) clearLights();
+        if (g_lightSelection) g_lightSelection(this);
+        applyLightUniforms();
+    }
     fw::Sprite3D::draw(renderer, transform, flags);
 }
 

@@ -94,9 +94,10 @@ public:
     // Appends one entry to each light list; called by the nearest-light selection during draw.
     void addLight(const Light& light);
     size_t getLightCount() const { return m_lightTypes.size(); }
-    // Empties the light lists; every draw does it before its selection.
+    // Empties the light lists; every draw outside the shadow map does it before its selection.
     void clearLights();
-    // World positions of the lights of the last draw, in the order they were added.
+    // World positions of the lights of the last draw outside the shadow map, in the order they
+    // were added.
     const std::vector<fw::Vec3>& getLightPositions() const { return m_lightPositions; }
 
     // The node-to-world transform of the subtree's node deepest in the visiting camera's view (the

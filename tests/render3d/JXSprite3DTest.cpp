@@ -244,6 +244,12 @@ TEST_F(ModelNodeLightTest, ShadowPassRunsNoSelection)
     frame();
     EXPECT_EQ(node->getLightCount(), 2u);
     EXPECT_EQ(heldInt("lightCount"), 2);
+
+    // The shadow map's draws keep the lights of the last colour draw for the next one.
+    screen->setCurrentPass(&shadowPass);
+    frame();
+    EXPECT_EQ(node->getLightCount(), 2u);
+    EXPECT_EQ(heldInt("lightCount"), 2);
     screen->release();
 }
 
