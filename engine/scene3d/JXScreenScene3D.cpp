@@ -53,7 +53,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -935,6 +934,7 @@ void JXScreenScene3D::deliverCollisions()
 
 void JXScreenScene3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags)
 {
+    m_eyeKnown = false;  // the camera may have moved since the last visit
     if (m_mainCamera && !m_currentPass && m_mainCamera->getCamera() == fw::Camera::getVisitingCamera()) {
         sceneFrameProfiler::startVisit();
         runRenderPasses(renderer, parentTransform, parentFlags);
@@ -1005,13 +1005,13 @@ void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* unifo
     if (!m_mainCamera) {
         return;  // the camera died: the uniform keeps its last value
     }
-    // Every material asks at each of its draws: worked out again only when the camera's place
-    // differs in a bit (the same place gives the same bits).
-    const fw::Mat4 place = m_mainCamera->getCamera()->getNodeToWorldTransform();
-    if (!m_eyeKnown || std::memcmp(place.m, m_eyeCameraPlace.m, sizeof place.m) != 0) {
+    // Every material asks at each of its draws: worked out once for the draws of a frame.
+    const unsigned int frame = fw::Director::getInstance()->getTotalFrames();
+    if (!m_eyeKnown || frame != m_eyeFrame) {
+        const fw::Mat4 place = m_mainCamera->getCamera()->getNodeToWorldTransform();
         const fw::Mat4 cameraToWorld = place.getInversed().getInversed();  // the view matrix's inverse
         m_eye = fw::Vec3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
-        m_eyeCameraPlace = place;
+        m_eyeFrame = frame;
         m_eyeKnown = true;
     }
     program->setUniformLocationWith3f(uniform->location, m_eye.x, m_eye.y, m_eye.z);
