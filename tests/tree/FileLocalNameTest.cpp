@@ -19,6 +19,8 @@
 // design) and macros (upper-case names) do not count; a header's includes are found by file name.
 #include <gtest/gtest.h>
 
+#include "tree/fixtures/TreeFiles.h"
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +38,6 @@ namespace {
 fs::path checkoutRoot() { return fs::path(JX_TEST_SOURCE_DIR) / ".."; }
 fs::path clashListPath() { return fs::path(JX_TEST_SOURCE_DIR) / "tree" / "file-local-clashes.txt"; }
 
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
 // The index just past the literal that starts with the quote at `quote` ('"' or '\'').
 size_t endOfQuoted(const std::string& text, size_t quote)
 {
@@ -52,7 +52,7 @@ size_t endOfQuoted(const std::string& text, size_t quote)
 // the index just past it, or 0 when none starts there.
 size_t endOfRawString(const std::string& text, size_t i)
 {
-    if (i > 0 && isIdentifierChar(text[i - 1])) {
+    if (i > 0 && treetest::isIdentifierChar(text[i - 1])) {
         return 0;
     }
     size_t r = i;
@@ -78,7 +78,7 @@ size_t endOfRawString(const std::string& text, size_t i)
 bool isDigitSeparator(const std::string& text, size_t quote)
 {
     size_t start = quote;
-    while (start > 0 && (isIdentifierChar(text[start - 1]) || text[start - 1] == '\'')) {
+    while (start > 0 && (treetest::isIdentifierChar(text[start - 1]) || text[start - 1] == '\'')) {
         --start;
     }
     return start < quote && std::isdigit(static_cast<unsigned char>(text[start]));
@@ -150,19 +150,7 @@ size_t endOfGroup(const std::string& text, size_t open)
 
 bool startsWithWord(const std::string& text, const std::string& word)
 {
-    return text.compare(0, word.size(), word) == 0 && (text.size() == word.size() || !isIdentifierChar(text[word.size()]));
-}
-
-bool containsWord(const std::string& text, const std::string& word)
-{
-    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
-        const bool before = at == 0 || !isIdentifierChar(text[at - 1]);
-        const bool after = at + word.size() == text.size() || !isIdentifierChar(text[at + word.size()]);
-        if (before && after) {
-            return true;
-        }
-    }
-    return false;
+    return text.compare(0, word.size(), word) == 0 && (text.size() == word.size() || !treetest::isIdentifierChar(text[word.size()]));
 }
 
 // The declaration before a '{' without attributes ([[...]]) and template heads (template <...>).
@@ -202,7 +190,7 @@ std::string trailingIdentifier(const std::string& text, size_t& start)
         --end;
     }
     start = end;
-    while (start > 0 && isIdentifierChar(text[start - 1])) {
+    while (start > 0 && treetest::isIdentifierChar(text[start - 1])) {
         --start;
     }
     return text.substr(start, end - start);
@@ -214,7 +202,7 @@ std::string trailingIdentifier(const std::string& text, size_t& start)
 // arguments aside ("std::vector<const char*>" is not const).
 bool isConstType(const std::string& type)
 {
-    if (containsWord(type, "constexpr")) {
+    if (treetest::hasWord(type, "constexpr")) {
         return true;
     }
     std::string outer;
@@ -226,7 +214,7 @@ bool isConstType(const std::string& type)
         }
     }
     const size_t indirection = outer.find_last_of("*&");
-    return containsWord(indirection == std::string::npos ? outer : outer.substr(indirection), "const");
+    return treetest::hasWord(indirection == std::string::npos ? outer : outer.substr(indirection), "const");
 }
 
 // The type a head starting with struct, class, union or enum defines; "" for an anonymous,
@@ -244,7 +232,7 @@ std::string definedTypeName(std::string head)
         head = trimmedText(head.substr(endOfGroup(head, head.find('('))));
     }
     size_t end = 0;
-    while (end < head.size() && isIdentifierChar(head[end])) {
+    while (end < head.size() && treetest::isIdentifierChar(head[end])) {
         ++end;
     }
     const std::string after = trimmedText(head.substr(end));
@@ -271,7 +259,7 @@ Declared declaredBy(const std::string& head, bool definition)
             return definition ? Declared{definedTypeName(head), NameKind::Type, false} : Declared{};
         }
     }
-    if (containsWord(head, "operator")) {
+    if (treetest::hasWord(head, "operator")) {
         return {};
     }
     // A '(' before any '=' opens a function's parameters; a variable has none before its '='.
@@ -301,7 +289,7 @@ Declared declaredBy(const std::string& head, bool definition)
         if (name.empty() || qualified || macro || std::isdigit(static_cast<unsigned char>(name[0]))) {
             return {};
         }
-        return {name, NameKind::Function, containsWord(head.substr(0, start), "static")};
+        return {name, NameKind::Function, treetest::hasWord(head.substr(0, start), "static")};
     }
     std::string declarator = trimmedText(head.substr(0, declaratorEnd));
     while (!declarator.empty() && declarator.back() == ']' && declarator.find('[') != std::string::npos) {
@@ -312,14 +300,14 @@ Declared declaredBy(const std::string& head, bool definition)
     const std::string type = trimmedText(declarator.substr(0, start));
     bool typed = false;
     for (char t : type) {
-        typed = typed || isIdentifierChar(t);
+        typed = typed || treetest::isIdentifierChar(t);
     }
     if (name.empty() || !typed || std::isdigit(static_cast<unsigned char>(name[0])) ||
         (type.size() >= 2 && type.compare(type.size() - 2, 2, "::") == 0)) {
         return {};
     }
-    const bool linked = containsWord(type, "extern") || containsWord(type, "inline");
-    return {name, NameKind::Variable, !linked && (containsWord(type, "static") || isConstType(type))};
+    const bool linked = treetest::hasWord(type, "extern") || treetest::hasWord(type, "inline");
+    return {name, NameKind::Variable, !linked && (treetest::hasWord(type, "static") || isConstType(type))};
 }
 
 // The names the code declares at namespace scope, each with the named namespaces around it.
@@ -409,14 +397,6 @@ std::set<std::string> fileLocalNames(const std::string& code, NameKind kind)
     return names;
 }
 
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Target name -> the files it compiles (paths below the checkout), from the build's lists.
 std::map<std::string, std::vector<std::string>> batchedTargets()
 {
@@ -502,7 +482,7 @@ private:
         if (const auto known = sources_.find(file); known != sources_.end()) {
             return known->second;
         }
-        const std::string text = fileText(checkoutRoot() / file);
+        const std::string text = treetest::fileText(checkoutRoot() / file);
         Source source{namespaceScopeNames(text), {}};
         std::istringstream lines(text);
         std::string line;
