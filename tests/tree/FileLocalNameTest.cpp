@@ -1,16 +1,19 @@
 // The files of one library or test executable are compiled in batches, several files as one
 // (cmake/JxUnityBuild.cmake). There the file-local names of one file (static, in an unnamed
-// namespace, or const variables at namespace scope) meet the names of the files and headers before
-// it in its batch: two variables or types of one name fail to compile, a header's name of the
-// same namespace becomes ambiguous, and a same-named function with other parameter types
-// overloads the file's own, so that a call can silently reach the other file's function. Which
-// files share a batch depends on the batch size and moves as files come and go, so no two files
-// of one target may define a file-local name in the same namespace, and no file-local name may be
-// one that a header of the target declares in that namespace when the file does not include the
-// header itself (when it does, the file meets the name whatever the batches). A clash is
-// accepted when tests/tree/file-local-clashes.txt lists it: one line "<target>: <name>:
-// <reason>". Each batched target's files are listed by the build, one file "<target>.txt" per
-// target in the folder JX_UNITY_SOURCES_DIR.
+// namespace, const variables at namespace scope, using-declarations) meet the names of the other
+// files and headers of its batch: two variables or types of one name fail to compile, a name
+// becomes ambiguous, and a same-named function with other parameter types overloads the file's
+// own, so that a call can silently reach the other file's function. A using-directive outside
+// any named namespace ("using namespace fw;") stays in force for the files after it. Which files
+// share a batch depends on the batch size and moves as files come and go, so within one target
+// (clashesOf says it in full) no two files may declare a file-local name in the same namespace,
+// unless both are using-declarations of one entity; no file-local name may be one that a header
+// of the target declares in that namespace when the file does not include the header itself
+// (when it does, the file meets the name whatever the batches); none may be one that another
+// file's using-directive brings in; and two namespaces that using-directives bring in may not
+// declare one name. A clash is accepted when tests/tree/file-local-clashes.txt lists it: one
+// line "<target>: <name>: <reason>". Each batched target's files are listed by the build, one
+// file "<target>.txt" per target in the folder JX_UNITY_SOURCES_DIR.
 //
 // The names are found by reading the code, not by compiling it: comments, literals and
 // preprocessor lines are dropped, braces are followed to know the scope, and the declarations at
@@ -21,11 +24,15 @@
 
 #include "tree/fixtures/TreeFiles.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -172,14 +179,17 @@ std::string declarationHead(const std::string& statement)
 }
 
 // What a declaration at namespace scope introduces.
-enum class NameKind { Function, Variable, Type };
+enum class NameKind { Function, Variable, Type, Using };
 
 struct Declared {
     std::string name;  // with the named namespaces around it: "fw::clampUnit"
     NameKind kind = NameKind::Function;
-    // Static, in an unnamed namespace, or a const variable: no other file sees it, and another
-    // file's name meets it only when the two are compiled together.
+    // Static, in an unnamed namespace, a const variable or a using-declaration: no other file
+    // sees it, and another file's name meets it only when the two are compiled together.
     bool fileLocal = false;
+    // For a using-declaration ("using fw::clampUnit;"), the name it brings in: two of one
+    // entity do not clash.
+    std::string entity;
 };
 
 // The identifier that ends `text` (trailing spaces ignored), and in `start` where it starts.
@@ -256,7 +266,7 @@ Declared declaredBy(const std::string& head, bool definition)
     }
     for (const char* word : {"struct", "class", "union", "enum"}) {
         if (startsWithWord(head, word)) {
-            return definition ? Declared{definedTypeName(head), NameKind::Type, false} : Declared{};
+            return definition ? Declared{definedTypeName(head), NameKind::Type, false, ""} : Declared{};
         }
     }
     if (treetest::hasWord(head, "operator")) {
@@ -289,7 +299,7 @@ Declared declaredBy(const std::string& head, bool definition)
         if (name.empty() || qualified || macro || std::isdigit(static_cast<unsigned char>(name[0]))) {
             return {};
         }
-        return {name, NameKind::Function, treetest::hasWord(head.substr(0, start), "static")};
+        return {name, NameKind::Function, treetest::hasWord(head.substr(0, start), "static"), ""};
     }
     std::string declarator = trimmedText(head.substr(0, declaratorEnd));
     while (!declarator.empty() && declarator.back() == ']' && declarator.find('[') != std::string::npos) {
@@ -307,15 +317,50 @@ Declared declaredBy(const std::string& head, bool definition)
         return {};
     }
     const bool linked = treetest::hasWord(type, "extern") || treetest::hasWord(type, "inline");
-    return {name, NameKind::Variable, !linked && (treetest::hasWord(type, "static") || isConstType(type))};
+    return {name, NameKind::Variable, !linked && (treetest::hasWord(type, "static") || isConstType(type)), ""};
 }
 
 // The names the code declares at namespace scope, each with the named namespaces around it.
 // `balanced` tells whether the braces matched up.
 struct Declarations {
     std::vector<Declared> names;
+    // The namespaces of the using-directives outside any named namespace ("using namespace fw;"):
+    // in a batch their names stay visible to the files after this one.
+    std::vector<std::string> directives;
     bool balanced = true;
 };
+
+// A using-declaration or -directive at namespace scope ("using fw::Vec2", "using namespace fw",
+// without its ';'): the name it declares or the namespace it opens, with no leading "::". An
+// alias ("using Kind = int") declares nothing that counts.
+struct UsingStatement {
+    std::string name;
+    bool directive = false;
+};
+
+// "clampUnit" of "fw::clampUnit".
+std::string lastComponent(const std::string& qualified)
+{
+    const size_t colons = qualified.rfind("::");
+    return colons == std::string::npos ? qualified : qualified.substr(colons + 2);
+}
+
+std::optional<UsingStatement> usingStatement(const std::string& head)
+{
+    if (!startsWithWord(head, "using") || head.find('=') != std::string::npos) {
+        return std::nullopt;
+    }
+    std::string rest = trimmedText(head.substr(5));
+    const bool directive = startsWithWord(rest, "namespace");
+    if (directive) {
+        rest = trimmedText(rest.substr(9));
+    }
+    rest.erase(std::remove(rest.begin(), rest.end(), ' '), rest.end());
+    if (rest.compare(0, 2, "::") == 0) {
+        rest = rest.substr(2);
+    }
+    return UsingStatement{rest, directive};
+}
 
 Declarations namespaceScopeNames(const std::string& text)
 {
@@ -341,7 +386,16 @@ Declarations namespaceScopeNames(const std::string& text)
                 space += scope.name + "::";
             }
         }
-        Declared declared = declaredBy(declarationHead(code.substr(statementStart, end - statementStart)), definition);
+        const std::string head = declarationHead(code.substr(statementStart, end - statementStart));
+        const std::optional<UsingStatement> used = definition ? std::nullopt : usingStatement(head);
+        if (used && used->directive) {
+            if (space.empty()) {
+                found.directives.push_back(used->name);
+            }
+            return;
+        }
+        Declared declared = used ? Declared{lastComponent(used->name), NameKind::Using, true, used->name}
+                                 : declaredBy(head, definition);
         if (!declared.name.empty()) {
             declared.name = space + declared.name;
             declared.fileLocal = declared.fileLocal || unnamed;
@@ -438,16 +492,16 @@ std::string quotedInclude(const std::string& line)
 // header's file name, as the include paths find the engine's headers.
 class SourceTree {
 public:
-    SourceTree()
+    // Paths are below `root`, the checkout.
+    explicit SourceTree(const fs::path& root) : root_(root)
     {
         for (const char* folder : {"engine", "platform", "source", "tools", "tests", "bench", "fuzz"}) {
-            if (!fs::is_directory(checkoutRoot() / folder)) {
+            if (!fs::is_directory(root / folder)) {
                 continue;
             }
-            for (const auto& entry : fs::recursive_directory_iterator(checkoutRoot() / folder)) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
                 if (entry.is_regular_file() && entry.path().extension() == ".h") {
-                    headers_[entry.path().filename().string()].push_back(
-                        fs::relative(entry.path(), checkoutRoot()).generic_string());
+                    headers_[entry.path().filename().string()].push_back(fs::relative(entry.path(), root).generic_string());
                 }
             }
         }
@@ -482,7 +536,7 @@ private:
         if (const auto known = sources_.find(file); known != sources_.end()) {
             return known->second;
         }
-        const std::string text = treetest::fileText(checkoutRoot() / file);
+        const std::string text = treetest::fileText(root_ / file);
         Source source{namespaceScopeNames(text), {}};
         std::istringstream lines(text);
         std::string line;
@@ -505,9 +559,113 @@ private:
         return sources_.emplace(file, std::move(source)).first->second;
     }
 
+    fs::path root_;
     std::map<std::string, std::vector<std::string>> headers_;  // file name -> paths below the checkout
     std::map<std::string, Source> sources_;
 };
+
+// Where the file-local names of one target's files meet other names when the files share a
+// batch: file-local name -> one line for each meeting. A file-local name meets
+// - the same name that another file of the target declares file-locally, unless both are
+//   using-declarations of one entity;
+// - a name that a header of the target declares in the same namespace, when the file does not
+//   include that header itself (if it does, the file meets the name whatever the batches);
+// - a name that another file's using-directive outside any named namespace brings in, unless it
+//   is that name.
+// Two namespaces that using-directives bring in meet in the names both declare.
+std::map<std::string, std::string> clashesOf(const std::vector<std::string>& files, SourceTree& tree)
+{
+    struct Definer {
+        std::string file;
+        std::string entity;  // what a using-declaration brings in; "" for a definition
+    };
+    std::map<std::string, std::vector<Definer>> definers;       // file-local name -> its files
+    std::map<std::string, std::set<std::string>> ownHeaders;    // file -> the headers it includes
+    std::map<std::string, std::set<std::string>> openers;       // namespace -> the files opening it
+    std::set<std::string> targetHeaders;
+    for (const std::string& file : files) {
+        const Declarations& found = tree.declarations(file);
+        for (const Declared& declared : found.names) {
+            auto& where = definers[declared.name];
+            if (declared.fileLocal && (where.empty() || where.back().file != file)) {
+                where.push_back({file, declared.entity});
+            }
+        }
+        for (const std::string& space : found.directives) {
+            openers[space].insert(file);
+        }
+        ownHeaders[file] = tree.includedHeaders(file);
+        targetHeaders.insert(ownHeaders[file].begin(), ownHeaders[file].end());
+    }
+    // Name -> the headers declaring it, each with what it names (itself, or what a
+    // using-declaration brings in).
+    std::map<std::string, std::map<std::string, std::string>> headerDeclarers;
+    for (const std::string& header : targetHeaders) {
+        for (const Declared& declared : tree.declarations(header).names) {
+            headerDeclarers[declared.name][header] = declared.entity.empty() ? declared.name : declared.entity;
+        }
+    }
+    // Namespace -> the names declared directly in it, which its using-directives bring in, each
+    // with what it names.
+    std::map<std::string, std::map<std::string, std::string>> opened;
+    for (const auto& [space, openingFiles] : openers) {
+        const std::string prefix = space + "::";
+        const auto directly = [&prefix](const std::string& name) {
+            return name.compare(0, prefix.size(), prefix) == 0 && name.find("::", prefix.size()) == std::string::npos;
+        };
+        for (const auto& [name, headers] : headerDeclarers) {
+            if (directly(name)) {
+                opened[space][name.substr(prefix.size())] = headers.begin()->second;
+            }
+        }
+        for (const auto& [name, where] : definers) {
+            if (!where.empty() && directly(name)) {
+                opened[space][name.substr(prefix.size())] = where[0].entity.empty() ? name : where[0].entity;
+            }
+        }
+    }
+    std::map<std::string, std::string> clashes;
+    for (const auto& [name, where] : definers) {
+        std::string meetings;
+        for (size_t k = 1; k < where.size(); ++k) {
+            if (where[0].entity.empty() || where[0].entity != where[k].entity) {
+                meetings += "\n  " + where[0].file + " and " + where[k].file;
+            }
+        }
+        for (const Definer& definer : where) {
+            for (const auto& [header, entity] : headerDeclarers[name]) {
+                if (!ownHeaders[definer.file].count(header) && definer.entity != entity) {
+                    meetings += "\n  " + definer.file + " and the header " + header + ", which it does not include";
+                }
+            }
+            for (const auto& [space, openingFiles] : openers) {
+                const auto bringsIn = opened[space].find(name);
+                if (name.find("::") != std::string::npos || bringsIn == opened[space].end() ||
+                    definer.entity == bringsIn->second || openingFiles.count(definer.file)) {
+                    continue;
+                }
+                meetings += "\n  " + definer.file + " and " + space + "::" + name + ", which \"using namespace " +
+                            space + "\" in " + *openingFiles.begin() + " brings in";
+            }
+        }
+        if (!meetings.empty()) {
+            clashes[name] = meetings;
+        }
+    }
+    for (auto first = opened.begin(); first != opened.end(); ++first) {
+        for (auto second = std::next(first); second != opened.end(); ++second) {
+            for (const auto& [name, entity] : first->second) {
+                const auto other = second->second.find(name);
+                if (other != second->second.end() && other->second != entity) {
+                    clashes[name] += "\n  " + first->first + "::" + name + " and " + second->first + "::" + name +
+                                     ", which \"using namespace\" in " + *openers[first->first].begin() + " and " +
+                                     *openers[second->first].begin() + " bring in";
+                }
+            }
+        }
+    }
+    return clashes;
+}
 
 // "<target>: <name>" of every accepted clash; malformed lines are reported as failures.
 std::set<std::string> acceptedClashes()
@@ -608,6 +766,58 @@ TEST(FileLocalNames, FindsFileLocalVariablesAndTypes)
         declared.insert(d.name);
     }
     EXPECT_EQ(declared, (std::set<std::string>{"fw::clampUnit", "fw::frames", "fw::Size", "kPi"}));
+
+    // Using-declarations name what they bring in; using-directives outside named namespaces are
+    // kept; aliases and what a function body holds are not.
+    const Declarations usings = namespaceScopeNames("using fw::Vec2;\nnamespace { using namespace ::helpers; }\n"
+                                                    "namespace n { using namespace other; }\nusing Alias = int;\n"
+                                                    "void f() { using namespace inner; using fw::Vec3; }\n");
+    ASSERT_EQ(usings.names.size(), 2u);  // Vec2 and f
+    EXPECT_EQ(usings.names[0].name, "Vec2");
+    EXPECT_EQ(usings.names[0].kind, NameKind::Using);
+    EXPECT_EQ(usings.names[0].entity, "fw::Vec2");
+    EXPECT_TRUE(usings.names[0].fileLocal);
+    EXPECT_EQ(usings.directives, std::vector<std::string>{"helpers"});
+}
+
+// Where file-local names meet: two files, a header the file does not include, a namespace that
+// another file's using-directive opens, two opened namespaces; using-declarations of one entity
+// and names of other namespaces do not meet.
+TEST(FileLocalNames, FindsWhereNamesMeetInABatch)
+{
+    const fs::path root = fs::temp_directory_path() / ("jx-file-local-names-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"engine/part/Helpers.h",
+         "namespace helpers {\nconstexpr float kStep = 1.0f / 60;\ninline int twice(int v) { return 2 * v; }\n"
+         "constexpr int kHalf = 2;\n}\n"},
+        {"engine/part/Other.h", "namespace other {\nconstexpr float kStep = 0.5f;\nusing helpers::kHalf;\n}\n"},
+        {"engine/part/Angles.h", "constexpr float kRadians = 2.0f;\n"},
+        {"engine/part/One.cpp", "namespace { constexpr int kShared = 1; }\n"},
+        {"engine/part/Two.cpp", "static int kShared = 2;\n"},
+        {"engine/part/Three.cpp", "#include \"Helpers.h\"\nusing namespace helpers;\n"},
+        {"engine/part/Four.cpp", "static int twice(int v) { return v + v; }\n"},
+        {"engine/part/Five.cpp", "#include \"Other.h\"\nusing namespace other;\n"},
+        {"engine/part/Six.cpp", "#include \"Helpers.h\"\nnamespace { using helpers::kHalf; }\n"},
+        {"engine/part/Seven.cpp", "#include \"Helpers.h\"\nusing helpers::kHalf;\n"},
+        {"engine/part/Nine.cpp", "namespace { constexpr float kRadians = 1.0f; }\n"},
+        {"engine/part/Ten.cpp", "#include \"Angles.h\"\n"},
+        {"engine/part/Eleven.cpp", "#include \"Angles.h\"\nnamespace fw { namespace { constexpr float kRadians = 3.0f; } }\n"},
+    };
+    std::vector<std::string> sources;
+    for (const auto& [path, text] : files) {
+        treetest::writeFile(root / path, text);
+        if (path.ends_with(".cpp")) {
+            sources.push_back(path);
+        }
+    }
+    SourceTree tree(root);
+    std::set<std::string> names;
+    for (const auto& [name, meetings] : clashesOf(sources, tree)) {
+        names.insert(name);
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"kRadians", "kShared", "kStep", "twice"}));
+    fs::remove_all(root);
 }
 
 TEST(FileLocalNames, NoTwoFilesOfOneTargetDefineOneName)
@@ -616,56 +826,24 @@ TEST(FileLocalNames, NoTwoFilesOfOneTargetDefineOneName)
     const std::set<std::string> accepted = acceptedClashes();
     const auto targets = batchedTargets();
     ASSERT_TRUE(targets.count("jxengine")) << "no list of the engine's files in " << JX_UNITY_SOURCES_DIR;
-    SourceTree tree;
+    SourceTree tree(checkoutRoot());
     std::set<std::string> clashes;
     for (const auto& [target, files] : targets) {
-        std::map<std::string, std::vector<std::string>> definers;  // file-local name -> the files defining it
-        std::map<std::string, std::set<std::string>> ownHeaders;   // file -> the headers it includes
-        std::set<std::string> targetHeaders;
         for (const std::string& file : files) {
-            const Declarations& found = tree.declarations(file);
-            EXPECT_TRUE(found.balanced) << file << ": the braces do not match up outside comments and literals, "
-                                        << "so its file-local names cannot be told";
-            for (const Declared& declared : found.names) {
-                auto& where = definers[declared.name];
-                if (declared.fileLocal && (where.empty() || where.back() != file)) {
-                    where.push_back(file);
-                }
-            }
-            ownHeaders[file] = tree.includedHeaders(file);
-            targetHeaders.insert(ownHeaders[file].begin(), ownHeaders[file].end());
+            EXPECT_TRUE(tree.declarations(file).balanced)
+                << file << ": the braces do not match up outside comments and literals, so its file-local names "
+                << "cannot be told";
         }
-        std::map<std::string, std::set<std::string>> headerDeclarers;  // name -> the headers declaring it
-        for (const std::string& header : targetHeaders) {
-            for (const Declared& declared : tree.declarations(header).names) {
-                headerDeclarers[declared.name].insert(header);
-            }
-        }
-        for (const auto& [name, where] : definers) {
-            // Two files of the target, or a file and a header it does not include itself but
-            // another file of the target does: together in a batch, the name meets the other.
-            std::string meetings;
-            for (size_t k = 1; k < where.size(); ++k) {
-                meetings += "\n  " + where[0] + " and " + where[k];
-            }
-            for (const std::string& file : where) {
-                for (const std::string& header : headerDeclarers[name]) {
-                    if (!ownHeaders[file].count(header)) {
-                        meetings += "\n  " + file + " and the header " + header + ", which it does not include";
-                    }
-                }
-            }
-            if (meetings.empty()) {
-                continue;
-            }
+        for (const auto& [name, meetings] : clashesOf(files, tree)) {
             const std::string clash = target + ": " + name;
             clashes.insert(clash);
             if (!accepted.count(clash)) {
-                ADD_FAILURE() << target << ": the file-local name \"" << name << "\" is declared by" << meetings
+                ADD_FAILURE() << target << ": the file-local name \"" << name << "\" meets" << meetings
                               << "\nThe files of one target are compiled together in batches: there two variables "
-                              << "or types of one name fail to compile, a name of a header becomes ambiguous, and "
-                              << "a call can reach the other file's function. Give each a name with its file's "
-                              << "subject, use the header's, or add \"" << clash << ": <reason>\" to " << clashListPath();
+                              << "or types of one name fail to compile, a name becomes ambiguous, and a call can "
+                              << "reach the other file's function. Give each a name with its file's subject, use "
+                              << "the header's, qualify it, or add \"" << clash << ": <reason>\" to "
+                              << clashListPath();
             }
         }
     }
