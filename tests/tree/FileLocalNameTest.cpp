@@ -495,14 +495,9 @@ public:
     // Paths are below `root`, the checkout.
     explicit SourceTree(const fs::path& root) : root_(root)
     {
-        for (const char* folder : {"engine", "platform", "source", "tools", "tests", "bench", "fuzz"}) {
-            if (!fs::is_directory(root / folder)) {
-                continue;
-            }
-            for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-                if (entry.is_regular_file() && entry.path().extension() == ".h") {
-                    headers_[entry.path().filename().string()].push_back(fs::relative(entry.path(), root).generic_string());
-                }
+        for (const std::string& file : treetest::sourceFiles(root)) {
+            if (file.ends_with(".h")) {
+                headers_[fs::path(file).filename().string()].push_back(file);
             }
         }
     }

@@ -71,18 +71,9 @@ class Sources {
 public:
     explicit Sources(const fs::path& root) : m_root(root)
     {
-        for (const char* folder : {"engine", "platform", "source", "tools", "tests", "bench", "fuzz"}) {
-            if (!fs::is_directory(root / folder)) {
-                continue;
-            }
-            for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
-                const std::string extension = entry.path().extension().string();
-                if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp")) {
-                    const std::string path = fs::relative(entry.path(), root).generic_string();
-                    m_texts[path] = treetest::fileText(entry.path());
-                    m_byFileName[entry.path().filename().string()].push_back(path);
-                }
-            }
+        for (const std::string& file : treetest::sourceFiles(root)) {
+            m_texts[file] = treetest::fileText(root / file);
+            m_byFileName[fs::path(file).filename().string()].push_back(file);
         }
     }
 
