@@ -144,8 +144,8 @@ function(jx_unity_build target)
     endif()
   endforeach()
   # The files that may share a batch, one path below the checkout a line, written with or
-  # without batching: the tree test (tests/tree/FileLocalNameTest.cpp) checks that no two of
-  # them define a file-local function of one name.
+  # without batching: the tree test (tests/tree/FileLocalNameTest.cpp) checks that their
+  # file-local names cannot meet in a batch.
   file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/unity-sources/${target}.txt CONTENT "${listed}" @ONLY)
   if(NOT JX_UNITY_BUILD)
     return()
