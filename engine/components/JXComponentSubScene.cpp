@@ -108,6 +108,11 @@ void JXComponentSubScene::placeNode(JXEntityAssetCc* owner)
 
 // ---- Lifecycle ----
 
+void JXComponentSubScene::runRemoveHooks()
+{
+    for (JXEntityAssetCc* entity : m_entities) entity->runRemoveHooks();
+}
+
 void JXComponentSubScene::init()
 {
     for (JXEntityAssetCc* entity : m_entities) entity->onAddedToScene();

@@ -52,6 +52,10 @@ public:
     JXComponentSubScene();
     ~JXComponentSubScene() override;
 
+    // The "onRemove" hooks of every entity, in creation order, once. The compound that holds this
+    // component calls it with its own hooks, so they run while the owner and its screen are whole.
+    void runRemoveHooks();
+
     // The node, then every entity; then finished animations leave the list (last to first).
     void update(float dt) override;
     // Each entity initialises its components.

@@ -7,6 +7,7 @@
 #include "JXComponentAnimation3D.h"
 #include "JXComponentFactory.h"
 #include "JXComponentScript.h"
+#include "JXComponentSubScene.h"
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
@@ -76,11 +77,13 @@ std::shared_ptr<JXModelComponent> newComponentModel(const std::string& typeName,
     return model;
 }
 
-// Only script components have one.
+// A script component's own hook; a sub-scene component's entities' hooks (they go with it).
 void runRemoveHookOf(JXComponent* component)
 {
     if (auto* script = dynamic_cast<JXComponentScript*>(component)) {
         script->runRemoveHook();
+    } else if (auto* subScene = dynamic_cast<JXComponentSubScene*>(component)) {
+        subScene->runRemoveHooks();
     }
 }
 

@@ -67,10 +67,10 @@ public:
     void updateComponents(float dt);
     // An attribute already mapped keeps its first receiver.
     void registerInputPort(JXBaseAttribute* attribute, JXComponent* component);
-    // The "onRemove" of every script component, in list order, once: the owner calls it first
-    // thing when it dies, while it, every component and the port map are whole, so a hook may
-    // read its entity and send signals as at any other time. From then on the compound delivers
-    // no signal.
+    // The "onRemove" of every script component, in list order, once (a sub-scene component's
+    // entities run theirs in its place): the owner calls it first thing when it dies, while it,
+    // every component and the port map are whole, so a hook may read its entity and send signals
+    // as at any other time. From then on the compound delivers no signal.
     void runRemoveHooks();
 
     void emitSignalValue(JXComponent* sender, JXBaseAttribute* output, JS::Handle<JS::Value> value);

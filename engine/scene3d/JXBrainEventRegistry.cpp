@@ -21,7 +21,14 @@ void JXBrainEventRegistry::add(JXEntityAssetCc* entity, std::shared_ptr<JXModelB
 
 void JXBrainEventRegistry::remove(JXEntityAssetCc* entity, const std::shared_ptr<JXModelBrainEvent>& event)
 {
-    m_entries.remove_if([&](const Entry& entry) { return entry.entity == entity && entry.event == event; });
+    const auto isPair = [&](const Entry& entry) { return entry.entity == entity && entry.event == event; };
+    if (m_dispatchDepth == 0) {
+        m_entries.remove_if(isPair);
+        return;
+    }
+    for (Entry& entry : m_entries) {
+        if (isPair(entry)) entry = Entry{nullptr, nullptr};
+    }
 }
 
 template <class Enter>
@@ -33,10 +40,13 @@ void JXBrainEventRegistry::forEachMatch(const std::shared_ptr<JXModelBrainEvent>
     }
     // Only the entries present when the dispatch starts. The components it reaches may build
     // entities (a spawner of the same asset), which register at the end of the list: they get
-    // later dispatches, once their components have been initialised and started.
+    // later dispatches, once their components have been initialised and started. They may also
+    // free entities: no entry is erased while a dispatch runs, so the walk and its last entry stay
+    // in the list, and the freed entities' entries are passed over, empty.
+    ++m_dispatchDepth;
     const auto last = std::prev(m_entries.end());
     for (auto entry = m_entries.begin();; ++entry) {
-        if (matches(*entry, event, asset)) {
+        if (entry->entity && matches(*entry, event, asset)) {
             JXPhysicsComponentAccess* physics = entry->entity->getPhysicsAccess();
             const std::shared_ptr<JXModelComponentBrainEvent> brainEvent =
                 physics ? physics->findBrainEvent(event) : nullptr;
@@ -47,6 +57,9 @@ void JXBrainEventRegistry::forEachMatch(const std::shared_ptr<JXModelBrainEvent>
         if (entry == last) {
             break;
         }
+    }
+    if (--m_dispatchDepth == 0) {
+        m_entries.remove_if([](const Entry& entry) { return !entry.entity; });
     }
 }
 

@@ -7,9 +7,10 @@
 // Entries keep the order they were added; the same pair may stand more than once and is then
 // addressed once per entry. A dispatch walks the entries present when it starts, while the
 // components it reaches emit signals and run scripts; entities built meanwhile enter at the end
-// and wait for the next dispatch. Entities only leave the list in their destructor, which never
-// runs inside a dispatch (scripts and components mark entities removed; the screen frees them
-// later).
+// and wait for the next dispatch. Entities leave the list in their destructor; one freed while a
+// dispatch runs (a component it reached let go of it) has its entries emptied instead (no
+// entity, no event), so that no walk loses its place, and they are erased when the outermost
+// dispatch ends. Every walk passes over empty entries.
 // Main thread only.
 #include <list>
 #include <memory>
@@ -24,7 +25,7 @@ class JXModelComponentBrainEvent;
 class JXBrainEventRegistry {
 public:
     struct Entry {
-        JXEntityAssetCc* entity;  // not owned: it removes its entries before it dies
+        JXEntityAssetCc* entity;  // not owned: it removes its entries before it dies; null once removed
         std::shared_ptr<JXModelBrainEvent> event;
     };
 
@@ -33,7 +34,7 @@ public:
 
     // Appends the pair; no duplicate test.
     void add(JXEntityAssetCc* entity, std::shared_ptr<JXModelBrainEvent> event);
-    // Erases every entry of exactly this entity and this event.
+    // Erases every entry of exactly this entity and this event (empties it while a dispatch runs).
     void remove(JXEntityAssetCc* entity, const std::shared_ptr<JXModelBrainEvent>& event);
 
     // Every entry of the event (the same model object) whose entity instantiates the asset (every
@@ -47,6 +48,7 @@ public:
     void dispatchString(const std::shared_ptr<JXModelBrainEvent>& event, const std::string& value,
                         const std::shared_ptr<JXModelAsset>& asset, bool ignoreRules);
 
+    // Empty entries stand in it only while a dispatch runs.
     const std::list<Entry>& getEntries() const { return m_entries; }
 
 private:
@@ -62,4 +64,5 @@ private:
                         const std::shared_ptr<JXModelAsset>& asset);
 
     std::list<Entry> m_entries;
+    int m_dispatchDepth = 0;  // dispatches running now (one may run inside another)
 };

@@ -48,6 +48,8 @@ public:
 
     std::shared_ptr<JXModelEntity> getModel() const { return m_model; }
     JXScreenScene3D* getScreen() const { return m_screen; }
+    // The screen is going: from now on the entity belongs to no screen, as one of a UI screen.
+    void forgetScreen() { m_screen = nullptr; }
     bool isAnimated() const { return m_animated; }
     // Keyframes replay only while set.
     void setAnimated(bool on) { m_animated = on; }

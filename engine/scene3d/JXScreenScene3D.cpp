@@ -177,10 +177,23 @@ void runEntityRemoveHooks(const std::vector<JXEntityCc*>& entities,
     }
 }
 
+// Every entity node at or below node that still belongs to screen forgets it: entities that
+// outlive the screen (held by the autorelease pool, or by an entity held there) must not reach it.
+void cutEntitiesLooseBelow(fw::Node* node, const JXScreenScene3D* screen)
+{
+    if (auto* entity = dynamic_cast<JXEntityCc*>(node); entity && entity->getScreen() == screen) {
+        entity->forgetScreen();
+    }
+    for (fw::Node* child : node->getChildren()) {
+        cutEntitiesLooseBelow(child, screen);
+    }
+}
+
 }  // namespace
 
 JXScreenScene3D::~JXScreenScene3D()
 {
+    m_tearingDown = true;
     debugLog("Scene 3D dealloc");
     // The entities' hooks, then the screen's own components'; scripts that kept the scene find it
     // removed from then on.
@@ -207,7 +220,10 @@ JXScreenScene3D::~JXScreenScene3D()
     if (m_physicsWorld) {
         detachEntitiesFromWorld(*JXScenePhysicsAccess::get(), m_ground, m_entities, pending);
     }
+    // Placed entities and their sub-scenes hang below this node; deferred ones below nothing yet.
+    cutEntitiesLooseBelow(this, this);
     for (const ParentingRecord& record : pending) {
+        cutEntitiesLooseBelow(record.entity, this);
         if (record.attached) {
             record.entity->removeRemovalCallbacks(this);
         } else {
@@ -483,6 +499,13 @@ JXEntityCc* JXScreenScene3D::createEntityNode(const std::shared_ptr<JXModel>& mo
                                               bool deferred)
 {
     if (!model) {
+        return nullptr;
+    }
+    if (m_tearingDown) {
+        // A hook run by the teardown (a script's "onRemove", a spawner it signals) would make an
+        // entity that nothing parents, initialises or frees before the screen goes.
+        debugLog("[JXScreenScene3D] scene \"%s\" is being left: no entity is created on it",
+                 m_sceneModel->getName().c_str());
         return nullptr;
     }
     if (!parent) {

@@ -86,7 +86,9 @@ public:
     bool init() override;
     void setupPhysicsWorld();
 
-    // Entity creation (the node, or null when the model makes none).
+    // Entity creation (the node, or null when the model makes none). Once the screen is being
+    // torn down (its entities' "onRemove" hooks have begun) nothing is created on it: every
+    // creation gives null with one log line.
     JXEntityCc* createEntityNode(const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId, bool deferred);
     void createChildEntities(const std::shared_ptr<JXModel>& model, fw::Node* parent, int sectionId);
     JXEntityCc* createEntity(const std::string& assetName, fw::Node* parent, bool global);
@@ -234,6 +236,7 @@ private:
     bool m_paused = false;
     bool m_restartRequested = false;
     bool m_hideDefaultCameras = false;
+    bool m_tearingDown = false;  // set first thing in the destructor
     std::unordered_multimap<const JXModel*, std::shared_ptr<JXModel>> m_runningScreens;
     // The key of the screen's watch on its camera, sun and ground (not the screen's address,
     // whose entries the Parenting phase erases).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -75,24 +76,76 @@ int numberedKeyIndex(const std::string& key, std::size_t familyLength) {
     return index <= std::numeric_limits<int>::max() ? static_cast<int>(index) : -1;
 }
 
-// The keys "<family><index>" of the store for the indices 0 to count - 1, with their indices, in
-// index order. The count is only a claim: the entries the file holds are found among its keys, so
-// the work follows the file, whatever the count says; a count that disagrees with them is logged
-// once. Entries of a higher index (left by an earlier, longer save) are not the family's.
-std::vector<std::pair<int, std::string>> savedNumberedKeys(const fw::UserDefault& store, const char* family,
-                                                           const char* countKey, int count) {
+// A saved count as the save writes it: a plain decimal number within the int range (digits only;
+// no sign, space, hex or fraction). Nothing for any other text.
+std::optional<int> plainCount(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    long long count = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        count = count * 10 + (c - '0');
+        if (count > std::numeric_limits<int>::max()) return std::nullopt;
+    }
+    return static_cast<int>(count);
+}
+
+// The entries of a numbered family that one load reads: their keys with their indices, in index
+// order, and the count they stand for.
+struct SavedEntries {
+    int count = 0;
+    std::vector<std::pair<int, std::string>> keys;
+};
+
+// The numbered keys "<family><index>" the store holds, as numberedKey writes them, in index order.
+std::vector<std::pair<int, std::string>> heldNumberedKeys(const fw::UserDefault& store, const char* family) {
     const std::size_t familyLength = std::strlen(family);
-    std::vector<std::pair<int, std::string>> found;
+    std::vector<std::pair<int, std::string>> held;
     for (std::string& key : store.getKeysWithPrefix(family)) {
         const int index = numberedKeyIndex(key, familyLength);
-        if (index >= 0 && index < count) found.emplace_back(index, std::move(key));
+        if (index >= 0) held.emplace_back(index, std::move(key));
     }
-    std::sort(found.begin(), found.end());
-    if (static_cast<long long>(found.size()) != count) {
+    std::sort(held.begin(), held.end());
+    return held;
+}
+
+// A readable count is only a claim: the entries the file holds below it are read, so the work
+// follows the file, whatever the count says; a count that disagrees with them is logged once.
+// Entries of a higher index (left by an earlier, longer save) are not the family's.
+SavedEntries entriesBelowCount(std::vector<std::pair<int, std::string>> held, const char* countKey, int count) {
+    held.erase(std::find_if(held.begin(), held.end(), [count](const auto& entry) { return entry.first >= count; }),
+               held.end());
+    if (static_cast<long long>(held.size()) != count) {
         debugLog("[JXPSettingsController] - %s is %d, the file holds %d of those entries: reading those", countKey,
-                 count, static_cast<int>(found.size()));
+                 count, static_cast<int>(held.size()));
     }
-    return found;
+    return {count, std::move(held)};
+}
+
+// A count that cannot be read (hand-edited, damaged) says nothing about the entries, so the ones
+// the file holds in a row from index 0 are read: none of them is lost. The count they make is put
+// back into the store, so the next load reads it and the next write of the file holds it.
+SavedEntries entriesInARow(std::vector<std::pair<int, std::string>> held, fw::UserDefault& store,
+                           const char* countKey, const std::string& text) {
+    std::size_t inARow = 0;
+    while (inARow < held.size() && held[inARow].first == static_cast<int>(inARow)) ++inARow;
+    held.resize(inARow);
+    constexpr std::size_t kShown = 64;
+    const std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+    debugLog("[JXPSettingsController] - %s = \"%s\" is not a count: read the %d entries the file holds up to the "
+             "first missing one",
+             countKey, shown.c_str(), static_cast<int>(inARow));
+    store.setIntegerForKey(countKey, static_cast<int>(inARow));
+    return {static_cast<int>(inARow), std::move(held)};
+}
+
+// The one reading of a numbered family's count and entries. An absent count is 0, its default.
+SavedEntries savedNumberedEntries(fw::UserDefault& store, const char* family, const char* countKey) {
+    if (!store.hasKey(countKey)) return {};
+    const std::string text = store.getStringForKey(countKey);
+    if (const std::optional<int> count = plainCount(text)) {
+        return entriesBelowCount(heldNumberedKeys(store, family), countKey, *count);
+    }
+    return entriesInARow(heldNumberedKeys(store, family), store, countKey, text);
 }
 
 }  // namespace
@@ -160,9 +213,8 @@ void JXPSettingsController::load() {
 
 void JXPSettingsController::loadRefills() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
-    const int count = store->getIntegerForKey("JXP_RefillPowerup_count", 0);
-    for (const auto& [index, key] :
-         savedNumberedKeys(*store, "JXP_RefillPowerup_", "JXP_RefillPowerup_count", count)) {
+    const SavedEntries saved = savedNumberedEntries(*store, "JXP_RefillPowerup_", "JXP_RefillPowerup_count");
+    for (const auto& [index, key] : saved.keys) {
         const std::string value = store->getStringForKey(key.c_str());
         debugLog("REFILL value: %s", value.c_str());
         const std::optional<JXPPowerupRefill> refill = JXPPowerupRefill::fromText(value);
@@ -178,9 +230,9 @@ void JXPSettingsController::loadRefills() {
 
 void JXPSettingsController::loadInventory() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
-    const int count = store->getIntegerForKey("JXP_Inventory_count", 0);
-    debugLog("invenotory count: %d", count);
-    for (const auto& [index, key] : savedNumberedKeys(*store, "JXP_Inventory_", "JXP_Inventory_count", count)) {
+    const SavedEntries saved = savedNumberedEntries(*store, "JXP_Inventory_", "JXP_Inventory_count");
+    debugLog("invenotory count: %d", saved.count);
+    for (const auto& [index, key] : saved.keys) {
         const std::string value = store->getStringForKey(key.c_str());
         debugLog("load invenotory: %s = %s", key.c_str(), value.c_str());
         const auto entry = JXPSaveText::parseIdValue(value);
@@ -194,9 +246,9 @@ void JXPSettingsController::loadInventory() {
 
 void JXPSettingsController::loadCharacters() {
     fw::UserDefault* store = fw::UserDefault::getInstance();
-    const int count = store->getIntegerForKey("JXP_Characters_count", 0);
-    debugLog("characters count: %d", count);
-    for (const auto& [index, key] : savedNumberedKeys(*store, "JXP_Character_", "JXP_Characters_count", count)) {
+    const SavedEntries saved = savedNumberedEntries(*store, "JXP_Character_", "JXP_Characters_count");
+    debugLog("characters count: %d", saved.count);
+    for (const auto& [index, key] : saved.keys) {
         const std::string value = store->getStringForKey(key.c_str());
         debugLog("load character: %s = %s", key.c_str(), value.c_str());
         const auto entry = JXPSaveText::parseIdValue(value);

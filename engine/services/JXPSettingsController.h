@@ -43,7 +43,9 @@ public:
     virtual void save();
     // Merges the saved entries into memory: refill, inventory and character entries the store
     // does not mention keep their values. Of each numbered family it reads the entries the file
-    // holds below the saved count, so a count far beyond them costs nothing.
+    // holds below the saved count, so a count far beyond them costs nothing; a count that is not
+    // a plain decimal number is logged and replaced by the number of entries the file holds in a
+    // row from index 0, which are read.
     virtual void load();
     // Relocks every character that is not "kFree", empties refills and inventory (then the
     // power-up buttons' defaults) and tells the scripts. With deleteFile the store's file is

@@ -337,7 +337,9 @@ void JXPScreenUi::onEnter()
 void JXPScreenUi::onExit()
 {
     JXPScreen::onExit();
-    JXServices::getInstance().screenOnExit(getModel() ? getModel()->getName() : std::string());
+    if (m_exitAnnounced) {
+        JXServices::getInstance().screenOnExit(getModel() ? getModel()->getName() : std::string());
+    }
 }
 
 void JXPScreenUi::setButtonsEnabled(bool enabled)

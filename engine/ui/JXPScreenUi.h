@@ -62,6 +62,9 @@ public:
     // As the loading screen it shows the splash picture and finishes loading from its update.
     void setLoadingScreen(bool loading);
     bool isLoadingScreen() const { return m_loadingScreen; }
+    // Whether leaving the stage is reported ("Screen On Exit"); true unless set. A game that could
+    // not start ends without it, so that the lines saying why stay the log's last.
+    void setExitAnnounced(bool announced) { m_exitAnnounced = announced; }
     // Also the input controller's switch and every button of the screen.
     void setButtonsEnabled(bool enabled);
     bool areButtonsEnabled() const { return m_buttonsEnabled; }
@@ -120,6 +123,7 @@ private:
     void unlockCharacter(int index);
 
     bool m_loadingScreen = false;
+    bool m_exitAnnounced = true;
     fw::MenuItem* m_gameServicesButton = nullptr;
     fw::MenuItem* m_windowedButton = nullptr;
     fw::MenuItem* m_fullscreenButton = nullptr;

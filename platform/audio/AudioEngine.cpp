@@ -141,7 +141,10 @@ int mixerVolume(float volume) { return int(std::lround(volume * MIX_MAX_VOLUME))
 // Clips are cached by full path, so two names of one file share their data.
 std::shared_ptr<Clip> loadClip(Engine& e, const std::string& name) {
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        SoundFile::reportNoSound(name);
+        return nullptr;
+    }
     auto cached = e.cache.find(path);
     if (cached != e.cache.end()) return cached->second;
     const std::vector<unsigned char> bytes = SoundFile::read(path);

@@ -1,9 +1,12 @@
 #include "audio/SoundFile.h"
 
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "fs/FileUtils.h"
+#include "os/DebugOutput.h"
 
 namespace fw {
 namespace {
@@ -105,8 +108,27 @@ double mpegLength(const std::vector<unsigned char>& b) {
 
 std::vector<unsigned char> SoundFile::read(const std::string& path) {
     const Data data = FileUtils::getInstance()->getDataFromFile(path);
-    if (data.isNull()) return {};
+    if (data.isNull() || data.getSize() == 0) {
+        reportNoSound(path);
+        return {};
+    }
     return std::vector<unsigned char>(data.getBytes(), data.getBytes() + data.getSize());
+}
+
+void SoundFile::reportNoSound(const std::string& path) {
+    static std::mutex reportedMutex;
+    static std::set<std::string> reported;
+    {
+        const std::lock_guard<std::mutex> lock(reportedMutex);
+        if (!reported.insert(path).second) return;
+    }
+    const FileUtils* files = FileUtils::getInstance();
+    const std::string found = files->fullPathForFilename(path);
+    const char* why = !found.empty()                  ? (files->getFileSize(found) == 0 ? "the file is empty"
+                                                                                       : "the file cannot be read")
+                       : files->isDirectoryExist(path) ? "it is a folder"
+                                                       : "there is no such file";
+    outputDebugLine(("[SoundFile] no sound from " + path + ": " + why).c_str());
 }
 
 double SoundFile::lengthSeconds(const std::vector<unsigned char>& bytes) {

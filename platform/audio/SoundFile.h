@@ -9,8 +9,11 @@ namespace fw {
 class SoundFile {
 public:
     // The whole file as bytes, found through FileUtils' search paths like every other resource;
-    // empty when the file is missing or unreadable.
+    // empty when the file is missing, a folder, empty or unreadable, which reportNoSound says.
     static std::vector<unsigned char> read(const std::string& path);
+    // One line naming a file that gives no sound and why (no such file, a folder, empty), once per
+    // path for the whole process; the players call it, by way of read or directly, on every play.
+    static void reportNoSound(const std::string& path);
 
     // Play length in seconds, for running without an audio device. Exact for PCM WAV and for
     // MPEG audio (frames are counted); other data is estimated at 128 kbit/s. 0 for empty data.

@@ -42,24 +42,31 @@ bool Image::loadFile(const std::string& path, bool logFailures, size_t maxDecode
     }
     _filePath = path;
     std::string why;
-    if (!decode(data.getBytes(), static_cast<size_t>(data.getSize()), maxDecodedBytes, &why)) {
+    // A picture of which part is missing is left to the load that uses it, which says so.
+    if (!decode(data.getBytes(), static_cast<size_t>(data.getSize()), maxDecodedBytes, logFailures, &why)) {
         if (logFailures) imageLogLine("cannot decode image file " + path + ": " + why);
         return false;
     }
+    if (!why.empty()) imageLogLine("image file " + path + ": " + why);
     return true;
 }
 
 bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
     std::string why;
-    if (decode(data, dataLen, SIZE_MAX, &why)) return true;
-    imageLogLine("cannot decode image data: " + why);
-    return false;
+    if (!decode(data, dataLen, SIZE_MAX, true, &why)) {
+        imageLogLine("cannot decode image data: " + why);
+        return false;
+    }
+    if (!why.empty()) imageLogLine("image data: " + why);
+    return true;
 }
 
-bool Image::decode(const unsigned char* data, size_t dataLen, size_t maxDecodedBytes, std::string* why) {
+bool Image::decode(const unsigned char* data, size_t dataLen, size_t maxDecodedBytes, bool takePartial,
+                   std::string* why) {
     WholeImageRows rows;
     rows.maxBytes = maxDecodedBytes;
     if (!ImageDecoder::decode(data, dataLen, rows, why)) return false;
+    if (!why->empty() && !takePartial) return false;
     // The decoded rows become the image's pixels: the only copy.
     _data = std::move(rows.pixels);
     _width = rows.header.width;

@@ -18,13 +18,15 @@ public:
     Image() = default;
 
     // Found through the FileUtils search paths. False (and a log line) when the file is missing or
-    // not a readable image.
+    // not a readable image; true with a log line when part of the picture is missing (a JPEG file
+    // that ends early).
     bool initWithImageFile(const std::string& path);
     // The same without any log line: for a decode ahead of time, whose failure the load that
-    // follows meets (and logs) again. An image that would decode to more than maxDecodedBytes is
-    // left undecoded (false).
+    // follows meets (and logs) again. An image that would decode to more than maxDecodedBytes, or
+    // of which part is missing, is left undecoded (false).
     bool initWithImageFileQuietly(const std::string& path, size_t maxDecodedBytes = SIZE_MAX);
-    // False (and a log line) when the data are not a readable image.
+    // False (and a log line) when the data are not a readable image; true with a log line when
+    // part of the picture is missing.
     bool initWithImageData(const unsigned char* data, size_t dataLen);
     // RGBA with 8 bits per component: dataLen must be at least width x height x 4.
     bool initWithRawData(const unsigned char* data, size_t dataLen, int width, int height, int bitsPerComponent,
@@ -43,7 +45,9 @@ public:
 
 private:
     bool loadFile(const std::string& path, bool logFailures, size_t maxDecodedBytes);
-    bool decode(const unsigned char* data, size_t dataLen, size_t maxDecodedBytes, std::string* why);
+    // False with *why when not decoded. A picture of which part is missing is taken (true, *why
+    // saying what is missing) when takePartial is set, else left (false).
+    bool decode(const unsigned char* data, size_t dataLen, size_t maxDecodedBytes, bool takePartial, std::string* why);
 
     std::vector<unsigned char> _data;
     int _width = 0;

@@ -4,6 +4,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -47,12 +48,26 @@ std::string sizeRefusal(const ImageHeader& header, uint64_t least, uint64_t most
 
 static_assert(JMSG_LENGTH_MAX <= 256, "libjpeg's messages fit the error text");
 
-// What a decode left for the log line and whether the target stopped it.
+// What a decode left for the log line and whether the target stopped it. note: said of an image
+// that was decoded, but in part.
 struct DecodeOutcome {
     std::string refusal;
     char error[256] = {};
     bool stopped = false;
+    std::string note;
 };
+
+// Why a decode holding `held` bytes in all is refused; empty when it is accepted.
+std::string memoryRefusal(const ImageHeader& header, uint64_t held) {
+    if (held <= ImageDecoder::kMaxImageBytes) return {};
+    return pixelsOf(header) + " refused: decoding them would hold " + std::to_string(held / 1000000) +
+           " MB, more than the " + std::to_string(ImageDecoder::kMaxImageBytes / 1000000) + " MB one image may";
+}
+
+// The image's pixels as the target (or the texture it fills) holds them: 8-bit RGBA.
+uint64_t pixelBytes(const ImageHeader& header) {
+    return uint64_t{4} * static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height);
+}
 
 // Hands rows [first, first + count) on when they end a band or the image.
 void finishRows(ImageRows& target, int y, int height, int band) {
@@ -71,9 +86,6 @@ struct PngDecode {
     size_t offset = 0;
     DecodeOutcome outcome;
     ImageHeader header;
-    // Every row of an interlaced image, whose passes revisit rows a banded target has handed on.
-    std::vector<unsigned char> wholeImage;
-    std::vector<png_bytep> rowPointers;
 };
 
 void pngReadBytes(png_structp png, png_bytep out, size_t count) {
@@ -104,22 +116,35 @@ void setPngTransforms(png_structp png, png_infop info) {
     if ((colorType & PNG_COLOR_MASK_ALPHA) == 0) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
 }
 
-// Interlaced rows arrive in seven passes over the whole image: into the target when it holds
-// every row, else into a whole image of the decode's own, handed on in bands afterwards.
-void readInterlacedPng(png_structp png, PngDecode& decode, ImageRows& target) {
-    const int height = decode.header.height;
-    const size_t stride = static_cast<size_t>(decode.header.width) * 4;
+// Whether Adam7 pass `pass` (0 to 6) writes pixels into row y of an image of that width.
+bool adam7Writes(int pass, int y, png_uint_32 width) {
+    return PNG_ROW_IN_INTERLACE_PASS(y, pass) && PNG_PASS_COLS(width, pass) > 0;
+}
+
+// Interlaced rows arrive in seven passes over the whole image; libpng merges each pass's pixels
+// into the row it is handed. That row is the target's own: a target holding every row keeps them
+// in place, a banded one keeps each row as a pass leaves it and restores it for the next pass
+// that adds to it, so no copy of the image is made here.
+void readInterlacedPng(png_structp png, const ImageHeader& header, ImageRows& target, int passes) {
+    const int height = header.height;
+    const auto width = static_cast<png_uint_32>(header.width);
     const int band = std::max(1, target.bandRows());
-    const bool ownRows = band < height;
-    if (ownRows) decode.wholeImage.resize(stride * static_cast<size_t>(height));
-    decode.rowPointers.resize(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        decode.rowPointers[static_cast<size_t>(y)] =
-            ownRows ? decode.wholeImage.data() + stride * static_cast<size_t>(y) : target.row(y);
+    const bool revisits = band < height;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            if (!adam7Writes(pass, y, width)) {
+                png_read_row(png, nullptr, nullptr);  // libpng passes over rows outside the pass
+                continue;
+            }
+            bool begun = false;
+            for (int earlier = 0; earlier < pass; ++earlier) begun = begun || adam7Writes(earlier, y, width);
+            if (revisits && begun) target.restore(y);
+            png_read_row(png, target.row(y), nullptr);
+            if (revisits) target.keep(y);
+        }
     }
-    png_read_image(png, decode.rowPointers.data());
     for (int y = 0; y < height; ++y) {
-        if (ownRows) std::memcpy(target.row(y), decode.rowPointers[static_cast<size_t>(y)], stride);
+        if (revisits) target.restore(y);
         finishRows(target, y, height, band);
     }
 }
@@ -139,6 +164,8 @@ bool runPng(png_structp png, png_infop info, PngDecode& decode, ImageRows& targe
     const uint64_t inflated = static_cast<uint64_t>(png_get_rowbytes(png, info)) * height;
     decode.outcome.refusal =
         sizeRefusal(decode.header, inflated, kDeflateMaxRatio * decode.size, "PNG", decode.size);
+    // Nothing else is held: even an interlaced image's passes go into the target's rows, so a
+    // size within kMaxSide is within kMaxImageBytes.
     if (!decode.outcome.refusal.empty()) return false;
     setPngTransforms(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -149,7 +176,7 @@ bool runPng(png_structp png, png_infop info, PngDecode& decode, ImageRows& targe
         return false;
     }
     if (passes > 1) {
-        readInterlacedPng(png, decode, target);
+        readInterlacedPng(png, decode.header, target, passes);
         return true;
     }
     const int band = std::max(1, target.bandRows());
@@ -186,13 +213,13 @@ bool decodePng(const unsigned char* data, size_t size, ImageRows& target, ImageH
 
 struct JpegDecode {
     jpeg_error_mgr errors;  // first: libjpeg's error pointer is this struct
-    jpeg_progress_mgr progress;
     jmp_buf jump;
     jpeg_decompress_struct info;
     const unsigned char* data = nullptr;
     size_t size = 0;
     DecodeOutcome outcome;
     ImageHeader header;
+    bool endedEarly = false;
 };
 
 void jpegFail(j_common_ptr common) {
@@ -201,18 +228,85 @@ void jpegFail(j_common_ptr common) {
     std::longjmp(decode->jump, 1);
 }
 
-// Warnings tell of damaged data that libjpeg decodes anyway (as browsers do).
-void jpegIgnoreMessage(j_common_ptr, int) {}
+// Warnings tell of damaged data that libjpeg decodes anyway (as browsers do). Of these only a file
+// that ends early is told: libjpeg shows the rest of the picture grey.
+void jpegNoteWarning(j_common_ptr common, int level) {
+    if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegDecode*>(common->err)->endedEarly = true;
+}
 
-// Each scan of a progressive file passes over every block of the image: a small file of many
-// scans would cost time in proportion to their product.
-void jpegLimitScans(j_common_ptr common) {
-    auto* decode = reinterpret_cast<JpegDecode*>(common->err);
-    if (decode->info.input_scan_number > ImageDecoder::kMaxJpegScans) {
-        std::snprintf(decode->outcome.error, sizeof decode->outcome.error, "more than %d scans",
-                      ImageDecoder::kMaxJpegScans);
-        std::longjmp(decode->jump, 1);
+// The scans of a JPEG file, counted as libjpeg meets their markers, before any is decoded:
+// marker segments are passed over by their length, coded data up to the next marker (in coded
+// data a 0xFF byte is followed by 0 or a restart marker). Counting stops at the end of the image
+// or above `most`. Each scan passes over every block of its components: a small file of many
+// scans would otherwise cost time in proportion to their product.
+int jpegScanCount(const unsigned char* data, size_t size, int most) {
+    int scans = 0;
+    size_t at = 2;  // after the start-of-image marker
+    while (at + 1 < size && scans <= most) {
+        const auto* marker = static_cast<const unsigned char*>(std::memchr(data + at, 0xFF, size - at));
+        if (!marker) break;
+        at = static_cast<size_t>(marker - data);
+        if (at + 1 >= size) break;
+        const unsigned char code = data[at + 1];
+        if (code == 0xFF) {  // a fill byte before a marker
+            ++at;
+            continue;
+        }
+        at += 2;
+        const bool standalone = code == 0x00 || code == 0x01 || (code >= 0xD0 && code <= 0xD7);
+        if (standalone) continue;
+        if (code == 0xD9) break;  // end of image
+        if (code == 0xDA) ++scans;
+        if (at + 1 >= size) break;
+        at += static_cast<size_t>(data[at]) << 8 | data[at + 1];  // the segment, its length field included
     }
+    return scans;
+}
+
+// Whether libjpeg keeps a coefficient buffer of the whole image: for a file of several scans
+// (progressive, or components coded in scans of their own), whose scans must all be read before
+// any row is. Known once the header and the first scan's header are read.
+bool jpegHoldsCoefficients(const jpeg_decompress_struct& info) {
+    return info.progressive_mode || info.comps_in_scan < info.num_components;
+}
+
+// The 8 x 8 blocks of all components: as the file codes them, and as libjpeg's coefficient buffer
+// holds them (each component's blocks rounded up to whole units of its sampling factors).
+struct JpegBlocks {
+    uint64_t coded = 0;
+    uint64_t buffered = 0;
+};
+
+JpegBlocks jpegBlocks(const jpeg_decompress_struct& info) {
+    const auto roundUp = [](uint64_t count, int unit) { return (count + unit - 1) / unit * unit; };
+    JpegBlocks blocks;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        blocks.coded += uint64_t{component.width_in_blocks} * component.height_in_blocks;
+        blocks.buffered += roundUp(component.width_in_blocks, component.h_samp_factor) *
+                           roundUp(component.height_in_blocks, component.v_samp_factor);
+    }
+    return blocks;
+}
+
+// Why the header read is refused; empty when the decode may start. Beyond the size a file can
+// hold: arithmetic coding, too many scans, and a coefficient buffer that the file cannot fill (at
+// least one bit a block) or that, with the pixels, holds more than one image may.
+std::string jpegRefusal(const JpegDecode& decode) {
+    const jpeg_decompress_struct& info = decode.info;
+    const uint64_t pixels = uint64_t{info.image_width} * info.image_height;
+    std::string refusal = sizeRefusal(decode.header, pixels, kJpegPixelsPerByte * decode.size, "JPEG", decode.size);
+    if (!refusal.empty()) return refusal;
+    if (info.arith_code) return "arithmetic-coded JPEG files are not read";
+    if (jpegScanCount(decode.data, decode.size, ImageDecoder::kMaxJpegScans) > ImageDecoder::kMaxJpegScans) {
+        return "a JPEG file of more than " + std::to_string(ImageDecoder::kMaxJpegScans) + " scans";
+    }
+    // Without coefficients only the pixels are held, within kMaxImageBytes at any accepted size.
+    if (!jpegHoldsCoefficients(info)) return {};
+    const JpegBlocks blocks = jpegBlocks(info);
+    refusal = sizeRefusal(decode.header, blocks.coded, 8 * uint64_t{decode.size}, "JPEG", decode.size);
+    if (!refusal.empty()) return refusal;
+    return memoryRefusal(decode.header, pixelBytes(decode.header) + blocks.buffered * sizeof(JBLOCK));
 }
 
 // Adobe's CMYK files store the inks inverted (255 is none); others store them plainly.
@@ -232,7 +326,6 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
     jpeg_decompress_struct* info = &decode.info;
     if (setjmp(decode.jump)) return false;
     jpeg_create_decompress(info);
-    info->progress = &decode.progress;
     jpeg_mem_src(info, decode.data, static_cast<unsigned long>(decode.size));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {
         decode.outcome.refusal = "a JPEG file without an image";
@@ -241,13 +334,8 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
     decode.header.format = ImageHeader::Format::JPEG;
     decode.header.width = static_cast<int>(info->image_width);
     decode.header.height = static_cast<int>(info->image_height);
-    const uint64_t pixels = static_cast<uint64_t>(info->image_width) * info->image_height;
-    decode.outcome.refusal = sizeRefusal(decode.header, pixels, kJpegPixelsPerByte * decode.size, "JPEG", decode.size);
+    decode.outcome.refusal = jpegRefusal(decode);
     if (!decode.outcome.refusal.empty()) return false;
-    if (info->arith_code) {
-        decode.outcome.refusal = "arithmetic-coded JPEG files are not read";
-        return false;
-    }
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     info->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_calc_output_dimensions(info);
@@ -272,6 +360,7 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
         if (cmyk) cmykToRgba(row, decode.header.width, info->saw_Adobe_marker);
         finishRows(target, y, decode.header.height, band);
     }
+    if (decode.endedEarly) decode.outcome.note = "the JPEG file ends early: part of the picture is missing (grey)";
     return true;
 }
 
@@ -281,9 +370,7 @@ bool decodeJpeg(const unsigned char* data, size_t size, ImageRows& target, Image
     std::memset(&decode->info, 0, sizeof decode->info);
     decode->info.err = jpeg_std_error(&decode->errors);
     decode->errors.error_exit = jpegFail;
-    decode->errors.emit_message = jpegIgnoreMessage;
-    decode->progress = {};
-    decode->progress.progress_monitor = jpegLimitScans;
+    decode->errors.emit_message = jpegNoteWarning;
     decode->data = data;
     decode->size = size;
     bool decoded = false;
@@ -322,7 +409,10 @@ ImageHeader::Format ImageDecoder::formatOf(const unsigned char* data, size_t siz
 bool ImageDecoder::decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why) {
     ImageHeader header;
     DecodeOutcome outcome;
-    if (decodeAny(data, size, target, &header, &outcome)) return true;
+    if (decodeAny(data, size, target, &header, &outcome)) {
+        *why = outcome.note;
+        return true;
+    }
     if (!outcome.refusal.empty()) {
         *why = outcome.refusal;
     } else if (outcome.stopped) {

@@ -6,8 +6,16 @@
 // texture can be (kMaxSide), and more pixels than the file's bytes could encode: a PNG's pixel
 // data inflate at most 1032 bytes per byte of the file (deflate's largest ratio), and a JPEG
 // spends at least one bit on every 8 x 8 block, so holds at most 512 pixels per byte. Decoding
-// time and memory therefore grow with the file, whatever its header claims. JPEG files coded
-// with arithmetic coding, or with more than kMaxJpegScans scans, are refused as well.
+// time and memory therefore grow with the file, whatever its header claims.
+//
+// Everything a decode holds is counted then too, and refused beyond kMaxImageBytes: the image's
+// pixels (held by the target, or by the texture it fills) and, for a JPEG of several scans
+// (progressive, or components in scans of their own), libjpeg's buffer of every block's coefficients,
+// 128 bytes a block: 6 bytes a pixel at 4:4:4, 3 at 4:2:0. Such a file must also code each of
+// those blocks with at least one bit. An interlaced PNG is decoded into the rows of the target
+// itself, pass after pass, never into a copy of its own. JPEG files coded with arithmetic coding,
+// or with more than kMaxJpegScans scans (counted in the file before any is decoded), are refused
+// as well.
 //
 // Rows go to an ImageRows target, either the whole image at once or in bands that the target
 // passes on (to a texture) as they complete.
@@ -39,20 +47,31 @@ public:
     // How many consecutive rows the target holds at once; rows beyond it reuse the memory of the
     // rows before, so every band is handed on (done) before the next is written.
     virtual int bandRows() const = 0;
-    // The memory of row y; rows are asked for in order from 0 (by band).
+    // The memory of row y; rows are asked for in order from 0 (by band), except during an
+    // interlaced image's passes (keep).
     virtual unsigned char* row(int y) = 0;
     // Rows first to first + count - 1 are complete.
     virtual void done(int first, int count) = 0;
+    // An interlaced PNG writes its rows in seven passes, each adding pixels to rows an earlier
+    // pass began. A banded target (bandRows() below the height) takes such rows one at a time:
+    // keep(y) keeps row y as row(y) now holds it, restore(y) puts what keep(y) kept back into
+    // row(y). After the last pass every row is restored once more and handed on (done) in bands.
+    virtual void keep(int y) = 0;
+    virtual void restore(int y) = 0;
 };
 
 class ImageDecoder {
 public:
     static constexpr int kMaxSide = 16384;
     static constexpr int kMaxJpegScans = 500;
+    // What one image's decode may hold in all: the pixels of the largest texture.
+    static constexpr uint64_t kMaxImageBytes = uint64_t{4} * kMaxSide * kMaxSide;
 
     static ImageHeader::Format formatOf(const unsigned char* data, size_t size);
     // Decodes into the target. False with *why (a phrase for a log line) when the data are not a
     // PNG or JPEG file, the header is refused, the data are damaged, or the target stopped it.
+    // True when the image was decoded, with *why empty, or a phrase for a log line when part of
+    // the picture is missing: a JPEG file that ends early (libjpeg shows the rest grey).
     static bool decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why);
 };
 
@@ -64,6 +83,9 @@ public:
     int bandRows() const override;
     unsigned char* row(int y) override;
     void done(int, int) override {}
+    // Every row stays where it was written.
+    void keep(int) override {}
+    void restore(int) override {}
 
     size_t maxBytes = SIZE_MAX;
     ImageHeader header;

@@ -9,7 +9,7 @@
 // modification time as before it was read). A picture of more than 64 MB decoded (4096 x 4096
 // pixels) is not decoded ahead: the cache's own load decodes it into the texture band by band,
 // where a decoded copy would be held whole beside the texture. A name that was found nowhere, a file that could
-// not be read or decoded, or one replaced since, keeps nothing here: the cache then loads the
+// not be read or decoded (or only in part), or one replaced since, keeps nothing here: the cache then loads the
 // file itself and meets the failure with its usual log lines, at the same point. Decoding ahead
 // logs nothing. Main thread only.
 #include <memory>

@@ -69,10 +69,16 @@ bool Texture2D::initWithImage(Image* image) {
                         image->getHeight(), size, image->isPremultipliedAlpha());
 }
 
-// Rows of a decode, uploaded into the texture one band at a time.
+// Rows of a decode, uploaded into the texture one band at a time. An interlaced image's rows are
+// kept in the texture between its passes and read back from it.
 class Texture2D::DecodedBands : public ImageRows {
 public:
     explicit DecodedBands(Texture2D& texture) : _texture(texture) {}
+    ~DecodedBands() override {
+        if (_readBack) glDeleteFramebuffers(1, &_readBack);
+    }
+    DecodedBands(const DecodedBands&) = delete;
+    DecodedBands& operator=(const DecodedBands&) = delete;
 
     bool start(const ImageHeader& header) override {
         _header = header;
@@ -91,18 +97,40 @@ public:
     void done(int first, int count) override {
         const size_t pixels = static_cast<size_t>(_header.width) * static_cast<size_t>(count);
         if (_header.premultipliedOnLoad()) premultiplyAlpha(_band.data(), pixels);
-        GL::bindTexture2D(_texture._name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, _header.width, count, GL_RGBA, GL_UNSIGNED_BYTE, _band.data());
+        upload(first, count, _band.data());
+    }
+    // As decoded so far: the alpha is multiplied in when the row is done.
+    void keep(int y) override { upload(y, 1, row(y)); }
+    void restore(int y) override {
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        if (!_readBack) {
+            glGenFramebuffers(1, &_readBack);
+            glBindFramebuffer(GL_FRAMEBUFFER, _readBack);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture._name, 0);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, _readBack);
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, y, _header.width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row(y));
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     }
 
 private:
+    void upload(int first, int count, const unsigned char* rows) {
+        GL::bindTexture2D(_texture._name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, _header.width, count, GL_RGBA, GL_UNSIGNED_BYTE, rows);
+    }
+
     // 64 rows: 4 MB for the widest image.
     static constexpr int kRows = 64;
 
     Texture2D& _texture;
     ImageHeader _header;
     std::vector<unsigned char> _band;
+    // Framebuffer over the texture, through which kept rows are read back; made on first use.
+    GLuint _readBack = 0;
 };
 
 bool Texture2D::initWithEncodedImage(const unsigned char* data, size_t dataLen, std::string* why) {

@@ -41,8 +41,9 @@ public:
 
     bool initWithImage(Image* image);
     // Decodes a PNG or JPEG file's bytes straight into the texture, a band of rows at a time, so
-    // that the decoded pixels are never held whole beside the texture's own. False with *why set
-    // (a phrase for a log line) when the file is refused or damaged.
+    // that the decoded pixels are never held whole beside the texture's own (an interlaced PNG's
+    // passes add to rows kept in the texture). False with *why set (a phrase for a log line) when
+    // the file is refused or damaged; true with *why set when part of the picture is missing.
     bool initWithEncodedImage(const unsigned char* data, size_t dataLen, std::string* why);
     // Supported formats: RGBA8888 (and 9), RGB888, A8, I8, AI88. contentSize is in points.
     bool initWithData(const void* data, size_t dataLen, PixelFormat pixelFormat, int pixelsWide, int pixelsHigh,

@@ -45,6 +45,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         outputDebugLine(("[TextureCache] cannot load texture " + path + ": " + why).c_str());
         return nullptr;
     }
+    if (!why.empty()) outputDebugLine(("[TextureCache] texture " + path + ": " + why).c_str());
     applyFilter(texture);
     _textures.emplace(key, texture);
     return texture;

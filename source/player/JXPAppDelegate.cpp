@@ -295,7 +295,7 @@ void JXPAppDelegate::finishLoading()
     // The loader has logged its one "Unable to load data: ..." line; the entry point turns the
     // recorded failure into the exit status.
     if (controller->hasLoadFailed()) {
-        fw::win::requestClose(fw::Director::getInstance()->getOpenGLView());
+        endFailedStart();
         return;
     }
     debugLog("End loading data");
@@ -326,7 +326,15 @@ void JXPAppDelegate::finishLoading()
 void JXPAppDelegate::failStart(const JXModelController& controller, const char* lookedFor)
 {
     logWhatWasLookedFor(controller, lookedFor);
+    endFailedStart();
+}
+
+void JXPAppDelegate::endFailedStart()
+{
     m_startFailed = true;
+    if (JXPScreenUi* loadingScreen = JXPUiScreenStack::getInstance()->getCurrentUiScreen()) {
+        loadingScreen->setExitAnnounced(false);
+    }
     fw::win::requestClose(fw::Director::getInstance()->getOpenGLView());
 }
 

@@ -58,14 +58,20 @@ public:
     // destructor's save is skipped afterwards. Nothing is saved when the game could not start.
     void saveSettingsAtExit();
 
-    // True once the end of loading found no first screen to open: the run then ends with a
-    // failure status.
+    // True once the game could not start (the archive, a start-up script, the load, or no first
+    // screen to open): the run then ends with a failure status.
     bool hasStartFailed() const { return m_startFailed; }
+    // The entry point's mark for a start that failed before the launch, after the failure's own
+    // lines.
+    void markStartFailed() { m_startFailed = true; }
 
 private:
     // No first screen could be opened: says what was looked for and where, and ends the run
     // with a failure status.
     void failStart(const JXModelController& controller, const char* lookedFor);
+    // Ends a run whose game could not start, after the lines that say why: they stay the log's
+    // last, as nothing is saved and the loading screen leaves without its exit line.
+    void endFailedStart();
     // Loading steps until completion or a stop request; true when loading completed.
     bool runLoadingSteps();
     void joinLoader();

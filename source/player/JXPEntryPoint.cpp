@@ -193,6 +193,7 @@ int runPlayer(const JXPPlayerRunOptions& options)
     JXModelController* controller = JXModelController::getInstance();
     controller->clear();
     if (!openGameData(*delegate, options)) {
+        delegate->markStartFailed();
         return 1;
     }
 
@@ -204,6 +205,7 @@ int runPlayer(const JXPPlayerRunOptions& options)
     const fw::ImagePrefetch splashPrefetch({JXPScreenUi::kSplashImage});
     fw::GLView* view = createGameWindow();
     if (!view) {
+        delegate->markStartFailed();
         return 1;
     }
     fw::Director* director = fw::Director::getInstance();

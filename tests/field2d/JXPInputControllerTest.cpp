@@ -6,7 +6,12 @@
 #include <GLFW/glfw3.h>
 #include <box2d/box2d.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXComponent.h"
+#include "JXComponentKeyButton.h"
 #include "JXModelComponentCharacterGameplaySettings.h"
 #include "JXModelController.h"
 #include "JXModelLevelSection.h"
@@ -588,3 +594,57 @@ TEST_F(InputController, KeysReachTheButtonsOfTheRunningFieldsHud)
 }
 
 }  // namespace
+
+// docs/keys.md, the page of key codes game authors read: every row is the code the player turns
+// that key into (and the key components turn back), and every code of the player's table is on
+// the page, in its table or among the characters a keyboard sends as another key.
+TEST(InputControllerKeys, ThePageOfKeyCodesIsTheTableThePlayerUses)
+{
+    using Key = fw::EventKeyboard::KeyCode;
+    std::map<std::string, Key> keys = {
+        {"Escape", Key::KEY_ESCAPE},         {"Tab", Key::KEY_TAB},
+        {"Backspace", Key::KEY_BACKSPACE},   {"Enter", Key::KEY_ENTER},
+        {"Insert", Key::KEY_INSERT},         {"Delete", Key::KEY_DELETE},
+        {"Pause", Key::KEY_PAUSE},           {"Print Screen", Key::KEY_PRINT},
+        {"Home", Key::KEY_HOME},             {"End", Key::KEY_END},
+        {"Left arrow", Key::KEY_LEFT_ARROW}, {"Up arrow", Key::KEY_UP_ARROW},
+        {"Right arrow", Key::KEY_RIGHT_ARROW}, {"Down arrow", Key::KEY_DOWN_ARROW},
+        {"Page Up", Key::KEY_PG_UP},         {"Page Down", Key::KEY_PG_DOWN},
+        {"Caps Lock", Key::KEY_CAPS_LOCK},   {"Num Lock", Key::KEY_NUM_LOCK},
+        {"Scroll Lock", Key::KEY_SCROLL_LOCK}, {"Menu", Key::KEY_MENU},
+        {"Space bar", Key::KEY_SPACE},       {"`'`", Key::KEY_APOSTROPHE},
+        {"`,`", Key::KEY_COMMA},             {"`-`", Key::KEY_MINUS},
+        {"`.`", Key::KEY_PERIOD},            {"`/`", Key::KEY_SLASH},
+        {"`;`", Key::KEY_SEMICOLON},         {"`=`", Key::KEY_EQUAL},
+        {"`[`", Key::KEY_LEFT_BRACKET},      {"`\\`", Key::KEY_BACK_SLASH},
+        {"`]`", Key::KEY_RIGHT_BRACKET},
+    };
+    for (int i = 0; i < 10; ++i) keys[std::to_string(i)] = static_cast<Key>(static_cast<int>(Key::KEY_0) + i);
+    for (int i = 0; i < 26; ++i) keys[std::string(1, static_cast<char>('A' + i))] = static_cast<Key>(static_cast<int>(Key::KEY_A) + i);
+    for (int i = 0; i < 12; ++i) keys["F" + std::to_string(i + 1)] = static_cast<Key>(static_cast<int>(Key::KEY_F1) + i);
+    // Sent as another key: "+", ":", "_", "{" and "}".
+    std::set<int> onPage = {43, 58, 95, 123, 125};
+
+    std::ifstream in(std::filesystem::path(JX_TEST_SOURCE_DIR) / ".." / "docs" / "keys.md");
+    std::size_t rows = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t middle = line.find(" | ");
+        if (line.rfind("| ", 0) != 0 || middle == std::string::npos || line.find("Code") != std::string::npos) continue;
+        const std::string name = line.substr(2, middle - 2);
+        const int code = std::atoi(line.c_str() + middle + 3);
+        SCOPED_TRACE(line);
+        ASSERT_EQ(keys.count(name), 1u) << "a key the test does not know";
+        const int keyCode = static_cast<int>(keys[name]);
+        EXPECT_EQ(JXPInputController::toQtKey(keyCode), code);
+        EXPECT_EQ(editorKeyToKeyCode.count(code) ? editorKeyToKeyCode.at(code) : -1, keyCode);
+        onPage.insert(code);
+        ++rows;
+    }
+    EXPECT_EQ(rows, keys.size());
+    std::set<int> inTable;
+    for (int keyCode = 0; keyCode < 256; ++keyCode) {
+        if (JXPInputController::toQtKey(keyCode) != -1) inTable.insert(JXPInputController::toQtKey(keyCode));
+    }
+    EXPECT_EQ(onPage, inTable);
+    EXPECT_EQ(editorKeyToKeyCode.size(), inTable.size());
+}

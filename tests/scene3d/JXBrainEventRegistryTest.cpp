@@ -201,3 +201,37 @@ TEST_F(BrainEventRegistry, EntitiesRegisteredDuringADispatchGetOnlyLaterOnes)
     EXPECT_EQ(splits, 3) << "both entities, once each";
     EXPECT_EQ(screen->getPendingParenting().size(), 2u);
 }
+
+// A component reached by a dispatch may free another entity of the list (its entries go with it):
+// the dispatch passes over the freed entity's entries, also when it held the last entry the
+// dispatch was to reach, and the list keeps no entry of it.
+TEST_F(BrainEventRegistry, AnEntityFreedInsideADispatchIsPassedOver)
+{
+    struct Case {
+        const char* victim;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {"last", {"first", "middle"}},
+        {"middle", {"first", "last"}},
+    };
+    for (const Case& c : cases) {
+        auto asset = assetKnowingE();
+        JXEntityAssetCc* first = entityOf(asset);
+        JXEntityAssetCc* middle = entityKnowing(asset, "middle");
+        JXEntityAssetCc* last = entityKnowing(asset, "last");
+        JXEntityAssetCc* victim = std::string(c.victim) == "last" ? last : middle;
+        fw::AutoreleasePool::getInstance().clear();
+        physicsOf(first)->addBrainEventCallback("E", [&](bool release) {
+            if (release) return true;
+            asked.push_back("first");
+            screen->removeEntity(victim, true);
+            return true;
+        });
+        asked.clear();
+        registry->dispatch(eventE, asset, false);
+        EXPECT_EQ(asked, c.asked) << c.victim;
+        EXPECT_EQ(entriesOf(victim), 0) << c.victim;
+        screen->removeEntity(first, true);
+        screen->removeEntity(victim == last ? middle : last, true);
+    }
+}

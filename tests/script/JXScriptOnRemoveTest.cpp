@@ -3,8 +3,15 @@
 // its screen, and what a script that kept the entity sees afterwards.
 #include "script/fixtures/ScriptPhysicsSupport.h"
 
+#include "JXAttributeSubScene.h"
+#include "JXModelAssetUnitActor.h"
 #include "JXModelComponentScript.h"
+#include "JXModelComponentSpawner.h"
+#include "JXModelComponentSubScene.h"
+#include "JXModelSubScene.h"
 #include "fixtures/JXRecordingModel.h"
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -56,8 +63,34 @@ protected:
         return asset;
     }
 
+    // A unit-actor asset of that name in the store, holding the component models.
+    static std::shared_ptr<JXModelAssetUnitActor> storedAsset(const std::string& name,
+                                                             std::initializer_list<std::shared_ptr<JXModelComponent>> components)
+    {
+        auto asset = JXModelAssetUnitActor::create();
+        asset->setName(name);
+        for (const auto& component : components) asset->addChild(component);
+        JXModelController::getInstance()->addModel(asset);
+        return asset;
+    }
+    // Leaves the screen as the screen stack does, then lets the autorelease pool go.
+    void leaveScreen()
+    {
+        screen->release();
+        screen = nullptr;
+        world = nullptr;
+        fw::AutoreleasePool::getInstance().clear();
+    }
+    long linesWith(const std::string& text) const
+    {
+        return std::count_if(logLines.begin(), logLines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
     std::vector<std::string> log;
 };
+
+constexpr const char* kNotCreatedLine = "is being left: no entity is created on it";
 
 // The script is listed after the component it signals: the hook runs before either is released,
 // so its signal arrives as any signal would.
@@ -129,3 +162,67 @@ TEST_F(OnRemoveHooks, LeavingTheScreenRunsEveryHookWhileAllIsWhole)
 }
 
 }  // namespace
+
+// The ordinary "spawn debris when removed", as the screen is left: once its hooks have begun,
+// nothing is created on it any more, by any way a hook has (the script functions, a spawner it
+// signals); each refusal is one line, and no debris lives on to run its own hook (which reads its
+// scene) after the screen is gone.
+TEST_F(OnRemoveHooks, NothingIsCreatedOnAScreenBeingLeft)
+{
+    auto debris = storedAsset("Debris", {script("Dust", "function onRemove() { calls.push('dust ' + component.scene()); }")});
+    auto spawner = JXModelComponentSpawner::create();
+    physicstest::set<JXAttributeString>(spawner, "Spawn Asset", std::to_string(debris->getId()));
+    auto bomb = script("Bomb", R"(
+        var entity;
+        function init() { entity = component.entity(); }
+        function onRemove() {
+            var scene = component.scene();
+            calls.push(scene.create('Debris'), scene.createGlobal('Debris'), scene.clone(entity), scene.createLinker());
+            component.emitSignal('Spawn', true);
+        })");
+    port(bomb, "Spawn", JXBaseAttribute::kConnectionOutput)->connect(spawner->getAttribute("Enabled"));
+    entityOf(assetOf({spawner, bomb}), fw::Vec3());
+    logLines.clear();
+
+    leaveScreen();
+    EXPECT_EQ(json("calls"), "[null,null,null,null]");
+    EXPECT_EQ(linesWith(kNotCreatedLine), 5) << ::testing::PrintToString(logLines);
+}
+
+// A sub-scene's entities belong to the entity that shows them: their hooks run with its hooks,
+// in its component order, while the screen is whole, whether the entity is purged or the screen
+// is left.
+TEST_F(OnRemoveHooks, SubSceneEntitiesRunTheirHooksWithTheirOwner)
+{
+    auto inner = JXModelAsset::create();
+    inner->addChild(script("Inner", "function onRemove() { calls.push('inner ' + (component.scene() === scene)); }"));
+    auto shown = JXModelEntityAsset::create();
+    shown->setAsset(inner);
+    auto subScene = JXModelSubScene::create();
+    subScene->addChild(shown);
+    auto subSceneComponent = JXModelComponentSubScene::create();
+    subSceneComponent->getAttribute<JXAttributeSubScene>("Scene")->setValue(subScene);
+    auto owner = assetOf({subSceneComponent,
+                          script("Outer", "function onRemove() { calls.push('outer ' + (component.scene() === scene)); }")});
+
+    JXEntityAssetCc* purged = entityOf(owner, fw::Vec3());
+    destroy(purged);
+    entityOf(owner, fw::Vec3());
+    leaveScreen();
+    EXPECT_EQ(json("calls"), R"(["inner true","outer true","inner true","outer true"])");
+}
+
+// An entity still held when its screen goes (made the same frame, its reference still in the
+// autorelease pool) keeps no way back to the freed screen: it answers as an entity of no screen.
+TEST_F(OnRemoveHooks, AnEntityOutlivingItsScreenForgetsIt)
+{
+    storedAsset("Crate", {script("Brain", "function onRemove() { calls.push('crate'); }")});
+    ASSERT_TRUE(context().evaluate("var made = scene.create('Crate'); var brain = made.components()[0];"));
+    screen->release();
+    screen = nullptr;
+    world = nullptr;
+    EXPECT_EQ(json("calls"), R"(["crate"])");
+    expectOutcomes({{"made.forceInit()", "undefined"}, {"made.isRemoved()", "false"}, {"brain.scene()", "null"}});
+    fw::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(json("[calls, made.isRemoved()]"), R"([["crate"],true])");
+}

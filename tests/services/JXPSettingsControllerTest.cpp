@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -450,16 +451,6 @@ TEST_F(SettingsController, NumberedEntriesAreTheCanonicalIndicesBelowTheCount) {
          {{"JXP_Inventory_count", "1"}, {"JXP_Inventory_0", "5:1"}, {"JXP_Inventory_1", "6:1"}},
          {{5u, 1}},
          {}},
-        {"negative count",
-         {{"JXP_Inventory_count", "-5"}, {"JXP_Inventory_0", "5:1"}},
-         {},
-         {"JXP_Inventory_count is -5, the file holds 0 of those entries"}},
-        {"count beyond the integer range",
-         {{"JXP_Inventory_count", "1234567890123456789012345678901234567890"}, {"JXP_Inventory_0", "5:1"}},
-         {},
-         {"[UserDefault] JXP_Inventory_count = 1234567890123456789012345678901234567890 is beyond the integer "
-          "range; read as -1",
-          "JXP_Inventory_count is -1, the file holds 0 of those entries"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,6 +463,76 @@ TEST_F(SettingsController, NumberedEntriesAreTheCanonicalIndicesBelowTheCount) {
         }
         if (c.lines.empty()) {
             EXPECT_EQ(countLogged("of those entries"), 0) << ::testing::PrintToString(log);
+        }
+    }
+}
+
+// A count that is not a plain decimal number within the integer range cannot be what a save wrote:
+// the entries the file holds from index 0 up to the first missing one are read instead, with one
+// line naming the key and what it held, and the count is written back right, so a second load (the
+// start loads twice) finds nothing to say and a save and reload keep every entry.
+TEST_F(SettingsController, UnreadableCountsReadTheEntriesInARow) {
+    struct List {
+        const char* countKey;
+        const char* family;
+        std::vector<std::string> entries;  // at indices 0, 1 and, after a gap, 3
+        std::function<std::string(const JXPSettingsController&)> loaded;
+        std::string expected;  // the two entries before the gap, as `loaded` shows them
+        int savedCount;        // entries in memory once loaded (a character 0 is always there)
+    };
+    const List lists[] = {
+        {"JXP_Inventory_count", "JXP_Inventory_", {"7:3", "8:1", "9:4"},
+         [](const JXPSettingsController& s) {
+             std::string text;
+             for (const auto& [id, count] : s.getInventory()) {
+                 text += std::to_string(id) + ":" + std::to_string(count) + " ";
+             }
+             return text;
+         },
+         "7:3 8:1 ", 2},
+        {"JXP_Characters_count", "JXP_Character_", {"7:1", "8:0", "9:1"},
+         [](const JXPSettingsController& s) {
+             std::string text;
+             for (const auto& [id, unlocked] : s.getCharacters()) text += std::to_string(id) + (unlocked ? "+ " : "- ");
+             return text;
+         },
+         "0+ 7+ 8- ", 3},
+        {"JXP_RefillPowerup_count", "JXP_RefillPowerup_", {"7:3:150:1000", "8:2:60:1000", "9:1:60:1000"},
+         [](const JXPSettingsController& s) {
+             std::string text;
+             for (const auto& [id, refill] : s.getRefills()) text += refill.toText() + " ";
+             return text;
+         },
+         "7:3:150:1000 8:2:60:1000 ", 2},
+    };
+    const char* const badCounts[] = {"abc", "", "0x2", "-5", "2abc", " 2", "+2", "2.0",
+                                     "1234567890123456789012345678901234567890"};
+    for (const List& list : lists) {
+        for (const char* bad : badCounts) {
+            SCOPED_TRACE(std::string(list.countKey) + " = \"" + bad + "\"");
+            const std::string family = list.family;
+            writeFile({{list.countKey, bad},
+                       {family + "0", list.entries[0]},
+                       {family + "1", list.entries[1]},
+                       {family + "3", list.entries[2]}});
+            log.clear();
+            controller().load();
+            controller().load();
+            EXPECT_EQ(list.loaded(controller()), list.expected);
+            EXPECT_EQ(countLogged(list.countKey), 1) << ::testing::PrintToString(log);
+            EXPECT_TRUE(logged("[JXPSettingsController] - " + std::string(list.countKey) + " = \"" + bad +
+                               "\" is not a count: read the 2 entries the file holds up to the first missing one"))
+                << ::testing::PrintToString(log);
+
+            JXPSettingsController::setDataLoaded(true);
+            controller().save();
+            restart();
+            log.clear();
+            controller().load();
+            EXPECT_EQ(list.loaded(controller()), list.expected);
+            EXPECT_EQ(fw::UserDefault::getInstance()->getStringForKey(list.countKey), std::to_string(list.savedCount));
+            EXPECT_EQ(countLogged(list.countKey), 0) << ::testing::PrintToString(log);
+            JXPSettingsController::setDataLoaded(false);
         }
     }
 }

@@ -2,6 +2,7 @@
 // score texts, the colour given at the next update, autohide, and a label without a font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "JXPScoreTable.h"
 #include "JXStartSceneSource.h"
 #include "label/LabelBMFont.h"
+#include "platform/fixtures/CapturedLog.h"
 #include "ui/fixtures/ScreenTestSupport.h"
 
 namespace {
@@ -215,8 +217,11 @@ TEST_F(TextTest, ColourArrivesAtTheNextUpdateAndAutohideFadesOut)
     EXPECT_EQ(text->getLabel()->getOpacity(), 0);
 }
 
+// A "Font" that names no font model (an id of none, a font's name, nothing) draws nothing and is
+// named in one line, once per label however often its node is made.
 TEST_F(TextTest, WithoutAFontTheWidgetShowsNothing)
 {
+    fwtest::CapturedLog log;
     JXPObjectText* text = widget(label("kLoadingCounter", "404"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getLabel(), nullptr);
@@ -224,4 +229,19 @@ TEST_F(TextTest, WithoutAFontTheWidgetShowsNothing)
     text->setText("x");
     text->update(1.0f);
     EXPECT_EQ(JXPObjectText::create(nullptr), nullptr);
+
+    auto named = label("kCustomVector", "Arial");
+    named->setName("title");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(named->createLabel(), nullptr);
+    }
+    EXPECT_EQ(label("kCustomVector", "")->createLabel(), nullptr);
+    EXPECT_NE(label("kCustomVector")->createLabel(), nullptr);
+    const auto missing = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("names no font model") != std::string::npos;
+    });
+    EXPECT_EQ(missing, 3) << ::testing::PrintToString(log.lines);
+    const std::string expected = "[JXModelObjectLabel] label " + std::to_string(named->getId()) +
+                                 " \"title\": \"Font\" \"Arial\" names no font model (it takes a font model's id)";
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(), expected), log.lines.end()) << ::testing::PrintToString(log.lines);
 }

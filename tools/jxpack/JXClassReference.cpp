@@ -26,7 +26,7 @@ const std::map<std::string, std::string> kValueForms = {
     {"JXAttributeBool", "true or false"},
     {"JXAttributeConnectedComponents", "true or false"},
     {"JXAttributeInt", "a whole number"},
-    {"JXAttributeKey", "a whole number (a key code)"},
+    {"JXAttributeKey", "a whole number (a key code of game data, docs/keys.md: Escape 16777216)"},
     {"JXAttributeUInt", "a whole number, 0 or more"},
     {"JXAttributeFloat", "a number"},
     {"JXAttributeDouble", "a number"},

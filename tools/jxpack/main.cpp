@@ -3,6 +3,7 @@
 #include "JXGameExport.h"
 #include "JXGamePacker.h"
 #include "JXModelController.h"
+#include "JXScriptReference.h"
 
 #include <cstdio>
 #include <exception>
@@ -12,7 +13,7 @@
 namespace {
 
 const char* const kUsage = "usage: jxpack GAME.json OUTDIR [--password P] [--player EXE] [--name NAME] [--force]\n"
-                           "       jxpack --classes | --describe CLASS\n";
+                           "       jxpack --classes | --describe CLASS | --script-classes\n";
 
 int usage()
 {
@@ -38,6 +39,8 @@ Options:
   --classes      list the model classes of the player
   --describe CLASS  list the attributes of the class (name, form, default, accepted names) and
                  the keys its entries take
+  --script-classes  the script reference: the global functions and every script class with its
+                 functions and their argument counts (docs/script-reference.md)
   --help         this text
 
 The export is built in a folder beside OUTDIR and moved into place at the end: a failure leaves
@@ -97,6 +100,15 @@ int main(int argc, char** argv)
         if (argument == "--classes" && argc == 2) {
             for (const std::string& name : JXClassReference::classNames()) {
                 std::printf("%s\n", name.c_str());
+            }
+            return 0;
+        }
+        if (argument == "--script-classes" && argc == 2) {
+            try {
+                std::fputs(JXScriptReference::describe().c_str(), stdout);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "jxpack: %s\n", error.what());
+                return 1;
             }
             return 0;
         }

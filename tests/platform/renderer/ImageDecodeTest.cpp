@@ -1,6 +1,7 @@
 // PNG and JPEG decoding: every colour layout of libpng's and libjpeg's own writers arrives as
-// RGBA, banded targets receive the same rows as whole ones, and headers larger than a texture are
-// refused before any pixel memory is asked for.
+// RGBA, banded targets (and textures) receive the same rows as whole ones, headers larger than a
+// texture and files of too many scans are refused before any pixel memory is asked for, and a
+// JPEG file that ends early is shown with one line saying so.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -16,9 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fixtures/CapturedLog.h"
+#include "platform/fixtures/GLTestSupport.h"
 #include "platform/fixtures/ImageFiles.h"
 #include "renderer/Image.h"
 #include "renderer/ImageDecoder.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 
 namespace {
 
@@ -80,6 +85,35 @@ std::string pngByLibpng(int colorType, int bitDepth, bool interlaced)
     return out;
 }
 
+// An 8-bit RGBA PNG written by libpng in which every pixel has a colour and alpha of its own.
+std::string rgbaPngByLibpng(int width, int height, bool interlaced)
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendToString, noFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        rows[static_cast<size_t>(y)] = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+        for (int x = 0; x < width; ++x) {
+            png_bytep p = rows[static_cast<size_t>(y)] + static_cast<size_t>(x) * 4;
+            p[0] = static_cast<png_byte>(x * 5);
+            p[1] = static_cast<png_byte>(y * 3);
+            p[2] = static_cast<png_byte>(x ^ y);
+            p[3] = static_cast<png_byte>(64 + (x + y) % 192);
+        }
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 // A 32 x 32 JPEG written by libjpeg with the quarters' colours: RGB, grey (the red channel) or
 // CMYK (as Adobe stores it, inks inverted, which libjpeg marks with an Adobe marker).
 std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive)
@@ -118,7 +152,8 @@ std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive)
     return out;
 }
 
-// Hands every band on into a whole image of its own, checking the bands come in order.
+// Hands every band on into a whole image of its own, checking the bands come in order; keeps
+// the rows of an interlaced image's passes in a copy of its own.
 class BandCopy : public fw::ImageRows {
 public:
     explicit BandCopy(int rows) : _rows(rows) {}
@@ -126,9 +161,12 @@ public:
     {
         _stride = static_cast<size_t>(header.width) * 4;
         whole.assign(_stride * static_cast<size_t>(header.height), 0);
+        _kept.assign(_stride * static_cast<size_t>(header.height), 0);
         _band.assign(_stride * static_cast<size_t>(_rows), 0);
         return true;
     }
+    void keep(int y) override { std::memcpy(_kept.data() + static_cast<size_t>(y) * _stride, row(y), _stride); }
+    void restore(int y) override { std::memcpy(row(y), _kept.data() + static_cast<size_t>(y) * _stride, _stride); }
     int bandRows() const override { return _rows; }
     unsigned char* row(int y) override { return _band.data() + static_cast<size_t>(y % _rows) * _stride; }
     void done(int first, int count) override
@@ -146,6 +184,7 @@ private:
     int _next = 0;
     size_t _stride = 0;
     std::vector<unsigned char> _band;
+    std::vector<unsigned char> _kept;
 };
 
 struct FileCase {
@@ -239,6 +278,131 @@ TEST(ImageDecode, AHeaderLargerThanATextureIsRefusedBeforeDecoding)
         EXPECT_FALSE(image.initWithImageData(reinterpret_cast<const unsigned char*>(png.data()), png.size()))
             << width << " x " << height;
         EXPECT_EQ(image.getDataLen(), 0u);
+    }
+}
+
+// The texture's pixels, rows in the order they were uploaded (top row first).
+std::vector<unsigned char> texturePixels(const fw::Texture2D& texture)
+{
+    GLuint framebuffer = 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.getName(), 0);
+    std::vector<unsigned char> pixels(static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, texture.getPixelsWide(), texture.getPixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    return pixels;
+}
+
+TEST(ImageDecode, AnInterlacedPngReachesATextureAsAWholeDecodeHoldsIt)
+{
+    if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
+    // Taller than the texture's band of rows, so that passes add to rows the texture keeps; in
+    // images one or a few pixels wide some passes add nothing.
+    for (const auto& [width, height] : {std::pair{97, 150}, {1, 130}, {6, 71}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const std::string png = rgbaPngByLibpng(width, height, true);
+        const auto* data = reinterpret_cast<const unsigned char*>(png.data());
+        fw::Image whole;
+        ASSERT_TRUE(whole.initWithImageData(data, png.size()));
+        auto* texture = new fw::Texture2D();
+        std::string why;
+        ASSERT_TRUE(texture->initWithEncodedImage(data, png.size(), &why)) << why;
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        EXPECT_EQ(texturePixels(*texture), std::vector<unsigned char>(whole.getData(), whole.getData() + whole.getDataLen()));
+        texture->release();
+    }
+}
+
+TEST(ImageDecode, AJpegIsReadUpToItsScanLimitAndRefusedBeyondIt)
+{
+    // A comment may hold bytes that look like start-of-scan markers: they are not scans.
+    std::string commented = fwtest::jpegProgressiveWithoutData(64, 64, 500, 0);
+    std::string comment;
+    for (int i = 0; i < 600; ++i) comment += "\xff\xda";
+    std::string segment;
+    fwtest::appendJpegSegment(segment, 0xfe, comment);
+    commented.insert(2, segment);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {"500 scans", fwtest::jpegProgressiveWithoutData(64, 64, 500, 0), true},
+        {"501 scans", fwtest::jpegProgressiveWithoutData(64, 64, 501, 0), false},
+        {"500 scans and a comment of 600 start-of-scan markers", commented, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fw::WholeImageRows rows;
+        std::string why;
+        EXPECT_EQ(fw::ImageDecoder::decode(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), rows, &why),
+                  c.decoded)
+            << why;
+        if (!c.decoded) {
+            EXPECT_EQ(why, "a JPEG file of more than 500 scans");
+        }
+    }
+}
+
+// The file cut a quarter into the coded data of its first scan.
+std::string cutInFirstScan(const std::string& jpeg)
+{
+    const size_t scan = jpeg.find("\xff\xda");
+    const size_t data = scan + 2 + (static_cast<unsigned char>(jpeg[scan + 2]) << 8 | static_cast<unsigned char>(jpeg[scan + 3]));
+    const size_t next = jpeg.find("\xff\xda", data);
+    return jpeg.substr(0, data + ((next == std::string::npos ? jpeg.size() : next) - data) / 4);
+}
+
+TEST(ImageDecode, AJpegCutShortIsShownWithOneLineSayingSo)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool cut;
+        // The cut lies before the lower quarters' coded data, which libjpeg then shows grey.
+        bool greyBelow;
+    };
+    const std::string baseline = jpegByLibjpeg(JCS_RGB, false);
+    const std::string progressive = jpegByLibjpeg(JCS_RGB, true);
+    const std::string kLine = "the JPEG file ends early: part of the picture is missing (grey)";
+    const Case cases[] = {
+        {"whole", baseline, false, false},
+        {"cut in its one scan", cutInFirstScan(baseline), true, true},
+        {"progressive, cut in its first scan", cutInFirstScan(progressive), true, false},
+    };
+    fw::GLView* view = fwtest::offscreenView(32, 32);
+    const fwtest::TempDir dir;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            fwtest::CapturedLog log;
+            fw::Image image;
+            ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
+            ASSERT_EQ(log.lines.size(), c.cut ? 1u : 0u);
+            if (c.cut) {
+                EXPECT_EQ(log.lines[0], "[Image] image data: " + kLine);
+            }
+            const unsigned char* lowerLeft = image.getData() + (24 * 32 + 8) * 4;
+            for (int channel = 0; c.greyBelow && channel < 3; ++channel) EXPECT_NEAR(lowerLeft[channel], 128, 12);
+        }
+        if (!view) continue;
+        const std::string path = dir.file("cut.jpg");
+        fwtest::writeText(path, c.bytes);
+        fwtest::CapturedLog log;
+        fw::Texture2D* texture = fw::TextureCache::getInstance()->addImage(path);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(log.lines.size(), c.cut ? 1u : 0u);
+        if (c.cut) {
+            EXPECT_EQ(log.lines[0], "[TextureCache] texture " + path + ": " + kLine);
+        }
+        fw::TextureCache::getInstance()->removeTexture(texture);
     }
 }
 

@@ -55,12 +55,25 @@ TEST(ImageMemory, DamagedAndLyingFilesAreRefusedWithOneLineAndNoPixelMemory)
     struct Case {
         const char* name;
         std::string bytes;
+        const char* why;
     };
     const Case cases[] = {
-        {"25-byte JPEG without tables", fwtest::jpegWithoutTables(8, 8)},
-        {"25-byte JPEG claiming 8192 x 8192 pixels", fwtest::jpegWithoutTables(8192, 8192)},
-        {"130-byte PNG claiming a 1.16 GB chunk", fwtest::pngClaimingAHugeChunk()},
-        {"68-byte PNG claiming 16384 x 16384 pixels", fwtest::pngHeaderOnly(16384, 16384)},
+        {"25-byte JPEG without tables", fwtest::jpegWithoutTables(8, 8), "damaged image data"},
+        {"25-byte JPEG claiming 8192 x 8192 pixels", fwtest::jpegWithoutTables(8192, 8192), "can hold"},
+        {"130-byte PNG claiming a 1.16 GB chunk", fwtest::pngClaimingAHugeChunk(), "damaged image data"},
+        {"68-byte PNG claiming 16384 x 16384 pixels", fwtest::pngHeaderOnly(16384, 16384), "can hold"},
+        // Enough bytes for the pixels it claims, not for the coefficients of their blocks that a
+        // progressive decode keeps beside them (1.5 GiB).
+        {"534,000-byte progressive JPEG claiming 16384 x 16384 pixels at 4:4:4, 499 scans",
+         fwtest::jpegProgressiveWithoutData(16384, 16384, 499, 534000), "can hold"},
+        {"the same of 501 scans", fwtest::jpegProgressiveWithoutData(16384, 16384, 501, 534000), "more than 500 scans"},
+        // Enough bytes for every block, but the pixels and the coefficients take 2.7 GB.
+        {"1.6 MB progressive JPEG claiming 16384 x 16384 pixels at 4:4:4",
+         fwtest::jpegProgressiveWithoutData(16384, 16384, 10, 1600000), "MB one image may"},
+        // Within every bound but the scans': refused before its pixels and coefficients (40 MiB)
+        // are taken, not after its 500 scans were read.
+        {"progressive JPEG of 501 scans at 2048 x 2048", fwtest::jpegProgressiveWithoutData(2048, 2048, 501, 32768),
+         "more than 500 scans"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +86,7 @@ TEST(ImageMemory, DamagedAndLyingFilesAreRefusedWithOneLineAndNoPixelMemory)
         EXPECT_LT(growth.bytes(), 8 * kMiB);
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].rfind("[Image] cannot decode image data: ", 0), 0u) << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.why), std::string::npos) << log.lines[0];
     }
 }
 
@@ -97,22 +111,26 @@ TEST(ImageMemory, ADecodeHoldsOneCopyOfThePixels)
 TEST(ImageMemory, ATextureMadeFromAFileHoldsNoDecodedCopyBesideItsOwn)
 {
     if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("jx_image_memory_" + std::to_string(getpid()) + ".png");
-    std::ofstream(path, std::ios::binary) << fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu);
-    fw::TextureCache* cache = fw::TextureCache::getInstance();
-    PeakGrowth growth;
-    if (!growth.reset()) GTEST_SKIP() << "no reset of the peak resident memory here";
-    fw::Texture2D* texture = cache->addImage(path.string());
-    const long long grown = growth.bytes();
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->getPixelsWide(), kSide);
-    EXPECT_EQ(texture->getPixelsHigh(), kSide);
-    // The texture's own pixels (the software driver keeps them in the process), not a decoded
-    // image beside them.
-    EXPECT_LT(grown, kDecodedBytes * 3 / 2);
-    cache->removeTexture(texture);
-    std::filesystem::remove(path);
+    // An interlaced file's seven passes add to rows kept in the texture itself.
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "plain");
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("jx_image_memory_" + std::to_string(getpid()) + ".png");
+        std::ofstream(path, std::ios::binary) << fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu, interlaced);
+        fw::TextureCache* cache = fw::TextureCache::getInstance();
+        PeakGrowth growth;
+        if (!growth.reset()) GTEST_SKIP() << "no reset of the peak resident memory here";
+        fw::Texture2D* texture = cache->addImage(path.string());
+        const long long grown = growth.bytes();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), kSide);
+        EXPECT_EQ(texture->getPixelsHigh(), kSide);
+        // The texture's own pixels (the software driver keeps them in the process), not a decoded
+        // image beside them.
+        EXPECT_LT(grown, kDecodedBytes * 3 / 2);
+        cache->removeTexture(texture);
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

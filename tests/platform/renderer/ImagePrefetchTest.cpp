@@ -13,6 +13,7 @@
 #include "base/AutoreleasePool.h"
 #include "platform/fixtures/CapturedLog.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "platform/fixtures/ImageFiles.h"
 #include "renderer/Image.h"
 #include "renderer/ImagePrefetch.h"
 #include "renderer/TextureCache.h"
@@ -78,10 +79,13 @@ TEST_F(ImagePrefetchTest, KeepsNothingForAFileThatCannotBeUsedAndLogsNothingItse
         void (*meanwhile)(const std::string& path, const ImagePrefetchTest& test);
     };
     const auto nothing = [](const std::string&, const ImagePrefetchTest&) {};
+    std::string endsEarly = fwtest::jpegProgressiveWithoutData(8, 8, 2, 0);
+    endsEarly.resize(endsEarly.size() - 2);  // no end-of-image marker after the last scan
     const Case cases[] = {
         {"missing", (folder / "missing.png").string(), nothing},
         {"not an image", writeBytes("text.png", "not a picture"), nothing},
         {"damaged after its header", writeBytes("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16)), nothing},
+        {"a JPEG that ends early (decoded in part)", writeBytes("cut.jpg", endsEarly), nothing},
         {"replaced after the decode", writePng("replaced.png", 20),
          [](const std::string& path, const ImagePrefetchTest& test) {
              const std::string other = test.writePng("other.png", 90);

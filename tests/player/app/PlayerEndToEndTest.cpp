@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -89,9 +90,10 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
 }
 
-// A damaged archive, a file that is no archive at all and a wrong password: one error line, a
-// failure status, settings untouched, and an orderly exit (no sanitizer report in the
-// sanitizer build: the early return tears down in the same order as a normal end).
+// A damaged archive, a file that is no archive at all and a wrong password: one error line (the
+// log's last, or the password's line after it), a failure status, settings untouched, and an
+// orderly exit (no sanitizer report in the sanitizer build: the early return tears down in the
+// same order as a normal end).
 TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "damaged", "s3cret");
@@ -102,6 +104,18 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         }
         std::ofstream(player.parent_path() / "data/data.pkg", std::ios::binary | std::ios::trunc) << archive;
     }
+    // The last entry's data overwritten: found by the loader thread, after the loading screen came.
+    const fs::path lateEntry = exportPlayerGame(playerGameDescription(), root_ / "late", "s3cret");
+    {
+        std::string archive = readWholeFile(lateEntry.parent_path() / "data/data.pkg");
+        const std::size_t end = archive.rfind("PK\x05\x06", std::string::npos, 4);
+        std::uint32_t directory = 0;
+        std::memcpy(&directory, archive.data() + end + 16, sizeof(directory));
+        for (std::size_t i = archive.rfind("PK\x03\x04", directory, 4) + 60; i < directory; ++i) {
+            archive[i] = static_cast<char>(i * 31);
+        }
+        std::ofstream(lateEntry.parent_path() / "data/data.pkg", std::ios::binary | std::ios::trunc) << archive;
+    }
     const fs::path notZip = exportPlayerGame(playerGameDescription(), root_ / "notzip", "s3cret");
     std::ofstream(notZip.parent_path() / "data/data.pkg", std::ios::binary | std::ios::trunc) << "x\n";
     // The wrong password: a player patched with another password beside the first archive.
@@ -109,7 +123,7 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
     const fs::path other = exportPlayerGame(playerGameDescription(), root_ / "other", "another");
     fs::copy_file(other, wrong, fs::copy_options::overwrite_existing);
 
-    for (const fs::path& executable : {player, notZip, wrong}) {
+    for (const fs::path& executable : {player, lateEntry, notZip, wrong}) {
         SCOPED_TRACE(executable.string());
         writeSettings(executable, kSavedSettings);
         PlayerProcess process(executable, environment());
@@ -126,6 +140,9 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         } else {
             EXPECT_EQ(passwordLine, -1) << process.log();
         }
+        // The reason is what the log ends with.
+        const int reason = executable == wrong ? passwordLine : findLine(process.lines(), "Unable to load data: ");
+        EXPECT_EQ(reason + 1, static_cast<int>(process.lines().size())) << process.log();
         EXPECT_EQ(countLines(process.lines(), "loading screens"), 0);
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
         EXPECT_EQ(readWholeFile(settingsFile(executable)), kSavedSettings);
@@ -135,8 +152,8 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
 class PlayerStartupFailureTest : public PlayerEndToEndTest {};
 
 // Every export that cannot start says so and ends: after the lines of the failure, one line saying
-// what was looked for and where, then status 1, with no crash, no hang and the saved settings as
-// they were. Each case is a copy of the test game with one thing missing or broken.
+// what was looked for and where, the log's last, then status 1, with no crash, no hang and the
+// saved settings as they were. Each case is a copy of the test game with one thing missing or broken.
 TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
 {
     nlohmann::json noStartScreen = playerGameDescription();
@@ -196,6 +213,8 @@ TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
             ASSERT_GE(found, 0) << "missing after line " << at << ": " << line << "\n" << process.log();
             at = found + 1;
         }
+        // The reason is what the log ends with.
+        EXPECT_EQ(at, static_cast<int>(process.lines().size())) << process.log();
         EXPECT_EQ(countLines(process.lines(), "[JXServices] Screen On Enter: Main Menu"), 0);
         EXPECT_EQ(countLines(process.lines(), "terminate called"), 0) << process.log();
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();

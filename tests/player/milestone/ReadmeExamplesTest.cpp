@@ -37,23 +37,40 @@ std::string packAsTheReadmeSays(const fs::path& folder, const std::string& descr
     return commands.front();
 }
 
-// A README example's game folder: its description and the demo's start-up scripts, as the
-// README tells the author to put them.
-void writeGameFolder(const fs::path& game, const nlohmann::json& description)
+// A README example's game folder: its description and, unless the README's commands bring them,
+// the demo's start-up scripts, as the README tells the author to put them.
+void writeGameFolder(const fs::path& game, const nlohmann::json& description, bool withScripts = true)
 {
     fs::create_directories(game / "scripts");
     std::ofstream(game / "game.json") << description.dump(2);
     for (const char* script : {"init.js", "Event.js"}) {
-        fs::copy_file(fs::path(JX_TEST_SOURCE_DIR) / ".." / "demo" / "scripts" / script, game / "scripts" / script);
+        if (withScripts) {
+            fs::copy_file(fs::path(JX_TEST_SOURCE_DIR) / ".." / "demo" / "scripts" / script, game / "scripts" / script);
+        }
     }
 }
 
-// The README's small game in tiny/ with a picture of the given colour.
+// The README's command line that begins with the text, run in the folder with the checkout's
+// path for the folder the text names.
+void runReadmeCommand(const fs::path& folder, const std::string& start, const std::string& checkoutFolder)
+{
+    const std::vector<std::string> commands = readme::commandLines(start);
+    ASSERT_EQ(commands.size(), 1u) << start;
+    const std::string command = "cd '" + folder.string() + "' && " +
+                                std::regex_replace(commands.front(), std::regex(checkoutFolder),
+                                                   (fs::path(JX_TEST_SOURCE_DIR) / ".." / checkoutFolder).string()) +
+                                " > command.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command << "\n" << readWholeFile(folder / "command.log");
+}
+
+// The README's small game in tiny/: the author's picture in the given colour, then the font and
+// the scripts its command line brings.
 void writeTinyGame(const fs::path& tiny, const nlohmann::json& description, Rgb colour)
 {
-    writeGameFolder(tiny, description);
+    writeGameFolder(tiny, description, false);
+    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(tiny.parent_path(), "python3 demo/make_assets.py tiny", "demo/"));
     for (const nlohmann::json& model : description["models"]) {
-        if (!model.contains("file")) continue;
+        if (model["class"] != "JXModelSprite") continue;
         const fs::path picture = tiny / model["file"].get<std::string>();
         fs::create_directories(picture.parent_path());
         const int width = static_cast<int>(model["attributes"]["Size"][0].get<float>());
@@ -112,7 +129,30 @@ int playExport(const fs::path& exported, const std::string& password, const std:
 
 }  // namespace
 
-// The small complete game shows its image on the first screen after the loading screen.
+// The design point at the middle of the box around the pixels that pass the test within the design
+// rectangle (centre, half extents); their count in count.
+fw::Vec2 middleOf(const Frame& f, fw::Vec2 around, fw::Vec2 half, bool (*test)(Rgb), int& count)
+{
+    const fw::Vec2 low = f.toPixel(around - half);
+    const fw::Vec2 high = f.toPixel(around + half);
+    fw::Vec2 least(1e9f, 1e9f);
+    fw::Vec2 most(-1e9f, -1e9f);
+    count = 0;
+    for (int y = std::max(0, static_cast<int>(low.y)); y <= std::min(f.height - 1, static_cast<int>(high.y)); ++y) {
+        for (int x = std::max(0, static_cast<int>(low.x)); x <= std::min(f.width - 1, static_cast<int>(high.x)); ++x) {
+            if (test(f.at(x, y))) {
+                least = fw::Vec2(std::min(least.x, static_cast<float>(x)), std::min(least.y, static_cast<float>(y)));
+                most = fw::Vec2(std::max(most.x, static_cast<float>(x + 1)), std::max(most.y, static_cast<float>(y + 1)));
+                ++count;
+            }
+        }
+    }
+    const fw::Vec2 pixel = (least + most) * 0.5f;
+    return fw::Vec2((pixel.x - f.origin.x) / f.scale.x, (pixel.y - f.origin.y) / f.scale.y);
+}
+
+// The small complete game shows its image and its title on the first screen after the loading
+// screen, each centred where its "Position" says.
 TEST(ReadmeExamples, SmallGameShowsItsImage)
 {
     const std::vector<nlohmann::json> examples = readme::examples();
@@ -127,8 +167,12 @@ TEST(ReadmeExamples, SmallGameShowsItsImage)
     ASSERT_FALSE(packAsTheReadmeSays(folder, "tiny/game.json", password).empty());
     ASSERT_TRUE(fs::is_regular_file(folder / "tiny-export/data/data.pkg"));
 
-    const nlohmann::json& image = firstOf(description, "JXModelObjectImage");
-    const fw::Vec2 imageAt(image["attributes"]["Position"][0].get<float>(), image["attributes"]["Position"][1].get<float>());
+    const auto positionOf = [&](const char* className) {
+        const nlohmann::json& position = firstOf(description, className)["attributes"]["Position"];
+        return fw::Vec2(position[0].get<float>(), position[1].get<float>());
+    };
+    const fw::Vec2 imageAt = positionOf("JXModelObjectImage");
+    const fw::Vec2 titleAt = positionOf("JXModelObjectLabel");
     const std::string firstScreen = firstOf(description, "JXModelScreen")["attributes"]["Name"];
     LogLines log;
     std::string stoppedAt = "(not started)";
@@ -139,11 +183,26 @@ TEST(ReadmeExamples, SmallGameShowsItsImage)
             // The picture is 64 points wide: beside it, the screen's own background.
             const Rgb beside = f.atDesign(imageAt + fw::Vec2(100, 0));
             EXPECT_FALSE(near(beside, hero)) << beside;
+            int heroPixels = 0;
+            const fw::Vec2 heroCentre =
+                middleOf(f, imageAt, fw::Vec2(200, 200), [](Rgb c) { return near(c, Rgb{230, 40, 200}); }, heroPixels);
+            EXPECT_GT(heroPixels, 0);
+            EXPECT_LT(heroCentre.distance(imageAt), 2.0f) << heroCentre.x << ", " << heroCentre.y;
+            // The title's letters are white, nowhere else on the screen, and around its position (its
+            // line is a little taller than its letters, and the last letter's advance wider).
+            int titlePixels = 0;
+            const fw::Vec2 titleCentre = middleOf(f, titleAt, fw::Vec2(400, 100), white, titlePixels);
+            EXPECT_GT(titlePixels, 500) << log.text();
+            EXPECT_LT(titleCentre.distance(titleAt), 8.0f) << titleCentre.x << ", " << titleCentre.y;
+            int everywhere = 0;
+            middleOf(f, fw::Vec2(568, 320), fw::Vec2(2000, 2000), white, everywhere);
+            EXPECT_EQ(everywhere, titlePixels);
         });
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(stoppedAt, "(finished)") << log.text();
     EXPECT_LT(log.find("unknown frame name"), 0) << log.text();
+    EXPECT_LT(log.find("names no font model"), 0) << log.text();
 }
 
 // The first 3D scene, described without shader files, draws its cube lit by the standard shaders
@@ -158,12 +217,7 @@ TEST(ReadmeExamples, FirstSceneDrawsLit)
     fwtest::TempDir dir;
     const fs::path folder = dir.file("");
     ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
-    const std::vector<std::string> meshCommands = readme::commandLines("python3 tools/meshgen/make_cube_mesh.py scene/");
-    ASSERT_EQ(meshCommands.size(), 1u);
-    const std::string meshCommand = "cd '" + folder.string() + "' && " +
-                                    std::regex_replace(meshCommands.front(), std::regex("tools/meshgen/"),
-                                                       (fs::path(JX_TEST_SOURCE_DIR) / ".." / "tools" / "meshgen").string() + "/");
-    ASSERT_EQ(std::system(meshCommand.c_str()), 0) << meshCommand;
+    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
     std::string password;
     ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
     ASSERT_TRUE(fs::is_regular_file(folder / "scene-export/data/shaders/JXGeneric.fsh"));

@@ -413,9 +413,9 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
         writeFile(root_ / source.get<std::string>(), "script");
     }
     const JXPackedGame packed = packGame(description, root_);
-    EXPECT_EQ(packed.modelCount, 7u) << "the six described and the atlas the sprite is packed into";
+    EXPECT_EQ(packed.modelCount, 9u) << "the eight described and the atlas the sprite is packed into";
     EXPECT_EQ(packed.applicationName, "Tiny Game");
-    EXPECT_EQ(packed.resources.size(), 3u);
+    EXPECT_EQ(packed.resources.size(), 5u) << "the sprite's picture, the font and its page picture, the two scripts";
 
     writeFile(root_ / "cube.pack_mesh", "mesh");
     EXPECT_EQ(packGame(examples[1], root_).applicationName, "First Scene");

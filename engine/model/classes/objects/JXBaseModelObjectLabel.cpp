@@ -6,6 +6,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
+#include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXModelFont.h"
 #include "JXModelLevelSection.h"
@@ -100,6 +101,12 @@ fw::LabelBMFont* JXBaseModelObjectLabel::createLabel() const
 {
     const std::shared_ptr<JXModelFont> font = JXModelController::getInstance()->getFont(getFontId());
     if (!font) {
+        if (!m_missingFontLogged) {
+            m_missingFontLogged = true;
+            debugLog("[JXModelObjectLabel] label %d \"%s\": \"Font\" \"%s\" names no font model (it takes a font "
+                     "model's id)",
+                     getId(), getName().c_str(), m_font ? m_font->getValue().c_str() : "");
+        }
         return nullptr;
     }
     fw::LabelBMFont* label = font->createLabel();

@@ -42,7 +42,7 @@ public:
 
     // The label's text node made with its font model's bitmap font (autoreleased), anchored by
     // the alignment, showing what "Action" asks for that is known now ("0" otherwise); null when
-    // "Font" names no font model or the font cannot be read.
+    // "Font" names no font model (said in one line, once per label) or the font cannot be read.
     fw::LabelBMFont* createLabel() const;
 
 protected:
@@ -63,4 +63,6 @@ private:
     JXAttributeBool* m_stickToEdge = nullptr;
     JXAttributeFloat* m_autohide = nullptr;
     JXAttributeSize* m_calculatedSize = nullptr;
+    // The missing font was logged (main thread only).
+    mutable bool m_missingFontLogged = false;
 };
