@@ -125,7 +125,7 @@ fw::Vec3 cameraPosition(const JXEntityCameraCc* camera)
     return camera ? camera->getPosition3D() / kCameraPointsPerUnit : fw::Vec3();
 }
 
-constexpr JXExpectedArguments kSetPositionArguments =
+constexpr JXExpectedArguments kCameraSetPositionArguments =
     twoOrThreeNumberArguments("expecting 2 or 3 arguments - x, y, optional z");
 
 // Three numbers: the base position in model units. Two: the node's own 2D position in scene
@@ -271,7 +271,8 @@ fw::Ray screenCenterRay(const JXEntityCameraCc& camera)
 const JSFunctionSpec kCameraFunctions[] = {
     JS_FN("setProjectionMatrix", (cameraNativeOrNothing<kSetProjectionMatrixArguments, setProjectionMatrix>), 1,
           kScriptFunctionAttributes),
-    JS_FN("setPosition", (cameraNativeOrNothing<kSetPositionArguments, cameraSetPosition>), 3, kScriptFunctionAttributes),
+    JS_FN("setPosition", (cameraNativeOrNothing<kCameraSetPositionArguments, cameraSetPosition>), 3,
+          kScriptFunctionAttributes),
     JS_FN("position", cameraGetterOrDefault<cameraPosition>, 0, kScriptFunctionAttributes),
     JS_FN("worldRotation", cameraGetterOrDefault<worldRotation>, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", cameraGetterOrDefault<worldPosition>, 0, kScriptFunctionAttributes),

@@ -243,7 +243,7 @@ constexpr JXExpectedArguments entityThreeNumbers(const char* countText)
 
 fw::Vec3 entityPosition(const JXEntityAssetCc& entity) { return entity.getPosition3D() / kEntityPointsPerUnit; }
 
-constexpr JXExpectedArguments kSetPositionArguments = entityThreeNumbers("expecting 3 arguments - x,y,z position");
+constexpr JXExpectedArguments kEntitySetPositionArguments = entityThreeNumbers("expecting 3 arguments - x,y,z position");
 
 void entitySetPosition(JXEntityAssetCc& entity, const fw::Vec3& units)
 {
@@ -273,7 +273,7 @@ bool entitySetWorldPosition(const JXNativeCall& call, JXEntityAssetCc& entity)
     return true;
 }
 
-constexpr JXExpectedArguments kSetRotationArguments = entityThreeNumbers("expecting 3 arguments - x,y,z rotation");
+constexpr JXExpectedArguments kEntitySetRotationArguments = entityThreeNumbers("expecting 3 arguments - x,y,z rotation");
 
 void entitySetRotation(JXEntityAssetCc& entity, const fw::Vec3& degrees)
 {
@@ -297,7 +297,7 @@ fw::Vec3 entityScale(const JXEntityAssetCc& entity)
     return fw::Vec3(entity.getScaleX(), entity.getScaleY(), entity.getScaleZ());
 }
 
-constexpr JXExpectedArguments kSetScaleArguments = entityThreeNumbers("expecting 3 arguments - x,y,z scale");
+constexpr JXExpectedArguments kEntitySetScaleArguments = entityThreeNumbers("expecting 3 arguments - x,y,z scale");
 
 void entitySetScale(JXEntityAssetCc& entity, const fw::Vec3& scale)
 {
@@ -644,11 +644,11 @@ const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("setColor", (entitySetter<kSetColorArguments, entitySetColor>), 3, kScriptFunctionAttributes),
     JS_FN("setOpacity", (entityNative<kSetOpacityArguments, entitySetOpacity>), 1, kScriptFunctionAttributes),
     JS_FN("color", entityGetter<entityColor>, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", (entitySetter<kSetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
-    JS_FN("setRotation", (entitySetter<kSetRotationArguments, entitySetRotation>), 3, kScriptFunctionAttributes),
+    JS_FN("setPosition", (entitySetter<kEntitySetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", (entitySetter<kEntitySetRotationArguments, entitySetRotation>), 3, kScriptFunctionAttributes),
     JS_FN("setRotationQuat", (entityNative<kScriptQuaternionArgument, entitySetRotationQuat>), 1,
           kScriptFunctionAttributes),
-    JS_FN("setScale", (entitySetter<kSetScaleArguments, entitySetScale>), 3, kScriptFunctionAttributes),
+    JS_FN("setScale", (entitySetter<kEntitySetScaleArguments, entitySetScale>), 3, kScriptFunctionAttributes),
     JS_FN("scale", entityGetter<entityScale>, 0, kScriptFunctionAttributes),
     JS_FN("linkedEntities", (entityNative<kNoArguments, linkedEntities>), 0, kScriptFunctionAttributes),
     JS_FN("children", (entityNative<kNoArguments, children>), 0, kScriptFunctionAttributes),

@@ -61,7 +61,7 @@ fw::Vec3 model3DScale(const JXComponentAnimation3D& model)
     return node ? fw::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ()) / k3DPointsPerUnit : fw::Vec3();
 }
 
-constexpr JXExpectedArguments kSetPositionArguments = threeNumberArguments("expecting 3 arguments - x,y,z position");
+constexpr JXExpectedArguments kModel3DSetPositionArguments = threeNumberArguments("expecting 3 arguments - x,y,z position");
 
 void model3DSetPosition(JXComponentAnimation3D& model, const fw::Vec3& units)
 {
@@ -70,7 +70,7 @@ void model3DSetPosition(JXComponentAnimation3D& model, const fw::Vec3& units)
     }
 }
 
-constexpr JXExpectedArguments kSetRotationArguments = threeNumberArguments("expecting 3 arguments - x,y,z rotation");
+constexpr JXExpectedArguments kModel3DSetRotationArguments = threeNumberArguments("expecting 3 arguments - x,y,z rotation");
 
 void model3DSetRotation(JXComponentAnimation3D& model, const fw::Vec3& degrees)
 {
@@ -79,7 +79,7 @@ void model3DSetRotation(JXComponentAnimation3D& model, const fw::Vec3& degrees)
     }
 }
 
-constexpr JXExpectedArguments kSetScaleArguments = threeNumberArguments("expecting 3 arguments - x,y,z scale");
+constexpr JXExpectedArguments kModel3DSetScaleArguments = threeNumberArguments("expecting 3 arguments - x,y,z scale");
 
 void model3DSetScale(JXComponentAnimation3D& model, const fw::Vec3& units)
 {
@@ -183,11 +183,11 @@ const JSFunctionSpec k3DFunctions[] = {
     JS_FN("rotation", model3DGetter<model3DRotation>, 0, kScriptFunctionAttributes),
     JS_FN("rotationQuat", model3DGetter<scriptNodeRotationQuat<kModel3DNode>>, 0, kScriptFunctionAttributes),
     JS_FN("scale", model3DGetter<model3DScale>, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", (model3DSetter<kSetPositionArguments, model3DSetPosition>), 1, kScriptFunctionAttributes),
-    JS_FN("setRotation", (model3DSetter<kSetRotationArguments, model3DSetRotation>), 1, kScriptFunctionAttributes),
+    JS_FN("setPosition", (model3DSetter<kModel3DSetPositionArguments, model3DSetPosition>), 1, kScriptFunctionAttributes),
+    JS_FN("setRotation", (model3DSetter<kModel3DSetRotationArguments, model3DSetRotation>), 1, kScriptFunctionAttributes),
     JS_FN("setRotationQuat", (model3DNative<kScriptQuaternionArgument, scriptSetNodeRotationQuat<kModel3DNode>>), 1,
           kScriptFunctionAttributes),
-    JS_FN("setScale", (model3DSetter<kSetScaleArguments, model3DSetScale>), 1, kScriptFunctionAttributes),
+    JS_FN("setScale", (model3DSetter<kModel3DSetScaleArguments, model3DSetScale>), 1, kScriptFunctionAttributes),
     JS_FN("setTexture", model3DSetTexture, 1, kScriptFunctionAttributes),
     JS_FN("setTextureScale", (model3DSetter<kSetTextureScaleArguments, &JXComponentAnimation3D::setTextureScale>), 2,
           kScriptFunctionAttributes),
