@@ -96,6 +96,23 @@ const JSFunctionSpec kPerlinNoiseStaticFunctions[] = {
     JS_FS_END,
 };
 
+constexpr const char* kNoiseOctaveArguments =
+    "alpha: number, how much weaker each octave is (2: half); beta: number, how much finer each octave is (2: "
+    "twice); n: number, whole, the octaves summed";
+
+constexpr JXScriptFunctionDescription kPerlinNoiseStaticDescriptions[] = {
+    {"noise1", "x", "x: number", "the noise there, a number"},
+    {"noise2", "point", "point: Vec2", "the noise there, a number"},
+    {"noise3", "point", "point: Vec3", "the noise there, a number"},
+    {"noise1D", "x, alpha, beta, n", kNoiseOctaveArguments, "the sum of the octaves at x, a number"},
+    {"noise2D", "point, alpha, beta, n", kNoiseOctaveArguments, "the sum of the octaves at the point (a Vec2), a number"},
+    {"noise3D", "point, alpha, beta, n", kNoiseOctaveArguments, "the sum of the octaves at the point (a Vec3), a number"},
+};
+
+constexpr JXScriptClassDescription kPerlinNoiseDescription{
+    "Perlin noise. No objects: its functions are called on the class itself (`PerlinNoise.noise1(x)`).", {},
+    kPerlinNoiseStaticDescriptions};
+
 }  // namespace
 
 JXScriptClass& PerlinNoiseScriptClassRecord()
@@ -106,5 +123,6 @@ JXScriptClass& PerlinNoiseScriptClassRecord()
 
 bool installPerlinNoiseClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return PerlinNoiseScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kPerlinNoiseStaticFunctions);
+    return PerlinNoiseScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr,
+                                                  kPerlinNoiseStaticFunctions, kPerlinNoiseDescription);
 }
