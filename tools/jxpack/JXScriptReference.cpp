@@ -426,12 +426,25 @@ std::vector<std::string> JXScriptReference::tableProblems(const std::string& own
 unsigned JXScriptReference::requiredArguments(std::string_view parameters)
 {
     unsigned fewest = 0;
-    bool first = true;
+    while (!takesArguments(parameters, fewest)) {
+        ++fewest;
+    }
+    return fewest;
+}
+
+bool JXScriptReference::takesArguments(std::string_view parameters, unsigned count)
+{
+    if (parameters.empty()) {
+        return count == 0;
+    }
     for (std::string_view form : split(parameters, " | ")) {
         const std::vector<std::string_view> names = split(form, ", ");
         const auto required = static_cast<unsigned>(std::count_if(names.begin(), names.end(), isRequired));
-        fewest = first ? required : std::min(fewest, required);
-        first = false;
+        const bool anyNumber = std::any_of(names.begin(), names.end(),
+                                           [](std::string_view name) { return name.starts_with("..."); });
+        if (count >= required && (anyNumber || count <= names.size())) {
+            return true;
+        }
     }
-    return fewest;
+    return false;
 }

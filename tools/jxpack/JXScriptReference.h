@@ -37,4 +37,6 @@ public:
     // The arguments a parameter list requires (JXScriptFunctionDescription): the names outside
     // brackets of its shortest form.
     static unsigned requiredArguments(std::string_view parameters);
+    // Whether one form of the parameter list takes count arguments.
+    static bool takesArguments(std::string_view parameters, unsigned count);
 };

@@ -1,9 +1,16 @@
 // The script reference (jxpack --script-classes): made from what the player's script context
 // installs and the descriptions each class keeps beside its functions, kept in
 // docs/script-reference.md, which must not fall behind either.
+#include "JXScriptClass.h"
+#include "JXScriptContext.h"
+#include "JXScriptConversion.h"
 #include "JXScriptReference.h"
+#include "JXScriptRuntime.h"
+#include "os/DebugOutput.h"
 
 #include <gtest/gtest.h>
+#include <js/PropertyAndElement.h>
+#include <jsapi.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +21,27 @@
 #include <unistd.h>
 
 namespace {
+
+// A global variable's text, or otherwise.
+std::string globalText(JXScriptContext& context, const char* name, const char* otherwise)
+{
+    JSContext* cx = context.getJsContext();
+    JSAutoRealm realm(cx, context.getGlobalObject());
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, context.getGlobalObject(), name, &value) || !value.isString()) {
+        return otherwise;
+    }
+    JS::RootedString text(cx, value.toString());
+    return scriptStringToText(cx, text);
+}
+
+// What the call answers: "ok", "throws: " and its message, or "stopped" when it ended the script.
+std::string answer(JXScriptContext& context, const std::string& call)
+{
+    context.evaluate("var __answer = 'stopped'; try { " + call +
+                     "; __answer = 'ok'; } catch (e) { __answer = 'throws: ' + (e && e.message); }");
+    return globalText(context, "__answer", "stopped");
+}
 
 std::string joined(const std::vector<std::string>& lines)
 {
@@ -35,24 +63,81 @@ TEST(ScriptReference, EveryInstalledFunctionIsDescribedOnceWithTheCountItDeclare
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-TEST(ScriptReference, RequiredArgumentsAreTheNamesOutsideBracketsOfTheShortestForm)
+// Every prototype function, called on its class's prototype (an object without engine object)
+// with 0 to 7 undefined arguments: the counts its description does not name are refused with
+// the message 7 arguments get, the counts it names are not. Only where the messages tell: a
+// function that answers every count alike (its count and kind messages are one text), or does
+// not refuse 7 arguments (it takes any number, or looks for its object first), is passed over.
+// Static functions are left out: a count they take would act.
+TEST(ScriptReference, EveryFunctionRefusesTheArgumentCountsItsDescriptionDoesNotName)
+{
+    fw::setDebugOutputSink([](const std::string&) {});
+    JXScriptRuntime::getInstance();
+    JXScriptContext context;
+    constexpr unsigned kMost = 7;
+    context.evaluate("var __names = Object.getOwnPropertyNames(globalThis).join('|');");
+    const std::string names = globalText(context, "__names", "");
+    unsigned told = 0;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find('|', at), names.size());
+        const std::string name = names.substr(at, end - at);
+        at = end + 1;
+        const JXScriptClass* scriptClass = JXScriptClass::findByName(name);
+        if (!scriptClass || !scriptClass->getDescription()) {
+            continue;
+        }
+        for (const JXScriptFunctionDescription& function : scriptClass->getDescription()->functions) {
+            std::vector<std::string> answers;
+            std::string arguments;
+            for (unsigned n = 0; n <= kMost; ++n) {
+                answers.push_back(answer(context, "globalThis['" + name + "'].prototype['" + function.name + "'](" +
+                                                      arguments + ")"));
+                arguments += n == 0 ? "undefined" : ", undefined";
+            }
+            const std::string& refusal = answers[kMost];
+            if (std::all_of(answers.begin(), answers.end(), [&refusal](const std::string& a) { return a == refusal; }) ||
+                !refusal.starts_with("throws: ") || refusal == "throws: null reference") {
+                continue;
+            }
+            ++told;
+            for (unsigned n = 0; n < kMost; ++n) {
+                EXPECT_EQ(answers[n] == refusal, !JXScriptReference::takesArguments(function.parameters, n))
+                    << name << "." << function.name << "(" << function.parameters << ") with " << n
+                    << " arguments: " << answers[n];
+            }
+        }
+    }
+    EXPECT_GT(told, 300u) << "the functions whose messages tell their counts";
+    fw::setDebugOutputSink(nullptr);
+}
+
+// The counts of arguments a parameter list takes (of 0 to 5), and the fewest of them.
+TEST(ScriptReference, ParameterListsTakeTheCountsOfTheirForms)
 {
     const struct {
         const char* parameters;
         unsigned required;
+        const char* takes;
     } cases[] = {
-        {"", 0},
-        {"x, y, z", 3},
-        {"r, g, b, [a]", 3},
-        {"[all]", 0},
-        {"[swallow], [priority]", 0},
-        {"value, ...more", 1},
-        {"x, y, z | position", 1},
-        {"joint, x, y, z | joint, rotation", 2},
-        {"angle | x, y, z", 1},
+        {"", 0, "0"},
+        {"x, y, z", 3, "3"},
+        {"r, g, b, [a]", 3, "34"},
+        {"[all]", 0, "01"},
+        {"[swallow], [priority]", 0, "012"},
+        {"value, ...more", 1, "12345"},
+        {"x, y, z | position", 1, "13"},
+        {"joint, x, y, z | joint, rotation", 2, "24"},
+        {"angle | x, y, z", 1, "13"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(JXScriptReference::requiredArguments(c.parameters), c.required) << c.parameters;
+        std::string takes;
+        for (unsigned n = 0; n <= 5; ++n) {
+            if (JXScriptReference::takesArguments(c.parameters, n)) {
+                takes += std::to_string(n);
+            }
+        }
+        EXPECT_EQ(takes, c.takes) << c.parameters;
     }
 }
 
