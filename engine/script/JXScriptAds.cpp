@@ -100,8 +100,8 @@ constexpr JXScriptFunctionDescription kAdsStaticDescriptions[] = {
      "value that is not a function shows nothing",
      ""},
     {"isRewardedVideoAvailable", "", "", "whether a rewarded video is ready, a boolean (false here)"},
-    {"showInterstitial", "", "", ""},
-    {"showBanner", "", "", ""},
+    {"showInterstitial", "", "", "(a full-screen ad: nothing here)"},
+    {"showBanner", "", "", "(a banner ad: nothing here)"},
     {"hideBanner", "", "", ""},
     {"isRemoveAdsPurchased", "", "", "whether the player bought the removal of ads, a boolean"},
 };

@@ -34,8 +34,8 @@ constexpr JXScriptFunctionDescription kKeyframeAnimationModelDescriptions[] = {
 };
 
 constexpr JXScriptClassDescription kKeyframeAnimationModelDescription{
-    "A keyframe animation's model. From `keyframeAnimation.animation()`; `new Keyframe Animation Model()` makes "
-    "none.",
+    "A keyframe animation's model, to hand to the animation functions of a Sub Scene. From "
+    "`keyframeAnimation.animation()` and `subScene.animations()`; `new Keyframe Animation Model()` makes none.",
     kKeyframeAnimationModelDescriptions};
 
 }  // namespace

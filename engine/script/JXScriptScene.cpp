@@ -581,7 +581,7 @@ constexpr const char* kScoreDecrease = "amount: number above 0, truncated to a w
 constexpr const char* kScoreResetAll = "all: boolean, true to zero the best and total too (left out: false)";
 
 constexpr JXScriptFunctionDescription kSceneDescriptions[] = {
-    {"find", "name", "name: string, an asset's name", "array of the Entity objects of that asset, in creation order"},
+    {"find", "name", "name: string, an asset's name", "array of the Entity objects of that asset, in the order they joined the scene"},
     {"findFirst", "name", "name: string, an asset's name", "the first Entity of that asset, null when none"},
     {"entities", "", "", "array of the objects of every entity of the scene (Entity, Camera, lights, ...)"},
     {"characters", "", "", "array of the Entity objects whose asset is an actor, in creation order"},
@@ -613,7 +613,7 @@ constexpr JXScriptFunctionDescription kSceneDescriptions[] = {
      ""},
     {"restart", "", "", "(the scene opens again at its next step)"},
     {"addScorePoint", "amount", kScoreAmount, "(added to the scene's and the game's current and total points)"},
-    {"setScorePoint", "amount", kScoreAmount, "(the scene's and the game's current points; best and total do not drop)"},
+    {"setScorePoint", "amount", kScoreAmount, "(sets the scene's and the game's current points; best and total rise to it)"},
     {"addScoreCoin", "amount", kScoreAmount, "(added to the scene's and the game's current and total coins)"},
     {"decreaseCurrentPoints", "amount", kScoreDecrease, "(taken from the current points, not below 0)"},
     {"decreaseTotalPoints", "amount", kScoreDecrease, "(taken from the total points, not below 0)"},
@@ -647,7 +647,7 @@ constexpr JXScriptFunctionDescription kSceneDescriptions[] = {
     {"setSpeed", "speed", "speed: number, how fast the level path advances", ""},
     {"rayTest", "from, to", "from, to: Vec3, the ends of the ray in scene points (50 to a model unit)",
      "array of {entity, hitPoint} for every entity whose 3D models or 2D animations the ray enters (hitPoint a "
-     "JSVec3 in scene points), in creation order"},
+     "JSVec3 in scene points), in the order the entities joined the scene"},
     {"screenToWorld", "x, y", "numbers, a screen point in points from the top left",
      "the point of the level path's plane under it, a JSVec3 in model units"},
     {"worldToScreen", "x, y, z", "numbers, a point of the scene in model units",
