@@ -232,19 +232,12 @@ std::string callForms(const std::string& prefix, const JXScriptFunctionDescripti
     return forms;
 }
 
-const JXScriptFunctionDescription* findDescription(std::span<const JXScriptFunctionDescription> descriptions,
-                                                   const std::string& name)
+// The description of that name (a function's or a property's), or null.
+template <class Description>
+const Description* findDescription(std::span<const Description> descriptions, const std::string& name)
 {
     const auto found = std::find_if(descriptions.begin(), descriptions.end(),
-                                    [&name](const JXScriptFunctionDescription& d) { return name == d.name; });
-    return found == descriptions.end() ? nullptr : &*found;
-}
-
-const JXScriptPropertyDescription* findDescription(std::span<const JXScriptPropertyDescription> descriptions,
-                                                   const std::string& name)
-{
-    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
-                                    [&name](const JXScriptPropertyDescription& d) { return name == d.name; });
+                                    [&name](const Description& d) { return name == d.name; });
     return found == descriptions.end() ? nullptr : &*found;
 }
 
