@@ -341,7 +341,7 @@ constexpr JXScriptFunctionDescription kCameraDescriptions[] = {
     {"setFollowThreshold", "x, y, z | threshold", kCameraFollowVector, ""},
     {"setFieldOfView", "degrees", "degrees: number, the vertical field of view of the perspective projection", ""},
     {"fieldOfView", "", "", "the field of view in degrees, a number"},
-    {"setOrthoScale", "scale", "scale: number, scene points per pixel of the orthogonal projection", ""},
+    {"setOrthoScale", "scale", "scale: number, scene points the orthogonal projection shows per point of the design area", ""},
     {"orthoScale", "", "", "the orthogonal scale, a number"},
     {"setNearPlane", "distance", "distance: number, the nearest distance drawn, in scene points", ""},
     {"nearPlane", "", "", "the near plane's distance, a number"},

@@ -590,8 +590,8 @@ constexpr JXScriptFunctionDescription kSceneDescriptions[] = {
      "place it under (left out: the scene); it belongs to the parent's level section or the current one",
      "the new Entity, null when no asset has that name; it joins the scene at the next step (or at forceInit)"},
     {"createGlobal", "asset, [parent]",
-     "asset: string (an asset's name) or Asset Model; parent: Entity (left out: the scene); it belongs to no "
-     "level section, so none takes it away",
+     "asset: string (the name of an actor or unit-actor asset) or Asset Model; parent: Entity (left out: the "
+     "scene); it belongs to no level section, so none takes it away",
      "the new Entity, null when no asset has that name"},
     {"clone", "entity, [parent]", "entity: Entity to copy; parent: Entity to place the copy under (left out: the scene)",
      "the copy's Entity, placed where the original stands in the scene; null for an entity that is not an asset's"},

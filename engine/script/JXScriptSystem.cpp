@@ -255,7 +255,7 @@ constexpr JXScriptFunctionDescription kSystemStaticDescriptions[] = {
     {"save", "", "", "(saves the player's progress and settings now)"},
     {"device", "", "", "the platform's name, \"Windows\""},
     {"requestReview", "", "", "(asks for a store review: nothing on this platform)"},
-    {"screenSize", "", "", "the window's size, a JSVec2 in points"},
+    {"screenSize", "", "", "the design area's size, a JSVec2 in points (its \"Design Size\")"},
     {"frameSize", "", "", "the window's size, a JSVec2 in pixels"},
     {"screenOrigin", "", "", "half of what the \"Design Size\" has beyond the visible size, a JSVec2 in points"},
     {"sendHapticFeedback", "level", "level: number (only a log line on this platform)", ""},

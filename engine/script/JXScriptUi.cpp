@@ -137,9 +137,9 @@ constexpr JXScriptFunctionDescription kUiDescriptions[] = {
     {"find", "name", "name: string, the \"Name\" of objects on the screen",
      "array of the objects of that name: Button, Image, Label and Entity objects (other kinds left out)"},
     {"create", "asset, [parent]",
-     "asset: string, the name of an actor or unit-actor asset; parent: Entity to place it under (left out: the "
-     "screen)",
-     "the new Entity"},
+     "asset: string, the name of a unit-actor asset (or of one made for user interfaces); parent: Entity to place "
+     "it under (left out: the screen)",
+     "the new Entity (no asset of that name: the error \"Asset not found\")"},
     {"playBackgroundMusic", "", "", "(plays the screen's \"Music\")"},
     {"stopBackgroundMusic", "", "", ""},
     {"camera", "", "", "the Camera of the screen's entities, null without one"},

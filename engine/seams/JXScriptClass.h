@@ -1,6 +1,7 @@
 #pragma once
 // The records of one script class: its JSClass (the script name, one reserved slot, finalized
-// on the main thread, no hook but the finalizer) and the prototype JS_InitClass made for it.
+// on the main thread, no hook but the finalizer), the prototype JS_InitClass made for it, and
+// the description of its functions that its install hands over for the script reference.
 // Every script class keeps one such record as a static in its class file, next to its install
 // function; the script layer installs them when it makes its context, and engine objects below
 // it find theirs by script name (findByName).
@@ -42,7 +43,8 @@ struct JSPropertySpec;
 //   same function after " | " ("x, y, z | position"). The names outside brackets of its shortest
 //   form are the arguments the function requires: the number it declares (its "length").
 // - arguments: what each argument is (kind, meaning, units); empty without arguments.
-// - result: what the function gives; empty when it gives nothing (undefined).
+// - result: what the function gives; empty when it gives nothing (undefined). In brackets, what
+//   it does where its name does not say ("(the scene opens again at its next step)").
 struct JXScriptFunctionDescription {
     const char* name;
     const char* parameters;
