@@ -1,14 +1,17 @@
 #pragma once
-// What the load benchmarks share: a packed game of 20,000 models (about 20 MB of data files), the
-// loader's full load of it, the floor that load is measured against (the same entries decrypted,
-// inflated and parsed by the libraries alone), and the median of repeated timings.
+// What the load benchmarks share: a packed game of 20,000 models (about 20 MB of data files;
+// JX_BENCH_LOADER_MODELS sets another count), the loader's full load of it, the floor that load is
+// measured against (the same entries decrypted, inflated and parsed by the libraries alone), and
+// the median of repeated timings.
 #include <malloc.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,10 +29,21 @@
 
 namespace bench {
 
-constexpr int kLoaderModels = 20000;
 const char* const kLoaderPassword = "bench-password";
+
+// The game's models: 20,000, or as many as JX_BENCH_LOADER_MODELS says (bench_cold_load's child
+// processes inherit it).
+inline int loaderModels()
+{
+    static const int models = [] {
+        const char* given = std::getenv("JX_BENCH_LOADER_MODELS");
+        const int count = given != nullptr ? std::atoi(given) : 0;
+        return count >= 3 ? count : 20000;
+    }();
+    return models;
+}
 // The models a full load registers: the general settings and whole triples.
-constexpr std::size_t kLoadedModels = kLoaderModels / 3 * 3 + 1;
+inline std::size_t loadedModels() { return static_cast<std::size_t>(loaderModels() / 3 * 3 + 1); }
 // The loader's zone chunk size.
 constexpr std::size_t kZoneChunkSize = 8192;
 
@@ -40,7 +54,7 @@ inline nlohmann::json loaderGameDescription()
     nlohmann::json models = nlohmann::json::array();
     models.push_back({{"class", "JXModelGeneralSettings"}, {"id", 1}, {"attributes", {{"User ID", "bench"}}}});
     const std::string filler(1300, 'x');
-    for (int i = 0; i + 3 <= kLoaderModels; i += 3) {
+    for (int i = 0; i + 3 <= loaderModels(); i += 3) {
         const int sprite = 10 + i;
         models.push_back({{"class", "JXModelSprite"},
                           {"id", sprite},
@@ -93,7 +107,7 @@ bool fullLoad(const std::string& passwordSlot, Sample&& sample)
     }
     sample();
     store->closeDataArchive();
-    return !store->hasLoadFailed() && store->getModelCount() == kLoadedModels;
+    return !store->hasLoadFailed() && store->getModelCount() == loadedModels();
 }
 
 // One entry's bytes in a buffer of its exact size, not zero-filled (as the archive reader gives
@@ -103,7 +117,30 @@ struct EntryBytes {
     std::size_t size = 0;
 };
 
-// Floor, first half: every entry decrypted and inflated by libzip alone.
+// Reads the open entry's data into the buffer until libzip reports their end, on the read that
+// checks the authentication code; their size, or -1 when the read fails or they do not fit.
+inline std::int64_t readToEnd(zip_file_t* file, unsigned char* into, std::size_t room)
+{
+    std::size_t size = 0;
+    for (;;) {
+        unsigned char probe = 0;
+        const bool full = size == room;
+        const zip_int64_t read = zip_fread(file, full ? &probe : into + size, full ? 1 : room - size);
+        if (read == 0) {
+            return static_cast<std::int64_t>(size);
+        }
+        if (read < 0 || full) {
+            return -1;
+        }
+        size += static_cast<std::size_t>(read);
+    }
+}
+
+// Floor, first half: every entry read as the player's archive reader reads it, by libzip and zlib
+// alone. libzip decrypts the entry's raw data and checks its authentication code (opened with
+// ZIP_FL_COMPRESSED, it neither inflates deflated data nor computes their CRC); zlib inflates
+// them into one buffer of the entry's stated size. One buffer for the raw data serves every entry;
+// stored data are read straight into the entry's buffer.
 template <class Sample>
 std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const char* password, Sample&& sample)
 {
@@ -113,17 +150,38 @@ std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const 
     if (archive == nullptr) {
         return entries;
     }
+    std::unique_ptr<unsigned char[]> raw;
+    std::size_t rawCapacity = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
         EntryBytes entry;
         entry.data.reset(new unsigned char[std::max<zip_uint64_t>(stat.size, 1)]);
-        zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), 0, password);
+        const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
+        if (deflated && rawCapacity < stat.comp_size) {
+            rawCapacity = stat.comp_size;
+            raw.reset(new unsigned char[rawCapacity]);
+        }
+        zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED, password);
         if (file != nullptr) {
-            const zip_int64_t read = zip_fread(file, entry.data.get(), stat.size);
-            entry.size = read > 0 ? static_cast<std::size_t>(read) : 0;
+            const std::int64_t size = deflated ? readToEnd(file, raw.get(), rawCapacity)
+                                               : readToEnd(file, entry.data.get(), stat.size);
             zip_fclose(file);
+            if (size >= 0 && deflated) {
+                z_stream stream{};
+                inflateInit2(&stream, -MAX_WBITS);
+                stream.next_in = raw.get();
+                stream.avail_in = static_cast<uInt>(size);
+                stream.next_out = entry.data.get();
+                stream.avail_out = static_cast<uInt>(stat.size);
+                if (inflate(&stream, Z_FINISH) == Z_STREAM_END) {
+                    entry.size = stat.size;
+                }
+                inflateEnd(&stream);
+            } else if (size >= 0) {
+                entry.size = static_cast<std::size_t>(size);
+            }
         }
         entries.push_back(std::move(entry));
         sample();

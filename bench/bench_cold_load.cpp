@@ -11,6 +11,8 @@
 //                               another tool)
 //   bench_cold_load --load DIR  one full load of DIR/data/data.pkg; exit status 0 when complete
 //   bench_cold_load --floor DIR the floor over the same archive
+//
+// JX_BENCH_LOADER_MODELS=200000 makes the game ten times as large (every mode).
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,7 +47,7 @@ int runFloor(const std::string& folder)
     const std::vector<bench::EntryBytes> entries =
         bench::decryptAndInflate(folder + "/data/data.pkg", bench::kLoaderPassword, [] {});
     const std::size_t objects = bench::parseObjects(entries);
-    _exit(objects > bench::kLoadedModels ? 0 : 1);
+    _exit(objects > bench::loadedModels() ? 0 : 1);
 }
 
 // Wall and processor milliseconds (user and system, of every thread) of one run of this program
@@ -116,7 +118,7 @@ int compare(int runs)
         std::fprintf(stderr, "bench_cold_load: a child process failed\n");
         return 1;
     }
-    std::printf("cold load of %d models, %.1f MB of data files, %d runs each\n", bench::kLoaderModels,
+    std::printf("cold load of %d models, %.1f MB of data files, %d runs each\n", bench::loaderModels(),
                 static_cast<double>(dataBytes) / (1024.0 * 1024.0), runs);
     std::printf("wall time\n");
     std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "full load", load.min(), load.median());

@@ -81,7 +81,7 @@ void BM_FullLoad(benchmark::State& state)
         }
         peak = std::max(peak, heap.megabytes());
     }
-    state.counters["allocations_per_model"] = static_cast<double>(allocations) / bench::kLoadedModels;
+    state.counters["allocations_per_model"] = static_cast<double>(allocations) / static_cast<double>(bench::loadedModels());
     state.counters["peak_heap_MB"] = peak;
     state.counters["peak_per_data"] = peak * 1024.0 * 1024.0 / static_cast<double>(bench.dataBytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));

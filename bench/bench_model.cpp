@@ -17,7 +17,8 @@ class BenchModel : public JXModel {
     JX_MODEL_CLONE(BenchModel)
 
 public:
-    static std::shared_ptr<BenchModel> create() { return std::shared_ptr<BenchModel>(new BenchModel()); }
+    // As every model class makes its models: outside the loader's arena, as at run time.
+    static std::shared_ptr<BenchModel> create() { return makeModel<BenchModel>(); }
 
 protected:
     BenchModel() : JXModel("") {}

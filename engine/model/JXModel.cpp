@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cassert>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 constexpr std::size_t kFirstAttributeCapacity = 8;
@@ -23,6 +24,43 @@ std::atomic<long>& liveModels()
     static std::atomic<long>& count = fw::LiveCounts::counter("models");
     return count;
 }
+
+// The counts of a model from makeModel go into the room before the model: shareMade hands this
+// allocator the room, and the shared pointer builds its counts there. Giving the counts back gives
+// the whole memory back.
+thread_local void* madeCountsRoom = nullptr;
+
+template <class T>
+struct MadeCountsRoom {
+    using value_type = T;
+
+    MadeCountsRoom() = default;
+    template <class U>
+    MadeCountsRoom(const MadeCountsRoom<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t count)
+    {
+        static_assert(sizeof(T) <= JXModel::kSharedCountsRoom && alignof(T) <= JXModel::kMadeAlignment,
+                      "the shared pointer's counts fit the room makeModel leaves for them");
+        assert(count == 1 && madeCountsRoom != nullptr);
+        (void)count;
+        return static_cast<T*>(std::exchange(madeCountsRoom, nullptr));
+    }
+    void deallocate(T* memory, std::size_t) noexcept { JXModelArena::deallocate(memory); }
+
+    template <class U>
+    bool operator==(const MadeCountsRoom<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+// Destroys the model; its memory goes with its counts.
+struct DestroyMade {
+    void operator()(JXModel* model) const noexcept { model->~JXModel(); }
+};
 
 // The keys of a model's connection map that are not attribute sub-maps.
 bool isConnectionMapKeyName(const std::string& name)
@@ -93,6 +131,12 @@ std::uint32_t JXModel::staticTypeId()
 {
     static const std::uint32_t id = JXTypeIdentity::allocate();
     return id;
+}
+
+std::shared_ptr<JXModel> JXModel::shareMade(JXModel* model, void* memory) noexcept
+{
+    madeCountsRoom = memory;
+    return std::shared_ptr<JXModel>(model, DestroyMade{}, MadeCountsRoom<JXModel>{});
 }
 
 JXModel::JXModel(const std::string& name)

@@ -28,6 +28,10 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The attribute list, which a model the loader makes keeps in its data file's arena too.
     using AttributeList = std::vector<JXBaseAttribute*, JXModelArenaAllocator<JXBaseAttribute*>>;
+    // makeModel's memory: the shared pointer's counts in the first kSharedCountsRoom bytes, the
+    // model after them, aligned for kMadeAlignment.
+    static constexpr std::size_t kSharedCountsRoom = 24;
+    static constexpr std::size_t kMadeAlignment = JXModelArena::kAlignment;
 
     ~JXModel() override;
     JXModel& operator=(const JXModel&) = delete;
@@ -145,6 +149,10 @@ private:
     struct AttributeLayout {
         std::vector<const JXAttributeName*> names;
     };
+    // The one owner of a model that makeModel made kSharedCountsRoom bytes into memory from
+    // JXModelArena::allocate, with its counts in that room. When the last owner goes the model is
+    // destroyed; when the last weak pointer goes too, the memory is given back.
+    static std::shared_ptr<JXModel> shareMade(JXModel* model, void* memory) noexcept;
     // What makeModel keeps per class (not per set of constructor arguments).
     template <class T>
     struct ClassMemo {
@@ -203,7 +211,9 @@ void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source)
 // classes' create and copy functions (their constructors are protected, hence the leaf below T
 // that adds nothing). One allocation per model instead of two, and a model's counts share its
 // memory: every store lookup of a model touches both. The loader's models take it from the arena
-// of their data file (JXModelArena).
+// of their data file, every other model from the heap (JXModelArena). The counts are of one kind
+// for every class (JXModel::shareMade), so that a class adds only its constructor here to what
+// the compiler makes.
 //
 // Every model of a class builds the same attributes in its constructor, so the attribute list of
 // a new model reserves room for as many as the class's last new model had after its constructor:
@@ -216,6 +226,7 @@ std::shared_ptr<T> makeModel(Args&&... args)
     struct Made final : T {
         explicit Made(Args&&... made) : T(std::forward<Args>(made)...) {}
     };
+    static_assert(alignof(Made) <= JXModel::kMadeAlignment, "see JXModelArena.h");
     using Memo = JXModel::ClassMemo<T>;
     // Left for no other model, even when the allocation fails before a constructor takes them.
     struct ResetNext {
@@ -227,7 +238,15 @@ std::shared_ptr<T> makeModel(Args&&... args)
     } resetNext;
     JXModel::s_nextAttributeCapacity = Memo::constructedAttributes.load(std::memory_order_relaxed);
     JXModel::s_nextClassLayout = Memo::layout.load(std::memory_order_acquire);
-    std::shared_ptr<T> model = std::allocate_shared<Made>(JXModelArenaAllocator<Made>(), std::forward<Args>(args)...);
+    void* const memory = JXModelArena::allocate(JXModel::kSharedCountsRoom + sizeof(Made));
+    Made* made = nullptr;
+    try {
+        made = ::new (static_cast<char*>(memory) + JXModel::kSharedCountsRoom) Made(std::forward<Args>(args)...);
+    } catch (...) {
+        JXModelArena::deallocate(memory);
+        throw;
+    }
+    std::shared_ptr<T> model(JXModel::shareMade(made, memory), made);
     Memo::constructedAttributes.store(model->JXModel::m_attributes.size(), std::memory_order_relaxed);
     model->JXModel::adoptClassLayout(Memo::layout);
     return model;

@@ -2,76 +2,58 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// Before every object: where its memory came from (null: the heap) and the object's size. Its
-// own size keeps the object aligned as the heap would.
-struct alignas(alignof(std::max_align_t)) ArenaHeader {
+// Before every arena object: its arena and the object's size. An object starts 8 bytes past a
+// 16-byte boundary (what tells it from heap memory), and so does its record.
+struct ArenaHeader {
     JXModelArena* arena;
     std::size_t size;
 };
 constexpr std::size_t kHeaderSize = sizeof(ArenaHeader);
+static_assert(kHeaderSize % 16 == 0);
+// Where the first record of a block starts: blocks come from the heap, on a 16-byte boundary.
+constexpr std::size_t kFirstRecordOffset = 8;
 
 // An arena's first block, doubling with each further one up to the largest. A file of a few models
 // takes one small block; a file of thousands takes a few large ones.
 constexpr std::size_t kFirstBlockSize = 64 * 1024;
 constexpr std::size_t kLargestBlockSize = 1024 * 1024;
-// Larger objects come from the heap.
-constexpr std::size_t kLargestArenaObject = kLargestBlockSize / 4;
 
-std::size_t roundUp(std::size_t size) { return (size + kHeaderSize - 1) / kHeaderSize * kHeaderSize; }
+// Object sizes rounded up to keep the next record 8 bytes past a 16-byte boundary.
+std::size_t roundUp(std::size_t size) { return (size + 15) / 16 * 16; }
 
 ArenaHeader* headerOf(void* memory) { return static_cast<ArenaHeader*>(memory) - 1; }
 
 }  // namespace
 
-void* JXModelArena::allocate(std::size_t size)
+void JXModelArena::releaseObject(void* memory) noexcept
 {
-    JXModelArena* const arena = s_current;
-    if (arena && size <= kLargestArenaObject) {
-        return arena->take(size);
-    }
-    void* block = std::malloc(kHeaderSize + size);
-    if (!block) {
-        throw std::bad_alloc();
-    }
-    auto* header = static_cast<ArenaHeader*>(block);
-    header->arena = nullptr;
-    header->size = size;
-    return header + 1;
-}
-
-void JXModelArena::deallocate(void* memory) noexcept
-{
-    if (!memory) {
-        return;
-    }
     ArenaHeader* header = headerOf(memory);
-    if (JXModelArena* arena = header->arena) {
-        // Under AddressSanitizer a freed object may not be touched again.
-        ASAN_POISON_MEMORY_REGION(memory, header->size);
-        arena->release();
-    } else {
-        std::free(header);
-    }
+    JXModelArena* arena = header->arena;
+    // Under AddressSanitizer a freed object may not be touched again.
+    ASAN_POISON_MEMORY_REGION(memory, header->size);
+    arena->release();
 }
 
 void* JXModelArena::take(std::size_t size)
 {
     const std::size_t needed = kHeaderSize + roundUp(size);
     if (static_cast<std::size_t>(m_end - m_next) < needed) {
-        const std::size_t blockSize = m_nextBlockSize;
+        // A block holds at least the object (an early one is smaller than the largest object).
+        const std::size_t blockSize = std::max(m_nextBlockSize, kFirstRecordOffset + needed);
         m_blocks.reserve(m_blocks.size() + 1);
         void* block = std::malloc(blockSize);
         if (!block) {
             throw std::bad_alloc();
         }
         m_blocks.push_back(block);
-        m_next = static_cast<char*>(block);
-        m_end = m_next + blockSize;
-        m_nextBlockSize = blockSize * 2 < kLargestBlockSize ? blockSize * 2 : kLargestBlockSize;
+        m_next = static_cast<char*>(block) + kFirstRecordOffset;
+        m_end = static_cast<char*>(block) + blockSize;
+        m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
         // Under AddressSanitizer only the objects handed out may be touched.
         ASAN_POISON_MEMORY_REGION(block, blockSize);
     }
@@ -81,7 +63,9 @@ void* JXModelArena::take(std::size_t size)
     header->arena = this;
     header->size = size;
     m_references.fetch_add(1, std::memory_order_relaxed);
-    return header + 1;
+    void* object = header + 1;
+    assert(isArenaObject(object));
+    return object;
 }
 
 JXModelArena::JXModelArena()

@@ -4,23 +4,50 @@
 // the heap costs a call of the allocator and, since the memory is new, its first touch. An arena
 // hands them out one after the other from a few large blocks instead.
 //
-// While a JXModelArena::Scope is open on a thread, every model made through makeModel and every
-// attribute made on that thread takes its memory from the scope's arena; elsewhere from the heap.
-// Freeing one such object frees nothing at once: the arena gives its blocks back when the last of
-// its objects is freed and no scope uses it any more, on whichever thread that happens. A model
-// that outlives the rest of its file keeps the file's blocks alive.
+// While a JXModelArena::Scope is open on a thread, every model made through makeModel, every
+// attribute and every attribute list made on that thread takes its memory from the scope's arena;
+// elsewhere (models made at run time, by scripts, by tests) from the heap through operator new,
+// exactly as any other object, with nothing added before it. Freeing one arena object frees
+// nothing at once: the arena gives its blocks back when the last of its objects is freed and no
+// scope uses it any more, on whichever thread that happens. A model that outlives the rest of its
+// file keeps the file's blocks alive.
+//
+// The address tells the two kinds of memory apart when it is freed: the heap's blocks start on a
+// 16-byte boundary, the arena's objects 8 bytes past one (their record before them names the
+// arena). Objects in this memory are therefore aligned for 8 bytes at most.
 #include <atomic>
+#include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
 class JXModelArena {
 public:
+    // The alignment memory from allocate has.
+    static constexpr std::size_t kAlignment = 8;
+
     // Memory for one object: from the arena of this thread's open scope, or from the heap.
     // Throws std::bad_alloc when there is none.
-    static void* allocate(std::size_t size);
+    static void* allocate(std::size_t size)
+    {
+        JXModelArena* const arena = s_current;
+        if (arena != nullptr && size <= kLargestArenaObject) {
+            return arena->take(size);
+        }
+        void* memory = ::operator new(size);
+        assert(!isArenaObject(memory) && "the heap's blocks start on 16-byte boundaries");
+        return memory;
+    }
     // Memory from allocate, wherever it came from, on any thread.
-    static void deallocate(void* memory) noexcept;
+    static void deallocate(void* memory) noexcept
+    {
+        if (isArenaObject(memory)) {
+            releaseObject(memory);
+        } else {
+            ::operator delete(memory);
+        }
+    }
 
     // An arena of its own for the objects of one file, made when first used; it lives on after
     // the handle for as long as any of its objects does.
@@ -52,6 +79,16 @@ public:
     static std::size_t blockCount(const Handle& handle);
 
 private:
+    // Larger objects come from the heap.
+    static constexpr std::size_t kLargestArenaObject = 256 * 1024;
+
+    static bool isArenaObject(const void* memory)
+    {
+        return (reinterpret_cast<std::uintptr_t>(memory) & 15) == 8;
+    }
+    // The arena's side of deallocate.
+    static void releaseObject(void* memory) noexcept;
+
     JXModelArena();
     ~JXModelArena();
 
@@ -68,10 +105,11 @@ private:
     static inline thread_local JXModelArena* s_current = nullptr;
 };
 
-// For std::allocate_shared: a model and its shared counts in one piece of JXModelArena memory.
+// For the attribute list: its memory from JXModelArena.
 template <class T>
 struct JXModelArenaAllocator {
     using value_type = T;
+    static_assert(alignof(T) <= JXModelArena::kAlignment);
 
     JXModelArenaAllocator() = default;
     template <class U>

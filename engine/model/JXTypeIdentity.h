@@ -47,7 +47,8 @@ public:                                                                         
     }
 
 // Identity and the three copy operations of an attribute class. Class must have the copying
-// constructor Class(std::string_view name, JXModel* owner, const Class& source).
+// constructor Class(std::string_view name, JXModel* owner, const Class& source). Its alignment
+// must suit the loader's arena, where attributes are made.
 #define JX_ATTRIBUTE_IDENTITY(Class)                                                         \
 public:                                                                                      \
     static std::uint32_t staticTypeId()                                                      \
@@ -59,6 +60,7 @@ public:                                                                         
     std::uint32_t typeId() const override { return staticTypeId(); }                         \
     JXBaseAttribute* clone(const std::string& name, JXModel* owner) const override           \
     {                                                                                        \
+        static_assert(alignof(Class) <= JXModelArena::kAlignment, "see JXModelArena.h");     \
         return new Class(name, owner, *this);                                                \
     }                                                                                        \
     JXBaseAttribute* clone(JXModel* owner) const override                                    \

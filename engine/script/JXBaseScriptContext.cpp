@@ -59,12 +59,11 @@ std::shared_ptr<JXModelComponentScript> scriptModelOfFile(const char* fileName)
     return JXModelController::getInstance()->getModel<JXModelComponentScript>(static_cast<std::int32_t>(id));
 }
 
-// "JS Error [asset: Hero, component: Brain, line: 7] - boom", or "E: boom" when the report
-// names no script component of an asset or a scene.
-std::string errorLine(const char* message, const JSErrorReport* report)
+// "asset: Hero, component: Brain, line: 7" for a line of the script of a script component of an
+// asset or a scene; empty for any other file.
+std::string componentPlace(const char* fileName, unsigned line)
 {
-    const std::string text = message ? message : "";
-    const std::shared_ptr<JXModelComponentScript> script = report ? scriptModelOfFile(report->filename) : nullptr;
+    const std::shared_ptr<JXModelComponentScript> script = scriptModelOfFile(fileName);
     const std::shared_ptr<JXModel> parent = script ? script->getParent() : nullptr;
     const char* kind = nullptr;
     if (modelCast<JXModelAsset>(parent)) {
@@ -73,10 +72,22 @@ std::string errorLine(const char* message, const JSErrorReport* report)
         kind = "scene";
     }
     if (!kind) {
+        return {};
+    }
+    return std::string(kind) + ": " + parent->getName() + ", component: " + script->getName() +
+           ", line: " + std::to_string(line);
+}
+
+// "JS Error [asset: Hero, component: Brain, line: 7] - boom", or "E: boom" when the report
+// names no script component of an asset or a scene.
+std::string errorLine(const char* message, const JSErrorReport* report)
+{
+    const std::string text = message ? message : "";
+    const std::string place = report ? componentPlace(report->filename, report->lineno) : std::string();
+    if (place.empty()) {
         return "E: " + text;
     }
-    return "JS Error [" + std::string(kind) + ": " + parent->getName() + ", component: " + script->getName() +
-           ", line: " + std::to_string(report->lineno) + "] - " + text;
+    return "JS Error [" + place + "] - " + text;
 }
 
 }  // namespace
@@ -234,6 +245,15 @@ void JXBaseScriptContext::reportError(const char* message, JSErrorReport* report
     const std::string line = errorLine(message, report);
     debugLog("%s", line.c_str());
     sendToMessageHook(line);
+}
+
+std::string JXBaseScriptContext::scriptPlace(const char* fileName, unsigned line)
+{
+    std::string place = componentPlace(fileName, line);
+    if (place.empty()) {
+        place = (fileName && *fileName ? std::string(fileName) + ", " : std::string()) + "line: " + std::to_string(line);
+    }
+    return place;
 }
 
 void JXBaseScriptContext::reportOutOfMemory()

@@ -76,6 +76,10 @@ public:
     // and line when the report names a script component's file; report may be null.
     void reportError(const char* message, JSErrorReport* report);
     void reportOutOfMemory();
+    // Where a line of script is, as the error lines name it: "asset: Hero, component: Brain,
+    // line: 7" (or "scene: ...") in a script component's script, else "<file>, line: 7", or
+    // "line: 7" without a file name.
+    static std::string scriptPlace(const char* fileName, unsigned line);
 
     // The application's one script context, which every JXJsObject takes at construction: the
     // application object sets it, tests set their own. A context being destroyed clears it.

@@ -198,8 +198,12 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
     }
     JS::RootedValue result(cx);
     if (!JS_ExecuteScript(cx, script, &result)) {
+        // Nothing pending: the script was stopped because the player is closing, no error.
+        const bool failed = JS_IsExceptionPending(cx);
         JXScriptRuntime::reportCallResult(cx, false);
-        debugLog("[JSAPI] ComponentScript execution error");
+        if (failed) {
+            debugLog("[JSAPI] ComponentScript execution error");
+        }
         return nullptr;
     }
     if (!result.isObject() || !componentScriptWrapperClass().isClassOf(&result.toObject())) {

@@ -4,10 +4,12 @@
 #include "JXDebugLog.h"
 #include "JXScriptHelperThreads.h"
 #include "JXScriptConversion.h"
+#include "app/Application.h"
 
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
 #include <js/Initialization.h>
+#include <js/Interrupt.h>
 #include <js/MemoryCallbacks.h>
 #include <js/Warnings.h>
 #include <jsapi.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 JXScriptRuntime* JXScriptRuntime::s_instance = nullptr;
 bool JXScriptRuntime::s_engineInitialised = false;
@@ -25,10 +28,24 @@ bool s_failNextCreation = false;
 int s_engineInitCount = 0;
 bool s_exitStepRegistered = false;
 
+// Set by the interrupt callback when it stops a script: the engine then warns "Script terminated
+// by timeout at:" with the stack, which the callback's own line replaces.
+bool s_stopWarningDue = false;
+
+bool isStopWarning(const std::string& message)
+{
+    static const std::string kStart = "Script terminated by timeout";
+    return message.compare(0, kStart.size(), kStart) == 0;
+}
+
 // The engine's warnings take the same way as its errors.
 void warningReporter(JSContext* cx, JSErrorReport* report)
 {
     const std::string message = utf8ToLatin1(report->message().c_str());
+    const bool stopWarningDue = std::exchange(s_stopWarningDue, false);
+    if (stopWarningDue && isStopWarning(message)) {
+        return;
+    }
     JXScriptRuntime::errorHandler(cx, message.c_str(), report);
 }
 
@@ -78,7 +95,7 @@ bool JXScriptRuntime::createEngineContext()
     JS_SetGlobalJitCompilerOption(m_runtime, JSJITCOMPILER_BASELINE_ENABLE, 1);
     JS::SetOutOfMemoryCallback(m_runtime, outOfMemoryHandler, nullptr);
     JS::SetWarningReporter(m_runtime, warningReporter);
-    return true;
+    return JS_AddInterruptCallback(m_runtime, interruptHandler);
 }
 
 JXScriptRuntime::~JXScriptRuntime()
@@ -142,6 +159,26 @@ void JXScriptRuntime::outOfMemoryHandler(JSContext* cx, void* data)
         return;
     }
     debugLog("JXScriptRuntime::outOfMemoryHandler - JS error: out of memory");
+}
+
+void JXScriptRuntime::requestInterrupt() { JS_RequestInterruptCallback(m_runtime); }
+
+bool JXScriptRuntime::interruptHandler(JSContext* cx)
+{
+    if (!fw::Application::isClosing()) {
+        return true;
+    }
+    JS::AutoFilename fileName;
+    unsigned line = 0;
+    JS::DescribeScriptedCaller(cx, &fileName, &line);
+    const std::string text = "JXScriptRuntime - the player is closing: script stopped [" +
+                             JXBaseScriptContext::scriptPlace(fileName.get(), line) + "]";
+    debugLog("%s", text.c_str());
+    if (JXBaseScriptContext* context = s_instance ? s_instance->findContext(cx) : nullptr) {
+        context->sendToMessageHook(text);
+    }
+    s_stopWarningDue = true;
+    return false;
 }
 
 bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded)

@@ -13,7 +13,12 @@
 // turns a pending exception into one log line through errorHandler and clears it. It is the
 // only place engine errors become log lines.
 //
-// Main thread only (the thread that first called getInstance).
+// A script that does not return is stopped when the application is closing
+// (fw::Application::isClosing): the engine asks the interrupt callback whenever an interrupt was
+// requested, and the callback ends the running script, uncatchably, with one log line naming it.
+// The call into script then fails with nothing pending, which reportCallResult does not log.
+//
+// Main thread only (the thread that first called getInstance), except requestInterrupt.
 #include <js/TypeDecls.h>
 
 #include <map>
@@ -55,10 +60,15 @@ public:
     // The engine's out-of-memory callback (installed with null data).
     static void outOfMemoryHandler(JSContext* cx, void* data);
 
+    // Asks the engine to call the interrupt callback at the running script's next interrupt check
+    // (a loop's turn, a call); nothing happens until a script runs. Safe from any thread, not from
+    // a signal handler: the engine takes a lock.
+    void requestInterrupt();
+
     // The end of every call into script: when the call failed and an exception is pending, the
     // exception (with its stack) becomes a report that goes to errorHandler, and is cleared.
-    // A failed call with nothing pending was stopped on purpose and is not logged. Returns
-    // succeeded.
+    // A failed call with nothing pending was stopped on purpose (interruptHandler) and is not
+    // logged. Returns succeeded.
     static bool reportCallResult(JSContext* cx, bool succeeded);
 
     // Test seams. The next creation behaves as if the engine could not make a context.
@@ -77,6 +87,10 @@ private:
     bool createEngineContext();
     // The exit step: the instance, its engine context, then the engine.
     static void shutDownAtExit();
+    // The engine's interrupt callback: false, after the line "JXScriptRuntime - the player is
+    // closing: script stopped [<where>]" (JXBaseScriptContext::scriptPlace), when the application
+    // is closing; true otherwise.
+    static bool interruptHandler(JSContext* cx);
 
     JSContext* m_runtime = nullptr;
     // Not owned.

@@ -41,6 +41,8 @@ int Application::run() {
     // The first frame is drawn at once; the pacing starts from it.
     bool firstFrame = true;
     int64_t lastFrame = 0;
+    _looping = true;
+    _lastEventPollNs = driver->nowNs();
     while (!driver->shouldClose() && !win::isCloseRequested()) {
         const int64_t interval = static_cast<int64_t>(static_cast<double>(director->getAnimationInterval()) * 1e9 + 0.5);
         const int64_t now = driver->nowNs();
@@ -49,15 +51,34 @@ int Application::run() {
             lastFrame = now;
             director->mainLoop();
             driver->pollEvents();
+            _lastEventPollNs = driver->nowNs();
             dispatchQueuedAccelerations();
         } else {
             driver->sleepNs(interval - (now - lastFrame));
         }
     }
+    _looping = false;
     win::clearCloseRequest();
     director->end();
     director->mainLoop();
     return 0;
+}
+
+bool Application::isClosing() {
+    if (win::isCloseRequested()) return true;
+    return g_application && g_application->_looping && g_application->isLoopClosing();
+}
+
+bool Application::isLoopClosing() {
+    Director* director = Director::peekInstance();
+    FrameDriver* driver = director ? director->getFrameDriver() : nullptr;
+    if (!driver) return false;
+    const int64_t now = driver->nowNs();
+    if (now - _lastEventPollNs >= kStalledFrameNs) {
+        driver->pollCloseOnly();
+        _lastEventPollNs = now;
+    }
+    return driver->shouldClose();
 }
 
 }  // namespace fw

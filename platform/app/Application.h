@@ -10,6 +10,7 @@
 // Director; returns 0.
 // The window driver calls applicationDidEnterBackground / applicationWillEnterForeground when
 // the window is iconified / restored.
+#include <cstdint>
 #include <string>
 
 namespace fw {
@@ -44,6 +45,25 @@ public:
 
     static Application* getInstance();
     static Application* sharedApplication() { return getInstance(); }
+
+    // Whether work of the main thread that may not end by itself (a game script) is to give up
+    // because the application is closing: a close request (win::requestClose: a close signal, the
+    // game's exit) or, while the loop runs, the frame driver's close (the window's close button).
+    // When the loop has not polled its events for kStalledFrameNs, the frame is stuck in that
+    // work: the driver is first asked for a close alone (FrameDriver::pollCloseOnly), at most
+    // once per kStalledFrameNs. Outside the loop, and without an application, only a close
+    // request counts. Main thread only.
+    static bool isClosing();
+    // Three frames at 60 per second.
+    static constexpr int64_t kStalledFrameNs = 50'000'000;
+
+private:
+    // The loop's part of isClosing.
+    bool isLoopClosing();
+
+    bool _looping = false;
+    // The driver's clock at the loop's last event poll (of either kind).
+    int64_t _lastEventPollNs = 0;
 };
 
 }  // namespace fw

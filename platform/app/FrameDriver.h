@@ -16,6 +16,10 @@ public:
     virtual void sleepNs(int64_t ns) = 0;
     // Called once per frame, before the Director's main loop.
     virtual void pollEvents() = 0;
+    // Called while a frame is stuck in work that may not end by itself (a game script): takes a
+    // close from the window system (its close button) and keeps every other event for the next
+    // pollEvents. Nothing without a window.
+    virtual void pollCloseOnly() {}
     // Called by the Director after the frame was drawn.
     virtual void swapBuffers() = 0;
     // The loop ends when this turns true (window closed, frame budget used up).

@@ -45,6 +45,9 @@ public:
     virtual void end() = 0;
     virtual void swapBuffers() = 0;
     virtual void pollEvents() {}
+    // Takes a close from the window system and keeps every other event for the next pollEvents
+    // (see FrameDriver::pollCloseOnly). Nothing without a window.
+    virtual void pollCloseOnly() {}
     virtual bool windowShouldClose() const { return _closeRequested; }
     // Asks the application loop to end after the current frame.
     void requestClose() { _closeRequested = true; }

@@ -105,11 +105,11 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     }
     glfwSetWindowUserPointer(_window, this);
     glfwSetWindowIconifyCallback(_window, [](GLFWwindow* w, int iconified) {
-        if (GLViewImpl* view = viewOf(w)) view->handleIconify(iconified == GLFW_TRUE);
+        if (GLViewImpl* view = viewOf(w)) view->deliver([view, iconified] { view->handleIconify(iconified == GLFW_TRUE); });
     });
     installInputCallbacks();
     glfwSetFramebufferSizeCallback(_window, [](GLFWwindow* w, int fw, int fh) {
-        if (GLViewImpl* view = viewOf(w)) view->onFramebufferResized(fw, fh);
+        if (GLViewImpl* view = viewOf(w)) view->deliver([view, fw, fh] { view->onFramebufferResized(fw, fh); });
     });
     int fbWidth = 0, fbHeight = 0;
     glfwGetFramebufferSize(_window, &fbWidth, &fbHeight);
@@ -122,23 +122,50 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
 // so frame pixels are those divided by the zoom factor.
 void GLViewImpl::installInputCallbacks() {
     glfwSetCursorPosCallback(_window, [](GLFWwindow* w, double x, double y) {
-        if (GLViewImpl* view = viewOf(w)) view->handleMouseMove(x / view->_frameZoomFactor, y / view->_frameZoomFactor);
+        if (GLViewImpl* view = viewOf(w)) {
+            view->deliver([view, x, y] { view->handleMouseMove(x / view->_frameZoomFactor, y / view->_frameZoomFactor); });
+        }
     });
     glfwSetMouseButtonCallback(_window, [](GLFWwindow* w, int button, int action, int) {
-        if (GLViewImpl* view = viewOf(w)) view->handleMouseButton(button, action);
+        if (GLViewImpl* view = viewOf(w)) view->deliver([view, button, action] { view->handleMouseButton(button, action); });
     });
     glfwSetScrollCallback(_window, [](GLFWwindow* w, double xOffset, double yOffset) {
-        if (GLViewImpl* view = viewOf(w)) view->handleMouseScroll(xOffset, yOffset);
+        if (GLViewImpl* view = viewOf(w)) {
+            view->deliver([view, xOffset, yOffset] { view->handleMouseScroll(xOffset, yOffset); });
+        }
     });
     glfwSetKeyCallback(_window, [](GLFWwindow* w, int key, int, int action, int) {
-        if (GLViewImpl* view = viewOf(w)) view->handleKey(key, action);
+        if (GLViewImpl* view = viewOf(w)) view->deliver([view, key, action] { view->handleKey(key, action); });
     });
     glfwSetWindowCloseCallback(_window, [](GLFWwindow* w) {
-        if (GLViewImpl* view = viewOf(w)) view->handleClose();
+        if (GLViewImpl* view = viewOf(w)) view->deliver([view] { view->handleClose(); });
     });
 }
 
+void GLViewImpl::deliver(std::function<void()> event) {
+    if (_polling) {
+        _heldEvents.push_back(std::move(event));
+    } else {
+        event();
+    }
+}
+
+void GLViewImpl::pollHoldingEvents() {
+    _polling = true;
+    glfwPollEvents();
+    _polling = false;
+}
+
+void GLViewImpl::handleHeldEvents() {
+    while (!_heldEvents.empty()) {
+        const std::function<void()> event = std::move(_heldEvents.front());
+        _heldEvents.pop_front();
+        event();
+    }
+}
+
 void GLViewImpl::end() {
+    _heldEvents.clear();
     if (!_window) return;
     releaseContextResources();
     glfwDestroyWindow(_window);
@@ -156,7 +183,14 @@ void GLViewImpl::swapBuffers() {
 }
 
 void GLViewImpl::pollEvents() {
-    if (_window) glfwPollEvents();
+    if (!_window) return;
+    pollHoldingEvents();
+    handleHeldEvents();
+}
+
+// GLFW notes the close button in the window's should-close flag, which the loop reads.
+void GLViewImpl::pollCloseOnly() {
+    if (_window) pollHoldingEvents();
 }
 
 bool GLViewImpl::windowShouldClose() const {

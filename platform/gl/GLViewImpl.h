@@ -3,6 +3,15 @@
 // GLEW. Needs an X display. Minimising and restoring the window are reported through the
 // minimise callback (the application's background and foreground); focus changes are not. Mouse,
 // wheel and keys become touch, mouse and key events inside pollEvents (GLView's input entry).
+//
+// The window system's callbacks only record what they report while its event poll runs; the
+// events are handled, in order, once the poll has returned. So no game code (a script hook of a
+// key or a touch) ever runs inside the poll, and a game script that does not return may have the
+// window polled for its close button from within (pollCloseOnly), the other events waiting for
+// the loop's next pollEvents.
+#include <deque>
+#include <functional>
+
 #include "gl/GLView.h"
 
 namespace fw {
@@ -19,6 +28,7 @@ public:
     void end() override;
     void swapBuffers() override;
     void pollEvents() override;
+    void pollCloseOnly() override;
     bool windowShouldClose() const override;
     GLFWwindow* getNativeWindow() const override { return _window; }
 
@@ -40,8 +50,17 @@ private:
     void onFramebufferResized(int width, int height);
     // Mouse, wheel, keys and close go to GLView's input entry points.
     void installInputCallbacks();
+    // What a callback reports: held while the window system's poll runs, handled at once when the
+    // callback comes from another call (a change of window mode).
+    void deliver(std::function<void()> event);
+    // The window system's poll, its events held.
+    void pollHoldingEvents();
+    // Handles the held events in order, also those that a poll from within adds meanwhile.
+    void handleHeldEvents();
 
     GLFWwindow* _window = nullptr;
+    std::deque<std::function<void()>> _heldEvents;
+    bool _polling = false;
     bool _changingMode = false;
     bool _frameShown = false;
 };

@@ -41,6 +41,10 @@ void WindowDriver::pollEvents() {
     if (_view) _view->pollEvents();
 }
 
+void WindowDriver::pollCloseOnly() {
+    if (_view) _view->pollCloseOnly();
+}
+
 void WindowDriver::swapBuffers() {
     if (_view) _view->swapBuffers();
 }

@@ -19,6 +19,7 @@ public:
     int64_t nowNs() override;
     void sleepNs(int64_t ns) override;
     void pollEvents() override;
+    void pollCloseOnly() override;
     void swapBuffers() override;
     bool shouldClose() override;
     void requestClose() override;

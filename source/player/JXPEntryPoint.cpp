@@ -5,10 +5,12 @@
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPAppDelegate.h"
+#include "JXPCloseWatcher.h"
 #include "JXPSettingsController.h"
 #include "JXPasswordSlot.h"
 #include "JXPScreenUi.h"
 #include "JXPUiScreenStack.h"
+#include "JXScriptRuntime.h"
 #include "JXServices.h"
 #include "app/Director.h"
 #include "fs/FileUtils.h"
@@ -39,21 +41,24 @@ static_assert(std::atomic<JXPAppDelegate*>::is_always_lock_free && std::atomic<b
 
 // A close signal closes the window like the close button: the loop ends after the frame (at once
 // when it has not started yet) and the exit save runs; a loader thread still at work stops before
-// its next step. Only atomic flags are touched here.
+// its next step, and a script that is running stops (the close watcher asks the script engine).
+// Only atomic flags and the watcher's wake-up are touched here.
 extern "C" void onCloseSignal(int)
 {
     fw::win::requestClose(nullptr);
     if (JXPAppDelegate* delegate = g_signalTarget.load()) {
         delegate->requestLoaderStop();
     }
+    JXPCloseWatcher::wakeFromSignal();
 }
 
-// Points the close signals at the application's loader for the time of the run; the handlers stay
-// installed (afterwards they only end a loop that no longer runs). A close that came before (in
-// the first moments of main) stops the loader before its first step as well.
+// Points the close signals at the application's loader and, through the close watcher, at the
+// running script for the time of the run; the handlers stay installed (afterwards they only end a
+// loop that no longer runs). A close that came before (in the first moments of main) stops the
+// loader before its first step as well.
 class CloseSignalScope {
 public:
-    explicit CloseSignalScope(JXPAppDelegate* delegate)
+    explicit CloseSignalScope(JXPAppDelegate* delegate) : m_watcher(*JXScriptRuntime::getInstance())
     {
         installCloseSignalHandlers();
         g_signalTarget.store(delegate);
@@ -64,6 +69,9 @@ public:
     ~CloseSignalScope() { g_signalTarget.store(nullptr); }
     CloseSignalScope(const CloseSignalScope&) = delete;
     CloseSignalScope& operator=(const CloseSignalScope&) = delete;
+
+private:
+    JXPCloseWatcher m_watcher;
 };
 
 // Shut-down after the loop, in this order: the loader thread has stopped (it may still be inside
@@ -77,23 +85,36 @@ void shutDown(JXPAppDelegate* delegate)
     JXModelController::getInstance()->clear();
 }
 
-// The script context, which runs the game's start-up scripts; false, after the line of the
-// failing script (its file, line and error) and the error's own line, when one of them fails.
-bool makeScriptContext(JXPAppDelegate& delegate)
+// How far the opening of the game got.
+enum class GameDataOpening {
+    kOpened,
+    // The archive could not be opened or a start-up script failed.
+    kFailed,
+    // A close request stopped a start-up script that was still running.
+    kClosed,
+};
+
+// The script context, which runs the game's start-up scripts. Failed, after the line of the
+// failing script (its file, line and error) and the error's own line, when one of them fails;
+// closed when a close request stopped one (the script engine has said which).
+GameDataOpening makeScriptContext(JXPAppDelegate& delegate)
 {
     try {
         delegate.ensureScriptContext();
     } catch (const std::exception& error) {
+        if (fw::win::isCloseRequested()) {
+            return GameDataOpening::kClosed;
+        }
         debugLog("%s", error.what());
-        return false;
+        return GameDataOpening::kFailed;
     }
-    return true;
+    return GameDataOpening::kOpened;
 }
 
 // The data archive opened (archive mode when "data/data.pkg" has data, folder mode otherwise; its
 // size tells, without reading the archive), the password handed to the loader and the script
-// context made; false when the archive could not be opened or a start-up script failed.
-bool openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
+// context made.
+GameDataOpening openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
 {
     JXModelController* controller = JXModelController::getInstance();
     if (fw::FileUtils::getInstance()->getFileSize(kGameArchivePath) > 0) {
@@ -103,10 +124,24 @@ bool openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
     controller->useArchivePrefetch(options.archivePrefetch);
     controller->openDataArchive(kGameArchivePath, slot.c_str());
     if (controller->hasLoadFailed()) {
-        return false;
+        return GameDataOpening::kFailed;
     }
     delegate.setPasswordCopy(slot);
     return makeScriptContext(delegate);
+}
+
+// openGameData with a close from before (the first moments of main) set aside while the start-up
+// scripts run, so that they end as they would have; it is taken back afterwards, and the loop
+// then never starts. A close while they run stops them.
+GameDataOpening openGameDataAfterAnEarlierClose(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
+{
+    const bool closedBefore = fw::win::isCloseRequested();
+    fw::win::clearCloseRequest();
+    const GameDataOpening opening = openGameData(delegate, options);
+    if (closedBefore) {
+        fw::win::requestClose(nullptr);
+    }
+    return opening;
 }
 
 // The window titled after the game, with 8-bit colour channels, 24-bit depth and 8-bit stencil;
@@ -145,6 +180,7 @@ void applySavedWindowMode()
 
 void installCloseSignalHandlers()
 {
+    JXPCloseWatcher::prepareWakeUp();
     struct sigaction action {};
     action.sa_handler = onCloseSignal;
     sigemptyset(&action.sa_mask);
@@ -192,9 +228,16 @@ int runPlayer(const JXPPlayerRunOptions& options)
     const CloseSignalScope closeSignals(delegate);
     JXModelController* controller = JXModelController::getInstance();
     controller->clear();
-    if (!openGameData(*delegate, options)) {
+    switch (openGameDataAfterAnEarlierClose(*delegate, options)) {
+    case GameDataOpening::kOpened:
+        break;
+    case GameDataOpening::kFailed:
         delegate->markStartFailed();
         return 1;
+    case GameDataOpening::kClosed:
+        // As a close before the loop: status 0, and nothing to save, as nothing was loaded.
+        fw::win::clearCloseRequest();
+        return 0;
     }
 
     debugLog("Steam initialized: %d", fw::steam::init() ? 1 : 0);

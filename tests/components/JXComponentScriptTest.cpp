@@ -25,6 +25,8 @@
 #include "JXModelScene.h"
 #include "JXPObjectTouchHandler.h"
 #include "JXScriptContext.h"
+#include "JXScriptRuntime.h"
+#include "os/WindowsStandIns.h"
 
 #include <js/GCAPI.h>
 #include <js/Object.h>
@@ -174,6 +176,26 @@ TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
         }
     }
     EXPECT_EQ(outcome("typeof new ComponentScript()"), "\"object\"");
+}
+
+// A script whose top level would not end while the player is closing is stopped: no component,
+// and the stop's own line in place of an execution error. The loop gives up after ten seconds,
+// so that a stop that does not come fails instead of hanging.
+TEST_F(ComponentScriptTest, AScriptStoppedBecauseThePlayerIsClosingGivesNoComponentAndNoError)
+{
+    logLines.clear();
+    fw::win::requestClose(nullptr);
+    JXScriptRuntime::getInstance()->requestInterrupt();
+    JXComponentScript* made = make(scriptModel("Endless", "var end = Date.now() + 10000; while (Date.now() < end) {}"));
+    fw::win::clearCloseRequest();
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(count(logLines, "JXScriptRuntime - the player is closing: script stopped ["), 1);
+    EXPECT_FALSE(has(logLines, "[JSAPI] ComponentScript execution error"));
+    JXComponentScript* next = make(scriptModel("Next", ""));
+    EXPECT_NE(next, nullptr);
+    if (next) {
+        next->release();
+    }
 }
 
 TEST_F(ComponentScriptTest, LifecycleHooksAndAFrameSizeChangeReachTheScriptInOrder)

@@ -68,3 +68,43 @@ TEST_F(JXModelArenaTest, ScopesNestAndTheOuterArenaServesAgainAfterTheInnerEnds)
     EXPECT_GE(JXModelArena::blockCount(outer), 2u);
     EXPECT_EQ(JXModelArena::blockCount(inner), 1u);
 }
+
+TEST_F(JXModelArenaTest, RunTimeModelsComeFromTheHeapAndMixWithTheLoadersOnes)
+{
+    // Models made outside a scope (at run time, by scripts) take nothing of an arena. Their copies
+    // made in a scope do, attributes move between the two kinds and lists grow past their room;
+    // each piece of memory still goes back where it came from, in any order and on any thread (a
+    // wrong free aborts, or the sanitizer build reports it).
+    auto handle = std::make_unique<JXModelArena::Handle>();
+    std::shared_ptr<JXModelSprite> runTime = JXModelSprite::create();
+    std::shared_ptr<JXModelSprite> loaded;
+    std::shared_ptr<JXModel> copyInScope;
+    JXBaseAttribute* fromArena = nullptr;
+    {
+        const JXModelArena::Scope scope(*handle);
+        loaded = JXModelSprite::create();
+        copyInScope = runTime->clone(false, false);
+        fromArena = new JXAttributeString("From The Arena", loaded.get());
+    }
+    const std::size_t blocks = JXModelArena::blockCount(*handle);
+    EXPECT_EQ(blocks, 1u);
+    std::shared_ptr<JXModel> copyOutside = loaded->clone(false, false);
+    auto* fromHeap = new JXAttributeString("From The Heap", runTime.get());
+    fromArena->setModel(runTime.get());
+    fromHeap->setModel(loaded.get());
+    for (int i = 0; i < 40; ++i) {
+        new JXAttributeString("Added " + std::to_string(i), loaded.get());
+        new JXAttributeString("Added " + std::to_string(i), copyOutside.get());
+    }
+    EXPECT_EQ(JXModelArena::blockCount(*handle), blocks) << "nothing made outside the scope comes from the arena";
+    EXPECT_EQ(copyOutside->getAttributeAt(copyOutside->attributeCount() - 1)->getName(), "Added 39");
+    EXPECT_EQ(runTime->getAttribute("From The Arena"), fromArena);
+
+    handle.reset();
+    std::thread([&] { loaded.reset(); }).join();
+    copyInScope.reset();
+    EXPECT_EQ(runTime->getAttribute("From The Arena"), fromArena) << "kept by the run-time model";
+    delete fromArena;
+    runTime.reset();
+    copyOutside.reset();
+}

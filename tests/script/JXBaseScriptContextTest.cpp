@@ -6,6 +6,7 @@
 #include "JXModelAssetCharacter.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
+#include "os/WindowsStandIns.h"
 
 #include <js/ValueArray.h>
 #include <js/Warnings.h>
@@ -101,6 +102,45 @@ TEST_F(JXScriptErrors, LinesNameTheAssetOrSceneComponentAndLine)
         EXPECT_EQ(ok, warning);
         EXPECT_EQ(logLines, std::vector<std::string>{c.line});
         EXPECT_EQ(hookLines, std::vector<std::string>{c.line});
+    }
+}
+
+// An interrupt lets a script go on unless the player is closing. Then the running script stops,
+// past its catch and finally, with one line naming where it was and no error line (the engine's
+// own warning about it included), and the context runs the next script. The loops give up after
+// ten seconds, so that a stop that does not come fails instead of hanging.
+TEST_F(JXScriptErrors, AnInterruptStopsTheRunningScriptOnlyWhenThePlayerIsClosing)
+{
+    const std::string loop = "var end = Date.now() + 10000;\nwhile (Date.now() < end) {}\n";
+    JXScriptRuntime* runtime = JXScriptRuntime::getInstance();
+    context();
+    runtime->requestInterrupt();
+    EXPECT_TRUE(context().evaluate("var turns = 0;\nfor (var i = 0; i < 100000; i++) { turns++; }\n"));
+
+    struct Case {
+        const char* fileName;
+        const char* place;
+    };
+    const Case cases[] = {
+        {"4711", "JXScriptRuntime - the player is closing: script stopped [asset: Hero, component: Brain, line: "},
+        {"endless.js", "JXScriptRuntime - the player is closing: script stopped [endless.js, line: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        logLines.clear();
+        hookLines.clear();
+        fw::win::requestClose(nullptr);
+        runtime->requestInterrupt();
+        const bool ended =
+            runNamed("var reached = [];\ntry {\n" + loop + "} catch (e) { reached.push('catch'); } finally { reached.push('finally'); }\n",
+                     c.fileName);
+        fw::win::clearCloseRequest();
+        EXPECT_FALSE(ended);
+        ASSERT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
+        EXPECT_EQ(logLines[0].rfind(c.place, 0), 0u) << logLines[0];
+        EXPECT_EQ(hookLines, logLines);
+        ASSERT_TRUE(context().evaluate("log(reached.length);"));
+        EXPECT_EQ(logLines.back(), "JS Log: 0 ");
     }
 }
 

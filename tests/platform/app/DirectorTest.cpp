@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Application.h"
@@ -123,6 +124,46 @@ TEST_F(DirectorTest, FailedLaunchReturnsOneAndCloseRequestEndsTheLoop) {
     EXPECT_EQ(driver.framesPolled(), 5);
     EXPECT_FALSE(win::isCloseRequested());
     EXPECT_EQ(Application::getInstance(), &app);
+}
+
+// Inside the loop, a frame that has not polled its events for kStalledFrameNs (a script that does
+// not return) asks the driver for a close alone, at most once per that time, and the driver's
+// close counts; before and after the loop only a close request does, so the scripts of the exit
+// (its save) are not stopped by the window's close that ended the loop.
+TEST_F(DirectorTest, IsClosingPollsAStalledFrameForACloseOnlyInsideTheLoop) {
+    struct CloseOnlyDriver : HeadlessDriver {
+        int closeOnlyPolls = 0;
+        bool closeOnPoll = false;
+        void pollCloseOnly() override {
+            ++closeOnlyPolls;
+            if (closeOnPoll) requestClose();
+        }
+    };
+    TestApp app;
+    CloseOnlyDriver driver;
+    Director::getInstance()->setFrameDriver(&driver);
+    EXPECT_FALSE(Application::isClosing());
+    std::vector<std::pair<bool, int>> seen;  // isClosing, then the close-only polls so far
+    const auto look = [&] { seen.emplace_back(Application::isClosing(), driver.closeOnlyPolls); };
+    app.perFrame = [&](int) {
+        look();
+        driver.sleepNs(Application::kStalledFrameNs - 1);
+        look();
+        driver.sleepNs(1);
+        look();
+        look();
+        driver.closeOnPoll = true;
+        driver.sleepNs(Application::kStalledFrameNs);
+        look();
+    };
+    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(driver.framesPolled(), 1);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{false, 0}, {false, 0}, {false, 1}, {false, 1}, {true, 2}}));
+    EXPECT_FALSE(Application::isClosing());
+    EXPECT_EQ(driver.closeOnlyPolls, 2);
+    win::requestClose(nullptr);
+    EXPECT_TRUE(Application::isClosing());
+    win::clearCloseRequest();
 }
 
 TEST_F(DirectorTest, AutoreleasedObjectsDieAtTheEndOfTheFrameUnlessRetained) {

@@ -334,11 +334,63 @@ TEST_F(PlayerEndToEndTest, CloseSignalInTheFirstMomentsIsTheCleanClose)
         EXPECT_EQ(process.waitForExit(), 0) << process.log();
         const auto& lines = process.lines();
         const int launch = findLine(lines, "[JXPAppDelegate] game loading: start");
+        ASSERT_GE(launch, 0) << process.log();
         EXPECT_GE(findLine(lines, "[JXPAppDelegate] loading stopped", launch), 0) << process.log();
         EXPECT_EQ(findLine(lines, "[JXModelController] load data", launch), -1) << process.log();
         EXPECT_GE(findLine(lines, "[JXPSettingsController] - save while not loaded"), 0) << process.log();
         EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
         EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+    }
+}
+
+// A start-up script that never ends: every close signal stops it and the run ends as a close
+// before the loop does (status 0, no error, nothing loaded so nothing saved), where the player
+// used to need SIGKILL.
+TEST_F(PlayerEndToEndTest, CloseSignalStopsAStartUpScriptThatNeverEnds)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "endless", "s3cret");
+    const fs::path initScript = player.parent_path() / "data/scripts/init.js";
+    const std::string endless = readWholeFile(initScript) + "log(\"init.js loops\");\nfor (;;) {}\n";
+    std::ofstream(initScript, std::ios::binary | std::ios::trunc) << endless;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment());
+        ASSERT_TRUE(process.waitForLine("JS Log: init.js loops")) << process.log();
+        ASSERT_EQ(kill(process.pid(), signal), 0);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        const auto& lines = process.lines();
+        // The line is where the engine was when it checked for the interrupt: in or at the loop.
+        EXPECT_GE(findLine(lines, "JXScriptRuntime - the player is closing: script stopped [" + initScript.string() +
+                                      ", line: "),
+                  0)
+            << process.log();
+        EXPECT_EQ(countLines(lines, "init.js error"), 0) << process.log();
+        EXPECT_EQ(countLines(lines, "JS error"), 0) << process.log();
+        EXPECT_EQ(countLines(lines, "Steam initialized"), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+    }
+}
+
+// A component script whose "update" never ends, in the first frame of the first scene: nothing
+// is saved while it runs, every close signal stops it, and the run ends as any close does
+// (status 0, the progress saved, the exit save's own script hook answering).
+TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
+{
+    const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root_ / "endless", "s3cret");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment());
+        ASSERT_TRUE(process.waitForLine("JS Log: update loops")) << process.log();
+        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+        ASSERT_EQ(kill(process.pid(), signal), 0);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        expectEndlessUpdateStoppedBeforeTheSave(process);
+        const std::string saved = readWholeFile(settingsFile(player));
+        EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;
     }
 }
 

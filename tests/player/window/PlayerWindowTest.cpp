@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -51,27 +52,52 @@ Window findWindow(Display* display, Window root, const std::string& title)
     return found;
 }
 
+// The X display the tests run on; null when there is none (the test then skips).
+Display* openTestDisplay()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? XOpenDisplay(nullptr) : nullptr;
+}
+
+// The exported player's environment: its saved settings below root, and in the sanitizer build
+// the GL driver kept loaded to the end, so that the leak check's suppressions name it.
+std::map<std::string, std::string> windowPlayerEnvironment(const fs::path& root)
+{
+    std::map<std::string, std::string> variables = glDriverPreload();
+    variables.insert({{"XDG_DATA_HOME", (root / "xdg").string()}, {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    return variables;
+}
+
 fs::path buildFolder()
 {
     return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// What a window manager sends when the user clicks a window's close button.
+void sendCloseButton(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
 }
 
 }  // namespace
 
 TEST(PlayerWindow, OpensTitledHalfMonitorWindowAndShowsTheLoadingScreen)
 {
-    const char* displayName = std::getenv("DISPLAY");
-    if (!displayName || !*displayName) {
-        GTEST_SKIP() << "no X display";
-    }
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openTestDisplay();
     if (!display) {
-        GTEST_SKIP() << "cannot open the X display";
+        GTEST_SKIP() << "no X display";
     }
     const fs::path root = fs::temp_directory_path() / ("jx_player_window_" + std::to_string(::getpid()));
     const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
-    PlayerProcess process(player, {{"XDG_DATA_HOME", (root / "xdg").string()},
-                                   {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    PlayerProcess process(player, windowPlayerEnvironment(root));
     ASSERT_TRUE(process.waitForLine("loading screens")) << process.log();
     // A few frames of the loading screen after the end of loading.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -127,5 +153,29 @@ TEST(PlayerWindow, AGameWithoutStartScreenClosesItsWindow)
     EXPECT_GE(findLine(process.lines(), "Error Loading. No start screen"), 0) << process.log();
     EXPECT_GE(findLine(process.lines(), "Looked for a start screen"), 0) << process.log();
     EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    fs::remove_all(root);
+}
+
+// The close button while a component script's "update" never returns: the frame does not end, yet
+// the window is polled for its close from within the script, which stops; the run ends as any
+// close does, with status 0 and the progress saved.
+TEST(PlayerWindow, CloseButtonStopsAComponentUpdateThatNeverEnds)
+{
+    Display* display = openTestDisplay();
+    if (!display) {
+        GTEST_SKIP() << "no X display";
+    }
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_endless_" + std::to_string(::getpid()));
+    const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root / "game", "w1ndow");
+    PlayerProcess process(player, windowPlayerEnvironment(root));
+    ASSERT_TRUE(process.waitForLine("JS Log: update loops")) << process.log();
+    const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
+    ASSERT_NE(window, 0u);
+    sendCloseButton(display, window);
+    XCloseDisplay(display);
+
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectEndlessUpdateStoppedBeforeTheSave(process);
+    EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
     fs::remove_all(root);
 }
