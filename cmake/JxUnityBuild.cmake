@@ -17,7 +17,9 @@ set(JX_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch in a unity build"
 # batches of <size> files on average, in path order; each batch is one element of <out-var>
 # with its files separated by "|".
 #
-# Every file gets a key, a number from a hash of its path below the checkout. A batch ends
+# Every file gets a key, a number from a hash of its path below the project's own source folder
+# (PROJECT_SOURCE_DIR: the checkout, also when another CMake project builds it as a part of
+# itself), so that its batches are the same wherever it lies and whoever builds it. A batch ends
 # after a file whose key is higher than those of the <size>/2 files before it and of the
 # <size> - <size>/2 - 1 files after it (fewer at either end of the list): on average one file
 # in <size> ends a batch, and two such files are at least <size>/2 apart. Each end depends only on the
@@ -32,7 +34,7 @@ function(_jx_unity_batches out size)
   list(SORT sources)
   set(keys "")
   foreach(source IN LISTS sources)
-    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
     string(MD5 hash "${relative}")
     string(SUBSTRING ${hash} 0 8 hash)
     math(EXPR key "0x${hash}")
@@ -120,7 +122,8 @@ endfunction()
 # JX_UNITY_BATCH_SIZE files each on average (see _jx_unity_batches). A file whose
 # SKIP_UNITY_BUILD_INCLUSION property is set, and any other kind of source, is compiled on its
 # own as before. Call it after the target's sources are all added. The files that may share a
-# batch are listed in <build>/unity-sources/<target>.txt, with or without JX_UNITY_BUILD.
+# batch are listed in unity-sources/<target>.txt of the project's build folder, with or without
+# JX_UNITY_BUILD.
 function(jx_unity_build target)
   get_target_property(sources ${target} SOURCES)
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
@@ -136,14 +139,14 @@ function(jx_unity_build target)
       list(APPEND kept ${source})
     else()
       list(APPEND batched ${source})
-      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
       string(APPEND listed "${relative}\n")
     endif()
   endforeach()
   # The files that may share a batch, one path below the checkout a line, written with or
-  # without batching: the tree test (tests/tree/FileLocalNameTest.cpp) checks that no two of
-  # them define a file-local function of one name.
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/unity-sources/${target}.txt CONTENT "${listed}" @ONLY)
+  # without batching: the tree test (tests/tree/FileLocalNameTest.cpp) checks that their
+  # file-local names cannot meet in a batch.
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/unity-sources/${target}.txt CONTENT "${listed}" @ONLY)
   if(NOT JX_UNITY_BUILD)
     return()
   endif()

@@ -6,16 +6,11 @@
 #include "JXModelComponentRotationMapper.h"
 #include "JXAnimationNode.h"
 #include "JXFieldObject.h"
+#include "JXMath.h"
 
 #include <box2d/box2d.h>
 
 #include <cmath>
-
-namespace {
-
-constexpr double kRadiansToDegrees = 57.29578;
-
-}  // namespace
 
 JXComponentRotationMapper::JXComponentRotationMapper() = default;
 
@@ -88,7 +83,7 @@ void JXComponentRotationMapper::update(float dt)
         return;
     }
     const b2Body* body = owner ? owner->getBody() : nullptr;
-    const double degrees = body ? body->GetAngle() * kRadiansToDegrees : 0.0;
+    const double degrees = body ? static_cast<double>(body->GetAngle()) * kRadiansToDegrees : 0.0;
     const int frames = node ? node->getDurationFrames() : 0;
     if (node && frames > 0) {
         node->setFrame(frameForAngle(degrees, frames));

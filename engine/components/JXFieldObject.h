@@ -2,8 +2,14 @@
 // What the 2D gameplay components (health, move, iso-jump, motor, slide, rotation mapper) need of
 // the game-field object that made them, beyond JXPObject: its display animations per state key
 // (which also swap its collision fixture), the free-standing animation nodes it holds, callbacks
-// on its collisions, its death mark and whether it has slept. The 2D game field's asset object
-// derives from it. Main thread only.
+// on its collisions, its death mark and whether it has slept. Main thread only.
+//
+// A seam: through it the components call into the 2D game field, a later folder. It lies here,
+// beside the components it serves, and not in engine/seams/, because it derives from the UI
+// layer's JXPObject, which the seams stand below.
+//
+// Implemented by the 2D field's asset object (JXPObjectAsset, field2d), which derives from it;
+// nothing is installed: a component finds it by casting the node that owns it.
 #include "JXPObject.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "JXPGameFieldCamera.h"
 
+#include "JXMath.h"
 #include "JXModelScreenScene.h"
 #include "JXPAdController.h"
 #include "JXPGameplaySettings.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kHalfPi = 1.57079632679f;
 // Without a banner the frame reaches this far (points) below the model's rectangle.
 constexpr float kNoBannerMargin = -40.0f;

@@ -44,7 +44,7 @@ bool castsShadow(b2Fixture* fixture)
     return object && object->blocksLight();
 }
 
-fw::Vec2 toVec2(const b2Vec2& v) { return fw::Vec2(v.x, v.y); }
+fw::Vec2 fromBox2D(const b2Vec2& v) { return fw::Vec2(v.x, v.y); }
 
 // Box2D's normalisation: left unchanged below its epsilon.
 b2Vec2 normalised(b2Vec2 v)
@@ -243,7 +243,7 @@ void JXPObjectAssetLight::addPolygonTargets(const b2Fixture& fixture)
         const b2Vec2 offset =
             b2Mul(transform.q, kVertexOffset * normalised(polygon->m_normals[k] - polygon->m_normals[(k + 1) % count]));
         const b2Vec2 target = b2Mul(transform, polygon->m_vertices[k]) + offset - lightPosition;
-        addTarget(toVec2(target), toVec2(offset));
+        addTarget(fromBox2D(target), fromBox2D(offset));
     }
 }
 
@@ -273,8 +273,8 @@ void JXPObjectAssetLight::addCircleTargets(const b2Fixture& fixture)
         second.y = centre.y - h;
     }
     const b2Vec2 offset = kVertexOffset * normalised(first - centre);
-    addTarget(toVec2(first + offset - lightPosition), toVec2(offset));
-    addTarget(toVec2(second - offset - lightPosition), toVec2(-offset));
+    addTarget(fromBox2D(first + offset - lightPosition), fromBox2D(offset));
+    addTarget(fromBox2D(second - offset - lightPosition), fromBox2D(-offset));
 }
 
 // One ray per target, to the light's radius: a miss keeps the target and the point at the radius
@@ -293,15 +293,15 @@ void JXPObjectAssetLight::castRays(float radius)
         JXLightFixturesRaycastCallback ray;
         world->RayCast(&ray, lightPosition, end);
         if (!ray.hit) {
-            addVertex(toVec2(target) * kLightPointsPerMetre);
-            addVertex(toVec2(offset + radius * direction) * kLightPointsPerMetre);
+            addVertex(fromBox2D(target) * kLightPointsPerMetre);
+            addVertex(fromBox2D(offset + radius * direction) * kLightPointsPerMetre);
             continue;
         }
         const b2Vec2 hit = ray.point - lightPosition;
         if (hit.Length() > target.Length() + kBehindCorner) {
-            addVertex(toVec2(target - offset) * kLightPointsPerMetre);
+            addVertex(fromBox2D(target - offset) * kLightPointsPerMetre);
         }
-        addVertex(toVec2(hit) * kLightPointsPerMetre);
+        addVertex(fromBox2D(hit) * kLightPointsPerMetre);
     }
 }
 

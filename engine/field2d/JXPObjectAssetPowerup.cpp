@@ -49,19 +49,19 @@ constexpr float kPi = 3.14159265358f;
 // The restart of a checkpoint power-up: back to the last checkpoint, keeping the run.
 constexpr int kRestartAtCheckpoint = 4;
 
-constexpr char kCoin[] = "kPowerupCoin";
-constexpr char kNone[] = "kPowerupNone";
-constexpr char kMagnet[] = "kPowerupMagnet";
-constexpr char kStrike[] = "kPowerupStrike";
-constexpr char kInvincibility[] = "kPowerupInvincibility";
-constexpr char kKillAllEnemies[] = "kPowerupKillAllEnemies";
-constexpr char kCheckpoint[] = "kPowerupCheckpoint";
-constexpr char kRestartCheckpoint[] = "kPowerupRestartCheckpoint";
-constexpr char kNextCheckpoint[] = "kPowerupNextCheckpoint";
-constexpr char kGameplay[] = "kPowerupGameplay";
-constexpr char kEndGame[] = "kPowerupEndGame";
-constexpr char kCharacterConstraint[] = "kPowerupCharacterConstraint";
-constexpr char kScreenConstraint[] = "kPowerupScreenConstraint";
+constexpr char kPowerupCoin[] = "kPowerupCoin";
+constexpr char kPowerupNone[] = "kPowerupNone";
+constexpr char kPowerupMagnet[] = "kPowerupMagnet";
+constexpr char kPowerupStrike[] = "kPowerupStrike";
+constexpr char kPowerupInvincibility[] = "kPowerupInvincibility";
+constexpr char kPowerupKillAllEnemies[] = "kPowerupKillAllEnemies";
+constexpr char kPowerupCheckpoint[] = "kPowerupCheckpoint";
+constexpr char kPowerupRestartCheckpoint[] = "kPowerupRestartCheckpoint";
+constexpr char kPowerupNextCheckpoint[] = "kPowerupNextCheckpoint";
+constexpr char kPowerupGameplay[] = "kPowerupGameplay";
+constexpr char kPowerupEndGame[] = "kPowerupEndGame";
+constexpr char kPowerupCharacterConstraint[] = "kPowerupCharacterConstraint";
+constexpr char kPowerupScreenConstraint[] = "kPowerupScreenConstraint";
 constexpr char kReplaceBehaviour[] = "kReplaceBehaviour";
 constexpr char kOverlayBehaviour[] = "kOverlayBehaviour";
 
@@ -232,10 +232,10 @@ void JXPObjectAssetPowerup::makeRewardLabels(const JXModelObjectAssetPowerup& mo
 void JXPObjectAssetPowerup::readPlacementAndDuration(const JXModelObjectAssetPowerup& model)
 {
     const std::string placement = model.getAnimationPlacement();
-    characterConstraint = placement == kCharacterConstraint;
-    screenConstraint = placement == kScreenConstraint;
+    characterConstraint = placement == kPowerupCharacterConstraint;
+    screenConstraint = placement == kPowerupScreenConstraint;
     const std::string type = model.getPowerupType();
-    exclusive = type != kCoin && type != kNone;
+    exclusive = type != kPowerupCoin && type != kPowerupNone;
     remainingTime = model.getDuration();
     if (!std::isfinite(remainingTime)) {
         // A duration that never runs out would keep an invincibility for the rest of the level.
@@ -482,26 +482,26 @@ void JXPObjectAssetPowerup::applyKind(const JXModelObjectAssetPowerup& model)
 {
     const std::string type = model.getPowerupType();
     JXPScreenScene* field = powerupRunningField();
-    if (type == kMagnet) {
+    if (type == kPowerupMagnet) {
         if (field) field->setMagnetActive(true);
-    } else if (type == kStrike) {
+    } else if (type == kPowerupStrike) {
         const bool landscape = JXModelGeneralSettings::getInstance()->getOrientation() ==
                                JXModelGeneralSettings::kLandscape;
         powerupForEachCharacter([this, landscape](JXPObjectAssetCharacter* character) {
             character->addActivePowerup(this);
             character->applyPowerupPush(landscape ? kStrikePush : 0.0f, landscape ? 0.0f : kStrikePush);
         });
-    } else if (type == kInvincibility) {
+    } else if (type == kPowerupInvincibility) {
         powerupForEachCharacter([this](JXPObjectAssetCharacter* character) { character->addActivePowerup(this); });
-    } else if (type == kKillAllEnemies) {
+    } else if (type == kPowerupKillAllEnemies) {
         if (field) field->killVisibleEnemies();
-    } else if (type == kCheckpoint) {
+    } else if (type == kPowerupCheckpoint) {
         if (field) field->saveCheckpoint(getPositionInGameLayer(), getLevelSectionId());
-    } else if (type == kRestartCheckpoint) {
+    } else if (type == kPowerupRestartCheckpoint) {
         if (field) field->scheduleRestart(kRestartAtCheckpoint);
-    } else if (type == kNextCheckpoint) {
+    } else if (type == kPowerupNextCheckpoint) {
         nextCheckpointPending = field != nullptr;
-    } else if (type == kGameplay) {
+    } else if (type == kPowerupGameplay) {
         if (const std::shared_ptr<JXModelAssetPowerup> asset = model.getPowerupAsset()) {
             asset->applyGameplaySettings();
         }
@@ -514,7 +514,7 @@ void JXPObjectAssetPowerup::applyKind(const JXModelObjectAssetPowerup& model)
             collector->update(0.0f);
             collector->update(0.0f);
         }
-    } else if (type == kEndGame) {
+    } else if (type == kPowerupEndGame) {
         endGamePending = field != nullptr;
     }
 }
@@ -553,11 +553,11 @@ void JXPObjectAssetPowerup::undoKind(const JXModelObjectAssetPowerup& model)
 {
     const std::string type = model.getPowerupType();
     JXPScreenScene* field = powerupRunningField();
-    if (type == kMagnet) {
+    if (type == kPowerupMagnet) {
         if (field) field->setMagnetActive(false);
-    } else if (type == kStrike || type == kInvincibility) {
+    } else if (type == kPowerupStrike || type == kPowerupInvincibility) {
         powerupForEachCharacter([this](JXPObjectAssetCharacter* character) { character->removeActivePowerup(this); });
-    } else if (type == kGameplay) {
+    } else if (type == kPowerupGameplay) {
         if (model.getPowerupAsset()) {
             JXPGameplaySettings::getInstance()->restoreValues();
         }

@@ -20,7 +20,7 @@
 namespace {
 
 // Colour components are stored 0..255; the light takes 0..1. Alpha is not used.
-fw::Vec3 lightColor(const fw::Color4F& color) { return fw::Vec3(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f); }
+fw::Vec3 unitColor(const fw::Color4F& color) { return fw::Vec3(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f); }
 
 // A light direction closer than this to straight up or down has no usable cross product with the
 // world's up axis: the look-at then takes -z as its up vector.
@@ -93,7 +93,7 @@ JXEntityLightSunCc::JXEntityLightSunCc(const std::shared_ptr<JXModelLightSun>& m
     m_light->localDirection = fw::Vec3(0.0f, 0.0f, -1.0f);
     if (model) {
         m_light->setRotationQuat(quaternionFromEuler(model->getRotation()));
-        m_light->color = lightColor(model->getColor());
+        m_light->color = unitColor(model->getColor());
         m_light->intensity = model->getIntensity();
     }
     addChild(m_light);
@@ -121,7 +121,7 @@ void JXEntityLightSunCc::attributeChanged(JXBaseAttribute* attribute, int change
     if (name == "Rotation") {
         m_light->setRotationQuat(quaternionFromEuler(model->getRotation()));
     } else if (name == "Light Color") {
-        m_light->color = lightColor(model->getColor());
+        m_light->color = unitColor(model->getColor());
     } else if (name == "Intensity") {
         m_light->intensity = model->getIntensity();
     }

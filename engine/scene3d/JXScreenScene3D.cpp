@@ -62,7 +62,7 @@ constexpr unsigned short kSceneCameraMask = static_cast<unsigned short>(fw::Came
 constexpr int kComponentSoundKind = 1;
 
 template <class Attribute, class Value>
-Value attributeValue(const Attribute* attribute, Value fallback)
+Value valueOr(const Attribute* attribute, Value fallback)
 {
     return attribute ? attribute->getValue() : fallback;
 }
@@ -280,10 +280,10 @@ void JXScreenScene3D::setupPhysicsWorld()
     btDiscreteDynamicsWorld* world = physics->getBulletWorld(m_physicsWorld);
 
     // Gravity in the scene's own units, unconverted.
-    const fw::Vec3 gravity = attributeValue(m_sceneModel->getGravity(), fw::Vec3(0.0f, -9.8f, 0.0f));
+    const fw::Vec3 gravity = valueOr(m_sceneModel->getGravity(), fw::Vec3(0.0f, -9.8f, 0.0f));
     world->setGravity(btVector3(gravity.x, gravity.y, gravity.z));
-    physics->setStepping(m_physicsWorld, attributeValue(m_sceneModel->getTimeWarp(), 1.0f),
-                         static_cast<float>(attributeValue(m_sceneModel->getSubSteps(), 0)));
+    physics->setStepping(m_physicsWorld, valueOr(m_sceneModel->getTimeWarp(), 1.0f),
+                         static_cast<float>(valueOr(m_sceneModel->getSubSteps(), 0)));
 
     btOverlappingPairCache* pairs = world->getPairCache();
     pairs->setInternalGhostPairCallback(m_ghostPairCallback);
@@ -311,10 +311,10 @@ bool JXScreenScene3D::init()
     }
     resetScores();
 
-    const fw::Color4F background = attributeValue(m_sceneModel->getBackgroundColor(), fw::Color4F());
+    const fw::Color4F background = valueOr(m_sceneModel->getBackgroundColor(), fw::Color4F());
     m_clearColor = fw::Color4F(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
     fw::Director::getInstance()->getRenderer()->setClearColor(m_clearColor);
-    m_speed = attributeValue(m_sceneModel->getSpeed(), 0.0f);
+    m_speed = valueOr(m_sceneModel->getSpeed(), 0.0f);
 
     m_sun = nullptr;
     m_mainCamera = nullptr;

@@ -93,6 +93,24 @@ const JSFunctionSpec kStaticFunctions[] = {
     JS_FS_END,
 };
 
+// No ad network serves this platform: nothing is ever shown.
+constexpr JXScriptFunctionDescription kAdsStaticDescriptions[] = {
+    {"showRewardedVideo", "[completion]",
+     "completion: function, called with two booleans once the video is over (here at once with false, false); a "
+     "value that is not a function shows nothing",
+     ""},
+    {"isRewardedVideoAvailable", "", "", "whether a rewarded video is ready, a boolean (false here)"},
+    {"showInterstitial", "", "", "(a full-screen ad: nothing here)"},
+    {"showBanner", "", "", "(a banner ad: nothing here)"},
+    {"hideBanner", "", "", ""},
+    {"isRemoveAdsPurchased", "", "", "whether the player bought the removal of ads, a boolean"},
+};
+
+constexpr JXScriptClassDescription kAdsDescription{
+    "Advertising. No objects: its functions are called on the class itself (`Ads.showBanner()`). No ad network "
+    "serves this platform, so nothing is shown.",
+    {}, kAdsStaticDescriptions};
+
 }  // namespace
 
 JXScriptClass& AdsScriptClassRecord()
@@ -103,5 +121,6 @@ JXScriptClass& AdsScriptClassRecord()
 
 bool installAdsClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return AdsScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kStaticFunctions);
+    return AdsScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kStaticFunctions,
+                                          kAdsDescription);
 }

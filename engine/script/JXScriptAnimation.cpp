@@ -306,21 +306,44 @@ bool setViewPlaneOriented(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 const JSFunctionSpec kFunctions[] = {
-    JS_FN("setPosition", setPosition, 3, kScriptFunctionAttributes),
+    JS_FN("setPosition", setPosition, 2, kScriptFunctionAttributes),
     JS_FN("position", position, 0, kScriptFunctionAttributes),
-    JS_FN("setRotation", setRotation, 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", setRotation, 1, kScriptFunctionAttributes),
     JS_FN("rotation", rotation, 0, kScriptFunctionAttributes),
-    JS_FN("setScale", setScale, 3, kScriptFunctionAttributes),
+    JS_FN("setScale", setScale, 2, kScriptFunctionAttributes),
     JS_FN("scale", scale, 0, kScriptFunctionAttributes),
     JS_FN("setOpacity", setOpacity, 1, kScriptFunctionAttributes),
     JS_FN("setVisible", setVisible, 1, kScriptFunctionAttributes),
-    JS_FN("play", play, 1, kScriptFunctionAttributes),
+    JS_FN("play", play, 0, kScriptFunctionAttributes),
     JS_FN("setFrame", setFrame, 1, kScriptFunctionAttributes),
     JS_FN("dimensions", dimensions, 0, kScriptFunctionAttributes),
     JS_FN("setViewPointOriented", setViewPointOriented, 0, kScriptFunctionAttributes),
     JS_FN("setViewPlaneOriented", setViewPlaneOriented, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+// On an object without animation (gone, or not made) every function does nothing.
+constexpr JXScriptFunctionDescription kAnimationDescriptions[] = {
+    {"setPosition", "x, y, [z]", "numbers, the position in model units", ""},
+    {"position", "", "", "x and y of the position, a JSVec2 in model units"},
+    {"setRotation", "angle | x, y, z", "numbers, an angle in degrees, or angles about each axis", ""},
+    {"rotation", "", "", "the angle, a number in degrees"},
+    {"setScale", "x, y, [z]", "numbers, the scale factors", ""},
+    {"scale", "", "", "x and y of the scale, a JSVec2"},
+    {"setOpacity", "opacity", "opacity: number 0-1", ""},
+    {"setVisible", "visible", "visible: boolean", ""},
+    {"play", "", "", "(plays from where it is and places the objects the animation lists)"},
+    {"setFrame", "frame", "frame: number, whole", ""},
+    {"dimensions", "", "", "the animation's box, a JSRect in model units"},
+    {"setViewPointOriented", "", "", "(an animation made by `new Animation` turns to face the camera's position)"},
+    {"setViewPlaneOriented", "", "", "(an animation made by `new Animation` lies parallel to the camera's view)"},
+};
+
+constexpr JXScriptClassDescription kAnimationDescription{
+    "A 2D frame animation being shown. From `component.animation(name)` and `animationComponent.animation()`; "
+    "`new Animation(model, component)` (model: an AnimationModel; component: any component of an entity) shows "
+    "a new one on the component's entity, facing the camera, playing.",
+    kAnimationDescriptions};
 
 }  // namespace
 
@@ -332,5 +355,5 @@ JXScriptClass& AnimationScriptClassRecord()
 
 bool installAnimationClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return AnimationScriptClassRecord().install(cx, global, construct, nullptr, kFunctions, nullptr);
+    return AnimationScriptClassRecord().install(cx, global, construct, nullptr, kFunctions, nullptr, kAnimationDescription);
 }

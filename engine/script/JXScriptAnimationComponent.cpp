@@ -214,11 +214,52 @@ const JSFunctionSpec kAnimationComponentFunctions[] = {
     JS_FN("setColor", (animationSetter<kScriptColorArguments, &JXComponentAnimation::setColor>), 3,
           kScriptFunctionAttributes),
     JS_FN("color", animationGetter<scriptColorBytes<JXComponentAnimation>>, 0, kScriptFunctionAttributes),
-    JS_FN("setDepth", (animationNative<kSetDepthArguments, setDepth>), 3, kScriptFunctionAttributes),
+    JS_FN("setDepth", (animationNative<kSetDepthArguments, setDepth>), 1, kScriptFunctionAttributes),
     JS_FN("depth", animationGetter<&JXComponentAnimation::getDepthOrder>, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+// While no animation is shown, what acts on the animation itself does nothing and reads false
+// or no rotation.
+constexpr JXScriptFunctionDescription kAnimationComponentDescriptions[] = {
+    {"setPosition", "x, y, z | position", "numbers or a Vec3, the position in its entity in model units", ""},
+    {"position", "", "", "the position, a JSVec3 in model units"},
+    {"setRotation", "x, y, z | rotation", "numbers or a Vec3, angles in degrees", ""},
+    {"rotation", "", "", "the rotation, a JSVec3 of angles in degrees"},
+    kScriptSetRotationQuatDescription,
+    {"rotationQuat", "", "", "the rotation of the animation shown, a Quaternion"},
+    {"setScale", "x, y, [z] | scale", "numbers or a Vec2, the scale factors (a z is not used)", ""},
+    {"scale", "", "", "the scale factors, a JSVec3 (z is 1)"},
+    {"setAnimation", "animation", "animation: AnimationModel, shown in place of the one before", ""},
+    {"animation", "", "", "the model of the animation shown, an AnimationModel, null without one"},
+    {"localAABB", "", "", "the animation's box in its own space, a flat JSAABB in model units"},
+    {"transformedAABB", "", "", "that box as it stands in its entity, a JSAABB in model units"},
+    {"worldAABB", "", "", "that box in the scene, a JSAABB in model units"},
+    {"transformedOBB", "", "", "that box as an oriented box in its entity, a JSOBB"},
+    {"worldOBB", "", "", "the oriented box in the scene, a JSOBB"},
+    {"dimensions", "", "", "the animation's box with its scale, a JSRect in model units"},
+    {"setVisible", "visible", "visible: boolean", ""},
+    {"isVisible", "", "", "whether it is shown, a boolean"},
+    {"set3DMode", "on", "on: boolean, true to show it in the scene's space, false flat", ""},
+    {"is3DMode", "", "", "whether it is shown in 3D, a boolean"},
+    {"setBillboardMode", "on", "on: boolean, true to turn it always to the camera (in 3D mode)", ""},
+    {"isBillboardMode", "", "", "whether it is in 3D mode and turns to the camera, a boolean"},
+    kScriptIsRemovedDescription,
+    kScriptComponentGlobalDepthDescription,
+    kScriptComponentSetGlobalDepthDescription,
+    {"setColor", "r, g, b, [a]", "numbers 0-255, a 255 when left out", ""},
+    {"color", "", "", "the colour, {r, g, b, a} 0-255"},
+    {"setDepth", "depth", "depth: number, whole, its order among the entity's drawings (larger in front)", ""},
+    {"depth", "", "", "that order, a number"},
+    kScriptComponentNameDescription,
+};
+
+constexpr JXScriptClassDescription kAnimationComponentDescription{
+    "A 2D animation component (\"Animation\"): a frame animation shown on an entity. From "
+    "`entity.component(name)`, `entity.createComponent(\"Animation\", ...)` and the functions that give "
+    "components; `new AnimationComponent()` makes none.",
+    kAnimationComponentDescriptions};
 
 }  // namespace
 
@@ -230,6 +271,7 @@ JXScriptClass& AnimationComponentScriptClassRecord()
 
 bool installAnimationComponentClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return AnimationComponentScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kAnimationComponentFunctions,
-                                                         nullptr);
+    return AnimationComponentScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr,
+                                                         kAnimationComponentFunctions, nullptr,
+                                                         kAnimationComponentDescription);
 }

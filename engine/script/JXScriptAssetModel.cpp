@@ -15,6 +15,13 @@ const JSFunctionSpec kAssetModelFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kAssetModelDescriptions[] = {kScriptModelNameDescription};
+
+constexpr JXScriptClassDescription kAssetModelDescription{
+    "An asset's model, to hand to `scene.create(asset)` and `setAffectedAsset(asset)`. From "
+    "`component.attribute(name)` of an asset attribute and `affectedAsset()`; `new Asset Model()` makes none.",
+    kAssetModelDescriptions};
+
 }  // namespace
 
 JXScriptClass& assetModelScriptClass()
@@ -25,7 +32,8 @@ JXScriptClass& assetModelScriptClass()
 
 bool installAssetModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return assetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kAssetModelFunctions, nullptr);
+    return assetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kAssetModelFunctions, nullptr,
+                                           kAssetModelDescription);
 }
 
 bool scriptModelName(JSContext* cx, unsigned argc, JS::Value* vp)

@@ -113,6 +113,22 @@ const JSFunctionSpec kBackgroundMusicStaticFunctions[] = {
     JS_FS_END,
 };
 
+// There is one music at a time; while none plays, setVolume does nothing and volume gives
+// undefined.
+constexpr JXScriptFunctionDescription kBackgroundMusicStaticDescriptions[] = {
+    {"play", "sound, [looped]",
+     "sound: SoundModel; looped: boolean, true to repeat it (left out: false); replaces the music playing (while "
+     "music is muted nothing starts)",
+     ""},
+    {"stop", "", "", ""},
+    {"setVolume", "volume", "volume: number 0-1 (held to that range)", ""},
+    {"volume", "", "", "the music's volume, a number 0-1"},
+};
+
+constexpr JXScriptClassDescription kBackgroundMusicDescription{
+    "The music. No objects: its functions are called on the class itself (`BackgroundMusic.stop()`).", {},
+    kBackgroundMusicStaticDescriptions};
+
 }  // namespace
 
 JXScriptClass& BackgroundMusicScriptClassRecord()
@@ -124,5 +140,5 @@ JXScriptClass& BackgroundMusicScriptClassRecord()
 bool installBackgroundMusicClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
     return BackgroundMusicScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr,
-                                                      kBackgroundMusicStaticFunctions);
+                                                      kBackgroundMusicStaticFunctions, kBackgroundMusicDescription);
 }

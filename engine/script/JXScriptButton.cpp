@@ -173,7 +173,7 @@ const JSPropertySpec kProperties[] = {
 };
 
 const JSFunctionSpec kButtonFunctions[] = {
-    JS_FN("activate", activate, 1, kScriptFunctionAttributes),
+    JS_FN("activate", activate, 0, kScriptFunctionAttributes),
     JS_FN("position", buttonPosition, 0, kScriptFunctionAttributes),
     JS_FN("setPosition", buttonSetPosition, 1, kScriptFunctionAttributes),
     JS_FN("rotation", buttonRotation, 0, kScriptFunctionAttributes),
@@ -186,6 +186,33 @@ const JSFunctionSpec kButtonFunctions[] = {
     JS_FN("setVisible", scriptWidgetSetVisible, 1, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+constexpr JXScriptPropertyDescription kButtonPropertyDescriptions[] = {
+    {"onClick", "a function, called without arguments each time the button is pressed (by a tap or by activate), "
+                "before its action; assigning again replaces it"},
+};
+
+// Once the widget is gone, activate, setOpacity and setVisible do nothing and position gives 0, 0.
+constexpr JXScriptFunctionDescription kButtonDescriptions[] = {
+    {"activate", "", "", "(presses the button as a tap does: its sound, onClick, its action)"},
+    {"position", "", "", "the position on the screen, a JSVec2 in model units (50 design points to a unit)"},
+    {"setPosition", "position", "position: Vec2, model units", ""},
+    {"rotation", "", "", "the angle, a number in degrees"},
+    {"setRotation", "angle", "angle: number, degrees", ""},
+    {"scale", "", "", "the scale factors, a JSVec2"},
+    {"setScale", "scale", "scale: Vec2, factors", ""},
+    {"opacity", "", "", "the opacity, a number 0-255"},
+    {"setOpacity", "opacity",
+     "opacity: number 0-255 (whole; only its low 8 bits count; another number of arguments ends the running "
+     "script)",
+     ""},
+    kScriptEntityIsVisibleDescription,
+    kScriptWidgetSetVisibleDescription,
+};
+
+constexpr JXScriptClassDescription kButtonDescription{
+    "A button on a UI screen. From `ui.find(name)`; `new Button()` makes none.", kButtonDescriptions, {},
+    kButtonPropertyDescriptions};
 
 }  // namespace
 
@@ -214,5 +241,6 @@ JXScriptClass& ButtonScriptClassRecord()
 
 bool installButtonClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ButtonScriptClassRecord().install(cx, global, scriptNoConstructor, kProperties, kButtonFunctions, nullptr);
+    return ButtonScriptClassRecord().install(cx, global, scriptNoConstructor, kProperties, kButtonFunctions, nullptr,
+                                             kButtonDescription);
 }

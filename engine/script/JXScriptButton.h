@@ -4,9 +4,9 @@
 // scale, fade and hide it, and give it a click handler ("onClick", write-only). Positions are in
 // model units (node points / 50), rotations in degrees, opacity an integer 0..255, scale unscaled.
 // Several functions answer quietly once the widget is gone (listed per function).
-#include <js/TypeDecls.h>
+#include "JXScriptClass.h"
 
-class JXScriptClass;
+#include <js/TypeDecls.h>
 
 JXScriptClass& ButtonScriptClassRecord();
 // Installs the class on global (its realm entered); false when the engine failed.
@@ -16,3 +16,5 @@ bool installButtonClass(JSContext* cx, JS::Handle<JSObject*> global);
 // 1 stops the script silently; not a boolean: "expecting boolean argument"; nothing once the
 // widget is gone.
 bool scriptWidgetSetVisible(JSContext* cx, unsigned argc, JS::Value* vp);
+inline constexpr JXScriptFunctionDescription kScriptWidgetSetVisibleDescription{
+    "setVisible", "visible", "visible: boolean (another number of arguments ends the running script)", ""};

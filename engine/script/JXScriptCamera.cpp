@@ -125,7 +125,7 @@ fw::Vec3 cameraPosition(const JXEntityCameraCc* camera)
     return camera ? camera->getPosition3D() / kCameraPointsPerUnit : fw::Vec3();
 }
 
-constexpr JXExpectedArguments kSetPositionArguments =
+constexpr JXExpectedArguments kCameraSetPositionArguments =
     twoOrThreeNumberArguments("expecting 2 or 3 arguments - x, y, optional z");
 
 // Three numbers: the base position in model units. Two: the node's own 2D position in scene
@@ -271,7 +271,8 @@ fw::Ray screenCenterRay(const JXEntityCameraCc& camera)
 const JSFunctionSpec kCameraFunctions[] = {
     JS_FN("setProjectionMatrix", (cameraNativeOrNothing<kSetProjectionMatrixArguments, setProjectionMatrix>), 1,
           kScriptFunctionAttributes),
-    JS_FN("setPosition", (cameraNativeOrNothing<kSetPositionArguments, cameraSetPosition>), 3, kScriptFunctionAttributes),
+    JS_FN("setPosition", (cameraNativeOrNothing<kCameraSetPositionArguments, cameraSetPosition>), 2,
+          kScriptFunctionAttributes),
     JS_FN("position", cameraGetterOrDefault<cameraPosition>, 0, kScriptFunctionAttributes),
     JS_FN("worldRotation", cameraGetterOrDefault<worldRotation>, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", cameraGetterOrDefault<worldPosition>, 0, kScriptFunctionAttributes),
@@ -313,6 +314,58 @@ const JSFunctionSpec kCameraFunctions[] = {
     JS_FS_END,
 };
 
+constexpr const char* kCameraFollowVector = "numbers or a Vec3";
+
+// Once the camera is gone its setters do nothing and its getters of where it stands give zeros.
+constexpr JXScriptFunctionDescription kCameraDescriptions[] = {
+    {"setProjectionMatrix", "matrix", "matrix: Mat4, the projection to draw with (the projection becomes "
+                                      "\"kCustom\")",
+     ""},
+    {"setPosition", "x, y, [z]",
+     "numbers: with z, the camera's position in model units; without, x and y of its node in scene points", ""},
+    {"position", "", "", "the camera's position, a JSVec3 in model units"},
+    {"worldRotation", "", "", "the rotation it looks with in the scene, following included, a Quaternion"},
+    {"worldPosition", "", "", "where it looks from in the scene, following included, a JSVec3 in model units"},
+    {"setWorldPosition", "x, y, z", "numbers, a point of the scene in model units", ""},
+    {"setRotation", "x, y, z", "numbers, angles in degrees about each axis", ""},
+    kScriptSetRotationQuatDescription,
+    {"rotation", "", "", "the camera's rotation, a JSVec3 of angles in degrees"},
+    {"rotationFollowSmooth", "", "", "how smoothly it turns after what it follows, a number"},
+    {"setRotationFollowSmooth", "smooth", "smooth: number", ""},
+    {"setPositionFollow", "target",
+     "target: string, \"None\", \"Game Path\" or \"Character\" (another changes nothing)", ""},
+    {"followForce", "", "", "how strongly it follows along each axis, a JSVec3"},
+    {"setFollowForce", "x, y, z | force", kCameraFollowVector, ""},
+    {"followOffset", "", "", "where it stays from what it follows, a JSVec3"},
+    {"setFollowOffset", "x, y, z | offset", kCameraFollowVector, ""},
+    {"followThreshold", "", "", "how far what it follows may move before it follows, a JSVec3"},
+    {"setFollowThreshold", "x, y, z | threshold", kCameraFollowVector, ""},
+    {"setFieldOfView", "degrees", "degrees: number, the vertical field of view of the perspective projection", ""},
+    {"fieldOfView", "", "", "the field of view in degrees, a number"},
+    {"setOrthoScale", "scale", "scale: number, scene points the orthogonal projection shows per point of the design area", ""},
+    {"orthoScale", "", "", "the orthogonal scale, a number"},
+    {"setNearPlane", "distance", "distance: number, the nearest distance drawn, in scene points", ""},
+    {"nearPlane", "", "", "the near plane's distance, a number"},
+    {"setFarPlane", "distance", "distance: number, the farthest distance drawn, in scene points", ""},
+    {"farPlane", "", "", "the far plane's distance, a number"},
+    {"setProjection", "projection", "projection: string, \"kOrthogonal\", or anything else for \"kPerspective\"", ""},
+    {"projection", "", "", "\"kPerspective\", \"kOrthogonal\" or \"kCustom\""},
+    {"screenToWorld", "x, y, [depth]",
+     "x, y: numbers, a screen point in points from the top left; depth: number, 0 (left out) at the near plane to "
+     "1 at the far one",
+     "the point of the scene there, a JSVec3 in model units"},
+    {"worldToScreen", "x, y, z", "numbers, a point of the scene in model units",
+     "where it is on the screen, a JSVec2 in points from the top left"},
+    {"screenRay", "point", "point: Vec2, a screen point in points from the top left",
+     "the ray from the camera through it, a JSRay (origin in model units, direction of length 1)"},
+    {"screenCenterRay", "", "", "the ray through the middle of the screen, a JSRay"},
+};
+
+constexpr JXScriptClassDescription kCameraDescription{
+    "A camera of a 3D scene. From `scene.camera()` (the main camera), `ui.camera()` and `entity.camera()`; "
+    "`new Camera()` makes none.",
+    kCameraDescriptions};
+
 }  // namespace
 
 // A wrapper class whose plain objects own a handle: its finalizer frees theirs and leaves the
@@ -325,7 +378,8 @@ JXScriptClass& CameraScriptClassRecord()
 
 bool installCameraClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return CameraScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kCameraFunctions, nullptr);
+    return CameraScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kCameraFunctions, nullptr,
+                                             kCameraDescription);
 }
 
 JSObject* createCameraObject(JSContext* cx, const JXEntityCameraCc* camera)

@@ -19,5 +19,10 @@ bool installComponentClass(JSContext* cx, JS::Handle<JSObject*> global)
         JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
         JS_FS_END,
     };
-    return componentScriptClass().install(cx, global, scriptNoConstructor, nullptr, functions, nullptr);
+    static constexpr JXScriptFunctionDescription kComponentDescriptions[] = {kScriptComponentNameDescription};
+    static constexpr JXScriptClassDescription kComponentDescription{
+        "A component of a kind without a class of its own. From `entity.component(name)`, "
+        "`entity.components()` and the other functions that give components; `new Component()` makes none.",
+        kComponentDescriptions};
+    return componentScriptClass().install(cx, global, scriptNoConstructor, nullptr, functions, nullptr, kComponentDescription);
 }

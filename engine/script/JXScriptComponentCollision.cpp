@@ -222,6 +222,24 @@ const JSFunctionSpec kCollisionFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kCollisionOwnDescriptions[] = {
+    {"setActive", "on", "on: boolean, whether it senses touches", ""},
+    {"collisionObject", "", "",
+     "the object of the entity that last began touching it (a ScenePath for the level path), null once it stopped"},
+    {"collisionEntity", "", "", "the same as collisionObject"},
+    kScriptComponentParentEntityDescription,
+    kScriptIsRemovedDescription,
+    kScriptComponentNameDescription,
+};
+
+constexpr auto kCollisionDescriptions = joinedDescriptions(kCollisionOwnDescriptions, kScriptShapeDescriptions);
+
+constexpr JXScriptClassDescription kCollisionDescription{
+    "A collision component (\"If Collide\"): a sensor that tells which entities touch its entity. From "
+    "`entity.component(name)`, `entity.createComponent(\"If Collide\", ...)` and the functions that give "
+    "components; `new ComponentCollision()` makes none.",
+    kCollisionDescriptions};
+
 }  // namespace
 
 JXScriptClass& ComponentCollisionScriptClassRecord()
@@ -233,5 +251,5 @@ JXScriptClass& ComponentCollisionScriptClassRecord()
 bool installComponentCollisionClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
     return ComponentCollisionScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kCollisionFunctions,
-                                                         nullptr);
+                                                         nullptr, kCollisionDescription);
 }

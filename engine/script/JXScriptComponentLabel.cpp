@@ -143,19 +143,44 @@ bool componentLabelDimensions(JSContext* cx, unsigned argc, JS::Value* vp)
 const JSFunctionSpec kComponentLabelFunctions[] = {
     JS_FN("setText", setText, 1, kScriptFunctionAttributes),
     JS_FN("setOpacity", componentLabelSetOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("opacity", labelOpacity, 1, kScriptFunctionAttributes),
-    JS_FN("setPosition", componentLabelSetPosition, 1, kScriptFunctionAttributes),
-    JS_FN("position", componentLabelPosition, 1, kScriptFunctionAttributes),
+    JS_FN("opacity", labelOpacity, 0, kScriptFunctionAttributes),
+    JS_FN("setPosition", componentLabelSetPosition, 2, kScriptFunctionAttributes),
+    JS_FN("position", componentLabelPosition, 0, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
     JS_FN("font", font, 0, kScriptFunctionAttributes),
     JS_FN("setFont", setFont, 1, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
-    JS_FN("alignText", alignText, 0, kScriptFunctionAttributes),
+    JS_FN("alignText", alignText, 2, kScriptFunctionAttributes),
     JS_FN("dimensions", componentLabelDimensions, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+// Before the label's text is built, the setters do nothing and opacity and position give
+// undefined.
+constexpr JXScriptFunctionDescription kComponentLabelDescriptions[] = {
+    {"setText", "text", "text: string", ""},
+    {"setOpacity", "opacity", "opacity: number 0-255 (whole; only its low 8 bits count)", ""},
+    {"opacity", "", "", "the opacity, a number 0-255"},
+    {"setPosition", "x, y, [z]", "numbers, the position in its entity in model units (z left out: kept)", ""},
+    {"position", "", "", "x and y of the position, a JSVec2 in model units"},
+    kScriptIsRemovedDescription,
+    kScriptComponentGlobalDepthDescription,
+    kScriptComponentSetGlobalDepthDescription,
+    {"font", "", "", "the name of the label's font, a string"},
+    {"setFont", "id", "id: string, the id of a font model written as digits (\"12\"), not its name", ""},
+    kScriptComponentNameDescription,
+    {"alignText", "width, height",
+     "numbers, a box in model units: the text is fitted into it and moved by its alignment from where it stands",
+     ""},
+    {"dimensions", "", "", "the text's box, a JSRect in model units"},
+};
+
+constexpr JXScriptClassDescription kComponentLabelDescription{
+    "A label component: a text shown in a 3D scene. From `entity.component(name)` and the functions that give "
+    "components; `new ComponentLabel()` makes none.",
+    kComponentLabelDescriptions};
 
 }  // namespace
 
@@ -167,5 +192,6 @@ JXScriptClass& ComponentLabelScriptClassRecord()
 
 bool installComponentLabelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kComponentLabelFunctions, nullptr);
+    return ComponentLabelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kComponentLabelFunctions,
+                                                     nullptr, kComponentLabelDescription);
 }

@@ -692,11 +692,11 @@ const JSFunctionSpec kPhysics3DFunctions[] = {
     JS_FN("setMass", setMass, 1, kScriptFunctionAttributes),
     JS_FN("mass", mass, 0, kScriptFunctionAttributes),
     JS_FN("parentEntity", scriptComponentParentEntity, 0, kScriptFunctionAttributes),
-    JS_FN("setShapePosition", physics3DSetShapePosition, 3, kScriptFunctionAttributes),
+    JS_FN("setShapePosition", physics3DSetShapePosition, 1, kScriptFunctionAttributes),
     JS_FN("shapePosition", physics3DShapePosition, 0, kScriptFunctionAttributes),
-    JS_FN("setShapeRotation", physics3DSetShapeRotation, 3, kScriptFunctionAttributes),
+    JS_FN("setShapeRotation", physics3DSetShapeRotation, 1, kScriptFunctionAttributes),
     JS_FN("shapeRotation", physics3DShapeRotation, 0, kScriptFunctionAttributes),
-    JS_FN("setShapeScale", physics3DSetShapeScale, 3, kScriptFunctionAttributes),
+    JS_FN("setShapeScale", physics3DSetShapeScale, 1, kScriptFunctionAttributes),
     JS_FN("shapeScale", physics3DShapeScale, 0, kScriptFunctionAttributes),
     JS_FN("collisionData", collisionData, 0, kScriptFunctionAttributes),
     JS_FN("hasCollision", hasCollision, 1, kScriptFunctionAttributes),
@@ -713,6 +713,63 @@ const JSFunctionSpec kPhysics3DFunctions[] = {
     JS_FS_END,
 };
 
+// Without a body (kind "kNone") the body's setters do nothing and its getters give 0.
+constexpr JXScriptFunctionDescription kPhysics3DOwnDescriptions[] = {
+    {"setActive", "on", "on: boolean, false to make the body follow its entity instead of moving on its own", ""},
+    {"setDynamic", "on", "on: boolean, as setActive", ""},
+    {"setType", "type", "type: string, \"kDynamic\", \"kKinematic\", \"kStatic\" or \"kNone\" (no body)", ""},
+    {"setCreated", "created", "created: boolean, sent on the component's \"Created\" output port", ""},
+    {"type", "", "", "the body's kind, a string as setType takes it"},
+    {"setPhysics", "on", "on: boolean, whether the body is in the physics world", ""},
+    {"isPhysics", "", "", "whether the body is in the physics world, a boolean"},
+    {"setCollisionGroup", "group",
+     "group: string, \"kEnemy\", \"kPlatform\", \"kCoin\" or \"kCharacter\" (another: none)", ""},
+    {"collisionGroup", "", "", "the group as setCollisionGroup names it, \"kNone\" for none"},
+    {"activateBody", "", "", "(wakes the body)"},
+    {"setLinearVelocity", "x, y, z", "numbers, model units per second", ""},
+    {"linearVelocity", "", "", "the body's velocity, a JSVec3 in model units per second"},
+    {"setAngularVelocity", "x, y, z", "numbers, radians per second about each axis", ""},
+    {"angularVelocity", "", "", "the body's spin, a JSVec3 in radians per second"},
+    {"disableDeactivation", "on", "on: boolean, true to keep the body from ever falling asleep (false after true "
+                                  "does not undo it)",
+     ""},
+    {"predictedPosition", "time", "time: number, seconds",
+     "where the body would be after that time at its present velocities, a JSVec3 in model units"},
+    {"setLinearFactor", "x, y, z", "numbers, how much the body moves along each axis (0 locks it, 1 free)", ""},
+    {"linearFactor", "", "", "the factors, a JSVec3"},
+    {"setAngularFactor", "x, y, z", "numbers, how much the body turns about each axis (0 locks it, 1 free)", ""},
+    {"angularFactor", "", "", "the factors, a JSVec3"},
+    {"setRestitution", "restitution", "restitution: number, the bounciness (0 none, 1 full)", ""},
+    {"restitution", "", "", "the bounciness, a number"},
+    {"setGravity", "x, y, z", "numbers, the body's own gravity in model units per second squared", ""},
+    {"setFriction", "friction", "friction: number", ""},
+    {"friction", "", "", "the body's friction, a number"},
+    {"gravity", "", "", "the body's gravity, a JSVec3 in model units per second squared"},
+    {"setMass", "mass", "mass: number, 0 and below make it 0", ""},
+    {"mass", "", "", "the mass, a number"},
+    kScriptComponentParentEntityDescription,
+    {"collisionData", "[entity]", "entity: Entity",
+     "for the entity, {entity, collisionPoints, totalImpulse} of its latest contact (null when it is not touching); "
+     "left out, array of that for every entity touching; collisionPoints is an array of {impulse, position, "
+     "normal} (JSVec3 in model units)"},
+    {"hasCollision", "entity", "entity: Entity", "whether the body touches it, a boolean"},
+    {"clearVelocities", "", "", "(stops the body: velocities and forces to 0)"},
+    kScriptComponentNameDescription,
+    {"setLinearDamping", "damping", "damping: number 0-1 (held to that range), how fast moving slows down", ""},
+    {"linearDamping", "", "", "the damping, a number 0-1"},
+    {"setAngularDamping", "damping", "damping: number 0-1 (held to that range), how fast turning slows down", ""},
+    {"angularDamping", "", "", "the damping, a number 0-1"},
+    {"setFrictionCutoff", "on", "on: boolean, the component's \"Friction Cutoff\"", ""},
+    {"frictionCutoff", "", "", "its \"Friction Cutoff\", a boolean"},
+};
+
+constexpr auto kPhysics3DDescriptions = joinedDescriptions(kPhysics3DOwnDescriptions, kScriptShapeDescriptions);
+
+constexpr JXScriptClassDescription kPhysics3DDescription{
+    "The physics component of an entity, which owns its rigid body; positions and speeds in model units. From "
+    "`entity.physics()` and the functions that give components; `new ComponentPhysics3D()` makes none.",
+    kPhysics3DDescriptions};
+
 }  // namespace
 
 JXScriptClass& ComponentPhysics3DScriptClassRecord()
@@ -724,5 +781,5 @@ JXScriptClass& ComponentPhysics3DScriptClassRecord()
 bool installComponentPhysics3DClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
     return ComponentPhysics3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPhysics3DFunctions,
-                                                         nullptr);
+                                                         nullptr, kPhysics3DDescription);
 }

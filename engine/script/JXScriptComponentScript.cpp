@@ -436,14 +436,53 @@ const JSFunctionSpec kScriptFunctions[] = {
     JS_FN("attribute", attribute, 1, kScriptFunctionAttributes),
     JS_FN("attributeNames", attributeNames, 0, kScriptFunctionAttributes),
     JS_FN("attributeType", attributeType, 1, kScriptFunctionAttributes),
-    JS_FN("animation", scriptAnimation, 0, kScriptFunctionAttributes),
-    JS_FN("enableTouch", enableTouch, 2, kScriptFunctionAttributes),
+    JS_FN("animation", scriptAnimation, 1, kScriptFunctionAttributes),
+    JS_FN("enableTouch", enableTouch, 0, kScriptFunctionAttributes),
     JS_FN("connectedComponents", connectedComponents, 1, kScriptFunctionAttributes),
     JS_FN("inputSignals", portNames<JXBaseAttribute::kConnectionInput>, 0, kScriptFunctionAttributes),
     JS_FN("outputSignals", portNames<JXBaseAttribute::kConnectionOutput>, 0, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
+    {"emitSignal", "name, value",
+     "name: string, one of the component's output ports; value: any, sent to every component linked to that port "
+     "(nothing while the scene is paused)",
+     ""},
+    {"scene", "", "", "the Scene of the component's entity (else the 3D scene being played), null when none"},
+    {"ui", "", "", "the Ui screen shown, null when none"},
+    {"entity", "", "",
+     "the Entity the component belongs to; on a component of the scene itself the running script ends"},
+    {"attribute", "name, [value]",
+     "name: string, one of the component's attributes or ports; value: any, handed to the \"requested\" function "
+     "of the script components linked to a port",
+     "the attribute's value (a randomised one drawn anew): number, boolean, JSVec2, JSVec3, colour {r, g, b, a} "
+     "0-255, string, or a model object (AnimationModel, Mesh Model, SpriteModel, Asset Model, SoundModel, "
+     "TileSheetModel); for a port, array of the linked components' objects (or what their \"requested\" "
+     "returns); null when none has that name"},
+    {"attributeNames", "", "", "array of the names of the component's attributes and ports"},
+    {"attributeType", "name", "name: string, one of the component's attributes or ports",
+     "\"number\", \"bool\", \"vec2\", \"vec3\", \"color\", \"string\", \"animation2d\", \"mesh\", "
+     "\"texture\", \"asset\", \"sound\", \"input\" or \"output\"; null for another kind or an unknown name"},
+    {"animation", "name", "name: string, the name of a 2D animation component of the same entity",
+     "the Animation it shows, null when none"},
+    {"enableTouch", "[swallow], [priority]",
+     "swallow: boolean, true to keep the touches it gets from the listeners after it (left out: false); "
+     "priority: number, given after swallow (left out: 1)",
+     "(from then on the script's \"touchBegan\", \"touchMove\" and \"touchEnded\" are called)"},
+    {"connectedComponents", "name", "name: string, one of the component's ports",
+     "array of the objects of the components linked to it"},
+    {"inputSignals", "", "", "array of the names of the component's input ports"},
+    {"outputSignals", "", "", "array of the names of the component's output ports"},
+    kScriptComponentNameDescription,
+};
+
+constexpr JXScriptClassDescription kScriptDescription{
+    "The script component whose script runs: the `component` its script text sees (its functions \"init\", "
+    "\"start\", \"update\", \"signal\" and \"onRemove\" are called by the player). `new ComponentScript()` "
+    "makes one that belongs to no entity.",
+    kScriptDescriptions};
 
 } // namespace
 
@@ -455,5 +494,6 @@ JXScriptClass& componentScriptWrapperClass()
 
 bool installComponentScriptClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return componentScriptWrapperClass().install(cx, global, scriptConstruct, nullptr, kScriptFunctions, nullptr);
+    return componentScriptWrapperClass().install(cx, global, scriptConstruct, nullptr, kScriptFunctions, nullptr,
+                                                 kScriptDescription);
 }

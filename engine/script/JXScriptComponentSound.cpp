@@ -91,6 +91,19 @@ const JSFunctionSpec kSoundFunctions[] = {
     JS_FS_END,
 };
 
+// A component whose sound is "Overlapping" and not "Looped" also gets a warning line from each.
+constexpr JXScriptFunctionDescription kSoundDescriptions[] = {
+    {"isPlaying", "", "", "whether its sound plays, a boolean"},
+    {"setVolume", "volume", "volume: number, 1 as made (fails while no sound plays)", ""},
+    {"volume", "", "", "the volume of the sound playing, a number (fails while none plays)"},
+    kScriptComponentNameDescription,
+};
+
+constexpr JXScriptClassDescription kSoundDescription{
+    "A sound component. From `entity.component(name)` and the functions that give components; "
+    "`new ComponentSound()` makes none.",
+    kSoundDescriptions};
+
 }  // namespace
 
 JXScriptClass& ComponentSoundScriptClassRecord()
@@ -101,5 +114,6 @@ JXScriptClass& ComponentSoundScriptClassRecord()
 
 bool installComponentSoundClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentSoundScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSoundFunctions, nullptr);
+    return ComponentSoundScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSoundFunctions, nullptr,
+                                                     kSoundDescription);
 }

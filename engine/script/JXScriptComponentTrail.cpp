@@ -35,13 +35,26 @@ bool trailSetColor(JSContext* cx, unsigned argc, JS::Value* vp)
 }
 
 const JSFunctionSpec kTrailFunctions[] = {
-    JS_FN("setColor", trailSetColor, 1, kScriptFunctionAttributes),
+    JS_FN("setColor", trailSetColor, 3, kScriptFunctionAttributes),
     JS_FN("isRemoved", scriptIsRemoved, 0, kScriptFunctionAttributes),
     JS_FN("globalDepth", scriptComponentGlobalDepth, 0, kScriptFunctionAttributes),
     JS_FN("setGlobalDepth", scriptComponentSetGlobalDepth, 1, kScriptFunctionAttributes),
     JS_FN("name", scriptComponentName<JXComponent>, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+constexpr JXScriptFunctionDescription kTrailDescriptions[] = {
+    {"setColor", "r, g, b, [a]", "numbers 0-255; a must be a number and is not used", ""},
+    kScriptIsRemovedDescription,
+    kScriptComponentGlobalDepthDescription,
+    kScriptComponentSetGlobalDepthDescription,
+    kScriptComponentNameDescription,
+};
+
+constexpr JXScriptClassDescription kTrailDescription{
+    "A trail component: a ribbon drawn behind its entity. From `entity.component(name)` and the functions that "
+    "give components; `new ComponentTrail()` makes none.",
+    kTrailDescriptions};
 
 }  // namespace
 
@@ -53,5 +66,6 @@ JXScriptClass& ComponentTrailScriptClassRecord()
 
 bool installComponentTrailClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ComponentTrailScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kTrailFunctions, nullptr);
+    return ComponentTrailScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kTrailFunctions, nullptr,
+                                                     kTrailDescription);
 }

@@ -243,7 +243,7 @@ constexpr JXExpectedArguments entityThreeNumbers(const char* countText)
 
 fw::Vec3 entityPosition(const JXEntityAssetCc& entity) { return entity.getPosition3D() / kEntityPointsPerUnit; }
 
-constexpr JXExpectedArguments kSetPositionArguments = entityThreeNumbers("expecting 3 arguments - x,y,z position");
+constexpr JXExpectedArguments kEntitySetPositionArguments = entityThreeNumbers("expecting 3 arguments - x,y,z position");
 
 void entitySetPosition(JXEntityAssetCc& entity, const fw::Vec3& units)
 {
@@ -273,7 +273,7 @@ bool entitySetWorldPosition(const JXNativeCall& call, JXEntityAssetCc& entity)
     return true;
 }
 
-constexpr JXExpectedArguments kSetRotationArguments = entityThreeNumbers("expecting 3 arguments - x,y,z rotation");
+constexpr JXExpectedArguments kEntitySetRotationArguments = entityThreeNumbers("expecting 3 arguments - x,y,z rotation");
 
 void entitySetRotation(JXEntityAssetCc& entity, const fw::Vec3& degrees)
 {
@@ -297,7 +297,7 @@ fw::Vec3 entityScale(const JXEntityAssetCc& entity)
     return fw::Vec3(entity.getScaleX(), entity.getScaleY(), entity.getScaleZ());
 }
 
-constexpr JXExpectedArguments kSetScaleArguments = entityThreeNumbers("expecting 3 arguments - x,y,z scale");
+constexpr JXExpectedArguments kEntitySetScaleArguments = entityThreeNumbers("expecting 3 arguments - x,y,z scale");
 
 void entitySetScale(JXEntityAssetCc& entity, const fw::Vec3& scale)
 {
@@ -630,7 +630,7 @@ const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("physics", (entityNative<kPhysicsArguments, physics>), 0, kScriptFunctionAttributes),
     JS_FN("position", entityGetter<entityPosition>, 0, kScriptFunctionAttributes),
     JS_FN("worldPosition", entityGetter<entityWorldPosition>, 0, kScriptFunctionAttributes),
-    JS_FN("setWorldPosition", (entityNative<kSetWorldPositionArguments, entitySetWorldPosition>), 0,
+    JS_FN("setWorldPosition", (entityNative<kSetWorldPositionArguments, entitySetWorldPosition>), 3,
           kScriptFunctionAttributes),
     JS_FN("rotation", entityGetter<&JXEntityAssetCc::getRotation3D>, 0, kScriptFunctionAttributes),
     JS_FN("rotationQuat", entityGetter<&JXEntityAssetCc::getRotationQuat>, 0, kScriptFunctionAttributes),
@@ -644,11 +644,11 @@ const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("setColor", (entitySetter<kSetColorArguments, entitySetColor>), 3, kScriptFunctionAttributes),
     JS_FN("setOpacity", (entityNative<kSetOpacityArguments, entitySetOpacity>), 1, kScriptFunctionAttributes),
     JS_FN("color", entityGetter<entityColor>, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", (entitySetter<kSetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
-    JS_FN("setRotation", (entitySetter<kSetRotationArguments, entitySetRotation>), 3, kScriptFunctionAttributes),
+    JS_FN("setPosition", (entitySetter<kEntitySetPositionArguments, entitySetPosition>), 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", (entitySetter<kEntitySetRotationArguments, entitySetRotation>), 3, kScriptFunctionAttributes),
     JS_FN("setRotationQuat", (entityNative<kScriptQuaternionArgument, entitySetRotationQuat>), 1,
           kScriptFunctionAttributes),
-    JS_FN("setScale", (entitySetter<kSetScaleArguments, entitySetScale>), 3, kScriptFunctionAttributes),
+    JS_FN("setScale", (entitySetter<kEntitySetScaleArguments, entitySetScale>), 3, kScriptFunctionAttributes),
     JS_FN("scale", entityGetter<entityScale>, 0, kScriptFunctionAttributes),
     JS_FN("linkedEntities", (entityNative<kNoArguments, linkedEntities>), 0, kScriptFunctionAttributes),
     JS_FN("children", (entityNative<kNoArguments, children>), 0, kScriptFunctionAttributes),
@@ -674,15 +674,108 @@ const JSFunctionSpec kEntityFunctions[] = {
     JS_FN("forceInit", (entityNative<kNoArguments, forceInit>), 0, kScriptFunctionAttributes),
     JS_FN("isCharacter", entityGetter<entityIsCharacter>, 0, kScriptFunctionAttributes),
     JS_FN("model", (entityNative<kNoArguments, entityModel>), 0, kScriptFunctionAttributes),
-    JS_FN("setEvent", (entityNative<kSetEventArguments, setEvent>), 2, kScriptFunctionAttributes),
+    JS_FN("setEvent", (entityNative<kSetEventArguments, setEvent>), 1, kScriptFunctionAttributes),
     JS_FN("currentEvent", entityGetter<currentEvent>, 0, kScriptFunctionAttributes),
     JS_FN("hasEvent", (entityNative<kHasEventArguments, hasEvent>), 1, kScriptFunctionAttributes),
     JS_FN("addBrainEventCallback", (entityNative<kAddBrainEventCallbackArguments, addBrainEventCallback>), 2,
           kScriptFunctionAttributes),
-    JS_FN("removeBrainEventCallback", (entityNative<kRemoveBrainEventCallbackArguments, removeBrainEventCallback>), 2,
+    JS_FN("removeBrainEventCallback", (entityNative<kRemoveBrainEventCallbackArguments, removeBrainEventCallback>), 1,
           kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
+    {"id", "", "", "the id of the entity's model, a number"},
+    {"component", "name", "name: string, the name of one of the entity's components",
+     "that component's object (of its kind's class: Model3D, ComponentPhysics3D, ...), null when none has it"},
+    {"components", "", "", "array of the objects of the entity's components, in their order"},
+    {"createComponent", "type, name",
+     "type: string, \"Animation\", \"3D Model\" or \"If Collide\" (any other makes nothing); name: string, not "
+     "used (the component is named after its type)",
+     "the new component's object (AnimationComponent, Model3D or ComponentCollision), null when none was made"},
+    {"removeComponent", "component",
+     "component: one of the entity's component objects (its physics component stays)", ""},
+    {"physics", "", "", "the entity's ComponentPhysics3D, null without one"},
+    {"position", "", "", "the position relative to its parent, a JSVec3 in model units"},
+    {"worldPosition", "", "", "the position in the scene, a JSVec3 in model units"},
+    {"setWorldPosition", "x, y, z",
+     "numbers, the position in the scene in model units (a value that is not a number counts as 0); a dynamic "
+     "physics body follows",
+     ""},
+    {"rotation", "", "", "the rotation relative to its parent, a JSVec3 of angles in degrees"},
+    {"rotationQuat", "", "", "the same rotation, a Quaternion"},
+    {"transform", "", "", "the transform relative to its parent, a Mat4 in scene points"},
+    {"setAdditionalTransform", "matrix", "matrix: Mat4 in scene points, applied after the entity's own transform",
+     ""},
+    kScriptEntityRemoveDescription,
+    {"addRemoveCallback", "callback",
+     "callback: function; kept nowhere, so nothing calls it (a script's \"onRemove\" runs when its entity goes); "
+     "undefined, null, false or 0 end the running script",
+     ""},
+    {"setTexture", "name", "name: string, the name of a texture; for the entity's first 3D model (none: nothing)", ""},
+    {"setColor", "r, g, b, [a]",
+     "numbers 0-255, a 255 when left out; for every 3D model, 2D animation and sub-scene of the entity", ""},
+    {"setOpacity", "alpha", "alpha: number 0-1; for every 3D model and 2D animation of the entity", ""},
+    {"color", "", "", "the colour of its first 3D model, {r, g, b, a} 0-255 (white without one)"},
+    {"setPosition", "x, y, z",
+     "numbers, the position relative to its parent in model units; a dynamic physics body follows", ""},
+    {"setRotation", "x, y, z",
+     "numbers, angles in degrees about each axis, relative to its parent (one beyond 360 or -360 is folded back "
+     "by a turn); a dynamic physics body follows",
+     ""},
+    {"setRotationQuat", "rotation",
+     "rotation: Quaternion (any object with x, y, z, w), relative to its parent; a dynamic physics body follows", ""},
+    {"setScale", "x, y, z", "numbers, the scale factor along each axis", ""},
+    {"scale", "", "", "the scale factors, a JSVec3"},
+    {"linkedEntities", "", "", "array of the Entity objects joined to this one by linkers"},
+    {"children", "", "", "array of the Entity objects of its child entities (children of other kinds left out)"},
+    {"parent", "", "", "the object of the entity it is a child of, null when it is a child of the scene"},
+    {"addChild", "child",
+     "child: Entity, moved under this one where it stands in the scene (not this entity or one above it)", ""},
+    {"setAnimate", "on", "on: boolean, whether the entity plays its keyframe animation", ""},
+    {"name", "", "", "the name of the entity's asset, a string"},
+    {"setVisible", "visible", "visible: boolean", ""},
+    kScriptEntityIsVisibleDescription,
+    {"levelName", "", "",
+     "the name of the entity's level section, a string (empty when that section is not laid out)"},
+    {"level", "", "", "the entity's level section, a LevelSector"},
+    {"localAABB", "", "", "the box around its 3D models and 2D animations in its own space, a JSAABB in model units"},
+    {"transformedAABB", "", "", "that box moved, turned and scaled as the entity is relative to its parent, a JSAABB"},
+    {"worldAABB", "", "", "that box in the scene, a JSAABB"},
+    {"transformedOBB", "", "", "that box as an oriented box relative to its parent, a JSOBB"},
+    {"worldOBB", "", "", "that oriented box in the scene, a JSOBB"},
+    {"camera", "", "", "the Camera that shows the entity, null without one"},
+    kScriptIsRemovedDescription,
+    {"setReceiveShadows", "on", "on: boolean, for every 3D model of the entity", ""},
+    {"setCastShadows", "on", "on: boolean, for every 3D model of the entity", ""},
+    {"globalDepth", "", "", "the entity's drawing depth, a number (a larger one is drawn nearer)"},
+    {"setGlobalDepth", "z",
+     "z: number, the drawing depth (a larger one is drawn nearer); only in a scene with \"Essential Mode\" and "
+     "\"2D Mode\" on",
+     ""},
+    {"forceInit", "", "",
+     "(an entity created during this step joins the scene and starts its components now rather than at the next "
+     "step)"},
+    {"isCharacter", "", "", "true when the entity's asset is an actor"},
+    {"model", "", "", "the entity's model, an EntityModel"},
+    {"setEvent", "name, [value]",
+     "name: string, a brain event of the entity's physics component; value: string or number, handed to the event",
+     "null when the entity has no physics component"},
+    {"currentEvent", "", "", "the name of the running brain event, a string (empty when none)"},
+    {"hasEvent", "name", "name: string",
+     "whether the entity's physics component has a brain event of that name; null without a physics component"},
+    {"addBrainEventCallback", "name, callback",
+     "name: the brain event's name; callback: function, called without arguments before that event starts: a "
+     "result of true, a number other than 0, a string or an object lets it start, any other stops it; replaces "
+     "the callback the name had",
+     ""},
+    {"removeBrainEventCallback", "name", "name: the brain event's name", ""},
+};
+
+constexpr JXScriptClassDescription kEntityDescription{
+    "An entity of a 3D scene that places an asset. From `component.entity()`, `scene.find(name)`, "
+    "`scene.create(asset)` and the other functions that give entities; `new Entity()` makes none.",
+    kEntityDescriptions};
 
 }  // namespace
 
@@ -694,5 +787,6 @@ JXScriptClass& EntityScriptClassRecord()
 
 bool installEntityClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return EntityScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kEntityFunctions, nullptr);
+    return EntityScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kEntityFunctions, nullptr,
+                                             kEntityDescription);
 }

@@ -110,6 +110,24 @@ const JSFunctionSpec kModelFunctions[] = {
     JS_FS_END,
 };
 
+// The model's values are what a new entity of it starts with; an entity shown from it follows a
+// change.
+constexpr JXScriptFunctionDescription kModelDescriptions[] = {
+    {"id", "", "", "the model's id, a number"},
+    {"children", "", "", "array of the EntityModel objects of its child entities"},
+    {"parents", "", "", "array of the EntityModel objects of the entities it is a child of"},
+    {"position", "", "", "its \"Position\", a JSVec3 in model units"},
+    {"rotation", "", "", "its \"Rotation\", a JSVec3 of angles in degrees"},
+    {"scale", "", "", "its \"Scale\", a JSVec3"},
+    {"setPosition", "x, y, z", "numbers, model units", ""},
+    {"setRotation", "x, y, z", "numbers, angles in degrees", ""},
+    {"setScale", "x, y, z", "numbers, scale factors", ""},
+};
+
+constexpr JXScriptClassDescription kModelDescription{
+    "An entity's model: what the scene's data says of it. From `entity.model()`; `new EntityModel()` makes none.",
+    kModelDescriptions};
+
 }  // namespace
 
 JXScriptClass& entityModelScriptClass()
@@ -120,5 +138,6 @@ JXScriptClass& entityModelScriptClass()
 
 bool installEntityModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return entityModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kModelFunctions, nullptr);
+    return entityModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kModelFunctions, nullptr,
+                                            kModelDescription);
 }

@@ -89,6 +89,21 @@ bool bezierPointNative(JSContext* cx, unsigned argc, JS::Value* vp)
     return true;
 }
 
+// Each value is written as text followed by one space; nothing is written without one.
+constexpr JXScriptFunctionDescription kGlobalFunctionDescriptions[] = {
+    {"log", "value, ...more", "values of any kind, written to the log as one line after \"JS Log: \"", ""},
+    {"warning", "value, ...more", "values of any kind, written as one line after \"JS Log Warning: \"", ""},
+    {"error", "value, ...more", "values of any kind, written as one line after \"JS Log Error: \"", ""},
+    {"bezierPoint", "t, p0, p1, p2, p3",
+     "t: number, 0 at p0 to 1 at p3; p0, p3: Vec3, the curve's ends; p1, p2: Vec3, its control points (a point "
+     "that is not a Vec3 counts as 0, 0, 0); with another number of arguments nothing happens",
+     "the point of the cubic Bezier curve at t, a JSVec3 in the points' units"},
+    {"HSVtoRGB", "h, s, v",
+     "h: number, the hue as a fraction of the colour circle (0-1, 1 is 0 again); s, v: numbers, saturation and "
+     "value 0-1",
+     "the colour object {r, g, b}, integers 0-255"},
+};
+
 std::uint8_t globalFunctionsChannelByte(float channel)
 {
     return truncateToLowByte(static_cast<double>(channel * 255.0f));
@@ -104,6 +119,8 @@ bool defineGlobalFunctions(JSContext* cx, JS::HandleObject global)
            JS_DefineFunction(cx, global, "bezierPoint", bezierPointNative, 5, 0) &&
            JS_DefineFunction(cx, global, "HSVtoRGB", hsvToRgbNative, 3, 0);
 }
+
+std::span<const JXScriptFunctionDescription> globalFunctionDescriptions() { return kGlobalFunctionDescriptions; }
 
 fw::Color3B hsvToRgb(float h, float s, float v)
 {

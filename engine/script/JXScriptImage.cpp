@@ -32,6 +32,15 @@ const JSFunctionSpec kImageFunctions[] = {
     JS_FS_END,
 };
 
+// Once the widget is gone both do nothing.
+constexpr JXScriptFunctionDescription kImageDescriptions[] = {
+    {"setOpacity", "opacity", "opacity: number 0-1 (another number of arguments ends the running script)", ""},
+    kScriptWidgetSetVisibleDescription,
+};
+
+constexpr JXScriptClassDescription kImageDescription{
+    "An image on a UI screen. From `ui.find(name)`; `new Image()` makes none.", kImageDescriptions};
+
 }  // namespace
 
 JXScriptClass& ImageScriptClassRecord()
@@ -42,5 +51,6 @@ JXScriptClass& ImageScriptClassRecord()
 
 bool installImageClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ImageScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kImageFunctions, nullptr);
+    return ImageScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kImageFunctions, nullptr,
+                                            kImageDescription);
 }

@@ -59,6 +59,19 @@ const JSFunctionSpec kInputStaticFunctions[] = {
     JS_FS_END,
 };
 
+// Positions are window points from the top left.
+constexpr JXScriptFunctionDescription kInputStaticDescriptions[] = {
+    {"hasTouch", "", "", "whether a touch (on a desktop, the left mouse button held) is going on, a boolean"},
+    {"startTouchPosition", "", "", "where the touch began, a JSVec2 in points from the top left (0, 0 without one)"},
+    {"currentTouchPosition", "", "", "where the touch is now, a JSVec2 in points from the top left (0, 0 without one)"},
+    {"isMouseButtonPressed", "button", "button: number, 0 left, 1 right, 2 middle", "whether it is held down, a boolean"},
+    {"mousePosition", "", "", "where the mouse pointer is, a JSVec2 in points from the top left"},
+};
+
+constexpr JXScriptClassDescription kInputDescription{
+    "Touches and the mouse. No objects: its functions are called on the class itself (`Input.hasTouch()`).",
+    {}, kInputStaticDescriptions};
+
 }  // namespace
 
 JXScriptClass& InputScriptClassRecord()
@@ -69,5 +82,6 @@ JXScriptClass& InputScriptClassRecord()
 
 bool installInputClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return InputScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kInputStaticFunctions);
+    return InputScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kInputStaticFunctions,
+                                            kInputDescription);
 }

@@ -44,6 +44,18 @@ const JSFunctionSpec kKeyframeAnimationFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kKeyframeAnimationDescriptions[] = {
+    {"animation", "", "",
+     "the model of the animation it plays, a Keyframe Animation Model (one without a model, whose functions fail, "
+     "when it names none)"},
+    kScriptComponentNameDescription,
+};
+
+constexpr JXScriptClassDescription kKeyframeAnimationDescription{
+    "A keyframe animation component. From `entity.component(name)` and the functions that give components; "
+    "`new Keyframe Animation()` makes none.",
+    kKeyframeAnimationDescriptions};
+
 }  // namespace
 
 JXScriptClass& KeyframeAnimationScriptClassRecord()
@@ -54,5 +66,7 @@ JXScriptClass& KeyframeAnimationScriptClassRecord()
 
 bool installKeyframeAnimationClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return KeyframeAnimationScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kKeyframeAnimationFunctions, nullptr);
+    return KeyframeAnimationScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr,
+                                                        kKeyframeAnimationFunctions, nullptr,
+                                                        kKeyframeAnimationDescription);
 }

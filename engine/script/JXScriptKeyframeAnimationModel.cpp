@@ -28,6 +28,16 @@ const JSFunctionSpec kKeyframeAnimationModelFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kKeyframeAnimationModelDescriptions[] = {
+    kScriptModelNameDescription,
+    {"duration", "", "", "how long the animation runs, a number in seconds"},
+};
+
+constexpr JXScriptClassDescription kKeyframeAnimationModelDescription{
+    "A keyframe animation's model, to hand to the animation functions of a Sub Scene. From "
+    "`keyframeAnimation.animation()` and `subScene.animations()`; `new Keyframe Animation Model()` makes none.",
+    kKeyframeAnimationModelDescriptions};
+
 }  // namespace
 
 JXScriptClass& KeyframeAnimationModelScriptClassRecord()
@@ -38,6 +48,7 @@ JXScriptClass& KeyframeAnimationModelScriptClassRecord()
 
 bool installKeyframeAnimationModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return KeyframeAnimationModelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kKeyframeAnimationModelFunctions,
-                                                             nullptr);
+    return KeyframeAnimationModelScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr,
+                                                             kKeyframeAnimationModelFunctions, nullptr,
+                                                             kKeyframeAnimationModelDescription);
 }

@@ -97,6 +97,18 @@ const JSFunctionSpec kLabelFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kLabelDescriptions[] = {
+    {"setText", "text", "text: string", ""},
+    {"setOpacity", "opacity", "opacity: number 0-1", ""},
+    {"setPosition", "position", "position: Vec2, in design points (not model units)", ""},
+    {"position", "", "", "the position, a JSVec2 in design points"},
+    {"dimensions", "", "", "the text's box, a flat JSAABB in model units (undefined once the text is gone)"},
+};
+
+constexpr JXScriptClassDescription kLabelDescription{
+    "A text on a UI screen or a 2D game field. From `ui.find(name)`; `new Label()` makes none.",
+    kLabelDescriptions};
+
 }  // namespace
 
 JXScriptClass& labelScriptClass()
@@ -107,5 +119,6 @@ JXScriptClass& labelScriptClass()
 
 bool installLabelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return labelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kLabelFunctions, nullptr);
+    return labelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kLabelFunctions, nullptr,
+                                      kLabelDescription);
 }

@@ -76,6 +76,17 @@ const JSFunctionSpec kLevelSectorFunctions[] = {
     JS_FS_END,
 };
 
+// Both fail with "no world is running" while no 3D scene runs.
+constexpr JXScriptFunctionDescription kLevelSectorDescriptions[] = {
+    {"name", "", "", "the level section's name, a string (fails once it is no longer laid out)"},
+    {"isRemoved", "", "", "true while the section is still laid out, false once it is gone (the reverse of its name)"},
+};
+
+constexpr JXScriptClassDescription kLevelSectorDescription{
+    "A level section laid out on the level path, to hand to `scene.create(asset, parent)`. From `entity.level()` "
+    "(a new object each time); `new LevelSector()` makes none.",
+    kLevelSectorDescriptions};
+
 }  // namespace
 
 JXScriptClass& LevelSectorScriptClassRecord()
@@ -86,5 +97,6 @@ JXScriptClass& LevelSectorScriptClassRecord()
 
 bool installLevelSectorClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return LevelSectorScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLevelSectorFunctions, nullptr);
+    return LevelSectorScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLevelSectorFunctions,
+                                                  nullptr, kLevelSectorDescription);
 }

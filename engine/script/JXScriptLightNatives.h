@@ -78,6 +78,19 @@ bool lightRemove(const JXNativeCall& call, const JXLightClass& lightClass);
 bool lightCutOffAngle(const JXNativeCall& call, const JXLightClass& lightClass);
 bool lightSetCutOffAngle(const JXNativeCall& call, const JXLightClass& lightClass);
 
+// What the script reference says of the natives every light class has.
+inline constexpr JXScriptFunctionDescription kScriptLightDescriptions[] = {
+    {"rotation", "", "", "the light's rotation, a JSVec3 of angles in degrees"},
+    {"rotationQuat", "", "", "the same rotation, a Quaternion"},
+    {"setRotation", "rotation",
+     "rotation: Vec3, angles in degrees (one beyond 360 or -360 is folded back by a turn)", ""},
+    {"setRotationQuat", "rotation", "rotation: Quaternion (any object with x, y, z, w)", ""},
+    {"color", "", "", "the light's colour, a JSVec3 of fractions 0-1 (x red, y green, z blue)"},
+    {"setColor", "color", "color: Vec3 of fractions 0-1 (x red, y green, z blue), taken as given", ""},
+    {"intensity", "", "", "the light's intensity, a number"},
+    {"setIntensity", "intensity", "intensity: number (1 as made)", ""},
+};
+
 // ---- The lights placed in the scene ("Spot Light", "Point Light") ----
 
 // The receiver lookup of a placed light: the entity (an Entity behind a receiver of Record's
@@ -102,6 +115,18 @@ constexpr std::array<JSFunctionSpec, N + M> joinedFunctions(const JSFunctionSpec
 
 // A placed light's table: the natives both classes have, in this order, then the class's own
 // (ending in JS_FS_END). isVisible is the native "Entity" has.
+// The descriptions of the natives placedLightFunctions puts first.
+inline constexpr JXScriptFunctionDescription kScriptPlacedLightDescriptions[] = {
+    {"position", "", "", "the light's position relative to its parent, a JSVec3 in model units"},
+    {"worldPosition", "", "", "the same as position"},
+    {"setPosition", "position", "position: Vec3, relative to its parent, in model units", ""},
+    {"setWorldPosition", "position", "position: Vec3, as setPosition takes it", ""},
+    kScriptEntityIsVisibleDescription,
+    {"setVisible", "visible", "visible: boolean", ""},
+    {"range", "", "", "how far the light reaches, a number"},
+    {"setRange", "range", "range: number, how far the light reaches (100 as made)", ""},
+};
+
 template <const JXLightClass& Class, std::size_t M>
 constexpr std::array<JSFunctionSpec, 16 + M> placedLightFunctions(const JSFunctionSpec (&own)[M])
 {

@@ -264,6 +264,40 @@ const JSFunctionSpec kLinkerStaticFunctions[] = {
     JS_FS_END,
 };
 
+// The type, position, axis and ends take effect at init, which builds the joint.
+constexpr JXScriptFunctionDescription kLinkerDescriptions[] = {
+    kScriptEntityRemoveDescription,
+    kScriptIsRemovedDescription,
+    {"type", "", "", "the joint's type, a string as setType takes it"},
+    {"setType", "type", "type: string, \"kPoint\", \"kHinge\" or \"kFixed\" (another builds no joint); at init",
+     ""},
+    {"position", "", "", "where the joint holds the entities, a JSVec3 in model units"},
+    {"setPosition", "position", "position: Vec3, a point of the scene in model units (a \"kFixed\" joint holds at "
+                                "entity B); at init",
+     ""},
+    {"hingeAxis", "", "", "the axis a hinge turns about, a JSVec3"},
+    {"setHingeAxis", "axis", "axis: Vec3, in the scene; at init", ""},
+    {"entityA", "", "", "the first entity joined, an Entity, null without one"},
+    {"entityB", "", "", "the second entity joined, an Entity, null without one"},
+    {"setEntities", "entityA, entityB", "entityA, entityB: Entity, each with a physics body; at init", ""},
+    {"init", "", "", "(builds the joint between the two entities' bodies)"},
+    {"isMotorEnabled", "", "", "whether a hinge's motor runs, a boolean"},
+    {"enableMotor", "on", "on: boolean, for a hinge's motor", ""},
+    {"motorVelocity", "", "", "the motor's speed, a number in radians per second"},
+    {"setMotorVelocity", "velocity", "velocity: number, radians per second", ""},
+    {"maxMotorImpulse", "", "", "the most the motor may push in one step, a number"},
+    {"setMaxMotorImpulse", "impulse", "impulse: number", ""},
+};
+
+constexpr JXScriptFunctionDescription kLinkerStaticDescriptions[] = {
+    {"entityLinkers", "entity", "entity: Entity", "array of the Linker objects that join it"},
+};
+
+constexpr JXScriptClassDescription kLinkerDescription{
+    "A joint between two entities' physics bodies. From `scene.createLinker()` and `Linker.entityLinkers(entity)`; "
+    "`new Linker()` makes none.",
+    kLinkerDescriptions, kLinkerStaticDescriptions};
+
 }  // namespace
 
 JXScriptClass& LinkerScriptClassRecord()
@@ -274,5 +308,6 @@ JXScriptClass& LinkerScriptClassRecord()
 
 bool installLinkerClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return LinkerScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLinkerFunctions, kLinkerStaticFunctions);
+    return LinkerScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kLinkerFunctions,
+                                             kLinkerStaticFunctions, kLinkerDescription);
 }

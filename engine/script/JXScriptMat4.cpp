@@ -214,8 +214,7 @@ const JSPropertySpec kMat4Properties[] = {
 
 const JSFunctionSpec kMat4Functions[] = {
     JS_FN("translate", translate, 3, kScriptFunctionAttributes),
-    // Declared with 3 although it takes 4: the count only sets the function's length.
-    JS_FN("rotate", rotate, 3, kScriptFunctionAttributes),
+    JS_FN("rotate", rotate, 4, kScriptFunctionAttributes),
     JS_FN("scale", mat4Scale, 3, kScriptFunctionAttributes),
     JS_FS_END,
 };
@@ -232,6 +231,39 @@ const JSFunctionSpec kMat4StaticFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptPropertyDescription kMat4PropertyDescriptions[] = {
+    {"arr", "the 16 numbers of the matrix, column by column (the translation at 12, 13, 14), a new array"},
+};
+
+// The changes multiply the matrix by the new transform on the right: it applies before the
+// matrix's own.
+constexpr JXScriptFunctionDescription kMat4Descriptions[] = {
+    {"translate", "x, y, z", "numbers, the move; applied before what the matrix already does", ""},
+    {"rotate", "x, y, z, angle",
+     "x, y, z: numbers, the axis; angle: number, radians counter-clockwise; applied before what the matrix already "
+     "does",
+     ""},
+    {"scale", "x, y, z", "numbers, the factor along each axis; applied before what the matrix already does", ""},
+};
+
+constexpr JXScriptFunctionDescription kMat4StaticDescriptions[] = {
+    {"createOrthographic", "left, right, bottom, top, near, far", "numbers, the box the projection shows",
+     "the orthographic projection, a new Mat4"},
+    {"createTranslation", "x, y, z", "numbers, the move", "a new Mat4"},
+    {"createRotation", "rotation", "rotation: Quaternion", "a new Mat4"},
+    {"createIdentity", "", "", "the identity, a new Mat4"},
+    {"multiply", "a, b", "a, b: Mat4", "a times b, a new Mat4 (b applies first)"},
+    {"transformPoint", "matrix, point", "matrix: Mat4; point: Vec3", "the point transformed, moves included, a JSVec3"},
+    {"transformVector", "matrix, vector", "matrix: Mat4; vector: Vec3",
+     "the direction transformed, moves left out, a JSVec3"},
+    {"inverse", "matrix", "matrix: Mat4", "its inverse, a new Mat4 (the matrix itself when it has none)"},
+};
+
+constexpr JXScriptClassDescription kMat4Description{
+    "A 4x4 matrix. `new Mat4()` makes the identity; `entity.transform()` and the functions of the class make "
+    "others.",
+    kMat4Descriptions, kMat4StaticDescriptions, kMat4PropertyDescriptions};
+
 }  // namespace
 
 JXScriptClass& mat4ScriptClass()
@@ -242,5 +274,6 @@ JXScriptClass& mat4ScriptClass()
 
 bool installMat4Class(JSContext* cx, JS::HandleObject global)
 {
-    return mat4ScriptClass().install(cx, global, mat4Construct, kMat4Properties, kMat4Functions, kMat4StaticFunctions);
+    return mat4ScriptClass().install(cx, global, mat4Construct, kMat4Properties, kMat4Functions, kMat4StaticFunctions,
+                                     kMat4Description);
 }

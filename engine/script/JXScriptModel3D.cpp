@@ -61,7 +61,7 @@ fw::Vec3 model3DScale(const JXComponentAnimation3D& model)
     return node ? fw::Vec3(node->getScaleX(), node->getScaleY(), node->getScaleZ()) / k3DPointsPerUnit : fw::Vec3();
 }
 
-constexpr JXExpectedArguments kSetPositionArguments = threeNumberArguments("expecting 3 arguments - x,y,z position");
+constexpr JXExpectedArguments kModel3DSetPositionArguments = threeNumberArguments("expecting 3 arguments - x,y,z position");
 
 void model3DSetPosition(JXComponentAnimation3D& model, const fw::Vec3& units)
 {
@@ -70,7 +70,7 @@ void model3DSetPosition(JXComponentAnimation3D& model, const fw::Vec3& units)
     }
 }
 
-constexpr JXExpectedArguments kSetRotationArguments = threeNumberArguments("expecting 3 arguments - x,y,z rotation");
+constexpr JXExpectedArguments kModel3DSetRotationArguments = threeNumberArguments("expecting 3 arguments - x,y,z rotation");
 
 void model3DSetRotation(JXComponentAnimation3D& model, const fw::Vec3& degrees)
 {
@@ -79,7 +79,7 @@ void model3DSetRotation(JXComponentAnimation3D& model, const fw::Vec3& degrees)
     }
 }
 
-constexpr JXExpectedArguments kSetScaleArguments = threeNumberArguments("expecting 3 arguments - x,y,z scale");
+constexpr JXExpectedArguments kModel3DSetScaleArguments = threeNumberArguments("expecting 3 arguments - x,y,z scale");
 
 void model3DSetScale(JXComponentAnimation3D& model, const fw::Vec3& units)
 {
@@ -183,11 +183,11 @@ const JSFunctionSpec k3DFunctions[] = {
     JS_FN("rotation", model3DGetter<model3DRotation>, 0, kScriptFunctionAttributes),
     JS_FN("rotationQuat", model3DGetter<scriptNodeRotationQuat<kModel3DNode>>, 0, kScriptFunctionAttributes),
     JS_FN("scale", model3DGetter<model3DScale>, 0, kScriptFunctionAttributes),
-    JS_FN("setPosition", (model3DSetter<kSetPositionArguments, model3DSetPosition>), 1, kScriptFunctionAttributes),
-    JS_FN("setRotation", (model3DSetter<kSetRotationArguments, model3DSetRotation>), 1, kScriptFunctionAttributes),
+    JS_FN("setPosition", (model3DSetter<kModel3DSetPositionArguments, model3DSetPosition>), 3, kScriptFunctionAttributes),
+    JS_FN("setRotation", (model3DSetter<kModel3DSetRotationArguments, model3DSetRotation>), 3, kScriptFunctionAttributes),
     JS_FN("setRotationQuat", (model3DNative<kScriptQuaternionArgument, scriptSetNodeRotationQuat<kModel3DNode>>), 1,
           kScriptFunctionAttributes),
-    JS_FN("setScale", (model3DSetter<kSetScaleArguments, model3DSetScale>), 1, kScriptFunctionAttributes),
+    JS_FN("setScale", (model3DSetter<kModel3DSetScaleArguments, model3DSetScale>), 3, kScriptFunctionAttributes),
     JS_FN("setTexture", model3DSetTexture, 1, kScriptFunctionAttributes),
     JS_FN("setTextureScale", (model3DSetter<kSetTextureScaleArguments, &JXComponentAnimation3D::setTextureScale>), 2,
           kScriptFunctionAttributes),
@@ -195,7 +195,7 @@ const JSFunctionSpec k3DFunctions[] = {
     JS_FN("setTextureOffset", (model3DSetter<kSetTextureOffsetArguments, &JXComponentAnimation3D::setTextureOffset>), 2,
           kScriptFunctionAttributes),
     JS_FN("textureOffset", model3DGetter<&JXComponentAnimation3D::getTextureOffset>, 0, kScriptFunctionAttributes),
-    JS_FN("setColor", (model3DSetter<kScriptColorArguments, &JXComponentAnimation3D::setColor>), 1,
+    JS_FN("setColor", (model3DSetter<kScriptColorArguments, &JXComponentAnimation3D::setColor>), 3,
           kScriptFunctionAttributes),
     JS_FN("color", model3DGetter<scriptColorBytes<JXComponentAnimation3D>>, 0, kScriptFunctionAttributes),
     JS_FN("setMesh", model3DSetMesh, 1, kScriptFunctionAttributes),
@@ -221,6 +221,53 @@ const JSFunctionSpec k3DFunctions[] = {
     JS_FS_END,
 };
 
+// Before the component's mesh node is built, the node's setters do nothing and its getters give
+// zeros (the identity rotation, false).
+constexpr JXScriptFunctionDescription k3DDescriptions[] = {
+    {"position", "", "", "the model's position in its entity, a JSVec3 in model units"},
+    {"rotation", "", "", "its rotation in its entity, a JSVec3 of angles in degrees"},
+    {"rotationQuat", "", "", "the same rotation, a Quaternion"},
+    {"scale", "", "", "its scale, a JSVec3 (1 is the mesh's own size)"},
+    {"setPosition", "x, y, z", "numbers, the position in its entity in model units", ""},
+    {"setRotation", "x, y, z", "numbers, angles in degrees about each axis", ""},
+    kScriptSetRotationQuatDescription,
+    {"setScale", "x, y, z", "numbers, the scale along each axis (1 is the mesh's own size)", ""},
+    {"setTexture", "texture", "texture: string, a texture's name, or SpriteModel", ""},
+    {"setTextureScale", "x, y", "numbers, how often the texture repeats across the model", ""},
+    {"textureScale", "", "", "the texture's scale, a JSVec2"},
+    {"setTextureOffset", "x, y", "numbers, how far the texture is shifted (1 is its whole width or height)", ""},
+    {"textureOffset", "", "", "the texture's offset, a JSVec2"},
+    {"setColor", "r, g, b, [a]", "numbers 0-255, a 255 when left out", ""},
+    {"color", "", "", "the colour, {r, g, b, a} 0-255"},
+    {"setMesh", "mesh", "mesh: Mesh Model, or string, a mesh's name", ""},
+    {"mesh", "", "", "the mesh shown, a Mesh Model, null without one"},
+    {"localAABB", "", "", "the box around the mesh in its own space, a JSAABB"},
+    {"transformedAABB", "", "", "that box as the model stands in its entity, a JSAABB in model units"},
+    {"worldAABB", "", "", "that box in the scene, a JSAABB in model units"},
+    {"transformedOBB", "", "", "that box as an oriented box in its entity, a JSOBB"},
+    {"worldOBB", "", "", "the oriented box in the scene, a JSOBB"},
+    {"setVisible", "visible", "visible: boolean", ""},
+    {"isVisible", "", "", "whether it is shown, a boolean"},
+    kScriptIsRemovedDescription,
+    {"setReceiveShadows", "on", "on: boolean", ""},
+    {"receivesShadows", "", "", "whether shadows fall on it, a boolean"},
+    {"setCastShadow", "on", "on: boolean (a blended model casts none)", ""},
+    {"castsShadow", "", "", "whether it casts a shadow, a boolean"},
+    kScriptComponentGlobalDepthDescription,
+    kScriptComponentSetGlobalDepthDescription,
+    kScriptComponentNameDescription,
+    {"blending", "", "", "the blending, a string as setBlending takes it"},
+    {"setBlending", "blending",
+     "blending: string, \"kAlphaPremultiplied\", \"kAlphaNonPremultiplied\", \"kAdditive\" or \"kDisabled\"",
+     ""},
+};
+
+constexpr JXScriptClassDescription k3DDescription{
+    "A 3D model component (\"3D Model\"): a mesh shown on an entity. From `entity.component(name)`, "
+    "`entity.createComponent(\"3D Model\", ...)`, `subScene.meshComponents()` and the functions that give "
+    "components; `new Model3D()` makes none.",
+    k3DDescriptions};
+
 }  // namespace
 
 JXScriptClass& Model3DScriptClassRecord()
@@ -231,5 +278,6 @@ JXScriptClass& Model3DScriptClassRecord()
 
 bool installModel3DClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return Model3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, k3DFunctions, nullptr);
+    return Model3DScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, k3DFunctions, nullptr,
+                                              k3DDescription);
 }

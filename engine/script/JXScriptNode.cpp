@@ -84,6 +84,17 @@ const JSFunctionSpec kNodeFunctions[] = {
     JS_FS_END,
 };
 
+// A value that is not a number counts as 0; another count of arguments ends the running script.
+constexpr JXScriptFunctionDescription kNodeDescriptions[] = {
+    {"position", "", "", "the position, a JSVec3 in scene points"},
+    {"setPosition", "x, y, [z]", "numbers, the position in scene points", ""},
+    {"setRotation", "angle", "angle: number, degrees", ""},
+    {"setScale", "x, y", "numbers, the scale factors", ""},
+};
+
+constexpr JXScriptClassDescription kNodeDescription{
+    "A bare scene node. No function gives one; `new Node()` makes none.", kNodeDescriptions};
+
 }  // namespace
 
 JXScriptClass& NodeScriptClassRecord()
@@ -94,5 +105,6 @@ JXScriptClass& NodeScriptClassRecord()
 
 bool installNodeClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return NodeScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kNodeFunctions, nullptr);
+    return NodeScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kNodeFunctions, nullptr,
+                                           kNodeDescription);
 }

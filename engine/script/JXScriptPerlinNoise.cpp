@@ -96,6 +96,24 @@ const JSFunctionSpec kPerlinNoiseStaticFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kPerlinNoiseStaticDescriptions[] = {
+    {"noise1", "x", "x: number", "the noise there, a number"},
+    {"noise2", "point", "point: Vec2", "the noise there, a number"},
+    {"noise3", "point", "point: Vec3", "the noise there, a number"},
+    {"noise1D", "x, alpha, beta, n", "x, alpha, beta: numbers; n: number, whole", "the sum of the octaves there, a number"},
+    {"noise2D", "point, alpha, beta, n", "point: Vec2; alpha, beta: numbers; n: number, whole",
+     "the sum of the octaves there, a number"},
+    {"noise3D", "point, alpha, beta, n", "point: Vec3; alpha, beta: numbers; n: number, whole",
+     "the sum of the octaves there, a number"},
+};
+
+constexpr JXScriptClassDescription kPerlinNoiseDescription{
+    "Perlin noise. No objects: its functions are called on the class itself (`PerlinNoise.noise1(x)`). The "
+    "octave sums add n octaves of noise, each alpha times weaker (2: half as strong) and beta times finer (2: "
+    "twice as fine) than the one before.",
+    {},
+    kPerlinNoiseStaticDescriptions};
+
 }  // namespace
 
 JXScriptClass& PerlinNoiseScriptClassRecord()
@@ -106,5 +124,6 @@ JXScriptClass& PerlinNoiseScriptClassRecord()
 
 bool installPerlinNoiseClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return PerlinNoiseScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kPerlinNoiseStaticFunctions);
+    return PerlinNoiseScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr,
+                                                  kPerlinNoiseStaticFunctions, kPerlinNoiseDescription);
 }

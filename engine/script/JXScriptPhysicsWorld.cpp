@@ -328,6 +328,33 @@ const JSFunctionSpec kPhysicsWorldFunctions[] = {
     JS_FS_END,
 };
 
+constexpr const char* kSphereQueryArguments =
+    "position: Vec3, the sphere's centre in model units; radius: number, model units; filter: string (\"kSensor\", "
+    "\"kEnemy\", \"kPlatform\", \"kCoin\", \"kCharacter\", \"kGround\"), Asset Model (that asset's entities) or "
+    "Entity (that entity); left out: everything";
+
+constexpr JXScriptFunctionDescription kPhysicsWorldDescriptions[] = {
+    {"checkSphereCollision", "position, radius, [filter]", kSphereQueryArguments,
+     "whether anything the filter takes is in the sphere, a boolean"},
+    {"getSphereCollisions", "position, radius, [filter]", kSphereQueryArguments,
+     "{bodies, sensors}: arrays of the ComponentPhysics3D and ComponentCollision objects in the sphere"},
+    {"rayTest", "from, to, [filter]",
+     "from, to: Vec3, the ray's ends in model units; filter: as for checkSphereCollision, without \"kGround\"",
+     "{bodies, sensors}: arrays of {object, hitPoint} for what the ray meets (object the component, hitPoint a "
+     "JSVec3 in model units)"},
+    {"timeWarp", "", "", "how fast physics runs against the clock, a number (1 as made)"},
+    {"setTimeWarp", "warp", "warp: number, 1 for real time", ""},
+    {"subSteps", "", "", "the physics steps per frame, a number"},
+    {"setSubSteps", "steps", "steps: number", ""},
+    {"timeStep", "", "", "the same as timeWarp"},
+    {"setTimeStep", "warp", "warp: number, as setTimeWarp takes it (another value changes nothing)", ""},
+};
+
+constexpr JXScriptClassDescription kPhysicsWorldDescription{
+    "The physics world of a 3D scene; positions in model units. From `scene.physicsWorld()`; "
+    "`new Physics World()` makes none.",
+    kPhysicsWorldDescriptions};
+
 }  // namespace
 
 JXScriptClass& PhysicsWorldScriptClassRecord()
@@ -338,5 +365,6 @@ JXScriptClass& PhysicsWorldScriptClassRecord()
 
 bool installPhysicsWorldClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return PhysicsWorldScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPhysicsWorldFunctions, nullptr);
+    return PhysicsWorldScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPhysicsWorldFunctions,
+                                                   nullptr, kPhysicsWorldDescription);
 }

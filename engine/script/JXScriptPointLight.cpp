@@ -31,6 +31,19 @@ constexpr auto kPointLightFunctions = placedLightFunctions<kPointLight>({
     JS_FS_END,
 });
 
+constexpr JXScriptFunctionDescription kPointLightOwnDescriptions[] = {
+    kScriptEntityRemoveDescription,
+    kScriptIsRemovedDescription,
+};
+
+constexpr auto kPointLightDescriptions =
+    joinedDescriptions(kScriptLightDescriptions, kScriptPlacedLightDescriptions, kPointLightOwnDescriptions);
+
+constexpr JXScriptClassDescription kPointLightDescription{
+    "A point light of a 3D scene: a light in all directions from one place. Its object is among those "
+    "`scene.entities()` lists; `new Point Light()` makes none.",
+    kPointLightDescriptions};
+
 }  // namespace
 
 JXScriptClass& PointLightScriptClassRecord()
@@ -42,5 +55,5 @@ JXScriptClass& PointLightScriptClassRecord()
 bool installPointLightClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
     return PointLightScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kPointLightFunctions.data(),
-                                                 nullptr);
+                                                 nullptr, kPointLightDescription);
 }

@@ -186,7 +186,7 @@ const JSFunctionSpec kQuaternionFunctions[] = {
 };
 
 const JSFunctionSpec kQuaternionStaticFunctions[] = {
-    JS_FN("lookAt", lookAt, 3, kScriptFunctionAttributes),
+    JS_FN("lookAt", lookAt, 2, kScriptFunctionAttributes),
     JS_FN("fromEuler", fromEuler, 3, kScriptFunctionAttributes),
     JS_FN("multiply", quaternionMultiply, 2, kScriptFunctionAttributes),
     JS_FN("slerp", (interpolate<kSlerpTexts, fw::Quaternion::slerp>), 3, kScriptFunctionAttributes),
@@ -194,6 +194,34 @@ const JSFunctionSpec kQuaternionStaticFunctions[] = {
     JS_FN("angle", angle, 2, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+constexpr JXScriptPropertyDescription kQuaternionPropertyDescriptions[] = {
+    {"x", "the quaternion's x, a number"},
+    {"y", "its y, a number"},
+    {"z", "its z, a number"},
+    {"w", "its w, a number"},
+};
+
+constexpr JXScriptFunctionDescription kQuaternionDescriptions[] = {
+    {"inverse", "", "", "(the quaternion becomes its inverse) whether it had one, a boolean"},
+    {"toEuler", "", "", "the rotation as angles in degrees about x, y and z, a JSVec3"},
+};
+
+constexpr JXScriptFunctionDescription kQuaternionStaticDescriptions[] = {
+    {"lookAt", "from, to", "from, to: Vec3, where the view stands and where it looks (up is y)",
+     "the rotation that turns -z towards to, a new Quaternion"},
+    {"fromEuler", "x, y, z", "numbers, angles in degrees about each axis, as an entity's setRotation takes them",
+     "a new Quaternion"},
+    {"multiply", "a, b", "a, b: Quaternion", "a times b, a new Quaternion (b turns first)"},
+    {"slerp", "a, b, t", "a, b: Quaternion; t: number, 0 at a to 1 at b", "the spherical blend, a new Quaternion"},
+    {"lerp", "a, b, t", "a, b: Quaternion; t: number, 0 at a to 1 at b", "the linear blend, a new Quaternion"},
+    {"angle", "a, b", "a, b: Quaternion", "the angle between them, a number in radians"},
+};
+
+constexpr JXScriptClassDescription kQuaternionDescription{
+    "A rotation. `new Quaternion()` makes the identity; `rotationQuat()` of entities and the functions of the "
+    "class make others. Where a function takes a Quaternion, any object with x, y, z, w serves.",
+    kQuaternionDescriptions, kQuaternionStaticDescriptions, kQuaternionPropertyDescriptions};
 
 }  // namespace
 
@@ -205,5 +233,6 @@ JXScriptClass& quaternionScriptClass()
 
 bool installQuaternionClass(JSContext* cx, JS::HandleObject global)
 {
-    return quaternionScriptClass().install(cx, global, quaternionConstruct, kQuaternionProperties, kQuaternionFunctions, kQuaternionStaticFunctions);
+    return quaternionScriptClass().install(cx, global, quaternionConstruct, kQuaternionProperties, kQuaternionFunctions,
+                                           kQuaternionStaticFunctions, kQuaternionDescription);
 }

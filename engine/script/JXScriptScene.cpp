@@ -511,8 +511,8 @@ const JSFunctionSpec kSceneFunctions[] = {
     JS_FN("findFirst", (sceneNative<kAssetName, findFirst>), 1, kScriptFunctionAttributes),
     JS_FN("entities", (sceneNative<kNoArguments, entities>), 0, kScriptFunctionAttributes),
     JS_FN("characters", (sceneNative<kNoArguments, characters>), 0, kScriptFunctionAttributes),
-    JS_FN("create", createEntity<false>, 2, kScriptFunctionAttributes),
-    JS_FN("createGlobal", createEntity<true>, 2, kScriptFunctionAttributes),
+    JS_FN("create", createEntity<false>, 1, kScriptFunctionAttributes),
+    JS_FN("createGlobal", createEntity<true>, 1, kScriptFunctionAttributes),
     JS_FN("clone", clone, 1, kScriptFunctionAttributes),
     JS_FN("createLinker", sceneGetter<&JXScreenScene3D::createLinker>, 0, kScriptFunctionAttributes),
     JS_FN("addChild", sceneAddChild, 1, kScriptFunctionAttributes),
@@ -553,10 +553,10 @@ const JSFunctionSpec kSceneFunctions[] = {
     JS_FN("bestGlobalCoins", (globalScore<&Record::coins, &Group::best>), 0, kScriptFunctionAttributes),
     JS_FN("totalGlobalCoins", (globalScore<&Record::coins, &Group::total>), 0, kScriptFunctionAttributes),
     JS_FN("coins", (globalScore<&Record::coins, &Group::total>), 0, kScriptFunctionAttributes),
-    JS_FN("resetPoints", (resetScore<&Record::points, false>), 1, kScriptFunctionAttributes),
-    JS_FN("resetCoins", (resetScore<&Record::coins, false>), 1, kScriptFunctionAttributes),
-    JS_FN("resetGlobalPoints", (resetScore<&Record::points, true>), 1, kScriptFunctionAttributes),
-    JS_FN("resetGlobalCoins", (resetScore<&Record::coins, true>), 1, kScriptFunctionAttributes),
+    JS_FN("resetPoints", (resetScore<&Record::points, false>), 0, kScriptFunctionAttributes),
+    JS_FN("resetCoins", (resetScore<&Record::coins, false>), 0, kScriptFunctionAttributes),
+    JS_FN("resetGlobalPoints", (resetScore<&Record::points, true>), 0, kScriptFunctionAttributes),
+    JS_FN("resetGlobalCoins", (resetScore<&Record::coins, true>), 0, kScriptFunctionAttributes),
 
     JS_FN("gravity", sceneGetter<sceneGravity>, 0, kScriptFunctionAttributes),
     JS_FN("setGravity", (sceneSetter<kSetGravityArguments, sceneSetGravity>), 3, kScriptFunctionAttributes),
@@ -576,6 +576,87 @@ const JSFunctionSpec kSceneFunctions[] = {
     JS_FS_END,
 };
 
+constexpr const char* kScoreAmount = "amount: number, truncated to a whole number";
+constexpr const char* kScoreDecrease = "amount: number above 0, truncated to a whole number";
+constexpr const char* kScoreResetAll = "all: boolean, true to zero the best and total too (left out: false)";
+
+constexpr JXScriptFunctionDescription kSceneDescriptions[] = {
+    {"find", "name", "name: string, an asset's name", "array of the Entity objects of that asset, in the order they joined the scene"},
+    {"findFirst", "name", "name: string, an asset's name", "the first Entity of that asset, null when none"},
+    {"entities", "", "", "array of the objects of every entity of the scene (Entity, Camera, lights, ...)"},
+    {"characters", "", "", "array of the Entity objects whose asset is an actor, in creation order"},
+    {"create", "asset, [parent]",
+     "asset: string (the name of an actor or unit-actor asset) or Asset Model; parent: Entity or LevelSector to "
+     "place it under (left out: the scene); it belongs to the parent's level section or the current one",
+     "the new Entity, null when no asset has that name; it joins the scene at the next step (or at forceInit)"},
+    {"createGlobal", "asset, [parent]",
+     "asset: string (the name of an actor or unit-actor asset) or Asset Model; parent: Entity (left out: the "
+     "scene); it belongs to no level section, so none takes it away",
+     "the new Entity, null when no asset has that name"},
+    {"clone", "entity, [parent]", "entity: Entity to copy; parent: Entity to place the copy under (left out: the scene)",
+     "the copy's Entity, placed where the original stands in the scene; null for an entity that is not an asset's"},
+    {"createLinker", "", "", "a new Linker in the current level section, null when none could be made"},
+    {"addChild", "child", "child: Entity, moved under the scene itself where it stands", ""},
+    {"camera", "", "", "the scene's main Camera, null without one"},
+    {"physicsWorld", "", "", "the scene's Physics World, null without one"},
+    {"path", "", "", "the scene's level path, a ScenePath (a new object on each call)"},
+    {"name", "", "", "the scene's name, a string"},
+    {"addLevel", "name, [schedule]",
+     "name: string, a level section's name (an unknown or muted one adds nothing); schedule: boolean, true (left "
+     "out) to lay it out when the path reaches it, false to lay it out now",
+     ""},
+    {"purgeLevel", "", "", "(drops the oldest laid-out level section and its entities)"},
+    {"currentLevelName", "", "", "the name of the level section the path is at, a string (empty when none)"},
+    {"pushNavigation", "name",
+     "name: string, the name of a button of the UI screen shown, pressed as by a tap (buttons without an action "
+     "first, then back buttons; none of that name: nothing)",
+     ""},
+    {"restart", "", "", "(the scene opens again at its next step)"},
+    {"addScorePoint", "amount", kScoreAmount, "(added to the scene's and the game's current and total points)"},
+    {"setScorePoint", "amount", kScoreAmount, "(sets the scene's and the game's current points; best and total rise to it)"},
+    {"addScoreCoin", "amount", kScoreAmount, "(added to the scene's and the game's current and total coins)"},
+    {"decreaseCurrentPoints", "amount", kScoreDecrease, "(taken from the current points, not below 0)"},
+    {"decreaseTotalPoints", "amount", kScoreDecrease, "(taken from the total points, not below 0)"},
+    {"decreaseCoins", "amount", kScoreDecrease, "(taken from the total coins, not below 0)"},
+    {"currentPoints", "", "", "the scene's current points, a number"},
+    {"bestPoints", "", "", "the scene's best points, a number"},
+    {"totalPoints", "", "", "the scene's total points, a number"},
+    {"currentCoins", "", "", "the scene's current coins, a number"},
+    {"bestCoins", "", "", "the scene's best coins, a number"},
+    {"totalCoins", "", "", "the scene's total coins, a number"},
+    {"currentGlobalPoints", "", "", "the game's current points over all scenes, a number"},
+    {"bestGlobalPoints", "", "", "the game's best points, a number"},
+    {"totalGlobalPoints", "", "", "the game's total points, a number"},
+    {"currentGlobalCoins", "", "", "the game's current coins, a number"},
+    {"bestGlobalCoins", "", "", "the game's best coins, a number"},
+    {"totalGlobalCoins", "", "", "the game's total coins, a number"},
+    {"coins", "", "", "the game's total coins, a number (as totalGlobalCoins)"},
+    {"resetPoints", "[all]", kScoreResetAll, "(zeroes the scene's current points)"},
+    {"resetCoins", "[all]", kScoreResetAll, "(zeroes the scene's current coins)"},
+    {"resetGlobalPoints", "[all]", kScoreResetAll, "(zeroes the current points of every scene and of the game)"},
+    {"resetGlobalCoins", "[all]", kScoreResetAll, "(zeroes the current coins of every scene and of the game)"},
+    {"gravity", "", "", "the physics world's gravity, a JSVec3 in model units per second squared"},
+    {"setGravity", "x, y, z", "numbers, the gravity in model units per second squared", ""},
+    {"backgroundColor", "", "", "the colour the scene is cleared with, {r, g, b} 0-255"},
+    {"setBackgroundColor", "r, g, b", "numbers 0-255", ""},
+    {"shadowsEnabled", "", "", "whether shadows are drawn, a boolean"},
+    {"setShadowsEnabled", "on", "on: boolean", ""},
+    {"isPaused", "", "", "whether the scene is paused, a boolean"},
+    {"setPause", "paused", "paused: boolean; a paused scene stops its steps and its sounds", ""},
+    {"speed", "", "", "the scene's speed, a number (its \"Speed\" at first)"},
+    {"setSpeed", "speed", "speed: number, how fast the level path advances", ""},
+    {"rayTest", "from, to", "from, to: Vec3, the ends of the ray in scene points (50 to a model unit)",
+     "array of {entity, hitPoint} for every entity whose 3D models or 2D animations the ray enters (hitPoint a "
+     "JSVec3 in scene points), in the order the entities joined the scene"},
+    {"screenToWorld", "x, y", "numbers, a screen point in points from the top left",
+     "the point of the level path's plane under it, a JSVec3 in model units"},
+    {"worldToScreen", "x, y, z", "numbers, a point of the scene in model units",
+     "where the main camera shows it, a JSVec2 in points from the top left"},
+};
+
+constexpr JXScriptClassDescription kSceneDescription{
+    "The 3D scene being played. From `component.scene()`; `new Scene()` makes none.", kSceneDescriptions};
+
 }  // namespace
 
 JXScriptClass& SceneScriptClassRecord()
@@ -586,5 +667,6 @@ JXScriptClass& SceneScriptClassRecord()
 
 bool installSceneClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSceneFunctions, nullptr);
+    return SceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSceneFunctions, nullptr,
+                                            kSceneDescription);
 }

@@ -177,16 +177,41 @@ bool pathTangent(JSContext* cx, unsigned argc, JS::Value* vp)
 
 const JSFunctionSpec kScenePathFunctions[] = {
     JS_FN("pathPosition", pathPosition, 0, kScriptFunctionAttributes),
-    JS_FN("setPathPosition", setPathPosition, 0, kScriptFunctionAttributes),
+    JS_FN("setPathPosition", setPathPosition, 1, kScriptFunctionAttributes),
     JS_FN("pathSize", pathSize, 0, kScriptFunctionAttributes),
     JS_FN("positionOnPath", positionOnPath, 1, kScriptFunctionAttributes),
     JS_FN("anchorPosition", anchorPosition, 0, kScriptFunctionAttributes),
     JS_FN("anchorRotationQuat", anchorRotationQuat, 0, kScriptFunctionAttributes),
-    JS_FN("anchorAtPosition", anchorAtPosition, 3, kScriptFunctionAttributes),
+    JS_FN("anchorAtPosition", anchorAtPosition, 1, kScriptFunctionAttributes),
     JS_FN("setAutoPositionUpdate", setAutoPositionUpdate, 1, kScriptFunctionAttributes),
     JS_FN("pathTangent", pathTangent, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+// Path positions are distances along the path in scene points. Once the path is gone with its
+// scene, the functions give zeros (anchorAtPosition undefined).
+constexpr JXScriptFunctionDescription kScenePathDescriptions[] = {
+    {"pathPosition", "", "", "how far along the path the scene is, a number in scene points"},
+    {"setPathPosition", "position", "position: number, a distance along the path in scene points", ""},
+    {"pathSize", "", "", "the path's scale where it is, a JSVec2"},
+    {"positionOnPath", "target",
+     "target: Entity (measured within its own level section) or Vec3, a point in scene points",
+     "its distance along the path, a number in scene points (0 for a point that cannot be read)"},
+    {"anchorPosition", "", "", "the path's point where it is, a JSVec3 in model units"},
+    {"anchorRotationQuat", "", "", "the path's rotation there, a Quaternion"},
+    {"anchorAtPosition", "position", "position: number, a distance along the path in scene points",
+     "{position, rotation}: the path's point there (a JSVec3 in model units) and its rotation (a Quaternion); "
+     "the origin and no rotation outside the laid-out sections"},
+    {"setAutoPositionUpdate", "on",
+     "on: boolean, true to move the path position with the first character at every step", ""},
+    {"pathTangent", "", "", "the path's direction where it is, a JSVec3"},
+};
+
+constexpr JXScriptClassDescription kScenePathDescription{
+    "The level path of a 3D scene, along which its level sections are laid out. From `scene.path()` and from "
+    "`collisionObject()` of a collision component touching the path (a new object each time); "
+    "`new ScenePath()` makes none.",
+    kScenePathDescriptions};
 
 }  // namespace
 
@@ -198,7 +223,8 @@ JXScriptClass& ScenePathScriptClassRecord()
 
 bool installScenePathClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return ScenePathScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kScenePathFunctions, nullptr);
+    return ScenePathScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kScenePathFunctions, nullptr,
+                                                kScenePathDescription);
 }
 
 JSObject* createScenePathObject(JSContext* cx, const JXScenePath* path)

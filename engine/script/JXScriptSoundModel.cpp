@@ -3,6 +3,15 @@
 #include "JXScriptClass.h"
 #include "JXScriptModelWrapper.h"
 
+namespace {
+
+constexpr JXScriptClassDescription kSoundModelDescription{
+    "A sound's model, to hand to `BackgroundMusic.play(sound)`. From `component.attribute(name)` of a sound "
+    "attribute; `new SoundModel()` makes none.",
+    {}};
+
+}  // namespace
+
 JXScriptClass& soundModelScriptClass()
 {
     static JXScriptClass record("SoundModel", JXScriptClass::Kind::kOwning, JXModelWrapper::finalize);
@@ -11,5 +20,6 @@ JXScriptClass& soundModelScriptClass()
 
 bool installSoundModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return soundModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, nullptr, nullptr);
+    return soundModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, nullptr, nullptr,
+                                           kSoundModelDescription);
 }

@@ -34,6 +34,21 @@ constexpr auto kSpotLightFunctions = placedLightFunctions<kSpotLight>({
     JS_FS_END,
 });
 
+constexpr JXScriptFunctionDescription kSpotLightOwnDescriptions[] = {
+    {"cutOffAngle", "", "", "the angle of the light's cone, a number in degrees"},
+    {"setCutOffAngle", "angle", "angle: number, degrees (45 as made)", ""},
+    kScriptEntityRemoveDescription,
+    kScriptIsRemovedDescription,
+};
+
+constexpr auto kSpotLightDescriptions =
+    joinedDescriptions(kScriptLightDescriptions, kScriptPlacedLightDescriptions, kSpotLightOwnDescriptions);
+
+constexpr JXScriptClassDescription kSpotLightDescription{
+    "A spot light of a 3D scene: a cone of light. Its object is among those `scene.entities()` lists; "
+    "`new Spot Light()` makes none.",
+    kSpotLightDescriptions};
+
 }  // namespace
 
 JXScriptClass& SpotLightScriptClassRecord()
@@ -45,5 +60,5 @@ JXScriptClass& SpotLightScriptClassRecord()
 bool installSpotLightClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
     return SpotLightScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSpotLightFunctions.data(),
-                                                nullptr);
+                                                nullptr, kSpotLightDescription);
 }

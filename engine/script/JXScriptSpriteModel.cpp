@@ -27,6 +27,15 @@ const JSFunctionSpec kSpriteModelFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kSpriteModelDescriptions[] = {
+    {"size", "", "", "the size of its first frame, a JSVec2 in points"},
+};
+
+constexpr JXScriptClassDescription kSpriteModelDescription{
+    "A picture's (texture's) model, to hand to `model3D.setTexture(texture)`. From `component.attribute(name)` of "
+    "a texture attribute and `tileSheet.texture()`; `new SpriteModel()` makes none.",
+    kSpriteModelDescriptions};
+
 }  // namespace
 
 JXScriptClass& spriteModelScriptClass()
@@ -37,5 +46,6 @@ JXScriptClass& spriteModelScriptClass()
 
 bool installSpriteModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return spriteModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kSpriteModelFunctions, nullptr);
+    return spriteModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kSpriteModelFunctions, nullptr,
+                                            kSpriteModelDescription);
 }

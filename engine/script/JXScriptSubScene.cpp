@@ -541,6 +541,60 @@ const JSFunctionSpec kSubSceneFunctions[] = {
     JS_FS_END,
 };
 
+// An animation is a Keyframe Animation Model; a joint is named by its bone's name (an unknown
+// one reads zeros and takes nothing).
+constexpr const char* kSubSceneAnimationArgument = "animation: Keyframe Animation Model";
+
+constexpr JXScriptFunctionDescription kSubSceneDescriptions[] = {
+    {"position", "", "", "the model's position, a JSVec3 in model units"},
+    {"setPosition", "x, y, z | position", "numbers or a Vec3, model units", ""},
+    {"rotation", "", "", "the model's rotation, a JSVec3 of angles in degrees"},
+    {"setRotation", "x, y, z | rotation", "numbers or a Vec3, angles in degrees", ""},
+    {"rotationQuat", "", "", "the same rotation, a Quaternion"},
+    {"setRotationQuat", "rotation", "rotation: Quaternion (any object with x, y, z, w)", ""},
+    {"scale", "", "", "the model's scale factors, a JSVec3"},
+    {"setScale", "x, y, z | scale", "numbers or a Vec3, scale factors", ""},
+    {"playAnimation", "animation, [looped]",
+     "animation: Keyframe Animation Model; looped: boolean, true to repeat it (left out: false); one playing "
+     "already starts again",
+     ""},
+    {"stopAnimation", "animation", kSubSceneAnimationArgument, ""},
+    {"animations", "", "", "array of the Keyframe Animation Models playing, in the order they started"},
+    {"isAnimationPlaying", "animation", kSubSceneAnimationArgument, "whether it plays (from playAnimation to stopAnimation), a "
+                                                            "boolean"},
+    {"animationTimeElapsed", "animation", kSubSceneAnimationArgument, "how long it has played, a number in seconds; -1 when "
+                                                              "it does not play"},
+    {"animationSpeed", "animation", kSubSceneAnimationArgument, "its speed, a number (1 as made; 0 when it does not play)"},
+    {"setAnimationSpeed", "animation, speed", "animation: Keyframe Animation Model; speed: number, 1 as made", ""},
+    {"animationTransitionTime", "animation", kSubSceneAnimationArgument,
+     "the time animations blend into each other, a number in seconds (0 when it does not play)"},
+    {"setAnimationTransitionTime", "animation, time",
+     "animation: Keyframe Animation Model, playing; time: number, seconds, for every animation (below 0: no change)",
+     ""},
+    {"jointTranslation", "joint", "joint: string", "the joint's move, a JSVec3 in model units"},
+    {"setJointTranslation", "joint, x, y, z | joint, translation",
+     "joint: string; then numbers or a Vec3, the move in model units", ""},
+    {"jointRotation", "joint", "joint: string", "the joint's rotation, a JSVec3 of angles in degrees"},
+    {"setJointRotation", "joint, x, y, z | joint, rotation", "joint: string; then numbers or a Vec3, angles in degrees",
+     ""},
+    {"jointRotationQuat", "joint", "joint: string", "the joint's rotation, a Quaternion"},
+    {"setJointRotationQuat", "joint, rotation", "joint: string; rotation: Quaternion", ""},
+    {"jointScale", "joint", "joint: string", "the joint's scale factors, a JSVec3"},
+    {"setJointScale", "joint, x, y, z | joint, scale", "joint: string; then numbers or a Vec3, scale factors", ""},
+    {"jointWeight", "joint", "joint: string", "how much the joint's values count, a number"},
+    {"setJointWeight", "joint, weight", "joint: string; weight: number", ""},
+    {"attachEntity", "joint, entity",
+     "joint: string, an attach point of the model; entity: Entity, moved onto it (an unknown point: nothing)", ""},
+    kScriptComponentNameDescription,
+    {"setColor", "r, g, b, [a]", "numbers 0-255, a 255 when left out; for every 3D model of the sub-scene", ""},
+    {"meshComponents", "", "", "array of the Model3D objects of the sub-scene's 3D models"},
+};
+
+constexpr JXScriptClassDescription kSubSceneDescription{
+    "A sub-scene component: an imported 3D model with a skeleton and keyframe animations, shown on an entity. "
+    "From `entity.component(name)` and the functions that give components; `new Sub Scene()` makes none.",
+    kSubSceneDescriptions};
+
 }  // namespace
 
 JXScriptClass& SubSceneScriptClassRecord()
@@ -551,5 +605,6 @@ JXScriptClass& SubSceneScriptClassRecord()
 
 bool installSubSceneClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SubSceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSubSceneFunctions, nullptr);
+    return SubSceneScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSubSceneFunctions, nullptr,
+                                               kSubSceneDescription);
 }

@@ -43,6 +43,11 @@ const JSFunctionSpec kSunFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptClassDescription kSunDescription{
+    "The sun of a 3D scene: a light from one direction. Its object is the one `scene.entities()` lists; "
+    "`new Sun()` makes none.",
+    kScriptLightDescriptions};
+
 }  // namespace
 
 JXScriptClass& SunScriptClassRecord()
@@ -53,5 +58,6 @@ JXScriptClass& SunScriptClassRecord()
 
 bool installSunClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SunScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSunFunctions, nullptr);
+    return SunScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kSunFunctions, nullptr,
+                                          kSunDescription);
 }

@@ -240,7 +240,7 @@ const JSFunctionSpec kSystemStaticFunctions[] = {
     JS_FN("sendHapticFeedback", sendHapticFeedback, 1, kScriptFunctionAttributes),
     JS_FN("sendGlobalEvent", sendGlobalEvent, 2, kScriptFunctionAttributes),
     JS_FN("purchase", purchase, 1, kScriptFunctionAttributes),
-    JS_FN("restorePurchases", restorePurchases, 1, kScriptFunctionAttributes),
+    JS_FN("restorePurchases", restorePurchases, 0, kScriptFunctionAttributes),
     JS_FN("setMuteEffectsSound", setMuteEffectsSound, 1, kScriptFunctionAttributes),
     JS_FN("isMuteEffectsSound", isMuteEffectsSound, 0, kScriptFunctionAttributes),
     JS_FN("setMuteBackgroundSound", setMuteBackgroundSound, 1, kScriptFunctionAttributes),
@@ -249,6 +249,37 @@ const JSFunctionSpec kSystemStaticFunctions[] = {
     JS_FN("screenAdjustment", screenAdjustment, 0, kScriptFunctionAttributes),
     JS_FS_END,
 };
+
+constexpr JXScriptFunctionDescription kSystemStaticDescriptions[] = {
+    {"os", "", "", "(nothing)"},
+    {"save", "", "", "(saves the player's progress and settings now)"},
+    {"device", "", "", "the platform's name, \"Windows\""},
+    {"requestReview", "", "", "(asks for a store review: nothing on this platform)"},
+    {"screenSize", "", "", "the design area's size, a JSVec2 in points (its \"Design Size\")"},
+    {"frameSize", "", "", "the window's size, a JSVec2 in pixels"},
+    {"screenOrigin", "", "", "half of what the \"Design Size\" has beyond the visible size, a JSVec2 in points"},
+    {"sendHapticFeedback", "level", "level: number (only a log line on this platform)", ""},
+    {"sendGlobalEvent", "name, value",
+     "name, value: strings (other values as their text), sent to the player's listeners; (\"JX_Fullscreen\", "
+     "\"true\") switches to full screen, another value of that name to a window",
+     ""},
+    {"purchase", "productId, [completion]",
+     "productId: string; completion: function, called without arguments once the purchase is done (a value that "
+     "is not a function starts no purchase); with no store here a purchase succeeds at once",
+     ""},
+    {"restorePurchases", "", "", "(asks the store to restore purchases: nothing on this platform)"},
+    {"setMuteEffectsSound", "muted", "muted: boolean, for sound effects", ""},
+    {"isMuteEffectsSound", "", "", "whether sound effects are muted, a boolean"},
+    {"setMuteBackgroundSound", "muted", "muted: boolean, for music; true stops the music playing", ""},
+    {"isMuteBackgroundSound", "", "", "whether music is muted, a boolean"},
+    {"fps", "", "", "the frames drawn per second, a number (0 while no 3D scene runs)"},
+    {"screenAdjustment", "", "", "how the design area fits the window: \"kVertical\", \"kHorizontal\" or "
+                                 "\"kNoBorder\""},
+};
+
+constexpr JXScriptClassDescription kSystemDescription{
+    "The player's services. No objects: its functions are called on the class itself (`System.save()`).",
+    {}, kSystemStaticDescriptions};
 
 }  // namespace
 
@@ -260,5 +291,6 @@ JXScriptClass& SystemScriptClassRecord()
 
 bool installSystemClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return SystemScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kSystemStaticFunctions);
+    return SystemScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, nullptr, kSystemStaticFunctions,
+                                             kSystemDescription);
 }

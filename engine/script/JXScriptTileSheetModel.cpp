@@ -80,6 +80,18 @@ const JSFunctionSpec kTileSheetModelFunctions[] = {
     JS_FS_END,
 };
 
+constexpr JXScriptFunctionDescription kTileSheetModelDescriptions[] = {
+    {"texture", "", "", "the sheet's picture, a SpriteModel, null without one"},
+    {"tileSize", "index", "index: number, whole, from 0 for \"Tile Size 1\"",
+     "that tile size, a JSVec2; null past the last"},
+    {"padding", "", "", "its \"Padding\", a number"},
+};
+
+constexpr JXScriptClassDescription kTileSheetModelDescription{
+    "A tile sheet component's model. From `component.attribute(name)` of an attribute that names a tile sheet; "
+    "`new TileSheetModel()` makes none.",
+    kTileSheetModelDescriptions};
+
 }  // namespace
 
 JXScriptClass& tileSheetModelScriptClass()
@@ -90,5 +102,6 @@ JXScriptClass& tileSheetModelScriptClass()
 
 bool installTileSheetModelClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return tileSheetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kTileSheetModelFunctions, nullptr);
+    return tileSheetModelScriptClass().install(cx, global, scriptNoConstructor, nullptr, kTileSheetModelFunctions,
+                                               nullptr, kTileSheetModelDescription);
 }

@@ -132,6 +132,23 @@ const JSFunctionSpec kUiFunctions[] = {
     JS_FS_END,
 };
 
+// Once the screen is gone, find and create give undefined and the music functions do nothing.
+constexpr JXScriptFunctionDescription kUiDescriptions[] = {
+    {"find", "name", "name: string, the \"Name\" of objects on the screen",
+     "array of the objects of that name: Button, Image, Label and Entity objects (other kinds left out)"},
+    {"create", "asset, [parent]",
+     "asset: string, the name of a unit-actor asset (or of one made for user interfaces); parent: Entity to place "
+     "it under (left out: the screen)",
+     "the new Entity (no asset of that name: the error \"Asset not found\")"},
+    {"playBackgroundMusic", "", "", "(plays the screen's \"Music\")"},
+    {"stopBackgroundMusic", "", "", ""},
+    {"camera", "", "", "the Camera of the screen's entities, null without one"},
+};
+
+constexpr JXScriptClassDescription kUiDescription{
+    "A UI screen (a menu, a heads-up display). From `component.ui()` (the screen shown); `new Ui()` makes none.",
+    kUiDescriptions};
+
 }  // namespace
 
 JXScriptClass& UiScriptClassRecord()
@@ -142,5 +159,6 @@ JXScriptClass& UiScriptClassRecord()
 
 bool installUiClass(JSContext* cx, JS::Handle<JSObject*> global)
 {
-    return UiScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kUiFunctions, nullptr);
+    return UiScriptClassRecord().install(cx, global, scriptNoConstructor, nullptr, kUiFunctions, nullptr,
+                                         kUiDescription);
 }

@@ -49,7 +49,7 @@ bool JXScriptClass::isClassOf(JSObject* object) const { return object && JS::Get
 
 bool JXScriptClass::install(JSContext* cx, JS::HandleObject global, JSNative constructor,
                             const JSPropertySpec* properties, const JSFunctionSpec* functions,
-                            const JSFunctionSpec* staticFunctions)
+                            const JSFunctionSpec* staticFunctions, const JXScriptClassDescription& description)
 {
     JSObject* prototype = JS_InitClass(cx, global, nullptr, &m_class, constructor, 0, properties, functions,
                                        nullptr, staticFunctions);
@@ -57,6 +57,7 @@ bool JXScriptClass::install(JSContext* cx, JS::HandleObject global, JSNative con
         return false;
     }
     m_prototype = std::make_unique<JS::PersistentRootedObject>(cx, prototype);
+    m_description = &description;
     auto& classes = installedClasses();
     if (std::find(classes.begin(), classes.end(), this) == classes.end()) {
         classes.push_back(this);

@@ -1,6 +1,7 @@
 #pragma once
 // The records of one script class: its JSClass (the script name, one reserved slot, finalized
-// on the main thread, no hook but the finalizer) and the prototype JS_InitClass made for it.
+// on the main thread, no hook but the finalizer), the prototype JS_InitClass made for it, and
+// the description of its functions that its install hands over for the script reference.
 // Every script class keeps one such record as a static in its class file, next to its install
 // function; the script layer installs them when it makes its context, and engine objects below
 // it find theirs by script name (findByName).
@@ -23,11 +24,58 @@
 #include <js/PropertyDescriptor.h>
 #include <js/TypeDecls.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string_view>
 
 struct JSFunctionSpec;
 struct JSPropertySpec;
+
+// What the script reference (docs/script-reference.md, made by jxpack --script-classes) tells a
+// game author about one function of a class; each class keeps a table of them beside its table
+// of functions, one entry a function.
+// - parameters: the arguments as a script writes them, separated by ", ": an optional one in
+//   brackets ("r, g, b, [a]"), any number of values as "..." before a name, other forms of the
+//   same function after " | " ("x, y, z | position"). The names outside brackets of its shortest
+//   form are the arguments the function requires: the number it declares (its "length").
+// - arguments: what each argument is (kind, meaning, units); empty without arguments.
+// - result: what the function gives; empty when it gives nothing (undefined). In brackets, what
+//   it does where its name does not say ("(the scene opens again at its next step)").
+struct JXScriptFunctionDescription {
+    const char* name;
+    const char* parameters;
+    const char* arguments;
+    const char* result;
+};
+
+// One table of descriptions made of several: a class's own and those it shares with others.
+template <std::size_t... N>
+constexpr auto joinedDescriptions(const JXScriptFunctionDescription (&... tables)[N])
+{
+    std::array<JXScriptFunctionDescription, (N + ...)> joined{};
+    auto at = joined.begin();
+    ((at = std::copy(std::begin(tables), std::end(tables), at)), ...);
+    return joined;
+}
+
+// The same for a property: what reading and assigning it do.
+struct JXScriptPropertyDescription {
+    const char* name;
+    const char* text;
+};
+
+// A class's descriptions: how a script gets objects of the class, then one entry for each of its
+// functions (on the prototype), static functions (on the constructor) and properties.
+struct JXScriptClassDescription {
+    const char* obtained;
+    std::span<const JXScriptFunctionDescription> functions;
+    std::span<const JXScriptFunctionDescription> staticFunctions = {};
+    std::span<const JXScriptPropertyDescription> properties = {};
+};
 
 class JXScriptClass {
 public:
@@ -51,11 +99,17 @@ public:
     bool isClassOf(JSObject* object) const;
 
     // JS_InitClass on global (its realm entered) with no parent prototype and constructor
-    // declared with 0 arguments; the tables may be null. Keeps the prototype; a second install
-    // replaces it. False when the engine failed (its error left pending for the caller).
+    // declared with 0 arguments; the tables may be null. Keeps the prototype and the tables'
+    // description (static data); a second install replaces them. False when the engine failed
+    // (its error left pending for the caller).
     bool install(JSContext* cx, JS::Handle<JSObject*> global, JSNative constructor,
                  const JSPropertySpec* properties, const JSFunctionSpec* functions,
-                 const JSFunctionSpec* staticFunctions);
+                 const JSFunctionSpec* staticFunctions, const JXScriptClassDescription& description);
+    // The description is kept by address: never a temporary.
+    bool install(JSContext*, JS::Handle<JSObject*>, JSNative, const JSPropertySpec*, const JSFunctionSpec*,
+                 const JSFunctionSpec*, const JXScriptClassDescription&&) = delete;
+    // The description given to the last install; null before the first.
+    const JXScriptClassDescription* getDescription() const { return m_description; }
 
     // A new object of the class with the kept prototype, slot 0 empty (the current realm).
     // Null without a prototype, or when the engine cannot make it (nothing left pending).
@@ -73,6 +127,7 @@ private:
     JSClass m_class;
     Kind m_kind;
     std::unique_ptr<JS::PersistentRootedObject> m_prototype;
+    const JXScriptClassDescription* m_description = nullptr;
 };
 
 // Attributes of every entry of a class's function tables (JS_FN) and property table (JS_PSGS:

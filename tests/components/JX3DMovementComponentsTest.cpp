@@ -25,7 +25,6 @@
 namespace {
 
 using namespace componenttest;
-using physicstest::kDt;
 using physicstest::physicsModel;
 using physicstest::set;
 
@@ -67,7 +66,7 @@ protected:
     fw::Vec3 stepFrom(const btVector3& velocity)
     {
         body->setLinearVelocity(velocity);
-        move->update(kDt);
+        move->update(physicstest::kDt);
         return fromBullet(body->getLinearVelocity());
     }
 
@@ -183,12 +182,12 @@ TEST_F(Move3D, PlacesTheNodeAtTheOffsetFromItsInitialTransform)
         receiverModel = JXRecordingModel::create();
         make(c.bodyKind, c.affected, start, tilted);
         position(fw::Vec3(0, 100, 0));
-        move->update(kDt);
+        move->update(physicstest::kDt);
         expectNear(entity->getPosition3D(), c.expected);
         EXPECT_LT(quaternionAngle(entity->getRotationQuat(), tilted), 1e-3f);
 
         rotation(fw::Vec3(0, 90, 0));
-        move->update(kDt);
+        move->update(physicstest::kDt);
         EXPECT_LT(quaternionAngle(entity->getRotationQuat(), tilted * aboutY(90)), 1e-3f);
     }
 }
@@ -201,14 +200,14 @@ TEST_F(Move3D, SteersADynamicBodyTowardsTheTarget)
     ASSERT_NE(body, nullptr);
     // 100 points above: 2 physics units.
     position(fw::Vec3(0, 100, 0));
-    move->update(kDt);
+    move->update(physicstest::kDt);
     expectNear(fromBullet(body->getLinearVelocity()), fw::Vec3(0, 20, 0));
     expectNear(fromBullet(body->getAngularVelocity()), fw::Vec3(0, 0, 0));
     expectNear(entity->getPosition3D(), fw::Vec3(0, 0, 0));  // the body moves, not the node
 
     // A quarter turn still to make about y: half its Euler angles, in degrees.
     rotation(fw::Vec3(0, 90, 0));
-    move->update(kDt);
+    move->update(physicstest::kDt);
     expectNear(fromBullet(body->getAngularVelocity()), fw::Vec3(0, 45, 0), 1e-2f);
 }
 

@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
 // A screen model whose close animation takes two frames at 30 per second.
 std::shared_ptr<JXModelScreen> screenModel(const std::string& name)
 {
@@ -73,9 +71,10 @@ protected:
         JXKeyTable::replace({});
     }
 
+    // Main-loop frames of 1/60 s.
     static void frames(int count = 1)
     {
-        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(kFrame);
+        for (int i = 0; i < count; ++i) fw::Director::getInstance()->mainLoop(1.0f / 60);
     }
     // Opens the scene through the stack; the event component of its entity once it has joined.
     JXComponentEvent* openScene()

@@ -33,7 +33,7 @@ std::shared_ptr<JXModelComponentIsoJump> jumpModel(const std::shared_ptr<JXModel
 }
 
 template <class Attribute, class Value>
-void set(const std::shared_ptr<JXModelComponentIsoJump>& model, const char* name, Value value)
+void setJumpAttribute(const std::shared_ptr<JXModelComponentIsoJump>& model, const char* name, Value value)
 {
     model->getAttribute<Attribute>(name)->setValue(value, true);
 }
@@ -97,11 +97,11 @@ TEST_F(IsoJumpTest, WithTheDefaultsTheNodesRiseSlowAfterTheJumpTimeoutAndSnapBac
 TEST_F(IsoJumpTest, JumpCountAllowsJumpsInTheAirWithTheDoubleJumpSoundAndStartsOverAfterLanding)
 {
     auto model = jumpModel();
-    set<JXAttributeFloat>(model, "Jump Count", 2.0f);
+    setJumpAttribute<JXAttributeFloat>(model, "Jump Count", 2.0f);
     auto jumpSound = tone(11);
     auto doubleSound = tone(12);
-    set<JXAttributeSound>(model, "Jump Sound", jumpSound);
-    set<JXAttributeSound>(model, "Double Jump Sound", doubleSound);
+    setJumpAttribute<JXAttributeSound>(model, "Jump Sound", jumpSound);
+    setJumpAttribute<JXAttributeSound>(model, "Double Jump Sound", doubleSound);
     TestAsset* object = owner({model});
     auto* jump = first<JXComponentIsoJump>(object);
 
@@ -132,8 +132,8 @@ TEST_F(IsoJumpTest, JumpCountAllowsJumpsInTheAirWithTheDoubleJumpSoundAndStartsO
 TEST_F(IsoJumpTest, HeldWithContinuousJumpItJumpsAgainInTheFirstUpdateAfterEachLanding)
 {
     auto model = jumpModel();
-    set<JXAttributeBool>(model, "Continuous Jump", true);
-    set<JXAttributeFloat>(model, "Jump Duration", 0.1f);
+    setJumpAttribute<JXAttributeBool>(model, "Continuous Jump", true);
+    setJumpAttribute<JXAttributeFloat>(model, "Jump Duration", 0.1f);
     TestAsset* object = owner({model});
     auto* jump = first<JXComponentIsoJump>(object);
     press(jumpControl);
@@ -153,7 +153,7 @@ TEST_F(IsoJumpTest, HeldWithContinuousJumpItJumpsAgainInTheFirstUpdateAfterEachL
 TEST_F(IsoJumpTest, OnReleaseItJumpsWhenTheControlIsLetGoAndOtherControlsDoNothing)
 {
     auto model = jumpModel();
-    set<JXAttributeBool>(model, "Activate On Release", true);
+    setJumpAttribute<JXAttributeBool>(model, "Activate On Release", true);
     TestAsset* object = owner({model});
     auto* jump = first<JXComponentIsoJump>(object);
     press(control("Other"));
@@ -211,7 +211,7 @@ TEST_F(IsoJumpTest, SettingsThatGiveNoJumpRunWithoutFailure)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto model = jumpModel(c.animation);
-        set<JXAttributeFloat>(model, "Jump Count", c.count);
+        setJumpAttribute<JXAttributeFloat>(model, "Jump Count", c.count);
         TestAsset* object = owner({model});
         auto* jump = first<JXComponentIsoJump>(object);
         press(jumpControl);
@@ -257,8 +257,8 @@ protected:
 TEST_F(IsoJumpFrames, TheFrameFollowsTheVerticalVelocityFromTakeOffToFallingAtThatSpeed)
 {
     auto model = jumpModel(eightFrames());
-    set<JXAttributeBool>(model, "Syncronize Animation", true);
-    set<JXAttributeFloat>(model, "Jump Duration", 3.0f);
+    setJumpAttribute<JXAttributeBool>(model, "Syncronize Animation", true);
+    setJumpAttribute<JXAttributeFloat>(model, "Jump Duration", 3.0f);
     TestAsset* object = owner({model});
     auto* jump = first<JXComponentIsoJump>(object);
     press(jumpControl);
@@ -280,10 +280,10 @@ TEST_F(IsoJumpFrames, TheFrameFollowsTheVerticalVelocityFromTakeOffToFallingAtTh
 TEST_F(IsoJumpFrames, ATakeOffSpeedWhoseFrameIsNotANumberSetsNoneAndTheJumpStillEnds)
 {
     auto model = jumpModel(eightFrames());
-    set<JXAttributeBool>(model, "Syncronize Animation", true);
+    setJumpAttribute<JXAttributeBool>(model, "Syncronize Animation", true);
     // So large a take-off speed that the frame formula overflows (a speed of 0 never leaves the
     // ground: the node stands at height 0 and lands in the update of the take-off).
-    set<JXAttributePoint>(model, "Jump Velocity", fw::Vec2(0.0f, 3e38f));
+    setJumpAttribute<JXAttributePoint>(model, "Jump Velocity", fw::Vec2(0.0f, 3e38f));
     TestAsset* object = owner({model});
     auto* jump = first<JXComponentIsoJump>(object);
     press(jumpControl);

@@ -24,7 +24,6 @@
 namespace {
 
 using namespace componenttest;
-using physicstest::kDt;
 using physicstest::set;
 
 using ValueInput = std::variant<bool, float>;

@@ -26,7 +26,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-void setText(const std::shared_ptr<JXModel>& model, const char* name, const std::string& value)
+void setStringList(const std::shared_ptr<JXModel>& model, const char* name, const std::string& value)
 {
     model->getAttribute<JXAttributeStringList>(name)->setValue(value);
 }
@@ -179,7 +179,7 @@ TEST_F(CameraEntity, PositionFollowsWithADeadZoneAndPerAxisForce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         model = JXModelCamera::create();
-        setText(model, "Position Follow", "-3");
+        setStringList(model, "Position Follow", "-3");
         setVector(model, "Follow Offset", c.offset);
         setVector(model, "Follow Threshold", c.threshold);
         setVector(model, "Follow Force", c.force);
@@ -197,15 +197,15 @@ TEST_F(CameraEntity, FollowCodesFromTextsAndScript)
     const std::pair<const char*, int> texts[] = {{"abc", 0}, {"", 0}, {"-2", -2}, {"17", 17}, {"5x", 5}};
     for (const auto& [text, code] : texts) {
         model = JXModelCamera::create();
-        setText(model, "Position Follow", text);
-        setText(model, "Rotation Follow", text);
+        setStringList(model, "Position Follow", text);
+        setStringList(model, "Rotation Follow", text);
         JXEntityCameraCc* camera = make();
         EXPECT_EQ(camera->getPositionFollowCode(), code) << text;
         EXPECT_EQ(camera->getRotationFollowCode(), code) << text;
     }
     // "abc": no following at all, whatever the offset.
     model = JXModelCamera::create();
-    setText(model, "Position Follow", "abc");
+    setStringList(model, "Position Follow", "abc");
     setVector(model, "Follow Offset", fw::Vec3(5.0f, 5.0f, 5.0f));
     JXEntityCameraCc* camera = make();
     camera->update(kStep);
@@ -325,8 +325,8 @@ protected:
 
 TEST_F(CameraOnScreen, ActorFollowAimsAtTheMatchingActorsOrTheOffset)
 {
-    setText(cameraModel, "Position Follow", "5");
-    setText(cameraModel, "Rotation Follow", "5");
+    setStringList(cameraModel, "Position Follow", "5");
+    setStringList(cameraModel, "Rotation Follow", "5");
     setVector(cameraModel, "Follow Offset", fw::Vec3(1.0f, 0.0f, 0.0f));
     open();
     JXEntityCameraCc* camera = screen->getMainCamera();
@@ -359,7 +359,7 @@ TEST_F(CameraOnScreen, ActorFollowAimsAtTheMatchingActorsOrTheOffset)
 
 TEST_F(CameraOnScreen, CharacterFollowWithoutActorsAimsAtTheOffset)
 {
-    setText(cameraModel, "Position Follow", "-2");
+    setStringList(cameraModel, "Position Follow", "-2");
     setVector(cameraModel, "Follow Offset", fw::Vec3(0.0f, 2.0f, 0.0f));
     open();
     screen->getMainCamera()->update(kStep);
@@ -410,7 +410,7 @@ TEST_F(CameraOnScreen, PathRotationFollowWithAdvanceAndLean)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto model = JXModelCamera::create();
-        setText(model, "Rotation Follow", c.code);
+        setStringList(model, "Rotation Follow", c.code);
         model->getAttribute<JXAttributeFloat>("Rotation Advance")->setValue(c.advance);
         model->getAttribute<JXAttributeFloat>("Leaning Factor")->setValue(c.leaning);
         auto* camera = JXEntityCameraCc::create(model, screen);
@@ -422,7 +422,7 @@ TEST_F(CameraOnScreen, PathRotationFollowWithAdvanceAndLean)
 
     // Position code -1: the anchor position.
     auto model = JXModelCamera::create();
-    setText(model, "Position Follow", "-1");
+    setStringList(model, "Position Follow", "-1");
     auto* camera = JXEntityCameraCc::create(model, screen);
     camera->update(kStep);
     expectNear(camera->fw::Node::getPosition3D(), path->getAnchorPosition());

@@ -29,12 +29,14 @@
 namespace {
 
 constexpr int kFontId = 7;
-constexpr float kDt = 1.0f / 60.0f;
 
 using uitest::setText;
 
 class EntityLabelTest : public ::testing::Test {
 protected:
+    // One update step.
+    static constexpr float kDt = 1.0f / 60.0f;
+
     void SetUp() override
     {
         if (!fwtest::offscreenView(64, 64)) GTEST_SKIP() << "no EGL";

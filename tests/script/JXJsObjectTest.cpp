@@ -213,14 +213,21 @@ JXScriptCallback::ArgumentMaker numberAndText(int n)
     };
 }
 
+// The test classes are in no reference.
+constexpr JXScriptClassDescription kUndescribed{"", {}};
+
 void installTestClasses(JSContext* cx, JS::HandleObject global)
 {
-    ASSERT_TRUE(thingClass().install(cx, global, scriptNoConstructor, kThingProperties, kThingFunctions, nullptr));
-    ASSERT_TRUE(specialThingClass().install(cx, global, scriptNoConstructor, nullptr, kSpecialThingFunctions, nullptr));
+    ASSERT_TRUE(thingClass().install(cx, global, scriptNoConstructor, kThingProperties, kThingFunctions, nullptr,
+                                     kUndescribed));
+    ASSERT_TRUE(specialThingClass().install(cx, global, scriptNoConstructor, nullptr, kSpecialThingFunctions, nullptr,
+                                            kUndescribed));
     ASSERT_TRUE(installQuaternionClass(cx, global));
     static const JSFunctionSpec modelFunctions[] = {JS_FS_END};
-    ASSERT_TRUE(modelWrapperClass().install(cx, global, scriptNoConstructor, nullptr, modelFunctions, nullptr));
-    ASSERT_TRUE(pathWrapperClass().install(cx, global, scriptNoConstructor, nullptr, modelFunctions, nullptr));
+    ASSERT_TRUE(
+        modelWrapperClass().install(cx, global, scriptNoConstructor, nullptr, modelFunctions, nullptr, kUndescribed));
+    ASSERT_TRUE(
+        pathWrapperClass().install(cx, global, scriptNoConstructor, nullptr, modelFunctions, nullptr, kUndescribed));
     static const JSFunctionSpec globals[] = {
         JS_FN("wrapModel", wrapModelNative, 0, 0),
         JS_FN("wrapPath", wrapPathNative, 0, 0),

@@ -50,7 +50,7 @@ TEST_F(CameraScriptTest, SceneCameraIsTheCamerasOwnObject)
     open();
     EXPECT_EQ(json("[scene.camera() === cam, scene.camera() === scene.camera()]"), "[true,true]");
     EXPECT_EQ(json("Object.keys(Camera.prototype).map(function (k) { return k + Camera.prototype[k].length; }).join()"),
-              "\"setProjectionMatrix1,setPosition3,position0,worldRotation0,worldPosition0,setWorldPosition3,"
+              "\"setProjectionMatrix1,setPosition2,position0,worldRotation0,worldPosition0,setWorldPosition3,"
               "setRotation3,setRotationQuat1,rotation0,rotationFollowSmooth0,setRotationFollowSmooth1,"
               "setPositionFollow1,followForce0,setFollowForce1,followOffset0,setFollowOffset1,followThreshold0,"
               "setFollowThreshold1,setFieldOfView1,fieldOfView0,setOrthoScale1,orthoScale0,setNearPlane1,nearPlane0,"

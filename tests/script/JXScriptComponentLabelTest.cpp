@@ -108,7 +108,7 @@ TEST_F(ComponentLabelScriptTest, TextOpacityAndPositionReachTheLabelNode)
         {"label.position()", "{\"x\":4,\"y\":5}"},
         {"label.name()", "\"Caption\""},
         {"label.isRemoved()", "false"},
-        {"label.opacity.length + ',' + label.position.length + ',' + label.alignText.length", "\"1,1,0\""},
+        {"label.opacity.length + ',' + label.position.length + ',' + label.alignText.length", "\"0,0,2\""},
     });
     EXPECT_EQ(node->getString(), "Hello");
     EXPECT_EQ(node->getPosition3D(), fw::Vec3(200.0f, 250.0f, 150.0f));

@@ -45,7 +45,7 @@ TEST_F(Physics3DScriptTest, FunctionTable)
               "angularVelocity0 rebuildShape0 disableDeactivation1 predictedPosition1 setLinearFactor3 "
               "linearFactor0 setAngularFactor3 angularFactor0 setRestitution1 restitution0 setGravity3 "
               "setFriction1 friction0 gravity0 setShapeType1 shapeType0 setMesh1 mesh0 setMass1 mass0 "
-              "parentEntity0 setShapePosition3 shapePosition0 setShapeRotation3 shapeRotation0 setShapeScale3 "
+              "parentEntity0 setShapePosition1 shapePosition0 setShapeRotation1 shapeRotation0 setShapeScale1 "
               "shapeScale0 collisionData0 hasCollision1 setAffectedAsset1 affectedAsset0 clearVelocities0 name0 "
               "setLinearDamping1 linearDamping0 setAngularDamping1 angularDamping0 setFrictionCutoff1 "
               "frictionCutoff0\"");

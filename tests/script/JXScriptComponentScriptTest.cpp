@@ -279,7 +279,7 @@ TEST_F(ComponentScriptClassTest, EveryFunctionChecksItsArgumentsThenItsComponent
         {"c.name(1)", "throws: expecting 0 arguments"},
         {"[ComponentScript.prototype.emitSignal.length, ComponentScript.prototype.animation.length,"
          " ComponentScript.prototype.enableTouch.length, ComponentScript.prototype.attribute.length]",
-         "[2,0,2,1]"},
+         "[2,1,0,1]"},
         // No model and no compound.
         {"orphan.name()", "throws: null reference"},
         {"orphan.attribute('Two')", "throws: null reference"},

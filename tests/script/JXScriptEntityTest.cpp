@@ -647,12 +647,12 @@ TEST_F(EntityScriptTest, MessagesOfEveryFunction)
     open();
     EXPECT_EQ(json("Object.keys(Object.getPrototypeOf(live)).map(function (k) { return k + live[k].length; }).join()"),
               "\"id0,component1,components0,createComponent2,removeComponent1,physics0,position0,worldPosition0,"
-              "setWorldPosition0,rotation0,rotationQuat0,transform0,setAdditionalTransform1,remove0,addRemoveCallback1,"
+              "setWorldPosition3,rotation0,rotationQuat0,transform0,setAdditionalTransform1,remove0,addRemoveCallback1,"
               "setTexture1,setColor3,setOpacity1,color0,setPosition3,setRotation3,setRotationQuat1,setScale3,scale0,"
               "linkedEntities0,children0,parent0,addChild1,setAnimate1,name0,setVisible1,isVisible0,levelName0,level0,"
               "localAABB0,transformedAABB0,worldAABB0,transformedOBB0,worldOBB0,camera0,isRemoved0,setReceiveShadows1,"
-              "setCastShadows1,globalDepth0,setGlobalDepth1,forceInit0,isCharacter0,model0,setEvent2,currentEvent0,"
-              "hasEvent1,addBrainEventCallback2,removeBrainEventCallback2\"");
+              "setCastShadows1,globalDepth0,setGlobalDepth1,forceInit0,isCharacter0,model0,setEvent1,currentEvent0,"
+              "hasEvent1,addBrainEventCallback2,removeBrainEventCallback1\"");
     EXPECT_EQ(json("Object.keys(Object.getPrototypeOf(live)).length"), "53");
     purge("gone");
     ASSERT_TRUE(context().evaluate("var part = live.component('wait');"));

@@ -40,7 +40,7 @@ TEST_F(JXScriptMathClasses, Mat4)
         {"Mat4(1, 2).arr", kIdentity},
         {"(function () { var m = new Mat4(); m.arr = []; return m.arr; })()", kIdentity},
         {"Object.keys(new Mat4())", "[]"},
-        {"[new Mat4().rotate.length, Mat4.multiply.length, Mat4.createOrthographic.length]", "[3,2,6]"},
+        {"[new Mat4().rotate.length, Mat4.multiply.length, Mat4.createOrthographic.length]", "[4,2,6]"},
         {"Mat4.createTranslation(1, 2, 3).arr.slice(12, 15)", "[1,2,3]"},
         {"Mat4.transformPoint(Mat4.createTranslation(1, 2, 3), {x: 0, y: 0, z: 0})", R"({"x":1,"y":2,"z":3})"},
         {"Mat4.transformVector(Mat4.createTranslation(1, 2, 3), {x: 0, y: 0, z: 0})", R"({"x":0,"y":0,"z":0})"},

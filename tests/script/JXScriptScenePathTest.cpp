@@ -138,8 +138,8 @@ TEST_F(ScenePathScriptTest, PrototypeOrderCountAndKindMessages)
     open();
     EXPECT_EQ(json("Object.keys(ScenePath.prototype).map(function (k) { return k + ScenePath.prototype[k].length; })"
                    ".join()"),
-              "\"pathPosition0,setPathPosition0,pathSize0,positionOnPath1,anchorPosition0,anchorRotationQuat0,"
-              "anchorAtPosition3,setAutoPositionUpdate1,pathTangent0\"");
+              "\"pathPosition0,setPathPosition1,pathSize0,positionOnPath1,anchorPosition0,anchorRotationQuat0,"
+              "anchorAtPosition1,setAutoPositionUpdate1,pathTangent0\"");
     const struct {
         const char* call;
         const char* message;

@@ -6,6 +6,8 @@
 // trimmed, but fail nothing.
 #include <gtest/gtest.h>
 
+#include "tree/fixtures/TreeFiles.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,7 +26,9 @@ namespace {
 // Position of each engine folder in the build order; platform/ lies below all of them. The
 // subsystems keep the numbers of their steps in the order of building; below the first come the
 // shared utilities, which depend on nothing of the engine, and then the seams, the interfaces
-// through which a subsystem reaches a later one, which depend only on the utilities.
+// through which a subsystem reaches a later one, which depend only on the utilities. A folder's
+// subfolders are one step with it: the model's store/ and classes/ include each other and the
+// model's top both ways, one layer in three folders.
 const std::map<std::string, int> kBuildOrder = {
     {"common", -1}, {"seams", 0},       {"model", 1},      {"services", 3}, {"ui", 6},         {"render3d", 8},
     {"scene3d", 9}, {"components", 10}, {"physics3d", 11}, {"script", 12},  {"field2d", 13},
@@ -122,28 +126,24 @@ ExceptionList readExceptionList(const fs::path& path)
     return list;
 }
 
-void writeFile(const fs::path& path, const std::string& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
-
 TEST(IncludeDirection, FindsOnlyIncludesOfLaterFolders)
 {
     const fs::path root = fs::temp_directory_path() / ("jx-include-direction-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    writeFile(root / "model" / "Base.h", "");
-    writeFile(root / "services" / "Log.h", "#include \"Base.h\"\n");
-    writeFile(root / "scene3d" / "Screen.h", "#include \"Log.h\"\n");
-    writeFile(root / "ui" / "widgets" / "Widget.cpp",
+    treetest::writeFile(root / "model" / "Base.h", "");
+    treetest::writeFile(root / "services" / "Log.h", "#include \"Base.h\"\n");
+    treetest::writeFile(root / "scene3d" / "Screen.h", "#include \"Log.h\"\n");
+    treetest::writeFile(root / "ui" / "widgets" / "Widget.cpp",
               "#include \"Base.h\"\n"
               "  #  include \"Screen.h\"  // a later folder\n"
               "#include \"scene3d/Screen.h\"\n"
               "#include <Screen.h>\n"
               "#include \"Unknown.h\"\n"
               "// #include \"Screen.h\"\n");
-    writeFile(root / "model" / "store" / "Store.cpp", "#include \"Log.h\"\n");
-    writeFile(root / "tools" / "Tool.cpp", "#include \"Screen.h\"\n");
+    treetest::writeFile(root / "model" / "store" / "Store.cpp", "#include \"Log.h\"\n");
+    treetest::writeFile(root / "model" / "store" / "Registry.h", "#include \"Button.h\"\n");
+    treetest::writeFile(root / "model" / "classes" / "objects" / "Button.h", "#include \"Registry.h\"\n#include \"Base.h\"\n");
+    treetest::writeFile(root / "tools" / "Tool.cpp", "#include \"Screen.h\"\n");
 
     const std::set<std::string> expected = {"model/store/Store.cpp -> Log.h", "ui/widgets/Widget.cpp -> Screen.h"};
     EXPECT_EQ(upwardIncludes(root), expected);

@@ -42,7 +42,7 @@ std::map<std::string, BatchList> batchesOf(const std::map<std::string, std::vect
     const fs::path script = dir / "batches.cmake";
     {
         std::ofstream out(script);
-        out << "set(CMAKE_SOURCE_DIR /checkout)\n"
+        out << "set(PROJECT_SOURCE_DIR /checkout)\n"
             << "include(\"" << (fs::path(JX_TEST_SOURCE_DIR) / ".." / "cmake" / "JxUnityBuild.cmake").string() << "\")\n";
         for (const auto& [label, files] : lists) {
             out << "_jx_unity_batches(batches " << size;

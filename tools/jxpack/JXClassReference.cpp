@@ -21,8 +21,6 @@
 
 namespace {
 
-const char* const kSettingsClass = "JXModelGeneralSettings";
-
 // The value forms of the attribute classes that hold a value under "value".
 const std::map<std::string, std::string> kValueForms = {
     {"JXAttributeBool", "true or false"},
@@ -204,7 +202,7 @@ std::vector<std::string> JXClassReference::referenceTargets(const JXBaseAttribut
         const std::int32_t before = store->getNextId();
         KeyTableSwap swap({{"value", 0}});
         for (const std::string& className : store->getRegistrationOrder()) {
-            if (className == kSettingsClass) continue;
+            if (className == kGeneralSettingsClass) continue;
             std::shared_ptr<JXModel> target = store->getFactory(className)();
             store->addModel(target);
             // A copy without an owner and without a target takes the id as the attribute would.

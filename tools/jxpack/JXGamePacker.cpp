@@ -48,8 +48,6 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kSettingsClass = "JXModelGeneralSettings";
-
 // Key ids that "Keys.pack" must give these names: the general settings are read before the key
 // table exists, with exactly these built-in ids.
 const std::pair<int, const char*> kFixedKeyLines[] = {{10, "value"}, {33, "Class Name"}, {42, "id"}, {50, "User ID"}};
@@ -590,7 +588,7 @@ std::vector<std::string> acceptedEntryKeys(const JXModel& model)
     std::vector<std::string> keys = kCommonEntryKeys;
     const std::size_t files = resourceNames(model).size();
     keys.insert(keys.end(), std::begin(kResourceEntryKeys), std::begin(kResourceEntryKeys) + files);
-    if (model.className() == std::string(kSettingsClass)) {
+    if (model.className() == std::string(kGeneralSettingsClass)) {
         keys.emplace_back("platformSpecificValues");
     }
     if (model.isKindOf(JXModelComponentBrainEvent::staticTypeId())) {
@@ -633,14 +631,14 @@ void makeModel(DescribedModels& described, std::size_t i)
     if (!described.entryOfId.emplace(id, i).second) {
         packFail(context + ": the id is used twice");
     }
-    if (className == kSettingsClass && described.settings) {
-        packFail(context + ": a second " + kSettingsClass);
+    if (className == kGeneralSettingsClass && described.settings) {
+        packFail(context + ": a second " + kGeneralSettingsClass);
     }
     std::shared_ptr<JXModel> model = factory();
     model->setId(id);
     store->addModel(model);
     checkEntryKeys(*model, entry);
-    if (className == kSettingsClass) {
+    if (className == kGeneralSettingsClass) {
         described.settings = model;
     }
     described.models.push_back(std::move(model));
@@ -1027,7 +1025,7 @@ void adoptChildren(const std::shared_ptr<JXModel>& model, const json& children, 
             packFail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
         }
         if (child.get() == &settings) {
-            packFail(describe(*model) + ": the " + kSettingsClass + " model cannot be a child");
+            packFail(describe(*model) + ": the " + kGeneralSettingsClass + " model cannot be a child");
         }
         const bool atlas = model->className() == std::string("JXModelAtlas");
         const auto [parent, first] = parentOf.emplace(std::make_pair(id, atlas), model->getId());

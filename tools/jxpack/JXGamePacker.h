@@ -94,6 +94,9 @@ struct JXPackedGame {
     std::string applicationName;
 };
 
+// The class of the general settings, the one model every game has, which the player reads first.
+constexpr const char* kGeneralSettingsClass = "JXModelGeneralSettings";
+
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
 // Raises JXPackError for every bad input.
 JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::path& baseFolder);

@@ -12,6 +12,8 @@
 #include <jsfriendapi.h>
 
 #include <algorithm>
+#include <cctype>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -21,20 +23,46 @@ const char* const kIntroduction =
     "# Script reference\n"
     "\n"
     "What the game's scripts find on the global object: the global functions, then the script classes\n"
-    "in the order the player puts them there (before \"scripts/init.js\" runs). For each function, the\n"
-    "number of arguments it declares (its \"length\"); some take optional arguments or others than\n"
-    "they declare, and a function called with arguments it does not take fails with an error that\n"
-    "says what it expects (\"expecting 3 arguments - x,y,z position\"). In 3D scenes positions and\n"
-    "distances are in model units (one is 50 scene points); colours are fractions (0-1).\n"
+    "in the order the player puts them there (before \"scripts/init.js\" runs), each with how a script\n"
+    "gets its objects and what each of its functions takes and gives.\n"
+    "\n"
+    "How to read the tables:\n"
+    "\n"
+    "- `f(a, [b])`: `b` may be left out; `f(...values)`: any number of values. A function with\n"
+    "  several rows in its first column takes any one of those forms. A function called with other\n"
+    "  arguments fails with an error that says what it expects (\"expecting 3 arguments - x,y,z\n"
+    "  position\"); uncaught, it is logged with the asset or scene, the component and the line.\n"
+    "- Kinds: a number, a boolean (`true` or `false`, not 0 or 1), a string; Vec3 is any object with\n"
+    "  the numbers `x`, `y`, `z` (a missing one reads 0), Vec2 one with `x`, `y`. Vectors the player\n"
+    "  gives are made by the constructors \"scripts/init.js\" defines (`JSVec3`, `JSVec2`, and\n"
+    "  `JSAABB`, `JSOBB`, `JSRay`, `JSRect` for boxes, rays and rectangles); a colour object is\n"
+    "  `{r, g, b}` or `{r, g, b, a}` with integers 0-255.\n"
+    "- Units: positions and distances are in model units (one is 50 scene or design points) and\n"
+    "  angles in degrees, unless a row says otherwise; screen positions are in points with the origin\n"
+    "  at the top left. Colours are integers 0-255 or fractions 0-1 as each row says.\n"
+    "- An object whose entity, component or widget is gone answers \"null reference\" (or the quiet\n"
+    "  result its row gives).\n"
+    "- A function with nothing in its result column gives `undefined`.\n"
     "\n"
     "Generated from the player's own registrations; do not edit. After changing a script class:\n"
     "\n"
     "    build/tools/jxpack --script-classes > docs/script-reference.md\n";
 
 struct Member {
+    enum class Kind { kFunction, kProperty, kReadOnlyProperty, kWriteOnlyProperty };
     std::string name;
-    enum class Kind { kFunction, kProperty, kReadOnlyProperty, kWriteOnlyProperty } kind = Kind::kFunction;
+    Kind kind = Kind::kFunction;
     unsigned arguments = 0;
+};
+
+// What the context installed for one class (or the global functions) and what its description
+// says of it.
+struct InstalledClass {
+    std::string name;
+    bool constructible = false;
+    std::vector<Member> statics;
+    std::vector<Member> members;
+    const JXScriptClassDescription* description = nullptr;
 };
 
 std::string keyText(JSContext* cx, JS::Handle<JS::PropertyKey> key)
@@ -85,7 +113,136 @@ std::vector<Member> membersOf(JSContext* cx, JS::Handle<JSObject*> object, std::
     return members;
 }
 
-void writeFunctions(std::ostream& out, const std::string& prefix, const std::vector<Member>& members)
+// The global functions, then every script class on the context's global object in the order of
+// installation.
+std::vector<InstalledClass> installedClasses(JSContext* cx, JS::Handle<JSObject*> global)
+{
+    static const JXScriptClassDescription kGlobalDescription{"", globalFunctionDescriptions()};
+    std::vector<InstalledClass> classes;
+    JS::Rooted<JSObject*> holder(cx, JS_NewPlainObject(cx));
+    if (holder && defineGlobalFunctions(cx, holder)) {
+        classes.push_back(
+            {.name = "", .statics = {}, .members = membersOf(cx, holder, {}), .description = &kGlobalDescription});
+    }
+    JS::RootedIdVector keys(cx);
+    if (!js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN, &keys)) {
+        JS_ClearPendingException(cx);
+        return classes;
+    }
+    JS::Rooted<JS::PropertyKey> key(cx);
+    for (std::size_t i = 0; i < keys.length(); ++i) {
+        key = keys[i];
+        const std::string name = keyText(cx, key);
+        const JXScriptClass* scriptClass = JXScriptClass::findByName(name);
+        if (!scriptClass || !scriptClass->getPrototype()) {
+            continue;
+        }
+        JS::Rooted<JSObject*> prototype(cx, scriptClass->getPrototype());
+        JS::Rooted<JSObject*> constructor(cx, JS_GetConstructor(cx, prototype));
+        if (!constructor) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        classes.push_back({.name = name,
+                           .constructible = !isNoConstructor(constructor),
+                           .statics = membersOf(cx, constructor, {"length", "name", "prototype"}),
+                           .members = membersOf(cx, prototype, {"constructor"}),
+                           .description = scriptClass->getDescription()});
+    }
+    JS_ClearPendingException(cx);
+    return classes;
+}
+
+// Runs use on what a script context of the player installs, its log lines kept out of the debug
+// output.
+void withInstalledClasses(const std::function<void(const std::vector<InstalledClass>&)>& use)
+{
+    fw::setDebugOutputSink([](const std::string&) {});
+    {
+        JXScriptRuntime::getInstance();
+        JXScriptContext context;
+        JSContext* cx = context.getJsContext();
+        JSAutoRealm realm(cx, context.getGlobalObject());
+        use(installedClasses(cx, context.getGlobalObject()));
+    }
+    fw::setDebugOutputSink(nullptr);
+}
+
+std::vector<std::string_view> split(std::string_view text, std::string_view separator)
+{
+    std::vector<std::string_view> parts;
+    if (text.empty()) {
+        return parts;
+    }
+    for (std::size_t at = 0;;) {
+        const std::size_t next = text.find(separator, at);
+        parts.push_back(text.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+        if (next == std::string_view::npos) {
+            return parts;
+        }
+        at = next + separator.size();
+    }
+}
+
+bool isParameterName(std::string_view name)
+{
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+// One parameter reads as a name, "[name]" or "...name".
+bool isParameter(std::string_view parameter)
+{
+    if (parameter.size() > 2 && parameter.front() == '[' && parameter.back() == ']') {
+        return isParameterName(parameter.substr(1, parameter.size() - 2));
+    }
+    if (parameter.starts_with("...")) {
+        return isParameterName(parameter.substr(3));
+    }
+    return isParameterName(parameter);
+}
+
+bool isRequired(std::string_view parameter) { return !parameter.starts_with("[") && !parameter.starts_with("..."); }
+
+// A table cell: a "|" would end it.
+std::string cell(std::string_view text)
+{
+    std::string escaped;
+    for (char c : text) {
+        if (c == '|') {
+            escaped += '\\';
+        }
+        escaped += c;
+    }
+    return escaped;
+}
+
+// Each form of the call as code ("`setPosition(x, y, z)`"), one line each.
+std::string callForms(const std::string& prefix, const JXScriptFunctionDescription& description)
+{
+    std::string forms;
+    const std::vector<std::string_view> alternatives = split(description.parameters, " | ");
+    if (alternatives.empty()) {
+        return "`" + prefix + description.name + "()`";
+    }
+    for (std::string_view form : alternatives) {
+        forms += (forms.empty() ? "`" : "<br>`") + prefix + description.name + "(" + std::string(form) + ")`";
+    }
+    return forms;
+}
+
+// The description of that name (a function's or a property's), or null.
+template <class Description>
+const Description* findDescription(std::span<const Description> descriptions, const std::string& name)
+{
+    const auto found = std::find_if(descriptions.begin(), descriptions.end(),
+                                    [&name](const Description& d) { return name == d.name; });
+    return found == descriptions.end() ? nullptr : &*found;
+}
+
+void writeFunctions(std::ostream& out, const std::string& prefix, const std::vector<Member>& members,
+                    std::span<const JXScriptFunctionDescription> descriptions)
 {
     bool any = false;
     for (const Member& member : members) {
@@ -93,95 +250,193 @@ void writeFunctions(std::ostream& out, const std::string& prefix, const std::vec
             continue;
         }
         if (!any) {
-            out << "\n| function | arguments |\n|---|---|\n";
+            out << "\n| function | arguments | result |\n|---|---|---|\n";
             any = true;
         }
-        out << "| `" << prefix << member.name << "` | " << member.arguments << " |\n";
+        const JXScriptFunctionDescription* description = findDescription(descriptions, member.name);
+        if (!description) {
+            out << "| `" << prefix << member.name << "` | (not described) | |\n";
+            continue;
+        }
+        out << "| " << callForms(prefix, *description) << " | " << cell(description->arguments) << " | "
+            << cell(description->result) << " |\n";
     }
 }
 
-void writeProperties(std::ostream& out, const std::vector<Member>& members)
+void writeProperties(std::ostream& out, const std::vector<Member>& members,
+                     std::span<const JXScriptPropertyDescription> descriptions)
 {
     bool any = false;
     for (const Member& member : members) {
         if (member.kind == Member::Kind::kFunction) {
             continue;
         }
-        out << (any ? ", `" : "\nProperties: `") << member.name << "`";
-        any = true;
-        if (member.kind == Member::Kind::kReadOnlyProperty) {
-            out << " (read-only)";
-        } else if (member.kind == Member::Kind::kWriteOnlyProperty) {
-            out << " (write-only)";
+        if (!any) {
+            out << "\n| property | |\n|---|---|\n";
+            any = true;
+        }
+        const char* access = member.kind == Member::Kind::kReadOnlyProperty    ? " (read-only)"
+                             : member.kind == Member::Kind::kWriteOnlyProperty ? " (write-only)"
+                                                                               : "";
+        const JXScriptPropertyDescription* description = findDescription(descriptions, member.name);
+        out << "| `" << member.name << "`" << access << " | "
+            << cell(description ? description->text : "(not described)") << " |\n";
+    }
+}
+
+void writeClass(std::ostream& out, const InstalledClass& installed)
+{
+    const JXScriptClassDescription empty{"", {}};
+    const JXScriptClassDescription& description = installed.description ? *installed.description : empty;
+    if (installed.name.empty()) {
+        out << "\n## Global functions\n";
+        writeFunctions(out, "", installed.members, description.functions);
+        return;
+    }
+    out << "\n## " << installed.name << "\n\n" << description.obtained << "\n";
+    if (!installed.statics.empty()) {
+        out << "\nFunctions of the class itself, called on its name:\n";
+        writeFunctions(out, installed.name + ".", installed.statics, description.staticFunctions);
+    }
+    writeProperties(out, installed.members, description.properties);
+    writeFunctions(out, "", installed.members, description.functions);
+}
+
+// The functions among members: name and declared argument count.
+std::vector<std::pair<std::string, unsigned>> functionsOf(const std::vector<Member>& members)
+{
+    std::vector<std::pair<std::string, unsigned>> functions;
+    for (const Member& member : members) {
+        if (member.kind == Member::Kind::kFunction) {
+            functions.emplace_back(member.name, member.arguments);
         }
     }
-    if (any) {
-        out << "\n";
-    }
+    return functions;
 }
 
-void writeGlobalFunctions(std::ostream& out, JSContext* cx)
+void checkProperties(std::vector<std::string>& problems, const std::string& owner, const std::vector<Member>& members,
+                     std::span<const JXScriptPropertyDescription> descriptions)
 {
-    JS::Rooted<JSObject*> holder(cx, JS_NewPlainObject(cx));
-    if (!holder || !defineGlobalFunctions(cx, holder)) {
-        JS_ClearPendingException(cx);
-        return;
+    for (const Member& member : members) {
+        if (member.kind == Member::Kind::kFunction) {
+            continue;
+        }
+        const auto count = std::count_if(descriptions.begin(), descriptions.end(),
+                                         [&member](const JXScriptPropertyDescription& d) { return member.name == d.name; });
+        if (count != 1) {
+            problems.push_back(owner + member.name + (count == 0 ? ": no description" : ": described more than once"));
+        }
     }
-    out << "\n## Global functions\n";
-    writeFunctions(out, "", membersOf(cx, holder, {}));
-}
-
-void writeClass(std::ostream& out, JSContext* cx, const std::string& name, const JXScriptClass& scriptClass)
-{
-    JS::Rooted<JSObject*> prototype(cx, scriptClass.getPrototype());
-    JS::Rooted<JSObject*> constructor(cx, JS_GetConstructor(cx, prototype));
-    if (!constructor) {
-        JS_ClearPendingException(cx);
-        return;
+    for (const JXScriptPropertyDescription& description : descriptions) {
+        const bool installed = std::any_of(members.begin(), members.end(), [&description](const Member& m) {
+            return m.kind != Member::Kind::kFunction && m.name == description.name;
+        });
+        if (!installed) {
+            problems.push_back(owner + description.name + ": described, not installed");
+        }
     }
-    out << "\n## " << name << "\n\n";
-    out << (isNoConstructor(constructor) ? "Objects of this class come from the player and from other functions; `new "
-                                         : "Scripts make objects of this class with `new ")
-        << name << "()`" << (isNoConstructor(constructor) ? " gives nothing of use." : ".") << "\n";
-    const std::vector<Member> statics = membersOf(cx, constructor, {"length", "name", "prototype"});
-    if (!statics.empty()) {
-        out << "\nFunctions of the class itself (`" << name << ".name(...)`):\n";
-        writeFunctions(out, name + ".", statics);
-    }
-    const std::vector<Member> members = membersOf(cx, prototype, {"constructor"});
-    writeProperties(out, members);
-    writeFunctions(out, "", members);
 }
 
 }  // namespace
 
 std::string JXScriptReference::describe()
 {
-    // The context's own lines (the missing start-up scripts, the math constructors they define)
-    // are no part of the reference.
-    fw::setDebugOutputSink([](const std::string&) {});
     std::ostringstream out;
     out << kIntroduction;
-    {
-        JXScriptRuntime::getInstance();
-        JXScriptContext context;
-        JSContext* cx = context.getJsContext();
-        JSAutoRealm realm(cx, context.getGlobalObject());
-        writeGlobalFunctions(out, cx);
-        JS::RootedIdVector keys(cx);
-        if (js::GetPropertyKeys(cx, context.getGlobalObject(), JSITER_OWNONLY | JSITER_HIDDEN, &keys)) {
-            JS::Rooted<JS::PropertyKey> key(cx);
-            for (std::size_t i = 0; i < keys.length(); ++i) {
-                key = keys[i];
-                const std::string name = keyText(cx, key);
-                const JXScriptClass* scriptClass = JXScriptClass::findByName(name);
-                if (scriptClass && scriptClass->getPrototype()) {
-                    writeClass(out, cx, name, *scriptClass);
-                }
+    withInstalledClasses([&out](const std::vector<InstalledClass>& classes) {
+        for (const InstalledClass& installed : classes) {
+            writeClass(out, installed);
+        }
+    });
+    return out.str();
+}
+
+std::vector<std::string> JXScriptReference::problems()
+{
+    std::vector<std::string> problems;
+    withInstalledClasses([&problems](const std::vector<InstalledClass>& classes) {
+        for (const InstalledClass& installed : classes) {
+            if (!installed.description) {
+                problems.push_back(installed.name + ": no description");
+                continue;
+            }
+            const JXScriptClassDescription& description = *installed.description;
+            if (!installed.name.empty() && *description.obtained == '\0') {
+                problems.push_back(installed.name + ": nothing says how scripts get its objects");
+            }
+            const std::string owner = installed.name.empty() ? "" : installed.name + ".prototype.";
+            for (const std::vector<std::string>& table :
+                 {tableProblems(installed.name + ".", functionsOf(installed.statics), description.staticFunctions),
+                  tableProblems(owner, functionsOf(installed.members), description.functions)}) {
+                problems.insert(problems.end(), table.begin(), table.end());
+            }
+            checkProperties(problems, owner, installed.members, description.properties);
+        }
+    });
+    return problems;
+}
+
+std::vector<std::string> JXScriptReference::tableProblems(const std::string& owner,
+                                                         const std::vector<std::pair<std::string, unsigned>>& functions,
+                                                         std::span<const JXScriptFunctionDescription> descriptions)
+{
+    std::vector<std::string> problems;
+    for (const auto& [name, declared] : functions) {
+        const auto count = std::count_if(descriptions.begin(), descriptions.end(),
+                                         [&name](const JXScriptFunctionDescription& d) { return name == d.name; });
+        if (count != 1) {
+            problems.push_back(owner + name + (count == 0 ? ": no description" : ": described more than once"));
+            continue;
+        }
+        const JXScriptFunctionDescription& description = *findDescription(descriptions, name);
+        for (std::string_view form : split(description.parameters, " | ")) {
+            const std::vector<std::string_view> parameters = split(form, ", ");
+            if (form.empty() || !std::all_of(parameters.begin(), parameters.end(), isParameter)) {
+                problems.push_back(owner + name + ": the parameters \"" + description.parameters +
+                                   "\" do not read as a list of names");
             }
         }
-        JS_ClearPendingException(cx);
+        if (*description.parameters != '\0' && *description.arguments == '\0') {
+            problems.push_back(owner + name + ": its arguments are not described");
+        }
+        const unsigned required = requiredArguments(description.parameters);
+        if (declared != required) {
+            problems.push_back(owner + name + ": declares " + std::to_string(declared) +
+                               " arguments, its description requires " + std::to_string(required));
+        }
     }
-    fw::setDebugOutputSink(nullptr);
-    return out.str();
+    for (const JXScriptFunctionDescription& description : descriptions) {
+        const bool installed = std::any_of(functions.begin(), functions.end(),
+                                           [&description](const auto& function) { return function.first == description.name; });
+        if (!installed) {
+            problems.push_back(owner + description.name + ": described, not installed");
+        }
+    }
+    return problems;
+}
+
+unsigned JXScriptReference::requiredArguments(std::string_view parameters)
+{
+    unsigned fewest = 0;
+    while (!takesArguments(parameters, fewest)) {
+        ++fewest;
+    }
+    return fewest;
+}
+
+bool JXScriptReference::takesArguments(std::string_view parameters, unsigned count)
+{
+    if (parameters.empty()) {
+        return count == 0;
+    }
+    for (std::string_view form : split(parameters, " | ")) {
+        const std::vector<std::string_view> names = split(form, ", ");
+        const auto required = static_cast<unsigned>(std::count_if(names.begin(), names.end(), isRequired));
+        const bool anyNumber = std::any_of(names.begin(), names.end(),
+                                           [](std::string_view name) { return name.starts_with("..."); });
+        if (count >= required && (anyNumber || count <= names.size())) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -40,7 +40,7 @@ Options:
   --describe CLASS  list the attributes of the class (name, form, default, accepted names) and
                  the keys its entries take
   --script-classes  the script reference: the global functions and every script class with its
-                 functions and their argument counts (docs/script-reference.md)
+                 functions, their arguments and results (docs/script-reference.md)
   --help         this text
 
 The export is built in a folder beside OUTDIR and moved into place at the end: a failure leaves
