@@ -71,7 +71,7 @@ fw::Texture2D* registerShadedAtlas(FrameName&& frameName) {
 }
 
 // Replaces the benchmark's scene by an empty one, so its nodes go, then ends and releases the view.
-inline void closeOffscreenView(fw::GLViewEGL* view) {
+inline void closeOffscreenView(fw::GLView* view) {
     fw::Director* director = fw::Director::getInstance();
     director->replaceScene(fw::Scene::create());
     director->mainLoop(0.0f);

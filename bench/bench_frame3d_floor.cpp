@@ -27,7 +27,10 @@
 // capture above changes the heap's state), against the floor's frames in another process, each
 // side started afresh kFreshPairs times in alternating order. Reported: the medians of the sides'
 // median frames (`runtime_ms`, `floor_ms`), of the pairs' ratios (`ratio_median`, also
-// `ratio_min`, `ratio_max`) and the page faults per frame of each side.
+// `ratio_min`, `ratio_max`), the page faults per frame of each side and their processor time per
+// frame, every thread's (`runtime_cpu_ms`, `floor_cpu_ms`, `cpu_ratio_median`). A side can also be
+// run alone, in a window, on a game of another size (BM_FreshSide): scripts/measure-frame3d sets
+// the player's own frame against the floor that way.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -46,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <new>
 #include <string>
@@ -72,8 +76,10 @@
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
 #include "fs/FileUtils.h"
+#include "gl/GLContextAttrs.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
+#include "gl/GLView.h"
 #include "os/DebugOutput.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
@@ -137,6 +143,7 @@ constexpr int kRounds = 7;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr const char* kPassword = "bench";
 // Model ids of the description.
+constexpr int kStartScreen = 10;
 constexpr int kMesh = 17;
 constexpr int kScene = 50;
 constexpr int kAsset = 70;
@@ -157,21 +164,28 @@ double median(std::vector<double> values)
 
 // ---- The game ----
 
-nlohmann::json benchGame()
+// The scene with the given number of cubes. The player plays it too (scripts/measure-frame3d): its
+// start screen opens the scene, in full screen.
+nlohmann::json benchGame(int entities)
 {
     using nlohmann::json;
     json models = json::array();
     models.push_back({{"class", "JXModelGeneralSettings"},
                       {"id", 1},
                       {"attributes", {{"User ID", "jx-bench"}, {"Application Name", "JX Frame Bench"},
-                                      {"Design Size", {1136, 640}}}}});
+                                      {"Design Size", {1136, 640}}, {"Orientation", "kLandscape"},
+                                      {"Fullscreen", true}}}});
+    models.push_back({{"class", "JXModelScreenStart"},
+                      {"id", kStartScreen},
+                      {"attributes", {{"Name", "Loading"}}},
+                      {"links", {{"Load", {{{"model", kScene}, {"attribute", "Load"}}}}}}});
     models.push_back({{"class", "JXModelMesh"},
                       {"id", kMesh},
                       {"file", "meshes/cube.pack_mesh"},
                       {"attributes", {{"Name", "cube"}, {"Extension", "pack_mesh"}}}});
     json children = json::array({51, 52, 53});
     for (int i = 0; i < kPointLights; ++i) children.push_back(kFirstLight + i);
-    for (int i = 0; i < kEntities; ++i) children.push_back(kFirstEntity + i);
+    for (int i = 0; i < entities; ++i) children.push_back(kFirstEntity + i);
     models.push_back({{"class", "JXModelScene"},
                       {"id", kScene},
                       {"children", children},
@@ -210,7 +224,7 @@ nlohmann::json benchGame()
                       {"attributes", {{"Name", "cube mesh"}, {"Enabled", true}, {"Mesh", kMesh}, {"Material", "kDefault"},
                                       {"Color", {240, 140, 30, 255}}, {"Scale", {0.3, 0.3, 0.3}},
                                       {"Cast Shadow", true}, {"Receive Shadow", true}, {"Blending", "kDisabled"}}}});
-    for (int i = 0; i < kEntities; ++i) {
+    for (int i = 0; i < entities; ++i) {
         models.push_back({{"class", "JXModelEntityAsset"},
                           {"id", kFirstEntity + i},
                           {"attributes", {{"Name", "cube " + std::to_string(i)}, {"Asset", kAsset},
@@ -220,9 +234,9 @@ nlohmann::json benchGame()
     return {{"models", models}};
 }
 
-// Packs the game into root/export (resources by demo/make_assets.py); false with a line on
-// standard error when a step fails.
-bool packInto(const fs::path& root)
+// Packs the game of that many cubes into root/export, its description and resources (by
+// demo/make_assets.py) into root/src; false with a line on standard error when a step fails.
+bool packInto(const fs::path& root, int entities = kEntities)
 {
     const fs::path source = root / "src";
     fs::create_directories(source);
@@ -233,7 +247,9 @@ bool packInto(const fs::path& root)
         return false;
     }
     try {
-        writePackedGame(packGame(benchGame(), source), root / "export", kPassword);
+        const nlohmann::json game = benchGame(entities);
+        std::ofstream(source / "game.json") << game.dump(1);
+        writePackedGame(packGame(game, source), root / "export", kPassword);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "packing failed: %s\n", error.what());
         return false;
@@ -259,10 +275,23 @@ bool loadPacked(const fs::path& root)
     return true;
 }
 
+// The window the fresh sides draw into (JX_FRAME3D_WINDOW), or null offscreen.
+fw::GLView* g_window = nullptr;
+
+// Offscreen a frame ends with glFinish; in a window with the buffer swap, as the player's does.
+void endFrame()
+{
+    if (g_window) {
+        g_window->swapBuffers();
+    } else {
+        glFinish();
+    }
+}
+
 void runtimeFrame()
 {
     fw::Director::getInstance()->mainLoop(kStep);
-    glFinish();
+    endFrame();
 }
 
 // ---- Capture of a frame's GL work ----
@@ -837,22 +866,46 @@ void Floor::frame(int index)
 
 // ---- The benchmark ----
 
+// A window of that size made as the player makes its own (colour, depth and stencil bits), the
+// Director's view; null when none could be made. Without an X server it is an offscreen view. The
+// design area keeps its width, as the player's does in a window of about 16:9.
+fw::GLView* openWindowView(int width, int height)
+{
+    fw::GLContextAttrs attributes;
+    attributes.redBits = attributes.greenBits = attributes.blueBits = attributes.alphaBits = 8;
+    attributes.depthBits = 24;
+    attributes.stencilBits = 8;
+    fw::GLView::setGLContextAttrs(attributes);
+    fw::GLView* view = fw::GLView::createWithRect("JX Frame Bench", fw::Rect(0.0f, 0.0f, static_cast<float>(width),
+                                                                             static_cast<float>(height)));
+    if (!view) return nullptr;
+    view->retain();
+    fw::Director::getInstance()->setOpenGLView(view);
+    view->setDesignResolutionSize(1136, 640, fw::ResolutionPolicy::FIXED_WIDTH);
+    return view;
+}
+
 struct World {
     fs::path root;
     bool ownsRoot = false;
-    fw::GLViewEGL* view = nullptr;
+    fw::GLView* view = nullptr;
     RunningWorld3D running;
     JXScene* rootScene = nullptr;
 
-    // Packs the game into a folder of its own, or loads the one packed below packedRoot.
-    bool open(benchmark::State& state, const char* packedRoot = nullptr)
+    // Packs the game into a folder of its own, or loads the one packed below packedRoot; draws
+    // offscreen, or into a window of windowSize (width, height).
+    bool open(benchmark::State& state, const char* packedRoot = nullptr, std::pair<int, int> windowSize = {0, 0})
     {
         ownsRoot = packedRoot == nullptr;
         root = ownsRoot ? fs::temp_directory_path() / ("jx_bench_frame3d_" + std::to_string(::getpid()))
                         : fs::path(packedRoot);
-        view = bench::openOffscreenView();
+        if (windowSize.first > 0) {
+            view = g_window = openWindowView(windowSize.first, windowSize.second);
+        } else {
+            view = bench::openOffscreenView();
+        }
         if (!view) {
-            state.SkipWithError("no EGL offscreen context");
+            state.SkipWithError("no OpenGL view");
             return false;
         }
         if ((ownsRoot && !packInto(root)) || !loadPacked(root)) {
@@ -883,6 +936,7 @@ struct World {
             running.screen = nullptr;
         }
         if (view) bench::closeOffscreenView(view);
+        g_window = nullptr;
         fw::AutoreleasePool::getInstance().clear();
         fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
         JXModelController::getInstance()->clear();
@@ -891,9 +945,10 @@ struct World {
     }
 };
 
-std::vector<uint8_t> viewPixels(fw::GLViewEGL* view)
+std::vector<uint8_t> viewPixels(fw::GLView* view)
 {
-    return view->readPixels(fw::Rect(0, 0, 1136, 640));
+    const fw::Size& size = view->getFrameSize();
+    return view->readPixels(fw::Rect(0, 0, size.width, size.height));
 }
 
 // The model nodes whose draws run the light selection.
@@ -1086,10 +1141,14 @@ BENCHMARK(BM_FrameAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 constexpr int kFreshFrames = 60;
 constexpr int kFreshPairs = 5;
 // What a side's process is told through its environment: the side, the packed game, the file for
-// its result.
+// its result; for timing a side alone, also the cubes of the game it packs, the frames it times
+// and the window it draws into.
 constexpr const char* kSideVariable = "JX_FRAME3D_SIDE";
 constexpr const char* kGameVariable = "JX_FRAME3D_GAME";
 constexpr const char* kResultVariable = "JX_FRAME3D_RESULT";
+constexpr const char* kCubesVariable = "JX_FRAME3D_CUBES";
+constexpr const char* kFramesVariable = "JX_FRAME3D_FRAMES";
+constexpr const char* kWindowVariable = "JX_FRAME3D_WINDOW";
 
 long minorFaults()
 {
@@ -1098,23 +1157,52 @@ long minorFaults()
     return usage.ru_minflt;
 }
 
+// Processor time of the whole process (every thread, user and system), in milliseconds.
+double processorMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
+}
+
+int positiveFromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    const int number = value ? std::atoi(value) : 0;
+    return number > 0 ? number : fallback;
+}
+
 // One side of BM_FreshProcessFrame, in a process of its own: the runtime's frames straight after
 // the world opens, as the player draws them, or the floor's frames once it is built. Writes the
-// median frame and the page faults per frame to the result file. For timing a side with another
-// tool: JX_FRAME3D_SIDE=pack JX_FRAME3D_GAME=DIR packs the game into DIR, and
+// median frame, the page faults and the processor milliseconds per frame to the result file. For
+// timing a side with another tool: JX_FRAME3D_SIDE=pack JX_FRAME3D_GAME=DIR packs the game into
+// DIR (JX_FRAME3D_CUBES of them, default 1,000; its description in DIR/src/game.json), and
 // JX_FRAME3D_SIDE=runtime|floor JX_FRAME3D_GAME=DIR JX_FRAME3D_RESULT=FILE runs one side on it
-// (both with --benchmark_filter=BM_FreshSide).
+// (both with --benchmark_filter=BM_FreshSide), timing JX_FRAME3D_FRAMES frames (default 60),
+// offscreen or, with JX_FRAME3D_WINDOW=WIDTHxHEIGHT and an X server, in a window.
 void BM_FreshSide(benchmark::State& state)
 {
     const std::string side = std::getenv(kSideVariable);
     if (side == "pack") {
-        if (!packInto(std::getenv(kGameVariable))) state.SkipWithError("the benchmark game could not be packed");
+        if (!packInto(std::getenv(kGameVariable), positiveFromEnvironment(kCubesVariable, kEntities))) {
+            state.SkipWithError("the benchmark game could not be packed");
+        }
         for (auto _ : state) {
         }
         return;
     }
+    const int frameCount = positiveFromEnvironment(kFramesVariable, kFreshFrames);
+    std::pair<int, int> windowSize(0, 0);
+    if (const char* window = std::getenv(kWindowVariable)) {
+        if (std::sscanf(window, "%dx%d", &windowSize.first, &windowSize.second) != 2 || windowSize.first <= 0 ||
+            windowSize.second <= 0) {
+            state.SkipWithError("JX_FRAME3D_WINDOW is not WIDTHxHEIGHT");
+            return;
+        }
+    }
     World world;
-    if (!world.open(state, std::getenv(kGameVariable))) return;
+    if (!world.open(state, std::getenv(kGameVariable), windowSize)) return;
     fw::setDebugOutputSink([](const std::string&) {});
     Floor floor;
     long differing = 0;
@@ -1124,22 +1212,27 @@ void BM_FreshSide(benchmark::State& state)
     }
     std::vector<double> frames;
     long faults = 0;
+    double processor = 0.0;
     for (auto _ : state) {
         const long faultsBefore = minorFaults();
-        for (int i = 0; i < kFreshFrames; ++i) {
+        const double processorBefore = processorMs();
+        for (int i = 0; i < frameCount; ++i) {
             const double start = nowMs();
             if (side == "floor") {
                 floor.frame(i);
+                if (g_window) g_window->swapBuffers();
             } else {
                 runtimeFrame();
             }
             frames.push_back(nowMs() - start);
         }
+        processor = processorMs() - processorBefore;
         faults = minorFaults() - faultsBefore;
     }
     fw::setDebugOutputSink(nullptr);
     if (FILE* result = std::fopen(std::getenv(kResultVariable), "w")) {
-        std::fprintf(result, "%f %f\n", median(frames), static_cast<double>(faults) / kFreshFrames);
+        std::fprintf(result, "%f %f %f\n", median(frames), static_cast<double>(faults) / frameCount,
+                     processor / frameCount);
         std::fclose(result);
     }
 }
@@ -1151,6 +1244,7 @@ const bool kFreshSideRegistered = std::getenv(kSideVariable) != nullptr &&
 struct SideResult {
     double frameMs = -1.0;
     double faultsPerFrame = 0.0;
+    double processorMsPerFrame = 0.0;
 };
 
 // Runs this program again for one side; frameMs stays negative when the process failed.
@@ -1180,7 +1274,9 @@ SideResult runSide(const char* side, const fs::path& game)
         return result;
     }
     if (FILE* file = std::fopen(resultFile.c_str(), "r")) {
-        if (std::fscanf(file, "%lf %lf", &result.frameMs, &result.faultsPerFrame) != 2) result.frameMs = -1.0;
+        if (std::fscanf(file, "%lf %lf %lf", &result.frameMs, &result.faultsPerFrame, &result.processorMsPerFrame) != 3) {
+            result.frameMs = -1.0;
+        }
         std::fclose(file);
     }
     fs::remove(resultFile);
@@ -1196,7 +1292,7 @@ void BM_FreshProcessFrame(benchmark::State& state)
         state.SkipWithError("the benchmark game could not be packed");
         return;
     }
-    std::vector<double> runtimeMs, floorMs, ratios, runtimeFaults, floorFaults;
+    std::vector<double> runtimeMs, floorMs, ratios, runtimeFaults, floorFaults, runtimeCpu, floorCpu, cpuRatios;
     for (auto _ : state) {
         for (int pair = 0; pair < kFreshPairs; ++pair) {
             // Alternating which goes first cancels a drift of the machine's speed.
@@ -1217,6 +1313,9 @@ void BM_FreshProcessFrame(benchmark::State& state)
             ratios.push_back(runtime.frameMs / bare.frameMs);
             runtimeFaults.push_back(runtime.faultsPerFrame);
             floorFaults.push_back(bare.faultsPerFrame);
+            runtimeCpu.push_back(runtime.processorMsPerFrame);
+            floorCpu.push_back(bare.processorMsPerFrame);
+            cpuRatios.push_back(runtime.processorMsPerFrame / bare.processorMsPerFrame);
         }
     }
     std::error_code error;
@@ -1229,6 +1328,9 @@ void BM_FreshProcessFrame(benchmark::State& state)
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["runtime_faults_per_frame"] = median(runtimeFaults);
     state.counters["floor_faults_per_frame"] = median(floorFaults);
+    state.counters["runtime_cpu_ms"] = median(runtimeCpu);
+    state.counters["floor_cpu_ms"] = median(floorCpu);
+    state.counters["cpu_ratio_median"] = median(cpuRatios);
 }
 
 BENCHMARK(BM_FreshProcessFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -92,6 +92,7 @@ void JXRenderTextureDepth::createFramebuffer()
 void JXRenderTextureDepth::onBegin()
 {
     m_rendering = true;
+    fw::GL::setColourKept(false);
     if (!m_framebuffer) {
         createFramebuffer();
     }
@@ -121,6 +122,7 @@ void JXRenderTextureDepth::onBegin()
 void JXRenderTextureDepth::onEnd()
 {
     m_rendering = false;
+    fw::GL::setColourKept(true);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_previousFramebuffer));
     const fw::Rect& viewport = fw::Camera::getDefaultViewport();
     glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),

@@ -23,6 +23,10 @@ namespace {
 
 JXSprite3D::LightSelection g_lightSelection = nullptr;
 
+// What applyLightUniforms sets.
+constexpr const char* kLightUniforms[] = {"lightCount",     "lightType",      "lightPosition",    "lightColor",
+                                          "lightIntensity", "lightDirection", "lightCutOffAngle", "lightInvertedRange"};
+
 // The running 3D screen is drawing its shadow map.
 bool inShadowPass()
 {
@@ -171,6 +175,10 @@ void JXSprite3D::setGLProgramStateRecursively(fw::GLProgramState* state)
 {
     m_programState = state;
     if (!state) return;
+    // The node's lights differ from the next node's: sent into the shadow map too, they would
+    // change the fragment program's values at nearly every draw there, for a picture that keeps
+    // depth only.
+    for (const char* name : kLightUniforms) state->setShadingOnly(name);
     setMaterial(fw::Material::createWithGLStateProgram(state));
     depthOffWhileForce2D(this);
     forEachSprite3DChild([&](fw::Sprite3D* child) {
@@ -291,9 +299,13 @@ void JXSprite3D::applyLightUniforms()
 
 void JXSprite3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
 {
-    if (!m_lightTypes.empty()) clearLights();
-    if (g_lightSelection && !inShadowPass()) g_lightSelection(this);
-    applyLightUniforms();
+    // The shadow map leaves the lights out of its draws (they only shade): there the node keeps
+    // those of its last colour draw, which its next colour draw then finds already stored.
+    if (!inShadowPass()) {
+        if (!m_lightTypes.empty()) clearLights();
+        if (g_lightSelection) g_lightSelection(this);
+        applyLightUniforms();
+    }
     fw::Sprite3D::draw(renderer, transform, flags);
 }
 

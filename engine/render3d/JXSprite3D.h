@@ -52,7 +52,8 @@ public:
     void setForce2DQueueNoDepth();
     bool isForce2D() const { return m_force2D; }
     void setTextureRecursively(fw::Texture2D* texture);
-    // How material programs reach a node: the light uniforms are set on this state.
+    // How material programs reach a node: the light uniforms are set on this state, which leaves
+    // them out of the shadow map's draws (they only shade).
     void setGLProgramStateRecursively(fw::GLProgramState* state);
     // Does not change the state that receives the light uniforms.
     void setGLProgramState(fw::GLProgramState* state) override;
@@ -93,9 +94,10 @@ public:
     // Appends one entry to each light list; called by the nearest-light selection during draw.
     void addLight(const Light& light);
     size_t getLightCount() const { return m_lightTypes.size(); }
-    // Empties the light lists; every draw does it before its selection.
+    // Empties the light lists; every draw outside the shadow map does it before its selection.
     void clearLights();
-    // World positions of the lights of the last draw, in the order they were added.
+    // World positions of the lights of the last draw outside the shadow map, in the order they
+    // were added.
     const std::vector<fw::Vec3>& getLightPositions() const { return m_lightPositions; }
 
     // The node-to-world transform of the subtree's node deepest in the visiting camera's view (the

@@ -9,7 +9,6 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -115,17 +114,21 @@ private:
     unsigned long long m_registryVersion = ~0ull;
 };
 
-using Candidate = std::pair<JXEntityLightCc*, float>;
+struct Candidate {
+    JXEntityLightCc* light;
+    float distance;
+    fw::Vec3 position;  // the light's world position, read once per selection or per pass
+};
 
 // Directional lights first (in no particular order), then the others by distance. Written as a
 // strict weak order: "a first when a is directional" alone would call two directional lights each
 // smaller than the other, which the standard sort may answer by reading out of bounds.
 bool selectedBefore(const Candidate& a, const Candidate& b)
 {
-    const bool aDirectional = a.first->type == JXEntityLightCc::kDirectional;
-    const bool bDirectional = b.first->type == JXEntityLightCc::kDirectional;
+    const bool aDirectional = a.light->type == JXEntityLightCc::kDirectional;
+    const bool bDirectional = b.light->type == JXEntityLightCc::kDirectional;
     if (aDirectional != bDirectional) return aDirectional;
-    return !aDirectional && a.second < b.second;
+    return !aDirectional && a.distance < b.distance;
 }
 
 }  // namespace
@@ -142,14 +145,15 @@ void JXEntityLightCc::addNearestLights(JXSprite3D* node)
     if (const fw::Camera* camera = fw::Camera::getVisitingCamera()) {
         for (const LightInputs& light : pass.get(camera)) {
             if (light.scene == scene && light.visible && (light.flag & mask) != 0) {
-                candidates.emplace_back(light.light, position.distance(light.position));
+                candidates.push_back({light.light, position.distance(light.position), light.position});
             }
         }
     } else {
         for (JXEntityLightCc* light : registry()) {
             if (light->getScene() == scene && light->isVisible() &&
                 (static_cast<unsigned int>(light->lightFlag) & mask) != 0) {
-                candidates.emplace_back(light, position.distance(worldTranslation(light)));
+                const fw::Vec3 lightPosition = worldTranslation(light);
+                candidates.push_back({light, position.distance(lightPosition), lightPosition});
             }
         }
     }
@@ -157,8 +161,8 @@ void JXEntityLightCc::addNearestLights(JXSprite3D* node)
     std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
                       selectedBefore);
     for (size_t i = 0; i < count; ++i) {
-        const JXEntityLightCc* light = candidates[i].first;
-        node->addLight({light->type, worldTranslation(light), light->color, light->intensity, light->direction,
+        const JXEntityLightCc* light = candidates[i].light;
+        node->addLight({light->type, candidates[i].position, light->color, light->intensity, light->direction,
                         light->cutOffAngle, light->range});
     }
 }

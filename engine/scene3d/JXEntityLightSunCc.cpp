@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -130,11 +131,23 @@ void JXEntityLightSunCc::setLightFlag(int flag) { m_light->lightFlag = flag; }
 
 fw::Mat4 JXEntityLightSunCc::getShadowMatrix() const
 {
+    // Worked out again only when its inputs differ in a bit: the same inputs give the same bits.
+    const fw::Mat4 place = m_shadowCamera->getNodeToWorldTransform();
+    const fw::Mat4& projection = m_shadowCamera->getProjectionMatrix();
+    if (m_shadowMatrixKnown && std::memcmp(place.m, m_shadowMatrixCameraPlace.m, sizeof place.m) == 0 &&
+        std::memcmp(projection.m, m_shadowMatrixProjection.m, sizeof projection.m) == 0) {
+        return m_shadowMatrix;
+    }
     // Clip space -1..1 to texture space 0..1 on every axis (column-major).
     fw::Mat4 bias;
     bias.m[0] = bias.m[5] = bias.m[10] = 0.5f;
     bias.m[12] = bias.m[13] = bias.m[14] = 0.5f;
-    return bias * m_shadowCamera->getViewProjectionMatrix();
+    // The camera's view-projection, from the place just read.
+    m_shadowMatrix = bias * (projection * place.getInversed());
+    m_shadowMatrixCameraPlace = place;
+    m_shadowMatrixProjection = projection;
+    m_shadowMatrixKnown = true;
+    return m_shadowMatrix;
 }
 
 void JXEntityLightSunCc::updateShadowCamera(JXEntityCameraCc* camera)

@@ -41,4 +41,10 @@ public:
 private:
     fw::Camera* m_shadowCamera = nullptr;
     JXEntityLightCc* m_light = nullptr;
+    // The last shadow matrix and the shadow camera's place and projection it came from: every
+    // material asks at each of its draws, and the camera moves at most once a frame.
+    mutable bool m_shadowMatrixKnown = false;
+    mutable fw::Mat4 m_shadowMatrix;
+    mutable fw::Mat4 m_shadowMatrixCameraPlace;
+    mutable fw::Mat4 m_shadowMatrixProjection;
 };

@@ -934,6 +934,7 @@ void JXScreenScene3D::deliverCollisions()
 
 void JXScreenScene3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags)
 {
+    m_eyeKnown = false;  // the camera may have moved since the last visit
     if (m_mainCamera && !m_currentPass && m_mainCamera->getCamera() == fw::Camera::getVisitingCamera()) {
         sceneFrameProfiler::startVisit();
         runRenderPasses(renderer, parentTransform, parentFlags);
@@ -1004,9 +1005,16 @@ void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* unifo
     if (!m_mainCamera) {
         return;  // the camera died: the uniform keeps its last value
     }
-    const fw::Mat4 cameraToWorld = m_mainCamera->getCamera()->getViewMatrix().getInversed();
-    program->setUniformLocationWith3f(uniform->location, cameraToWorld.m[12], cameraToWorld.m[13],
-                                      cameraToWorld.m[14]);
+    // Every material asks at each of its draws: worked out once for the draws of a frame.
+    const unsigned int frame = fw::Director::getInstance()->getTotalFrames();
+    if (!m_eyeKnown || frame != m_eyeFrame) {
+        const fw::Mat4 place = m_mainCamera->getCamera()->getNodeToWorldTransform();
+        const fw::Mat4 cameraToWorld = place.getInversed().getInversed();  // the view matrix's inverse
+        m_eye = fw::Vec3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
+        m_eyeFrame = frame;
+        m_eyeKnown = true;
+    }
+    program->setUniformLocationWith3f(uniform->location, m_eye.x, m_eye.y, m_eye.z);
 }
 
 void JXScreenScene3D::bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform)

@@ -230,6 +230,12 @@ private:
     JXBaseRenderPass* m_currentPass = nullptr;
     JXShadowmapPass* m_shadowPass = nullptr;
     fw::Color4F m_clearColor;
+    // The main camera's eye position, worked out at the first draw that asks for it in each frame
+    // and after each visit of the screen (bindEyePosition): the camera does not move between a
+    // visit and the draws it queues.
+    bool m_eyeKnown = false;
+    unsigned int m_eyeFrame = 0;
+    fw::Vec3 m_eye;
     bool m_shadowsEnabled = true;
     float m_speed = 0.0f;
     bool m_gameOver = false;

@@ -311,17 +311,23 @@ bool GLProgram::holdsSent(int location, const int* values, size_t count) {
     return holdsSentWords(location, values, count);
 }
 
-bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
+GLProgram::SentValue* GLProgram::sentRecord(int location) {
     // Locations are small indices in practice; a far one is simply not tracked.
     constexpr int kMaxTrackedLocation = 4096;
-    if (location < 0 || location > kMaxTrackedLocation) return false;
+    if (location < 0 || location > kMaxTrackedLocation) return nullptr;
     const unsigned int generation = GL::stateGeneration();
     if (generation != _sentGeneration) {
         _sentGeneration = generation;
         ++_sentEpoch;
     }
     if (static_cast<size_t>(location) >= _sent.size()) _sent.resize(static_cast<size_t>(location) + 1);
-    SentValue& sent = _sent[static_cast<size_t>(location)];
+    return &_sent[static_cast<size_t>(location)];
+}
+
+bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
+    SentValue* record = sentRecord(location);
+    if (!record) return false;
+    SentValue& sent = *record;
     const size_t bytes = count * sizeof(uint32_t);
     if (sent.epoch == _sentEpoch && sent.words.size() >= count && std::memcmp(sent.words.data(), values, bytes) == 0) {
         return true;
@@ -331,7 +337,13 @@ bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
     if (sent.words.size() < count) sent.words.resize(count);
     std::memcpy(sent.words.data(), values, bytes);
     sent.epoch = _sentEpoch;
+    sent.mark = ++_lastMark;
     return false;
+}
+
+unsigned long long GLProgram::sentMark(int location) {
+    const SentValue* sent = sentRecord(location);
+    return sent && sent->epoch == _sentEpoch ? sent->mark : 0;
 }
 
 bool GLProgram::skipDirectSet(int location, const void* values, size_t count) {

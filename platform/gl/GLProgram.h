@@ -183,6 +183,10 @@ private:
     bool heldValuesCurrent();
     void noteDirectSet(int location);
     bool holdsSentWords(int location, const void* values, size_t count);
+    // The mark of what the uniform at location holds as last recorded by holdsSentWords, or 0 when
+    // that is not known (any more). Every recording of new words takes a new mark, so while the
+    // mark stays the same the location holds the same words.
+    unsigned long long sentMark(int location);
     // A value given to a setter below: sent unless the program state being applied (whose program
     // is in use) finds the location already holding it.
     bool skipDirectSet(int location, const void* values, size_t count);
@@ -203,11 +207,16 @@ private:
     // values are forgotten.
     struct SentValue {
         unsigned int epoch = 0;
+        unsigned long long mark = 0;
         std::vector<uint32_t> words;
     };
+    // The record of a tracked location, made current for the GL state generation; null for a
+    // location that is not tracked.
+    SentValue* sentRecord(int location);
     std::vector<SentValue> _sent;
     unsigned int _sentEpoch = 1;
     unsigned int _sentGeneration = 0;
+    unsigned long long _lastMark = 0;
 };
 
 }  // namespace fw

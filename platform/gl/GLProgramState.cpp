@@ -1,6 +1,7 @@
 #include "gl/GLProgramState.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "gl/GLHeaders.h"
@@ -50,8 +51,8 @@ void GLProgramState::purgeSharedStates() {
 }
 
 GLProgramState::~GLProgramState() {
-    for (auto& [name, value] : _values) {
-        if (value.texture) value.texture->release();
+    for (Texture2D* texture : _textures) {
+        if (texture) texture->release();
     }
     if (_program) _program->release();
 }
@@ -59,46 +60,105 @@ GLProgramState::~GLProgramState() {
 GLProgramState* GLProgramState::clone() const {
     GLProgramState* copy = create(_program);
     copy->_values = _values;
+    copy->_names = _names;
+    copy->_nameHashes = _nameHashes;
+    copy->_uniforms = _uniforms;
+    copy->_callbacks = _callbacks;
+    copy->_textures = _textures;
+    copy->_words = _words;
+    copy->_shadingOnlyNames = _shadingOnlyNames;
     copy->_nextTextureUnit = _nextTextureUnit;
-    for (auto& [name, value] : copy->_values) {
-        if (value.texture) value.texture->retain();
+    for (Texture2D* texture : copy->_textures) {
+        if (texture) texture->retain();
     }
     return copy;
 }
 
-GLProgramState::UniformValue* GLProgramState::slot(std::string_view name) {
-    auto it = _values.find(name);
-    if (it != _values.end()) return &it->second;
+namespace {
+// FNV-1a.
+uint32_t nameHash(std::string_view name) {
+    uint32_t hash = 2166136261u;
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+}  // namespace
+
+int GLProgramState::slot(std::string_view name) {
+    // Light setters look up several names at every draw: a short list of hashes is cheaper to go
+    // through than the names themselves.
+    const uint32_t hash = nameHash(name);
+    for (size_t i = 0; i < _nameHashes.size(); ++i) {
+        if (_nameHashes[i] == hash && _names[i] == name) return static_cast<int>(i);
+    }
+    const auto at = std::lower_bound(_names.begin(), _names.end(), name);
+    const auto index = static_cast<size_t>(at - _names.begin());
     const Uniform* uniform = _program->getUniform(std::string(name));
-    if (!uniform || uniform->location < 0) return nullptr;
+    if (!uniform || uniform->location < 0) return -1;
     ++_version;
-    UniformValue& value = _values.emplace(std::string(name), UniformValue()).first->second;
-    value.uniform = *uniform;
-    return &value;
+    // A new value is the int 0 until it is set.
+    UniformValue value;
+    value.location = uniform->location;
+    value.offset = static_cast<uint32_t>(_words.size());
+    value.length = 1;
+    value.capacity = 1;
+    value.shadingOnly = std::find(_shadingOnlyNames.begin(), _shadingOnlyNames.end(), name) != _shadingOnlyNames.end();
+    _words.push_back(0.0f);
+    const auto position = static_cast<std::ptrdiff_t>(index);
+    _values.insert(_values.begin() + position, value);
+    _names.insert(_names.begin() + position, std::string(name));
+    _nameHashes.insert(_nameHashes.begin() + position, hash);
+    _uniforms.insert(_uniforms.begin() + position, *uniform);
+    _callbacks.insert(_callbacks.begin() + position, UniformCallback());
+    _textures.insert(_textures.begin() + position, nullptr);
+    return static_cast<int>(index);
+}
+
+float* GLProgramState::reserveWords(UniformValue& value, uint32_t length) {
+    if (length > value.capacity) {
+        // Room for the whole shader array at once, so a list that grows moves once. The old words
+        // stay behind unused.
+        const auto whole = static_cast<uint32_t>(value.components) *
+                           static_cast<uint32_t>(std::max(_uniforms[static_cast<size_t>(&value - _values.data())].size, 1));
+        value.capacity = std::max(length, whole);
+        value.offset = static_cast<uint32_t>(_words.size());
+        _words.resize(_words.size() + value.capacity);
+    }
+    value.length = length;
+    return _words.data() + value.offset;
 }
 
 void GLProgramState::setUniformInt(std::string_view name, int v) {
-    UniformValue* value = slot(name);
-    if (!value || (value->type == ValueType::INT && value->intValue == v)) return;
+    const int index = slot(name);
+    if (index < 0) return;
+    UniformValue& value = _values[static_cast<size_t>(index)];
+    float* words = _words.data() + value.offset;
+    if (value.type == ValueType::INT && std::memcmp(words, &v, sizeof v) == 0) return;
     ++_version;
-    value->type = ValueType::INT;
-    value->intValue = v;
+    value.heldMark = 0;
+    value.type = ValueType::INT;
+    value.components = 1;
+    std::memcpy(reserveWords(value, 1), &v, sizeof v);
 }
 
 void GLProgramState::setFloats(std::string_view name, unsigned int components, size_t count, const float* values) {
-    UniformValue* value = slot(name);
-    if (!value) return;
+    const int index = slot(name);
+    if (index < 0) return;
+    UniformValue& value = _values[static_cast<size_t>(index)];
     // More elements than the shader's array holds would make GL refuse the whole upload.
-    if (value->uniform.size > 0) count = std::min(count, static_cast<size_t>(value->uniform.size));
+    const int size = _uniforms[static_cast<size_t>(index)].size;
+    if (size > 0) count = std::min(count, static_cast<size_t>(size));
     const size_t length = components * count;
-    if (value->type == ValueType::FLOATS && value->components == components && value->floats.size() == length &&
-        std::equal(values, values + length, value->floats.begin())) {
+    const float* stored = _words.data() + value.offset;
+    if (value.type == ValueType::FLOATS && value.components == components && value.length == length &&
+        std::equal(values, values + length, stored)) {
         return;
     }
     ++_version;
-    value->type = ValueType::FLOATS;
-    value->components = components;
-    value->floats.assign(values, values + length);
+    value.heldMark = 0;
+    value.type = ValueType::FLOATS;
+    value.components = static_cast<uint8_t>(components);
+    if (length > 0) std::memcpy(reserveWords(value, static_cast<uint32_t>(length)), values, length * sizeof(float));
+    value.length = static_cast<uint32_t>(length);
 }
 
 // The vector types are plain runs of floats, so arrays of them are passed on as they are.
@@ -110,11 +170,15 @@ void GLProgramState::setUniformVec3(std::string_view name, const Vec3& v) { setF
 void GLProgramState::setUniformVec4(std::string_view name, const Vec4& v) { setFloats(name, 4, 1, &v.x); }
 
 void GLProgramState::setUniformMat4(std::string_view name, const Mat4& v) {
-    UniformValue* value = slot(name);
-    if (!value || (value->type == ValueType::MAT4 && std::equal(v.m, v.m + 16, value->floats.begin()))) return;
+    const int index = slot(name);
+    if (index < 0) return;
+    UniformValue& value = _values[static_cast<size_t>(index)];
+    if (value.type == ValueType::MAT4 && std::equal(v.m, v.m + 16, _words.data() + value.offset)) return;
     ++_version;
-    value->type = ValueType::MAT4;
-    value->floats.assign(v.m, v.m + 16);
+    value.heldMark = 0;
+    value.type = ValueType::MAT4;
+    value.components = 16;
+    std::memcpy(reserveWords(value, 16), v.m, sizeof v.m);
 }
 
 void GLProgramState::setUniformFloatv(std::string_view name, size_t count, const float* values) {
@@ -134,38 +198,45 @@ void GLProgramState::setUniformVec4v(std::string_view name, size_t count, const 
 }
 
 void GLProgramState::setUniformCallback(std::string_view name, const UniformCallback& callback) {
-    if (UniformValue* value = slot(name)) {
-        ++_version;
-        value->type = ValueType::CALLBACK;
-        value->callback = callback;
-    }
+    const int index = slot(name);
+    if (index < 0) return;
+    ++_version;
+    _values[static_cast<size_t>(index)].type = ValueType::CALLBACK;
+    _values[static_cast<size_t>(index)].heldMark = 0;
+    _callbacks[static_cast<size_t>(index)] = callback;
 }
 
 void GLProgramState::setUniformTexture(std::string_view name, Texture2D* texture) {
-    if (texture) texture->retain();
-    setUniformTexture(name, texture ? texture->getName() : 0u);
-    UniformValue* value = slot(name);
-    if (value) {
-        if (value->texture) value->texture->release();
-        value->texture = texture;
-    } else if (texture) {
-        texture->release();
-    }
+    setTexture(name, texture ? texture->getName() : 0u, texture);
 }
 
 void GLProgramState::setUniformTexture(std::string_view name, unsigned int textureId) {
-    UniformValue* value = slot(name);
-    if (!value) return;
+    setTexture(name, textureId, nullptr);
+}
+
+void GLProgramState::setTexture(std::string_view name, unsigned int textureId, Texture2D* texture) {
+    const int index = slot(name);
+    if (index < 0) return;
     ++_version;
-    if (value->type != ValueType::TEXTURE) {
-        value->textureUnit = name == GLProgram::UNIFORM_NAME_SAMPLER0 ? 0u : _nextTextureUnit++;
+    UniformValue& value = _values[static_cast<size_t>(index)];
+    value.heldMark = 0;
+    if (value.type != ValueType::TEXTURE) {
+        value.textureUnit = name == GLProgram::UNIFORM_NAME_SAMPLER0 ? 0u : _nextTextureUnit++;
     }
-    value->type = ValueType::TEXTURE;
-    value->textureId = textureId;
-    if (value->texture) {
-        value->texture->release();
-        value->texture = nullptr;
+    value.type = ValueType::TEXTURE;
+    value.textureId = textureId;
+    Texture2D*& held = _textures[static_cast<size_t>(index)];
+    if (texture) texture->retain();
+    if (held) held->release();
+    held = texture;
+}
+
+void GLProgramState::setShadingOnly(std::string_view name) {
+    if (std::find(_shadingOnlyNames.begin(), _shadingOnlyNames.end(), name) == _shadingOnlyNames.end()) {
+        _shadingOnlyNames.emplace_back(name);
     }
+    const auto at = std::lower_bound(_names.begin(), _names.end(), name);
+    if (at != _names.end() && *at == name) _values[static_cast<size_t>(at - _names.begin())].shadingOnly = true;
 }
 
 void GLProgramState::apply(const Mat4& modelView) {
@@ -176,44 +247,68 @@ void GLProgramState::apply(const Mat4& modelView) {
 
 void GLProgramState::applyUniforms() {
     const bool held = _program->holdsValuesOf(_id, _version);
+    const bool colourKept = GL::colourKept();
+    bool allSent = true;
     _program->_applyingState = true;
-    for (auto& [name, value] : _values) {
+    for (size_t index = 0; index < _values.size(); ++index) {
+        const UniformValue& value = _values[index];
         if (held && value.type != ValueType::CALLBACK && value.type != ValueType::TEXTURE) continue;
-        applyValue(value);
+        if (value.shadingOnly && !colourKept) {
+            allSent = false;
+            continue;
+        }
+        applyValue(index);
     }
     _program->_applyingState = false;
-    _program->noteValuesOf(_id, _version);
+    // With values left out the program holds another state's, or older, values of theirs.
+    if (allSent) {
+        _program->noteValuesOf(_id, _version);
+    } else {
+        _program->noteValuesOf(0, 0);
+    }
 }
 
-void GLProgramState::applyValue(UniformValue& value) {
-    const GLint location = value.uniform.location;
+bool GLProgramState::programHolds(UniformValue& value, const void* words, size_t count) {
+    if (value.heldMark != 0 && value.heldMark == _program->sentMark(value.location)) return true;
+    const bool held = _program->holdsSentWords(value.location, words, count);
+    value.heldMark = _program->sentMark(value.location);
+    return held;
+}
+
+void GLProgramState::applyValue(size_t index) {
+    UniformValue& value = _values[index];
+    const GLint location = value.location;
+    const float* words = _words.data() + value.offset;
     switch (value.type) {
-        case ValueType::INT:
-            if (_program->holdsSent(location, &value.intValue, 1)) break;
-            glUniform1i(location, value.intValue);
+        case ValueType::INT: {
+            if (programHolds(value, words, 1)) break;
+            int v = 0;
+            std::memcpy(&v, words, sizeof v);
+            glUniform1i(location, v);
             break;
+        }
         case ValueType::FLOATS: {
-            if (_program->holdsSent(location, value.floats.data(), value.floats.size())) break;
-            const auto count = static_cast<GLsizei>(value.floats.size() / value.components);
+            if (programHolds(value, words, value.length)) break;
+            const auto count = static_cast<GLsizei>(value.length / value.components);
             switch (value.components) {
-                case 1: glUniform1fv(location, count, value.floats.data()); break;
-                case 2: glUniform2fv(location, count, value.floats.data()); break;
-                case 3: glUniform3fv(location, count, value.floats.data()); break;
-                default: glUniform4fv(location, count, value.floats.data()); break;
+                case 1: glUniform1fv(location, count, words); break;
+                case 2: glUniform2fv(location, count, words); break;
+                case 3: glUniform3fv(location, count, words); break;
+                default: glUniform4fv(location, count, words); break;
             }
             break;
         }
         case ValueType::MAT4:
-            if (_program->holdsSent(location, value.floats.data(), 16)) break;
-            glUniformMatrix4fv(location, 1, GL_FALSE, value.floats.data());
+            if (programHolds(value, words, 16)) break;
+            glUniformMatrix4fv(location, 1, GL_FALSE, words);
             break;
         case ValueType::CALLBACK:
-            if (value.callback) value.callback(_program, &value.uniform);
+            if (_callbacks[index]) _callbacks[index](_program, &_uniforms[index]);
             break;
         case ValueType::TEXTURE: {
             GL::bindTexture2DN(value.textureUnit, value.textureId);
             const auto unit = static_cast<GLint>(value.textureUnit);
-            if (_program->holdsSent(location, &unit, 1)) break;
+            if (programHolds(value, &unit, 1)) break;
             glUniform1i(location, unit);
             break;
         }

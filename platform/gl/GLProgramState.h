@@ -1,14 +1,16 @@
 #pragma once
 // A program plus the uniform values to set whenever it is used. Values are stored and applied at
-// every use (after the built-ins), so values survive other code using the same program in between.
-// Callbacks run at each use with the program and the uniform. Names the program does not have are
-// accepted and ignored. Array setters store at most as many elements as the shader's array has.
-// When the program already holds this state's values (it was the last state applied to it and
-// nothing changed since), apply() sends only the callbacks and the texture bindings again; setting
-// a value equal to the stored one is no change. Otherwise each value goes through the program's
-// record of what its uniforms hold, so a value the program already has is not sent again.
+// every use (after the built-ins, in the order of their names), so values survive other code using
+// the same program in between. Callbacks run at each use with the program and the uniform. Names
+// the program does not have are accepted and ignored. Array setters store at most as many elements
+// as the shader's array has. When the program already holds this state's values (it was the last
+// state applied to it and nothing changed since), apply() sends only the callbacks and the texture
+// bindings again; setting a value equal to the stored one is no change. Otherwise each value goes
+// through the program's record of what its uniforms hold, so a value the program already has is
+// not sent again. While the frame buffer drawn into keeps no colour (GL::colourKept), the values
+// marked as shading only are left out.
+#include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,29 +64,53 @@ public:
     // in the order they are first set.
     void setUniformTexture(std::string_view name, Texture2D* texture);
     void setUniformTexture(std::string_view name, unsigned int textureId);
+    // The named value (set before or after) only shades what is drawn: it is not sent while the
+    // frame buffer keeps no colour, as when a shadow map is drawn, where it could change nothing.
+    // It must not decide which fragments are kept (a discard) nor their depth.
+    void setShadingOnly(std::string_view name);
 
 private:
-    enum class ValueType { INT, FLOATS, MAT4, CALLBACK, TEXTURE };
+    enum class ValueType : uint8_t { INT, FLOATS, MAT4, CALLBACK, TEXTURE };
+    // What apply() reads of a value, kept together for all values of the state; the numbers are
+    // in _words, the rest in the parallel lists below.
     struct UniformValue {
-        Uniform uniform;
+        int location = -1;
         ValueType type = ValueType::INT;
-        int intValue = 0;
-        unsigned int components = 1;  // floats per element for FLOATS
-        std::vector<float> floats;
-        UniformCallback callback;
+        uint8_t components = 1;  // floats per element for FLOATS
+        bool shadingOnly = false;
+        uint32_t offset = 0;     // first word in _words
+        uint32_t length = 0;     // words of the value: 1 for INT, 16 for MAT4
+        uint32_t capacity = 0;   // words reserved at offset
         unsigned int textureUnit = 0;
         unsigned int textureId = 0;
-        Texture2D* texture = nullptr;  // retained
+        // The program's mark of its record of the location (GLProgram::sentMark) when it was
+        // last found to hold this value, 0 when not known or since the value changed.
+        unsigned long long heldMark = 0;
     };
 
     GLProgramState() = default;
-    // The stored value slot of an active uniform, or null for unknown names.
-    UniformValue* slot(std::string_view name);
+    // The index of the stored value of an active uniform, or -1 for unknown names.
+    int slot(std::string_view name);
+    // Where the value's length words go: its own words while they are enough, else new ones.
+    float* reserveWords(UniformValue& value, uint32_t length);
     void setFloats(std::string_view name, unsigned int components, size_t count, const float* values);
-    void applyValue(UniformValue& value);
+    void applyValue(size_t index);
+    // Whether the program holds the value's words: known from the value's mark while the
+    // program's record keeps it, else by comparing with the record (which takes the words as sent
+    // when they differ: the caller then sends them).
+    bool programHolds(UniformValue& value, const void* words, size_t count);
+    void setTexture(std::string_view name, unsigned int textureId, Texture2D* texture);
 
     GLProgram* _program = nullptr;  // retained
-    std::map<std::string, UniformValue, std::less<>> _values;
+    // By name; the same index in each list.
+    std::vector<UniformValue> _values;
+    std::vector<std::string> _names;
+    std::vector<uint32_t> _nameHashes;        // looked through before any name is compared
+    std::vector<Uniform> _uniforms;           // the program's record, handed to callbacks
+    std::vector<UniformCallback> _callbacks;  // empty unless CALLBACK
+    std::vector<Texture2D*> _textures;        // retained; null unless a texture object was set
+    std::vector<float> _words;                // floats, and ints by their bits
+    std::vector<std::string> _shadingOnlyNames;
     unsigned int _nextTextureUnit = 1;
     // Process-unique identity and a count of value changes, for GLProgram::holdsValuesOf.
     unsigned long long _id = 0;

@@ -26,6 +26,7 @@ struct StateCache {
 
 StateCache g_state;
 unsigned int g_generation = 1;
+bool g_colourKept = true;
 
 void activeTexture(unsigned int unit) {
     if (g_state.activeUnit != unit) {
@@ -113,5 +114,9 @@ void deleteVAO(unsigned int vaoId) {
     if (g_state.vao == vaoId) g_state.vao = kUnknown;
     glDeleteVertexArrays(1, &vaoId);
 }
+
+void setColourKept(bool kept) { g_colourKept = kept; }
+
+bool colourKept() { return g_colourKept; }
 
 }  // namespace fw::GL

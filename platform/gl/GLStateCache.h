@@ -30,5 +30,11 @@ void enableVertexAttribs(uint32_t flags);
 void bindVAO(unsigned int vaoId);
 // Deletes the vertex array object and forgets it as the bound one.
 void deleteVAO(unsigned int vaoId);
+// Whether the frame buffer drawn into keeps colour: true unless the code that binds a target
+// without colour (a depth map) says otherwise while it is bound. Program states leave out the
+// values that only shade while it is false. Not part of the cached bindings: forgetting them
+// keeps it.
+void setColourKept(bool kept);
+bool colourKept();
 
 }  // namespace fw::GL

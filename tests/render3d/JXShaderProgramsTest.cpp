@@ -3,6 +3,7 @@
 // Programs stay cached for the process, so each test asks for feature sets of its own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,15 @@ TEST_F(ShaderProgramsTest, SceneUniformsComeFromTheRunningScreen)
     EXPECT_NEAR(eye[1], cameraToWorld.m[13], 1e-3);
     EXPECT_NEAR(eye[2], cameraToWorld.m[14], 1e-3);
     EXPECT_NE(eye[2], 0.0f);
+    // The next frame's draws follow the camera.
+    fw::Camera* camera = screen->getMainCamera()->getCamera();
+    camera->setPosition3D(camera->getPosition3D() + fw::Vec3(0.0f, 7.0f, 11.0f));
+    frame();
+    glGetUniformfv(program, material->getUniformLocation("eyePosition"), eye);
+    const fw::Mat4 movedToWorld = camera->getNodeToWorldTransform();
+    EXPECT_NEAR(eye[1], movedToWorld.m[13], 1e-3);
+    EXPECT_NEAR(eye[2], movedToWorld.m[14], 1e-3);
+    EXPECT_GT(std::abs(movedToWorld.m[14] - cameraToWorld.m[14]), 1.0f);
     float shadowIntensity = 0;
     glGetUniformfv(program, material->getUniformLocation("shadowIntensity"), &shadowIntensity);
     EXPECT_FLOAT_EQ(shadowIntensity, 0.65f);  // the sun's default

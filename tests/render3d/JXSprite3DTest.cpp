@@ -23,6 +23,7 @@
 #include "JXShadowmapPass.h"
 #include "JXSprite3D.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLStateCache.h"
 #include "platform/3d/Scene3DSupport.h"
 #include "render3d/fixtures/JXPackedMeshFiles.h"
 #include "render3d/fixtures/JXRender3DSupport.h"
@@ -243,7 +244,28 @@ TEST_F(ModelNodeLightTest, ShadowPassRunsNoSelection)
     frame();
     EXPECT_EQ(node->getLightCount(), 2u);
     EXPECT_EQ(heldInt("lightCount"), 2);
+
+    // The shadow map's draws keep the lights of the last colour draw for the next one.
+    screen->setCurrentPass(&shadowPass);
+    frame();
+    EXPECT_EQ(node->getLightCount(), 2u);
+    EXPECT_EQ(heldInt("lightCount"), 2);
     screen->release();
+}
+
+TEST_F(ModelNodeLightTest, LightsStayOutOfDrawsIntoAFrameBufferWithoutColour)
+{
+    node->setGLProgramStateRecursively(state);
+    frame();
+    ASSERT_EQ(heldInt("lightCount"), 2);
+    // With both lights hidden the node's count is 0, which a draw into a shadow map leaves out.
+    for (JXEntityLightCc* light : lights) light->setVisible(false);
+    fw::GL::setColourKept(false);
+    frame();
+    fw::GL::setColourKept(true);
+    EXPECT_EQ(heldInt("lightCount"), 2);
+    frame();
+    EXPECT_EQ(heldInt("lightCount"), 0);
 }
 
 TEST_F(ModelNodeLightTest, WithoutAProgramStateNoUniformIsSet)

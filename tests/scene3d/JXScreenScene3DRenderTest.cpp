@@ -1,6 +1,6 @@
 // The 3D screen's visit and its render passes, drawn offscreen: the sweeps, the shadow map's depth
-// target (its frame buffer, its depth values, the matrices and viewport around it, the shadow-map
-// uniform), the single drawing of commands that are not opaque 3D, the map emptied while shadows
+// target (its frame buffer, its depth values, the matrices and viewport around it, that it keeps no
+// colour, the shadow-map uniform), the single drawing of commands that are not opaque 3D, the map emptied while shadows
 // are off, and 2D-only mode.
 #include "JXAttributeBool.h"
 #include "JXBaseRenderPass.h"
@@ -42,6 +42,7 @@ struct Execution {
     fw::Mat4 projection;
     std::array<int, 4> viewport;
     int shadowMapBinding;  // texture bound to unit 4 after bindShadowMap
+    bool colourKept;       // what program states are told of the frame buffer
 };
 
 // A cube of the given half size, drawn by one 3D command (opaque or transparent) with a program of
@@ -92,6 +93,7 @@ private:
         Execution seen{};
         seen.projection = fw::Director::getInstance()->getMatrix(fw::MATRIX_STACK_TYPE::MATRIX_STACK_PROJECTION);
         glGetIntegerv(GL_VIEWPORT, seen.viewport.data());
+        seen.colourKept = fw::GL::colourKept();
         seen.shadowMapBinding = -1;
         if (sampledTarget) {
             fw::Uniform sampler;
@@ -254,7 +256,7 @@ TEST_F(Screen3DRender, CommandsThatAreNotOpaque3DAreDrawnOnce)
     screen->removeChild(label);
 }
 
-TEST_F(Screen3DRender, TheDepthTargetSwapsMatricesViewportAndFrameBufferForItsPassOnly)
+TEST_F(Screen3DRender, TheDepthTargetSwapsMatricesViewportFrameBufferAndColourKeptForItsPassOnly)
 {
     EXPECT_NE(target()->getFramebuffer(), 0u);
     const unsigned int framebuffer = target()->getFramebuffer();
@@ -268,6 +270,8 @@ TEST_F(Screen3DRender, TheDepthTargetSwapsMatricesViewportAndFrameBufferForItsPa
     EXPECT_EQ(inMap.projection, screen->getSun()->getShadowCamera()->getViewProjectionMatrix());
     EXPECT_EQ(inMap.viewport, (std::array<int, 4>{0, 0, kMapSize, kMapSize}));
     EXPECT_EQ(inMap.shadowMapBinding, 0);
+    EXPECT_FALSE(inMap.colourKept);
+    EXPECT_TRUE(onScreen.colourKept);
     EXPECT_EQ(onScreen.projection, screen->getMainCamera()->getCamera()->getViewProjectionMatrix());
     const fw::Rect& viewport = fw::Camera::getDefaultViewport();
     EXPECT_EQ(onScreen.viewport, (std::array<int, 4>{static_cast<int>(viewport.origin.x), static_cast<int>(viewport.origin.y),

@@ -1,11 +1,13 @@
 // Program states of mesh programs: int and vector-array uniforms reach the shader exactly,
 // callbacks run at every draw with the values of that moment, a value changed behind the
-// program's back is sent again, unknown names are ignored.
+// program's back is sent again, unknown names are ignored, values that only shade stay out of
+// draws into a frame buffer that keeps no colour.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "gl/GLHeaders.h"
+#include "gl/GLStateCache.h"
 #include "platform/3d/Scene3DSupport.h"
 
 using namespace fw;
@@ -130,6 +132,43 @@ TEST_F(ProgramStateTest, UnknownUniformNamesAreIgnored) {
     frame();
     EXPECT_TRUE(colorNear(centre(), Color4B(255, 255, 255, 255), 0));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ProgramStateTest, ShadingOnlyValuesStayOutWhileNoColourIsKeptAndReachTheNextDrawThatKeepsIt) {
+    // Two states of one program, each drawn first while the frame buffer keeps no colour (top row:
+    // right, then left) and then while it does (bottom row: left, then right). The left state's
+    // light changes between the frames, the right one's does not.
+    GLProgramState* other = GLProgramState::create(program);
+    const Vec3 red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    state->setUniformVec3v("lightColor", 1, &red);
+    state->setShadingOnly("lightColor");  // marked after the value is set
+    other->setShadingOnly("lightColor");  // and before
+    other->setUniformVec3v("lightColor", 1, &blue);
+    for (GLProgramState* s : {state, other}) s->setUniformInt("lightCount", 1);
+    scene->removeChild(quad);
+    auto square = [&](GLProgramState* s, float x, float y) {
+        Sprite3D* sprite = add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(x, y, 0)));
+        sprite->setGLProgramState(s);
+    };
+    add(fwtest::CommandNode::create([] { GL::setColourKept(false); }, true));
+    square(other, 1.5f, 1.2f);
+    square(state, -1.5f, 1.2f);
+    add(fwtest::CommandNode::create([] { GL::setColourKept(true); }, true));
+    square(state, -1.5f, -1.2f);
+    square(other, 1.5f, -1.2f);
+    const int left = kWidth / 2 - 37, right = kWidth / 2 + 37, top = kHeight / 2 + 30, bottom = kHeight / 2 - 30;
+
+    frame();
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, left, bottom), Color4B(255, 0, 0, 255), 0));
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, right, bottom), Color4B(0, 0, 255, 255), 0));
+    state->setUniformVec3v("lightColor", 1, &green);
+    frame();
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, left, bottom), Color4B(0, 255, 0, 255), 0));
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, right, bottom), Color4B(0, 0, 255, 255), 0));
+    // Left out above: both squares show what the program last received, the right state's blue.
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, left, top), Color4B(0, 0, 255, 255), 0));
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, right, top), Color4B(0, 0, 255, 255), 0));
+    EXPECT_TRUE(GL::colourKept());
 }
 
 }  // namespace
