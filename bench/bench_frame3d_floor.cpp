@@ -1005,8 +1005,9 @@ void reportPhases(benchmark::State& state)
     state.counters["render_submit_ms"] = render - visit;
 }
 
-// The selection as the draws of one frame run it: every model node once within one camera pass
-// (the visiting camera set, a render between passes).
+// The selection as the draws of one frame run it when every node chooses afresh (something moved):
+// every model node once within one camera pass (the visiting camera set, a render between passes),
+// its last choice forgotten.
 void reportLightSelection(benchmark::State& state, JXScreenScene3D* screen)
 {
     const std::vector<JXSprite3D*> nodes = modelNodes(screen);

@@ -98,7 +98,7 @@ void BM_SelectionFor500NodesOneFrame(benchmark::State& state)
     }
     for (auto _ : state) {
         for (JXSprite3D* node : lit.nodes) {
-            node->clearLights();  // as the draw does
+            node->clearLights();  // forgets the last choice: each selection runs in full
             JXEntityLightCc::addNearestLights(node);
         }
     }

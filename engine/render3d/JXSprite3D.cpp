@@ -174,6 +174,7 @@ void JXSprite3D::setTextureRecursively(fw::Texture2D* texture)
 void JXSprite3D::setGLProgramStateRecursively(fw::GLProgramState* state)
 {
     m_programState = state;
+    m_lightsSetOn = nullptr;
     if (!state) return;
     // The node's lights differ from the next node's: sent into the shadow map too, they would
     // change the fragment program's values at nearly every draw there, for a picture that keeps
@@ -266,6 +267,8 @@ void JXSprite3D::clearLights()
     m_lightDirections.clear();
     m_lightCutOffAngles.clear();
     m_lightInvertedRanges.clear();
+    m_lightSelectionInputs = LightSelectionInputs();
+    m_lightsSetOn = nullptr;
 }
 
 void JXSprite3D::installLightSelection(LightSelection selection) { g_lightSelection = selection; }
@@ -280,21 +283,28 @@ void JXSprite3D::addLight(const Light& light)
     m_lightCutOffAngles.push_back(light.cutOffAngle);
     // The range is in model units, positions in scene points (50 a unit).
     m_lightInvertedRanges.push_back(1.0f / (light.range * 50.0f));
+    m_lightsSetOn = nullptr;
 }
 
 void JXSprite3D::applyLightUniforms()
 {
     if (!m_programState) return;
+    // A node whose lights stay put sets the same lists at every draw: skipped while nothing
+    // changed the state's values since they were last set.
+    if (m_programState == m_lightsSetOn && m_programState->getVersion() == m_lightsSetVersion) return;
     const size_t count = m_lightTypes.size();
     m_programState->setUniformInt("lightCount", static_cast<int>(count));
-    if (count == 0) return;
-    m_programState->setUniformFloatv("lightType", count, m_lightTypes.data());
-    m_programState->setUniformVec3v("lightPosition", count, m_lightPositions.data());
-    m_programState->setUniformVec3v("lightColor", count, m_lightColors.data());
-    m_programState->setUniformFloatv("lightIntensity", count, m_lightIntensities.data());
-    m_programState->setUniformVec3v("lightDirection", count, m_lightDirections.data());
-    m_programState->setUniformFloatv("lightCutOffAngle", count, m_lightCutOffAngles.data());
-    m_programState->setUniformFloatv("lightInvertedRange", count, m_lightInvertedRanges.data());
+    if (count > 0) {
+        m_programState->setUniformFloatv("lightType", count, m_lightTypes.data());
+        m_programState->setUniformVec3v("lightPosition", count, m_lightPositions.data());
+        m_programState->setUniformVec3v("lightColor", count, m_lightColors.data());
+        m_programState->setUniformFloatv("lightIntensity", count, m_lightIntensities.data());
+        m_programState->setUniformVec3v("lightDirection", count, m_lightDirections.data());
+        m_programState->setUniformFloatv("lightCutOffAngle", count, m_lightCutOffAngles.data());
+        m_programState->setUniformFloatv("lightInvertedRange", count, m_lightInvertedRanges.data());
+    }
+    m_lightsSetOn = m_programState;
+    m_lightsSetVersion = m_programState->getVersion();
 }
 
 void JXSprite3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)
@@ -302,8 +312,11 @@ void JXSprite3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_
     // The shadow map leaves the lights out of its draws (they only shade): there the node keeps
     // those of its last colour draw, which its next colour draw then finds already stored.
     if (!inShadowPass()) {
-        if (!m_lightTypes.empty()) clearLights();
-        if (g_lightSelection) g_lightSelection(this);
+        if (g_lightSelection) {
+            g_lightSelection(this);
+        } else if (!m_lightTypes.empty()) {
+            clearLights();
+        }
         applyLightUniforms();
     }
     fw::Sprite3D::draw(renderer, transform, flags);

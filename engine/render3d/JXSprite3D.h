@@ -1,6 +1,7 @@
 #pragma once
 // The node that draws every 3D model of a 3D scene: a framework Sprite3D that adds
-//  - the uniforms of the lights nearest to it, chosen at every draw outside the shadow-map pass;
+//  - the uniforms of the lights nearest to it, chosen at its draws outside the shadow-map pass
+//    (again only when what they are chosen from changed) and set when they changed;
 //  - a force-2D mode (the framework's 2D queue, depth test and write kept off through every later
 //    change of texture, program, material or blending);
 //  - a face-culling switch: with culling off, the meshes' own setting (the node's and its direct
@@ -28,6 +29,7 @@ class JXModelSkeleton;
 namespace fw {
 class GLProgramState;
 class Mesh;
+class Scene;
 class Skeleton3D;
 class Texture2D;
 struct ModelData;
@@ -85,7 +87,9 @@ public:
         float cutOffAngle;
         float range;
     };
-    // Picks the lights of one node at its draw and hands each to addLight, in order.
+    // Picks the lights of one node at its draw: when what it picks from changed since its last
+    // selection for the node, it empties the node's light lists and hands each light to addLight,
+    // in order; else it leaves the lists as they are.
     using LightSelection = void (*)(JXSprite3D* node);
     // Installed by the scene's lights when the first light is made: without a light a node
     // receives none.
@@ -94,8 +98,18 @@ public:
     // Appends one entry to each light list; called by the nearest-light selection during draw.
     void addLight(const Light& light);
     size_t getLightCount() const { return m_lightTypes.size(); }
-    // Empties the light lists; every draw outside the shadow map does it before its selection.
+    // Empties the light lists and forgets what they were selected from.
     void clearLights();
+    // What the node's light lists were selected from, as the selection records it: a count of the
+    // changes of the lights it picks from (0: nothing recorded), the node's scene, its light mask
+    // and its world position. Emptied by clearLights.
+    struct LightSelectionInputs {
+        unsigned long long lightsVersion = 0;
+        const fw::Scene* scene = nullptr;
+        unsigned int mask = 0;
+        fw::Vec3 position;
+    };
+    LightSelectionInputs& lightSelectionInputs() { return m_lightSelectionInputs; }
     // World positions of the lights of the last draw outside the shadow map, in the order they
     // were added.
     const std::vector<fw::Vec3>& getLightPositions() const { return m_lightPositions; }
@@ -139,6 +153,11 @@ private:
     std::vector<fw::Vec3> m_lightDirections;
     std::vector<float> m_lightCutOffAngles;
     std::vector<float> m_lightInvertedRanges;
+    LightSelectionInputs m_lightSelectionInputs;
+    // The state the light lists were last set on and its version just after: while both hold and
+    // the lists are unchanged, setting them again would change nothing.
+    fw::GLProgramState* m_lightsSetOn = nullptr;
+    unsigned long long m_lightsSetVersion = 0;
     fw::CustomCommand m_cullOffCommand;
     fw::CustomCommand m_cullRestoreCommand;
     const fw::ModelData* m_skinModelData = nullptr;  // owned by the 3D sprite cache's node data

@@ -9,6 +9,7 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -71,18 +72,47 @@ void JXEntityLightCc::update(float dt)
 namespace {
 
 // What the selection reads of a light: its scene, whether it is shown, its flag and its world
-// position. Within one camera pass of the renderer (from the visit that queues the draws to the
-// render that runs them) no light moves, shows, hides or changes scene, so these are read once per
-// pass for every light instead of once per light at every draw (a pass is known by the visiting
-// camera, the Director's frame and the renderer's count of renders). Outside a pass (no visiting
-// camera) they are read afresh at every selection.
+// position, and what a node receives of it besides. Within one camera pass of the renderer (from
+// the visit that queues the draws to the render that runs them) no light moves, shows, hides,
+// changes scene or changes what it shines, so these are read once per pass for every light instead
+// of once per light at every draw (a pass is known by the visiting camera, the Director's frame and
+// the renderer's count of renders). Outside a pass (no visiting camera) they are read afresh at
+// every selection.
 struct LightInputs {
     JXEntityLightCc* light;
     const fw::Scene* scene;
     bool visible;
     unsigned int flag;
     fw::Vec3 position;
+    int type;
+    fw::Vec3 color;
+    float intensity;
+    fw::Vec3 direction;
+    float cutOffAngle;
+    float range;
 };
+
+// Bit for bit, so that a changed sign of zero counts as a change too.
+template <class T>
+bool sameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool sameInputs(const LightInputs& a, const LightInputs& b)
+{
+    return a.light == b.light && a.scene == b.scene && a.visible == b.visible && a.flag == b.flag &&
+           sameBits(a.position, b.position) && a.type == b.type && sameBits(a.color, b.color) &&
+           sameBits(a.intensity, b.intensity) && sameBits(a.direction, b.direction) &&
+           sameBits(a.cutOffAngle, b.cutOffAngle) && sameBits(a.range, b.range);
+}
+
+LightInputs readInputs(JXEntityLightCc* light)
+{
+    return {light,           light->getScene(), light->isVisible(), static_cast<unsigned int>(light->lightFlag),
+            worldTranslation(light), light->type, light->color, light->intensity,
+            light->direction, light->cutOffAngle, light->range};
+}
 
 class LightInputsOfPass {
 public:
@@ -97,21 +127,27 @@ public:
             m_renders = renders;
             m_frame = frame;
             m_registryVersion = g_registryVersion;
+            m_previous.swap(m_inputs);
             m_inputs.clear();
-            for (JXEntityLightCc* light : registry()) {
-                m_inputs.push_back({light, light->getScene(), light->isVisible(),
-                                    static_cast<unsigned int>(light->lightFlag), worldTranslation(light)});
+            for (JXEntityLightCc* light : registry()) m_inputs.push_back(readInputs(light));
+            if (!std::equal(m_inputs.begin(), m_inputs.end(), m_previous.begin(), m_previous.end(), sameInputs)) {
+                ++m_version;
             }
         }
         return m_inputs;
     }
 
+    // Moves on whenever the inputs of a pass differ from those of the pass before; never 0.
+    unsigned long long version() const { return m_version; }
+
 private:
     std::vector<LightInputs> m_inputs;
+    std::vector<LightInputs> m_previous;
     const fw::Camera* m_camera = nullptr;
     unsigned long long m_renders = 0;
     unsigned int m_frame = 0;
     unsigned long long m_registryVersion = ~0ull;
+    unsigned long long m_version = 1;
 };
 
 struct Candidate {
@@ -133,31 +169,22 @@ bool selectedBefore(const Candidate& a, const Candidate& b)
 
 }  // namespace
 
-void JXEntityLightCc::addNearestLights(JXSprite3D* node)
+namespace {
+
+// The chosen lights of a node at that position among the given inputs, handed to addLight.
+void selectFrom(JXSprite3D* node, const fw::Vec3& position, const std::vector<LightInputs>& lights)
 {
-    // Reused between draws to spare an allocation per node; the selection itself is redone.
+    // Reused between selections to spare an allocation per node.
     static std::vector<Candidate> candidates;
-    static LightInputsOfPass pass;
     candidates.clear();
     const fw::Scene* scene = node->getScene();
     const unsigned int mask = node->getLightMask();
-    const fw::Vec3 position = worldTranslation(node);
-    if (const fw::Camera* camera = fw::Camera::getVisitingCamera()) {
-        for (const LightInputs& light : pass.get(camera)) {
-            if (light.scene == scene && light.visible && (light.flag & mask) != 0) {
-                candidates.push_back({light.light, position.distance(light.position), light.position});
-            }
-        }
-    } else {
-        for (JXEntityLightCc* light : registry()) {
-            if (light->getScene() == scene && light->isVisible() &&
-                (static_cast<unsigned int>(light->lightFlag) & mask) != 0) {
-                const fw::Vec3 lightPosition = worldTranslation(light);
-                candidates.push_back({light, position.distance(lightPosition), lightPosition});
-            }
+    for (const LightInputs& light : lights) {
+        if (light.scene == scene && light.visible && (light.flag & mask) != 0) {
+            candidates.push_back({light.light, position.distance(light.position), light.position});
         }
     }
-    const size_t count = std::min(candidates.size(), kMaxLightsPerNode);
+    const size_t count = std::min(candidates.size(), JXEntityLightCc::kMaxLightsPerNode);
     std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(count), candidates.end(),
                       selectedBefore);
     for (size_t i = 0; i < count; ++i) {
@@ -165,4 +192,32 @@ void JXEntityLightCc::addNearestLights(JXSprite3D* node)
         node->addLight({light->type, candidates[i].position, light->color, light->intensity, light->direction,
                         light->cutOffAngle, light->range});
     }
+}
+
+}  // namespace
+
+void JXEntityLightCc::addNearestLights(JXSprite3D* node)
+{
+    static LightInputsOfPass pass;
+    const fw::Vec3 position = worldTranslation(node);
+    const fw::Camera* camera = fw::Camera::getVisitingCamera();
+    if (!camera) {
+        static std::vector<LightInputs> lights;
+        lights.clear();
+        for (JXEntityLightCc* light : registry()) lights.push_back(readInputs(light));
+        node->clearLights();
+        selectFrom(node, position, lights);
+        return;
+    }
+    const std::vector<LightInputs>& lights = pass.get(camera);
+    // The same lights, scene, mask and position choose the same lights: the node keeps its lists.
+    const JXSprite3D::LightSelectionInputs inputs{pass.version(), node->getScene(), node->getLightMask(), position};
+    const JXSprite3D::LightSelectionInputs& last = node->lightSelectionInputs();
+    if (last.lightsVersion == inputs.lightsVersion && last.scene == inputs.scene && last.mask == inputs.mask &&
+        sameBits(last.position, inputs.position)) {
+        return;
+    }
+    node->clearLights();
+    selectFrom(node, position, lights);
+    node->lightSelectionInputs() = inputs;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A light of the scene graph: the sun of a 3D scene, the default sun of a UI screen, and the
 // lights of point-light and spot-light entities. Every live light node is listed in one
-// process-wide registry, from which each 3D model node picks at most 7 lights at every draw
+// process-wide registry, from which each 3D model node picks at most 7 lights at its draws
 // outside the shadow-map pass: those of its own scene whose node is visible and whose flag shares
-// a bit with the node's light mask, directional lights first, then the nearest. Main thread only.
+// a bit with the node's light mask, directional lights first, then the nearest. A node picks again
+// only when a light, the registry, the node's position, scene or mask changed since its last pick.
+// Main thread only.
 #include "base/Vec3.h"
 #include "scene/Node.h"
 
@@ -30,7 +32,9 @@ public:
     // the light is directional, by every ancestor's.
     void update(float dt) override;
 
-    // Hands the chosen lights of the model node to JXSprite3D::addLight, in order.
+    // Hands the chosen lights of the model node to JXSprite3D::addLight, in order, after emptying
+    // its lists; during a camera pass, when nothing the choice depends on changed since the node's
+    // last choice, leaves its lists as they are.
     static void addNearestLights(JXSprite3D* node);
 
     int type = kPoint;

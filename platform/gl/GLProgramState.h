@@ -68,6 +68,9 @@ public:
     // frame buffer keeps no colour, as when a shadow map is drawn, where it could change nothing.
     // It must not decide which fragments are kept (a discard) nor their depth.
     void setShadingOnly(std::string_view name);
+    // Moves on at every change of a stored value: while it stands, setting again what was set
+    // since it last moved is no change.
+    unsigned long long getVersion() const { return _version; }
 
 private:
     enum class ValueType : uint8_t { INT, FLOATS, MAT4, CALLBACK, TEXTURE };

@@ -229,6 +229,38 @@ TEST_F(ModelNodeLightTest, ChosenLightsReachTheProgramState)
     EXPECT_TRUE(fwtest::colorNear(centre(), kBlack));
 }
 
+// A node keeps its lights while nothing they are chosen from changes: whatever moves or changes
+// between frames must still reach the next draw.
+TEST_F(ModelNodeLightTest, KeptLightsFollowWhatChangesBetweenFrames)
+{
+    JXEntityLightCc* point = JXEntityLightCc::create(JXEntityLightCc::kPoint);
+    point->setPosition3D(fw::Vec3(-15, 0, 0));
+    scene->addChild(point);
+    node->setGLProgramStateRecursively(state);
+    frame();
+    ASSERT_EQ(heldInt("lightCount"), 3);
+    EXPECT_FLOAT_EQ(heldFloat("lightPosition[1]"), -15.0f);  // the point, nearer than the spot
+
+    node->setPosition3D(fw::Vec3(3, 0, 0));  // now nearer the spot, still in view
+    frame();
+    EXPECT_FLOAT_EQ(heldFloat("lightPosition[1]"), 20.0f);
+
+    lights[1]->setPosition3D(fw::Vec3(50, 0, 0));  // the spot moves away
+    frame();
+    EXPECT_FLOAT_EQ(heldFloat("lightPosition[1]"), -15.0f);
+    EXPECT_FLOAT_EQ(heldFloat("lightPosition[2]"), 50.0f);
+
+    lights[0]->color = fw::Vec3(0.5f, 0, 0);
+    point->lightFlag = 0;  // shares no bit with the node's mask
+    frame();
+    EXPECT_EQ(heldInt("lightCount"), 2);
+    EXPECT_FLOAT_EQ(heldFloat("lightColor[0]"), 0.5f);
+
+    state->setUniformInt("lightCount", 5);  // written by someone else in between
+    frame();
+    EXPECT_EQ(heldInt("lightCount"), 2);
+}
+
 TEST_F(ModelNodeLightTest, ShadowPassRunsNoSelection)
 {
     JXScreenScene3D* screen = JXScreenScene3D::create(JXModelScene::create());

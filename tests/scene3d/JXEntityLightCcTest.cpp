@@ -71,7 +71,7 @@ protected:
     // The lights the selection hands to the node, by their world positions, in order.
     static std::vector<fw::Vec3> chosen(JXSprite3D* node)
     {
-        // The node's draw clears its lists before each selection; here they start empty.
+        // Outside a camera pass the selection empties the node's lists and chooses afresh.
         JXEntityLightCc::addNearestLights(node);
         return node->getLightPositions();
     }
