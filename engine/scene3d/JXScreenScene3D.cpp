@@ -1008,8 +1008,7 @@ void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* unifo
     // Every material asks at each of its draws: worked out once for the draws of a frame.
     const unsigned int frame = fw::Director::getInstance()->getTotalFrames();
     if (!m_eyeKnown || frame != m_eyeFrame) {
-        const fw::Mat4 place = m_mainCamera->getCamera()->getNodeToWorldTransform();
-        const fw::Mat4 cameraToWorld = place.getInversed().getInversed();  // the view matrix's inverse
+        const fw::Mat4 cameraToWorld = m_mainCamera->getCamera()->getViewMatrix().getInversed();
         m_eye = fw::Vec3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
         m_eyeFrame = frame;
         m_eyeKnown = true;
