@@ -1,0 +1,169 @@
+// A close gives a long decode up: requested from another thread (a close signal's request) in the
+// middle of a JPEG file's scans or a PNG file's rows or passes, and the window's close button when
+// the decode runs in a frame of the main thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Director.h"
+#include "app/HeadlessDriver.h"
+#include "os/WindowsStandIns.h"
+#include "platform/fixtures/CapturedLog.h"
+#include "platform/fixtures/FreshDirector.h"
+#include "platform/fixtures/ImageFiles.h"
+#include "renderer/ImageDecoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Counts the rows it is handed and keeps none, so that a long decode costs little memory beside
+// libjpeg's coefficients.
+class RowCount : public fw::ImageRows {
+public:
+    bool start(const fw::ImageHeader& header) override
+    {
+        _row.assign(static_cast<size_t>(header.width) * 4, 0);
+        height = header.height;
+        started = true;
+        return true;
+    }
+    int bandRows() const override { return 1; }
+    unsigned char* row(int) override { return _row.data(); }
+    void done(int, int count) override { rows += count; }
+    void keep(int) override {}
+    void restore(int) override {}
+
+    std::atomic<bool> started{false};
+    std::atomic<int> rows{0};
+    int height = 0;
+
+private:
+    std::vector<unsigned char> _row;
+};
+
+bool decodeInto(const std::string& file, fw::ImageRows& target, std::string* why)
+{
+    return fw::ImageDecoder::decode(reinterpret_cast<const unsigned char*>(file.data()), file.size(), target, why);
+}
+
+struct LongDecode {
+    const char* name;
+    std::string file;
+};
+
+// Each takes a few seconds of processor time in the optimised build when nothing stops it: 500
+// scans over every block of a progressive 4:4:4 JPEG, or the inflation of 128 MB of PNG rows.
+std::vector<LongDecode> longDecodes()
+{
+    return {
+        // Of a size whose blocks a JPEG file can hold.
+        {"progressive 4:4:4 JPEG of 500 scans", fwtest::jpegProgressiveWithoutData(4096, 4096, 500, 100000)},
+        {"PNG", fwtest::pngOfOneColour(16384, 2048, 0x336699ffu)},
+        {"interlaced PNG", fwtest::pngOfOneColour(16384, 2048, 0x336699ffu, true)},
+    };
+}
+
+TEST(ImageDecodeClose, ACloseRequestedFromAnotherThreadGivesALongDecodeUpWithinAboutASecond)
+{
+    for (const LongDecode& decode : longDecodes()) {
+        SCOPED_TRACE(decode.name);
+        RowCount rows;
+        std::atomic<bool> ended{false};
+        Clock::time_point requested;
+        // The request comes once the decode is well under way: a tenth of a second after its rows
+        // were asked for, when a JPEG file's scans are being read.
+        std::thread closer([&] {
+            while (!rows.started && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            requested = Clock::now();
+            fw::win::requestClose(nullptr);
+        });
+        fwtest::CapturedLog log;
+        std::string why;
+        const bool decoded = decodeInto(decode.file, rows, &why);
+        const Clock::time_point endedAt = Clock::now();
+        ended = true;
+        closer.join();
+        fw::win::clearCloseRequest();
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(why, fw::ImageDecoder::kClosing);
+        EXPECT_LT(rows.rows.load(), rows.height) << "given up before its last row";
+        EXPECT_LT(std::chrono::duration<double>(endedAt - requested).count(), 1.0);
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
+}
+
+// The window's close button as the frame driver of a window reports it once asked: the Application
+// asks a frame that has stalled for kStalledFrameNs. The clock moves a millisecond at each reading,
+// so the frame stalls after fifty. Without a close the loop ends after three frames.
+class ClosedWindowDriver : public fw::HeadlessDriver {
+public:
+    ClosedWindowDriver() : fw::HeadlessDriver(3) {}
+    int64_t nowNs() override { return _clockNs += 1'000'000; }
+    void pollCloseOnly() override
+    {
+        ++closeOnlyPolls;
+        requestClose();
+    }
+
+    int closeOnlyPolls = 0;
+
+private:
+    int64_t _clockNs = 0;
+};
+
+// Decodes the file in its first frame.
+class DecodingApp : public fw::Application {
+public:
+    explicit DecodingApp(const std::string& file) : _file(file) {}
+    bool applicationDidFinishLaunching() override
+    {
+        fw::Director::getInstance()->getScheduler()->schedulePerFrame(
+            [this](float) {
+                if (++frames == 1) decoded = decodeInto(_file, rows, &why);
+            },
+            this, 0, false);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+    int frames = 0;
+    RowCount rows;
+    bool decoded = true;
+    std::string why;
+
+private:
+    const std::string& _file;
+};
+
+TEST(ImageDecodeClose, TheWindowsCloseButtonGivesUpADecodeInAFrameOfTheMainThread)
+{
+    const LongDecode cases[] = {
+        {"progressive JPEG", fwtest::jpegProgressiveWithoutData(256, 256, 100, 0)},
+        {"PNG", fwtest::pngOfOneColour(256, 1024, 0x336699ffu)},
+    };
+    for (const LongDecode& decode : cases) {
+        SCOPED_TRACE(decode.name);
+        fwtest::freshDirector();
+        DecodingApp app(decode.file);
+        ClosedWindowDriver driver;
+        fw::Director::getInstance()->setFrameDriver(&driver);
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_EQ(app.frames, 1) << "the loop ends after the frame of the decode";
+        EXPECT_EQ(driver.closeOnlyPolls, 1);
+        EXPECT_FALSE(app.decoded);
+        EXPECT_EQ(app.why, fw::ImageDecoder::kClosing);
+        EXPECT_LT(app.rows.rows.load(), app.rows.height);
+        EXPECT_FALSE(fw::win::isCloseRequested()) << "no close request was involved";
+    }
+}
+
+}  // namespace
