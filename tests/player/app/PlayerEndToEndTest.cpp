@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -391,6 +393,28 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
         const std::string saved = readWholeFile(settingsFile(player));
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
         EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;
+    }
+}
+
+// A close while the first atlas's sheet is decoded, a progressive JPEG whose 500 scans take
+// seconds: every close signal gives the picture up, with one plain line, and the player ends as
+// for any close (status 0, the progress saved), without loading the rest or opening the first
+// screen. How soon a decode gives up is the decoder's test (ImageDecodeClose); the seconds from the
+// signal to the exit are measured by scripts/measure-close-decode.
+TEST_F(PlayerEndToEndTest, CloseSignalDuringALongAtlasDecodeGivesThePictureUpAndEndsThePlayer)
+{
+    const fs::path player = exportPlayerGame(longAtlasDecodeGameDescription(root_ / "art"), root_ / "atlas", "s3cret");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment());
+        ASSERT_TRUE(process.waitForLine(kLongAtlasDecodeStarts)) << process.log();
+        // Well into the scans.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(kill(process.pid(), signal), 0);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        expectAtlasGivenUpBeforeTheSave(process, player);
+        EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
     }
 }
 
