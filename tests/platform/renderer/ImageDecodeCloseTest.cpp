@@ -3,6 +3,9 @@
 // the decode runs in a frame of the main thread.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,8 +23,6 @@
 #include "renderer/ImageDecoder.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Counts the rows it is handed and keeps none, so that a long decode costs little memory beside
 // libjpeg's coefficients.
@@ -58,8 +59,8 @@ struct LongDecode {
     std::string file;
 };
 
-// Each takes a few seconds of processor time in the optimised build when nothing stops it: 500
-// scans over every block of a progressive 4:4:4 JPEG, or the inflation of 128 MB of PNG rows.
+// Each takes one to two seconds of processor time in the optimised build when nothing stops it:
+// 500 scans over every block of a progressive 4:4:4 JPEG, or the inflation of 128 MB of PNG rows.
 std::vector<LongDecode> longDecodes()
 {
     return {
@@ -70,32 +71,45 @@ std::vector<LongDecode> longDecodes()
     };
 }
 
-TEST(ImageDecodeClose, ACloseRequestedFromAnotherThreadGivesALongDecodeUpWithinAboutASecond)
+// The processor time a thread has used, in seconds, read through its clock.
+double processorSeconds(clockid_t clock)
 {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+// What the decode does after the request is counted in the processor time of its thread, which a
+// busy machine does not stretch as it stretches the wall time: one row, or one row of blocks of a
+// scan, takes far less than the fifth of a second allowed, the rest of the decode far more.
+TEST(ImageDecodeClose, ACloseRequestedFromAnotherThreadGivesALongDecodeUpAtOnce)
+{
+    clockid_t decodingThread{};
+    ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &decodingThread), 0);
     for (const LongDecode& decode : longDecodes()) {
         SCOPED_TRACE(decode.name);
         RowCount rows;
         std::atomic<bool> ended{false};
-        Clock::time_point requested;
+        double requestedAt = 0;
         // The request comes once the decode is well under way: a tenth of a second after its rows
         // were asked for, when a JPEG file's scans are being read.
         std::thread closer([&] {
             while (!rows.started && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            requested = Clock::now();
+            requestedAt = processorSeconds(decodingThread);
             fw::win::requestClose(nullptr);
         });
         fwtest::CapturedLog log;
         std::string why;
         const bool decoded = decodeInto(decode.file, rows, &why);
-        const Clock::time_point endedAt = Clock::now();
+        const double endedAt = processorSeconds(decodingThread);
         ended = true;
         closer.join();
         fw::win::clearCloseRequest();
         EXPECT_FALSE(decoded);
         EXPECT_EQ(why, fw::ImageDecoder::kClosing);
         EXPECT_LT(rows.rows.load(), rows.height) << "given up before its last row";
-        EXPECT_LT(std::chrono::duration<double>(endedAt - requested).count(), 1.0);
+        EXPECT_LT(endedAt - requestedAt, 0.2);
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     }
 }
