@@ -10,6 +10,7 @@
 #include "JXMessagePackMap.h"
 #include "JXModel.h"
 #include "JXModelController.h"
+#include "JXSpriteSizes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -343,6 +344,7 @@ std::string JXClassReference::describeClass(const std::string& className)
         text += "  \"" + attribute->getName() + "\": " + attributeForm(*model, *attribute);
         const nlohmann::json value = defaultValue(*attribute);
         if (!value.is_null()) text += "; default " + value.dump();
+        if (JXSpriteSizes::fills(*model, attribute->getName())) text += "; left out, the size of the picture (\"file\") in pixels";
         text += "\n";
     }
     std::vector<std::string> keys;

@@ -31,6 +31,7 @@
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 #include "JXSpriteAtlasExport.h"
+#include "JXSpriteSizes.h"
 #include "JXStandardShaders.h"
 
 #include <algorithm>
@@ -1119,17 +1120,38 @@ void keepReferencedSpritesOutOfAtlases(const DescribedModels& described,
     }
 }
 
-// The sprites with an image file of their own that screens show as frames: packed into sheets of
-// new atlas models, which join the described models.
-JXSpriteAtlasExport packSpriteAtlases(DescribedModels& described, const fs::path& baseFolder)
+using SpritePictures = std::vector<std::pair<std::shared_ptr<JXModel>, fs::path>>;
+
+// The sprites with a picture file of their own, each with its source file.
+SpritePictures spritePictures(const DescribedModels& described, const fs::path& baseFolder)
 {
-    std::vector<std::pair<std::shared_ptr<JXModel>, fs::path>> spriteFiles;
+    SpritePictures pictures;
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
         if (entry && entry->contains("file") && model->className() == std::string("JXModelSprite")) {
-            spriteFiles.emplace_back(model, resolveSource(baseFolder, (*entry)["file"], describe(*model) + ": \"file\""));
+            pictures.emplace_back(model, resolveSource(baseFolder, (*entry)["file"], describe(*model) + ": \"file\""));
         }
     }
+    return pictures;
+}
+
+// The sizes a sprite's entry leaves out, from its picture, as the tool's export writes them.
+void fillSpriteSizes(const DescribedModels& described, const SpritePictures& pictures)
+{
+    for (const auto& [sprite, picture] : pictures) {
+        const json* entry = described.entryOf(*sprite);
+        std::set<std::string> given;
+        if (entry->contains("attributes")) {
+            for (const auto& [name, value] : (*entry)["attributes"].items()) given.insert(name);
+        }
+        JXSpriteSizes::fillFromPicture(*sprite, picture, given);
+    }
+}
+
+// The sprites with a picture of their own that screens show as frames: packed into sheets of new
+// atlas models, which join the described models.
+JXSpriteAtlasExport packSpriteAtlases(DescribedModels& described, const SpritePictures& spriteFiles)
+{
     JXSpriteAtlasExport atlases = exportSpriteAtlases(spriteFiles, described.models);
     for (const auto& atlas : atlases.atlases) {
         described.entryOfId.emplace(atlas->getId(), described.entries.size());
@@ -1311,7 +1333,9 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     unpackBrainEvents(described);
     linkModels(described);
     addSelfMadeModels(described);
-    const JXSpriteAtlasExport atlases = packSpriteAtlases(described, baseFolder);
+    const SpritePictures pictures = spritePictures(described, baseFolder);
+    fillSpriteSizes(described, pictures);
+    const JXSpriteAtlasExport atlases = packSpriteAtlases(described, pictures);
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;

@@ -81,6 +81,7 @@ GAME.json (paths relative to its folder):
 Every mistake stops the pack with one line: an unknown class names the closest known ones, an
 unknown attribute or key lists the known ones, a name that is not one of an attribute's choices
 lists the accepted ones, and a value of the wrong type names the form the attribute takes.
+A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);
     return 0;
