@@ -92,10 +92,15 @@ struct JXPackedGame {
     std::filesystem::path sourceFolder;
     // The general settings' "Application Name": the exported player's default file name.
     std::string applicationName;
+    // What the player would accept and then play silently wrong, one line each (JXPackWarnings).
+    std::vector<std::string> warnings;
 };
 
 // The class of the general settings, the one model every game has, which the player reads first.
 constexpr const char* kGeneralSettingsClass = "JXModelGeneralSettings";
+
+// "model 12 (JXModelScreen)": how every line of the packer names a model.
+std::string describeModel(const JXModel& model);
 
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
 // Raises JXPackError for every bad input.
