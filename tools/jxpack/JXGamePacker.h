@@ -47,7 +47,8 @@
 // atlases (its "Excluded From Atlas", or the flag of an attribute that refers to it, such as a
 // mesh's texture) is also packed into a sheet of a new atlas model; the loose copy stays for the
 // sprite's texture. An atlas given with its own frame list is stored as given, its picture's name
-// in the list made the exported one. The standard shaders come with every export unless "files"
+// in the list made the exported one. A sprite's "Size" and "SourceSize" that its entry leaves out
+// are its picture's size (JXSpriteSizes.h). The standard shaders come with every export unless "files"
 // names its own file of that name.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
