@@ -1,6 +1,6 @@
-// The exporter's work beside the data files: sprites packed into atlas sheets with their frame
-// lists and atlas models, an atlas given by hand kept working, and the standard shaders in every
-// export.
+// The exporter's work on pictures and beside the data files: sprites packed into atlas sheets with
+// their frame lists and atlas models, the sizes of sprites taken from their pictures, an atlas
+// given by hand kept working, and the standard shaders in every export.
 #include "JXAtlasPacker.h"
 #include "JXClassReference.h"
 #include "JXGamePacker.h"
