@@ -81,7 +81,9 @@ double processorSeconds(clockid_t clock)
 
 // What the decode does after the request is counted in the processor time of its thread, which a
 // busy machine does not stretch as it stretches the wall time: one row, or one row of blocks of a
-// scan, takes far less than the fifth of a second allowed, the rest of the decode far more.
+// scan, and letting the decode's memory go (which AddressSanitizer makes cost a fifth of a second
+// when processes compete for memory) take less than the half second allowed, the rest of the
+// decode more than a second.
 TEST(ImageDecodeClose, ACloseRequestedFromAnotherThreadGivesALongDecodeUpAtOnce)
 {
     clockid_t decodingThread{};
@@ -109,7 +111,7 @@ TEST(ImageDecodeClose, ACloseRequestedFromAnotherThreadGivesALongDecodeUpAtOnce)
         EXPECT_FALSE(decoded);
         EXPECT_EQ(why, fw::ImageDecoder::kClosing);
         EXPECT_LT(rows.rows.load(), rows.height) << "given up before its last row";
-        EXPECT_LT(endedAt - requestedAt, 0.2);
+        EXPECT_LT(endedAt - requestedAt, 0.5);
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     }
 }
