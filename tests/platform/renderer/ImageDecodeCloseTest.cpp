@@ -1,6 +1,6 @@
 // A close gives a long decode up: requested from another thread (a close signal's request) in the
 // middle of a JPEG file's scans or a PNG file's rows or passes, and the window's close button when
-// the decode runs in a frame of the main thread.
+// the decode runs in a frame of the main thread. A picture given up logs one plain line.
 #include <gtest/gtest.h>
 
 #include <pthread.h>
@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,11 +17,16 @@
 #include "app/Application.h"
 #include "app/Director.h"
 #include "app/HeadlessDriver.h"
+#include "label/BMFontConfiguration.h"
 #include "os/WindowsStandIns.h"
 #include "platform/fixtures/CapturedLog.h"
 #include "platform/fixtures/FreshDirector.h"
+#include "platform/fixtures/GLTestSupport.h"
 #include "platform/fixtures/ImageFiles.h"
+#include "renderer/Image.h"
 #include "renderer/ImageDecoder.h"
+#include "renderer/TextureCache.h"
+#include "scene/SpriteFrameCache.h"
 
 namespace {
 
@@ -180,6 +186,56 @@ TEST(ImageDecodeClose, TheWindowsCloseButtonGivesUpADecodeInAFrameOfTheMainThrea
         EXPECT_LT(app.rows.rows.load(), app.rows.height);
         EXPECT_FALSE(fw::win::isCloseRequested()) << "no close request was involved";
     }
+}
+
+// With a close pending, every load of a picture gives it up: the texture cache or the image says
+// so in one plain line, and neither the atlas nor the font that wanted it adds a line of its own.
+TEST(ImageDecodeClose, APictureGivenUpForACloseLogsOnePlainLine)
+{
+    if (!fwtest::offscreenView(16, 16)) GTEST_SKIP() << "no EGL offscreen context";
+    const fwtest::TempDir dir;
+    const std::string picture = dir.file("page.png");
+    ASSERT_TRUE(fwtest::writePng(picture, 8, 8, [](int, int) { return fw::Color4B(255, 0, 0, 255); }));
+    fwtest::writeText(dir.file("atlas.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>frames</key><dict>
+    <key>red_ID1</key><dict>
+      <key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
+      <key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string>
+    </dict>
+  </dict>
+  <key>metadata</key><dict><key>format</key><integer>2</integer>
+    <key>textureFileName</key><string>page.png</string></dict>
+</dict></plist>
+)");
+    fwtest::writeText(dir.file("font.fnt"), "common lineHeight=16\npage id=0 file=\"page.png\"\n"
+                                            "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+    const std::string textureLine = "[TextureCache] texture " + picture + " not loaded: the player is closing";
+    struct Case {
+        const char* name;
+        std::function<bool()> load;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"texture", [&] { return fw::TextureCache::getInstance()->addImage(picture) != nullptr; }, textureLine},
+        {"image",
+         [&] {
+             fw::Image image;
+             return image.initWithImageFile(picture);
+         },
+         "[Image] image file " + picture + " not decoded: the player is closing"},
+        {"atlas", [&] { return fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir.file("atlas.plist")); },
+         textureLine},
+        {"font page", [&] { return fw::BMFontConfiguration::getOrLoad(dir.file("font.fnt")) != nullptr; }, textureLine},
+    };
+    fw::win::requestClose(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fwtest::CapturedLog log;
+        EXPECT_FALSE(c.load());
+        EXPECT_EQ(log.lines, std::vector<std::string>{c.line});
+    }
+    fw::win::clearCloseRequest();
 }
 
 }  // namespace
