@@ -310,9 +310,9 @@ void JXPAppDelegate::finishLoading()
     JXPAnalyticsController::getInstance().init();
     loadSpriteAtlases(*controller);
     if (fw::Application::isClosing()) {
-        // A close came while the atlases loaded: the loop ends after this frame, so no font is
-        // loaded and no first screen is made for it. The data count as loaded all the same, so
-        // that the exit save keeps the progress as after any close.
+        // A close came before or while the atlases loaded: the loop ends after this frame, so no
+        // font is loaded and no first screen is made for it. The data count as loaded all the
+        // same, so that the exit save keeps the progress as after any close.
         JXPSettingsController::setDataLoaded(true);
         return;
     }
