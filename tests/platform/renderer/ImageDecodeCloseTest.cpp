@@ -196,18 +196,7 @@ TEST(ImageDecodeClose, APictureGivenUpForACloseLogsOnePlainLine)
     const fwtest::TempDir dir;
     const std::string picture = dir.file("page.png");
     ASSERT_TRUE(fwtest::writePng(picture, 8, 8, [](int, int) { return fw::Color4B(255, 0, 0, 255); }));
-    fwtest::writeText(dir.file("atlas.plist"), R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict>
-  <key>frames</key><dict>
-    <key>red_ID1</key><dict>
-      <key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key><string>{0,0}</string>
-      <key>rotated</key><false/><key>sourceSize</key><string>{8,8}</string>
-    </dict>
-  </dict>
-  <key>metadata</key><dict><key>format</key><integer>2</integer>
-    <key>textureFileName</key><string>page.png</string></dict>
-</dict></plist>
-)");
+    fwtest::writeText(dir.file("atlas.plist"), fwtest::atlasFrameList("page.png", "red_ID1", 8));
     fwtest::writeText(dir.file("font.fnt"), "common lineHeight=16\npage id=0 file=\"page.png\"\n"
                                             "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n");
     const std::string textureLine = "[TextureCache] texture " + picture + " not loaded: the player is closing";
