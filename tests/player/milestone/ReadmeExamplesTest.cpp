@@ -243,4 +243,56 @@ TEST(ReadmeExamples, FirstSceneDrawsLit)
     EXPECT_LT(log.find("[GLProgram]"), 0) << log.text();
 }
 
+// The README's script example, given to the first 3D scene as the README says (the asset's entry
+// replacing the scene's own): the left arrow, held for 30 frames, reaches the script's declared
+// input port through the key button's "Pressed" and moves the cube 2 units a second to the left;
+// its release stops it.
+TEST(ReadmeExamples, ScriptInputMovesTheCubeWhileTheLeftArrowIsHeld)
+{
+    const std::vector<nlohmann::json> examples = readme::examples();
+    ASSERT_GE(examples.size(), 3u);
+    const nlohmann::json description = readme::withModelsOf(examples[1], examples[2]);
+
+    fwtest::TempDir dir;
+    const fs::path folder = dir.file("");
+    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
+    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
+    std::string password;
+    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+
+    LogLines log;
+    std::string stoppedAt = "(not started)";
+    fw::Vec3 cubeWas;
+    const int status = playExport(folder / "scene-export", password, "readme_script_input", stoppedAt, [&](DemoSession& s) {
+        s.add("scene opens", [] { return worldEntity("orange cube") != nullptr; });
+        s.add("scene settles", [&s] { return s.framesInStep() >= 5; });
+        s.add("press Left", [&s, &cubeWas] {
+            cubeWas = modelPosition(worldEntity("orange cube"));
+            s.view()->handleKey(GLFW_KEY_LEFT, GLFW_PRESS);
+            return true;
+        });
+        s.add("release Left", [&s] {
+            if (s.framesInStep() < 30) return false;
+            s.view()->handleKey(GLFW_KEY_LEFT, GLFW_RELEASE);
+            return true;
+        });
+        s.add("cube moved", [&cubeWas] {
+            const fw::Vec3 moved = modelPosition(worldEntity("orange cube")) - cubeWas;
+            EXPECT_NEAR(moved.x, -1.0f, 1.0f / 30.0f + 1e-4f);
+            EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+            return true;
+        });
+        s.add("cube stays", [&s, &cubeWas] {
+            if (s.framesInStep() < 10) return false;
+            EXPECT_NEAR(modelPosition(worldEntity("orange cube")).x - cubeWas.x, -1.0f, 1.0f / 30.0f + 1e-4f);
+            return true;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stoppedAt, "(finished)") << log.text();
+    EXPECT_EQ(log.count("JS Log: Left true"), 1) << log.text();
+    EXPECT_EQ(log.count("JS Log: Left false"), 1) << log.text();
+    EXPECT_LT(log.find("is not an input port"), 0) << log.text();
+}
+
 }  // namespace demotest
