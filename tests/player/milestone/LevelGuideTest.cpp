@@ -137,17 +137,7 @@ TEST(LevelGuide, UnitsJumpsEndingAndCheckpointsAsTheGuideSays)
             EXPECT_NEAR(h->getBody()->GetLinearVelocity().x * 20.0f, 160.0f, 1e-3f);
             return true;
         });
-        s.add("checkpoint saved", [&s, &run] {
-            JXPObjectAssetCharacter* h = hero();
-            if (!h) return true;
-            if (h->getPositionX() < kCheckpointAt.x + 40.0f) {
-                return s.framesInStep() > 1200 ? (ADD_FAILURE() << "no checkpoint", true) : false;
-            }
-            const SavedProgress saved = readSavedProgress(run.settingsFile, "World1");
-            EXPECT_TRUE(saved.hasCheckpoint);
-            EXPECT_EQ(saved.x, kCheckpointAt.x);
-            return true;
-        });
+        addLevelCheckpoint(s, log, run);
         s.add("win screen", [&s, &log] {
             if (currentScreenName() != "You Win") {
                 return s.framesInStep() > 600 ? (ADD_FAILURE() << "no win screen\n" << log.text(), true) : false;

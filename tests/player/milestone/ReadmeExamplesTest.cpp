@@ -84,6 +84,15 @@ void writeTinyGame(const fs::path& tiny, const nlohmann::json& description, Rgb 
     }
 }
 
+// A first 3D scene in scene/ with its cube's mesh, packed into scene-export/ as the README's
+// commands do; the password the packing gave in `password`.
+void packSceneAsTheReadmeSays(const fs::path& folder, const nlohmann::json& description, std::string& password)
+{
+    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
+    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
+    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+}
+
 // The first object of that class in the description.
 const nlohmann::json& firstOf(const nlohmann::json& description, const std::string& className)
 {
@@ -216,10 +225,8 @@ TEST(ReadmeExamples, FirstSceneDrawsLit)
 
     fwtest::TempDir dir;
     const fs::path folder = dir.file("");
-    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
-    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
     std::string password;
-    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+    ASSERT_NO_FATAL_FAILURE(packSceneAsTheReadmeSays(folder, description, password));
     ASSERT_TRUE(fs::is_regular_file(folder / "scene-export/data/shaders/JXGeneric.fsh"));
 
     LogLines log;
@@ -251,14 +258,10 @@ TEST(ReadmeExamples, ScriptInputMovesTheCubeWhileTheLeftArrowIsHeld)
 {
     const std::vector<nlohmann::json> examples = readme::examples();
     ASSERT_GE(examples.size(), 3u);
-    const nlohmann::json description = readme::withModelsOf(examples[1], examples[2]);
-
     fwtest::TempDir dir;
     const fs::path folder = dir.file("");
-    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
-    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
     std::string password;
-    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+    ASSERT_NO_FATAL_FAILURE(packSceneAsTheReadmeSays(folder, readme::withModelsOf(examples[1], examples[2]), password));
 
     LogLines log;
     std::string stoppedAt = "(not started)";
