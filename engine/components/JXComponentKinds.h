@@ -2,7 +2,7 @@
 // The runtime kinds of the component factory, as (model class suffix, runtime class suffix)
 // pairs: JXModelComponent<first> runs as JXComponent<second>. The script kind, made by the
 // script context instead of a constructor, is not in this list, nor are the two kinds of the 3D
-// physics subsystem, whose makers it installs at start-up; with them the kinds are 45.
+// physics subsystem, whose makers it installs at start-up.
 #define JX_CONSTRUCTED_COMPONENT_KINDS(X)                                                          \
     X(Motor, Motor)                                                                                \
     X(IsoJump, IsoJump)                                                                            \
