@@ -295,6 +295,30 @@ void GLProgramState::makeGroups() {
     _groupsCurrent = true;
 }
 
+bool GLProgramState::sendsAlikeButShading(GLProgramState& other) {
+    if (!_groupsCurrent) makeGroups();
+    if (!other._groupsCurrent) other.makeGroups();
+    if (_program != other._program || _shared != other._shared || _group != other._group ||
+        _perUse.size() != other._perUse.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < _perUse.size(); ++i) {
+        const UniformValue& mine = _values[_perUse[i].index];
+        const UniformValue& theirs = other._values[other._perUse[i].index];
+        if (mine.type != ValueType::TEXTURE || theirs.type != ValueType::TEXTURE || mine.location != theirs.location ||
+            mine.textureUnit != theirs.textureUnit || mine.textureId != theirs.textureId ||
+            _perUse[i].shadingOnly != other._perUse[i].shadingOnly) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned long long GLProgramState::shadingKey() {
+    if (!_groupsCurrent) makeGroups();
+    return _shadingGroup ? _shadingGroup->tag() : 0;
+}
+
 void GLProgramState::applyUniforms() {
     if (!_groupsCurrent) makeGroups();
     const bool colourKept = GL::colourKept();

@@ -77,6 +77,12 @@ public:
     // Values this state applies with its own (retained; null: none). Its own values of the same
     // names win.
     void setSharedUniforms(SharedUniforms* shared);
+    // Whether the two states send the same at every use but the values marked as shading only:
+    // the same program, shared values and other values, and the same textures (a callback of its
+    // own makes a state unlike any other). Such states' draws that differ in shading only where
+    // their shadingKey differs.
+    bool sendsAlikeButShading(GLProgramState& other);
+    unsigned long long shadingKey();
     // Process-unique, never reused.
     unsigned long long getId() const { return _id; }
     // Moves on at every change of a stored value: while it stands, setting again what was set
