@@ -298,7 +298,12 @@ void GLProgramState::makeGroups() {
 bool GLProgramState::sendsAlikeButShading(GLProgramState& other) {
     if (!_groupsCurrent) makeGroups();
     if (!other._groupsCurrent) other.makeGroups();
-    if (_program != other._program || _shared != other._shared || _group != other._group ||
+    // Both set the same shading uniforms with as many words: neither draws with what the other
+    // leaves behind, so their order changes no draw.
+    const bool sameShadingLayout = _shadingGroup && other._shadingGroup
+                                       ? _shadingGroup->sameLayout(*other._shadingGroup)
+                                       : _shadingGroup == other._shadingGroup;
+    if (_program != other._program || _shared != other._shared || _group != other._group || !sameShadingLayout ||
         _perUse.size() != other._perUse.size()) {
         return false;
     }

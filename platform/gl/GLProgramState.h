@@ -77,10 +77,10 @@ public:
     // Values this state applies with its own (retained; null: none). Its own values of the same
     // names win.
     void setSharedUniforms(SharedUniforms* shared);
-    // Whether the two states send the same at every use but the values marked as shading only:
-    // the same program, shared values and other values, and the same textures (a callback of its
-    // own makes a state unlike any other). Such states' draws that differ in shading only where
-    // their shadingKey differs.
+    // Whether the two states send the same at every use but the numbers of the values marked as
+    // shading only: the same program, shared values, other values and textures (a callback of its
+    // own makes a state unlike any other), and shading values of the same uniforms and lengths.
+    // Such states' draws differ only where their shadingKey differs, whatever their order.
     bool sendsAlikeButShading(GLProgramState& other);
     unsigned long long shadingKey();
     // Process-unique, never reused.

@@ -1,5 +1,6 @@
 #include "gl/UniformGroup.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -54,6 +55,15 @@ UniformGroup::~UniformGroup()
 {
     [[maybe_unused]] const size_t erased = _program->_groups.erase(key());
     assert(erased == 1);
+}
+
+bool UniformGroup::sameLayout(const UniformGroup& other) const
+{
+    return std::equal(_values.begin(), _values.end(), other._values.begin(), other._values.end(),
+                      [](const Value& a, const Value& b) {
+                          return a.location == b.location && a.kind == b.kind && a.components == b.components &&
+                                 a.length == b.length;
+                      });
 }
 
 std::string_view UniformGroup::key() const

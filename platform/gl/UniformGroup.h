@@ -46,6 +46,8 @@ public:
     UniformGroup& operator=(const UniformGroup&) = delete;
 
     unsigned long long tag() const { return _tag; }
+    // Whether the groups set the same uniforms with as many words each (their numbers may differ).
+    bool sameLayout(const UniformGroup& other) const;
     const std::vector<Value>& values() const { return _values; }
     const uint32_t* words(const Value& value) const { return _content.data() + value.offset; }
     // The content the program's table finds the group by.

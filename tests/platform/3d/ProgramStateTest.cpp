@@ -2,7 +2,8 @@
 // callbacks run at every draw with the values of that moment, a value changed behind the
 // program's back is sent again, unknown names are ignored, values that only shade stay out of
 // draws into a frame buffer that keeps no colour, states with equal values and the values states
-// share reach the program once per pass, and the normal matrix follows each mesh's turn.
+// share reach the program once per pass, opaque meshes drawn alike but for their shading values are
+// drawn grouped by them, and the normal matrix follows each mesh's turn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -330,6 +331,60 @@ TEST_F(ProgramStateTest, TheNormalMatrixFollowsEachMeshsTurnFromDrawToDraw) {
     EXPECT_TRUE(colorNear(at(0), facing(30), 2));
     EXPECT_TRUE(colorNear(at(1), facing(-30), 2));
     EXPECT_TRUE(colorNear(at(2), facing(0), 2));
+}
+
+TEST_F(ProgramStateTest, OpaqueMeshesAlikeButForTheirShadingAreDrawnGroupedByItInRunsOfTheirOwn) {
+    // Rows of squares of one mesh, their states alike but for the light colour; another tint, or
+    // another number of light colours, makes a square unlike its neighbours.
+    scene->removeChild(quad);
+    Mesh* shape = fwtest::quadMesh(0.4f);
+    const Vec3 red(1, 0, 0), blue(0, 0, 1);
+    std::vector<Sprite3D*> firstRow;
+    auto square = [&](int column, float y, bool isRed, bool tinted, size_t colours = 1) {
+        Sprite3D* sprite = Sprite3D::create();
+        sprite->addMesh(firstRow.empty() ? shape : Mesh::create("", shape->getMeshIndexData()));
+        sprite->setPosition3D(Vec3(-3.2f + 0.8f * static_cast<float>(column), y, 0));
+        GLProgramState* s = GLProgramState::create(program);
+        s->setShadingOnly("lightColor");
+        s->setUniformInt("lightCount", 1);
+        const Vec3 lights[] = {isRed ? red : blue, Vec3(0, 1, 0)};
+        s->setUniformVec3v("lightColor", colours, lights);
+        s->setUniformVec4("u_tint", Vec4(0, tinted ? 1.0f : 0.0f, 0, 0));
+        add(sprite)->setGLProgramState(s);
+        return sprite;
+    };
+    // 20.8 pixels a unit at the squares' distance.
+    auto pixelOf = [&](int column, float y) {
+        return fwtest::pixelAt(view, kWidth / 2 + static_cast<int>((-3.2f + 0.8f * static_cast<float>(column)) * 20.8f),
+                               kHeight / 2 + static_cast<int>(y * 20.8f));
+    };
+    UniformSendCount sends;
+    // Red, blue, red, blue: drawn red, red, blue, blue.
+    for (int column = 0; column < 4; ++column) firstRow.push_back(square(column, 0.0f, column % 2 == 0, false));
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 2);
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_TRUE(colorNear(pixelOf(column, 0.0f), column % 2 == 0 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255), 0))
+            << column;
+    }
+    // Red, blue, tinted red, red, blue: runs of two on each side of the tinted one, which nothing
+    // moves across (runs of two are drawn as they come).
+    for (Sprite3D* sprite : firstRow) sprite->setVisible(false);
+    std::vector<Sprite3D*> secondRow;
+    for (int column = 0; column < 5; ++column) {
+        secondRow.push_back(square(column, -1.2f, column != 1 && column != 4, column == 2));
+    }
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 4);
+    EXPECT_TRUE(colorNear(pixelOf(2, -1.2f), Color4B(255, 255, 0, 255), 0));
+    EXPECT_TRUE(colorNear(pixelOf(4, -1.2f), Color4B(0, 0, 255, 255), 0));
+    // The same with two light colours (the first counted) in the middle: red, blue, red of two
+    // entries, red (its one entry already there), blue.
+    for (Sprite3D* sprite : secondRow) sprite->setVisible(false);
+    for (int column = 0; column < 5; ++column) square(column, 1.2f, column != 1 && column != 4, false, column == 2 ? 2 : 1);
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 4);
+    EXPECT_TRUE(colorNear(pixelOf(2, 1.2f), Color4B(255, 0, 0, 255), 0));
 }
 
 }  // namespace
