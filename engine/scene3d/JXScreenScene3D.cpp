@@ -120,8 +120,7 @@ JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     m_runningScreens.rehash(8);
     m_runningScreens.max_load_factor(1.0f);
     m_renderPasses.push_back(new JXForwardPass(this));
-    m_sceneUniforms = fw::SharedUniforms::create();
-    m_sceneUniforms->retain();
+    m_sceneUniforms = new fw::SharedUniforms();
     m_sceneUniforms->setRefresh([this](fw::SharedUniforms*) { refreshSceneUniforms(); });
     buildComponents();
     createJsObject("Scene");

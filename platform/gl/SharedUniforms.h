@@ -30,6 +30,9 @@ public:
 
     // Autoreleased, with no value and no refresh.
     static SharedUniforms* create();
+    // The same, held by its maker alone (one reference, no autorelease pool): for an owner that
+    // may live and go where no pool is drained.
+    SharedUniforms() = default;
     ~SharedUniforms() override;
 
     // An empty function removes the refresh (as its owner goes): the values stay as last set.
@@ -47,7 +50,6 @@ public:
 private:
     friend class GLProgramState;
 
-    SharedUniforms() = default;
     void set(std::string_view name, UniformGroup::Kind kind, unsigned int components, const void* words,
              uint32_t length);
     // The values for the program, refreshed first when this generation has not refreshed them yet;
