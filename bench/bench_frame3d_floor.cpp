@@ -602,6 +602,8 @@ public:
     // and the per-frame records of a run; false with a reason when the frames differ in their
     // draws or a uniform changes in a way the floor cannot replay.
     bool build(const FrameCapture& a, const FrameCapture& b, std::vector<FrameCapture> run, std::string* why);
+    // The draws of a recorded frame; the caller ends the frame as the runtime's frames end
+    // (endFrame).
     void frame(int index);
     int frames() const { return static_cast<int>(m_frameValues.size()); }
 
@@ -855,7 +857,6 @@ void Floor::frame(int index)
         if (e.vertexArray == 0) bindClientArrays(e);
         glDrawElements(e.mode, e.count, e.indexType, e.indices);
     }
-    glFinish();
     // Hand GL back to the runtime's caches in a state they do not trust.
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
@@ -1053,6 +1054,7 @@ void reportDrawCalls(benchmark::State& state, Floor& floor)
     DrawCounter bare;
     g_observer = &bare;
     floor.frame(0);
+    endFrame();
     g_observer = nullptr;
     // The shadow map's framebuffer draws first, the view's own last.
     auto counts = [](const DrawCounter& c, size_t i) { return i < c.perFramebuffer.size() ? c.perFramebuffer[i].second : 0L; };
@@ -1114,6 +1116,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
             for (int i = 0; i < floor.frames(); ++i) {
                 const double start = nowMs();
                 floor.frame(i);
+                endFrame();
                 frames.push_back(nowMs() - start);
             }
             floorMs.push_back(median(frames));
@@ -1221,7 +1224,7 @@ void BM_FreshSide(benchmark::State& state)
             const double start = nowMs();
             if (side == "floor") {
                 floor.frame(i);
-                if (g_window) g_window->swapBuffers();
+                endFrame();
             } else {
                 runtimeFrame();
             }

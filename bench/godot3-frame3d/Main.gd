@@ -1,7 +1,10 @@
 # The scene of bench_frame3d_floor built in Godot 3: CUBES cubes of side 0.3 (default 1,000) in
-# rows of 32 on a ground, a sun casting shadows (one orthogonal split: one shadow draw a cube, as
-# the player's shadow map), LIGHTS point lights of range 3 (default 30) and a camera gliding as the
-# player's does.
+# rows of 32 on a ground, a sun casting shadows (one orthogonal split reaching as far as the
+# player's "Shadow Distance": one shadow draw a cube, as the player's shadow map), LIGHTS point
+# lights of range 3 (default 30) and the player's camera: its place, turn (Godot's Euler order is
+# the player's), field of view, near and far planes, gliding by one fixed step of 1/60 s a frame
+# as the player's does. project.godot asks for what the player draws: one shadow tap, Lambert
+# diffuse and Blinn-Phong highlights, an 8-bit target without effect buffers.
 # Frames are not paced (no vertical sync, no frame limit). At frame SKIP it prints the draw calls
 # of a frame; SKIP + FRAMES frames in, the median and mean frame time of the last FRAMES frames,
 # then it quits. scripts/measure-frame3d times the frames from outside instead (its probe closes
@@ -50,7 +53,7 @@ func _ready():
 	sun.rotation_degrees = Vector3(-50, 30, 0)
 	sun.shadow_enabled = true
 	sun.directional_shadow_mode = DirectionalLight.SHADOW_ORTHOGONAL
-	sun.directional_shadow_max_distance = 60
+	sun.directional_shadow_max_distance = 30
 	add_child(sun)
 	for i in range(lights):
 		var light = OmniLight.new()
@@ -67,17 +70,19 @@ func _ready():
 	add_child(world_environment)
 	camera = Camera.new()
 	camera.fov = 60
+	camera.near = 0.02
+	camera.far = 80
+	camera.rotation_degrees = Vector3(-31.7, -150, 0)
 	add_child(camera)
 	place_camera()
 
-# Sideways and closer over 20 s, looking at the middle of the grid.
+# Sideways and closer over 20 s of fixed steps.
 func place_camera():
 	var t = min(elapsed, 20.0)
 	camera.translation = Vector3(-12.0 + 0.1 * t, 16.0 - 0.05 * t, -21.0 + 0.1 * t)
-	camera.look_at(Vector3(0, 0, 0), Vector3.UP)
 
-func _process(delta):
-	elapsed += delta
+func _process(_delta):
+	elapsed += 1.0 / 60.0
 	place_camera()
 	var now = OS.get_ticks_usec()
 	frame += 1

@@ -34,7 +34,9 @@ protected:
     template <class Pass>
     static int typeIdOf()
     {
-        return static_cast<int>(typeid(Pass).hash_code());
+        // Worked out once: the hash goes through the type's whole name, and nodes ask at each draw.
+        static const int id = static_cast<int>(typeid(Pass).hash_code());
+        return id;
     }
     // The screen's framework visit with the pass's arguments.
     void visitScreen(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags);

@@ -4,7 +4,7 @@
 #include "JXGraphicsUtils.h"
 #include "app/Director.h"
 #include "gl/GLHeaders.h"
-#include "gl/GLProgram.h"
+#include "gl/SharedUniforms.h"
 #include "gl/GLStateCache.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
@@ -132,13 +132,13 @@ void JXRenderTextureDepth::onEnd()
     director->loadMatrix(fw::MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW, m_savedModelView);
 }
 
-void JXRenderTextureDepth::bindShadowMap(fw::GLProgram* program, fw::Uniform* uniform)
+void JXRenderTextureDepth::shareShadowMap(fw::SharedUniforms& values) const
 {
     if (m_rendering) {
         // The map is being drawn (or was never drawn): sample nothing.
-        fw::GL::bindTexture2DN(kShadowMapTextureUnit, 0);
+        values.setTexture(kShadowMapTextureUnit, 0);
         return;
     }
-    program->setUniformLocationWith1i(uniform->location, kShadowMapTextureUnit);
-    fw::GL::bindTexture2DN(kShadowMapTextureUnit, m_depthTexture);
+    values.setUniformInt("shadowMapTexture", kShadowMapTextureUnit);
+    values.setTexture(kShadowMapTextureUnit, m_depthTexture);
 }

@@ -4,16 +4,15 @@
 // commands that bracket the opaque 3D commands drawn into it. Between the callbacks the light's
 // view-projection is the Director's projection (model-view identity) and the viewport is the
 // target's; the end callback restores the frame buffer, the camera's default viewport and both
-// matrices. Materials sample the texture through bindShadowMap, which binds nothing while the
-// target is being drawn, and also from creation until the first end. Main thread only; the
-// callbacks run in the renderer's render step.
+// matrices. Materials sample the texture through the values their states share (shareShadowMap),
+// which bind nothing while the target is being drawn, and also from creation until the first end.
+// Main thread only; the callbacks run in the renderer's render step.
 #include "base/Mat4.h"
 #include "base/Rect.h"
 #include "renderer/CustomCommand.h"
 
 namespace fw {
-class GLProgram;
-struct Uniform;
+class SharedUniforms;
 }  // namespace fw
 
 class JXRenderTextureDepth {
@@ -33,8 +32,10 @@ public:
     // Queue the begin and end commands on the Director's renderer.
     void begin();
     void end();
-    // Uniform callback of the "shadowMapTexture" sampler.
-    void bindShadowMap(fw::GLProgram* program, fw::Uniform* uniform);
+    // The "shadowMapTexture" sampler as of now, set on shared values (set afresh at each pass):
+    // while the target is drawn, and before its first end, no texture on the unit and the sampler
+    // left as it is; afterwards the sampler names the unit, which holds the depth texture.
+    void shareShadowMap(fw::SharedUniforms& values) const;
 
     unsigned int getDepthTexture() const { return m_depthTexture; }
     unsigned int getFramebuffer() const { return m_framebuffer; }

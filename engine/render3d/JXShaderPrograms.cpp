@@ -7,7 +7,6 @@
 #include "JXGraphicsUtils.h"
 #include "JXModelLightSun.h"
 #include "JXModelScene.h"
-#include "JXRenderTextureDepth.h"
 #include "JXSceneRenderAccess.h"
 #include "JXShadowmapPass.h"
 #include "fs/FileUtils.h"
@@ -132,8 +131,8 @@ fw::GLProgram* cachedProgram(const ProgramSource& source)
     return program;
 }
 
-// The scene's light, fog and shadow values and the screen's callbacks, in the order the shaders'
-// users expect them; fogEnabled only for the ground.
+// The scene's light, fog and shadow values and the screen's shared values; fogEnabled only for the
+// ground.
 void bindSceneUniforms(fw::GLProgramState* state, JXSceneRenderAccess* screen, bool withFogSwitch)
 {
     std::shared_ptr<JXModelLightSun> sunModel = screen->getSunModel();
@@ -147,19 +146,11 @@ void bindSceneUniforms(fw::GLProgramState* state, JXSceneRenderAccess* screen, b
     state->setUniformFloat("fogEndDistance", scene ? scene->getFogEndDistance() : 0.0f);
     state->setUniformFloat("shadowFarPlane", sunModel->getShadowDistance());
     state->setUniformFloat("shadowIntensity", sunModel->getShadowIntensity());
-    state->setUniformCallback("fogColor", [screen](fw::GLProgram* p, fw::Uniform* u) { screen->bindFogColor(p, u); });
-    state->setUniformCallback("worldToLightViewportTexCoord", [screen](fw::GLProgram* p, fw::Uniform* u) {
-        screen->bindWorldToLightViewportTexCoord(p, u);
-    });
-    state->setUniformCallback("eyePosition", [screen](fw::GLProgram* p, fw::Uniform* u) { screen->bindEyePosition(p, u); });
-    // The shadow map on its own unit; without a shadow pass the sampler reads texture 0.
+    // The shadow map comes with the shared values; without a shadow pass the sampler reads
+    // texture 0.
+    state->setSharedUniforms(screen->getSceneUniforms());
     JXShadowmapPass* shadowPass = screen->getShadowPass();
-    if (JXRenderTextureDepth* depth = shadowPass ? shadowPass->getDepthTarget() : nullptr) {
-        state->setUniformCallback("shadowMapTexture",
-                                  [depth](fw::GLProgram* p, fw::Uniform* u) { depth->bindShadowMap(p, u); });
-    } else {
-        state->setUniformTexture("shadowMapTexture", 0u);
-    }
+    if (!shadowPass || !shadowPass->getDepthTarget()) state->setUniformTexture("shadowMapTexture", 0u);
 }
 
 }  // namespace

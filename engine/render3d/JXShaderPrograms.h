@@ -4,8 +4,8 @@
 // handed out as a new program state per request (autoreleased: the caller retains it).
 //
 // Material and ground states are bound to the 3D screen running when they are built: light, fog
-// and shadow values are copied in, the fog colour, eye position, light matrix and shadow map come
-// through callbacks on that screen at every use.
+// and shadow values are copied in, the fog colour, eye position, light matrix and shadow map are
+// the screen's shared values (worked out once per pass of the renderer).
 //
 // Shader files are game files: a program whose file is missing (logged with the file's name) or
 // that fails to compile or link is remembered as failed (its files are not compiled again) and

@@ -23,9 +23,12 @@ namespace {
 
 JXSprite3D::LightSelection g_lightSelection = nullptr;
 
-// What applyLightUniforms sets.
+// The uniforms applyLightUniforms sets: the count, then one array per light list, in this order.
+enum class LightUniform { Count, Type, Position, Color, Intensity, Direction, CutOffAngle, InvertedRange };
 constexpr const char* kLightUniforms[] = {"lightCount",     "lightType",      "lightPosition",    "lightColor",
                                           "lightIntensity", "lightDirection", "lightCutOffAngle", "lightInvertedRange"};
+
+constexpr const char* lightUniformName(LightUniform uniform) { return kLightUniforms[static_cast<int>(uniform)]; }
 
 // The running 3D screen is drawing its shadow map.
 bool inShadowPass()
@@ -174,7 +177,7 @@ void JXSprite3D::setTextureRecursively(fw::Texture2D* texture)
 void JXSprite3D::setGLProgramStateRecursively(fw::GLProgramState* state)
 {
     m_programState = state;
-    m_lightsSetOn = nullptr;
+    m_lightsSetOn = 0;
     if (!state) return;
     // The node's lights differ from the next node's: sent into the shadow map too, they would
     // change the fragment program's values at nearly every draw there, for a picture that keeps
@@ -268,7 +271,7 @@ void JXSprite3D::clearLights()
     m_lightCutOffAngles.clear();
     m_lightInvertedRanges.clear();
     m_lightSelectionInputs = LightSelectionInputs();
-    m_lightsSetOn = nullptr;
+    m_lightsSetOn = 0;
 }
 
 void JXSprite3D::installLightSelection(LightSelection selection) { g_lightSelection = selection; }
@@ -283,7 +286,7 @@ void JXSprite3D::addLight(const Light& light)
     m_lightCutOffAngles.push_back(light.cutOffAngle);
     // The range is in model units, positions in scene points (50 a unit).
     m_lightInvertedRanges.push_back(1.0f / (light.range * 50.0f));
-    m_lightsSetOn = nullptr;
+    m_lightsSetOn = 0;
 }
 
 void JXSprite3D::applyLightUniforms()
@@ -291,20 +294,21 @@ void JXSprite3D::applyLightUniforms()
     if (!m_programState) return;
     // A node whose lights stay put sets the same lists at every draw: skipped while nothing
     // changed the state's values since they were last set.
-    if (m_programState == m_lightsSetOn && m_programState->getVersion() == m_lightsSetVersion) return;
+    if (m_programState->getId() == m_lightsSetOn && m_programState->getVersion() == m_lightsSetVersion) return;
+    fw::GLProgramState& state = *m_programState;
     const size_t count = m_lightTypes.size();
-    m_programState->setUniformInt("lightCount", static_cast<int>(count));
+    state.setUniformInt(lightUniformName(LightUniform::Count), static_cast<int>(count));
     if (count > 0) {
-        m_programState->setUniformFloatv("lightType", count, m_lightTypes.data());
-        m_programState->setUniformVec3v("lightPosition", count, m_lightPositions.data());
-        m_programState->setUniformVec3v("lightColor", count, m_lightColors.data());
-        m_programState->setUniformFloatv("lightIntensity", count, m_lightIntensities.data());
-        m_programState->setUniformVec3v("lightDirection", count, m_lightDirections.data());
-        m_programState->setUniformFloatv("lightCutOffAngle", count, m_lightCutOffAngles.data());
-        m_programState->setUniformFloatv("lightInvertedRange", count, m_lightInvertedRanges.data());
+        state.setUniformFloatv(lightUniformName(LightUniform::Type), count, m_lightTypes.data());
+        state.setUniformVec3v(lightUniformName(LightUniform::Position), count, m_lightPositions.data());
+        state.setUniformVec3v(lightUniformName(LightUniform::Color), count, m_lightColors.data());
+        state.setUniformFloatv(lightUniformName(LightUniform::Intensity), count, m_lightIntensities.data());
+        state.setUniformVec3v(lightUniformName(LightUniform::Direction), count, m_lightDirections.data());
+        state.setUniformFloatv(lightUniformName(LightUniform::CutOffAngle), count, m_lightCutOffAngles.data());
+        state.setUniformFloatv(lightUniformName(LightUniform::InvertedRange), count, m_lightInvertedRanges.data());
     }
-    m_lightsSetOn = m_programState;
-    m_lightsSetVersion = m_programState->getVersion();
+    m_lightsSetOn = state.getId();
+    m_lightsSetVersion = state.getVersion();
 }
 
 void JXSprite3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags)

@@ -154,9 +154,9 @@ private:
     std::vector<float> m_lightCutOffAngles;
     std::vector<float> m_lightInvertedRanges;
     LightSelectionInputs m_lightSelectionInputs;
-    // The state the light lists were last set on and its version just after: while both hold and
-    // the lists are unchanged, setting them again would change nothing.
-    fw::GLProgramState* m_lightsSetOn = nullptr;
+    // The id of the state the light lists were last set on (0: none) and its version just after:
+    // while both hold and the lists are unchanged, setting them again would change nothing.
+    unsigned long long m_lightsSetOn = 0;
     unsigned long long m_lightsSetVersion = 0;
     fw::CustomCommand m_cullOffCommand;
     fw::CustomCommand m_cullRestoreCommand;

@@ -37,12 +37,13 @@
 #include "JXScreenOpener.h"
 #include "JXScreenStackAccess.h"
 #include "JXServices.h"
+#include "JXRenderTextureDepth.h"
 #include "JXShadowmapPass.h"
 #include "JXSound.h"
 #include "app/Director.h"
 #include "base/Plane.h"
 #include "base/Ray.h"
-#include "gl/GLProgram.h"
+#include "gl/SharedUniforms.h"
 #include "menu/MenuItem.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
@@ -119,6 +120,8 @@ JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     m_runningScreens.rehash(8);
     m_runningScreens.max_load_factor(1.0f);
     m_renderPasses.push_back(new JXForwardPass(this));
+    m_sceneUniforms = new fw::SharedUniforms();
+    m_sceneUniforms->setRefresh([this](fw::SharedUniforms*) { refreshSceneUniforms(); });
     buildComponents();
     createJsObject("Scene");
 }
@@ -195,6 +198,8 @@ JXScreenScene3D::~JXScreenScene3D()
 {
     m_tearingDown = true;
     debugLog("Scene 3D dealloc");
+    // States built for this screen may outlive it: they keep the last values.
+    m_sceneUniforms->setRefresh(nullptr);
     // The entities' hooks, then the screen's own components'; scripts that kept the scene find it
     // removed from then on.
     runEntityRemoveHooks(m_entities, m_pendingParenting);
@@ -239,6 +244,7 @@ JXScreenScene3D::~JXScreenScene3D()
     delete m_broadphase;
     delete m_ghostPairCallback;
     delete m_overlapFilterCallback;
+    m_sceneUniforms->release();
 }
 
 btDiscreteDynamicsWorld* JXScreenScene3D::getBulletWorld() const
@@ -934,7 +940,6 @@ void JXScreenScene3D::deliverCollisions()
 
 void JXScreenScene3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags)
 {
-    m_eyeKnown = false;  // the camera may have moved since the last visit
     if (m_mainCamera && !m_currentPass && m_mainCamera->getCamera() == fw::Camera::getVisitingCamera()) {
         sceneFrameProfiler::startVisit();
         runRenderPasses(renderer, parentTransform, parentFlags);
@@ -994,35 +999,20 @@ void JXScreenScene3D::draw(fw::Renderer* renderer, const fw::Mat4& transform, ui
     fw::Layer::draw(renderer, transform, flags);
 }
 
-void JXScreenScene3D::bindFogColor(fw::GLProgram* program, fw::Uniform* uniform)
+void JXScreenScene3D::refreshSceneUniforms()
 {
-    program->setUniformLocationWith4f(uniform->location, m_clearColor.r, m_clearColor.g, m_clearColor.b,
-                                      m_clearColor.a);
-}
-
-void JXScreenScene3D::bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform)
-{
-    if (!m_mainCamera) {
-        return;  // the camera died: the uniform keeps its last value
-    }
-    // Every material asks at each of its draws: worked out once for the draws of a frame.
-    const unsigned int frame = fw::Director::getInstance()->getTotalFrames();
-    if (!m_eyeKnown || frame != m_eyeFrame) {
+    m_sceneUniforms->setUniformVec4("fogColor", fw::Vec4(m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a));
+    if (m_mainCamera) {
         const fw::Mat4 cameraToWorld = m_mainCamera->getCamera()->getViewMatrix().getInversed();
-        m_eye = fw::Vec3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]);
-        m_eyeFrame = frame;
-        m_eyeKnown = true;
+        m_sceneUniforms->setUniformVec3("eyePosition",
+                                        fw::Vec3(cameraToWorld.m[12], cameraToWorld.m[13], cameraToWorld.m[14]));
     }
-    program->setUniformLocationWith3f(uniform->location, m_eye.x, m_eye.y, m_eye.z);
-}
-
-void JXScreenScene3D::bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform)
-{
-    if (!m_sun) {
-        return;  // the sun died: the uniform keeps its last value
+    if (m_sun) {
+        m_sceneUniforms->setUniformMat4("worldToLightViewportTexCoord", m_sun->getShadowMatrix());
     }
-    const fw::Mat4 shadowMatrix = m_sun->getShadowMatrix();
-    program->setUniformLocationWithMatrix4fv(uniform->location, shadowMatrix.m, 1);
+    if (JXRenderTextureDepth* depth = m_shadowPass ? m_shadowPass->getDepthTarget() : nullptr) {
+        depth->shareShadowMap(*m_sceneUniforms);
+    }
 }
 
 // ---- Operations for scripts, UI screens and components ----

@@ -51,8 +51,7 @@ class JXScenePath;
 class JXShadowmapPass;
 
 namespace fw {
-class GLProgram;
-struct Uniform;
+class SharedUniforms;
 }  // namespace fw
 
 class JXScreenScene3D : public fw::Layer, public JXCompound, public JXJsObject, public JXSceneRenderAccess {
@@ -108,10 +107,10 @@ public:
     void deliverCollisions();
     void visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags) override;
     void draw(fw::Renderer* renderer, const fw::Mat4& transform, uint32_t flags) override;
-    // Uniform callbacks of the material and ground programs.
-    void bindFogColor(fw::GLProgram* program, fw::Uniform* uniform) override;
-    void bindEyePosition(fw::GLProgram* program, fw::Uniform* uniform) override;
-    void bindWorldToLightViewportTexCoord(fw::GLProgram* program, fw::Uniform* uniform) override;
+    fw::SharedUniforms* getSceneUniforms() const override { return m_sceneUniforms; }
+    // Sets the values the screen's programs share from the clear colour, the main camera and the
+    // sun: their refresh, once per pass of the renderer.
+    void refreshSceneUniforms();
 
     // Operations for scripts, UI screens and components.
     JXEntityCameraCc* getCamera() const { return m_mainCamera; }
@@ -230,12 +229,7 @@ private:
     JXBaseRenderPass* m_currentPass = nullptr;
     JXShadowmapPass* m_shadowPass = nullptr;
     fw::Color4F m_clearColor;
-    // The main camera's eye position, worked out at the first draw that asks for it in each frame
-    // and after each visit of the screen (bindEyePosition): the camera does not move between a
-    // visit and the draws it queues.
-    bool m_eyeKnown = false;
-    unsigned int m_eyeFrame = 0;
-    fw::Vec3 m_eye;
+    fw::SharedUniforms* m_sceneUniforms = nullptr;  // retained
     bool m_shadowsEnabled = true;
     float m_speed = 0.0f;
     bool m_gameOver = false;

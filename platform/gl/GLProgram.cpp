@@ -1,6 +1,7 @@
 #include "gl/GLProgram.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "base/LiveCounts.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
+#include "gl/UniformGroup.h"
 #include "os/DebugOutput.h"
 #include "app/Director.h"
 
@@ -159,7 +161,11 @@ GLProgram* GLProgram::createWithByteArrays(const char* vShaderByteArray, const c
     return program;
 }
 
-GLProgram::~GLProgram() { reset(); }
+GLProgram::~GLProgram() {
+    // Every holder of a group retains the program.
+    assert(_groups.empty());
+    reset();
+}
 
 bool GLProgram::initWithByteArrays(const char* vShaderByteArray, const char* fShaderByteArray,
                                    const std::string& compileTimeHeaders, const std::string& compileTimeDefines) {
@@ -289,26 +295,8 @@ bool GLProgram::heldValuesCurrent() {
     _heldGeneration = generation;
     _holdsProjection = false;
     _holdsColor = false;
-    _heldStateId = 0;
+    _holdsNormal = false;
     return false;
-}
-
-bool GLProgram::holdsValuesOf(unsigned long long stateId, unsigned long long version) const {
-    return _heldGeneration == GL::stateGeneration() && _heldStateId == stateId && _heldStateVersion == version;
-}
-
-void GLProgram::noteValuesOf(unsigned long long stateId, unsigned long long version) {
-    heldValuesCurrent();
-    _heldStateId = stateId;
-    _heldStateVersion = version;
-}
-
-bool GLProgram::holdsSent(int location, const float* values, size_t count) {
-    return holdsSentWords(location, values, count);
-}
-
-bool GLProgram::holdsSent(int location, const int* values, size_t count) {
-    return holdsSentWords(location, values, count);
 }
 
 GLProgram::SentValue* GLProgram::sentRecord(int location) {
@@ -337,13 +325,47 @@ bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
     if (sent.words.size() < count) sent.words.resize(count);
     std::memcpy(sent.words.data(), values, bytes);
     sent.epoch = _sentEpoch;
-    sent.mark = ++_lastMark;
+    sent.groupTag = 0;
     return false;
 }
 
-unsigned long long GLProgram::sentMark(int location) {
-    const SentValue* sent = sentRecord(location);
-    return sent && sent->epoch == _sentEpoch ? sent->mark : 0;
+void GLProgram::applyGroup(const UniformGroup& group) {
+    const unsigned long long tag = group.tag();
+    // Held when every location still has this group's value: tags only, no numbers.
+    bool held = true;
+    for (const UniformGroup::Value& value : group.values()) {
+        const SentValue* sent = sentRecord(value.location);
+        if (!sent || sent->epoch != _sentEpoch || sent->groupTag != tag) {
+            held = false;
+            break;
+        }
+    }
+    if (held) return;
+    for (const UniformGroup::Value& value : group.values()) {
+        const uint32_t* words = group.words(value);
+        if (!holdsSentWords(value.location, words, value.length)) {
+            const auto* floats = reinterpret_cast<const float*>(words);
+            switch (value.kind) {
+                case UniformGroup::Kind::INT:
+                    glUniform1i(value.location, static_cast<GLint>(words[0]));
+                    break;
+                case UniformGroup::Kind::FLOATS: {
+                    const auto count = static_cast<GLsizei>(value.length / value.components);
+                    switch (value.components) {
+                        case 1: glUniform1fv(value.location, count, floats); break;
+                        case 2: glUniform2fv(value.location, count, floats); break;
+                        case 3: glUniform3fv(value.location, count, floats); break;
+                        default: glUniform4fv(value.location, count, floats); break;
+                    }
+                    break;
+                }
+                case UniformGroup::Kind::MAT4:
+                    glUniformMatrix4fv(value.location, 1, GL_FALSE, floats);
+                    break;
+            }
+        }
+        if (SentValue* sent = sentRecord(value.location)) sent->groupTag = tag;
+    }
 }
 
 bool GLProgram::skipDirectSet(int location, const void* values, size_t count) {
@@ -359,6 +381,7 @@ void GLProgram::noteDirectSet(int location) {
     // A callback of the state being applied: its own values are sent at every use anyway.
     if (location == _builtInUniforms[UNIFORM_P_MATRIX]) _holdsProjection = false;
     if (location == _builtInUniforms[UNIFORM_COLOR]) _holdsColor = false;
+    if (location == _builtInUniforms[UNIFORM_NORMAL_MATRIX]) _holdsNormal = false;
 }
 
 void GLProgram::setUniformColor(const Vec4& color) {
@@ -402,12 +425,19 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
         glUniformMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], 1, GL_FALSE, mvp.m);
     }
     if (_builtInUniforms[UNIFORM_NORMAL_MATRIX] != -1) {
-        // Normal matrix: inverse transpose of the model-view's upper 3x3.
-        Mat4 normal = modelView.getInversed();
-        normal.transpose();
-        const float m3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
-                             normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
-        glUniformMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], 1, GL_FALSE, m3);
+        // Normal matrix: inverse transpose of the model-view's upper 3x3, which is all it depends
+        // on: meshes turned and scaled alike share it.
+        const float from[9] = {modelView.m[0], modelView.m[1], modelView.m[2], modelView.m[4], modelView.m[5],
+                               modelView.m[6], modelView.m[8], modelView.m[9], modelView.m[10]};
+        if (!(heldValuesCurrent() && _holdsNormal && std::memcmp(from, _normalFrom, sizeof from) == 0)) {
+            Mat4 normal = modelView.getInversed();
+            normal.transpose();
+            const float m3[9] = {normal.m[0], normal.m[1], normal.m[2], normal.m[4], normal.m[5],
+                                 normal.m[6], normal.m[8], normal.m[9], normal.m[10]};
+            glUniformMatrix3fv(_builtInUniforms[UNIFORM_NORMAL_MATRIX], 1, GL_FALSE, m3);
+            _holdsNormal = true;
+            std::memcpy(_normalFrom, from, sizeof from);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 // (platform/README.md lists both) so game shader files can be written for them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct Uniform {
     unsigned int type = 0;
     std::string name;
 };
+
+class UniformGroup;
 
 class GLProgram : public Ref {
 public:
@@ -119,7 +123,8 @@ public:
     // Finds the built-in uniforms and the active uniforms; assigns samplers 0..3 to units 0..3.
     void updateUniforms();
     // Built-ins from the current matrix stacks (PROJECTION top, MODELVIEW top). The projection is
-    // not sent again while the program already holds it (within one GL state generation).
+    // not sent again while the program already holds it (within one GL state generation), nor the
+    // normal matrix while the model-view's rotation and scale are those it was made from.
     void setUniformsForBuiltins();
     void setUniformsForBuiltins(const Mat4& modelView);
     // "u_color", when the program has it; not sent again while the program already holds it.
@@ -150,16 +155,6 @@ public:
     // Drops the GL objects; the program must be initialised again before use.
     void reset();
 
-    // Which program state's stored values the program holds: GLProgramState::apply sends them only
-    // when another state (or another version of it) was applied last in this GL state generation.
-    bool holdsValuesOf(unsigned long long stateId, unsigned long long version) const;
-    void noteValuesOf(unsigned long long stateId, unsigned long long version);
-    // True when the uniform at location already holds these 4-byte values (from element 0 on), as
-    // last sent in this GL state generation; otherwise records them as sent and returns false, and
-    // the caller sends them. Program states call it with the program in use.
-    bool holdsSent(int location, const float* values, size_t count);
-    bool holdsSent(int location, const int* values, size_t count);
-
 private:
     bool compileShader(unsigned int* shader, unsigned int type, const char* source, const std::string& headers,
                        const std::string& defines);
@@ -172,21 +167,25 @@ private:
     unsigned int _vertShader = 0;
     unsigned int _fragShader = 0;
     friend class GLProgramState;
+    friend class UniformGroup;
 
-    // Values the program holds, trusted while _heldGeneration is the GL state generation. A value
-    // set through the setters above from outside a program state's apply() makes the program
-    // forget them all.
+    // What the program's uniforms hold, as far as it knows: trusted while the GL state generation
+    // stands and no value was set from outside a program state's apply() (which makes the program
+    // forget them all, as raw GL may have changed any).
     void forgetHeldValues() {
         _heldGeneration = 0;
         ++_sentEpoch;
     }
     bool heldValuesCurrent();
     void noteDirectSet(int location);
+    // Sends the group's values the program does not hold: none when each of its locations last
+    // received this group's value, else each value whose words differ from those last sent there.
+    // The program must be in use.
+    void applyGroup(const UniformGroup& group);
+    // True when the uniform at location already holds these 4-byte words (from element 0 on), as
+    // last sent; otherwise records them as sent (of no group) and returns false, and the caller
+    // sends them.
     bool holdsSentWords(int location, const void* values, size_t count);
-    // The mark of what the uniform at location holds as last recorded by holdsSentWords, or 0 when
-    // that is not known (any more). Every recording of new words takes a new mark, so while the
-    // mark stays the same the location holds the same words.
-    unsigned long long sentMark(int location);
     // A value given to a setter below: sent unless the program state being applied (whose program
     // is in use) finds the location already holding it.
     bool skipDirectSet(int location, const void* values, size_t count);
@@ -198,16 +197,17 @@ private:
     Mat4 _heldProjection;
     bool _holdsColor = false;
     Vec4 _heldColor;
+    // The normal matrix sent last and the upper 3 x 3 of the model-view it was made from.
+    bool _holdsNormal = false;
+    float _normalFrom[9] = {};
     int _paletteRows = 0;  // length of the u_matrixPalette array
-    unsigned long long _heldStateId = 0;
-    unsigned long long _heldStateVersion = 0;
     bool _applyingState = false;  // GLProgramState::apply is running (its callbacks may set values)
-    // What each uniform location was last sent (4-byte words from element 0 on), trusted while its
-    // epoch is _sentEpoch; the epoch moves on with the GL state generation and whenever the held
-    // values are forgotten.
+    // What each uniform location was last sent (4-byte words from element 0 on) and the tag of the
+    // group it came from (0: none), trusted while its epoch is _sentEpoch; the epoch moves on with
+    // the GL state generation and whenever the held values are forgotten.
     struct SentValue {
         unsigned int epoch = 0;
-        unsigned long long mark = 0;
+        unsigned long long groupTag = 0;
         std::vector<uint32_t> words;
     };
     // The record of a tracked location, made current for the GL state generation; null for a
@@ -216,7 +216,8 @@ private:
     std::vector<SentValue> _sent;
     unsigned int _sentEpoch = 1;
     unsigned int _sentGeneration = 0;
-    unsigned long long _lastMark = 0;
+    // The groups of this program's values that holders keep, by content (UniformGroup::key).
+    std::unordered_map<std::string_view, std::weak_ptr<const UniformGroup>> _groups;
 };
 
 }  // namespace fw

@@ -7,6 +7,7 @@
 #include "gl/GLHeaders.h"
 #include "gl/GLProgramCache.h"
 #include "gl/GLStateCache.h"
+#include "gl/SharedUniforms.h"
 #include "renderer/Texture2D.h"
 
 namespace fw {
@@ -54,6 +55,10 @@ GLProgramState::~GLProgramState() {
     for (Texture2D* texture : _textures) {
         if (texture) texture->release();
     }
+    if (_shared) _shared->release();
+    // The groups go before the program, whose table lists them.
+    _group.reset();
+    _shadingGroup.reset();
     if (_program) _program->release();
 }
 
@@ -68,10 +73,28 @@ GLProgramState* GLProgramState::clone() const {
     copy->_words = _words;
     copy->_shadingOnlyNames = _shadingOnlyNames;
     copy->_nextTextureUnit = _nextTextureUnit;
+    copy->_groupsCurrent = _groupsCurrent;
+    copy->_group = _group;
+    copy->_shadingGroup = _shadingGroup;
+    copy->_perUse = _perUse;
+    copy->setSharedUniforms(_shared);
     for (Texture2D* texture : copy->_textures) {
         if (texture) texture->retain();
     }
     return copy;
+}
+
+void GLProgramState::setSharedUniforms(SharedUniforms* shared) {
+    if (shared == _shared) return;
+    if (shared) shared->retain();
+    if (_shared) _shared->release();
+    _shared = shared;
+    ++_version;
+}
+
+void GLProgramState::changed() {
+    ++_version;
+    _groupsCurrent = false;
 }
 
 namespace {
@@ -94,7 +117,7 @@ int GLProgramState::slot(std::string_view name) {
     const auto index = static_cast<size_t>(at - _names.begin());
     const Uniform* uniform = _program->getUniform(std::string(name));
     if (!uniform || uniform->location < 0) return -1;
-    ++_version;
+    changed();
     // A new value is the int 0 until it is set.
     UniformValue value;
     value.location = uniform->location;
@@ -133,8 +156,7 @@ void GLProgramState::setUniformInt(std::string_view name, int v) {
     UniformValue& value = _values[static_cast<size_t>(index)];
     float* words = _words.data() + value.offset;
     if (value.type == ValueType::INT && std::memcmp(words, &v, sizeof v) == 0) return;
-    ++_version;
-    value.heldMark = 0;
+    changed();
     value.type = ValueType::INT;
     value.components = 1;
     std::memcpy(reserveWords(value, 1), &v, sizeof v);
@@ -153,8 +175,7 @@ void GLProgramState::setFloats(std::string_view name, unsigned int components, s
         std::equal(values, values + length, stored)) {
         return;
     }
-    ++_version;
-    value.heldMark = 0;
+    changed();
     value.type = ValueType::FLOATS;
     value.components = static_cast<uint8_t>(components);
     if (length > 0) std::memcpy(reserveWords(value, static_cast<uint32_t>(length)), values, length * sizeof(float));
@@ -174,8 +195,7 @@ void GLProgramState::setUniformMat4(std::string_view name, const Mat4& v) {
     if (index < 0) return;
     UniformValue& value = _values[static_cast<size_t>(index)];
     if (value.type == ValueType::MAT4 && std::equal(v.m, v.m + 16, _words.data() + value.offset)) return;
-    ++_version;
-    value.heldMark = 0;
+    changed();
     value.type = ValueType::MAT4;
     value.components = 16;
     std::memcpy(reserveWords(value, 16), v.m, sizeof v.m);
@@ -200,9 +220,8 @@ void GLProgramState::setUniformVec4v(std::string_view name, size_t count, const 
 void GLProgramState::setUniformCallback(std::string_view name, const UniformCallback& callback) {
     const int index = slot(name);
     if (index < 0) return;
-    ++_version;
+    changed();
     _values[static_cast<size_t>(index)].type = ValueType::CALLBACK;
-    _values[static_cast<size_t>(index)].heldMark = 0;
     _callbacks[static_cast<size_t>(index)] = callback;
 }
 
@@ -217,9 +236,8 @@ void GLProgramState::setUniformTexture(std::string_view name, unsigned int textu
 void GLProgramState::setTexture(std::string_view name, unsigned int textureId, Texture2D* texture) {
     const int index = slot(name);
     if (index < 0) return;
-    ++_version;
+    changed();
     UniformValue& value = _values[static_cast<size_t>(index)];
-    value.heldMark = 0;
     if (value.type != ValueType::TEXTURE) {
         value.textureUnit = name == GLProgram::UNIFORM_NAME_SAMPLER0 ? 0u : _nextTextureUnit++;
     }
@@ -236,7 +254,10 @@ void GLProgramState::setShadingOnly(std::string_view name) {
         _shadingOnlyNames.emplace_back(name);
     }
     const auto at = std::lower_bound(_names.begin(), _names.end(), name);
-    if (at != _names.end() && *at == name) _values[static_cast<size_t>(at - _names.begin())].shadingOnly = true;
+    if (at != _names.end() && *at == name && !_values[static_cast<size_t>(at - _names.begin())].shadingOnly) {
+        _values[static_cast<size_t>(at - _names.begin())].shadingOnly = true;
+        _groupsCurrent = false;
+    }
 }
 
 void GLProgramState::apply(const Mat4& modelView) {
@@ -245,74 +266,90 @@ void GLProgramState::apply(const Mat4& modelView) {
     applyUniforms();
 }
 
-void GLProgramState::applyUniforms() {
-    const bool held = _program->holdsValuesOf(_id, _version);
-    const bool colourKept = GL::colourKept();
-    bool allSent = true;
-    _program->_applyingState = true;
+void GLProgramState::makeGroups() {
+    UniformGroup::Builder group;
+    UniformGroup::Builder shadingGroup;
+    _perUse.clear();
     for (size_t index = 0; index < _values.size(); ++index) {
         const UniformValue& value = _values[index];
-        if (held && value.type != ValueType::CALLBACK && value.type != ValueType::TEXTURE) continue;
-        if (value.shadingOnly && !colourKept) {
-            allSent = false;
-            continue;
+        UniformGroup::Builder& builder = value.shadingOnly ? shadingGroup : group;
+        const float* words = _words.data() + value.offset;
+        switch (value.type) {
+            case ValueType::INT:
+                builder.add(value.location, UniformGroup::Kind::INT, 1, words, 1);
+                break;
+            case ValueType::FLOATS:
+                builder.add(value.location, UniformGroup::Kind::FLOATS, value.components, words, value.length);
+                break;
+            case ValueType::MAT4:
+                builder.add(value.location, UniformGroup::Kind::MAT4, 16, words, 16);
+                break;
+            case ValueType::CALLBACK:
+            case ValueType::TEXTURE:
+                _perUse.push_back({static_cast<uint32_t>(index), value.shadingOnly});
+                break;
         }
-        applyValue(index);
+    }
+    _group = group.intern(_program);
+    _shadingGroup = shadingGroup.intern(_program);
+    _groupsCurrent = true;
+}
+
+bool GLProgramState::sendsAlikeButShading(GLProgramState& other) {
+    if (!_groupsCurrent) makeGroups();
+    if (!other._groupsCurrent) other.makeGroups();
+    // Both set the same shading uniforms with as many words: neither draws with what the other
+    // leaves behind, so their order changes no draw.
+    const bool sameShadingLayout = _shadingGroup && other._shadingGroup
+                                       ? _shadingGroup->sameLayout(*other._shadingGroup)
+                                       : _shadingGroup == other._shadingGroup;
+    if (_program != other._program || _shared != other._shared || _group != other._group || !sameShadingLayout ||
+        _perUse.size() != other._perUse.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < _perUse.size(); ++i) {
+        const UniformValue& mine = _values[_perUse[i].index];
+        const UniformValue& theirs = other._values[other._perUse[i].index];
+        if (mine.type != ValueType::TEXTURE || theirs.type != ValueType::TEXTURE || mine.location != theirs.location ||
+            mine.textureUnit != theirs.textureUnit || mine.textureId != theirs.textureId ||
+            _perUse[i].shadingOnly != other._perUse[i].shadingOnly) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned long long GLProgramState::shadingKey() {
+    if (!_groupsCurrent) makeGroups();
+    return _shadingGroup ? _shadingGroup->tag() : 0;
+}
+
+void GLProgramState::applyUniforms() {
+    if (!_groupsCurrent) makeGroups();
+    const bool colourKept = GL::colourKept();
+    _program->_applyingState = true;
+    if (_shared) {
+        if (const UniformGroup* shared = _shared->groupFor(_program)) _program->applyGroup(*shared);
+        _shared->bindTextures();
+    }
+    if (_group) _program->applyGroup(*_group);
+    if (_shadingGroup && colourKept) _program->applyGroup(*_shadingGroup);
+    for (const PerUse& each : _perUse) {
+        if (each.shadingOnly && !colourKept) continue;
+        applyPerUse(each.index);
     }
     _program->_applyingState = false;
-    // With values left out the program holds another state's, or older, values of theirs.
-    if (allSent) {
-        _program->noteValuesOf(_id, _version);
-    } else {
-        _program->noteValuesOf(0, 0);
-    }
 }
 
-bool GLProgramState::programHolds(UniformValue& value, const void* words, size_t count) {
-    if (value.heldMark != 0 && value.heldMark == _program->sentMark(value.location)) return true;
-    const bool held = _program->holdsSentWords(value.location, words, count);
-    value.heldMark = _program->sentMark(value.location);
-    return held;
-}
-
-void GLProgramState::applyValue(size_t index) {
-    UniformValue& value = _values[index];
-    const GLint location = value.location;
-    const float* words = _words.data() + value.offset;
-    switch (value.type) {
-        case ValueType::INT: {
-            if (programHolds(value, words, 1)) break;
-            int v = 0;
-            std::memcpy(&v, words, sizeof v);
-            glUniform1i(location, v);
-            break;
-        }
-        case ValueType::FLOATS: {
-            if (programHolds(value, words, value.length)) break;
-            const auto count = static_cast<GLsizei>(value.length / value.components);
-            switch (value.components) {
-                case 1: glUniform1fv(location, count, words); break;
-                case 2: glUniform2fv(location, count, words); break;
-                case 3: glUniform3fv(location, count, words); break;
-                default: glUniform4fv(location, count, words); break;
-            }
-            break;
-        }
-        case ValueType::MAT4:
-            if (programHolds(value, words, 16)) break;
-            glUniformMatrix4fv(location, 1, GL_FALSE, words);
-            break;
-        case ValueType::CALLBACK:
-            if (_callbacks[index]) _callbacks[index](_program, &_uniforms[index]);
-            break;
-        case ValueType::TEXTURE: {
-            GL::bindTexture2DN(value.textureUnit, value.textureId);
-            const auto unit = static_cast<GLint>(value.textureUnit);
-            if (programHolds(value, &unit, 1)) break;
-            glUniform1i(location, unit);
-            break;
-        }
+void GLProgramState::applyPerUse(size_t index) {
+    const UniformValue& value = _values[index];
+    if (value.type == ValueType::CALLBACK) {
+        if (_callbacks[index]) _callbacks[index](_program, &_uniforms[index]);
+        return;
     }
+    GL::bindTexture2DN(value.textureUnit, value.textureId);
+    const auto unit = static_cast<GLint>(value.textureUnit);
+    if (!_program->holdsSentWords(value.location, &unit, 1)) glUniform1i(value.location, unit);
 }
 
 }  // namespace fw

@@ -1,16 +1,20 @@
 #pragma once
 // A program plus the uniform values to set whenever it is used. Values are stored and applied at
-// every use (after the built-ins, in the order of their names), so values survive other code using
-// the same program in between. Callbacks run at each use with the program and the uniform. Names
-// the program does not have are accepted and ignored. Array setters store at most as many elements
-// as the shader's array has. When the program already holds this state's values (it was the last
-// state applied to it and nothing changed since), apply() sends only the callbacks and the texture
-// bindings again; setting a value equal to the stored one is no change. Otherwise each value goes
-// through the program's record of what its uniforms hold, so a value the program already has is
-// not sent again. While the frame buffer drawn into keeps no colour (GL::colourKept), the values
-// marked as shading only are left out.
+// every use, after the built-ins: the values shared with other states (setSharedUniforms), the
+// state's own values, then its callbacks and textures. Callbacks run at each use with the program
+// and the uniform. Names the program does not have are accepted and ignored. Array setters store at
+// most as many elements as the shader's array has. Setting a value equal to the stored one is no
+// change.
+//
+// The own values go to the program as two groups (UniformGroup): those marked as shading only and
+// the rest, each shared with every state of the program that holds equal values. A program whose
+// uniforms each last received the group's value (in this GL state generation) is sent nothing for
+// it; otherwise each value goes through the program's record of what its uniforms hold, so a
+// value the program already has is not sent again. While the frame buffer drawn into
+// keeps no colour (GL::colourKept), the values marked as shading only are left out.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +25,11 @@
 #include "base/Vec3.h"
 #include "base/Vec4.h"
 #include "gl/GLProgram.h"
+#include "gl/UniformGroup.h"
 
 namespace fw {
 
+class SharedUniforms;
 class Texture2D;
 
 class GLProgramState : public Ref {
@@ -68,6 +74,17 @@ public:
     // frame buffer keeps no colour, as when a shadow map is drawn, where it could change nothing.
     // It must not decide which fragments are kept (a discard) nor their depth.
     void setShadingOnly(std::string_view name);
+    // Values this state applies with its own (retained; null: none). Its own values of the same
+    // names win.
+    void setSharedUniforms(SharedUniforms* shared);
+    // Whether the two states send the same at every use but the numbers of the values marked as
+    // shading only: the same program, shared values, other values and textures (a callback of its
+    // own makes a state unlike any other), and shading values of the same uniforms and lengths.
+    // Such states' draws differ only where their shadingKey differs, whatever their order.
+    bool sendsAlikeButShading(GLProgramState& other);
+    unsigned long long shadingKey();
+    // Process-unique, never reused.
+    unsigned long long getId() const { return _id; }
     // Moves on at every change of a stored value: while it stands, setting again what was set
     // since it last moved is no change.
     unsigned long long getVersion() const { return _version; }
@@ -86,9 +103,6 @@ private:
         uint32_t capacity = 0;   // words reserved at offset
         unsigned int textureUnit = 0;
         unsigned int textureId = 0;
-        // The program's mark of its record of the location (GLProgram::sentMark) when it was
-        // last found to hold this value, 0 when not known or since the value changed.
-        unsigned long long heldMark = 0;
     };
 
     GLProgramState() = default;
@@ -97,14 +111,28 @@ private:
     // Where the value's length words go: its own words while they are enough, else new ones.
     float* reserveWords(UniformValue& value, uint32_t length);
     void setFloats(std::string_view name, unsigned int components, size_t count, const float* values);
-    void applyValue(size_t index);
-    // Whether the program holds the value's words: known from the value's mark while the
-    // program's record keeps it, else by comparing with the record (which takes the words as sent
-    // when they differ: the caller then sends them).
-    bool programHolds(UniformValue& value, const void* words, size_t count);
+    // A stored value changed (or how it is sent): the groups are made again at the next use.
+    void changed();
+    // The groups of the current values, and the list of the callbacks and textures.
+    void makeGroups();
+    // Runs a callback, or binds a texture and names its unit.
+    void applyPerUse(size_t index);
     void setTexture(std::string_view name, unsigned int textureId, Texture2D* texture);
 
+    // What every use reads, together at the start of the object: the groups of the current values
+    // (made at the first use after a change), the list of callbacks and textures applied at every
+    // use, and the shared values.
     GLProgram* _program = nullptr;  // retained
+    SharedUniforms* _shared = nullptr;  // retained
+    bool _groupsCurrent = false;
+    std::shared_ptr<const UniformGroup> _group;         // the values not marked as shading only
+    std::shared_ptr<const UniformGroup> _shadingGroup;  // those marked
+    // The callbacks and textures, by index, and whether each only shades.
+    struct PerUse {
+        uint32_t index;
+        bool shadingOnly;
+    };
+    std::vector<PerUse> _perUse;
     // By name; the same index in each list.
     std::vector<UniformValue> _values;
     std::vector<std::string> _names;
@@ -115,7 +143,6 @@ private:
     std::vector<float> _words;                // floats, and ints by their bits
     std::vector<std::string> _shadingOnlyNames;
     unsigned int _nextTextureUnit = 1;
-    // Process-unique identity and a count of value changes, for GLProgram::holdsValuesOf.
     unsigned long long _id = 0;
     unsigned long long _version = 0;
 };

@@ -23,6 +23,13 @@ void MeshCommand::init(float globalZOrder, GLProgramState* programState, const R
     _modelView = transform;
 }
 
+bool MeshCommand::drawsLikeButShading(const MeshCommand& other) const {
+    return _programState && other._programState && _vertexArray == other._vertexArray &&
+           _indexCount == other._indexCount && _textureId == other._textureId && _color == other._color &&
+           _matrixPalette.empty() && other._matrixPalette.empty() && _stateBlock == other._stateBlock &&
+           _programState->sendsAlikeButShading(*other._programState);
+}
+
 bool MeshCommand::execute() {
     if (!_programState || !_vertexArray || _indexCount == 0) return false;
     _stateBlock.bind();

@@ -33,6 +33,11 @@ public:
     // False when there was nothing to draw.
     bool execute();
     unsigned int getIndexCount() const { return _indexCount; }
+    GLProgramState* getGLProgramState() const { return _programState; }
+    // Whether the two draw alike but for their transforms and the values their states mark as
+    // shading only (the same mesh, texture, render state, colour and other values, no skin):
+    // opaque, they make the same picture in either order wherever their depths differ.
+    bool drawsLikeButShading(const MeshCommand& other) const;
 
 private:
     GLProgramState* _programState = nullptr;

@@ -34,6 +34,7 @@ public:
 
         // Makes GL match this block.
         void bind() const;
+        bool operator==(const StateBlock&) const = default;
 
         // Reads depth test, depth write and culling from GL into _defaultState.
         static void readDefaultStateFromGL();

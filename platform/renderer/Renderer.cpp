@@ -207,8 +207,12 @@ void Renderer::visitQueue(int queueID) {
         setBucketState(bucket);
         // A mesh binds its own render state; the commands after it get the queue's state back.
         bool meshStateBound = false;
+        size_t grouped = 0;  // the commands before it are in their final order
         size_t i = 0;
         while (i < commands.size()) {
+            if (bucket == OPAQUE_3D && i >= grouped && commands[i]->getType() == RenderCommand::Type::MESH_COMMAND) {
+                grouped = groupRunByShading(commands, i);
+            }
             RenderCommand* command = commands[i];
             if (command->getType() == RenderCommand::Type::MESH_COMMAND) {
                 executeMesh(command);
@@ -252,6 +256,27 @@ void Renderer::executeCustom(RenderCommand* command) {
     static_cast<CustomCommand*>(command)->execute();
     GL::invalidateStateCache();
     RenderState::StateBlock::readDefaultStateFromGL();
+}
+
+size_t Renderer::groupRunByShading(std::vector<RenderCommand*>& commands, size_t index) {
+    // Known only now: a custom command before the run may have bound a target without colour,
+    // where the shading values are not sent and their order changes nothing.
+    if (!GL::colourKept()) return index + 1;
+    const auto& first = *static_cast<const MeshCommand*>(commands[index]);
+    size_t end = index + 1;
+    while (end < commands.size() && commands[end]->getType() == RenderCommand::Type::MESH_COMMAND &&
+           first.drawsLikeButShading(*static_cast<const MeshCommand*>(commands[end]))) {
+        ++end;
+    }
+    if (end - index < 3) return end;
+    _shadingOrder.clear();
+    for (size_t i = index; i < end; ++i) {
+        _shadingOrder.emplace_back(static_cast<MeshCommand*>(commands[i])->getGLProgramState()->shadingKey(), commands[i]);
+    }
+    std::stable_sort(_shadingOrder.begin(), _shadingOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = index; i < end; ++i) commands[i] = _shadingOrder[i - index].second;
+    return end;
 }
 
 void Renderer::executeMesh(RenderCommand* command) {

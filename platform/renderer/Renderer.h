@@ -2,7 +2,12 @@
 // Collects the commands of one camera pass during the visit and executes them in render().
 //
 // Queue order of a pass: global Z < 0 (stable by Z), opaque 3D (submission order), transparent 3D
-// (far first, stable), global Z == 0 (submission order), global Z > 0 (stable by Z). 2D queues run
+// (far first, stable), global Z == 0 (submission order), global Z > 0 (stable by Z). Drawing into a
+// frame buffer that keeps colour, the opaque 3D queue draws each run of mesh commands that draw
+// alike but for their transforms and their shading values (MeshCommand::drawsLikeButShading)
+// grouped by those values, in submission order within a group: the fragment stage's values
+// change once per group instead of at nearly every draw, and opaque draws whose depths differ
+// make the same picture in any order. 2D queues run
 // with depth test and write off, blending on and no face culling; opaque 3D with depth test and
 // write on and blending off; transparent 3D with depth test on, write off, blending on. A mesh
 // command binds its material's render state over that; the commands after it get the queue's state
@@ -17,6 +22,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/Color.h"
@@ -93,6 +99,9 @@ private:
     size_t drawQuadRun(const std::vector<RenderCommand*>& commands, size_t index);
     void executeCustom(RenderCommand* command);
     void executeMesh(RenderCommand* command);
+    // Groups the run of opaque mesh commands starting at index by their shading values; returns
+    // the index after the run.
+    size_t groupRunByShading(std::vector<RenderCommand*>& commands, size_t index);
 
     std::vector<RenderQueue> _queues;
     std::vector<int> _groupStack;
@@ -100,6 +109,7 @@ private:
     // visitQueue's copies of the bucket it runs, one per nesting depth; a deque so that a nested
     // visit adding a copy leaves the outer ones where they are.
     std::deque<std::vector<RenderCommand*>> _visitCopies;
+    std::vector<std::pair<unsigned long long, RenderCommand*>> _shadingOrder;  // groupRunByShading's
     size_t _visitDepth = 0;
     Color4F _clearColor{0.0f, 0.0f, 0.0f, 1.0f};
     bool _is2DOnly = false;

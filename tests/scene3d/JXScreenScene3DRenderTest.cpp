@@ -10,7 +10,10 @@
 #include "JXScene.h"
 #include "JXShadowmapPass.h"
 #include "gl/GLProgram.h"
+#include "gl/GLProgramCache.h"
+#include "gl/GLProgramState.h"
 #include "gl/GLStateCache.h"
+#include "gl/SharedUniforms.h"
 #include "os/DebugOutput.h"
 #include "platform/3d/Scene3DSupport.h"
 #include "renderer/CustomCommand.h"
@@ -41,13 +44,13 @@ void main() { gl_FragColor = u_color; }
 struct Execution {
     fw::Mat4 projection;
     std::array<int, 4> viewport;
-    int shadowMapBinding;  // texture bound to unit 4 after bindShadowMap
+    int shadowMapBinding;  // texture bound to unit 4 after a state with the screen's values applied
     bool colourKept;       // what program states are told of the frame buffer
 };
 
 // A cube of the given half size, drawn by one 3D command (opaque or transparent) with a program of
-// its own. Every execution is recorded; with a depth target set, it first samples the shadow
-// map as a material does.
+// its own. Every execution is recorded; with shared values set, it first applies a state that
+// carries them, as a material does, and sees where the shadow map is bound.
 class Cube : public fw::Node {
 public:
     static Cube* create(float half, const fw::Color4F& color, bool transparent)
@@ -68,7 +71,12 @@ public:
         renderer->addTransientCommand(std::move(command));
     }
 
-    JXRenderTextureDepth* sampledTarget = nullptr;
+    void sampleSharedValues(fw::SharedUniforms* values)
+    {
+        m_state = fw::GLProgramState::create(m_program);
+        m_state->retain();
+        m_state->setSharedUniforms(values);
+    }
     std::vector<Execution> executions;
 
 private:
@@ -86,7 +94,11 @@ private:
             }
         }
     }
-    ~Cube() override { m_program->release(); }
+    ~Cube() override
+    {
+        if (m_state) m_state->release();
+        m_program->release();
+    }
 
     void execute(const fw::Mat4& transform)
     {
@@ -95,10 +107,8 @@ private:
         glGetIntegerv(GL_VIEWPORT, seen.viewport.data());
         seen.colourKept = fw::GL::colourKept();
         seen.shadowMapBinding = -1;
-        if (sampledTarget) {
-            fw::Uniform sampler;
-            sampler.location = m_program->getUniformLocation("u_color");  // any valid location
-            sampledTarget->bindShadowMap(m_program, &sampler);
+        if (m_state) {
+            m_state->apply(fw::Mat4());
             glActiveTexture(GL_TEXTURE4);
             glGetIntegerv(GL_TEXTURE_BINDING_2D, &seen.shadowMapBinding);
             glActiveTexture(GL_TEXTURE0);
@@ -120,6 +130,7 @@ private:
     }
 
     fw::GLProgram* m_program;
+    fw::GLProgramState* m_state = nullptr;
     fw::Color4F m_color;
     bool m_transparent;
     std::vector<float> m_vertices;
@@ -260,7 +271,7 @@ TEST_F(Screen3DRender, TheDepthTargetSwapsMatricesViewportFrameBufferAndColourKe
 {
     EXPECT_NE(target()->getFramebuffer(), 0u);
     const unsigned int framebuffer = target()->getFramebuffer();
-    opaque->sampledTarget = target();
+    opaque->sampleSharedValues(screen->getSceneUniforms());
     opaque->executions.clear();
     frame();
     EXPECT_EQ(target()->getFramebuffer(), framebuffer);  // made by the first begin only
@@ -286,7 +297,12 @@ TEST_F(Screen3DRender, ANewTargetSamplesNothingBeforeItsFirstEnd)
     ASSERT_TRUE(fresh);
     EXPECT_TRUE(fresh->isRendering());
     fw::GL::bindTexture2DN(JXRenderTextureDepth::kShadowMapTextureUnit, target()->getDepthTexture());
-    fresh->bindShadowMap(nullptr, nullptr);
+    fw::SharedUniforms* values = fw::SharedUniforms::create();
+    fresh->shareShadowMap(*values);
+    fw::GLProgramState* state =
+        fw::GLProgramState::create(fw::GLProgramCache::getInstance()->getGLProgram(fw::GLProgram::SHADER_3D_POSITION));
+    state->setSharedUniforms(values);
+    state->apply(fw::Mat4());
     GLint bound = -1;
     glActiveTexture(GL_TEXTURE4);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

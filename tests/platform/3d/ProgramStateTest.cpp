@@ -1,19 +1,65 @@
 // Program states of mesh programs: int and vector-array uniforms reach the shader exactly,
 // callbacks run at every draw with the values of that moment, a value changed behind the
 // program's back is sent again, unknown names are ignored, values that only shade stay out of
-// draws into a frame buffer that keeps no colour.
+// draws into a frame buffer that keeps no colour, states with equal values and the values states
+// share reach the program once per pass, opaque meshes drawn alike but for their shading values are
+// drawn grouped by them, and the normal matrix follows each mesh's turn.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "gl/GLHeaders.h"
 #include "gl/GLStateCache.h"
+#include "gl/SharedUniforms.h"
 #include "platform/3d/Scene3DSupport.h"
 
 using namespace fw;
 using fwtest::colorNear;
 
 namespace {
+
+// What reaches GL's int and vector setters, counted by location while a UniformSendCount lives.
+std::map<GLint, int> g_uniformSendsByLocation;
+PFNGLUNIFORM1IPROC g_passedUniform1i = nullptr;
+PFNGLUNIFORM3FVPROC g_passedUniform3fv = nullptr;
+PFNGLUNIFORM4FVPROC g_passedUniform4fv = nullptr;
+
+void GLAPIENTRY countedUniform1i(GLint location, GLint value) {
+    ++g_uniformSendsByLocation[location];
+    g_passedUniform1i(location, value);
+}
+void GLAPIENTRY countedUniform3fv(GLint location, GLsizei count, const GLfloat* values) {
+    ++g_uniformSendsByLocation[location];
+    g_passedUniform3fv(location, count, values);
+}
+void GLAPIENTRY countedUniform4fv(GLint location, GLsizei count, const GLfloat* values) {
+    ++g_uniformSendsByLocation[location];
+    g_passedUniform4fv(location, count, values);
+}
+
+class UniformSendCount {
+public:
+    UniformSendCount() {
+        g_uniformSendsByLocation.clear();
+        g_passedUniform1i = std::exchange(__glewUniform1i, countedUniform1i);
+        g_passedUniform3fv = std::exchange(__glewUniform3fv, countedUniform3fv);
+        g_passedUniform4fv = std::exchange(__glewUniform4fv, countedUniform4fv);
+    }
+    ~UniformSendCount() {
+        __glewUniform1i = g_passedUniform1i;
+        __glewUniform3fv = g_passedUniform3fv;
+        __glewUniform4fv = g_passedUniform4fv;
+    }
+    UniformSendCount(const UniformSendCount&) = delete;
+    UniformSendCount& operator=(const UniformSendCount&) = delete;
+    // Sends to the named uniform of the program since the last take.
+    int take(GLProgram* program, const char* name) {
+        return std::exchange(g_uniformSendsByLocation[program->getUniformLocation(name)], 0);
+    }
+};
 
 class ProgramStateTest : public fwtest::Scene3DTest {
 protected:
@@ -169,6 +215,176 @@ TEST_F(ProgramStateTest, ShadingOnlyValuesStayOutWhileNoColourIsKeptAndReachTheN
     EXPECT_TRUE(colorNear(fwtest::pixelAt(view, left, top), Color4B(0, 0, 255, 255), 0));
     EXPECT_TRUE(colorNear(fwtest::pixelAt(view, right, top), Color4B(0, 0, 255, 255), 0));
     EXPECT_TRUE(GL::colourKept());
+}
+
+TEST_F(ProgramStateTest, StatesWithEqualValuesShareThemAndTheProgramReceivesThemOncePerPass) {
+    // Four squares in a row on one program, drawn left to right: the first three states hold
+    // equal values, the fourth another light colour.
+    scene->removeChild(quad);
+    const Vec3 red(1, 0, 0), green(0, 1, 0), blue(0, 0, 1);
+    std::vector<GLProgramState*> states;
+    for (int i = 0; i < 4; ++i) {
+        GLProgramState* s = GLProgramState::create(program);
+        s->setShadingOnly("lightColor");
+        s->setUniformInt("lightCount", 1);
+        s->setUniformVec3v("lightColor", 1, i < 3 ? &red : &blue);
+        add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(-2.25f + 1.5f * static_cast<float>(i), 0, 0)))
+            ->setGLProgramState(s);
+        states.push_back(s);
+    }
+    auto pixelOf = [&](int i) { return fwtest::pixelAt(view, kWidth / 2 + (-45 + 31 * i), kHeight / 2); };
+    UniformSendCount sends;
+    for (int round = 0; round < 2; ++round) {
+        frame();
+        EXPECT_EQ(sends.take(program, "lightColor"), 2) << "red once, blue once";
+        EXPECT_EQ(sends.take(program, "lightCount"), 1);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(colorNear(pixelOf(i), i < 3 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255), 0)) << i;
+        }
+    }
+    // One state's own change reaches its draw only; the next state's equal values come again.
+    states[1]->setUniformVec3v("lightColor", 1, &green);
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 4);
+    EXPECT_TRUE(colorNear(pixelOf(0), Color4B(255, 0, 0, 255), 0));
+    EXPECT_TRUE(colorNear(pixelOf(1), Color4B(0, 255, 0, 255), 0));
+    EXPECT_TRUE(colorNear(pixelOf(2), Color4B(255, 0, 0, 255), 0));
+    // A copy shares its original's values.
+    add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(0, 1.5f, 0)))->setGLProgramState(states[3]->clone());
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 4);
+    EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2, kHeight / 2 + 31), Color4B(0, 0, 255, 255), 0));
+}
+
+TEST_F(ProgramStateTest, SharedValuesAreSetOncePerPassAndAStatesOwnValueOfTheSameNameWins) {
+    // Three squares in a row carrying the same shared tint, refreshed at each pass; the right
+    // one has a tint of its own.
+    scene->removeChild(quad);
+    SharedUniforms* shared = SharedUniforms::create();
+    int refreshes = 0;
+    float green = 0.5f;
+    shared->setRefresh([&](SharedUniforms* values) {
+        ++refreshes;
+        values->setUniformVec4("u_tint", Vec4(0, green, 0, 0));
+    });
+    for (int i = 0; i < 3; ++i) {
+        GLProgramState* s = GLProgramState::create(program);
+        s->setUniformInt("lightCount", 0);
+        s->setSharedUniforms(shared);
+        if (i == 2) s->setUniformVec4("u_tint", Vec4(0, 0, 1, 0));
+        add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(-1.5f + 1.5f * static_cast<float>(i), 0, 0)))
+            ->setGLProgramState(s);
+    }
+    UniformSendCount sends;
+    for (float value : {0.5f, 1.0f, 1.0f}) {
+        green = value;
+        refreshes = 0;
+        frame();
+        EXPECT_EQ(refreshes, 1);
+        EXPECT_EQ(sends.take(program, "u_tint"), 2) << "the shared tint once, the right square's own once";
+        const auto g = static_cast<uint8_t>(value * 255.0f + 0.5f);
+        EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2 - 31, kHeight / 2), Color4B(0, g, 0, 255), 1));
+        EXPECT_TRUE(colorNear(centre(), Color4B(0, g, 0, 255), 1));
+        EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2 + 31, kHeight / 2), Color4B(0, 0, 255, 255), 0));
+    }
+    // Without its refresh the values stay as last set.
+    shared->setRefresh(nullptr);
+    green = 0.0f;
+    frame();
+    EXPECT_TRUE(colorNear(centre(), Color4B(0, 255, 0, 255), 1));
+}
+
+TEST_F(ProgramStateTest, TheNormalMatrixFollowsEachMeshsTurnFromDrawToDraw) {
+    // Cubes showing their front face's normal as the normal matrix turns it: two turned alike
+    // (the second keeps the matrix the first had sent), then one unturned.
+    scene->removeChild(quad);
+    const char* const vertex = R"(
+        attribute vec4 a_position;
+        attribute vec3 a_normal;
+        varying vec3 v_normal;
+        void main() { gl_Position = CC_MVPMatrix * a_position; v_normal = CC_NormalMatrix * a_normal; })";
+    const char* const fragment = R"(
+        varying vec3 v_normal;
+        void main() { gl_FragColor = vec4(normalize(v_normal) * 0.5 + 0.5, 1.0); })";
+    GLProgram* turned = GLProgram::createWithByteArrays(vertex, fragment);
+    ASSERT_NE(turned, nullptr);
+    GLProgramState* shared = GLProgramState::create(turned);
+    std::vector<Sprite3D*> cubes;
+    for (int i = 0; i < 3; ++i) {
+        cubes.push_back(add(fwtest::spriteWith(fwtest::cubeMesh(0.4f), Vec3(-1.5f + 1.5f * static_cast<float>(i), 0, 0))));
+        cubes.back()->setGLProgramState(shared);
+        if (i < 2) cubes.back()->setRotation3D(Vec3(0, 30, 0));
+    }
+    // n * 0.5 + 0.5 of the front face's normal (0, 0, 1) turned about y.
+    auto facing = [](float degrees) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        auto byte = [](float n) { return static_cast<uint8_t>((n * 0.5f + 0.5f) * 255.0f + 0.5f); };
+        return Color4B(byte(std::sin(r)), 128, byte(std::cos(r)), 255);
+    };
+    auto at = [&](int i) { return fwtest::pixelAt(view, kWidth / 2 + 31 * (i - 1), kHeight / 2); };
+    frame();
+    EXPECT_TRUE(colorNear(at(0), facing(30), 2));
+    EXPECT_TRUE(colorNear(at(1), facing(30), 2));
+    EXPECT_TRUE(colorNear(at(2), facing(0), 2));
+    cubes[1]->setRotation3D(Vec3(0, -30, 0));
+    frame();
+    EXPECT_TRUE(colorNear(at(0), facing(30), 2));
+    EXPECT_TRUE(colorNear(at(1), facing(-30), 2));
+    EXPECT_TRUE(colorNear(at(2), facing(0), 2));
+}
+
+TEST_F(ProgramStateTest, OpaqueMeshesAlikeButForTheirShadingAreDrawnGroupedByItInRunsOfTheirOwn) {
+    // Rows of squares of one mesh, their states alike but for the light colour; another tint, or
+    // another number of light colours, makes a square unlike its neighbours.
+    scene->removeChild(quad);
+    Mesh* shape = fwtest::quadMesh(0.4f);
+    const Vec3 red(1, 0, 0), blue(0, 0, 1);
+    std::vector<Sprite3D*> firstRow;
+    auto square = [&](int column, float y, bool isRed, bool tinted, size_t colours = 1) {
+        Sprite3D* sprite = Sprite3D::create();
+        sprite->addMesh(firstRow.empty() ? shape : Mesh::create("", shape->getMeshIndexData()));
+        sprite->setPosition3D(Vec3(-3.2f + 0.8f * static_cast<float>(column), y, 0));
+        GLProgramState* s = GLProgramState::create(program);
+        s->setShadingOnly("lightColor");
+        s->setUniformInt("lightCount", 1);
+        const Vec3 lights[] = {isRed ? red : blue, Vec3(0, 1, 0)};
+        s->setUniformVec3v("lightColor", colours, lights);
+        s->setUniformVec4("u_tint", Vec4(0, tinted ? 1.0f : 0.0f, 0, 0));
+        add(sprite)->setGLProgramState(s);
+        return sprite;
+    };
+    // 20.8 pixels a unit at the squares' distance.
+    auto pixelOf = [&](int column, float y) {
+        return fwtest::pixelAt(view, kWidth / 2 + static_cast<int>((-3.2f + 0.8f * static_cast<float>(column)) * 20.8f),
+                               kHeight / 2 + static_cast<int>(y * 20.8f));
+    };
+    UniformSendCount sends;
+    // Red, blue, red, blue: drawn red, red, blue, blue.
+    for (int column = 0; column < 4; ++column) firstRow.push_back(square(column, 0.0f, column % 2 == 0, false));
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 2);
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_TRUE(colorNear(pixelOf(column, 0.0f), column % 2 == 0 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255), 0))
+            << column;
+    }
+    // Red, blue, tinted red, red, blue: runs of two on each side of the tinted one, which nothing
+    // moves across (runs of two are drawn as they come).
+    for (Sprite3D* sprite : firstRow) sprite->setVisible(false);
+    std::vector<Sprite3D*> secondRow;
+    for (int column = 0; column < 5; ++column) {
+        secondRow.push_back(square(column, -1.2f, column != 1 && column != 4, column == 2));
+    }
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 4);
+    EXPECT_TRUE(colorNear(pixelOf(2, -1.2f), Color4B(255, 255, 0, 255), 0));
+    EXPECT_TRUE(colorNear(pixelOf(4, -1.2f), Color4B(0, 0, 255, 255), 0));
+    // The same with two light colours (the first counted) in the middle: red, blue, red of two
+    // entries, red (its one entry already there), blue.
+    for (Sprite3D* sprite : secondRow) sprite->setVisible(false);
+    for (int column = 0; column < 5; ++column) square(column, 1.2f, column != 1 && column != 4, false, column == 2 ? 2 : 1);
+    frame();
+    EXPECT_EQ(sends.take(program, "lightColor"), 4);
+    EXPECT_TRUE(colorNear(pixelOf(2, 1.2f), Color4B(255, 0, 0, 255), 0));
 }
 
 }  // namespace

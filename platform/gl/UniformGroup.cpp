@@ -1,0 +1,74 @@
+#include "gl/UniformGroup.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "gl/GLProgram.h"
+
+namespace fw {
+
+void UniformGroup::Builder::add(int location, Kind kind, unsigned int components, const void* words, uint32_t length)
+{
+    if (length == 0) return;
+    const size_t at = _content.size();
+    _content.resize(at + 3 + length);
+    _content[at] = static_cast<uint32_t>(location);
+    _content[at + 1] = static_cast<uint32_t>(kind) | components << 8;
+    _content[at + 2] = length;
+    std::memcpy(_content.data() + at + 3, words, length * sizeof(uint32_t));
+}
+
+std::shared_ptr<const UniformGroup> UniformGroup::Builder::intern(GLProgram* program)
+{
+    if (_content.empty()) return nullptr;
+    const std::string_view key(reinterpret_cast<const char*>(_content.data()), _content.size() * sizeof(uint32_t));
+    if (auto found = program->_groups.find(key); found != program->_groups.end()) {
+        _content.clear();
+        return found->second.lock();
+    }
+    std::shared_ptr<const UniformGroup> group(new UniformGroup(program, std::move(_content)));
+    _content = {};
+    program->_groups.emplace(group->key(), group);
+    return group;
+}
+
+UniformGroup::UniformGroup(GLProgram* program, std::vector<uint32_t> content)
+    : _program(program), _content(std::move(content))
+{
+    // Never 0, which a program's record uses for values of no group.
+    static unsigned long long nextTag = 1;
+    _tag = nextTag++;
+    for (size_t at = 0; at < _content.size();) {
+        Value value;
+        value.location = static_cast<int>(_content[at]);
+        value.kind = static_cast<Kind>(_content[at + 1] & 0xFFu);
+        value.components = static_cast<uint8_t>(_content[at + 1] >> 8);
+        value.length = _content[at + 2];
+        value.offset = static_cast<uint32_t>(at + 3);
+        _values.push_back(value);
+        at += 3 + value.length;
+    }
+}
+
+UniformGroup::~UniformGroup()
+{
+    [[maybe_unused]] const size_t erased = _program->_groups.erase(key());
+    assert(erased == 1);
+}
+
+bool UniformGroup::sameLayout(const UniformGroup& other) const
+{
+    return std::equal(_values.begin(), _values.end(), other._values.begin(), other._values.end(),
+                      [](const Value& a, const Value& b) {
+                          return a.location == b.location && a.kind == b.kind && a.components == b.components &&
+                                 a.length == b.length;
+                      });
+}
+
+std::string_view UniformGroup::key() const
+{
+    return {reinterpret_cast<const char*>(_content.data()), _content.size() * sizeof(uint32_t)};
+}
+
+}  // namespace fw
