@@ -58,27 +58,24 @@ int Application::run() {
         }
     }
     _looping = false;
-    win::clearCloseRequest();
+    // Whatever ended the loop, what runs from here on (the scenes' exit, the caller's exit save and
+    // teardown) runs while the application is closing.
+    win::markClosing();
     director->end();
     director->mainLoop();
     return 0;
 }
 
-bool Application::isClosing() {
-    if (win::isCloseRequested()) return true;
-    return g_application && g_application->_looping && g_application->isLoopClosing();
-}
-
-bool Application::isLoopClosing() {
+void Application::pollStalledFrameForClose() {
+    Application* app = g_application;
     Director* director = Director::peekInstance();
     FrameDriver* driver = director ? director->getFrameDriver() : nullptr;
-    if (!driver) return false;
+    if (!app || !app->_looping || !driver) return;
     const int64_t now = driver->nowNs();
-    if (now - _lastEventPollNs >= kStalledFrameNs) {
-        driver->pollCloseOnly();
-        _lastEventPollNs = now;
-    }
-    return driver->shouldClose();
+    if (now - app->_lastEventPollNs < kStalledFrameNs) return;
+    driver->pollCloseOnly();
+    app->_lastEventPollNs = now;
+    if (driver->shouldClose()) win::requestClose(nullptr);
 }
 
 }  // namespace fw

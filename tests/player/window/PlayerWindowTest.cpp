@@ -179,3 +179,32 @@ TEST(PlayerWindow, CloseButtonStopsAComponentUpdateThatNeverEnds)
     EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
     fs::remove_all(root);
 }
+
+// The close button, twice, in a game whose component's "onRemove" never returns: the first ends the
+// loop and the progress is saved; the screens' teardown then runs the hook, which is stopped once
+// the grace period has passed, as after a close signal; the run ends with status 0.
+TEST(PlayerWindow, CloseButtonEndsAGameWhoseOnRemoveNeverEnds)
+{
+    Display* display = openTestDisplay();
+    if (!display) {
+        GTEST_SKIP() << "no X display";
+    }
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_onremove_" + std::to_string(::getpid()));
+    const fs::path player = exportPlayerGame(endlessOnRemoveGameDescription(), root / "game", "w1ndow");
+    PlayerProcess process(player, windowPlayerEnvironment(root));
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
+    ASSERT_NE(window, 0u);
+    sendCloseButton(display, window);
+    ASSERT_TRUE(process.waitForLine("[JXPSettingsController] - save complete")) << process.log();
+    // The window goes with the run's end: a click that comes too late is no error of the test's.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    sendCloseButton(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectEndlessOnRemoveStoppedAfterTheSave(process);
+    EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
+    fs::remove_all(root);
+}
