@@ -14,13 +14,14 @@
 // only place engine errors become log lines.
 //
 // A close lets the running script finish: once the application is closing
-// (fw::win::closingSinceNs), a script is stopped only when it has kept running for kCloseGraceMs
+// (fw::win::closingSinceNs), a script is stopped only when it has kept running for kCloseGrace
 // since the close began, or since it began when it began later (the exit save's and the teardown's
 // scripts). The engine asks the interrupt callback whenever an interrupt was requested (the
-// player's close watcher requests one while a call has run for a while); the callback first lets
-// a stuck frame look at the window for its close button (fw::Application::pollStalledFrameForClose)
-// and then ends a script past its grace period, uncatchably, with one log line naming it. The call
-// into script then fails with nothing pending, which reportCallResult does not log.
+// application requests one while one call has run for a while: getCallMark); the callback first
+// lets a stuck frame look at the window for its close button
+// (fw::Application::pollStalledFrameForClose) and then ends a script past its grace period,
+// uncatchably, with one log line naming it. The call into script then fails with nothing pending,
+// which reportCallResult does not log.
 //
 // Main thread only (the thread that first called getInstance), except requestInterrupt and
 // getCallMark.
