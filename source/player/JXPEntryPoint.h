@@ -24,11 +24,11 @@ struct JXPPlayerRunOptions {
 };
 
 // Makes SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT close requests, the same clean
-// close as the window's close button: a game script that is running is stopped once it outlives
-// the grace period (JXScriptRuntime::kCloseGrace), the loop ends, or never starts, and the exit
-// save runs (an ignore of the last three handed down, as by nohup, is
-// kept). The first step of main, so that a close in the first moments is that clean close too;
-// runPlayer makes sure of it as well.
+// close as the window's close button: a game script that is running is stopped only once it
+// outlives the grace period (JXScriptRuntime::kCloseGrace), the loop ends, or never starts, and
+// the exit save runs (an ignore of the last three handed down, as by nohup, is kept). The first
+// step of main, so that a close in the first moments is that clean close too; runPlayer makes sure
+// of it as well.
 void installCloseSignalHandlers();
 
 // Starts reading the entries that opening the archive reads ("data/data.pkg" with this

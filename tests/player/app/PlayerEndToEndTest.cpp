@@ -59,8 +59,8 @@ protected:
         int signal = 0;
         // Its saved settings' home below the test's folder.
         std::string home;
-        std::chrono::steady_clock::time_point startedAt;
         std::unique_ptr<PlayerProcess> process;
+        std::chrono::steady_clock::time_point signalledAt;
         PlayerExit exit;
     };
     // One run per close signal, all at once, each with its saved settings (the text given) in a
@@ -72,17 +72,32 @@ protected:
     {
         std::vector<SignalledRun> runs;
         for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-            SignalledRun run{signal, "xdg-" + std::to_string(signal), std::chrono::steady_clock::now(), nullptr, {}};
+            SignalledRun run{signal, "xdg-" + std::to_string(signal), nullptr, {}, {}};
             writeSettings(player, settings, run.home);
             const PlayerSignals startSignals{signalsBlocked ? std::vector<int>{signal} : std::vector<int>{}, {}};
             run.process = std::make_unique<PlayerProcess>(player, environment(run.home), std::vector<std::string>{},
                                                           startSignals);
             if (signalsBlocked) {
+                run.signalledAt = std::chrono::steady_clock::now();
                 kill(run.process->pid(), signal);
             }
             runs.push_back(std::move(run));
         }
         return runs;
+    }
+    // Sends each run its signal once its log has the line; false, with a failure that shows the
+    // log, when a run ends or times out before it.
+    static bool signalEveryRunAfterLine(std::vector<SignalledRun>& runs, const std::string& line)
+    {
+        for (SignalledRun& run : runs) {
+            if (!run.process->waitForLine(line)) {
+                ADD_FAILURE() << "no \"" << line << "\"\n" << run.process->log();
+                return false;
+            }
+            run.signalledAt = std::chrono::steady_clock::now();
+            kill(run.process->pid(), run.signal);
+        }
+        return true;
     }
     static void waitForEveryRun(std::vector<SignalledRun>& runs)
     {
@@ -407,10 +422,7 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAStartUpScriptThatNeverEnds)
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "endless", "s3cret");
     const fs::path initScript = appendToInitScript(player, "log(\"init.js loops\");\nfor (;;) {}\n");
     std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
-    for (const SignalledRun& run : runs) {
-        ASSERT_TRUE(run.process->waitForLine("JS Log: init.js loops")) << run.process->log();
-        ASSERT_EQ(kill(run.process->pid(), run.signal), 0);
-    }
+    ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: init.js loops"));
     waitForEveryRun(runs);
     for (const SignalledRun& run : runs) {
         SCOPED_TRACE(strsignal(run.signal));
@@ -438,20 +450,17 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
 {
     const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root_ / "endless", "s3cret");
     std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
-    std::vector<std::chrono::steady_clock::time_point> signalledAt;
+    ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: update loops"));
+    // The save can only follow the stop, a grace period after the signal.
     for (const SignalledRun& run : runs) {
-        ASSERT_TRUE(run.process->waitForLine("JS Log: update loops")) << run.process->log();
         EXPECT_EQ(readWholeFile(settingsFile(player, run.home)), kSavedSettings);
-        signalledAt.push_back(std::chrono::steady_clock::now());
-        ASSERT_EQ(kill(run.process->pid(), run.signal), 0);
     }
     waitForEveryRun(runs);
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const SignalledRun& run = runs[i];
+    for (const SignalledRun& run : runs) {
         SCOPED_TRACE(strsignal(run.signal));
         const PlayerProcess& process = *run.process;
         EXPECT_EQ(run.exit.status, 0) << process.log();
-        EXPECT_GE(run.exit.endedAt - signalledAt[i], JXScriptRuntime::kCloseGrace) << "not stopped before its time";
+        EXPECT_GE(run.exit.endedAt - run.signalledAt, JXScriptRuntime::kCloseGrace) << "not stopped before its time";
         expectEndlessUpdateStoppedBeforeTheSave(process);
         const std::string saved = readWholeFile(settingsFile(player, run.home));
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
@@ -685,7 +694,7 @@ TEST_F(PlayerCloseTest, AnEarlyCloseEndsAnEndlessInitScript)
         SCOPED_TRACE(strsignal(run.signal));
         const PlayerProcess& process = *run.process;
         EXPECT_EQ(run.exit.status, 0) << process.log();
-        EXPECT_GE(run.exit.endedAt - run.startedAt, JXScriptRuntime::kCloseGrace);
+        EXPECT_GE(run.exit.endedAt - run.signalledAt, JXScriptRuntime::kCloseGrace);
         EXPECT_GE(findLine(process.lines(), "JXScriptRuntime - the player is closing: script stopped [" +
                                                 initScript.string() + ", line: "),
                   0)
@@ -703,10 +712,7 @@ TEST_F(PlayerCloseTest, AnEndlessOnRemoveAtTheCloseIsStoppedAndTheRunEnds)
 {
     const fs::path player = exportPlayerGame(endlessOnRemoveGameDescription(), root_ / "game", "s3cret");
     std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
-    for (const SignalledRun& run : runs) {
-        ASSERT_TRUE(run.process->waitForLine("JS Log: update runs")) << run.process->log();
-        ASSERT_EQ(kill(run.process->pid(), run.signal), 0);
-    }
+    ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: update runs"));
     waitForEveryRun(runs);
     for (const SignalledRun& run : runs) {
         SCOPED_TRACE(strsignal(run.signal));
