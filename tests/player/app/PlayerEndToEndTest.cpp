@@ -570,7 +570,7 @@ function update(dt) {
 // Closes at many moments of a game whose "scripts/init.js" works for 300 ms and whose component's
 // "update" changes two saved values with work between them: before and during init.js, while
 // loading and at moments of play. No close cuts a script: every run ends with status 0 and no
-// "script stopped", and a run that saved kept both values equal. The runs go at once.
+// "script stopped", and a run that saved kept both values equal.
 TEST_F(PlayerCloseTest, AFiniteScriptIsNeverCutByACloseAtAnyMoment)
 {
     const fs::path player = exportPlayerGame(sceneScriptGameDescription("Worker", kTwoStepUpdate), root_ / "game", "s3cret");
@@ -593,28 +593,33 @@ TEST_F(PlayerCloseTest, AFiniteScriptIsNeverCutByACloseAtAnyMoment)
         {"play 500 ms", "JS Log: update runs", 500},
         {"play 700 ms", "JS Log: update runs", 700},
     };
-    std::vector<std::unique_ptr<PlayerProcess>> processes;
-    for (std::size_t i = 0; i < std::size(moments); ++i) {
-        const std::string home = "xdg-" + std::to_string(i);
-        writeSettings(player, kSavedSettings, home);
-        const bool first = *moments[i].line == '\0';
-        processes.push_back(std::make_unique<PlayerProcess>(player, environment(home), std::vector<std::string>{},
-                                                            PlayerSignals{first ? std::vector<int>{SIGTERM} : std::vector<int>{}, {}}));
+    const std::size_t count = std::size(moments);
+    for (std::size_t i = 0; i < count; ++i) {
+        writeSettings(player, kSavedSettings, "xdg-" + std::to_string(i));
     }
-    std::vector<int> statuses(processes.size(), -1);
-    std::vector<std::thread> closers;
-    for (std::size_t i = 0; i < processes.size(); ++i) {
-        closers.emplace_back([&, i] {
-            PlayerProcess& process = *processes[i];
-            if (*moments[i].line == '\0' || process.waitForLine(moments[i].line)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(moments[i].delayMs));
-                process.requestClose();
+    // Three runs at a time, each lane one after the other.
+    constexpr std::size_t kLanes = 3;
+    std::vector<std::unique_ptr<PlayerProcess>> processes(count);
+    std::vector<int> statuses(count, -1);
+    std::vector<std::thread> lanes;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        lanes.emplace_back([&, lane] {
+            for (std::size_t i = lane; i < count; i += kLanes) {
+                const bool first = *moments[i].line == '\0';
+                processes[i] = std::make_unique<PlayerProcess>(
+                    player, environment("xdg-" + std::to_string(i)), std::vector<std::string>{},
+                    PlayerSignals{first ? std::vector<int>{SIGTERM} : std::vector<int>{}, {}});
+                PlayerProcess& process = *processes[i];
+                if (first || process.waitForLine(moments[i].line)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(moments[i].delayMs));
+                    process.requestClose();
+                }
+                statuses[i] = process.waitForExit();
             }
-            statuses[i] = process.waitForExit();
         });
     }
-    for (std::thread& closer : closers) {
-        closer.join();
+    for (std::thread& lane : lanes) {
+        lane.join();
     }
     for (std::size_t i = 0; i < processes.size(); ++i) {
         SCOPED_TRACE(moments[i].name);
