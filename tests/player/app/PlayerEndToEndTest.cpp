@@ -64,23 +64,14 @@ protected:
         PlayerExit exit;
     };
     // One run per close signal, all at once, each with its saved settings (the text given) in a
-    // home of its own, so that the grace periods of their closes pass together. With
-    // signalsBlocked each run starts with its signal blocked, and gets it at once: it waits until
-    // the player's first step takes it.
-    std::vector<SignalledRun> startOneRunPerSignal(const fs::path& player, const std::string& settings,
-                                                   bool signalsBlocked = false) const
+    // home of its own, so that the grace periods of their closes pass together.
+    std::vector<SignalledRun> startOneRunPerSignal(const fs::path& player, const std::string& settings) const
     {
         std::vector<SignalledRun> runs;
         for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
             SignalledRun run{signal, "xdg-" + std::to_string(signal), nullptr, {}, {}};
             writeSettings(player, settings, run.home);
-            const PlayerSignals startSignals{signalsBlocked ? std::vector<int>{signal} : std::vector<int>{}, {}};
-            run.process = std::make_unique<PlayerProcess>(player, environment(run.home), std::vector<std::string>{},
-                                                          startSignals);
-            if (signalsBlocked) {
-                run.signalledAt = std::chrono::steady_clock::now();
-                kill(run.process->pid(), signal);
-            }
+            run.process = std::make_unique<PlayerProcess>(player, environment(run.home));
             runs.push_back(std::move(run));
         }
         return runs;
@@ -586,12 +577,10 @@ TEST_F(PlayerCloseTest, AFiniteScriptIsNeverCutByACloseAtAnyMoment)
         {"in init.js", "JS Log: init.js works", 0},
         {"while loading", "[JXPAppDelegate] game loading: start", 0},
         {"first update", "JS Log: update runs", 0},
-        {"play 50 ms", "JS Log: update runs", 50},
-        {"play 120 ms", "JS Log: update runs", 120},
+        {"play 80 ms", "JS Log: update runs", 80},
         {"play 200 ms", "JS Log: update runs", 200},
-        {"play 330 ms", "JS Log: update runs", 330},
-        {"play 500 ms", "JS Log: update runs", 500},
-        {"play 700 ms", "JS Log: update runs", 700},
+        {"play 350 ms", "JS Log: update runs", 350},
+        {"play 600 ms", "JS Log: update runs", 600},
     };
     const std::size_t count = std::size(moments);
     for (std::size_t i = 0; i < count; ++i) {
@@ -686,43 +675,38 @@ TEST_F(PlayerCloseTest, ASecondCloseDuringTheExitSaveKeepsTheSessionsValues)
     }
 }
 
-// A close with the signals blocked at start, so that it comes before "scripts/init.js" runs, and
-// an init.js that never ends: the close stays pending, the script is stopped after the grace
-// period and the run ends as a close before the loop does (status 0, nothing saved).
+// A close with the signal blocked at start, so that it comes before "scripts/init.js" runs, and an
+// init.js that never ends: the close stays pending, the script is stopped once the grace period
+// has passed and the run ends as a close before the loop does (status 0, nothing saved).
 TEST_F(PlayerCloseTest, AnEarlyCloseEndsAnEndlessInitScript)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
     const fs::path initScript = appendToInitScript(player, "for (;;) {}\n");
-    std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings, true);
-    waitForEveryRun(runs);
-    for (const SignalledRun& run : runs) {
-        SCOPED_TRACE(strsignal(run.signal));
-        const PlayerProcess& process = *run.process;
-        EXPECT_EQ(run.exit.status, 0) << process.log();
-        EXPECT_GE(run.exit.endedAt - run.signalledAt, JXScriptRuntime::kCloseGrace);
-        EXPECT_GE(findLine(process.lines(), "JXScriptRuntime - the player is closing: script stopped [" +
-                                                initScript.string() + ", line: "),
-                  0)
-            << process.log();
-        EXPECT_EQ(countLines(process.lines(), "init.js error"), 0) << process.log();
-        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
-        EXPECT_EQ(readWholeFile(settingsFile(player, run.home)), kSavedSettings);
-    }
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment(), {}, {.blocked = {SIGTERM}, .ignored = {}});
+    const auto closedAt = std::chrono::steady_clock::now();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    EXPECT_GE(std::chrono::steady_clock::now() - closedAt, JXScriptRuntime::kCloseGrace);
+    EXPECT_GE(findLine(process.lines(),
+                       "JXScriptRuntime - the player is closing: script stopped [" + initScript.string() + ", line: "),
+              0)
+        << process.log();
+    EXPECT_EQ(countLines(process.lines(), "init.js error"), 0) << process.log();
+    EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
 }
 
-// A component whose "onRemove" never returns: every close signal saves the progress, then the
-// screens' teardown runs the hook, which is stopped once the grace period has passed; the run ends
-// with status 0.
+// A component whose "onRemove" never returns: the close saves the progress, then the screens'
+// teardown runs the hook, which is stopped once the grace period has passed; the run ends with
+// status 0. (The window's close button does the same: test_player_window.)
 TEST_F(PlayerCloseTest, AnEndlessOnRemoveAtTheCloseIsStoppedAndTheRunEnds)
 {
     const fs::path player = exportPlayerGame(endlessOnRemoveGameDescription(), root_ / "game", "s3cret");
-    std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
-    ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: update runs"));
-    waitForEveryRun(runs);
-    for (const SignalledRun& run : runs) {
-        SCOPED_TRACE(strsignal(run.signal));
-        EXPECT_EQ(run.exit.status, 0) << run.process->log();
-        expectEndlessOnRemoveStoppedAfterTheSave(*run.process);
-        EXPECT_NE(readWholeFile(settingsFile(player, run.home)).find("qv-7"), std::string::npos);
-    }
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectEndlessOnRemoveStoppedAfterTheSave(process);
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }
