@@ -394,6 +394,51 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
+// What the player accepts and then plays silently wrong is one warning naming the model and the
+// fix; the pack goes on. A game with none of these mistakes packs without a warning.
+TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
+{
+    const json good = json::parse(R"({ "models": [
+        { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
+        { "class": "JXModelSound", "id": 5 },
+        { "class": "JXModelScreenStart", "id": 10, "attributes": { "Music": 5 },
+          "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
+        { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ] })");
+    struct Case {
+        const char* patch;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {R"([])", ""},
+        {R"([{"op":"remove","path":"/models/0/attributes/Design Size"}])",
+         "model 1 (JXModelGeneralSettings): a landscape game with the portrait \"Design Size\" [640, 1136] places objects "
+         "elsewhere than their positions say: give \"Design Size\": [1136, 640]"},
+        {R"([{"op":"replace","path":"/models/0/attributes/Design Size","value":[768, 1024]}])", "the portrait \"Design Size\" [768, 1024]"},
+        {R"([{"op":"replace","path":"/models/0/attributes","value":{"Orientation":"kPortrait"}}])", ""},
+        {R"([{"op":"remove","path":"/models/3/attributes/Key"}])",
+         "model 20 (JXModelScreen): its \"Music\" never plays, as a screen plays its music only when it has a \"Key\": "
+         "give the screen a \"Key\" (any text)"},
+        {R"([{"op":"replace","path":"/models/3/class","value":"JXModelScreenScene"},{"op":"remove","path":"/models/3/attributes/Key"}])",
+         "model 20 (JXModelScreenScene): its \"Music\" never plays"},
+        {R"([{"op":"remove","path":"/models/3/attributes"}])", ""},
+        {R"([{"op":"remove","path":"/models/2/links"}])",
+         "model 10 (JXModelScreenStart): \"Load\" links to no screen, and the player stops at start-up: link it to the "
+         "first screen's \"Load\""},
+        // The player opens the first start screen only.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenStart","id":11}}])", ""},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.patch);
+        const std::vector<std::string> warnings = packGame(good.patch(json::parse(item.patch)), root_).warnings;
+        if (std::string(item.warning).empty()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings.front().find(item.warning), std::string::npos) << warnings.front();
+        }
+    }
+}
+
 // The README's examples pack as they stand: the small game, the first 3D scene, the own keys of
 // classes and the keys of attributes in full. (The player plays the first two: ReadmeExamples.)
 TEST_F(GamePackerTest, ReadmeExamplesPack)
@@ -414,11 +459,14 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     }
     const JXPackedGame packed = packGame(description, root_);
     EXPECT_EQ(packed.modelCount, 9u) << "the eight described and the atlas the sprite is packed into";
+    EXPECT_EQ(packed.warnings, std::vector<std::string>());
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 5u) << "the sprite's picture, the font and its page picture, the two scripts";
 
     writeFile(root_ / "cube.pack_mesh", "mesh");
-    EXPECT_EQ(packGame(examples[1], root_).applicationName, "First Scene");
+    const JXPackedGame scene = packGame(examples[1], root_);
+    EXPECT_EQ(scene.applicationName, "First Scene");
+    EXPECT_EQ(scene.warnings, std::vector<std::string>());
 
     const JXPackedGame ownKeys = packGame(examples[2], root_);
     for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
@@ -570,6 +618,10 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
         << summary;
     EXPECT_NE(summary.find("encrypted with AES-256), player: none"), std::string::npos) << summary;
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);
+    // The start screen links nowhere: one warning line, and the pack goes on.
+    const std::string warnings = readFile(root_ / "stderr.txt");
+    EXPECT_EQ(warnings.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u) << warnings;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
     // A second pack into the same folder is refused; --force replaces it.
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string()), 1);
     EXPECT_NE(readFile(root_ / "stderr.txt").find("--force"), std::string::npos);
