@@ -966,6 +966,20 @@ void unpackBrainEvents(const DescribedModels& described)
     }
 }
 
+// The fix that the refusal of a link into a script component names: the script's input ports are
+// the attributes it declares with "connectionType": 1, of the class of the output that sends to
+// them. Empty for a class without declared attributes.
+std::string declaredInputFix(const JXModel& target, const std::string& name, const JXBaseAttribute& output)
+{
+    const std::vector<std::string> keys = acceptedEntryKeys(target);
+    if (std::find(keys.begin(), keys.end(), "declared") == keys.end()) {
+        return "";
+    }
+    return std::string(": a script's input port is an attribute it declares with \"connectionType\": 1, as { "
+                       "\"name\": \"") +
+           name + "\", \"className\": \"" + output.className() + "\", \"connectionType\": 1 } in its \"declared\"";
+}
+
 // "links": output port name to a list of { "model": id, "attribute": input port }.
 void connectLinks(JXModel& model, const json& links)
 {
@@ -993,7 +1007,8 @@ void connectLinks(JXModel& model, const json& links)
             }
             JXBaseAttribute* input = targetModel->getAttribute(inputName);
             if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
-                packFail(context + ": \"" + inputName + "\" is not an input port of " + describeModel(*targetModel));
+                packFail(context + ": \"" + inputName + "\" is not an input port of " + describeModel(*targetModel) +
+                         declaredInputFix(*targetModel, inputName, *output));
             }
             output->connect(input, true);
         }

@@ -307,6 +307,15 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
         {R"([{"op":"add","path":"/models/2/children","value":[40]}])", "no model has the child id 40"},
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
+        // A link into a script names the fix: the attribute declared as an input port.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"attributes":{"Left":false},"declared":[{"name":"Left","className":"JXAttributeBool"}]}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
+         "model 43 (JXModelComponentKeyButton): link of \"Pressed\": \"Left\" is not an input port of model 42 (JXModelComponentScript): "
+         "a script's input port is an attribute it declares with \"connectionType\": 1, as { \"name\": \"Left\", "
+         "\"className\": \"JXAttributeBool\", \"connectionType\": 1 } in its \"declared\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
+         "\"Left\" is not an input port of model 42 (JXModelComponentScript): a script's input port is an attribute it declares"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
         // File extensions go into file names: only plain letters, digits and underscores.
@@ -439,12 +448,13 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
     }
 }
 
-// The README's examples pack as they stand: the small game, the first 3D scene, the own keys of
-// classes and the keys of attributes in full. (The player plays the first two: ReadmeExamples.)
+// The README's examples pack as they stand: the small game, the first 3D scene, a script and its
+// input, the own keys of classes and the keys of attributes in full. (The player plays the first
+// three: ReadmeExamples.)
 TEST_F(GamePackerTest, ReadmeExamplesPack)
 {
     const std::vector<json> examples = readme::examples();
-    ASSERT_EQ(examples.size(), 4u);
+    ASSERT_EQ(examples.size(), 5u);
     const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
@@ -467,13 +477,19 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     const JXPackedGame scene = packGame(examples[1], root_);
     EXPECT_EQ(scene.applicationName, "First Scene");
     EXPECT_EQ(scene.warnings, std::vector<std::string>());
+    // The script's declared attribute is the input port its key button links to, in the first scene.
+    const JXPackedGame scriptInput = packGame(readme::withModelsOf(examples[1], examples[2]), root_);
+    EXPECT_EQ(scriptInput.warnings, std::vector<std::string>());
+    for (const char* key : {"Pressed", "Left"}) {
+        EXPECT_NE(std::find(scriptInput.keyNames.begin(), scriptInput.keyNames.end(), key), scriptInput.keyNames.end()) << key;
+    }
 
-    const JXPackedGame ownKeys = packGame(examples[2], root_);
+    const JXPackedGame ownKeys = packGame(examples[3], root_);
     for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
         EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
     }
     // A curve's keys are written only with the curve.
-    const JXPackedGame attributeKeys = packGame(examples[3], root_);
+    const JXPackedGame attributeKeys = packGame(examples[4], root_);
     for (const char* key : {"animation", "preset", "state"}) {
         EXPECT_NE(std::find(attributeKeys.keyNames.begin(), attributeKeys.keyNames.end(), key), attributeKeys.keyNames.end()) << key;
     }
