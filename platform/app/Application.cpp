@@ -66,16 +66,19 @@ int Application::run() {
     return 0;
 }
 
-void Application::pollStalledFrameForClose() {
+bool Application::pollStalledFrameForClose() {
     Application* app = g_application;
     Director* director = Director::peekInstance();
     FrameDriver* driver = director ? director->getFrameDriver() : nullptr;
-    if (!app || !app->_looping || !driver) return;
-    const int64_t now = driver->nowNs();
-    if (now - app->_lastEventPollNs < kStalledFrameNs) return;
-    driver->pollCloseOnly();
-    app->_lastEventPollNs = now;
-    if (driver->shouldClose()) win::requestClose(nullptr);
+    if (app && app->_looping && driver) {
+        const int64_t now = driver->nowNs();
+        if (now - app->_lastEventPollNs >= kStalledFrameNs) {
+            driver->pollCloseOnly();
+            app->_lastEventPollNs = now;
+            if (driver->shouldClose()) win::requestClose(nullptr);
+        }
+    }
+    return win::closingSinceNs() != 0;
 }
 
 }  // namespace fw

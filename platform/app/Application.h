@@ -53,8 +53,9 @@ public:
     // alone (FrameDriver::pollCloseOnly: the window's close button), at most once per
     // kStalledFrameNs. A close it reports becomes a close request (win::requestClose), so that
     // the application is closing from then on. Outside the loop, and without an application,
-    // nothing. Main thread only.
-    static void pollStalledFrameForClose();
+    // nothing is polled. Returns whether the application is closing (win::closingSinceNs), the
+    // poll's finding included. Main thread only.
+    static bool pollStalledFrameForClose();
     // Three frames at 60 per second.
     static constexpr int64_t kStalledFrameNs = 50'000'000;
 
