@@ -187,6 +187,7 @@ bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileNa
         options.setFileAndLine(fileName, 1);
     }
     JS::RootedValue result(m_context);
+    const JXScriptRuntime::ScriptCall call;
     return JXScriptRuntime::reportCallResult(m_context, JS::Evaluate(m_context, options, sourceText, &result));
 }
 
@@ -198,6 +199,7 @@ bool JXBaseScriptContext::callMethodResult(JS::HandleObject object, const char* 
         return false;
     }
     JSAutoRealm realm(m_context, object);
+    const JXScriptRuntime::ScriptCall call;
     bool found = false;
     if (!JS_HasProperty(m_context, object, name, &found)) {
         return JXScriptRuntime::reportCallResult(m_context, false);

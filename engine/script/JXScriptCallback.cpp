@@ -37,6 +37,7 @@ void JXScriptCallback::call(const ArgumentMaker& makeArguments, const ResultRead
     }
     // From here on this object may be destroyed by what the callback does.
     JSAutoRealm realm(cx, global);
+    const JXScriptRuntime::ScriptCall call;
     JS::RootedValueVector arguments(cx);
     if (makeArguments && !makeArguments(cx, arguments)) {
         JXScriptRuntime::reportCallResult(cx, false);

@@ -197,6 +197,7 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
         return nullptr;
     }
     JS::RootedValue result(cx);
+    const JXScriptRuntime::ScriptCall call;
     if (!JS_ExecuteScript(cx, script, &result)) {
         // Nothing pending: the script was stopped because the player is closing, no error.
         const bool failed = JS_IsExceptionPending(cx);

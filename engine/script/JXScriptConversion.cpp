@@ -66,6 +66,7 @@ JSObject* constructValue(JSContext* cx, int index, const JS::HandleValueArray& a
     }
     JS::RootedValue function(cx, JS::ObjectValue(*constructor));
     JS::RootedObject object(cx);
+    const JXScriptRuntime::ScriptCall call;
     if (!JXScriptRuntime::reportCallResult(cx, JS::Construct(cx, function, arguments, &object))) {
         return nullptr;
     }

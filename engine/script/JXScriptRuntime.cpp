@@ -5,6 +5,7 @@
 #include "JXScriptHelperThreads.h"
 #include "JXScriptConversion.h"
 #include "app/Application.h"
+#include "os/WindowsStandIns.h"
 
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
@@ -12,8 +13,10 @@
 #include <js/Interrupt.h>
 #include <js/MemoryCallbacks.h>
 #include <js/Warnings.h>
+#include <js/friend/ErrorMessages.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -21,6 +24,8 @@
 
 JXScriptRuntime* JXScriptRuntime::s_instance = nullptr;
 bool JXScriptRuntime::s_engineInitialised = false;
+std::atomic<std::uint64_t> JXScriptRuntime::s_callMark{0};
+bool JXScriptRuntime::s_lastCallStopped = false;
 
 namespace {
 
@@ -32,20 +37,27 @@ bool s_exitStepRegistered = false;
 // by timeout at:" with the stack, which the callback's own line replaces.
 bool s_stopWarningDue = false;
 
-bool isStopWarning(const std::string& message)
+std::chrono::milliseconds s_closeGrace = JXScriptRuntime::kCloseGrace;
+// Calls into script open on the main thread (ScriptCall).
+int s_callDepth = 0;
+// When the outermost open call began, on the steady clock, if the application was closing then;
+// 0 when it began before the close.
+std::int64_t s_callStartNs = 0;
+
+std::int64_t steadyNowNs()
 {
-    static const std::string kStart = "Script terminated by timeout";
-    return message.compare(0, kStart.size(), kStart) == 0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // The engine's warnings take the same way as its errors.
 void warningReporter(JSContext* cx, JSErrorReport* report)
 {
-    const std::string message = utf8ToLatin1(report->message().c_str());
     const bool stopWarningDue = std::exchange(s_stopWarningDue, false);
-    if (stopWarningDue && isStopWarning(message)) {
+    if (stopWarningDue && report->errorNumber == JSMSG_TERMINATED) {
         return;
     }
+    const std::string message = utf8ToLatin1(report->message().c_str());
     JXScriptRuntime::errorHandler(cx, message.c_str(), report);
 }
 
@@ -161,11 +173,42 @@ void JXScriptRuntime::outOfMemoryHandler(JSContext* cx, void* data)
     debugLog("JXScriptRuntime::outOfMemoryHandler - JS error: out of memory");
 }
 
+JXScriptRuntime::ScriptCall::ScriptCall()
+{
+    if (s_callDepth++ > 0) {
+        return;
+    }
+    s_callStartNs = fw::win::closingSinceNs() != 0 ? steadyNowNs() : 0;
+    s_lastCallStopped = false;
+    s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+JXScriptRuntime::ScriptCall::~ScriptCall()
+{
+    if (--s_callDepth > 0) {
+        return;
+    }
+    s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
 void JXScriptRuntime::requestInterrupt() { JS_RequestInterruptCallback(m_runtime); }
+
+bool JXScriptRuntime::hasOutlivedCloseGrace()
+{
+    const std::int64_t closingSince = fw::win::closingSinceNs();
+    if (closingSince == 0) {
+        return false;
+    }
+    const std::int64_t since = std::max(closingSince, s_callStartNs);
+    return steadyNowNs() - since >= std::chrono::nanoseconds(s_closeGrace).count();
+}
 
 bool JXScriptRuntime::interruptHandler(JSContext* cx)
 {
-    if (!fw::Application::isClosing()) {
+    // A script that keeps its frame from ending keeps the loop from seeing the window's close
+    // button too: the window is looked at from here.
+    fw::Application::pollStalledFrameForClose();
+    if (!hasOutlivedCloseGrace()) {
         return true;
     }
     JS::AutoFilename fileName;
@@ -178,6 +221,7 @@ bool JXScriptRuntime::interruptHandler(JSContext* cx)
         context->sendToMessageHook(text);
     }
     s_stopWarningDue = true;
+    s_lastCallStopped = true;
     return false;
 }
 
@@ -207,6 +251,8 @@ bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded)
 }
 
 void JXScriptRuntime::failNextCreationForTesting() { s_failNextCreation = true; }
+
+void JXScriptRuntime::setCloseGraceForTesting(std::chrono::milliseconds grace) { s_closeGrace = grace; }
 
 int JXScriptRuntime::getEngineInitCountForTesting() { return s_engineInitCount; }
 

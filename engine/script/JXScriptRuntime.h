@@ -13,14 +13,23 @@
 // turns a pending exception into one log line through errorHandler and clears it. It is the
 // only place engine errors become log lines.
 //
-// A script that does not return is stopped when the application is closing
-// (fw::Application::isClosing): the engine asks the interrupt callback whenever an interrupt was
-// requested, and the callback ends the running script, uncatchably, with one log line naming it.
-// The call into script then fails with nothing pending, which reportCallResult does not log.
+// A close lets the running script finish: once the application is closing
+// (fw::win::closingSinceNs), a script is stopped only when it has kept running for kCloseGrace
+// since the close began, or since it began when it began later (the exit save's and the teardown's
+// scripts). The engine asks the interrupt callback whenever an interrupt was requested (the
+// application requests one while one call has run for a while: getCallMark); the callback first
+// lets a stuck frame look at the window for its close button
+// (fw::Application::pollStalledFrameForClose) and then ends a script past its grace period,
+// uncatchably, with one log line naming it. The call into script then fails with nothing pending,
+// which reportCallResult does not log.
 //
-// Main thread only (the thread that first called getInstance), except requestInterrupt.
+// Main thread only (the thread that first called getInstance), except requestInterrupt and
+// getCallMark.
 #include <js/TypeDecls.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
 
 class JXBaseScriptContext;
@@ -31,6 +40,19 @@ public:
     // Heap limit of the engine context and limit of its nursery, in bytes.
     static constexpr unsigned kHeapLimitBytes = 16777216;
     static constexpr unsigned kNurseryLimitBytes = 16777216;
+    // How long a script may keep running once the application is closing before it is stopped.
+    static constexpr std::chrono::milliseconds kCloseGrace{2000};
+
+    // Marks a call from the engine into script for as long as it runs, its reportCallResult
+    // included: every place that enters script declares one first. The outermost of nested calls
+    // is the script that a close's grace period is counted for and that getCallMark shows.
+    class ScriptCall {
+    public:
+        ScriptCall();
+        ~ScriptCall();
+        ScriptCall(const ScriptCall&) = delete;
+        ScriptCall& operator=(const ScriptCall&) = delete;
+    };
 
     // Created on the first call: the engine is initialised once per process, then the engine
     // context is made. Throws std::runtime_error("JXScriptRuntime - unable to create JS runtime")
@@ -64,6 +86,13 @@ public:
     // (a loop's turn, a call); nothing happens until a script runs. Safe from any thread, not from
     // a signal handler: the engine takes a lock.
     void requestInterrupt();
+    // Changes whenever an outermost call into script begins or ends; odd while one runs. The same
+    // odd mark seen twice means that one call ran all the time in between. Any thread.
+    static std::uint64_t getCallMark() { return s_callMark.load(std::memory_order_relaxed); }
+    static bool isCallRunning(std::uint64_t mark) { return (mark & 1) != 0; }
+    // True when the last outermost call into script was stopped by the interrupt callback (the
+    // player is closing), not failed.
+    static bool wasLastCallStopped() { return s_lastCallStopped; }
 
     // The end of every call into script: when the call failed and an exception is pending, the
     // exception (with its stack) becomes a report that goes to errorHandler, and is cleared.
@@ -73,6 +102,8 @@ public:
 
     // Test seams. The next creation behaves as if the engine could not make a context.
     static void failNextCreationForTesting();
+    // The grace period in place of kCloseGrace, so that tests of a stop need not wait for it.
+    static void setCloseGraceForTesting(std::chrono::milliseconds grace);
     // How often the engine was initialised in this process (0 or 1).
     static int getEngineInitCountForTesting();
     // Destroys the instance and its engine context (no script context may be alive), so that the
@@ -88,9 +119,12 @@ private:
     // The exit step: the instance, its engine context, then the engine.
     static void shutDownAtExit();
     // The engine's interrupt callback: false, after the line "JXScriptRuntime - the player is
-    // closing: script stopped [<where>]" (JXBaseScriptContext::scriptPlace), when the application
-    // is closing; true otherwise.
+    // closing: script stopped [<where>]" (JXBaseScriptContext::scriptPlace), when the running
+    // script has outlived its grace period (hasOutlivedCloseGrace); true otherwise.
     static bool interruptHandler(JSContext* cx);
+    // Whether the application is closing and the outermost running call has kept running for the
+    // grace period since the close began, or since it began when that was later.
+    static bool hasOutlivedCloseGrace();
 
     JSContext* m_runtime = nullptr;
     // Not owned.
@@ -98,4 +132,6 @@ private:
 
     static JXScriptRuntime* s_instance;
     static bool s_engineInitialised;
+    static std::atomic<std::uint64_t> s_callMark;
+    static bool s_lastCallStopped;
 };

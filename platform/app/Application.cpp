@@ -58,27 +58,27 @@ int Application::run() {
         }
     }
     _looping = false;
-    win::clearCloseRequest();
+    // Whatever ended the loop, what runs from here on (the scenes' exit, the caller's exit save and
+    // teardown) runs while the application is closing.
+    win::markClosing();
     director->end();
     director->mainLoop();
     return 0;
 }
 
-bool Application::isClosing() {
-    if (win::isCloseRequested()) return true;
-    return g_application && g_application->_looping && g_application->isLoopClosing();
-}
-
-bool Application::isLoopClosing() {
+bool Application::pollStalledFrameForClose() {
+    Application* app = g_application;
     Director* director = Director::peekInstance();
     FrameDriver* driver = director ? director->getFrameDriver() : nullptr;
-    if (!driver) return false;
-    const int64_t now = driver->nowNs();
-    if (now - _lastEventPollNs >= kStalledFrameNs) {
-        driver->pollCloseOnly();
-        _lastEventPollNs = now;
+    if (app && app->_looping && driver) {
+        const int64_t now = driver->nowNs();
+        if (now - app->_lastEventPollNs >= kStalledFrameNs) {
+            driver->pollCloseOnly();
+            app->_lastEventPollNs = now;
+            if (driver->shouldClose()) win::requestClose(nullptr);
+        }
     }
-    return driver->shouldClose();
+    return win::closingSinceNs() != 0;
 }
 
 }  // namespace fw

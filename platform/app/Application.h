@@ -6,8 +6,9 @@
 // close request says stop: the first frame at once, then whenever an animation interval has
 // passed on the driver's clock since the last one, one Director::mainLoop followed by the
 // driver's event poll and the queued acceleration readings (input/EventAcceleration.h); otherwise
-// sleep the rest of the interval. Afterwards Director::end and one last mainLoop that purges the
-// Director; returns 0.
+// sleep the rest of the interval. Afterwards the application is closing (win::markClosing: a close
+// request stays in force), then Director::end and one last mainLoop that purges the Director;
+// returns 0.
 // The window driver calls applicationDidEnterBackground / applicationWillEnterForeground when
 // the window is iconified / restored.
 #include <cstdint>
@@ -46,21 +47,19 @@ public:
     static Application* getInstance();
     static Application* sharedApplication() { return getInstance(); }
 
-    // Whether work of the main thread that may not end by itself (a game script) is to give up
-    // because the application is closing: a close request (win::requestClose: a close signal, the
-    // game's exit) or, while the loop runs, the frame driver's close (the window's close button).
-    // When the loop has not polled its events for kStalledFrameNs, the frame is stuck in that
-    // work: the driver is first asked for a close alone (FrameDriver::pollCloseOnly), at most
-    // once per kStalledFrameNs. Outside the loop, and without an application, only a close
-    // request counts. Main thread only.
-    static bool isClosing();
+    // For work of the main thread that may not end by itself (a game script, from the script
+    // engine's interrupt callback): while the loop runs and has not polled its events for
+    // kStalledFrameNs, the frame is stuck in that work, and the frame driver is asked for a close
+    // alone (FrameDriver::pollCloseOnly: the window's close button), at most once per
+    // kStalledFrameNs. A close it reports becomes a close request (win::requestClose), so that
+    // the application is closing from then on. Outside the loop, and without an application,
+    // nothing is polled. Returns whether the application is closing (win::closingSinceNs), the
+    // poll's finding included. Main thread only.
+    static bool pollStalledFrameForClose();
     // Three frames at 60 per second.
     static constexpr int64_t kStalledFrameNs = 50'000'000;
 
 private:
-    // The loop's part of isClosing.
-    bool isLoopClosing();
-
     bool _looping = false;
     // The driver's clock at the loop's last event poll (of either kind).
     int64_t _lastEventPollNs = 0;

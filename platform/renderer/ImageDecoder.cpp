@@ -488,7 +488,7 @@ bool ImageDecoder::decode(const unsigned char* data, size_t size, ImageRows& tar
 
 bool ImageDecoder::closing() {
     if (win::isCloseRequested()) return true;
-    return onMainThread() && Application::isClosing();
+    return onMainThread() && Application::pollStalledFrameForClose();
 }
 
 bool WholeImageRows::start(const ImageHeader& decoded) {

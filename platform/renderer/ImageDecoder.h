@@ -87,7 +87,7 @@ public:
     // Whether a decode on this thread gives its picture up now: the player is closing. Any thread
     // sees a close request (win::requestClose: a close signal, the game's exit); the main thread,
     // while the application loop runs, also the window's close button, which
-    // Application::isClosing asks the frame driver for once the frame has stalled.
+    // Application::pollStalledFrameForClose asks the frame driver for once the frame has stalled.
     static bool closing();
 };
 

@@ -199,7 +199,7 @@ void loadSpriteAtlases(JXModelController& controller)
 {
     debugLog("Start Atlas loading");
     for (const auto& atlas : controller.getModelsByTypeId(JXModelAtlas::staticTypeId())) {
-        if (fw::Application::isClosing()) {
+        if (fw::Application::pollStalledFrameForClose()) {
             return;
         }
         debugLog("loading atlas");
@@ -309,7 +309,7 @@ void JXPAppDelegate::finishLoading()
     JXPAdController::getInstance().init();
     JXPAnalyticsController::getInstance().init();
     loadSpriteAtlases(*controller);
-    if (fw::Application::isClosing()) {
+    if (fw::Application::pollStalledFrameForClose()) {
         // A close came before or while the atlases loaded: the loop ends after this frame, so no
         // font is loaded and no first screen is made for it. The data count as loaded all the
         // same, so that the exit save keeps the progress as after any close.

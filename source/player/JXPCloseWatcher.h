@@ -1,24 +1,20 @@
 #pragma once
-// Brings close requests to a game script that does not return. The script engine stops a running
-// script at its next interrupt check once an interrupt was requested and the player is closing
-// (JXScriptRuntime). A close signal's handler may not request the interrupt itself (the engine
-// takes a lock there), so it only wakes this watcher, whose thread requests it at once. The
-// thread also requests one every kTickMs, so that a script that keeps its frame from ending gets
-// the window polled for its close button (fw::Application::isClosing).
-#include <atomic>
+// Lets a game script that keeps the main thread be looked at: a thread that asks the script engine
+// for its interrupt callback (JXScriptRuntime) whenever one call into script has run from one of
+// its ticks to the next. The callback then looks at the window for its close button and stops the
+// script once it has outlived a close's grace period. The thread wakes every kTick for the whole
+// run because only the main thread may look at the window, and a script that never returns keeps
+// it from looking: no event can tell this thread of the close button.
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class JXScriptRuntime;
 
 class JXPCloseWatcher {
 public:
-    static constexpr int kTickMs = 100;
-
-    // Makes the channel that wakes the watcher, once per process: before the close signals get
-    // their handler, so that a signal that comes before any watcher runs wakes the first one.
-    static void prepareWakeUp();
-    // Wakes the watcher (the one running, else the next one). Async-signal-safe; errno is kept.
-    static void wakeFromSignal() noexcept;
+    static constexpr std::chrono::milliseconds kTick{100};
 
     // Starts the thread; the runtime must outlive the watcher.
     explicit JXPCloseWatcher(JXScriptRuntime& runtime);
@@ -31,6 +27,8 @@ private:
     void watch();
 
     JXScriptRuntime& m_runtime;
-    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
     std::thread m_thread;
 };

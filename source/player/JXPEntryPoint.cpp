@@ -41,21 +41,20 @@ static_assert(std::atomic<JXPAppDelegate*>::is_always_lock_free && std::atomic<b
 
 // A close signal closes the window like the close button: the loop ends after the frame (at once
 // when it has not started yet) and the exit save runs; a loader thread still at work stops before
-// its next step, and a script that is running stops (the close watcher asks the script engine).
-// Only atomic flags and the watcher's wake-up are touched here.
+// its next step, and a script that keeps running for the grace period from here on is stopped
+// (JXScriptRuntime, through the close watcher). Only atomic flags are touched here.
 extern "C" void onCloseSignal(int)
 {
     fw::win::requestClose(nullptr);
     if (JXPAppDelegate* delegate = g_signalTarget.load()) {
         delegate->requestLoaderStop();
     }
-    JXPCloseWatcher::wakeFromSignal();
 }
 
-// Points the close signals at the application's loader and, through the close watcher, at the
-// running script for the time of the run; the handlers stay installed (afterwards they only end a
-// loop that no longer runs). A close that came before (in the first moments of main) stops the
-// loader before its first step as well.
+// Points the close signals at the application's loader and watches the game's scripts for the
+// time of the run; the handlers stay installed (afterwards they only end a loop that no longer
+// runs). A close that came before (in the first moments of main) stops the loader before its first
+// step as well. The close, if there was one, is over at the end of the run.
 class CloseSignalScope {
 public:
     explicit CloseSignalScope(JXPAppDelegate* delegate) : m_watcher(*JXScriptRuntime::getInstance())
@@ -66,7 +65,11 @@ public:
             delegate->requestLoaderStop();
         }
     }
-    ~CloseSignalScope() { g_signalTarget.store(nullptr); }
+    ~CloseSignalScope()
+    {
+        g_signalTarget.store(nullptr);
+        fw::win::clearCloseRequest();
+    }
     CloseSignalScope(const CloseSignalScope&) = delete;
     CloseSignalScope& operator=(const CloseSignalScope&) = delete;
 
@@ -96,13 +99,13 @@ enum class GameDataOpening {
 
 // The script context, which runs the game's start-up scripts. Failed, after the line of the
 // failing script (its file, line and error) and the error's own line, when one of them fails;
-// closed when a close request stopped one (the script engine has said which).
+// closed when a close stopped one (the script engine has said which).
 GameDataOpening makeScriptContext(JXPAppDelegate& delegate)
 {
     try {
         delegate.ensureScriptContext();
     } catch (const std::exception& error) {
-        if (fw::win::isCloseRequested()) {
+        if (JXScriptRuntime::wasLastCallStopped()) {
             return GameDataOpening::kClosed;
         }
         debugLog("%s", error.what());
@@ -128,20 +131,6 @@ GameDataOpening openGameData(JXPAppDelegate& delegate, const JXPPlayerRunOptions
     }
     delegate.setPasswordCopy(slot);
     return makeScriptContext(delegate);
-}
-
-// openGameData with a close from before (the first moments of main) set aside while the start-up
-// scripts run, so that they end as they would have; it is taken back afterwards, and the loop
-// then never starts. A close while they run stops them.
-GameDataOpening openGameDataAfterAnEarlierClose(JXPAppDelegate& delegate, const JXPPlayerRunOptions& options)
-{
-    const bool closedBefore = fw::win::isCloseRequested();
-    fw::win::clearCloseRequest();
-    const GameDataOpening opening = openGameData(delegate, options);
-    if (closedBefore) {
-        fw::win::requestClose(nullptr);
-    }
-    return opening;
 }
 
 // The window titled after the game, with 8-bit colour channels, 24-bit depth and 8-bit stencil;
@@ -180,7 +169,6 @@ void applySavedWindowMode()
 
 void installCloseSignalHandlers()
 {
-    JXPCloseWatcher::prepareWakeUp();
     struct sigaction action {};
     action.sa_handler = onCloseSignal;
     sigemptyset(&action.sa_mask);
@@ -228,7 +216,9 @@ int runPlayer(const JXPPlayerRunOptions& options)
     const CloseSignalScope closeSignals(delegate);
     JXModelController* controller = JXModelController::getInstance();
     controller->clear();
-    switch (openGameDataAfterAnEarlierClose(*delegate, options)) {
+    // A close from before (the first moments of main) stays in force: the start-up scripts end as
+    // they would have unless one outlives the grace period, and the loop then never starts.
+    switch (openGameData(*delegate, options)) {
     case GameDataOpening::kOpened:
         break;
     case GameDataOpening::kFailed:
@@ -236,7 +226,6 @@ int runPlayer(const JXPPlayerRunOptions& options)
         return 1;
     case GameDataOpening::kClosed:
         // As a close before the loop: status 0, and nothing to save, as nothing was loaded.
-        fw::win::clearCloseRequest();
         return 0;
     }
 

@@ -24,10 +24,11 @@ struct JXPPlayerRunOptions {
 };
 
 // Makes SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT close requests, the same clean
-// close as the window's close button: a game script that is running stops, the loop ends, or
-// never starts, and the exit save runs (an ignore of the last three handed down, as by nohup, is
-// kept). The first step of main, so that a close in the first moments is that clean close too;
-// runPlayer makes sure of it as well.
+// close as the window's close button: a game script that is running is stopped only once it
+// outlives the grace period (JXScriptRuntime::kCloseGrace), the loop ends, or never starts, and
+// the exit save runs (an ignore of the last three handed down, as by nohup, is kept). The first
+// step of main, so that a close in the first moments is that clean close too; runPlayer makes sure
+// of it as well.
 void installCloseSignalHandlers();
 
 // Starts reading the entries that opening the archive reads ("data/data.pkg" with this
@@ -35,7 +36,7 @@ void installCloseSignalHandlers();
 // before the application object, the reads overlap the making of the script runtime.
 std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive();
 
-// Returns the process's exit status: the loop's, 0 when a close request stopped a start-up script,
+// Returns the process's exit status: the loop's, 0 when a close stopped a start-up script,
 // or 1 when the game data could not be loaded, a start-up script failed, no first screen could be
 // opened or no view could be created.
 int runPlayer(const JXPPlayerRunOptions& options = {});

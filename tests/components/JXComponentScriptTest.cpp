@@ -178,16 +178,21 @@ TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
     EXPECT_EQ(outcome("typeof new ComponentScript()"), "\"object\"");
 }
 
-// A script whose top level would not end while the player is closing is stopped: no component,
-// and the stop's own line in place of an execution error. The loop gives up after ten seconds,
-// so that a stop that does not come fails instead of hanging.
+// A script whose top level would not end while the player is closing is stopped after the grace
+// period: no component, and the stop's own line in place of an execution error. The loop gives up
+// after ten seconds, so that a stop that does not come fails instead of hanging.
 TEST_F(ComponentScriptTest, AScriptStoppedBecauseThePlayerIsClosingGivesNoComponentAndNoError)
 {
     logLines.clear();
+    JXScriptRuntime::setCloseGraceForTesting(std::chrono::milliseconds(100));
     fw::win::requestClose(nullptr);
-    JXScriptRuntime::getInstance()->requestInterrupt();
-    JXComponentScript* made = make(scriptModel("Endless", "var end = Date.now() + 10000; while (Date.now() < end) {}"));
+    JXComponentScript* made = nullptr;
+    {
+        const InterruptTicker ticker;
+        made = make(scriptModel("Endless", "var end = Date.now() + 10000; while (Date.now() < end) {}"));
+    }
     fw::win::clearCloseRequest();
+    JXScriptRuntime::setCloseGraceForTesting(JXScriptRuntime::kCloseGrace);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(count(logLines, "JXScriptRuntime - the player is closing: script stopped ["), 1);
     EXPECT_FALSE(has(logLines, "[JSAPI] ComponentScript execution error"));

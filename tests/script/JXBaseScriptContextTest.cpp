@@ -11,7 +11,10 @@
 #include <js/ValueArray.h>
 #include <js/Warnings.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -105,43 +108,68 @@ TEST_F(JXScriptErrors, LinesNameTheAssetOrSceneComponentAndLine)
     }
 }
 
-// An interrupt lets a script go on unless the player is closing. Then the running script stops,
-// past its catch and finally, with one line naming where it was and no error line (the engine's
-// own warning about it included), and the context runs the next script. The loops give up after
-// ten seconds, so that a stop that does not come fails instead of hanging.
-TEST_F(JXScriptErrors, AnInterruptStopsTheRunningScriptOnlyWhenThePlayerIsClosing)
+// A close lets the running script finish. With the engine's interrupt callback asked every few
+// milliseconds, a script is stopped only once it has kept running for the grace period since the
+// close began, or since it began when that was later; then it stops, past its catch and finally,
+// with one line naming where it was and no error line (the engine's own warning about it
+// included), and the context runs the next script. The endless scripts give up after ten seconds,
+// so that a stop that does not come fails instead of hanging.
+TEST_F(JXScriptErrors, AScriptIsStoppedOnlyWhenItOutlivesTheCloseGracePeriod)
 {
-    const std::string loop = "var end = Date.now() + 10000;\nwhile (Date.now() < end) {}\n";
-    JXScriptRuntime* runtime = JXScriptRuntime::getInstance();
+    constexpr std::chrono::milliseconds kGrace(500);
+    JXScriptRuntime::setCloseGraceForTesting(kGrace);
     context();
-    runtime->requestInterrupt();
-    EXPECT_TRUE(context().evaluate("var turns = 0;\nfor (var i = 0; i < 100000; i++) { turns++; }\n"));
-
+    const InterruptTicker ticker;
     struct Case {
         const char* fileName;
-        const char* place;
+        // -1: no close; 0: closing before the script begins; else the close comes this long after.
+        int closeAfterMs;
+        int runsMs;
+        // The stop line's beginning; null when the script must run to its end.
+        const char* stopped;
     };
     const Case cases[] = {
-        {"4711", "JXScriptRuntime - the player is closing: script stopped [asset: Hero, component: Brain, line: "},
-        {"endless.js", "JXScriptRuntime - the player is closing: script stopped [endless.js, line: "},
+        {"long.js", -1, 600, nullptr},
+        {"within.js", 0, 200, nullptr},
+        {"began-before.js", 200, 450, nullptr},
+        {"4711", 0, 10000, "JXScriptRuntime - the player is closing: script stopped [asset: Hero, component: Brain, line: "},
+        {"endless.js", 200, 10000, "JXScriptRuntime - the player is closing: script stopped [endless.js, line: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
         logLines.clear();
         hookLines.clear();
-        fw::win::requestClose(nullptr);
-        runtime->requestInterrupt();
-        const bool ended =
-            runNamed("var reached = [];\ntry {\n" + loop + "} catch (e) { reached.push('catch'); } finally { reached.push('finally'); }\n",
-                     c.fileName);
+        if (c.closeAfterMs == 0) {
+            fw::win::requestClose(nullptr);
+        }
+        std::thread closer([&c] {
+            if (c.closeAfterMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.closeAfterMs));
+                fw::win::requestClose(nullptr);
+            }
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const bool ended = runNamed("var reached = [];\ntry {\nvar end = Date.now() + " + std::to_string(c.runsMs) +
+                                        ";\nwhile (Date.now() < end) {}\nreached.push('end');\n"
+                                        "} catch (e) { reached.push('catch'); } finally { reached.push('finally'); }\n",
+                                    c.fileName);
+        const auto ran = std::chrono::steady_clock::now() - start;
+        closer.join();
         fw::win::clearCloseRequest();
-        EXPECT_FALSE(ended);
-        ASSERT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
-        EXPECT_EQ(logLines[0].rfind(c.place, 0), 0u) << logLines[0];
-        EXPECT_EQ(hookLines, logLines);
-        ASSERT_TRUE(context().evaluate("log(reached.length);"));
-        EXPECT_EQ(logLines.back(), "JS Log: 0 ");
+        EXPECT_EQ(ended, c.stopped == nullptr);
+        EXPECT_EQ(JXScriptRuntime::wasLastCallStopped(), c.stopped != nullptr);
+        if (c.stopped) {
+            EXPECT_GE(ran, std::chrono::milliseconds(std::max(c.closeAfterMs, 0)) + kGrace);
+            ASSERT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
+            EXPECT_EQ(logLines[0].rfind(c.stopped, 0), 0u) << logLines[0];
+            EXPECT_EQ(hookLines, logLines);
+        } else {
+            EXPECT_TRUE(logLines.empty()) << testing::PrintToString(logLines);
+        }
+        ASSERT_TRUE(context().evaluate("log(reached.join());"));
+        EXPECT_EQ(logLines.back(), c.stopped ? "JS Log:  " : "JS Log: end,finally ");
     }
+    JXScriptRuntime::setCloseGraceForTesting(JXScriptRuntime::kCloseGrace);
 }
 
 TEST_F(JXScriptErrors, ErrorsBeforeRegistrationTakeTheRuntimeLine)

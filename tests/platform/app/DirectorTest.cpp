@@ -69,6 +69,8 @@ public:
 class DirectorTest : public ::testing::Test {
 protected:
     void SetUp() override { fwtest::freshDirector(); }
+    // A loop's end leaves the application closing, and a close request stands until cleared.
+    void TearDown() override { win::clearCloseRequest(); }
 };
 
 }  // namespace
@@ -103,6 +105,9 @@ TEST_F(DirectorTest, TheFirstFrameRunsAtOnceAndTheNextOnesAnIntervalApart) {
     EXPECT_EQ(frameTimes, (std::vector<int64_t>{0, interval, 2 * interval}));
 }
 
+// A close request ends the loop after its frame and stands afterwards: the application is closing
+// from the request on. A loop that its driver ended leaves the application closing too, without a
+// request, so that a later loop runs.
 TEST_F(DirectorTest, FailedLaunchReturnsOneAndCloseRequestEndsTheLoop) {
     {
         TestApp app;
@@ -111,26 +116,45 @@ TEST_F(DirectorTest, FailedLaunchReturnsOneAndCloseRequestEndsTheLoop) {
         Director::getInstance()->setFrameDriver(&driver);
         EXPECT_EQ(app.run(), 1);
         EXPECT_EQ(driver.framesPolled(), 0);
+        EXPECT_EQ(win::closingSinceNs(), 0);
         // A failed launch leaves the Director as it is; this app's callbacks must go with it.
         Director::getInstance()->getScheduler()->unscheduleAllForTarget(&app);
     }
+    {
+        TestApp app;
+        HeadlessDriver driver(2);
+        Director::getInstance()->setFrameDriver(&driver);
+        EXPECT_EQ(app.run(), 0);
+        EXPECT_NE(win::closingSinceNs(), 0);
+        EXPECT_FALSE(win::isCloseRequested());
+    }
+    win::clearCloseRequest();
     TestApp app;
     HeadlessDriver driver;  // no frame limit
     Director::getInstance()->setFrameDriver(&driver);
-    app.perFrame = [](int frame) {
-        if (frame == 5) win::requestClose(nullptr);
+    int64_t closingSince = 0;
+    app.perFrame = [&](int frame) {
+        if (frame == 5) {
+            win::requestClose(nullptr);
+            closingSince = win::closingSinceNs();
+            win::requestClose(nullptr);
+        }
     };
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(driver.framesPolled(), 5);
-    EXPECT_FALSE(win::isCloseRequested());
+    EXPECT_TRUE(win::isCloseRequested());
+    EXPECT_NE(closingSince, 0);
+    EXPECT_EQ(win::closingSinceNs(), closingSince) << "a further request and the loop's end keep the first time";
     EXPECT_EQ(Application::getInstance(), &app);
+    win::clearCloseRequest();
+    EXPECT_FALSE(win::isCloseRequested());
+    EXPECT_EQ(win::closingSinceNs(), 0);
 }
 
 // Inside the loop, a frame that has not polled its events for kStalledFrameNs (a script that does
-// not return) asks the driver for a close alone, at most once per that time, and the driver's
-// close counts; before and after the loop only a close request does, so the scripts of the exit
-// (its save) are not stopped by the window's close that ended the loop.
-TEST_F(DirectorTest, IsClosingPollsAStalledFrameForACloseOnlyInsideTheLoop) {
+// not return) asks the driver for a close alone, at most once per that time, and a close the
+// driver reports becomes a close request; before and after the loop nothing is polled.
+TEST_F(DirectorTest, AStalledFrameIsPolledForACloseOnlyInsideTheLoop) {
     struct CloseOnlyDriver : HeadlessDriver {
         int closeOnlyPolls = 0;
         bool closeOnPoll = false;
@@ -142,9 +166,13 @@ TEST_F(DirectorTest, IsClosingPollsAStalledFrameForACloseOnlyInsideTheLoop) {
     TestApp app;
     CloseOnlyDriver driver;
     Director::getInstance()->setFrameDriver(&driver);
-    EXPECT_FALSE(Application::isClosing());
-    std::vector<std::pair<bool, int>> seen;  // isClosing, then the close-only polls so far
-    const auto look = [&] { seen.emplace_back(Application::isClosing(), driver.closeOnlyPolls); };
+    Application::pollStalledFrameForClose();
+    EXPECT_EQ(driver.closeOnlyPolls, 0);
+    std::vector<std::pair<bool, int>> seen;  // close requested, then the close-only polls so far
+    const auto look = [&] {
+        Application::pollStalledFrameForClose();
+        seen.emplace_back(win::isCloseRequested(), driver.closeOnlyPolls);
+    };
     app.perFrame = [&](int) {
         look();
         driver.sleepNs(Application::kStalledFrameNs - 1);
@@ -159,11 +187,9 @@ TEST_F(DirectorTest, IsClosingPollsAStalledFrameForACloseOnlyInsideTheLoop) {
     EXPECT_EQ(app.run(), 0);
     EXPECT_EQ(driver.framesPolled(), 1);
     EXPECT_EQ(seen, (std::vector<std::pair<bool, int>>{{false, 0}, {false, 0}, {false, 1}, {false, 1}, {true, 2}}));
-    EXPECT_FALSE(Application::isClosing());
+    driver.sleepNs(Application::kStalledFrameNs);
+    Application::pollStalledFrameForClose();
     EXPECT_EQ(driver.closeOnlyPolls, 2);
-    win::requestClose(nullptr);
-    EXPECT_TRUE(Application::isClosing());
-    win::clearCloseRequest();
 }
 
 TEST_F(DirectorTest, AutoreleasedObjectsDieAtTheEndOfTheFrameUnlessRetained) {

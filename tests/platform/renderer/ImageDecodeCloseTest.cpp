@@ -184,7 +184,9 @@ TEST(ImageDecodeClose, TheWindowsCloseButtonGivesUpADecodeInAFrameOfTheMainThrea
         EXPECT_FALSE(app.decoded);
         EXPECT_EQ(app.why, fw::ImageDecoder::kClosing);
         EXPECT_LT(app.rows.rows.load(), app.rows.height);
-        EXPECT_FALSE(fw::win::isCloseRequested()) << "no close request was involved";
+        // The close button seen from the stuck frame stands as a close request until the run's end.
+        EXPECT_TRUE(fw::win::isCloseRequested());
+        fw::win::clearCloseRequest();
     }
 }
 

@@ -1,6 +1,7 @@
 // Runs the exported player as a process with the offscreen driver and reads its log.
 #include "../fixtures/PlayerGame.h"
 #include "../fixtures/PlayerProcess.h"
+#include "JXScriptRuntime.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,24 +34,72 @@ protected:
     }
     void TearDown() override { fs::remove_all(root_); }
 
-    // Offscreen, with the saved settings below the test's own folder.
-    std::map<std::string, std::string> environment() const
+    // Offscreen, with the saved settings below the test's own folder, in the home given.
+    std::map<std::string, std::string> environment(const std::string& home = "xdg") const
     {
         std::map<std::string, std::string> variables = glDriverPreload();
         variables.insert({{"JX_GL_DRIVER", "offscreen"},
-                          {"XDG_DATA_HOME", (root_ / "xdg").string()},
+                          {"XDG_DATA_HOME", (root_ / home).string()},
                           {"LSAN_OPTIONS", leakSuppressionOptions(root_)}});
         return variables;
     }
-    fs::path settingsFile(const fs::path& executable) const
+    fs::path settingsFile(const fs::path& executable, const std::string& home = "xdg") const
     {
-        return root_ / "xdg" / executable.filename() / "UserDefault.xml";
+        return root_ / home / executable.filename() / "UserDefault.xml";
     }
     // A saved-settings file that a failed run must leave as it is.
-    void writeSettings(const fs::path& executable, const std::string& text) const
+    void writeSettings(const fs::path& executable, const std::string& text, const std::string& home = "xdg") const
     {
-        fs::create_directories(settingsFile(executable).parent_path());
-        std::ofstream(settingsFile(executable), std::ios::binary) << text;
+        fs::create_directories(settingsFile(executable, home).parent_path());
+        std::ofstream(settingsFile(executable, home), std::ios::binary) << text;
+    }
+
+    // A run of the player that a close signal is to end.
+    struct SignalledRun {
+        int signal = 0;
+        // Its saved settings' home below the test's folder.
+        std::string home;
+        std::unique_ptr<PlayerProcess> process;
+        std::chrono::steady_clock::time_point signalledAt;
+        PlayerExit exit;
+    };
+    // One run per close signal, all at once, each with its saved settings (the text given) in a
+    // home of its own, so that the grace periods of their closes pass together.
+    std::vector<SignalledRun> startOneRunPerSignal(const fs::path& player, const std::string& settings) const
+    {
+        std::vector<SignalledRun> runs;
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+            SignalledRun run{signal, "xdg-" + std::to_string(signal), nullptr, {}, {}};
+            writeSettings(player, settings, run.home);
+            run.process = std::make_unique<PlayerProcess>(player, environment(run.home));
+            runs.push_back(std::move(run));
+        }
+        return runs;
+    }
+    // Sends each run its signal once its log has the line; false, with a failure that shows the
+    // log, when a run ends or times out before it.
+    static bool signalEveryRunAfterLine(std::vector<SignalledRun>& runs, const std::string& line)
+    {
+        for (SignalledRun& run : runs) {
+            if (!run.process->waitForLine(line)) {
+                ADD_FAILURE() << "no \"" << line << "\"\n" << run.process->log();
+                return false;
+            }
+            run.signalledAt = std::chrono::steady_clock::now();
+            kill(run.process->pid(), run.signal);
+        }
+        return true;
+    }
+    static void waitForEveryRun(std::vector<SignalledRun>& runs)
+    {
+        std::vector<PlayerProcess*> processes;
+        for (const SignalledRun& run : runs) {
+            processes.push_back(run.process.get());
+        }
+        const std::vector<PlayerExit> exits = waitForEveryExit(processes);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            runs[i].exit = exits[i];
+        }
     }
 
     fs::path root_;
@@ -57,6 +108,15 @@ protected:
 const char* const kSavedSettings =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
     "<JXP_fullscreen>false</JXP_fullscreen>\n</userDefaultRoot>\n";
+
+// Appends the text to the exported game's "scripts/init.js"; returns the script's path.
+fs::path appendToInitScript(const fs::path& player, const std::string& text)
+{
+    const fs::path initScript = player.parent_path() / "data/scripts/init.js";
+    const std::string script = readWholeFile(initScript) + text;
+    std::ofstream(initScript, std::ios::binary | std::ios::trunc) << script;
+    return initScript;
+}
 
 }  // namespace
 
@@ -349,22 +409,20 @@ TEST_F(PlayerEndToEndTest, CloseSignalInTheFirstMomentsIsTheCleanClose)
     }
 }
 
-// A start-up script that never ends: every close signal stops it and the run ends as a close
-// before the loop does (status 0, no error, nothing loaded so nothing saved), where the player
-// used to need SIGKILL.
+// A start-up script that never ends: every close signal stops it once the grace period has
+// passed, and the run ends as a close before the loop does (status 0, no error, nothing loaded so
+// nothing saved), where the player used to need SIGKILL.
 TEST_F(PlayerEndToEndTest, CloseSignalStopsAStartUpScriptThatNeverEnds)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "endless", "s3cret");
-    const fs::path initScript = player.parent_path() / "data/scripts/init.js";
-    const std::string endless = readWholeFile(initScript) + "log(\"init.js loops\");\nfor (;;) {}\n";
-    std::ofstream(initScript, std::ios::binary | std::ios::trunc) << endless;
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(signal));
-        writeSettings(player, kSavedSettings);
-        PlayerProcess process(player, environment());
-        ASSERT_TRUE(process.waitForLine("JS Log: init.js loops")) << process.log();
-        ASSERT_EQ(kill(process.pid(), signal), 0);
-        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    const fs::path initScript = appendToInitScript(player, "log(\"init.js loops\");\nfor (;;) {}\n");
+    std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
+    ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: init.js loops"));
+    waitForEveryRun(runs);
+    for (const SignalledRun& run : runs) {
+        SCOPED_TRACE(strsignal(run.signal));
+        const PlayerProcess& process = *run.process;
+        EXPECT_EQ(run.exit.status, 0) << process.log();
         const auto& lines = process.lines();
         // The line is where the engine was when it checked for the interrupt: in or at the loop.
         EXPECT_GE(findLine(lines, "JXScriptRuntime - the player is closing: script stopped [" + initScript.string() +
@@ -375,26 +433,31 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAStartUpScriptThatNeverEnds)
         EXPECT_EQ(countLines(lines, "JS error"), 0) << process.log();
         EXPECT_EQ(countLines(lines, "Steam initialized"), 0) << process.log();
         EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
-        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+        EXPECT_EQ(readWholeFile(settingsFile(player, run.home)), kSavedSettings);
     }
 }
 
 // A component script whose "update" never ends, in the first frame of the first scene: nothing
-// is saved while it runs, every close signal stops it, and the run ends as any close does
-// (status 0, the progress saved, the exit save's own script hook answering).
+// is saved while it runs, every close signal stops it once the grace period has passed, and the
+// run ends as any close does (status 0, the progress saved, the exit save's own script hook
+// answering).
 TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
 {
     const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root_ / "endless", "s3cret");
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE(strsignal(signal));
-        writeSettings(player, kSavedSettings);
-        PlayerProcess process(player, environment());
-        ASSERT_TRUE(process.waitForLine("JS Log: update loops")) << process.log();
-        EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
-        ASSERT_EQ(kill(process.pid(), signal), 0);
-        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
+    ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: update loops"));
+    // The save can only follow the stop, a grace period after the signal.
+    for (const SignalledRun& run : runs) {
+        EXPECT_EQ(readWholeFile(settingsFile(player, run.home)), kSavedSettings);
+    }
+    waitForEveryRun(runs);
+    for (const SignalledRun& run : runs) {
+        SCOPED_TRACE(strsignal(run.signal));
+        const PlayerProcess& process = *run.process;
+        EXPECT_EQ(run.exit.status, 0) << process.log();
+        EXPECT_GE(run.exit.endedAt - run.signalledAt, JXScriptRuntime::kCloseGrace) << "not stopped before its time";
         expectEndlessUpdateStoppedBeforeTheSave(process);
-        const std::string saved = readWholeFile(settingsFile(player));
+        const std::string saved = readWholeFile(settingsFile(player, run.home));
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
         EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;
     }
@@ -469,4 +532,205 @@ TEST_F(PlayerEndToEndTest, TwoGamesKeepSeparateSavedProgress)
     EXPECT_EQ(readWholeFile(settingsFile(first)).find("qv-8"), std::string::npos);
     EXPECT_NE(readWholeFile(settingsFile(other)).find("qv-8"), std::string::npos);
     EXPECT_EQ(readWholeFile(settingsFile(other)).find("qv-7"), std::string::npos);
+}
+
+// The close and the game's scripts: a close lets a script finish, and ends a script that does not
+// within the grace period, at every step of the close.
+class PlayerCloseTest : public PlayerEndToEndTest {
+protected:
+    // The game scripts' own saved values ("SettingsJS") in a saved-settings file; null when the
+    // file has none.
+    static nlohmann::json savedScriptSettings(const fs::path& file)
+    {
+        const std::string text = readWholeFile(file);
+        const std::string key = "key=\"SettingsJS\" value=\"";
+        const std::size_t start = text.find(key);
+        if (start == std::string::npos) {
+            return nullptr;
+        }
+        const std::size_t from = start + key.size();
+        std::string value = text.substr(from, text.find('"', from) - from);
+        for (std::size_t quote; (quote = value.find("&quot;")) != std::string::npos;) {
+            value.replace(quote, 6, "\"");
+        }
+        return nlohmann::json::parse(value, nullptr, false);
+    }
+};
+
+namespace {
+
+// Saved settings whose script values hold the session "before".
+const char* const kSavedSession =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n"
+    "<entry key=\"SettingsJS\" value=\"{&quot;session&quot;:&quot;before&quot;}\"/>\n</userDefaultRoot>\n";
+
+// The script of a component whose "update" changes the game's saved values in two steps with work
+// between them: a few milliseconds in most frames, 300 in every fourth, so that closes land in
+// the middle of an update that the close watcher looks at.
+const char* const kTwoStepUpdate = R"(var frames = 0;
+function update(dt) {
+    if (frames === 0) {
+        log("update runs");
+    }
+    frames++;
+    GameSettings.a = (GameSettings.a || 0) + 1;
+    var end = Date.now() + (frames % 4 === 0 ? 300 : 5);
+    while (Date.now() < end) {}
+    GameSettings.b = (GameSettings.b || 0) + 1;
+}
+)";
+
+}  // namespace
+
+// Closes at many moments of a game whose "scripts/init.js" works for 300 ms and whose component's
+// "update" changes two saved values with work between them: before and during init.js, while
+// loading and at moments of play. No close cuts a script: every run ends with status 0 and no
+// "script stopped", and a run that saved kept both values equal.
+TEST_F(PlayerCloseTest, AFiniteScriptIsNeverCutByACloseAtAnyMoment)
+{
+    const fs::path player = exportPlayerGame(sceneScriptGameDescription("Worker", kTwoStepUpdate), root_ / "game", "s3cret");
+    appendToInitScript(player, "log(\"init.js works\");\nvar initEnd = Date.now() + 300;\nwhile (Date.now() < initEnd) {}\n");
+    struct Moment {
+        const char* name;
+        // The close follows this line by the delay; an empty line: the close comes first thing.
+        const char* line;
+        int delayMs;
+    };
+    const Moment moments[] = {
+        {"before init.js", "", 0},
+        {"in init.js", "JS Log: init.js works", 0},
+        {"while loading", "[JXPAppDelegate] game loading: start", 0},
+        {"first update", "JS Log: update runs", 0},
+        {"play 80 ms", "JS Log: update runs", 80},
+        {"play 200 ms", "JS Log: update runs", 200},
+        {"play 350 ms", "JS Log: update runs", 350},
+        {"play 600 ms", "JS Log: update runs", 600},
+    };
+    const std::size_t count = std::size(moments);
+    for (std::size_t i = 0; i < count; ++i) {
+        writeSettings(player, kSavedSettings, "xdg-" + std::to_string(i));
+    }
+    // Three runs at a time, each lane one after the other.
+    constexpr std::size_t kLanes = 3;
+    std::vector<std::unique_ptr<PlayerProcess>> processes(count);
+    std::vector<int> statuses(count, -1);
+    std::vector<std::thread> lanes;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        lanes.emplace_back([&, lane] {
+            for (std::size_t i = lane; i < count; i += kLanes) {
+                const bool first = *moments[i].line == '\0';
+                processes[i] = std::make_unique<PlayerProcess>(
+                    player, environment("xdg-" + std::to_string(i)), std::vector<std::string>{},
+                    PlayerSignals{first ? std::vector<int>{SIGTERM} : std::vector<int>{}, {}});
+                PlayerProcess& process = *processes[i];
+                if (first || process.waitForLine(moments[i].line)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(moments[i].delayMs));
+                    process.requestClose();
+                }
+                statuses[i] = process.waitForExit();
+            }
+        });
+    }
+    for (std::thread& lane : lanes) {
+        lane.join();
+    }
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        SCOPED_TRACE(moments[i].name);
+        const PlayerProcess& process = *processes[i];
+        EXPECT_EQ(statuses[i], 0) << process.log();
+        EXPECT_EQ(countLines(process.lines(), "script stopped"), 0) << process.log();
+        EXPECT_EQ(countLines(process.lines(), "JS Error"), 0) << process.log();
+        EXPECT_EQ(countLines(process.lines(), "save JS error"), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+        const fs::path saved = settingsFile(player, "xdg-" + std::to_string(i));
+        if (findLine(process.lines(), "[JXPSettingsController] - save complete") < 0) {
+            EXPECT_EQ(readWholeFile(saved), kSavedSettings);
+            EXPECT_LT(i, 3u) << "a close in play saves";
+            continue;
+        }
+        const nlohmann::json values = savedScriptSettings(saved);
+        ASSERT_TRUE(values.is_object()) << readWholeFile(saved);
+        EXPECT_GE(values.value("a", 0), 1) << values.dump();
+        EXPECT_EQ(values.value("a", 0), values.value("b", -1)) << values.dump();
+    }
+}
+
+// The exit save calls the scripts' "SettingsToJSON", here one that takes 800 ms. A second close
+// signal while it runs changes nothing: the save ends and keeps the session's value. One that
+// never returns is stopped once the grace period has passed: the save says what it could not
+// write and the saved values stay those from before; the run ends with status 0 all the same.
+TEST_F(PlayerCloseTest, ASecondCloseDuringTheExitSaveKeepsTheSessionsValues)
+{
+    const std::string update = "var started = false;\nfunction update(dt) {\n    if (!started) {\n"
+                                "        started = true;\n        GameSettings.session = \"this run\";\n"
+                                "        log(\"update runs\");\n    }\n}\n";
+    const fs::path player = exportPlayerGame(sceneScriptGameDescription("Session", update), root_ / "game", "s3cret");
+    struct Case {
+        const char* name;
+        const char* saveWork;
+        const char* session;
+    };
+    const Case cases[] = {
+        {"a long save", "var end = Date.now() + 800;\n    while (Date.now() < end) {}\n", "this run"},
+        {"a save that never returns", "for (;;) {}\n", "before"},
+    };
+    const std::string initScript = readWholeFile(player.parent_path() / "data/scripts/init.js");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(player.parent_path() / "data/scripts/init.js", std::ios::binary | std::ios::trunc) << initScript;
+        appendToInitScript(player, std::string("var quickSettingsToJSON = SettingsToJSON;\n"
+                                               "SettingsToJSON = function () {\n    log(\"saving\");\n    ") +
+                                       c.saveWork + "    return quickSettingsToJSON();\n};\n");
+        writeSettings(player, kSavedSession);
+        PlayerProcess process(player, environment());
+        ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+        process.requestClose();
+        ASSERT_TRUE(process.waitForLine("JS Log: saving")) << process.log();
+        process.requestClose();
+        ASSERT_EQ(kill(process.pid(), SIGINT), 0);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        const bool stuck = std::string(c.session) == "before";
+        EXPECT_EQ(countLines(process.lines(), "save JS error"), stuck ? 1 : 0) << process.log();
+        EXPECT_EQ(countLines(process.lines(), "JXScriptRuntime - the player is closing: script stopped ["), stuck ? 1 : 0)
+            << process.log();
+        EXPECT_GE(findLine(process.lines(), "[JXPSettingsController] - save complete"), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+        EXPECT_EQ(savedScriptSettings(settingsFile(player)).value("session", ""), c.session);
+    }
+}
+
+// A close with the signal blocked at start, so that it comes before "scripts/init.js" runs, and an
+// init.js that never ends: the close stays pending, the script is stopped once the grace period
+// has passed and the run ends as a close before the loop does (status 0, nothing saved).
+TEST_F(PlayerCloseTest, AnEarlyCloseEndsAnEndlessInitScript)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
+    const fs::path initScript = appendToInitScript(player, "for (;;) {}\n");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment(), {}, {.blocked = {SIGTERM}, .ignored = {}});
+    const auto closedAt = std::chrono::steady_clock::now();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    EXPECT_GE(std::chrono::steady_clock::now() - closedAt, JXScriptRuntime::kCloseGrace);
+    EXPECT_GE(findLine(process.lines(),
+                       "JXScriptRuntime - the player is closing: script stopped [" + initScript.string() + ", line: "),
+              0)
+        << process.log();
+    EXPECT_EQ(countLines(process.lines(), "init.js error"), 0) << process.log();
+    EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
+}
+
+// A component whose "onRemove" never returns: the close saves the progress, then the screens'
+// teardown runs the hook, which is stopped once the grace period has passed; the run ends with
+// status 0. (The window's close button does the same: test_player_window.)
+TEST_F(PlayerCloseTest, AnEndlessOnRemoveAtTheCloseIsStoppedAndTheRunEnds)
+{
+    const fs::path player = exportPlayerGame(endlessOnRemoveGameDescription(), root_ / "game", "s3cret");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectEndlessOnRemoveStoppedAfterTheSave(process);
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }

@@ -156,27 +156,54 @@ TEST(PlayerWindow, AGameWithoutStartScreenClosesItsWindow)
     fs::remove_all(root);
 }
 
-// The close button while a component script's "update" never returns: the frame does not end, yet
-// the window is polled for its close from within the script, which stops; the run ends as any
-// close does, with status 0 and the progress saved.
-TEST(PlayerWindow, CloseButtonStopsAComponentUpdateThatNeverEnds)
+// The close button while a game script never returns. In "update" the frame does not end, yet the
+// window is polled for its close from within the script, which is stopped once the grace period
+// has passed. In "onRemove", clicked twice, the first click ends the loop and the progress is
+// saved; the screens' teardown then runs the hook, which is stopped the same way, as after a close
+// signal. Each run ends as any close does, with status 0 and the progress saved.
+TEST(PlayerWindow, CloseButtonEndsAGameWhoseScriptNeverEnds)
 {
     Display* display = openTestDisplay();
     if (!display) {
         GTEST_SKIP() << "no X display";
     }
+    // The window goes with the run's end: a click that comes too late is no error of the test's.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    struct Case {
+        const char* name;
+        nlohmann::json description;
+        // The first click comes once the log has this line.
+        const char* running;
+        // A second click comes once the log has this line; none when null.
+        const char* clickAgainAfter;
+        void (*expectStopped)(const PlayerProcess&);
+    };
+    const Case cases[] = {
+        {"endless update", endlessUpdateGameDescription(), "JS Log: update loops", nullptr,
+         expectEndlessUpdateStoppedBeforeTheSave},
+        {"endless onRemove", endlessOnRemoveGameDescription(), "JS Log: update runs",
+         "[JXPSettingsController] - save complete", expectEndlessOnRemoveStoppedAfterTheSave},
+    };
     const fs::path root = fs::temp_directory_path() / ("jx_player_window_endless_" + std::to_string(::getpid()));
-    const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root / "game", "w1ndow");
-    PlayerProcess process(player, windowPlayerEnvironment(root));
-    ASSERT_TRUE(process.waitForLine("JS Log: update loops")) << process.log();
-    const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
-    ASSERT_NE(window, 0u);
-    sendCloseButton(display, window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        const fs::path player = exportPlayerGame(c.description, root / "game", "w1ndow");
+        PlayerProcess process(player, windowPlayerEnvironment(root));
+        ASSERT_TRUE(process.waitForLine(c.running)) << process.log();
+        const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
+        ASSERT_NE(window, 0u);
+        sendCloseButton(display, window);
+        if (c.clickAgainAfter) {
+            ASSERT_TRUE(process.waitForLine(c.clickAgainAfter)) << process.log();
+            sendCloseButton(display, window);
+            XSync(display, False);
+        }
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        c.expectStopped(process);
+        EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
+    }
     XCloseDisplay(display);
-
-    EXPECT_EQ(process.waitForExit(), 0) << process.log();
-    expectEndlessUpdateStoppedBeforeTheSave(process);
-    EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
     fs::remove_all(root);
 }
 
