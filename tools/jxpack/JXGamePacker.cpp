@@ -10,7 +10,7 @@
 #include "JXAttributeStringMap.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseAttribute.h"
-#include "JXBaseNode.h"
+#include "JXNode.h"
 #include "JXAttributeChoices.h"
 #include "JXClassReference.h"
 #include "JXExecutableName.h"
@@ -990,7 +990,7 @@ JXBaseAttribute* linkOutput(const std::shared_ptr<JXModel>& model, const std::st
     if (JXBaseAttribute* port = model->getAttribute(name)) {
         return port;
     }
-    const auto node = modelCast<JXBaseNode>(model);
+    const auto node = modelCast<JXNode>(model);
     if (!node) {
         return nullptr;
     }
