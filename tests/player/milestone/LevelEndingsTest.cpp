@@ -1,9 +1,10 @@
 // The ways out of a 2D level that lead through ports of the screen-flow nodes, packed by jxpack
 // and played offscreen through the player's own start-up on the demo's "World1": an end-of-game
-// power-up that the hero runs into leaves through the HUD node's "End" for a win world, and a
-// pause button on a level without a HUD opens the pause screen linked from the world node's port
-// named after the button.
+// power-up that the hero runs into leaves through the HUD node's "End" for a win world, and the
+// pause opens the pause screen linked from the world node's "Pause".
 #include "../fixtures/DemoLevelSession.h"
+
+#include "app/Application.h"
 
 namespace demotest {
 
@@ -17,15 +18,11 @@ constexpr float kEndPowerupX = 900.0f;
 constexpr int kWinWorldNode = 441;
 constexpr int kWinWorldScreen = 440;
 constexpr int kWinUiNode = 443;
-constexpr int kWinHud = 442;
-constexpr int kWinObserver = 444;
-constexpr int kYouWinScreen = 450;
+constexpr int kYouWinScreen = 442;
 constexpr int kYouWinMenuId = 470;
-// The pause: a button of the level's own screen and the screen its port opens.
-constexpr int kPauseButtonId = 420;
+// The pause screen that the world node's "Pause" opens.
 constexpr int kPauseUiNode = 421;
 constexpr int kPausedScreen = 422;
-const fw::Vec2 kPauseAt(568, 590);
 const fw::Vec2 kEndingTitleAt(568, 440);
 
 nlohmann::json& modelOf(nlohmann::json& description, int id)
@@ -57,8 +54,7 @@ void addUiNode(nlohmann::json& models, int nodeId, int screenId)
 }
 
 // The power-up ahead of the hero, the HUD node's "End" to the win world, and the win world: a game
-// screen without sections or hero, so over at once, whose UI's game-over observer opens "You Win"
-// with a way back to the menu.
+// screen without sections whose UI is "You Win", with a way back to the menu.
 void makeEndOfGameLevel(nlohmann::json& description)
 {
     nlohmann::json& models = description["models"];
@@ -73,12 +69,7 @@ void makeEndOfGameLevel(nlohmann::json& description)
     models.push_back({{"class", "JXNodeScene"}, {"id", kWinWorldNode}, {"children", {kWinWorldScreen}},
                       {"links", {{"UI", {{{"model", kWinUiNode}, {"attribute", "Load"}}}}}}});
     models.push_back({{"class", "JXModelScreenScene"}, {"id", kWinWorldScreen}, {"attributes", {{"Name", "Win"}, {"Key", "Win"}}}});
-    addUiNode(models, kWinUiNode, kWinHud);
-    models.push_back({{"class", "JXModelScreen"}, {"id", kWinHud}, {"children", {kWinObserver}},
-                      {"attributes", {{"Name", "Win HUD"}, {"Key", "Win HUD"}}}});
-    models.push_back({{"class", "JXModelObjectEventObserver"}, {"id", kWinObserver},
-                      {"attributes", {{"Name", "won"}, {"Event Type", "kGameOver"}}},
-                      {"links", {{"won", {{{"model", kYouWinScreen}, {"attribute", "Load"}}}}}}});
+    addUiNode(models, kWinUiNode, kYouWinScreen);
     addTitledScreen(models, kYouWinScreen, "You Win", "YOU WIN");
     modelOf(description, kYouWinScreen)["children"].push_back(kYouWinMenuId);
     models.push_back({{"class", "JXModelObjectButton"}, {"id", kYouWinMenuId},
@@ -87,17 +78,11 @@ void makeEndOfGameLevel(nlohmann::json& description)
                       {"links", {{"Menu", {{{"model", 30}, {"attribute", "Load"}}}}}}});
 }
 
-// The level without its HUD, so that the level screen's own button shows.
+// The world node's "Pause" to the pause screen.
 void makePausableLevel(nlohmann::json& description)
 {
     nlohmann::json& models = description["models"];
-    nlohmann::json& worldNode = modelOf(description, 240);
-    worldNode["links"] = {{"Pause", {{{"model", kPauseUiNode}, {"attribute", "Load"}}}}};
-    models.push_back({{"class", "JXModelObjectButton"}, {"id", kPauseButtonId},
-                      {"attributes", {{"Name", "Pause"}, {"Action", "kPauseButton"}, {"Image", 14},
-                                      {"Position", {kPauseAt.x, kPauseAt.y}}, {"Scale", {1, 1}}, {"Opacity", 1}, {"Z Depth", 3},
-                                      {"Stick To Edge", false}}}});
-    modelOf(description, 200)["children"].push_back(kPauseButtonId);
+    modelOf(description, 240)["links"]["Pause"] = {{{"model", kPauseUiNode}, {"attribute", "Load"}}};
     addUiNode(models, kPauseUiNode, kPausedScreen);
     addTitledScreen(models, kPausedScreen, "Paused", "PAUSED");
 }
@@ -139,7 +124,7 @@ TEST(LevelEndings, TheEndOfGamePowerupLeavesThroughTheHudNodesEnd)
         // level, with its own UI.
         s.add("win world", [&s, &log, &level] {
             JXPScreenScene* field = runningField();
-            if (!field || field == level.get() || fieldUiName() != "Win HUD") {
+            if (!field || field == level.get() || fieldUiName() != "You Win") {
                 return s.framesInStep() > 600 ? (ADD_FAILURE() << "no win world\n" << log.text(), true) : false;
             }
             EXPECT_EQ(JXPScreenNavigator::getInstance()->getGameScreenNode(), field);
@@ -149,14 +134,6 @@ TEST(LevelEndings, TheEndOfGamePowerupLeavesThroughTheHudNodesEnd)
             EXPECT_EQ(level.get(), nullptr);
             return true;
         });
-        // Without a hero the win world is over at once; its observer opens "You Win".
-        s.add("you win", [&s, &log] {
-            if (currentScreenName() != "You Win") {
-                return s.framesInStep() > 120 ? (ADD_FAILURE() << "no win screen\n" << log.text(), true) : false;
-            }
-            return true;
-        });
-        s.add("you win shown", screenShown(s, "You Win"));
         s.shoot("you_win", [&log](const Frame& f) {
             expectTitledScreen(f);
             EXPECT_TRUE(near(f.atDesign(face(kGameOverMenuAt)), kBackFace)) << f.atDesign(face(kGameOverMenuAt));
@@ -173,37 +150,44 @@ TEST(LevelEndings, TheEndOfGamePowerupLeavesThroughTheHudNodesEnd)
     EXPECT_EQ(stoppedAt, "(finished)") << log.text();
 }
 
-TEST(LevelEndings, ThePauseButtonOpensTheScreenOfItsPort)
+// The application going to the background (the window minimised) pauses the level through the
+// world node's "Pause", as a pause button of the level's own screen would under its "Name".
+TEST(LevelEndings, ThePauseOpensTheScreenOfTheWorldNodesPort)
 {
     ExportedDemo demo;
     ASSERT_NO_FATAL_FAILURE(demo.open(makePausableLevel));
     LogLines log;
+    LevelRun run;
+    run.settingsFile = demo.settingsFile();
     std::string stoppedAt = "(not started)";
     fw::Vec2 heroAt;
     const int status = playLevelRun("level_pause", stoppedAt, [&](DemoSession& s) {
-        s.add("menu after loading", screenShown(s, "Main Menu"));
-        click(s, "2D", k2DAt);
-        s.add("hero lands", [&s] {
-            JXPObjectAssetCharacter* h = hero();
-            JXPScreenScene* field = runningField();
-            if (!field || !h || !grounded(h)) return s.framesInStep() > 240 ? (ADD_FAILURE() << "no hero", true) : false;
-            EXPECT_EQ(field->getUiLayer(), nullptr) << "a level without a HUD";
-            EXPECT_FALSE(field->isPaused());
+        addLevelOpens(s, log, run);
+        s.add("minimised and back", [] {
+            fw::Application::getInstance()->applicationDidEnterBackground();
+            fw::Application::getInstance()->applicationWillEnterForeground();
             return true;
         });
-        click(s, "Pause", kPauseAt);
         s.add("paused", [&s, &log, &heroAt] {
             if (fieldUiName() != "Paused") {
                 return s.framesInStep() > 60 ? (ADD_FAILURE() << "no pause screen\n" << log.text(), true) : false;
             }
             EXPECT_TRUE(runningField()->isPaused());
+            EXPECT_GE(log.findWhole("[JXPAppDelegate] send game to pause"), 0);
             if (JXPObjectAssetCharacter* h = hero()) heroAt = h->getPosition();
+            return true;
+        });
+        // The right arrow reaches no button of the pause screen, and the level stands still.
+        s.add("press Right", [&s] {
+            key(s, GLFW_KEY_RIGHT, GLFW_PRESS);
             return true;
         });
         s.add("stays paused", [&s, &heroAt] {
             if (s.framesInStep() < 30) return false;
             EXPECT_TRUE(runningField()->isPaused());
-            if (JXPObjectAssetCharacter* h = hero()) EXPECT_EQ(h->getPosition(), heroAt);
+            if (JXPObjectAssetCharacter* h = hero()) {
+                EXPECT_EQ(h->getPosition(), heroAt);
+            }
             return true;
         });
         s.shoot("paused", [&log](const Frame& f) {
