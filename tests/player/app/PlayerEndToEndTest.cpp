@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -396,6 +398,26 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
         EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;
     }
+}
+
+// SIGTERM while the first atlas's sheet is decoded, a progressive JPEG whose 500 scans take
+// seconds: the decode gives the picture up, with one plain line, and the player ends as for any
+// close (status 0, the progress saved), without loading the rest or opening the first screen. The
+// other close signals reach the same close request. How soon a decode gives up is the decoder's
+// test (ImageDecodeClose); the seconds from the signal to the exit are measured by
+// scripts/measure-close-decode.
+TEST_F(PlayerEndToEndTest, CloseSignalDuringALongAtlasDecodeGivesThePictureUpAndEndsThePlayer)
+{
+    const fs::path player = exportPlayerGame(longAtlasDecodeGameDescription(root_ / "art"), root_ / "atlas", "s3cret");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine(kLongAtlasDecodeStarts)) << process.log();
+    // Well into the scans.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectAtlasGivenUpBeforeTheSave(process, player);
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }
 
 // The terminal closed under a pipe: the log's reader is gone, then SIGHUP comes. Writing the log
