@@ -15,6 +15,7 @@
 
 class JXAttributePoint;
 class JXModelScreen;
+template <class Model> class JXAttributeRow;
 
 class JXBaseNode : public JXModel {
 public:
@@ -46,6 +47,8 @@ protected:
     JXBaseNode(const JXBaseNode& source);
 
 private:
+    static const JXAttributeRow<JXBaseNode> kAttributes[];
+
     void packAddedPortLinks(const std::string& name, JXMessagePackMap& map) const;
 
     JXAttributePoint* m_position = nullptr;
