@@ -10,6 +10,7 @@
 #include "JXAttributeStringMap.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseAttribute.h"
+#include "JXNode.h"
 #include "JXAttributeChoices.h"
 #include "JXClassReference.h"
 #include "JXExecutableName.h"
@@ -980,14 +981,35 @@ std::string declaredInputFix(const JXModel& target, const std::string& name, con
            name + "\", \"className\": \"" + output.className() + "\", \"connectionType\": 1 } in its \"declared\"";
 }
 
-// "links": output port name to a list of { "model": id, "attribute": input port }.
-void connectLinks(JXModel& model, const json& links)
+// The output port a link leaves by. A screen-flow node leads through ports its class lacks, named
+// after a pause button or a screen jump, or "End" and "Pause": it is given a plain output port of
+// a name it does not have, as the player's load re-creates it. Null when the model has no such
+// port and is not a node.
+JXBaseAttribute* linkOutput(const std::shared_ptr<JXModel>& model, const std::string& name)
 {
+    if (JXBaseAttribute* port = model->getAttribute(name)) {
+        return port;
+    }
+    const auto node = modelCast<JXNode>(model);
+    if (!node) {
+        return nullptr;
+    }
+    // The load reads these keys of a node's links as the node's own, never as ports.
+    if (name.empty() || name == "id" || name == "children" || name == "attributesCount") {
+        packFail(describeModel(*model) + ": \"" + name + "\" cannot name a port of a screen-flow node");
+    }
+    return node->addOutputPort(name);
+}
+
+// "links": output port name to a list of { "model": id, "attribute": input port }.
+void connectLinks(const std::shared_ptr<JXModel>& source, const json& links)
+{
+    const JXModel& model = *source;
     if (!links.is_object()) {
         packFail(describeModel(model) + ": \"links\" must be an object");
     }
     for (const auto& [name, targets] : links.items()) {
-        JXBaseAttribute* output = model.getAttribute(name);
+        JXBaseAttribute* output = linkOutput(source, name);
         if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
             packFail(describeModel(model) + ": \"" + name + "\" is not an output port");
         }
@@ -1060,7 +1082,7 @@ void linkModels(const DescribedModels& described)
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
         if (entry && entry->contains("links")) {
-            connectLinks(*model, (*entry)["links"]);
+            connectLinks(model, (*entry)["links"]);
         }
     }
     ParentOfChild parentOf;

@@ -55,6 +55,9 @@
 // An event observer's port likewise (under "Event Observer" when the name clashes).
 // A brain-event component's port bears the component's name, as does the event model it signals:
 // its "links" are given on the component under that name, also when it is a physics model's child.
+// A screen-flow node (a JXNode) is given an output port for a "links" name it lacks: the ports a
+// 2D level leaves by ("End", "Pause", a pause button's or a screen jump's name), written so that
+// the player's load makes them again (JXBaseNode::addOutputPort).
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>

@@ -67,7 +67,9 @@ GAME.json (paths relative to its folder):
               or in full, an object of the keys the attribute writes: { "value": 2,
               "variableValue": 0.5, "animations": [ { "state": 0, "animation": { "points":
               [[time, value], [in, out], ...] } } ] }
-  links       output port name -> list of { "model": id, "attribute": input port name }
+  links       output port name -> list of { "model": id, "attribute": input port name }; on a
+              screen-flow node (JXNodeScene, JXNodeUI, JXNodeUIStart) a name the node lacks makes
+              that output port ("End", "Pause", a pause button's or a screen jump's "Name")
   children    ids of the model's children (a model has at most one parent)
   file, plist the resource file of a sprite, atlas (and its frame list), font, sound, mesh,
               keyframe animation or particle effect, stored under the name the player expects;

@@ -43,28 +43,6 @@ void makeGuideLevel(nlohmann::json& description)
     models.push_back({{"class", "JXModelScreen"}, {"id", kWinScreenId}, {"attributes", {{"Name", "You Win"}, {"Key", "You Win"}}}});
 }
 
-// Runs the player on the export with the steps the caller adds; the session closes it after them.
-int playRun(const std::string& prefix, std::string& stoppedAt, const std::function<void(DemoSession&)>& addSteps)
-{
-    prepareRun();
-    JXPAppDelegate application;
-    JXPPlayerRunOptions options;
-    options.passwordSlot = encodePasswordSlot(kPassword);
-    options.makeFrameDriver = [&](fw::GLView* view) -> std::unique_ptr<fw::FrameDriver> {
-        auto driver = std::make_unique<DemoSession>(view, prefix, stoppedAt);
-        addSteps(*driver);
-        driver->add("close", [s = driver.get()] {
-            key(*s, GLFW_KEY_RIGHT, GLFW_RELEASE);
-            s->requestClose();
-            return true;
-        });
-        return driver;
-    };
-    const int status = runPlayer(options);
-    JXPScreenNavigator::getInstance()->setStartSceneId(0);
-    return status;
-}
-
 // The hero's vertical speed in metres per second.
 float climb(JXPObjectAssetCharacter* h) { return h->getBody()->GetLinearVelocity().y; }
 
@@ -82,7 +60,7 @@ TEST(LevelGuide, UnitsJumpsEndingAndCheckpointsAsTheGuideSays)
     std::string stoppedAt = "(not started)";
     int secondJumpAt = 0;
     float fallSpeed = 0.0f;
-    int status = playRun("level_guide_first", stoppedAt, [&](DemoSession& s) {
+    int status = playLevelRun("level_guide_first", stoppedAt, [&](DemoSession& s) {
         addLevelOpens(s, log, run);
         // The move component's jump sets 10 m/s upwards for its 0.2 s; the hero's own "Jump
         // Counter" and "Jump From Ground" do not limit it: pressed again while falling, it climbs.
@@ -156,7 +134,7 @@ TEST(LevelGuide, UnitsJumpsEndingAndCheckpointsAsTheGuideSays)
     LevelRun again;
     again.settingsFile = demo.settingsFile();
     stoppedAt = "(not started)";
-    status = playRun("level_guide_second", stoppedAt, [&](DemoSession& s) {
+    status = playLevelRun("level_guide_second", stoppedAt, [&](DemoSession& s) {
         s.add("menu after loading", screenShown(s, "Main Menu"));
         click(s, "2D", k2DAt);
         s.add("resumes at the checkpoint", [&s] {

@@ -3,6 +3,7 @@
 #include "JXAttribute.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeTable.h"
+#include "JXKeyNames.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelScreen.h"
@@ -31,6 +32,7 @@ JXBaseNode::JXBaseNode(const std::string& name)
 
 JXBaseNode::JXBaseNode(const JXBaseNode& source)
     : JXModel(source)
+    , m_addedPorts(source.m_addedPorts)
 {
     bindAttributes(*this, kAttributes);
 }
@@ -44,7 +46,30 @@ void JXBaseNode::collectKeys() const
 void JXBaseNode::packConnections(JXMessagePackMap& map) const
 {
     JXModel::packConnections(map);
+    for (const std::string& name : m_addedPorts) {
+        packAddedPortLinks(name, map);
+    }
     map.putUInt(kAttributesCount, static_cast<std::uint32_t>(attributeCount()));
+}
+
+// The load re-creates a port the class lacks only when its links hold a first target in the
+// single-link form: that form is added to the list form the attribute writes itself.
+void JXBaseNode::packAddedPortLinks(const std::string& name, JXMessagePackMap& map) const
+{
+    const JXBaseAttribute* port = getAttribute(name);
+    if (!port || port->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
+        return;  // renamed, removed or turned into another kind of port since it was added
+    }
+    const auto first = std::find_if(port->getLinks().begin(), port->getLinks().end(),
+                                    [](const JXBaseAttribute* partner) { return partner->getModel() != nullptr; });
+    if (first == port->getLinks().end()) {
+        return;
+    }
+    JXMessagePackMap links(map.getZone());
+    port->packConnections(links);
+    links.putUInt(jxkeys::kConnectedModelId.getName(), static_cast<std::uint32_t>((*first)->getModel()->getId()));
+    links.putString(jxkeys::kAttributeName.getName(), (*first)->getName());
+    map.putMap(name, links);
 }
 
 void JXBaseNode::unpackConnections(const JXMessagePackMap& map)
@@ -74,12 +99,19 @@ void JXBaseNode::unpackConnections(const JXMessagePackMap& map)
             if (links.isEmpty() || !links.getUInt("connectedModelId", linkedModelId) || linkedModelId == 0) {
                 continue;
             }
-            auto* port = new JXAttribute(name, this);
-            port->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
-            port->unpackConnections(links);
+            addOutputPort(name)->unpackConnections(links);
         }
     }
     JXModel::unpackConnections(map);
+}
+
+JXBaseAttribute* JXBaseNode::addOutputPort(const std::string& name)
+{
+    assert(!hasAttribute(name));
+    auto* port = new JXAttribute(name, this);
+    port->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    m_addedPorts.push_back(name);
+    return port;
 }
 
 bool JXBaseNode::isFixedPort(const JXBaseAttribute* attribute) const

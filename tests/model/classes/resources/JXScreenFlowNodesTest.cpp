@@ -154,6 +154,66 @@ TEST_F(ScreenFlowNodes, OutputPortsAreRecreatedFromTheConnectionMap)
     EXPECT_EQ(count, 4u);
 }
 
+// A port added beyond the class's own writes its first link in the single-link form too, so that
+// a load makes it again with every link; the class's own ports write the list form alone. A copy
+// and a node that a load gave the port write it the same way.
+TEST_F(ScreenFlowNodes, AddedOutputPortsPackSoThatALoadMakesThemAgain)
+{
+    auto* store = JXModelController::getInstance();
+    auto hud = JXNodeUI::create();
+    auto win = JXNodeUI::create();
+    auto pause = JXNodeUI::create();
+    auto world = JXNodeScene::create();
+    auto start = JXNodeUIStart::create();
+    for (const std::shared_ptr<JXModel>& model : std::initializer_list<std::shared_ptr<JXModel>>{hud, win, pause, world, start}) {
+        store->addModel(model);
+    }
+    JXBaseAttribute* end = hud->addOutputPort("End");
+    EXPECT_EQ(end->getConnectionType(), JXBaseAttribute::kConnectionOutput);
+    EXPECT_TRUE(end->allowsSeveralLinks());
+    end->connect(win->getLoad());
+    end->connect(pause->getLoad());
+    world->getUI()->connect(hud->getLoad());
+    start->getAttribute("Load")->connect(hud->getLoad());
+    installKeys({hud.get(), world.get(), start.get()}, {"End", "UI", "Load", "---"});
+
+    const auto winId = static_cast<std::uint32_t>(win->getId());
+    const auto pauseId = static_cast<std::uint32_t>(pause->getId());
+    JXMessagePackMap links;
+    ASSERT_TRUE(packed(*hud, true).getMap("End", links));
+    std::uint32_t single = 0;
+    std::string input;
+    std::vector<std::uint32_t> listed;
+    EXPECT_TRUE(links.getUInt("connectedModelId", single));
+    EXPECT_TRUE(links.getString("attributeName", input));
+    EXPECT_TRUE(links.getUIntArray("connectedModels", listed));
+    EXPECT_EQ(single, winId);
+    EXPECT_EQ(input, "Load");
+    EXPECT_EQ(listed, (std::vector<std::uint32_t>{winId, pauseId}));
+    for (const auto& [node, port] : {std::pair<JXModel*, const char*>{world.get(), "UI"}, {start.get(), "Load"}}) {
+        ASSERT_TRUE(packed(*node, true).getMap(port, links)) << port;
+        EXPECT_EQ(links.findObject("connectedModelId"), nullptr) << port;
+        EXPECT_EQ(links.findObject("attributeName"), nullptr) << port;
+    }
+
+    // A new node read from the map gains the port with both links, and writes what it read.
+    const JXMessagePackMap written = packed(*hud, true);
+    auto loaded = JXNodeUI::create();
+    loaded->unpackConnections(written);
+    JXBaseAttribute* port = loaded->getAttribute("End");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->getLinks().size(), 2u);
+    EXPECT_EQ(followFirstLink(port), win);
+    JXMessagePackMap again;
+    ASSERT_TRUE(packed(*loaded, true).getMap("End", again));
+    EXPECT_TRUE(again.getUInt("connectedModelId", single));
+    EXPECT_EQ(single, winId);
+    auto copy = modelCast<JXNodeUI>(hud->clone(true, false));
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(packed(*copy, true).getMap("End", again));
+    EXPECT_TRUE(again.getUInt("connectedModelId", single));
+}
+
 TEST_F(ScreenFlowNodes, RandomNodeOutputs)
 {
     auto node = JXModelRandomNode::create();
