@@ -90,10 +90,10 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
 }
 
-// A damaged archive, a file that is no archive at all and a wrong password: one error line (the
-// log's last, or the password's line after it), a failure status, settings untouched, and an
-// orderly exit (no sanitizer report in the sanitizer build: the early return tears down in the
-// same order as a normal end).
+// A damaged archive, a file that is no archive at all and a wrong password: one error line naming
+// the archive (the log's last, or the password's line after it), a failure status, settings
+// untouched, and an orderly exit (no sanitizer report in the sanitizer build: the early return
+// tears down in the same order as a normal end).
 TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "damaged", "s3cret");
@@ -131,11 +131,15 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         EXPECT_NE(status, 0) << process.log();
         EXPECT_NE(status, -1) << "no crash and no hang\n" << process.log();
         EXPECT_EQ(countLines(process.lines(), "Unable to load data: "), 1) << process.log();
+        // The line names the archive (and the entry, when the damage lies in one).
+        const std::string archive = (executable.parent_path() / "data/data.pkg").string();
+        EXPECT_EQ(countLines(process.lines(), "Unable to load data: " + archive + ": "), 1) << process.log();
         // Only the wrong password is told apart from a damaged archive, on a line of its own.
-        const int passwordLine = findLine(process.lines(), "The archive's password does not match this player's: " +
-                                                               (executable.parent_path() / "data/data.pkg").string());
+        const int passwordLine =
+            findLine(process.lines(), "The archive's password does not match this player's: " + archive);
         if (executable == wrong) {
-            EXPECT_EQ(passwordLine, findLine(process.lines(), "Unable to load data: Unable to open a file: Error P17") + 1)
+            EXPECT_EQ(passwordLine,
+                      findLine(process.lines(), "Unable to load data: " + archive + ": Keys.pack: Unable to open a file: Error P17") + 1)
                 << process.log();
         } else {
             EXPECT_EQ(passwordLine, -1) << process.log();
