@@ -25,7 +25,7 @@ class JXAnimationNode;
 class JXPAnimationObject;
 
 namespace fw {
-class Mat4;
+struct Mat4;
 }
 
 class JXComponentAnimation : public JXComponent {

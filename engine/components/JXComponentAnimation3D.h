@@ -29,7 +29,7 @@ class JXSprite3D;
 
 namespace fw {
 class GLProgramState;
-class Mat4;
+struct Mat4;
 }  // namespace fw
 
 class JXComponentAnimation3D : public JXComponent, public JXModelConsumer {

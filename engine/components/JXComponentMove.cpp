@@ -282,13 +282,13 @@ void JXComponentMove::setMoving(bool moving, bool keepCurrentVelocity)
         return;
     }
     if (moving) {
-        start(*owner, keepCurrentVelocity);
+        startMoving(*owner, keepCurrentVelocity);
     } else {
-        stop(*owner);
+        stopMoving(*owner);
     }
 }
 
-void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
+void JXComponentMove::startMoving(JXFieldObject& owner, bool keepCurrentVelocity)
 {
     if (modelAttributeValue<JXAttributeBool>(getModel(), "Forced Switch Button")) {
         for (auto& [button, on] : JXPSwitchStateTable::get()) {
@@ -309,7 +309,7 @@ void JXComponentMove::start(JXFieldObject& owner, bool keepCurrentVelocity)
     computeVelocity(keepCurrentVelocity);
 }
 
-void JXComponentMove::stop(JXFieldObject& owner)
+void JXComponentMove::stopMoving(JXFieldObject& owner)
 {
     if (animationHasFrames()) {
         owner.removeStateAnimation(kStateKey, animationNode, collisionShape());

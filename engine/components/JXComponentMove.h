@@ -81,8 +81,8 @@ private:
     bool ownerInTheAir() const;
     void stopEveryMove(float dt);
     void writeVelocity(float dt);
-    void start(JXFieldObject& owner, bool keepCurrentVelocity);
-    void stop(JXFieldObject& owner);
+    void startMoving(JXFieldObject& owner, bool keepCurrentVelocity);
+    void stopMoving(JXFieldObject& owner);
     void requestStartStoppingOthers();
 
     int mode = kReplace;

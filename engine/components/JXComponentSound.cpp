@@ -41,13 +41,13 @@ void JXComponentSound::onBoolSignal(JXComponent*, JXBaseAttribute* port, bool va
         return;
     }
     if (value) {
-        start();
+        requestStart();
     } else {
         requestStop();
     }
 }
 
-void JXComponentSound::start()
+void JXComponentSound::requestStart()
 {
     if (!attributeValue(getAttributeAs<JXAttributeSound>("Sound"))) {
         return;

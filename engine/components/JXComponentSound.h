@@ -27,7 +27,7 @@ public:
     JXSound* getSoundInstance() const { return m_sound; }
 
 private:
-    void start();
+    void requestStart();
     void requestStop();
     void fireOneShot();
     void ensureInstance();

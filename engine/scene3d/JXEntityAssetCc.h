@@ -29,7 +29,7 @@ class JXModelObjectEntityProxy;
 class JXScreenScene3D;
 
 namespace fw {
-class Mat4;
+struct Mat4;
 class Renderer;
 }  // namespace fw
 

@@ -34,6 +34,9 @@ public:
     virtual void setFrame(int frame) = 0;
     // 0..1.
     virtual void setOpacity(float opacity) = 0;
+    // The node's own opacity (0..255) stays callable beside it: a whole-number argument is then
+    // ambiguous instead of silently read as a fraction.
+    using fw::Node::setOpacity;
     virtual void setColor4F(const fw::Color4F& color) = 0;
     virtual void setAdditiveBlending(bool additive) = 0;
     virtual void spawnObjects() = 0;

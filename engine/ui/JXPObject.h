@@ -57,6 +57,9 @@ public:
     virtual void setType(int kindBits);
     // Only stored (0..1): subclasses and the animation node apply it.
     virtual void setOpacity(float opacity);
+    // The node's own opacity (0..255) stays callable beside it: a whole-number argument is then
+    // ambiguous instead of silently read as a fraction.
+    using fw::Node::setOpacity;
     virtual bool isInView() const;
     // Whether the object's fixtures block the 2D light.
     virtual bool blocksLight() const;

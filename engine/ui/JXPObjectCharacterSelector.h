@@ -66,7 +66,7 @@ public:
 
     // Current index = index, then showCharacterInfo(index).
     void setCurrentIndex(int index) override;
-    int getCurrentIndex() const { return m_currentIndex; }
+    int getCurrentIndex() const override { return m_currentIndex; }
     // The unlock of the character at index by its "Purchase Method"; see the class comment.
     void tryUnlock(int index) override;
     // The labels of the character at index; an unlocked one becomes the saved selection.

@@ -138,6 +138,7 @@ TEST_F(ComponentSoundTest, MutedOneShotsLeaveNothingBehind)
 TEST_F(ComponentSoundTest, SignalsThatMustDoNothing)
 {
     make(true, false);
+    static_cast<JXComponent*>(component)->start();  // as the compound starts every component
     enable(false);  // no instance yet
     component->onBoolSignal(nullptr, model->getAttribute("Looped"), true);  // not "Enable"
     component->onBoolSignal(nullptr, nullptr, true);

@@ -84,7 +84,7 @@ TEST_F(FixedUpdate, RemovedObjectsTakeTheirMotorsWithThem)
     JXPScreenScene* field = run();
     ASSERT_NE(field, nullptr);
     b2World* world = field->getWorld();
-    const auto withBody = [field, world](Probe* probe) {
+    const auto withBody = [world](Probe* probe) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.position.Set(probe->getPosition().x * 0.05f, probe->getPosition().y * 0.05f);

@@ -426,7 +426,10 @@ std::vector<std::string> JXScriptReference::tableProblems(const std::string& own
                                                          std::span<const JXScriptFunctionDescription> descriptions)
 {
     std::vector<std::string> problems;
-    for (const auto& [name, declared] : functions) {
+    for (const auto& function : functions) {
+        // Named, not a structured binding: clang 14 cannot capture a binding in the lambda below.
+        const std::string& name = function.first;
+        const unsigned declared = function.second;
         const auto count = std::count_if(descriptions.begin(), descriptions.end(),
                                          [&name](const JXScriptFunctionDescription& d) { return name == d.name; });
         if (count != 1) {

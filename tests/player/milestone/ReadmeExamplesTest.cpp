@@ -232,7 +232,7 @@ TEST(ReadmeExamples, FirstSceneDrawsLit)
     LogLines log;
     std::string stoppedAt = "(not started)";
     const int status = playExport(folder / "scene-export", password, "readme_first_scene", stoppedAt, [&](DemoSession& s) {
-        s.add("scene opens", [&s] { return currentWorld() != nullptr; });
+        s.add("scene opens", [] { return currentWorld() != nullptr; });
         s.add("scene settles", [&s] { return s.framesInStep() >= 5; });
         s.shoot("scene", [&](const Frame& f) {
             const Rgb top = worldColor(f, fw::Vec3(0.0f, 0.5f, 0.1f));

@@ -8,6 +8,7 @@
 #include "../fixtures/DemoLevelSession.h"
 
 #include "base/LiveCounts.h"
+#include "fixtures/JXAddressSanitizer.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -277,7 +278,7 @@ TEST(DemoSoak, EveryRoundAfterTheFirstEndsWithTheSameLiveObjectsAndMemory)
     // its leak check at exit stands for this one.
     const long growthKb = samples.back().residentKb - first.residentKb;
     RecordProperty("resident_kb_growth_after_round_1", std::to_string(growthKb));
-#ifndef __SANITIZE_ADDRESS__
+#ifndef JX_ADDRESS_SANITIZER
     EXPECT_LT(growthKb, 24 * 1024 + 256 * static_cast<long>(rounds)) << "resident memory grows from round to round";
 #endif
 }

@@ -152,7 +152,9 @@ TEST_F(GraphComponentModels, Defaults)
     auto curve = JXModelComponentAnimationCurve::create();
     EXPECT_EQ(graphValueOf<JXAttributeInt>(*curve, "Duration"), 100);
     EXPECT_EQ(curve->getDurationSeconds(), 3.3333333f);
-    EXPECT_EQ(typeid(*curve->getAttribute("Output")), typeid(JXAttribute));
+    const JXBaseAttribute* output = curve->getAttribute("Output");
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(typeid(*output), typeid(JXAttribute));
 
     // Every bool of the input models is false but the UI button's "Enabled".
     for (const char* className : {"JXModelComponentTouch", "JXModelComponentKeyButton", "JXModelComponentUIButton",
