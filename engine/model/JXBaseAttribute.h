@@ -33,7 +33,7 @@ public:
 
     // Attributes the loader makes take their memory from the arena of their data file.
     static void* operator new(std::size_t size) { return JXModelArena::allocate(size); }
-    static void operator delete(void* memory) noexcept { JXModelArena::deallocate(memory); }
+    static void operator delete(void* memory, std::size_t size) noexcept { JXModelArena::deallocate(memory, size); }
 
     // Drops every link (reporting), then leaves the owner's list when the owner still has it.
     ~JXBaseAttribute() override;
