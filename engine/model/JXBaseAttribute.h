@@ -96,7 +96,7 @@ public:
     void connect(JXBaseAttribute* other, bool silent = false);
     void disconnect(JXBaseAttribute* other, bool silent = false);
     void disconnectAll(bool silent = false);
-    const std::vector<JXBaseAttribute*>& getLinks() const { return m_links; }
+    const std::vector<JXBaseAttribute*>& getLinks() const;
     bool isLinkedWith(const JXBaseAttribute* other) const;
 
 protected:
@@ -111,7 +111,10 @@ private:
     JXModel* m_model = nullptr;
     int m_kind = 0;
     int m_connectionType = kConnectionNone;
-    std::vector<JXBaseAttribute*> m_links;
+    // The links' list once the attribute has had a link: most attributes never have one, and a
+    // game holds hundreds of thousands of attributes.
+    std::vector<JXBaseAttribute*>& links();
+    std::unique_ptr<std::vector<JXBaseAttribute*>> m_links;
     bool m_severalLinks = true;
     bool m_overridable = false;
     bool m_overridden = false;

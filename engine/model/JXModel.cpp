@@ -284,7 +284,8 @@ void JXModel::setId(std::int32_t id)
 
 std::string JXModel::getName() const
 {
-    return m_nameAttribute ? m_nameAttribute->getValue() : std::string();
+    // Read in place: a name asked for (a search of every model by name) makes no copy to keep.
+    return m_nameAttribute ? std::string(m_nameAttribute->getText()) : std::string();
 }
 
 void JXModel::setName(const std::string& name)
