@@ -9,7 +9,10 @@
 //                                       scans, and a one-colour PNG, interlaced (Adam7) and plain;
 //                                       and an accepted progressive 4:4:4 JPEG of 8,192 x 8,192
 //                                       pixels, 10 scans and 400,000 bytes (256 MiB of pixels and
-//                                       384 MiB of coefficients)
+//                                       384 MiB of coefficients); and the largest accepted
+//                                       progressive 4:4:4 JPEG of 500 scans, 10,350 x 10,350
+//                                       pixels in 723,000 bytes (1,071 MB of pixels and
+//                                       coefficients), whose scans take tens of seconds
 //   bench_image_decode --texture FILE   loads FILE into a texture; exit status 0 when it loaded
 //   bench_image_decode --image FILE     decodes FILE into an Image; exit status 0 when it decoded
 #include <unistd.h>
@@ -52,6 +55,7 @@ int writeFiles(const std::filesystem::path& folder)
     write("adam7.png", fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu, true));
     write("plain.png", fwtest::pngOfOneColour(kSide, kSide, 0x336699ffu, false));
     write("progressive_8192.jpg", fwtest::jpegProgressiveWithoutData(kSide / 2, kSide / 2, 10, 400000));
+    write("progressive_10350_500_scans.jpg", fwtest::jpegProgressiveWithoutData(10350, 10350, 500, 723000));
     return 0;
 }
 

@@ -1,8 +1,52 @@
 #pragma once
+// The runtime classes of the list below: a new kind adds its header here.
+#include "JXComponentAnimation.h"
+#include "JXComponentAnimation3D.h"
+#include "JXComponentAnimationCurve.h"
+#include "JXComponentAttraction.h"
+#include "JXComponentConverter.h"
+#include "JXComponentDelay.h"
+#include "JXComponentDistance.h"
+#include "JXComponentEvent.h"
+#include "JXComponentFollow.h"
+#include "JXComponentGotoEvent.h"
+#include "JXComponentHealth.h"
+#include "JXComponentIsoJump.h"
+#include "JXComponentJoystick.h"
+#include "JXComponentKeyButton.h"
+#include "JXComponentKeyMove.h"
+#include "JXComponentKeyframeAnimation.h"
+#include "JXComponentLabel.h"
+#include "JXComponentLevelPath.h"
+#include "JXComponentLinker.h"
+#include "JXComponentMath.h"
+#include "JXComponentMotor.h"
+#include "JXComponentMouseButton.h"
+#include "JXComponentMouseMove.h"
+#include "JXComponentMouseScroll.h"
+#include "JXComponentMove.h"
+#include "JXComponentMove3D.h"
+#include "JXComponentParticles.h"
+#include "JXComponentPhysics3DMove.h"
+#include "JXComponentPostEffects.h"
+#include "JXComponentRemove.h"
+#include "JXComponentRotationMapper.h"
+#include "JXComponentSceneGraphicsSettings.h"
+#include "JXComponentSlide.h"
+#include "JXComponentSound.h"
+#include "JXComponentSpawner.h"
+#include "JXComponentState.h"
+#include "JXComponentSubScene.h"
+#include "JXComponentTimer.h"
+#include "JXComponentTouch.h"
+#include "JXComponentTrail.h"
+#include "JXComponentTriggerBrainEvent.h"
+#include "JXComponentUIButton.h"
+
 // The runtime kinds of the component factory, as (model class suffix, runtime class suffix)
 // pairs: JXModelComponent<first> runs as JXComponent<second>. The script kind, made by the
 // script context instead of a constructor, is not in this list, nor are the two kinds of the 3D
-// physics subsystem, whose makers it installs at start-up; with them the kinds are 45.
+// physics subsystem, whose makers it installs at start-up.
 #define JX_CONSTRUCTED_COMPONENT_KINDS(X)                                                          \
     X(Motor, Motor)                                                                                \
     X(IsoJump, IsoJump)                                                                            \

@@ -5,34 +5,49 @@
 //
 //     // JXModelCamera.h (private):  static const JXAttributeRow<JXModelCamera> kAttributes[];
 //     // JXModelCamera.cpp:
-//     using Row = JXAttributeRow<JXModelCamera>;
-//     constinit const Row JXModelCamera::kAttributes[] = {
-//         Row::of<&JXModelCamera::m_projection>("Projection"),
-//         Row::of<&JXModelCamera::m_fieldOfView>("Field Of View", 60.0f, 10.0f, 175.0f),
-//         Row::of<&JXModelCamera::m_in>("In").input(),
+//     using JXModelCameraRow = JXAttributeRow<JXModelCamera>;
+//     constinit const JXModelCameraRow JXModelCamera::kAttributes[] = {
+//         JXModelCameraRow::of<&JXModelCamera::m_projection>("Projection"),
+//         JXModelCameraRow::of<&JXModelCamera::m_fieldOfView>("Field Of View", 60.0f, 10.0f, 175.0f),
+//         JXModelCameraRow::of<&JXModelCamera::m_in>("In").input(),
 //     };
 //     JXModelCamera::JXModelCamera(const std::string& name) : JXModelEntity(name) { createAttributes(*this, kAttributes); }
 //     JXModelCamera::JXModelCamera(const JXModelCamera& source) : JXModelEntity(source) { bindAttributes(*this, kAttributes); }
 //
-// A row names the attribute and the member that holds it; the member's type is the attribute
-// class. Optional: the default (converted to the attribute's value type at compile time), a range
-// (scalar attributes only), the port type (.input(), .output()), kind 1 (.variance(), an
-// attribute with a variance) and the overridable flag (.overridable(): an entity asset may override
-// the attribute, and a runtime component then finds it under its model-scoped key). Creating a row makes the attribute owned by the model with its kind
-// and port type, then stores the default and narrows the range, both silently: nobody can observe
-// a model under construction, so a report would reach no one. Binding looks the attribute up by
-// name and exact class; a missing attribute or one of another class leaves the member null.
+// A row names the attribute and where the model keeps it:
+// - of<&Class::m_member>(name): in a member, whose type is the attribute class (a member of type
+//   JXBaseAttribute holds a plain port, a JXAttribute, that a copy binds by name alone);
+// - element<&Class::m_members, i>(name): in element i of an array member;
+// - named<AttributeClass>(name): nowhere; code finds it by name (an asset's many tuning values).
+// Optional: the default (converted to the attribute's value type at compile time; an
+// enumeration's default is one of its names), a range (scalar attributes only), the port type
+// (.input(), .output()), a single link (.singleLink(): linking the port drops its old link), kind
+// 1 (.variance(), an attribute with a variance), the overridable flag (.overridable(): an entity
+// asset may override the attribute, and a runtime component then finds it under its
+// model-scoped key) and a place among the attributes made before it (.after(name),
+// .before(name): where an older layout put it; appended when no attribute has that name). Creating
+// a row makes the attribute owned by the model with its kind and port type, then stores the
+// default and narrows the range, both silently: nobody can observe a model under construction, so
+// a report would reach no one. Binding looks the attribute up by name and exact class; a missing
+// attribute or one of another class leaves the member null.
+//
+// What a table does not declare stays a step of the constructor after createAttributes: flags of
+// one attribute class (may be empty, kept out of sprite atlases), defaults that differ between
+// subclasses, renames of inherited attributes. Attributes whose names come from the data or from
+// the model's own name (a state list's pairs, a button's link port) are made by the class's code.
 //
 // The table is a static member so that its rows may name private members. Rows are constant
 // expressions: constinit on the definition makes sure the table is filled before any code runs.
 // Define the constructors after the table: its length is known only from there on. Each row's two
-// operations are instantiated from the member's own type, so no cast is involved.
+// operations are instantiated from the attribute's own type, so no cast is involved.
+#include "JXAttribute.h"
 #include "JXBaseAttribute.h"
 #include "JXBaseAttributeFundamental.h"
 #include "JXAttributeValue.h"
 #include "JXTruncate.h"
 
 #include "base/Color.h"
+#include "base/Rect.h"
 #include "base/Size.h"
 #include "base/Vec2.h"
 #include "base/Vec3.h"
@@ -50,19 +65,38 @@
 #include <type_traits>
 #include <variant>
 
+template <typename E> class JXBaseAttributeEnum;
+
 namespace jxattributetable {
 
 // The value type of an attribute class, found through its value family; void for ports and
 // model references, which take no default.
 template <class T> T valueProbe(const JXBaseAttributeFundamental<T>*);
 template <class T> T valueProbe(const JXAttributeValue<T>*);
+template <class E> E valueProbe(const JXBaseAttributeEnum<E>*);
 void valueProbe(const void*);
+
+// The class an attribute kept in a member of that type is made of: a JXBaseAttribute member holds
+// a plain port.
+template <class Attribute>
+using MadeType = std::conditional_t<std::is_same_v<Attribute, JXBaseAttribute>, JXAttribute, Attribute>;
 
 template <class Member> struct MemberTraits;
 template <class Attribute, class Owner> struct MemberTraits<Attribute* Owner::*> {
-    using AttributeType = Attribute;
+    using HeldType = Attribute;
+    using AttributeType = MadeType<Attribute>;
     using OwnerType = Owner;
 };
+template <class Attribute, std::size_t Count, class Owner> struct MemberTraits<Attribute* (Owner::*)[Count]> {
+    using HeldType = Attribute;
+    using AttributeType = MadeType<Attribute>;
+    using OwnerType = Owner;
+    static constexpr std::size_t count = Count;
+};
+
+template <class T, class Variant> struct IsAlternative;
+template <class T, class... Alternatives>
+struct IsAlternative<T, std::variant<Alternatives...>> : std::bool_constant<(std::is_same_v<T, Alternatives> || ...)> {};
 
 template <class T> std::true_type scalarProbe(const JXBaseAttributeFundamental<T>*);
 std::false_type scalarProbe(const void*);
@@ -88,46 +122,48 @@ void narrowRange(JXBaseAttributeFundamental<T>& attribute, T min, T max)
 template <class Model>
 class JXAttributeRow {
 public:
-    // Defaults as a row stores them: texts as the literal they were written as.
+    // Defaults as a row stores them: texts as the literal they were written as, enumerations as
+    // their number.
     using Default = std::variant<std::monostate, bool, std::int32_t, std::uint32_t, float, double, const char*,
-                                 fw::Vec2, fw::Vec3, fw::Color4F, fw::Size>;
+                                 fw::Vec2, fw::Vec3, fw::Color4F, fw::Size, fw::Rect>;
 
-    // An attribute created with its class's own default.
-    template <auto Member>
-    static constexpr JXAttributeRow of(const char* name)
+    // Kept in the member; created with its class's own default, a default of its own, or a default
+    // and a range (scalar attributes; the default is clamped into it).
+    template <auto Member, class... Value>
+    static constexpr JXAttributeRow of(const char* name, const Value&... value)
     {
-        checkMember<Member>();
-        return JXAttributeRow(name, &createMember<Member>, &bindMember<Member>, Default());
+        using Traits = jxattributetable::MemberTraits<decltype(Member)>;
+        checkOwner<Traits>();
+        return make<typename Traits::AttributeType>(name, &createMember<Member>, &bindMember<Member>, value...);
     }
 
-    // An attribute created with a default of its own.
-    template <auto Member, class Value>
-    static constexpr JXAttributeRow of(const char* name, const Value& value)
+    // Kept in element Index of the array member.
+    template <auto Member, std::size_t Index, class... Value>
+    static constexpr JXAttributeRow element(const char* name, const Value&... value)
     {
-        using Attribute = typename jxattributetable::MemberTraits<decltype(Member)>::AttributeType;
-        using Stored = StoredType<JXAttributeValueType<Attribute>>;
-        static_assert(!std::is_void_v<JXAttributeValueType<Attribute>>, "this attribute class takes no default");
-        static_assert(std::is_convertible_v<const Value&, Stored>, "the default does not fit the attribute's value");
-        checkMember<Member>();
-        return JXAttributeRow(name, &createMember<Member>, &bindMember<Member>,
-                              Default(std::in_place_type<Stored>, static_cast<Stored>(value)));
+        using Traits = jxattributetable::MemberTraits<decltype(Member)>;
+        checkOwner<Traits>();
+        static_assert(Index < Traits::count, "the array member has no such element");
+        return make<typename Traits::AttributeType>(name, &createElement<Member, Index>, &bindElement<Member, Index>,
+                                                    value...);
     }
 
-    // A scalar attribute created with a default and a range; the default is clamped into it.
-    template <auto Member, class Value>
-    static constexpr JXAttributeRow of(const char* name, const Value& value, const Value& min, const Value& max)
+    // Kept by no member: code finds it by name.
+    template <class Attribute, class... Value>
+    static constexpr JXAttributeRow named(const char* name, const Value&... value)
     {
-        using Attribute = typename jxattributetable::MemberTraits<decltype(Member)>::AttributeType;
-        static_assert(jxattributetable::isScalar<Attribute>, "ranges are declared for scalar attributes");
-        JXAttributeRow row = of<Member>(name, value);
-        row.m_hasRange = true;
-        row.m_min = static_cast<double>(min);
-        row.m_max = static_cast<double>(max);
-        return row;
+        static_assert(std::is_base_of_v<JXBaseAttribute, Attribute>);
+        return make<Attribute>(name, &createNamed<Attribute>, nullptr, value...);
     }
 
     constexpr JXAttributeRow input() const { return withConnection(JXBaseAttribute::kConnectionInput); }
     constexpr JXAttributeRow output() const { return withConnection(JXBaseAttribute::kConnectionOutput); }
+    constexpr JXAttributeRow singleLink() const
+    {
+        JXAttributeRow row = *this;
+        row.m_singleLink = true;
+        return row;
+    }
     // Kind 1: the attribute takes a variance.
     constexpr JXAttributeRow variance() const
     {
@@ -143,14 +179,27 @@ public:
         return row;
     }
 
+    // Placed right after (before) the attribute of that name instead of at the end.
+    constexpr JXAttributeRow after(const char* neighbour) const { return placed(neighbour, 1); }
+    constexpr JXAttributeRow before(const char* neighbour) const { return placed(neighbour, 0); }
+
     constexpr const char* getName() const { return m_name; }
     void create(Model& model) const { m_create(model, *this); }
-    void bind(Model& model) const { m_bind(model, *this); }
+    void bind(Model& model) const
+    {
+        if (m_bind) {
+            m_bind(model, *this);
+        }
+    }
 
 private:
     using Operation = void (*)(Model&, const JXAttributeRow&);
     template <class Value>
-    using StoredType = std::conditional_t<std::is_same_v<Value, std::string>, const char*, Value>;
+    using StoredType = std::conditional_t<std::is_same_v<Value, std::string>, const char*,
+                                          std::conditional_t<std::is_enum_v<Value>, std::int32_t, Value>>;
+    // Whether a row can hold a default for attributes of that value type (void: none).
+    template <class Value>
+    static constexpr bool takesDefault = jxattributetable::IsAlternative<StoredType<Value>, Default>::value;
 
     constexpr JXAttributeRow(const char* name, Operation create, Operation bind, Default value)
         : m_name(name)
@@ -160,6 +209,36 @@ private:
     {
     }
 
+    template <class Attribute>
+    static constexpr JXAttributeRow make(const char* name, Operation create, Operation bind)
+    {
+        return JXAttributeRow(name, create, bind, Default());
+    }
+
+    template <class Attribute, class Value>
+    static constexpr JXAttributeRow make(const char* name, Operation create, Operation bind, const Value& value)
+    {
+        using AttributeValue = JXAttributeValueType<Attribute>;
+        using Stored = StoredType<AttributeValue>;
+        static_assert(takesDefault<AttributeValue>, "this attribute class takes no default");
+        static_assert(std::is_enum_v<AttributeValue> ? std::is_same_v<Value, AttributeValue>
+                                                     : std::is_convertible_v<const Value&, Stored>,
+                      "the default does not fit the attribute's value");
+        return JXAttributeRow(name, create, bind, Default(std::in_place_type<Stored>, static_cast<Stored>(value)));
+    }
+
+    template <class Attribute, class Value>
+    static constexpr JXAttributeRow make(const char* name, Operation create, Operation bind, const Value& value,
+                                         const Value& min, const Value& max)
+    {
+        static_assert(jxattributetable::isScalar<Attribute>, "ranges are declared for scalar attributes");
+        JXAttributeRow row = make<Attribute>(name, create, bind, value);
+        row.m_hasRange = true;
+        row.m_min = static_cast<double>(min);
+        row.m_max = static_cast<double>(max);
+        return row;
+    }
+
     constexpr JXAttributeRow withConnection(int type) const
     {
         JXAttributeRow row = *this;
@@ -167,32 +246,52 @@ private:
         return row;
     }
 
-    template <auto Member>
-    static constexpr void checkMember()
+    constexpr JXAttributeRow placed(const char* neighbour, int offset) const
     {
-        using Traits = jxattributetable::MemberTraits<decltype(Member)>;
+        JXAttributeRow row = *this;
+        row.m_neighbour = neighbour;
+        row.m_neighbourOffset = offset;
+        return row;
+    }
+
+    template <class Traits>
+    static constexpr void checkOwner()
+    {
         static_assert(std::is_base_of_v<typename Traits::OwnerType, Model>, "the member belongs to another class");
         static_assert(std::is_base_of_v<JXBaseAttribute, typename Traits::AttributeType>);
     }
 
-    template <auto Member>
-    static void createMember(Model& model, const JXAttributeRow& row)
+    // Where a placed row goes in the model's list; the end when the neighbour is missing.
+    std::size_t placeIn(const Model& model) const
     {
-        using Attribute = typename jxattributetable::MemberTraits<decltype(Member)>::AttributeType;
+        const int index = model.indexOfAttribute(model.getAttribute(m_neighbour));
+        return index < 0 ? Model::npos : static_cast<std::size_t>(index + m_neighbourOffset);
+    }
+
+    template <class Attribute>
+    static Attribute* createAttribute(Model& model, const JXAttributeRow& row)
+    {
         using Value = JXAttributeValueType<Attribute>;
+        // A placed attribute is made without an owner and then inserted.
+        JXModel* owner = row.m_neighbour ? nullptr : &model;
         Attribute* attribute = nullptr;
         if constexpr (std::is_constructible_v<Attribute, const std::string&, JXModel*, int>) {
-            attribute = new Attribute(row.m_name, &model, row.m_kind);
+            attribute = new Attribute(row.m_name, owner, row.m_kind);
         } else {
-            attribute = new Attribute(row.m_name, &model);
+            attribute = new Attribute(row.m_name, owner);
             attribute->setKind(row.m_kind);
         }
-        model.*Member = attribute;
+        if (row.m_neighbour) {
+            model.addAttribute(attribute, row.placeIn(model));
+        }
         if (row.m_connectionType != JXBaseAttribute::kConnectionNone) {
             attribute->setConnectionType(row.m_connectionType, true);
         }
+        if (row.m_singleLink) {
+            attribute->setSeveralLinks(false);
+        }
         attribute->setOverridable(row.m_overridable);
-        if constexpr (!std::is_void_v<Value>) {
+        if constexpr (takesDefault<Value>) {
             if (const auto* value = std::get_if<StoredType<Value>>(&row.m_default)) {
                 attribute->setValue(Value(*value), true);
             }
@@ -202,21 +301,62 @@ private:
                 narrowRange<Value>(*attribute, static_cast<Value>(row.m_min), static_cast<Value>(row.m_max));
             }
         }
+        return attribute;
+    }
+
+    template <auto Member>
+    using TraitsOf = jxattributetable::MemberTraits<decltype(Member)>;
+
+    // The attribute of that name, of exactly the held class; of any class for a JXBaseAttribute.
+    template <class Held>
+    static Held* findAttribute(const Model& model, const char* name)
+    {
+        if constexpr (std::is_same_v<Held, JXBaseAttribute>) {
+            return model.getAttribute(name);
+        } else {
+            return model.template getAttribute<Held>(name);
+        }
+    }
+
+    template <auto Member>
+    static void createMember(Model& model, const JXAttributeRow& row)
+    {
+        model.*Member = createAttribute<typename TraitsOf<Member>::AttributeType>(model, row);
     }
 
     template <auto Member>
     static void bindMember(Model& model, const JXAttributeRow& row)
     {
-        using Attribute = typename jxattributetable::MemberTraits<decltype(Member)>::AttributeType;
-        model.*Member = model.template getAttribute<Attribute>(row.m_name);
+        model.*Member = findAttribute<typename TraitsOf<Member>::HeldType>(model, row.m_name);
+    }
+
+    template <auto Member, std::size_t Index>
+    static void createElement(Model& model, const JXAttributeRow& row)
+    {
+        (model.*Member)[Index] = createAttribute<typename TraitsOf<Member>::AttributeType>(model, row);
+    }
+
+    template <auto Member, std::size_t Index>
+    static void bindElement(Model& model, const JXAttributeRow& row)
+    {
+        (model.*Member)[Index] = findAttribute<typename TraitsOf<Member>::HeldType>(model, row.m_name);
+    }
+
+    template <class Attribute>
+    static void createNamed(Model& model, const JXAttributeRow& row)
+    {
+        createAttribute<Attribute>(model, row);
     }
 
     const char* m_name;
     Operation m_create;
     Operation m_bind;
     Default m_default;
+    const char* m_neighbour = nullptr;
+    int m_neighbourOffset = 0;
     int m_kind = 0;
     int m_connectionType = JXBaseAttribute::kConnectionNone;
+    bool m_singleLink = false;
     bool m_overridable = false;
     bool m_hasRange = false;
     double m_min = 0.0;

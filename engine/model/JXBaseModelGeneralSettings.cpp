@@ -10,48 +10,15 @@
 #include "JXAttributeSize.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
+#include "JXAttributeTable.h"
 #include "JXAttributeUInt.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelController.h"
 
-#include <limits>
-
 namespace {
 
-const fw::Size kDefaultDesignSize(640.0f, 1136.0f);
-
-// Key codes of the framework's keyboard: the arrow keys, then characters.
-struct KeyDefault {
-    const char* name;
-    std::int32_t code;
-};
-constexpr KeyDefault kKeyDefaults[] = {
-    {"Move Up Key", 16777235},
-    {"Move Down Key", 16777237},
-    {"Move Left Key", 16777234},
-    {"Move Right Key", 16777236},
-    {"Motor CW Key", 'X'},
-    {"Motor CCW Key", 'Z'},
-    {"Rotate Left Key", ','},
-    {"Rotate Right Key", '.'},
-    {"Shoot Key", ' '},
-    {"Jump Key", 'J'},
-};
-
-JXAttributeString* makeString(JXModel* owner, const char* name, const char* value)
-{
-    auto* attribute = new JXAttributeString(name, owner);
-    attribute->setValue(value, true);
-    return attribute;
-}
-
-JXAttributeBool* makeBool(JXModel* owner, const char* name, bool value)
-{
-    auto* attribute = new JXAttributeBool(name, owner);
-    attribute->setValue(value, true);
-    return attribute;
-}
+constexpr fw::Size kDefaultDesignSize(640.0f, 1136.0f);
 
 template <class T>
 std::string textOf(const T* attribute)
@@ -61,45 +28,54 @@ std::string textOf(const T* attribute)
 
 }  // namespace
 
+using JXBaseModelGeneralSettingsRow = JXAttributeRow<JXBaseModelGeneralSettings>;
+
+constinit const JXBaseModelGeneralSettingsRow JXBaseModelGeneralSettings::kAttributes[] = {
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_qvVersion>("QV Version"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_lastId>("Last ID"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_orientation>("Orientation"),
+    JXBaseModelGeneralSettingsRow::element<&JXBaseModelGeneralSettings::m_edges, 0>("Edge 0"),
+    JXBaseModelGeneralSettingsRow::element<&JXBaseModelGeneralSettings::m_edges, 1>("Edge 1"),
+    JXBaseModelGeneralSettingsRow::element<&JXBaseModelGeneralSettings::m_edges, 2>("Edge 2"),
+    JXBaseModelGeneralSettingsRow::element<&JXBaseModelGeneralSettings::m_edges, 3>("Edge 3"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_screenAdjustment>("Screen Adjustment", kFromAspectRatio),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_gameAngleDirection>("Game Angle Direction"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_useEncryption>("Use Encryption"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_scenesRandomized>("Scenes Randomized", true),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_objectFrame>("Object Frame"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_designSize>("Design Size", kDefaultDesignSize),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_scoreType>("Score Type", "Distance"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_shareScreen>("Share Screen", "Game Field Screen"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_versionNumber>("Version Number", "1.0"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_applicationName>("Application Name", "Untitled"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_comments>("Comments", "add comments here"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_resetText>("Reset text",
+        "PLEASE NOTE:  You are about to reset all your game progress and start completely over.  "
+        "Are you sure you want to do that?"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_notEnoughCurrencyText>("Not Enough Currency Text", "Sorry, you don't have enough currency!"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_buildDate>("Build Date"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_userId>("User ID"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_icon>("Icon"),
+    // Key codes of the framework's keyboard: the arrow keys, then characters.
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Move Up Key", 16777235),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Move Down Key", 16777237),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Move Left Key", 16777234),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Move Right Key", 16777236),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Motor CW Key", 'X'),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Motor CCW Key", 'Z'),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Rotate Left Key", ','),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Rotate Right Key", '.'),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Shoot Key", ' '),
+    JXBaseModelGeneralSettingsRow::named<JXAttributeKey>("Jump Key", 'J'),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_networkOrder>("Network Order"),
+    JXBaseModelGeneralSettingsRow::of<&JXBaseModelGeneralSettings::m_fullscreen>("Fullscreen"),
+};
+
 JXBaseModelGeneralSettings::JXBaseModelGeneralSettings(const std::string& name)
     : JXModel(name)
 {
-    m_qvVersion = makeString(this, "QV Version", "");
-    m_lastId = new JXAttributeUInt("Last ID", this);
-    m_lastId->setRange(0, std::numeric_limits<std::uint32_t>::max());
-    m_orientation = new JXAttributeOrientation("Orientation", this);
-    for (int edge = 0; edge < 4; ++edge) {
-        m_edges[edge] = new JXAttributeFrameEdgeState("Edge " + std::to_string(edge), this);
-    }
-    m_screenAdjustment = new JXAttributeScreenAdjustment("Screen Adjustment", this);
-    m_screenAdjustment->setValue(kFromAspectRatio, true);
-    m_gameAngleDirection = new JXAttributeFloat("Game Angle Direction", this);
-    m_gameAngleDirection->setRange(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
-    m_useEncryption = makeBool(this, "Use Encryption", false);
-    m_scenesRandomized = makeBool(this, "Scenes Randomized", true);
-    m_objectFrame = new JXAttributeRect("Object Frame", this);
-    m_designSize = new JXAttributeSize("Design Size", this);
-    m_designSize->setValue(kDefaultDesignSize, true);
-    m_scoreType = makeString(this, "Score Type", "Distance");
-    m_shareScreen = makeString(this, "Share Screen", "Game Field Screen");
-    m_versionNumber = makeString(this, "Version Number", "1.0");
-    m_applicationName = makeString(this, "Application Name", "Untitled");
-    m_comments = makeString(this, "Comments", "add comments here");
-    m_resetText = makeString(this, "Reset text",
-                             "PLEASE NOTE:  You are about to reset all your game progress and start completely over.  "
-                             "Are you sure you want to do that?");
-    m_notEnoughCurrencyText = makeString(this, "Not Enough Currency Text", "Sorry, you don't have enough currency!");
-    m_buildDate = makeString(this, "Build Date", "");
-    m_userId = makeString(this, "User ID", "");
-    m_icon = new JXAttributeSprite("Icon", this);
+    createAttributes(*this, kAttributes);
     m_icon->setExcludedFromAtlasState(true);
-    for (const KeyDefault& key : kKeyDefaults) {
-        auto* attribute = new JXAttributeKey(key.name, this);
-        attribute->setRange(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
-        attribute->setValue(key.code, true);
-    }
-    m_networkOrder = makeString(this, "Network Order", "");
-    m_fullscreen = makeBool(this, "Fullscreen", false);
 }
 
 void JXBaseModelGeneralSettings::collectKeys() const

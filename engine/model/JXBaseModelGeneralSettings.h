@@ -22,6 +22,7 @@ class JXAttributeSize;
 class JXAttributeSprite;
 class JXAttributeString;
 class JXAttributeUInt;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelGeneralSettings : public JXModel {
 public:
@@ -98,6 +99,8 @@ protected:
     explicit JXBaseModelGeneralSettings(const std::string& name);
 
 private:
+    static const JXAttributeRow<JXBaseModelGeneralSettings> kAttributes[];
+
     JXAttributeString* m_qvVersion = nullptr;
     JXAttributeUInt* m_lastId = nullptr;
     JXAttributeOrientation* m_orientation = nullptr;

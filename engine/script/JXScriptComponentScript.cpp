@@ -470,7 +470,8 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
     {"enableTouch", "[swallow], [priority]",
      "swallow: boolean, true to keep the touches it gets from the listeners after it (left out: false); "
      "priority: number, given after swallow (left out: 1)",
-     "(from then on the script's \"touchBegan\", \"touchMove\" and \"touchEnded\" are called)"},
+     "(from then on the player calls the \"touchBegan\", \"touchMove\" and \"touchEnded\" that the script has "
+     "set on `component`)"},
     {"connectedComponents", "name", "name: string, one of the component's ports",
      "array of the objects of the components linked to it"},
     {"inputSignals", "", "", "array of the names of the component's input ports"},
@@ -479,9 +480,9 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
 };
 
 constexpr JXScriptClassDescription kScriptDescription{
-    "The script component whose script runs: the `component` its script text sees (its functions \"init\", "
-    "\"start\", \"update\", \"signal\" and \"onRemove\" are called by the player). `new ComponentScript()` "
-    "makes one that belongs to no entity.",
+    "The script component whose script runs: the `component` its script text sees (the player calls its hooks, "
+    "\"A component script: its hooks and its input\" above). `new ComponentScript()` makes one that belongs to no "
+    "entity.",
     kScriptDescriptions};
 
 } // namespace

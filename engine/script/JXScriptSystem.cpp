@@ -255,7 +255,10 @@ constexpr JXScriptFunctionDescription kSystemStaticDescriptions[] = {
     {"save", "", "", "(saves the player's progress and settings now)"},
     {"device", "", "", "the platform's name, \"Windows\""},
     {"requestReview", "", "", "(asks for a store review: nothing on this platform)"},
-    {"screenSize", "", "", "the design area's size, a JSVec2 in points (its \"Design Size\")"},
+    {"screenSize", "", "",
+     "the window's size in design points, a JSVec2: the design area's size on the side the general settings' "
+     "\"Screen Adjustment\" keeps whole, the other as far as the window reaches (1136 x 639 in a 1280 x 720 "
+     "window)"},
     {"frameSize", "", "", "the window's size, a JSVec2 in pixels"},
     {"screenOrigin", "", "", "half of what the \"Design Size\" has beyond the visible size, a JSVec2 in points"},
     {"sendHapticFeedback", "level", "level: number (only a log line on this platform)", ""},

@@ -147,12 +147,16 @@ std::shared_ptr<Clip> loadClip(Engine& e, const std::string& name) {
     }
     auto cached = e.cache.find(path);
     if (cached != e.cache.end()) return cached->second;
-    const std::vector<unsigned char> bytes = SoundFile::read(path);
+    // Read and reported under the name the game gives, as the music channel does.
+    const std::vector<unsigned char> bytes = SoundFile::read(name);
     if (bytes.empty()) return nullptr;
     auto clip = std::make_shared<Clip>();
     if (e.live) {
         clip->chunk = mixer().Mix_LoadWAV_RW(mixer().SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
-        if (!clip->chunk) return nullptr;
+        if (!clip->chunk) {
+            SoundFile::reportNotASound(name);
+            return nullptr;
+        }
         int frequency = 0;
         Uint16 format = 0;
         int channels = 0;

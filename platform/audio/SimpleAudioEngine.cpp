@@ -9,7 +9,6 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioLibrary.h"
 #include "audio/SoundFile.h"
-#include "os/DebugOutput.h"
 
 namespace fw {
 namespace {
@@ -53,8 +52,7 @@ bool SimpleAudioEngine::load(const std::string& filePath) {
     if (live_) {
         music_ = simpleMixer().Mix_LoadMUS_RW(simpleMixer().SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1);
         if (!music_) {
-            outputDebugLine(("[SimpleAudioEngine] cannot decode music file " + filePath + ": " +
-                             simpleMixer().SDL_GetError()).c_str());
+            SoundFile::reportNotASound(filePath);
             bytes_.clear();
             return false;
         }

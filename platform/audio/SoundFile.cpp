@@ -115,20 +115,36 @@ std::vector<unsigned char> SoundFile::read(const std::string& path) {
     return std::vector<unsigned char>(data.getBytes(), data.getBytes() + data.getSize());
 }
 
-void SoundFile::reportNoSound(const std::string& path) {
+namespace {
+
+// True the first time a path comes: both reports share one set, so that a file is named once,
+// whatever is wrong with it, and a sound played again costs no look-up of why.
+bool firstReportOf(const std::string& path) {
     static std::mutex reportedMutex;
     static std::set<std::string> reported;
-    {
-        const std::lock_guard<std::mutex> lock(reportedMutex);
-        if (!reported.insert(path).second) return;
-    }
+    const std::lock_guard<std::mutex> lock(reportedMutex);
+    return reported.insert(path).second;
+}
+
+void writeNoSoundLine(const std::string& path, const char* why) {
+    outputDebugLine(("[SoundFile] no sound from " + path + ": " + why).c_str());
+}
+
+}  // namespace
+
+void SoundFile::reportNoSound(const std::string& path) {
+    if (!firstReportOf(path)) return;
     const FileUtils* files = FileUtils::getInstance();
     const std::string found = files->fullPathForFilename(path);
-    const char* why = !found.empty()                  ? (files->getFileSize(found) == 0 ? "the file is empty"
-                                                                                       : "the file cannot be read")
-                       : files->isDirectoryExist(path) ? "it is a folder"
-                                                       : "there is no such file";
-    outputDebugLine(("[SoundFile] no sound from " + path + ": " + why).c_str());
+    writeNoSoundLine(path, !found.empty()                  ? (files->getFileSize(found) == 0 ? "the file is empty"
+                                                                                            : "the file cannot be read")
+                           : files->isDirectoryExist(path) ? "it is a folder"
+                                                           : "there is no such file");
+}
+
+void SoundFile::reportNotASound(const std::string& path) {
+    if (!firstReportOf(path)) return;
+    writeNoSoundLine(path, "it is not a sound file the player reads (WAV, MP3, Ogg Vorbis or FLAC)");
 }
 
 double SoundFile::lengthSeconds(const std::vector<unsigned char>& bytes) {

@@ -7,6 +7,7 @@
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
+#include "renderer/ImageDecoder.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -112,10 +113,13 @@ BMFontConfiguration* BMFontConfiguration::getOrLoad(const std::string& fntFile) 
         if (missingPage.empty()) {
             fontLogLine("malformed font file: " + fntFile);
         } else {
-            // A page picture left out of the export is no fault of the font file.
+            // A page picture left out of the export is no fault of the font file. One given up
+            // because the player is closing has had its line from the texture cache.
             const bool found = FileUtils::getInstance()->isFileExist(missingPage);
-            fontLogLine(std::string(found ? "font page picture cannot be read: " : "font page picture not found: ") +
-                        missingPage + " (" + fntFile + ")");
+            if (!found || !ImageDecoder::closing()) {
+                fontLogLine(std::string(found ? "font page picture cannot be read: " : "font page picture not found: ") +
+                            missingPage + " (" + fntFile + ")");
+            }
         }
         failedFonts().insert(fullPath);
         config->release();

@@ -44,7 +44,10 @@ bool Image::loadFile(const std::string& path, bool logFailures, size_t maxDecode
     std::string why;
     // A picture of which part is missing is left to the load that uses it, which says so.
     if (!decode(data.getBytes(), static_cast<size_t>(data.getSize()), maxDecodedBytes, logFailures, &why)) {
-        if (logFailures) imageLogLine("cannot decode image file " + path + ": " + why);
+        if (logFailures) {
+            imageLogLine(why == ImageDecoder::kClosing ? "image file " + path + " not decoded: " + why
+                                                       : "cannot decode image file " + path + ": " + why);
+        }
         return false;
     }
     if (!why.empty()) imageLogLine("image file " + path + ": " + why);
@@ -54,7 +57,7 @@ bool Image::loadFile(const std::string& path, bool logFailures, size_t maxDecode
 bool Image::initWithImageData(const unsigned char* data, size_t dataLen) {
     std::string why;
     if (!decode(data, dataLen, SIZE_MAX, true, &why)) {
-        imageLogLine("cannot decode image data: " + why);
+        imageLogLine(why == ImageDecoder::kClosing ? "image data not decoded: " + why : "cannot decode image data: " + why);
         return false;
     }
     if (!why.empty()) imageLogLine("image data: " + why);

@@ -1,6 +1,7 @@
 #include "renderer/ImageDecoder.h"
 
 #include <png.h>
+#include <unistd.h>
 // jpeglib.h needs size_t and FILE declared before it.
 #include <cstdio>
 #include <jpeglib.h>
@@ -13,9 +14,14 @@
 #include <memory>
 #include <new>
 
-// libpng and libjpeg report errors by a long jump back to where the decode started. The functions
-// that set the jump point (runPng, runJpeg) hold no object with a destructor and read nothing
-// after the jump but what their callers own; every C++ object of a decode lives in the caller.
+#include "app/Application.h"
+#include "os/WindowsStandIns.h"
+
+// libpng and libjpeg report errors by a long jump back to where the decode started, and a decode
+// that gives its picture up for a close jumps back the same way (from libpng's row callback and
+// libjpeg's progress monitor). The functions that set the jump point (runPng, runJpeg) hold no
+// object with a destructor and read nothing after the jump but what their callers own; every C++
+// object of a decode lives in the caller.
 
 namespace fw {
 
@@ -48,14 +54,21 @@ std::string sizeRefusal(const ImageHeader& header, uint64_t least, uint64_t most
 
 static_assert(JMSG_LENGTH_MAX <= 256, "libjpeg's messages fit the error text");
 
-// What a decode left for the log line and whether the target stopped it. note: said of an image
-// that was decoded, but in part.
+// What a decode left for the log line, whether the target stopped it and whether it was given up
+// for a close. note: said of an image that was decoded, but in part.
 struct DecodeOutcome {
     std::string refusal;
     char error[256] = {};
     bool stopped = false;
+    bool givenUp = false;
     std::string note;
 };
+
+// The process's first thread, which runs the application loop: its thread id is the process id.
+bool onMainThread() {
+    static thread_local const bool main = gettid() == getpid();
+    return main;
+}
 
 // Why a decode holding `held` bytes in all is refused; empty when it is accepted.
 std::string memoryRefusal(const ImageHeader& header, uint64_t held) {
@@ -67,6 +80,20 @@ std::string memoryRefusal(const ImageHeader& header, uint64_t held) {
 // The image's pixels as the target (or the texture it fills) holds them: 8-bit RGBA.
 uint64_t pixelBytes(const ImageHeader& header) {
     return uint64_t{4} * static_cast<uint64_t>(header.width) * static_cast<uint64_t>(header.height);
+}
+
+// Hands the accepted header to the target, unless the player is closing: a picture given up then
+// takes none of its memory (a texture's storage is taken whole, in one call of the driver).
+bool startTarget(ImageRows& target, const ImageHeader& header, DecodeOutcome& outcome) {
+    if (ImageDecoder::closing()) {
+        outcome.givenUp = true;
+        return false;
+    }
+    if (!target.start(header)) {
+        outcome.stopped = true;
+        return false;
+    }
+    return true;
 }
 
 // Hands rows [first, first + count) on when they end a band or the image.
@@ -103,6 +130,13 @@ void pngFail(png_structp png, png_const_charp message) {
 
 // Warnings are about ancillary chunks the player does not use.
 void pngIgnoreWarning(png_structp, png_const_charp) {}
+
+// Called by libpng after each row it has read (in every pass of an interlaced image).
+void pngCheckClose(png_structp png, png_uint_32, int) {
+    if (!ImageDecoder::closing()) return;
+    static_cast<PngDecode*>(png_get_io_ptr(png))->outcome.givenUp = true;
+    png_longjmp(png, 1);
+}
 
 // Every format to 8-bit RGBA: palettes and grey expanded, a transparent colour made alpha,
 // 16-bit samples cut to their high byte, opaque images given alpha 255.
@@ -152,6 +186,7 @@ void readInterlacedPng(png_structp png, const ImageHeader& header, ImageRows& ta
 bool runPng(png_structp png, png_infop info, PngDecode& decode, ImageRows& target) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &decode, pngReadBytes);
+    png_set_read_status_fn(png, pngCheckClose);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
@@ -171,10 +206,7 @@ bool runPng(png_structp png, png_infop info, PngDecode& decode, ImageRows& targe
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
-    if (!target.start(decode.header)) {
-        decode.outcome.stopped = true;
-        return false;
-    }
+    if (!startTarget(target, decode.header, decode.outcome)) return false;
     if (passes > 1) {
         readInterlacedPng(png, decode.header, target, passes);
         return true;
@@ -213,13 +245,15 @@ bool decodePng(const unsigned char* data, size_t size, ImageRows& target, ImageH
 
 struct JpegDecode {
     jpeg_error_mgr errors;  // first: libjpeg's error pointer is this struct
+    jpeg_progress_mgr progress;
     jmp_buf jump;
     jpeg_decompress_struct info;
     const unsigned char* data = nullptr;
     size_t size = 0;
     DecodeOutcome outcome;
     ImageHeader header;
-    bool endedEarly = false;
+    // libjpeg met missing or corrupt data.
+    bool damaged = false;
 };
 
 void jpegFail(j_common_ptr common) {
@@ -228,10 +262,37 @@ void jpegFail(j_common_ptr common) {
     std::longjmp(decode->jump, 1);
 }
 
-// Warnings tell of damaged data that libjpeg decodes anyway (as browsers do). Of these only a file
-// that ends early is told: libjpeg shows the rest of the picture grey.
+// The warnings that mean missing or corrupt image data: a file cut short (at its end, or inside a
+// scan that still ends with a marker), a restart marker out of place (data between restart
+// markers lost), bad codes or stray bytes, and progressive scans that do not fit together. The
+// others are about metadata (JFIF version, Adobe transform) that leave the pixels whole.
+bool jpegDataWarning(int code) {
+    switch (code) {
+        case JWRN_JPEG_EOF:
+        case JWRN_HIT_MARKER:
+        case JWRN_MUST_RESYNC:
+        case JWRN_HUFF_BAD_CODE:
+        case JWRN_EXTRANEOUS_DATA:
+        case JWRN_BOGUS_PROGRESSION:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Warnings tell of damaged data that libjpeg decodes anyway (as browsers do), with grey where data
+// are missing. However many a picture meets, one line tells of them.
 void jpegNoteWarning(j_common_ptr common, int level) {
-    if (level < 0 && common->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegDecode*>(common->err)->endedEarly = true;
+    if (level < 0 && jpegDataWarning(common->err->msg_code)) reinterpret_cast<JpegDecode*>(common->err)->damaged = true;
+}
+
+// Called by libjpeg between the rows it hands out and, while it reads the scans of a file of
+// several scans, between the rows of blocks of each scan.
+void jpegCheckClose(j_common_ptr common) {
+    if (!ImageDecoder::closing()) return;
+    auto* decode = reinterpret_cast<JpegDecode*>(common->err);
+    decode->outcome.givenUp = true;
+    std::longjmp(decode->jump, 1);
 }
 
 // The scans of a JPEG file, counted as libjpeg meets their markers, before any is decoded:
@@ -326,6 +387,8 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
     jpeg_decompress_struct* info = &decode.info;
     if (setjmp(decode.jump)) return false;
     jpeg_create_decompress(info);
+    // Creating clears every field but the error manager's.
+    info->progress = &decode.progress;
     jpeg_mem_src(info, decode.data, static_cast<unsigned long>(decode.size));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {
         decode.outcome.refusal = "a JPEG file without an image";
@@ -344,10 +407,7 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
         decode.outcome.refusal = "unexpected JPEG output layout";
         return false;
     }
-    if (!target.start(decode.header)) {
-        decode.outcome.stopped = true;
-        return false;
-    }
+    if (!startTarget(target, decode.header, decode.outcome)) return false;
     jpeg_start_decompress(info);
     const int band = std::max(1, target.bandRows());
     while (info->output_scanline < info->output_height) {
@@ -360,7 +420,7 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
         if (cmyk) cmykToRgba(row, decode.header.width, info->saw_Adobe_marker);
         finishRows(target, y, decode.header.height, band);
     }
-    if (decode.endedEarly) decode.outcome.note = "the JPEG file ends early: part of the picture is missing (grey)";
+    if (decode.damaged) decode.outcome.note = "the JPEG data are cut short or damaged: part of the picture may be missing (grey)";
     return true;
 }
 
@@ -371,6 +431,7 @@ bool decodeJpeg(const unsigned char* data, size_t size, ImageRows& target, Image
     decode->info.err = jpeg_std_error(&decode->errors);
     decode->errors.error_exit = jpegFail;
     decode->errors.emit_message = jpegNoteWarning;
+    decode->progress.progress_monitor = jpegCheckClose;
     decode->data = data;
     decode->size = size;
     bool decoded = false;
@@ -413,7 +474,9 @@ bool ImageDecoder::decode(const unsigned char* data, size_t size, ImageRows& tar
         *why = outcome.note;
         return true;
     }
-    if (!outcome.refusal.empty()) {
+    if (outcome.givenUp) {
+        *why = kClosing;
+    } else if (!outcome.refusal.empty()) {
         *why = outcome.refusal;
     } else if (outcome.stopped) {
         *why = pixelsOf(header) + " not taken";
@@ -421,6 +484,11 @@ bool ImageDecoder::decode(const unsigned char* data, size_t size, ImageRows& tar
         *why = std::string("damaged image data: ") + outcome.error;
     }
     return false;
+}
+
+bool ImageDecoder::closing() {
+    if (win::isCloseRequested()) return true;
+    return onMainThread() && Application::isClosing();
 }
 
 bool WholeImageRows::start(const ImageHeader& decoded) {

@@ -19,6 +19,11 @@
 //
 // Rows go to an ImageRows target, either the whole image at once or in bands that the target
 // passes on (to a texture) as they complete.
+//
+// A decode gives its picture up when the player is closing (ImageDecoder::closing), checked before
+// the target takes the picture's memory, after every row and, in a JPEG file of several scans,
+// after every row of blocks of each scan: a large picture takes tens of seconds, and a close must
+// not wait for it.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -67,12 +72,23 @@ public:
     // What one image's decode may hold in all: the pixels of the largest texture.
     static constexpr uint64_t kMaxImageBytes = uint64_t{4} * kMaxSide * kMaxSide;
 
+    // The *why of a decode given up because the player is closing.
+    static constexpr const char* kClosing = "the player is closing";
+
     static ImageHeader::Format formatOf(const unsigned char* data, size_t size);
     // Decodes into the target. False with *why (a phrase for a log line) when the data are not a
-    // PNG or JPEG file, the header is refused, the data are damaged, or the target stopped it.
-    // True when the image was decoded, with *why empty, or a phrase for a log line when part of
-    // the picture is missing: a JPEG file that ends early (libjpeg shows the rest grey).
+    // PNG or JPEG file, the header is refused, the data are damaged, the target stopped it, or
+    // the player is closing (*why is then kClosing). True when the image was decoded, with *why
+    // empty, or a phrase for a log line when libjpeg met missing or corrupt data in a JPEG file
+    // (cut short, or damaged inside) and decoded the rest as it could (grey where data are
+    // missing).
     static bool decode(const unsigned char* data, size_t size, ImageRows& target, std::string* why);
+
+    // Whether a decode on this thread gives its picture up now: the player is closing. Any thread
+    // sees a close request (win::requestClose: a close signal, the game's exit); the main thread,
+    // while the application loop runs, also the window's close button, which
+    // Application::isClosing asks the frame driver for once the frame has stalled.
+    static bool closing();
 };
 
 // The target that keeps the whole image: pixels holds width x height x 4 bytes after a decode.

@@ -3,6 +3,7 @@
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 #include "renderer/Image.h"
+#include "renderer/ImageDecoder.h"
 #include "renderer/ImagePrefetch.h"
 
 namespace fw {
@@ -42,7 +43,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     std::string why;
     if (!texture->initWithEncodedImage(file.getBytes(), static_cast<size_t>(file.getSize()), &why)) {
         texture->release();
-        outputDebugLine(("[TextureCache] cannot load texture " + path + ": " + why).c_str());
+        if (why == ImageDecoder::kClosing) {
+            outputDebugLine(("[TextureCache] texture " + path + " not loaded: " + why).c_str());
+        } else {
+            outputDebugLine(("[TextureCache] cannot load texture " + path + ": " + why).c_str());
+        }
         return nullptr;
     }
     if (!why.empty()) outputDebugLine(("[TextureCache] texture " + path + ": " + why).c_str());

@@ -8,6 +8,7 @@
 
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
+#include "renderer/ImageDecoder.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
@@ -182,7 +183,8 @@ bool SpriteFrameCache::parse(const std::string& plist, Texture2D* texture) {
         const std::string texturePath = texturePathOf(fullPath, metadata);
         texture = TextureCache::getInstance()->addImage(texturePath);
         if (!texture) {
-            frameCacheLogLine("atlas texture missing: " + texturePath);
+            // A picture given up because the player is closing has had its line from the cache.
+            if (!ImageDecoder::closing()) frameCacheLogLine("atlas texture missing: " + texturePath);
             return false;
         }
     }

@@ -193,10 +193,15 @@ void reloadSavedSettings()
     settings->setFullscreen(fullscreen);
 }
 
+// Stops at a close: a sheet's picture is given up then (its decode checks for a close as it goes),
+// and so would every later one be.
 void loadSpriteAtlases(JXModelController& controller)
 {
     debugLog("Start Atlas loading");
     for (const auto& atlas : controller.getModelsByTypeId(JXModelAtlas::staticTypeId())) {
+        if (fw::Application::isClosing()) {
+            return;
+        }
         debugLog("loading atlas");
         char path[512];
         std::snprintf(path, sizeof path, "%s/atlases/atlas_ID%d.plist", controller.getDataFolder().c_str(),
@@ -304,6 +309,13 @@ void JXPAppDelegate::finishLoading()
     JXPAdController::getInstance().init();
     JXPAnalyticsController::getInstance().init();
     loadSpriteAtlases(*controller);
+    if (fw::Application::isClosing()) {
+        // A close came before or while the atlases loaded: the loop ends after this frame, so no
+        // font is loaded and no first screen is made for it. The data count as loaded all the
+        // same, so that the exit save keeps the progress as after any close.
+        JXPSettingsController::setDataLoaded(true);
+        return;
+    }
     preloadFonts(*controller);
     resetRunTimeCounters(*controller);
     JXPSettingsController::setDataLoaded(true);

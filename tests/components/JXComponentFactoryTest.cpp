@@ -1,52 +1,13 @@
 #include "JXAllModelClasses.h"
 #include "JXComponent.h"
-#include "JXComponentAnimation.h"
-#include "JXComponentAnimation3D.h"
-#include "JXComponentAnimationCurve.h"
-#include "JXComponentAttraction.h"
 #include "JXComponentCollision.h"
-#include "JXComponentConverter.h"
-#include "JXComponentDelay.h"
-#include "JXComponentDistance.h"
-#include "JXComponentEvent.h"
-#include "JXComponentHealth.h"
-#include "JXComponentIsoJump.h"
 #include "JXComponentFactory.h"
-#include "JXComponentFollow.h"
-#include "JXComponentGotoEvent.h"
-#include "JXComponentJoystick.h"
-#include "JXComponentKeyButton.h"
-#include "JXComponentKeyMove.h"
-#include "JXComponentKeyframeAnimation.h"
-#include "JXComponentMouseButton.h"
-#include "JXComponentMouseMove.h"
-#include "JXComponentMouseScroll.h"
-#include "JXComponentLabel.h"
-#include "JXComponentLevelPath.h"
-#include "JXComponentLinker.h"
-#include "JXComponentMath.h"
-#include "JXComponentMotor.h"
-#include "JXComponentMove.h"
-#include "JXComponentMove3D.h"
-#include "JXComponentParticles.h"
+#include "JXComponentKinds.h"
 #include "JXComponentPhysics3D.h"
-#include "JXComponentPhysics3DMove.h"
 #include "JXPhysics3DServices.h"
-#include "JXComponentPostEffects.h"
-#include "JXComponentRemove.h"
-#include "JXComponentRotationMapper.h"
-#include "JXComponentSceneGraphicsSettings.h"
-#include "JXComponentSlide.h"
-#include "JXComponentSound.h"
-#include "JXComponentSpawner.h"
-#include "JXComponentSubScene.h"
-#include "JXComponentState.h"
-#include "JXComponentTimer.h"
-#include "JXComponentTouch.h"
-#include "JXComponentTrail.h"
-#include "JXComponentTriggerBrainEvent.h"
-#include "JXComponentUIButton.h"
+#include "JXModelController.h"
 #include "base/AutoreleasePool.h"
+#include "fixtures/JXDocumentedFigures.h"
 
 #include "os/DebugOutput.h"
 
@@ -54,7 +15,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,26 +32,34 @@ struct Case {
     Case{#Model, [] { return std::shared_ptr<JXModelComponent>(JXModelComponent##Model::create()); }, \
          [](JXComponent* c) { return dynamic_cast<JXComponent##Runtime*>(c) != nullptr; }}
 
-// Every constructed kind gives its runtime class with initWithModel called.
+// Every kind the factory makes by itself, and the two whose makers the 3D physics installs
+// (installed by the test environment), as the kinds' own lists name them.
+std::vector<Case> runtimeKinds()
+{
+    std::vector<Case> cases;
+#define JX_CONSTRUCTED_CASE(Model, Runtime) cases.push_back(JX_CASE(Model, Runtime));
+    JX_CONSTRUCTED_COMPONENT_KINDS(JX_CONSTRUCTED_CASE)
+#undef JX_CONSTRUCTED_CASE
+#define JX_PHYSICS_CASE(Model) cases.push_back(JX_CASE(Model, Model));
+    JX_PHYSICS_COMPONENT_KINDS(JX_PHYSICS_CASE)
+#undef JX_PHYSICS_CASE
+    return cases;
+}
+
+// The component models no runtime component is made for.
+const std::vector<std::string> kModelsWithoutARuntimeKind = {
+    "Shape", "BrainEvent", "Group", "ScriptedGenerator", "BillboardIcon", "SimpleEffects", "GaussianBlurEffect",
+    "TileSheet", "TileMap", "CharacterGameplaySettings", "CharacterIcon", "Damage", "DeletionThreshold",
+    "ForcedMovement", "Score", "Wakeup",
+};
+
+// The kind the script layer makes (JXComponentScriptServices::install), tested there.
+const std::string kScriptKind = "Script";
+
+// Every kind gives its runtime class with initWithModel called.
 TEST(ComponentFactoryTest, EachKindGivesItsRuntimeClassWithItsModel)
 {
-    const Case cases[] = {
-        JX_CASE(Motor, Motor), JX_CASE(IsoJump, IsoJump), JX_CASE(Slide, Slide), JX_CASE(Move, Move),
-        JX_CASE(RotationMapper, RotationMapper), JX_CASE(Health, Health), JX_CASE(Animation3D, Animation3D),
-        JX_CASE(Physics3D, Physics3D), JX_CASE(Physics3DMove, Physics3DMove), JX_CASE(Move3D, Move3D),
-        JX_CASE(AnimationCurve, AnimationCurve), JX_CASE(Math, Math), JX_CASE(LevelPath, LevelPath),
-        JX_CASE(Distance, Distance), JX_CASE(Follow, Follow), JX_CASE(Trail, Trail), JX_CASE(Spawner, Spawner),
-        JX_CASE(Touch, Touch), JX_CASE(KeyButton, KeyButton), JX_CASE(KeyMove, KeyMove), JX_CASE(Label, Label),
-        JX_CASE(Collision, Collision), JX_CASE(Particles, Particles), JX_CASE(Animation, Animation),
-        JX_CASE(Linker, Linker), JX_CASE(State, State), JX_CASE(Delay, Delay), JX_CASE(Event, Event),
-        JX_CASE(Remove, Remove), JX_CASE(Attraction, Attraction), JX_CASE(Sound, Sound),
-        JX_CASE(Joystick, Joystick), JX_CASE(Converter, Converter), JX_CASE(Timer, Timer),
-        JX_CASE(UIButton, UIButton), JX_CASE(MouseButton, MouseButton), JX_CASE(MouseMove, MouseMove),
-        JX_CASE(MouseScroll, MouseScroll), JX_CASE(PostEffects, PostEffects), JX_CASE(SubScene, SubScene),
-        JX_CASE(KeyframeAnimation, KeyframeAnimation), JX_CASE(TriggerBrainEvent, TriggerBrainEvent),
-        JX_CASE(GotoEvent, GotoEvent), JX_CASE(GraphicsSettings, SceneGraphicsSettings),
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : runtimeKinds()) {
         const auto model = c.model();
         std::unique_ptr<JXComponent> component(createRuntimeComponent(model));
         ASSERT_NE(component, nullptr) << c.kind;
@@ -101,22 +72,61 @@ TEST(ComponentFactoryTest, EachKindGivesItsRuntimeClassWithItsModel)
     fw::AutoreleasePool::getInstance().clear();
 }
 
-#define JX_NULL_CASE(Model) \
-    Case{#Model, [] { return std::shared_ptr<JXModelComponent>(JXModelComponent##Model::create()); }, nullptr}
-
 TEST(ComponentFactoryTest, ModelsWithoutARuntimeKindGiveNull)
 {
-    const Case cases[] = {
-        JX_NULL_CASE(Shape), JX_NULL_CASE(BrainEvent), JX_NULL_CASE(Group), JX_NULL_CASE(ScriptedGenerator),
-        JX_NULL_CASE(BillboardIcon), JX_NULL_CASE(SimpleEffects), JX_NULL_CASE(GaussianBlurEffect),
-        JX_NULL_CASE(TileSheet), JX_NULL_CASE(TileMap), JX_NULL_CASE(CharacterGameplaySettings),
-        JX_NULL_CASE(CharacterIcon), JX_NULL_CASE(Damage), JX_NULL_CASE(DeletionThreshold),
-        JX_NULL_CASE(ForcedMovement), JX_NULL_CASE(Score), JX_NULL_CASE(Wakeup),
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(createRuntimeComponent(c.model()), nullptr) << c.kind;
+    auto* store = JXModelController::getInstance();
+    for (const std::string& kind : kModelsWithoutARuntimeKind) {
+        const auto model = modelCast<JXModelComponent>(store->getFactory("JXModelComponent" + kind)());
+        ASSERT_TRUE(model) << kind;
+        EXPECT_EQ(createRuntimeComponent(model), nullptr) << kind;
     }
     EXPECT_EQ(createRuntimeComponent(nullptr), nullptr);
+}
+
+// Every component model the player registers is a kind of the lists above, once: a new component
+// model fails here until its kind is listed (JX_CONSTRUCTED_COMPONENT_KINDS) or it is said to
+// have none.
+TEST(ComponentFactoryTest, EveryRegisteredComponentModelIsListedOnce)
+{
+    std::multiset<std::string> listed{"JXModelComponent" + kScriptKind};
+    for (const Case& c : runtimeKinds()) {
+        listed.insert("JXModelComponent" + c.kind);
+    }
+    for (const std::string& kind : kModelsWithoutARuntimeKind) {
+        listed.insert("JXModelComponent" + kind);
+    }
+    auto* store = JXModelController::getInstance();
+    std::multiset<std::string> registered;
+    for (const std::string& className : store->getRegistrationOrder()) {
+        if (modelCast<JXModelComponent>(store->getFactory(className)())) {
+            registered.insert(className);
+        }
+    }
+    EXPECT_EQ(listed, registered);
+}
+
+// The places that tell readers how many kinds there are: the README's layout table counts those
+// whose runtime classes are in engine/components (all but the two of the 3D physics).
+TEST(ComponentFactoryTest, DocumentedKindCountsAreTheFactorysOwn)
+{
+#define JX_COUNT_KIND(Model) +1
+    const std::size_t physics = 0 JX_PHYSICS_COMPONENT_KINDS(JX_COUNT_KIND);
+#undef JX_COUNT_KIND
+    const std::size_t all = runtimeKinds().size() + 1;  // and the script kind
+    const struct {
+        const char* path;
+        const char* pattern;
+        std::size_t count;
+    } places[] = {
+        {"README.md", "(\\d+) of the \\d+ kinds", all - physics},
+        {"README.md", "\\d+ of the (\\d+) kinds", all},
+        {"docs/what-works-now.md", "`createRuntimeComponent` for the (\\d+) kinds", all},
+    };
+    for (const auto& place : places) {
+        const std::vector<std::size_t> figures = documented::figures(place.path, place.pattern);
+        ASSERT_EQ(figures.size(), 1u) << place.path << " no longer says \"" << place.pattern << "\" once";
+        EXPECT_EQ(figures[0], place.count) << place.path << ": \"" << place.pattern << "\"";
+    }
 }
 
 // The 3D physics registers the makers of its two kinds at start-up: without them the factory makes

@@ -49,13 +49,14 @@ TEST_F(CameraScriptTest, SceneCameraIsTheCamerasOwnObject)
 {
     open();
     EXPECT_EQ(json("[scene.camera() === cam, scene.camera() === scene.camera()]"), "[true,true]");
-    EXPECT_EQ(json("Object.keys(Camera.prototype).map(function (k) { return k + Camera.prototype[k].length; }).join()"),
-              "\"setProjectionMatrix1,setPosition2,position0,worldRotation0,worldPosition0,setWorldPosition3,"
-              "setRotation3,setRotationQuat1,rotation0,rotationFollowSmooth0,setRotationFollowSmooth1,"
-              "setPositionFollow1,followForce0,setFollowForce1,followOffset0,setFollowOffset1,followThreshold0,"
-              "setFollowThreshold1,setFieldOfView1,fieldOfView0,setOrthoScale1,orthoScale0,setNearPlane1,nearPlane0,"
-              "setFarPlane1,farPlane0,setProjection1,projection0,screenToWorld2,worldToScreen3,screenRay1,"
-              "screenCenterRay0\"");
+    const std::string functions =
+        "setProjectionMatrix1,setPosition2,position0,worldRotation0,worldPosition0,setWorldPosition3,"
+        "setRotation3,setRotationQuat1,rotation0,rotationFollowSmooth0,setRotationFollowSmooth1,"
+        "setPositionFollow1,followForce0,setFollowForce1,followOffset0,setFollowOffset1,followThreshold0,"
+        "setFollowThreshold1,setFieldOfView1,fieldOfView0,setOrthoScale1,orthoScale0,setNearPlane1,nearPlane0,"
+        "setFarPlane1,farPlane0,setProjection1,projection0,screenToWorld2,worldToScreen3,screenRay1,"
+        "screenCenterRay0";
+    EXPECT_EQ(prototypeFunctionsIn("Camera", functions), functions);
     EXPECT_EQ(outcome("new Camera() instanceof Camera"), "false");
 }
 

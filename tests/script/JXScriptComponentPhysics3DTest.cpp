@@ -34,21 +34,21 @@ protected:
 
 }  // namespace
 
-// The class's functions: 52 in their order, each enumerable and permanent with its declared
+// The class's 52 functions in their order, each enumerable and permanent with its declared
 // count; scripts cannot construct one.
 TEST_F(Physics3DScriptTest, FunctionTable)
 {
-    EXPECT_EQ(json("Object.keys(ComponentPhysics3D.prototype).map(k => k + ComponentPhysics3D.prototype[k].length)"
-                   ".join(' ')"),
-              "\"setActive1 setDynamic1 setType1 setCreated1 type0 setPhysics1 isPhysics0 setCollisionGroup1 "
-              "collisionGroup0 activateBody0 setLinearVelocity3 linearVelocity0 setAngularVelocity3 "
-              "angularVelocity0 rebuildShape0 disableDeactivation1 predictedPosition1 setLinearFactor3 "
-              "linearFactor0 setAngularFactor3 angularFactor0 setRestitution1 restitution0 setGravity3 "
-              "setFriction1 friction0 gravity0 setShapeType1 shapeType0 setMesh1 mesh0 setMass1 mass0 "
-              "parentEntity0 setShapePosition1 shapePosition0 setShapeRotation1 shapeRotation0 setShapeScale1 "
-              "shapeScale0 collisionData0 hasCollision1 setAffectedAsset1 affectedAsset0 clearVelocities0 name0 "
-              "setLinearDamping1 linearDamping0 setAngularDamping1 angularDamping0 setFrictionCutoff1 "
-              "frictionCutoff0\"");
+    const std::string functions =
+        "setActive1,setDynamic1,setType1,setCreated1,type0,setPhysics1,isPhysics0,setCollisionGroup1,"
+        "collisionGroup0,activateBody0,setLinearVelocity3,linearVelocity0,setAngularVelocity3,"
+        "angularVelocity0,rebuildShape0,disableDeactivation1,predictedPosition1,setLinearFactor3,"
+        "linearFactor0,setAngularFactor3,angularFactor0,setRestitution1,restitution0,setGravity3,"
+        "setFriction1,friction0,gravity0,setShapeType1,shapeType0,setMesh1,mesh0,setMass1,mass0,"
+        "parentEntity0,setShapePosition1,shapePosition0,setShapeRotation1,shapeRotation0,setShapeScale1,"
+        "shapeScale0,collisionData0,hasCollision1,setAffectedAsset1,affectedAsset0,clearVelocities0,name0,"
+        "setLinearDamping1,linearDamping0,setAngularDamping1,angularDamping0,setFrictionCutoff1,"
+        "frictionCutoff0";
+    EXPECT_EQ(prototypeFunctionsIn("ComponentPhysics3D", functions), functions);
     EXPECT_EQ(json("Object.getOwnPropertyDescriptor(ComponentPhysics3D.prototype, 'mass').configurable"), "false");
     bodyAt("kDynamic", fw::Vec3(), "box");
     EXPECT_EQ(json("[boxBody instanceof ComponentPhysics3D, boxBody.parentEntity() === box]"), "[true,true]");

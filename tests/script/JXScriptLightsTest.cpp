@@ -71,17 +71,16 @@ const char* const kLights[] = {"sun", "spot", "point"};
 TEST_F(LightsScriptTest, EachClassHasItsTableInOrder)
 {
     open();
-    auto keys = [this](const char* name) {
-        return json(std::string("Object.keys(") + name + ".prototype).map(function (k) { return k + " + name +
-                    ".prototype[k].length; }).join()");
-    };
-    EXPECT_EQ(keys("Sun"), "\"rotation0,rotationQuat0,setRotation1,setRotationQuat1,color0,setColor1,intensity0,"
-                           "setIntensity1\"");
+    const std::string sun = "rotation0,rotationQuat0,setRotation1,setRotationQuat1,color0,setColor1,intensity0,"
+                            "setIntensity1";
+    EXPECT_EQ(prototypeFunctionsIn("Sun", sun), sun);
     const std::string spotKeys =
         "position0,worldPosition0,setPosition1,setWorldPosition1,rotation0,rotationQuat0,setRotation1,"
         "setRotationQuat1,isVisible0,setVisible1,color0,setColor1,intensity0,setIntensity1,range0,setRange1,";
-    EXPECT_EQ(keys("this['Spot Light']"), "\"" + spotKeys + "cutOffAngle0,setCutOffAngle1,remove0,isRemoved0\"");
-    EXPECT_EQ(keys("this['Point Light']"), "\"" + spotKeys + "remove0,isRemoved0\"");
+    const std::string spot = spotKeys + "cutOffAngle0,setCutOffAngle1,remove0,isRemoved0";
+    EXPECT_EQ(prototypeFunctionsIn("Spot Light", spot), spot);
+    const std::string point = spotKeys + "remove0,isRemoved0";
+    EXPECT_EQ(prototypeFunctionsIn("Point Light", point), point);
     EXPECT_EQ(json("[sun.remove, sun.setVisible, sun.position, spot instanceof this['Spot Light'],"
                    " point instanceof this['Point Light']]"),
               "[null,null,null,true,true]");  // undefined members list as null

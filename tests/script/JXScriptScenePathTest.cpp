@@ -136,10 +136,9 @@ TEST_F(ScenePathScriptTest, PathWithoutLaidOutSectionHasNoSizeOrTangent)
 TEST_F(ScenePathScriptTest, PrototypeOrderCountAndKindMessages)
 {
     open();
-    EXPECT_EQ(json("Object.keys(ScenePath.prototype).map(function (k) { return k + ScenePath.prototype[k].length; })"
-                   ".join()"),
-              "\"pathPosition0,setPathPosition1,pathSize0,positionOnPath1,anchorPosition0,anchorRotationQuat0,"
-              "anchorAtPosition1,setAutoPositionUpdate1,pathTangent0\"");
+    const std::string functions = "pathPosition0,setPathPosition1,pathSize0,positionOnPath1,anchorPosition0,"
+                                  "anchorRotationQuat0,anchorAtPosition1,setAutoPositionUpdate1,pathTangent0";
+    EXPECT_EQ(prototypeFunctionsIn("ScenePath", functions), functions);
     const struct {
         const char* call;
         const char* message;

@@ -563,15 +563,16 @@ TEST_F(SceneRayTest, RayTestListsTheEntitiesWhoseBoxTheSegmentEnters)
 TEST_F(SceneScriptTest, PrototypeHoldsTheFunctionsInOrder)
 {
     open();
-    EXPECT_EQ(json("Object.keys(Scene.prototype).map(function (k) { return k + Scene.prototype[k].length; }).join()"),
-              "\"find1,findFirst1,entities0,characters0,create1,createGlobal1,clone1,createLinker0,addChild1,camera0,"
-              "physicsWorld0,path0,name0,addLevel1,purgeLevel0,currentLevelName0,pushNavigation1,restart0,"
-              "addScorePoint1,setScorePoint1,addScoreCoin1,decreaseCurrentPoints1,decreaseTotalPoints1,decreaseCoins1,"
-              "currentPoints0,bestPoints0,totalPoints0,currentCoins0,bestCoins0,totalCoins0,currentGlobalPoints0,"
-              "bestGlobalPoints0,totalGlobalPoints0,currentGlobalCoins0,bestGlobalCoins0,totalGlobalCoins0,coins0,"
-              "resetPoints0,resetCoins0,resetGlobalPoints0,resetGlobalCoins0,gravity0,setGravity3,backgroundColor0,"
-              "setBackgroundColor3,shadowsEnabled0,setShadowsEnabled1,isPaused0,setPause1,speed0,setSpeed1,rayTest2,"
-              "screenToWorld2,worldToScreen3\"");
+    const std::string functions =
+        "find1,findFirst1,entities0,characters0,create1,createGlobal1,clone1,createLinker0,addChild1,camera0,"
+        "physicsWorld0,path0,name0,addLevel1,purgeLevel0,currentLevelName0,pushNavigation1,restart0,"
+        "addScorePoint1,setScorePoint1,addScoreCoin1,decreaseCurrentPoints1,decreaseTotalPoints1,decreaseCoins1,"
+        "currentPoints0,bestPoints0,totalPoints0,currentCoins0,bestCoins0,totalCoins0,currentGlobalPoints0,"
+        "bestGlobalPoints0,totalGlobalPoints0,currentGlobalCoins0,bestGlobalCoins0,totalGlobalCoins0,coins0,"
+        "resetPoints0,resetCoins0,resetGlobalPoints0,resetGlobalCoins0,gravity0,setGravity3,backgroundColor0,"
+        "setBackgroundColor3,shadowsEnabled0,setShadowsEnabled1,isPaused0,setPause1,speed0,setSpeed1,rayTest2,"
+        "screenToWorld2,worldToScreen3";
+    EXPECT_EQ(prototypeFunctionsIn("Scene", functions), functions);
     EXPECT_EQ(outcome("delete Scene.prototype.find"), "false");
 }
 

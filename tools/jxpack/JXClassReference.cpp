@@ -10,6 +10,7 @@
 #include "JXMessagePackMap.h"
 #include "JXModel.h"
 #include "JXModelController.h"
+#include "JXSpriteSizes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +19,13 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
+
+// A label names its font by the font model's id in a text ("4"): a number, or the font's name,
+// finds no font.
+constexpr const char* kFontIdForm = "a font model's id, written as a text (\"4\")";
 
 // The value forms of the attribute classes that hold a value under "value".
 const std::map<std::string, std::string> kValueForms = {
@@ -33,7 +39,7 @@ const std::map<std::string, std::string> kValueForms = {
     {"JXAttributeString", "a text"},
     {"JXAttributeStringList", "a text"},
     {"JXAttributeRichText", "a text"},
-    {"JXAttributeFont", "a text (a font model's id)"},
+    {"JXAttributeFont", kFontIdForm},
     {"JXAttributeAvailableComponents", "a text"},
     {"JXAttributeRect", "[x, y, width, height]"},
     {"JXAttributeSize", "[width, height]"},
@@ -42,6 +48,17 @@ const std::map<std::string, std::string> kValueForms = {
     {"JXAttributeColor", "[r, g, b, a] (0-255)"},
     {"JXAttributeStringMap", "an object of texts"},
     {"JXAttributeGradient", "[{ \"pos\": 0-1, \"color\": [r, g, b, a] }, ...]"},
+};
+
+// Text attributes whose text names something: the form says what, by class and attribute.
+struct NamedTextForm {
+    const char* className;
+    const char* attribute;
+    const char* form;
+};
+const NamedTextForm kNamedTextForms[] = {
+    {"JXModelObjectLabel", "Font", kFontIdForm},
+    {"JXModelComponentLabel", "Font", kFontIdForm},
 };
 
 // The key table of the caller stays in place around a probe that needs its own.
@@ -60,6 +77,42 @@ std::string lowerCase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// The words of a class name, lower case: "JXModelObjectLabel" gives "object", "label". The
+// "JX" and "Model" that begin the names tell no class from another, and words of fewer than three
+// letters ("UI") would be found inside too many texts: both are left out.
+std::vector<std::string> nameWords(const std::string& name)
+{
+    std::vector<std::string> words;
+    std::string word;
+    const auto flush = [&] {
+        const std::string lower = lowerCase(word);
+        if (lower.size() >= 3 && lower != "model") words.push_back(lower);
+        word.clear();
+    };
+    const auto at = [&](std::size_t i) -> int { return i < name.size() ? static_cast<unsigned char>(name[i]) : 0; };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        // A word begins at a capital after a small letter ("ModelLabel") and at the last capital
+        // of a run that a small letter follows ("UIButton" is "UI", "Button").
+        if (i > 0 && std::isupper(at(i)) &&
+            (std::islower(at(i - 1)) || (std::isupper(at(i - 1)) && std::islower(at(i + 1))))) {
+            flush();
+        }
+        word += name[i];
+    }
+    flush();
+    return words;
+}
+
+// How many words of the known name the typed text holds, in any case ("JXModelLabel" and
+// "jxmodellabel" both hold the "label" of "JXModelObjectLabel").
+std::size_t wordsFoundIn(const std::string& typed, const std::string& known)
+{
+    const std::string text = lowerCase(typed);
+    std::size_t found = 0;
+    for (const std::string& word : nameWords(known)) found += text.find(word) != std::string::npos;
+    return found;
 }
 
 std::size_t editDistance(const std::string& a, const std::string& b)
@@ -232,6 +285,9 @@ std::string JXClassReference::attributeForm(const JXModel& owner, const JXBaseAt
         form = choices ? "a name or number: " + JXAttributeChoices::describe(*choices) : "a whole number";
     } else if (value != kValueForms.end()) {
         form = value->second;
+        for (const NamedTextForm& named : kNamedTextForms) {
+            if (owner.className() == std::string(named.className) && attribute.getName() == named.attribute) form = named.form;
+        }
         if (choices) form += (choices->open ? ", such as " : ", one of ") + JXAttributeChoices::describe(*choices);
     } else if (const std::vector<std::string> targets = referenceTargets(attribute); !targets.empty()) {
         form = "the id of a " + quoted(targets, " or ") + " model";
@@ -253,13 +309,23 @@ std::vector<std::string> JXClassReference::classNames()
 
 std::string JXClassReference::closestClassNames(const std::string& name)
 {
-    std::vector<std::pair<std::size_t, std::string>> ranked;
+    // Names more of whose words the text holds come first ("JXModelLabel" finds the three labels,
+    // which short unrelated names would beat on letters alone), then those with fewer letters
+    // changed, then name order.
+    struct Candidate {
+        std::size_t words;
+        std::size_t distance;
+        std::string name;
+    };
+    std::vector<Candidate> ranked;
     for (const std::string& known : classNames()) {
-        ranked.emplace_back(editDistance(lowerCase(name), lowerCase(known)), known);
+        ranked.push_back({wordsFoundIn(name, known), editDistance(lowerCase(name), lowerCase(known)), known});
     }
-    std::sort(ranked.begin(), ranked.end());
+    std::sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
+        return std::tie(b.words, a.distance, a.name) < std::tie(a.words, b.distance, b.name);
+    });
     std::vector<std::string> closest;
-    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i) closest.push_back("\"" + ranked[i].second + "\"");
+    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i) closest.push_back("\"" + ranked[i].name + "\"");
     return quoted(closest);
 }
 
@@ -278,6 +344,7 @@ std::string JXClassReference::describeClass(const std::string& className)
         text += "  \"" + attribute->getName() + "\": " + attributeForm(*model, *attribute);
         const nlohmann::json value = defaultValue(*attribute);
         if (!value.is_null()) text += "; default " + value.dump();
+        if (JXSpriteSizes::fills(*model, attribute->getName())) text += "; left out, the size of the picture (\"file\") in pixels";
         text += "\n";
     }
     std::vector<std::string> keys;

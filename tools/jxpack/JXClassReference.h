@@ -13,8 +13,8 @@ class JXClassReference {
 public:
     // The registered class names, in name order.
     static std::vector<std::string> classNames();
-    // Up to three registered names nearest to the text (fewest letters changed, any case), quoted
-    // and separated by commas.
+    // Up to three registered names nearest to the text (most of their words in it, then fewest
+    // letters changed, any case), quoted and separated by commas.
     static std::string closestClassNames(const std::string& name);
     // The class's attributes, one a line: name, JSON form, default and, for enumerations, the
     // accepted names; then the keys an entry of the class takes. Raises JXPackError for a class

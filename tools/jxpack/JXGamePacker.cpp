@@ -28,9 +28,11 @@
 #include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectEventObserver.h"
+#include "JXPackWarnings.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 #include "JXSpriteAtlasExport.h"
+#include "JXSpriteSizes.h"
 #include "JXStandardShaders.h"
 
 #include <algorithm>
@@ -53,11 +55,6 @@ namespace {
 const std::pair<int, const char*> kFixedKeyLines[] = {{10, "value"}, {33, "Class Name"}, {42, "id"}, {50, "User ID"}};
 
 [[noreturn]] void packFail(const std::string& what) { throw JXPackError(what); }
-
-std::string describe(const JXModel& model)
-{
-    return std::string("model ") + std::to_string(model.getId()) + " (" + model.className() + ")";
-}
 
 // "a", "b", "c" as one text, for error lines that list what is known.
 std::string quotedList(const std::vector<std::string>& names)
@@ -452,7 +449,7 @@ void readPlatformValues(const json* entry, JXModel& settings)
     if (!entry || !entry->contains("platformSpecificValues")) {
         return;
     }
-    const std::string context = describe(settings) + ": \"platformSpecificValues\"";
+    const std::string context = describeModel(settings) + ": \"platformSpecificValues\"";
     const json& platforms = (*entry)["platformSpecificValues"];
     if (!platforms.is_object()) {
         packFail(context + " must be an object of platforms, each an object of texts");
@@ -475,7 +472,7 @@ std::string fileExtension(const JXModel& model, const char* attributeName, const
 {
     const std::string extension = textAttribute(model, attributeName, fallback);
     if (!isSafeFileExtension(extension)) {
-        packFail(describe(model) + ": attribute \"" + attributeName + "\": \"" + extension +
+        packFail(describeModel(model) + ": attribute \"" + attributeName + "\": \"" + extension +
              "\" is not a file extension of plain letters, digits and underscores");
     }
     return extension;
@@ -609,7 +606,7 @@ std::vector<std::string> acceptedEntryKeys(const JXModel& model)
 // A misspelt key, or one the class does not read, would otherwise be dropped without a word.
 void checkEntryKeys(const JXModel& model, const json& entry)
 {
-    checkKnownKeys(entry, acceptedEntryKeys(model), describe(model), "the class accepts");
+    checkKnownKeys(entry, acceptedEntryKeys(model), describeModel(model), "the class accepts");
 }
 
 // Makes the model of entry i, registers it in the store and in `described`.
@@ -673,7 +670,7 @@ void unpackAllOwnKeys(const DescribedModels& described)
 {
     for (const auto& model : described.models) {
         if (const json* entry = described.entryOf(*model)) {
-            unpackOwnKeys(*model, *entry, describe(*model));
+            unpackOwnKeys(*model, *entry, describeModel(*model));
         }
     }
 }
@@ -793,10 +790,10 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
 {
     JXBaseAttribute* attribute = model.getAttribute(name);
     if (!attribute) {
-        packFail(describe(model) + ": unknown attribute \"" + name + "\"; the class has " +
+        packFail(describeModel(model) + ": unknown attribute \"" + name + "\"; the class has " +
              quotedList(attributeNames(model)));
     }
-    const std::string context = describe(model) + ": attribute \"" + name + "\"";
+    const std::string context = describeModel(model) + ": attribute \"" + name + "\"";
     if (attribute == portNamedAfterModel(model)) {
         // The player reads the port's map under this name, but the port is written under the
         // model's name: whatever were given here would be lost.
@@ -845,7 +842,7 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
 // model of a class the attribute takes.
 void unpackPendingValue(const PendingValue& item)
 {
-    const std::string context = describe(*item.model) + ": attribute \"" + item.attribute->getName() + "\"";
+    const std::string context = describeModel(*item.model) + ": attribute \"" + item.attribute->getName() + "\"";
     if (item.pass == 1 && !JXModelController::getInstance()->getModel(static_cast<std::int32_t>(item.referenceId))) {
         packFail(context + ": no model has the id " + std::to_string(item.referenceId));
     }
@@ -881,7 +878,7 @@ void applyAttributeValues(const DescribedModels& described)
         }
         const json& attributes = (*entry)["attributes"];
         if (!attributes.is_object()) {
-            packFail(describe(*model) + ": \"attributes\" must be an object");
+            packFail(describeModel(*model) + ": \"attributes\" must be an object");
         }
         for (const auto& [name, value] : attributes.items()) {
             convertAttributeValue(*model, name, value, converter, valueZone, pending);
@@ -897,7 +894,7 @@ void applyAttributeValues(const DescribedModels& described)
 // [x, y, z] }, ... ] }, each key point added to the entity's curve of that vector in order.
 void applyEntityKeyframes(JXModelEntity& entity, const json& keyframes)
 {
-    const std::string context = describe(entity) + ": \"keyframes\"";
+    const std::string context = describeModel(entity) + ": \"keyframes\"";
     if (!keyframes.is_object()) {
         packFail(context + " must be an object");
     }
@@ -964,27 +961,41 @@ void unpackBrainEvents(const DescribedModels& described)
             continue;
         }
         if (auto component = modelCast<JXModelComponentBrainEvent>(model)) {
-            unpackBrainEvent(*component, *entry, describe(*model));
+            unpackBrainEvent(*component, *entry, describeModel(*model));
         }
     }
+}
+
+// The fix that the refusal of a link into a script component names: the script's input ports are
+// the attributes it declares with "connectionType": 1, of the class of the output that sends to
+// them. Empty for a class without declared attributes.
+std::string declaredInputFix(const JXModel& target, const std::string& name, const JXBaseAttribute& output)
+{
+    const std::vector<std::string> keys = acceptedEntryKeys(target);
+    if (std::find(keys.begin(), keys.end(), "declared") == keys.end()) {
+        return "";
+    }
+    return std::string(": a script's input port is an attribute it declares with \"connectionType\": 1, as { "
+                       "\"name\": \"") +
+           name + "\", \"className\": \"" + output.className() + "\", \"connectionType\": 1 } in its \"declared\"";
 }
 
 // "links": output port name to a list of { "model": id, "attribute": input port }.
 void connectLinks(JXModel& model, const json& links)
 {
     if (!links.is_object()) {
-        packFail(describe(model) + ": \"links\" must be an object");
+        packFail(describeModel(model) + ": \"links\" must be an object");
     }
     for (const auto& [name, targets] : links.items()) {
         JXBaseAttribute* output = model.getAttribute(name);
         if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
-            packFail(describe(model) + ": \"" + name + "\" is not an output port");
+            packFail(describeModel(model) + ": \"" + name + "\" is not an output port");
         }
         if (!targets.is_array()) {
-            packFail(describe(model) + ": links of \"" + name + "\" must be an array");
+            packFail(describeModel(model) + ": links of \"" + name + "\" must be an array");
         }
         for (const json& target : targets) {
-            const std::string context = describe(model) + ": link of \"" + name + "\"";
+            const std::string context = describeModel(model) + ": link of \"" + name + "\"";
             if (!target.is_object() || !target.contains("attribute")) {
                 packFail(context + " must be an object with \"model\" and \"attribute\"");
             }
@@ -996,7 +1007,8 @@ void connectLinks(JXModel& model, const json& links)
             }
             JXBaseAttribute* input = targetModel->getAttribute(inputName);
             if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
-                packFail(context + ": \"" + inputName + "\" is not an input port of " + describe(*targetModel));
+                packFail(context + ": \"" + inputName + "\" is not an input port of " + describeModel(*targetModel) +
+                         declaredInputFix(*targetModel, inputName, *output));
             }
             output->connect(input, true);
         }
@@ -1013,26 +1025,26 @@ void adoptChildren(const std::shared_ptr<JXModel>& model, const json& children, 
                    ParentOfChild& parentOf)
 {
     if (!children.is_array()) {
-        packFail(describe(*model) + ": \"children\" must be an array of model ids");
+        packFail(describeModel(*model) + ": \"children\" must be an array of model ids");
     }
     for (const json& childId : children) {
-        const std::int32_t id = readModelId(json{{"id", childId}}, describe(*model) + ": child");
+        const std::int32_t id = readModelId(json{{"id", childId}}, describeModel(*model) + ": child");
         const std::shared_ptr<JXModel> child = JXModelController::getInstance()->getModel(id);
         if (!child) {
-            packFail(describe(*model) + ": no model has the child id " + std::to_string(id));
+            packFail(describeModel(*model) + ": no model has the child id " + std::to_string(id));
         }
         if (child == model || child->hasChild(model.get(), true)) {
-            packFail(describe(*model) + ": child " + std::to_string(id) + " contains the model");
+            packFail(describeModel(*model) + ": child " + std::to_string(id) + " contains the model");
         }
         if (child.get() == &settings) {
-            packFail(describe(*model) + ": the " + kGeneralSettingsClass + " model cannot be a child");
+            packFail(describeModel(*model) + ": the " + kGeneralSettingsClass + " model cannot be a child");
         }
         const bool atlas = model->className() == std::string("JXModelAtlas");
         const auto [parent, first] = parentOf.emplace(std::make_pair(id, atlas), model->getId());
         if (!first) {
             packFail(parent->second == model->getId()
-                     ? describe(*model) + ": child " + std::to_string(id) + " is listed twice"
-                     : describe(*child) + " is a child of both model " + std::to_string(parent->second) +
+                     ? describeModel(*model) + ": child " + std::to_string(id) + " is listed twice"
+                     : describeModel(*child) + " is a child of both model " + std::to_string(parent->second) +
                            " and model " + std::to_string(model->getId()) +
                            " (only an atlas may share a child with another parent)");
         }
@@ -1119,17 +1131,38 @@ void keepReferencedSpritesOutOfAtlases(const DescribedModels& described,
     }
 }
 
-// The sprites with an image file of their own that screens show as frames: packed into sheets of
-// new atlas models, which join the described models.
-JXSpriteAtlasExport packSpriteAtlases(DescribedModels& described, const fs::path& baseFolder)
+using SpritePictures = std::vector<std::pair<std::shared_ptr<JXModel>, fs::path>>;
+
+// The sprites with a picture file of their own, each with its source file.
+SpritePictures spritePictures(const DescribedModels& described, const fs::path& baseFolder)
 {
-    std::vector<std::pair<std::shared_ptr<JXModel>, fs::path>> spriteFiles;
+    SpritePictures pictures;
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
         if (entry && entry->contains("file") && model->className() == std::string("JXModelSprite")) {
-            spriteFiles.emplace_back(model, resolveSource(baseFolder, (*entry)["file"], describe(*model) + ": \"file\""));
+            pictures.emplace_back(model, resolveSource(baseFolder, (*entry)["file"], describeModel(*model) + ": \"file\""));
         }
     }
+    return pictures;
+}
+
+// The sizes a sprite's entry leaves out, from its picture, as the tool's export writes them.
+void fillSpriteSizes(const DescribedModels& described, const SpritePictures& pictures)
+{
+    for (const auto& [sprite, picture] : pictures) {
+        const json* entry = described.entryOf(*sprite);
+        std::set<std::string> given;
+        if (entry->contains("attributes")) {
+            for (const auto& [name, value] : (*entry)["attributes"].items()) given.insert(name);
+        }
+        JXSpriteSizes::fillFromPicture(*sprite, picture, given);
+    }
+}
+
+// The sprites with a picture of their own that screens show as frames: packed into sheets of new
+// atlas models, which join the described models.
+JXSpriteAtlasExport packSpriteAtlases(DescribedModels& described, const SpritePictures& spriteFiles)
+{
     JXSpriteAtlasExport atlases = exportSpriteAtlases(spriteFiles, described.models);
     for (const auto& atlas : atlases.atlases) {
         described.entryOfId.emplace(atlas->getId(), described.entries.size());
@@ -1182,7 +1215,7 @@ void collectResources(const json& description, const DescribedModels& described,
             if (!entry->contains(fields[i])) {
                 continue;
             }
-            const std::string context = describe(*model) + ": \"" + fields[i] + "\"";
+            const std::string context = describeModel(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
             const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
             if (i == 1) {
@@ -1296,6 +1329,11 @@ std::vector<std::pair<std::string, std::string>> packDataFiles(const std::vector
 
 }  // namespace
 
+std::string describeModel(const JXModel& model)
+{
+    return std::string("model ") + std::to_string(model.getId()) + " (" + model.className() + ")";
+}
+
 JXPackedGame packGame(const json& description, const fs::path& baseFolder)
 {
     checkDescription(description);
@@ -1311,10 +1349,13 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     unpackBrainEvents(described);
     linkModels(described);
     addSelfMadeModels(described);
-    const JXSpriteAtlasExport atlases = packSpriteAtlases(described, baseFolder);
+    const SpritePictures pictures = spritePictures(described, baseFolder);
+    fillSpriteSizes(described, pictures);
+    const JXSpriteAtlasExport atlases = packSpriteAtlases(described, pictures);
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;
+    game.warnings = JXPackWarnings::collect(described.models);
     game.highestId = described.highestId;
     game.modelCount = described.models.size();
     game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();

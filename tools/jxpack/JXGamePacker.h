@@ -47,7 +47,8 @@
 // atlases (its "Excluded From Atlas", or the flag of an attribute that refers to it, such as a
 // mesh's texture) is also packed into a sheet of a new atlas model; the loose copy stays for the
 // sprite's texture. An atlas given with its own frame list is stored as given, its picture's name
-// in the list made the exported one. The standard shaders come with every export unless "files"
+// in the list made the exported one. A sprite's "Size" and "SourceSize" that its entry leaves out
+// are its picture's size (JXSpriteSizes.h). The standard shaders come with every export unless "files"
 // names its own file of that name.
 // A button's link port is named after the button ("Name"): its "links" are given under that
 // name (under the class's default button name when another attribute carries the button's name).
@@ -92,10 +93,15 @@ struct JXPackedGame {
     std::filesystem::path sourceFolder;
     // The general settings' "Application Name": the exported player's default file name.
     std::string applicationName;
+    // What the player would accept and then play silently wrong, one line each (JXPackWarnings).
+    std::vector<std::string> warnings;
 };
 
 // The class of the general settings, the one model every game has, which the player reads first.
 constexpr const char* kGeneralSettingsClass = "JXModelGeneralSettings";
+
+// "model 12 (JXModelScreen)": how every line of the packer names a model.
+std::string describeModel(const JXModel& model);
 
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
 // Raises JXPackError for every bad input.

@@ -81,6 +81,10 @@ GAME.json (paths relative to its folder):
 Every mistake stops the pack with one line: an unknown class names the closest known ones, an
 unknown attribute or key lists the known ones, a name that is not one of an attribute's choices
 lists the accepted ones, and a value of the wrong type names the form the attribute takes.
+What the player accepts but plays silently wrong is one "jxpack: warning:" line each, naming the
+model and the fix, and the pack goes on: a screen's "Music" without a "Key", a landscape game
+with the portrait "Design Size", a start screen whose "Load" links to no screen.
+A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);
     return 0;
@@ -148,6 +152,9 @@ int main(int argc, char** argv)
         checkArchivePassword(options.password);
         const JXPackedGame game = packGameFile(positional[0]);
         const JXExportResult result = exportGame(game, positional[1], options);
+        for (const std::string& warning : game.warnings) {
+            std::fprintf(stderr, "jxpack: warning: %s\n", warning.c_str());
+        }
         std::printf("jxpack: %s\n", describeExport(game, result, !options.password.empty()).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "jxpack: %s\n", error.what());

@@ -115,7 +115,8 @@ public:
     const JXModelLoadingState& getLoadingState() const { return m_loadingState; }
 
     // Set when an archive or MessagePack error ended the start-up stage or a loading step
-    // ("Unable to load data: " + the error text); the application then exits with a failure
+    // ("Unable to load data: " + the error text, which names the file at fault: the archive and the
+    // entry being read, or the data file that does not unpack); the application then exits with a failure
     // status. Survives clear (the failure belongs to the archive); reset by openDataArchive.
     bool hasLoadFailed() const { return m_loadFailed.load(std::memory_order_acquire); }
     // The failure's text; read it after hasLoadFailed() has returned true.

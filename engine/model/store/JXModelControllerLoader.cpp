@@ -60,6 +60,12 @@ std::string dataErrorText(const std::exception& error)
                                                             : error.what();
 }
 
+// An error whose text already names the data file it is about.
+class NamedDataFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Runs the unpacking of one data file and names the file in any error it raises.
 template <class Unpack>
 void unpackNamingFile(const std::string& name, Unpack&& unpack)
@@ -67,7 +73,27 @@ void unpackNamingFile(const std::string& name, Unpack&& unpack)
     try {
         unpack();
     } catch (const std::exception& error) {
-        throw std::runtime_error(name + ": " + dataErrorText(error));
+        throw NamedDataFileError(name + ": " + dataErrorText(error));
+    }
+}
+
+// Called in a catch block: raises the error being handled again with the archive's path, and the
+// entry being read when there is one, in front of its text, so that the failure line names the
+// file. A refused password stays one; an error that names its data file already, and running out
+// of memory, pass as they are.
+[[noreturn]] void rethrowNamingArchive(const std::string& archivePath, const std::string& entry)
+{
+    const std::string place = archivePath + ": " + (entry.empty() ? "" : entry + ": ");
+    try {
+        throw;
+    } catch (const NamedDataFileError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const JXArchivePasswordError& error) {
+        throw JXArchivePasswordError(place + error.what());
+    } catch (const std::exception& error) {
+        throw NamedDataFileError(place + error.what());
     }
 }
 
@@ -284,14 +310,22 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
             m_archiveReader.reset();
             m_archivePath.clear();
             const std::string fullPath = fw::FileUtils::getInstance()->fullPathForFilename(archivePath);
-            m_archiveReader = std::make_unique<JXArchiveReader>(fullPath);
+            try {
+                m_archiveReader = std::make_unique<JXArchiveReader>(fullPath);
+            } catch (...) {
+                rethrowNamingArchive(fullPath, "");
+            }
             m_archivePath = fullPath;
             if (m_archivePrefetch && !(m_archivePrefetch->isFor(fullPath, passwordSlot) &&
                                        m_archivePrefetch->readsFrom(m_archiveReader->fileIdentity()))) {
                 m_archivePrefetch = nullptr;
             }
-            if (!(m_archivePrefetch && m_archivePrefetch->take(kKeysPackName, keys, keysLength))) {
-                m_archiveReader->readEntry(kKeysPackName, keys, keysLength, descramblePassword(passwordSlot));
+            try {
+                if (!(m_archivePrefetch && m_archivePrefetch->take(kKeysPackName, keys, keysLength))) {
+                    m_archiveReader->readEntry(kKeysPackName, keys, keysLength, descramblePassword(passwordSlot));
+                }
+            } catch (...) {
+                rethrowNamingArchive(fullPath, kKeysPackName);
             }
         } else {
             m_archivePrefetch = nullptr;
@@ -486,15 +520,19 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
     std::int32_t length = 0;
     std::unique_ptr<unsigned char[]> prefetched;
     bool fromStartupPrefetch = false;
-    if (m_archivePrefetch && m_archivePrefetch->take(name, prefetched, length)) {
-        bytes = prefetched.get();
-        fromStartupPrefetch = true;
-    } else if (takeStartupEntry(name, passwordSlot, prefetched, length)) {
-        bytes = prefetched.get();
-    } else if (unpackReadAheadFile(name, pass, passwordSlot)) {
-        return kLoadRead;
-    } else if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
-        return kLoadMissing;
+    try {
+        if (m_archivePrefetch && m_archivePrefetch->take(name, prefetched, length)) {
+            bytes = prefetched.get();
+            fromStartupPrefetch = true;
+        } else if (takeStartupEntry(name, passwordSlot, prefetched, length)) {
+            bytes = prefetched.get();
+        } else if (unpackReadAheadFile(name, pass, passwordSlot)) {
+            return kLoadRead;
+        } else if (!m_archiveReader->readEntryReusingBuffer(name, bytes, length, descramblePassword(passwordSlot))) {
+            return kLoadMissing;
+        }
+    } catch (...) {
+        rethrowNamingArchive(m_archivePath, name);
     }
     unpackNamingFile(name, [&] { unpackDataFile(bytes, static_cast<std::size_t>(length), pass); });
     if (fromStartupPrefetch) {

@@ -850,7 +850,8 @@ TEST_F(GameDataLoaderTest, ADamagedFileFailsTheLoadAtThatFileWithOrWithoutReadAh
     };
     const Outcome direct = load(false);
     const Outcome ahead = load(true);
-    EXPECT_EQ(direct.failure, "Unable to load data: Unable to read the file: Bad archive");
+    EXPECT_EQ(direct.failure, "Unable to load data: " + archivePath.string() + ": " + attributeFiles[damaged] +
+                                  ": Unable to read the file: Bad archive");
     std::vector<std::string> expectedReads{"0:JXModelGeneralSettings.0.attributes.pack"};
     for (std::size_t i = 0; i <= damaged; ++i) {
         expectedReads.push_back("0:" + attributeFiles[i]);
@@ -1014,7 +1015,8 @@ TEST_F(GameDataLoaderTest, AFileThatFailsToInflateAfterItsEndFailsTheLoadWithOrW
         };
         const Outcome direct = load(false);
         const Outcome ahead = load(true);
-        EXPECT_EQ(direct.failure, "Unable to load data: Unable to read the file: Bad archive");
+        EXPECT_EQ(direct.failure, "Unable to load data: " + archivePath.string() + ": " + spriteFile +
+                                      ": Unable to read the file: Bad archive");
         EXPECT_EQ(ahead.failure, direct.failure);
         EXPECT_EQ(ahead.lines, direct.lines);
     }
@@ -1064,14 +1066,16 @@ TEST_F(GameDataLoaderTest, TheLoadReusesTheFilesReadAheadAtStartUp)
     EXPECT_EQ(ahead.lines, alone.lines);
     EXPECT_EQ(ahead.failure, alone.failure);
     EXPECT_EQ(ahead.models, alone.models);
-    EXPECT_EQ(load(false, true).failure, "Unable to load data: Unable to read the file: Bad archive");
+    const std::string fontFileDamaged =
+        "Unable to load data: " + archivePath.string() + ": JXModelFont.0.attributes.pack: Unable to read the file: Bad archive";
+    EXPECT_EQ(load(false, true).failure, fontFileDamaged);
     const Outcome damagedAhead = load(true, true);
     EXPECT_TRUE(damagedAhead.failure.empty()) << damagedAhead.failure;
     EXPECT_EQ(damagedAhead.models, alone.models);
     // A load after that one reads every file from the archive again.
     store()->clear();
     EXPECT_LT(runSteps(), kMaxSteps);
-    EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: Unable to read the file: Bad archive");
+    EXPECT_EQ(store()->getLoadFailure(), fontFileDamaged);
     writeBytes(archivePath, intact);
 }
 
@@ -1170,8 +1174,9 @@ TEST_F(GameDataLoaderTest, AnArchiveReplacedAfterTheStartupPrefetchIsReadFromThe
     }
 }
 
-// Archive and MessagePack errors end the load with "Unable to load data: ..." and a failure the
-// application can query, never an uncaught exception or a loader that never finishes.
+// Archive and MessagePack errors end the load with "Unable to load data: ..." naming the file at
+// fault and a failure the application can query, never an uncaught exception or a loader that
+// never finishes.
 TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
 {
     const JXPackedGame game = packGameFile(fixturePath("loader_game.json"));
@@ -1203,22 +1208,34 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
         byte = static_cast<char>(random());
     }
 
+    // The local header of the damaged entry, as it was: its name's length at offset 26, the name at 30.
+    std::uint16_t nameLength = 0;
+    std::memcpy(&nameLength, archive.data() + lastEntry + 26, sizeof(nameLength));
+    const std::string lastEntryName = archive.substr(lastEntry + 30, nameLength);
+
+    // The archive's own damage names the archive, and the entry when one was being read; a data
+    // file that does not read names that file.
+    const std::string archiveName = (root_ / "data" / "data.pkg").string() + ": ";
     struct Case {
         const char* what;
         std::string archive;
         std::string password;
         bool whileLoading;
+        std::string failure;
     };
     std::vector<Case> cases = {
-        {"wrong password", archive, "not-the-one", false},
-        {"damaged archive (cut in half)", archive.substr(0, archive.size() / 2), kPassword, false},
-        {"random bytes", noise, kPassword, false},
-        {"damaged entry", damagedEntry, kPassword, true},
+        {"wrong password", archive, "not-the-one", false, archiveName + "Keys.pack: Unable to open a file: Error P17"},
+        {"damaged archive (cut in half)", archive.substr(0, archive.size() / 2), kPassword, false,
+         archiveName + "Unable to open the archive: Not a zip archive"},
+        {"random bytes", noise, kPassword, false, archiveName + "Unable to open the archive: Not a zip archive"},
+        {"damaged entry", damagedEntry, kPassword, true,
+         archiveName + lastEntryName + ": Unable to open a file: Error P17"},
     };
     {
         const fs::path mistypedRoot = root_ / "mistyped";
         writePackedGame(mistyped, mistypedRoot, "");
-        cases.push_back({"mistyped MessagePack", readArchive(mistypedRoot / "data" / "data.pkg"), "", true});
+        cases.push_back({"mistyped MessagePack", readArchive(mistypedRoot / "data" / "data.pkg"), "", true,
+                         "JXModelSprite.0.attributes.pack: model 10: \"Class Name\" is not a text"});
     }
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
@@ -1238,13 +1255,14 @@ TEST_F(GameDataLoaderTest, BadInputFailsCleanly)
         EXPECT_EQ(log.contains("The archive's password does not match this player's: "),
                   std::string(item.what) == "wrong password");
         EXPECT_EQ(store()->getLoadFailure().rfind("Unable to load data: ", 0), 0u);
+        EXPECT_EQ(store()->getLoadFailure(), "Unable to load data: " + item.failure);
     }
     // The wrong password shows on the first read, the encrypted "Keys.pack".
     store()->closeDataArchive();
     writeBytes(root_ / "data" / "data.pkg", archive);
     LogCapture log;
     open("not-the-one");
-    EXPECT_TRUE(log.contains("Unable to load data: Unable to open a file: Error P17"));
+    EXPECT_TRUE(log.contains("Unable to load data: " + archiveName + "Keys.pack: Unable to open a file: Error P17"));
 }
 
 // The failure line names what failed: the data file, the model and, where one is at fault, the

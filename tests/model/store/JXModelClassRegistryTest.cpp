@@ -10,6 +10,7 @@
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelSprite.h"
+#include "fixtures/JXDocumentedFigures.h"
 
 namespace {
 
@@ -167,6 +168,9 @@ const std::vector<RegisteredClass> kClasses = {
     {"JXModelComponentTileMap", ""},
 };
 
+// Every registered class: the general settings and the list.
+const std::size_t kClassCount = kClasses.size() + 1;
+
 class ModelClassRegistry : public ::testing::Test {
 protected:
     void SetUp() override { JXModelController::getInstance()->clear(); }
@@ -178,8 +182,7 @@ protected:
 TEST_F(ModelClassRegistry, HoldsEveryClassOnceInTableOrder)
 {
     auto* controller = JXModelController::getInstance();
-    ASSERT_EQ(kClasses.size(), 142u);
-    EXPECT_EQ(controller->getRegisteredClassCount(), 143u);
+    EXPECT_EQ(controller->getRegisteredClassCount(), kClassCount);
 
     std::vector<std::string> expected{"JXModelGeneralSettings"};
     for (const auto& registered : kClasses) {
@@ -191,7 +194,27 @@ TEST_F(ModelClassRegistry, HoldsEveryClassOnceInTableOrder)
     std::sort(walked.begin(), walked.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walked, expected);
-    EXPECT_EQ(std::set<std::string>(walked.begin(), walked.end()).size(), 143u);
+    EXPECT_EQ(std::set<std::string>(walked.begin(), walked.end()).size(), kClassCount);
+}
+
+// The places that tell readers how many classes there are: a new class fails here until each
+// says so.
+TEST_F(ModelClassRegistry, DocumentedCountIsTheRegistrysCount)
+{
+    const struct {
+        const char* path;
+        const char* pattern;
+    } places[] = {
+        {"README.md", "prints the (\\d+) class names"},
+        {"README.md", "the (\\d+) names the player registers"},
+        {"docs/what-works-now.md", "registry of all (\\d+) model classes"},
+    };
+    const std::size_t registered = JXModelController::getInstance()->getRegisteredClassCount();
+    for (const auto& place : places) {
+        const std::vector<std::size_t> figures = documented::figures(place.path, place.pattern);
+        ASSERT_EQ(figures.size(), 1u) << place.path << " no longer says \"" << place.pattern << "\" once";
+        EXPECT_EQ(figures[0], registered) << place.path << ": \"" << place.pattern << "\"";
+    }
 }
 
 TEST_F(ModelClassRegistry, EachFactoryMakesItsOwnClassWithItsDefaultNameOutsideTheStore)
@@ -225,7 +248,7 @@ TEST_F(ModelClassRegistry, ClassesAreDistinctByIdentity)
         typeIds.insert(controller->getFactory(registered.className)()->typeId());
     }
     typeIds.insert(JXModelGeneralSettings::staticTypeId());
-    EXPECT_EQ(typeIds.size(), 143u);
+    EXPECT_EQ(typeIds.size(), kClassCount);
 }
 
 TEST_F(ModelClassRegistry, LookupIsExact)
@@ -250,11 +273,11 @@ public:
 TEST_F(ModelClassRegistry, SecondRegistrationIsDropped)
 {
     SecondController controller;
-    EXPECT_EQ(controller.getRegisteredClassCount(), 143u);
+    EXPECT_EQ(controller.getRegisteredClassCount(), kClassCount);
     controller.registerModel<JXModelSprite>();
     controller.registerModel<JXModelCamera>();
-    EXPECT_EQ(controller.getRegisteredClassCount(), 143u);
-    EXPECT_EQ(controller.getRegistrationOrder().size(), 143u);
+    EXPECT_EQ(controller.getRegisteredClassCount(), kClassCount);
+    EXPECT_EQ(controller.getRegistrationOrder().size(), kClassCount);
     EXPECT_EQ(controller.getFactory("JXModelSprite")()->typeId(), JXModelSprite::staticTypeId());
 }
 

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "audio/AudioDevice.h"
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
+#include <stb_image_write.h>
 #define AUDIO_BEHAVIOUR_SUITE DummyDriverAudio
 #include "platform/audio/fixtures/CommonAudioTests.h"
 
@@ -35,48 +37,86 @@ TEST(AudioFiles, SoundsResolveThroughTheSearchPathsLikeOtherResources) {
     fw::FileUtils::destroyInstance();
 }
 
-TEST(AudioFiles, MusicThatDoesNotDecodeGivesOneLineWithItsPath) {
+// What the player reads, whatever the file's name ends in (every sound of an export is stored as
+// ".mp3"): WAV, MP3, Ogg Vorbis and FLAC, made by sox, play as effects and as music without a
+// line. A picture, a text and damaged audio play nothing, and each is named once, by the name it
+// was played under, as a file that is not a sound.
+TEST(AudioFiles, TheFormatsThePlayerReadsPlayAndOtherFilesAreNamedOnce) {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (!driver || std::strcmp(driver, "dummy") != 0) GTEST_SKIP() << "run under CTest (SDL_AUDIODRIVER=dummy)";
     audiotest::TempFolder dir;
-    const std::string path = dir.file("broken.ogg");
-    std::ofstream(path, std::ios::binary) << "OggS but nothing a decoder can read";
+    std::filesystem::create_directories(dir.file("sounds"));
+    for (const char* format : {"wav", "mp3", "ogg", "flac"}) {
+        const std::string made = dir.file(std::string("tone.") + format);
+        const std::string command = "sox -n -r 44100 -c 2 '" + made + "' synth 0.2 sine 440 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "sox cannot write " << format;
+        std::filesystem::rename(made, dir.file(std::string("sounds/") + format + ".mp3"));
+    }
+    const std::vector<unsigned char> pixels(8 * 8 * 3, 200);
+    ASSERT_NE(stbi_write_png(dir.file("sounds/picture.mp3").c_str(), 8, 8, 3, pixels.data(), 8 * 3), 0);
+    std::ofstream(dir.file("sounds/text.mp3"), std::ios::binary) << "a note, not a sound\n";
+    std::ofstream(dir.file("sounds/damaged.mp3"), std::ios::binary) << "OggS but nothing a decoder can read";
+    fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+
     std::vector<std::string> lines;
     fw::setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
-    fw::SimpleAudioEngine::getInstance()->playBackgroundMusic(path, true);
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : {"wav", "mp3", "ogg", "flac"}) {
+            const std::string file = std::string("sounds/") + name + ".mp3";
+            EXPECT_NE(fw::AudioEngine::play2d(file), fw::AudioEngine::INVALID_AUDIO_ID) << file;
+            fw::SimpleAudioEngine::getInstance()->playBackgroundMusic(file, false);
+            EXPECT_TRUE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying()) << file;
+        }
+        for (const char* name : {"picture", "text", "damaged"}) {
+            // An effect first, as a button's click plays it, then the same file as music.
+            const std::string file = std::string("sounds/") + name + ".mp3";
+            EXPECT_EQ(fw::AudioEngine::play2d(file), fw::AudioEngine::INVALID_AUDIO_ID) << file;
+            fw::SimpleAudioEngine::getInstance()->playBackgroundMusic(file, true);
+            EXPECT_FALSE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying()) << file;
+        }
+    }
+    // Music alone names the file too.
+    std::filesystem::copy_file(dir.file("sounds/picture.mp3"), dir.file("sounds/music.mp3"));
+    fw::SimpleAudioEngine::getInstance()->playBackgroundMusic("sounds/music.mp3", true);
     fw::setDebugOutputSink(nullptr);
-    EXPECT_FALSE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+    fw::AudioEngine::end();
     fw::SimpleAudioEngine::end();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("cannot decode music file " + path), std::string::npos) << lines[0];
+    fw::FileUtils::destroyInstance();
+    const std::string notASound = ": it is not a sound file the player reads (WAV, MP3, Ogg Vorbis or FLAC)";
+    EXPECT_EQ(lines, (std::vector<std::string>{"[SoundFile] no sound from sounds/picture.mp3" + notASound,
+                                               "[SoundFile] no sound from sounds/text.mp3" + notASound,
+                                               "[SoundFile] no sound from sounds/damaged.mp3" + notASound,
+                                               "[SoundFile] no sound from sounds/music.mp3" + notASound}));
 }
 
-// A sound file that is missing, empty or a folder gives no sound and one line naming it, however
-// often it is played, as music or as an effect.
+// A sound file that is missing, empty or a folder gives no sound and one line naming it, by the
+// name the game plays it under, however often it is played, as an effect or as music.
 TEST(AudioFiles, AFileThatGivesNoSoundIsNamedOnce) {
     audiotest::TempFolder dir;
-    std::ofstream(dir.file("empty.mp3"), std::ios::binary);
-    std::filesystem::create_directories(dir.file("folder.mp3"));
+    std::filesystem::create_directories(dir.file("sounds/folder.mp3"));
+    std::ofstream(dir.file("sounds/empty.mp3"), std::ios::binary);
+    fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
     const struct {
-        std::string path;
+        std::string name;
         std::string line;
     } cases[] = {
-        {dir.file("missing.mp3"), "[SoundFile] no sound from " + dir.file("missing.mp3") + ": there is no such file"},
-        {dir.file("empty.mp3"), "[SoundFile] no sound from " + dir.file("empty.mp3") + ": the file is empty"},
-        {dir.file("folder.mp3"), "[SoundFile] no sound from " + dir.file("folder.mp3") + ": it is a folder"},
+        {"sounds/missing.mp3", "[SoundFile] no sound from sounds/missing.mp3: there is no such file"},
+        {"sounds/empty.mp3", "[SoundFile] no sound from sounds/empty.mp3: the file is empty"},
+        {"sounds/folder.mp3", "[SoundFile] no sound from sounds/folder.mp3: it is a folder"},
     };
     std::vector<std::string> lines;
     fw::setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
     for (int round = 0; round < 2; ++round) {
         for (const auto& item : cases) {
-            fw::SimpleAudioEngine::getInstance()->playBackgroundMusic(item.path, true);
-            EXPECT_FALSE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying()) << item.path;
-            EXPECT_EQ(fw::AudioEngine::play2d(item.path), fw::AudioEngine::INVALID_AUDIO_ID) << item.path;
+            EXPECT_EQ(fw::AudioEngine::play2d(item.name), fw::AudioEngine::INVALID_AUDIO_ID) << item.name;
+            fw::SimpleAudioEngine::getInstance()->playBackgroundMusic(item.name, true);
+            EXPECT_FALSE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying()) << item.name;
         }
     }
     fw::setDebugOutputSink(nullptr);
     fw::AudioEngine::end();
     fw::SimpleAudioEngine::end();
+    fw::FileUtils::destroyInstance();
     ASSERT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(lines[i], cases[i].line);

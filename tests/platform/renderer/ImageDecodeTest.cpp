@@ -1,7 +1,7 @@
 // PNG and JPEG decoding: every colour layout of libpng's and libjpeg's own writers arrives as
 // RGBA, banded targets (and textures) receive the same rows as whole ones, headers larger than a
 // texture and files of too many scans are refused before any pixel memory is asked for, and a
-// JPEG file that ends early is shown with one line saying so.
+// JPEG file cut short or damaged inside is shown with one line saying so.
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -115,8 +117,9 @@ std::string rgbaPngByLibpng(int width, int height, bool interlaced)
 }
 
 // A 32 x 32 JPEG written by libjpeg with the quarters' colours: RGB, grey (the red channel) or
-// CMYK (as Adobe stores it, inks inverted, which libjpeg marks with an Adobe marker).
-std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive)
+// CMYK (as Adobe stores it, inks inverted, which libjpeg marks with an Adobe marker); with a
+// restart marker after every restartInterval blocks of 16 x 16 pixels when that is not 0.
+std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive, unsigned restartInterval = 0)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -131,6 +134,7 @@ std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive)
     info.in_color_space = space;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
+    info.restart_interval = restartInterval;
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     std::vector<unsigned char> row(32 * static_cast<size_t>(info.input_components));
@@ -359,25 +363,76 @@ std::string cutInFirstScan(const std::string& jpeg)
     return jpeg.substr(0, data + ((next == std::string::npos ? jpeg.size() : next) - data) / 4);
 }
 
-TEST(ImageDecode, AJpegCutShortIsShownWithOneLineSayingSo)
+const std::string kEndOfImage("\xff\xd9", 2);
+
+// Where restart marker n (0 to 7) of the first scan begins.
+size_t restartMarker(const std::string& jpeg, int n)
+{
+    const size_t at = jpeg.find(std::string{'\xff', static_cast<char>(0xd0 + n)}, jpeg.find("\xff\xda"));
+    EXPECT_NE(at, std::string::npos) << "no restart marker " << n;
+    return at;
+}
+
+// The coded data of restart interval n + 1 and its closing marker taken out: the marker after
+// restart marker n is one too far.
+std::string withoutRestartInterval(const std::string& jpeg, int n)
+{
+    const size_t from = restartMarker(jpeg, n) + 2;
+    return jpeg.substr(0, from) + jpeg.substr(restartMarker(jpeg, n + 1) + 2);
+}
+
+// The file cut just after restart marker n, ending with the end-of-image marker.
+std::string cutAtRestartMarker(const std::string& jpeg, int n)
+{
+    return jpeg.substr(0, restartMarker(jpeg, n) + 2) + kEndOfImage;
+}
+
+// The quarters written as a baseline JPEG by stb (through Image::saveToFile).
+std::string jpegByStb(const fwtest::TempDir& dir)
+{
+    std::vector<unsigned char> pixels;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const Rgba c = quarterColour(x, y);
+            pixels.insert(pixels.end(), c.begin(), c.end());
+        }
+    }
+    fw::Image image;
+    EXPECT_TRUE(image.initWithRawData(pixels.data(), pixels.size(), 32, 32, 8));
+    const std::string path = dir.file("stb.jpg");
+    EXPECT_TRUE(image.saveToFile(path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// libjpeg decodes what it can of a damaged file and warns of the rest, as often as it meets it;
+// the player says so in one line naming the file. Lower left is the third block of 16 x 16 pixels.
+TEST(ImageDecode, AJpegCutShortOrDamagedInsideIsShownWithOneLineSayingSo)
 {
     struct Case {
         const char* name;
         std::string bytes;
-        bool cut;
-        // The cut lies before the lower quarters' coded data, which libjpeg then shows grey.
+        bool damaged;
+        // The damage lies before the lower left quarter's coded data, which libjpeg then shows grey.
         bool greyBelow;
     };
+    const fwtest::TempDir dir;
     const std::string baseline = jpegByLibjpeg(JCS_RGB, false);
     const std::string progressive = jpegByLibjpeg(JCS_RGB, true);
-    const std::string kLine = "the JPEG file ends early: part of the picture is missing (grey)";
+    const std::string restarts = jpegByLibjpeg(JCS_RGB, false, 1);
+    const std::string kLine = "the JPEG data are cut short or damaged: part of the picture may be missing (grey)";
     const Case cases[] = {
         {"whole", baseline, false, false},
+        {"whole, with restart markers", restarts, false, false},
         {"cut in its one scan", cutInFirstScan(baseline), true, true},
         {"progressive, cut in its first scan", cutInFirstScan(progressive), true, false},
+        {"cut in its one scan, still ending with its end marker", cutInFirstScan(baseline) + kEndOfImage, true, true},
+        {"cut at its second restart marker", cutAtRestartMarker(restarts, 1), true, true},
+        {"an interval between restart markers lost", withoutRestartInterval(restarts, 0), true, true},
+        {"written by stb, cut in its one scan, still ending with its end marker",
+         cutInFirstScan(jpegByStb(dir)) + kEndOfImage, true, true},
     };
     fw::GLView* view = fwtest::offscreenView(32, 32);
-    const fwtest::TempDir dir;
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,12 +440,16 @@ TEST(ImageDecode, AJpegCutShortIsShownWithOneLineSayingSo)
             fwtest::CapturedLog log;
             fw::Image image;
             ASSERT_TRUE(image.initWithImageData(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
-            ASSERT_EQ(log.lines.size(), c.cut ? 1u : 0u);
-            if (c.cut) {
+            ASSERT_EQ(log.lines.size(), c.damaged ? 1u : 0u);
+            if (c.damaged) {
                 EXPECT_EQ(log.lines[0], "[Image] image data: " + kLine);
             }
             const unsigned char* lowerLeft = image.getData() + (24 * 32 + 8) * 4;
-            for (int channel = 0; c.greyBelow && channel < 3; ++channel) EXPECT_NEAR(lowerLeft[channel], 128, 12);
+            // Grey of some brightness in place of blue: the block's colour is missing.
+            if (c.greyBelow) {
+                EXPECT_NEAR(lowerLeft[0], lowerLeft[2], 12);
+                EXPECT_NEAR(lowerLeft[1], lowerLeft[2], 12);
+            }
         }
         if (!view) continue;
         const std::string path = dir.file("cut.jpg");
@@ -398,8 +457,8 @@ TEST(ImageDecode, AJpegCutShortIsShownWithOneLineSayingSo)
         fwtest::CapturedLog log;
         fw::Texture2D* texture = fw::TextureCache::getInstance()->addImage(path);
         ASSERT_NE(texture, nullptr);
-        ASSERT_EQ(log.lines.size(), c.cut ? 1u : 0u);
-        if (c.cut) {
+        ASSERT_EQ(log.lines.size(), c.damaged ? 1u : 0u);
+        if (c.damaged) {
             EXPECT_EQ(log.lines[0], "[TextureCache] texture " + path + ": " + kLine);
         }
         fw::TextureCache::getInstance()->removeTexture(texture);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -90,10 +92,10 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
 }
 
-// A damaged archive, a file that is no archive at all and a wrong password: one error line (the
-// log's last, or the password's line after it), a failure status, settings untouched, and an
-// orderly exit (no sanitizer report in the sanitizer build: the early return tears down in the
-// same order as a normal end).
+// A damaged archive, a file that is no archive at all and a wrong password: one error line naming
+// the archive (the log's last, or the password's line after it), a failure status, settings
+// untouched, and an orderly exit (no sanitizer report in the sanitizer build: the early return
+// tears down in the same order as a normal end).
 TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
 {
     const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "damaged", "s3cret");
@@ -131,11 +133,15 @@ TEST_F(PlayerEndToEndTest, BadDataEndsWithOneErrorLineAndAFailureStatus)
         EXPECT_NE(status, 0) << process.log();
         EXPECT_NE(status, -1) << "no crash and no hang\n" << process.log();
         EXPECT_EQ(countLines(process.lines(), "Unable to load data: "), 1) << process.log();
+        // The line names the archive (and the entry, when the damage lies in one).
+        const std::string archive = (executable.parent_path() / "data/data.pkg").string();
+        EXPECT_EQ(countLines(process.lines(), "Unable to load data: " + archive + ": "), 1) << process.log();
         // Only the wrong password is told apart from a damaged archive, on a line of its own.
-        const int passwordLine = findLine(process.lines(), "The archive's password does not match this player's: " +
-                                                               (executable.parent_path() / "data/data.pkg").string());
+        const int passwordLine =
+            findLine(process.lines(), "The archive's password does not match this player's: " + archive);
         if (executable == wrong) {
-            EXPECT_EQ(passwordLine, findLine(process.lines(), "Unable to load data: Unable to open a file: Error P17") + 1)
+            EXPECT_EQ(passwordLine,
+                      findLine(process.lines(), "Unable to load data: " + archive + ": Keys.pack: Unable to open a file: Error P17") + 1)
                 << process.log();
         } else {
             EXPECT_EQ(passwordLine, -1) << process.log();
@@ -392,6 +398,26 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
         EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;
     }
+}
+
+// SIGTERM while the first atlas's sheet is decoded, a progressive JPEG whose 500 scans take
+// seconds: the decode gives the picture up, with one plain line, and the player ends as for any
+// close (status 0, the progress saved), without loading the rest or opening the first screen. The
+// other close signals reach the same close request. How soon a decode gives up is the decoder's
+// test (ImageDecodeClose); the seconds from the signal to the exit are measured by
+// scripts/measure-close-decode.
+TEST_F(PlayerEndToEndTest, CloseSignalDuringALongAtlasDecodeGivesThePictureUpAndEndsThePlayer)
+{
+    const fs::path player = exportPlayerGame(longAtlasDecodeGameDescription(root_ / "art"), root_ / "atlas", "s3cret");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine(kLongAtlasDecodeStarts)) << process.log();
+    // Well into the scans.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectAtlasGivenUpBeforeTheSave(process, player);
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }
 
 // The terminal closed under a pipe: the log's reader is gone, then SIGHUP comes. Writing the log

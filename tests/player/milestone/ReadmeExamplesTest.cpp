@@ -84,6 +84,15 @@ void writeTinyGame(const fs::path& tiny, const nlohmann::json& description, Rgb 
     }
 }
 
+// A first 3D scene in scene/ with its cube's mesh, packed into scene-export/ as the README's
+// commands do; the password the packing gave in `password`.
+void packSceneAsTheReadmeSays(const fs::path& folder, const nlohmann::json& description, std::string& password)
+{
+    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
+    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
+    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+}
+
 // The first object of that class in the description.
 const nlohmann::json& firstOf(const nlohmann::json& description, const std::string& className)
 {
@@ -216,10 +225,8 @@ TEST(ReadmeExamples, FirstSceneDrawsLit)
 
     fwtest::TempDir dir;
     const fs::path folder = dir.file("");
-    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
-    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
     std::string password;
-    ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
+    ASSERT_NO_FATAL_FAILURE(packSceneAsTheReadmeSays(folder, description, password));
     ASSERT_TRUE(fs::is_regular_file(folder / "scene-export/data/shaders/JXGeneric.fsh"));
 
     LogLines log;
@@ -241,6 +248,54 @@ TEST(ReadmeExamples, FirstSceneDrawsLit)
     EXPECT_EQ(stoppedAt, "(finished)") << log.text();
     EXPECT_LT(log.find("Missing shader file"), 0) << log.text();
     EXPECT_LT(log.find("[GLProgram]"), 0) << log.text();
+}
+
+// The README's script example, given to the first 3D scene as the README says (the asset's entry
+// replacing the scene's own): the left arrow, held for 30 frames, reaches the script's declared
+// input port through the key button's "Pressed" and moves the cube 2 units a second to the left;
+// its release stops it.
+TEST(ReadmeExamples, ScriptInputMovesTheCubeWhileTheLeftArrowIsHeld)
+{
+    const std::vector<nlohmann::json> examples = readme::examples();
+    ASSERT_GE(examples.size(), 3u);
+    fwtest::TempDir dir;
+    const fs::path folder = dir.file("");
+    std::string password;
+    ASSERT_NO_FATAL_FAILURE(packSceneAsTheReadmeSays(folder, readme::withModelsOf(examples[1], examples[2]), password));
+
+    LogLines log;
+    std::string stoppedAt = "(not started)";
+    fw::Vec3 cubeWas;
+    const int status = playExport(folder / "scene-export", password, "readme_script_input", stoppedAt, [&](DemoSession& s) {
+        s.add("scene opens", [] { return worldEntity("orange cube") != nullptr; });
+        s.add("scene settles", [&s] { return s.framesInStep() >= 5; });
+        s.add("press Left", [&s, &cubeWas] {
+            cubeWas = modelPosition(worldEntity("orange cube"));
+            s.view()->handleKey(GLFW_KEY_LEFT, GLFW_PRESS);
+            return true;
+        });
+        s.add("release Left", [&s] {
+            if (s.framesInStep() < 30) return false;
+            s.view()->handleKey(GLFW_KEY_LEFT, GLFW_RELEASE);
+            return true;
+        });
+        s.add("cube moved", [&cubeWas] {
+            const fw::Vec3 moved = modelPosition(worldEntity("orange cube")) - cubeWas;
+            EXPECT_NEAR(moved.x, -1.0f, 1.0f / 30.0f + 1e-4f);
+            EXPECT_NEAR(moved.y, 0.0f, 1e-4f);
+            return true;
+        });
+        s.add("cube stays", [&s, &cubeWas] {
+            if (s.framesInStep() < 10) return false;
+            EXPECT_NEAR(modelPosition(worldEntity("orange cube")).x - cubeWas.x, -1.0f, 1.0f / 30.0f + 1e-4f);
+            return true;
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stoppedAt, "(finished)") << log.text();
+    EXPECT_EQ(log.count("JS Log: Left true"), 1) << log.text();
+    EXPECT_EQ(log.count("JS Log: Left false"), 1) << log.text();
+    EXPECT_LT(log.find("is not an input port"), 0) << log.text();
 }
 
 }  // namespace demotest

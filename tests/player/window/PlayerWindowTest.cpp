@@ -179,3 +179,27 @@ TEST(PlayerWindow, CloseButtonStopsAComponentUpdateThatNeverEnds)
     EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
     fs::remove_all(root);
 }
+
+// The close button while the first atlas's sheet is decoded: the frame does not end, yet the
+// window is polled for its close from within the decode, which gives the picture up; the run ends
+// as any close does, with status 0 and the progress saved.
+TEST(PlayerWindow, CloseButtonDuringALongAtlasDecodeEndsThePlayer)
+{
+    Display* display = openTestDisplay();
+    if (!display) {
+        GTEST_SKIP() << "no X display";
+    }
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_atlas_" + std::to_string(::getpid()));
+    const fs::path player = exportPlayerGame(longAtlasDecodeGameDescription(root / "art"), root / "game", "w1ndow");
+    PlayerProcess process(player, windowPlayerEnvironment(root));
+    ASSERT_TRUE(process.waitForLine(kLongAtlasDecodeStarts)) << process.log();
+    const Window window = findWindow(display, DefaultRootWindow(display), "Player Fixture");
+    ASSERT_NE(window, 0u);
+    sendCloseButton(display, window);
+    XCloseDisplay(display);
+
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    expectAtlasGivenUpBeforeTheSave(process, player);
+    EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
+    fs::remove_all(root);
+}

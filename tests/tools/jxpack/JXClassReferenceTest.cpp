@@ -91,6 +91,11 @@ TEST(ClassReference, MistakesNameWhatIsAccepted)
     const std::pair<json, std::string> cases[] = {
         {{{"class", "JXModelCamra"}, {"id", 2}},
          "model 2: unknown class \"JXModelCamra\" (the closest: \"JXModelCamera\", "},
+        // The closest names share the text's words before they share its letters, in any case.
+        {{{"class", "JXModelLabel"}, {"id", 2}},
+         "(the closest: \"JXModelEntityLabel\", \"JXModelObjectLabel\", \"JXModelComponentLabel\";"},
+        {{{"class", "jxmodelimage"}, {"id", 2}}, "(the closest: \"JXModelObjectImage\", "},
+        {{{"class", "JXModelButton"}, {"id", 2}}, "(the closest: \"JXModelObjectButton\", "},
         {{{"class", "JXModelCamera"}, {"id", 2}, {"attributes", {{"Projection", "kPerspectiv"}}}},
          "model 2 (JXModelCamera): attribute \"Projection\": \"kPerspectiv\" is not one of \"kPerspective\", \"kOrthogonal\""},
         {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", "landscape"}}}},
@@ -101,6 +106,11 @@ TEST(ClassReference, MistakesNameWhatIsAccepted)
          "attribute \"Orientation\": wrong value type (a name or number: \"kPortrait\" (0), \"kLandscape\" (1) is expected)"},
         {{{"class", "JXModelCamera"}, {"id", 2}, {"attributes", {{"Position", {1, 2}}}}},
          "attribute \"Position\": wrong value type ([x, y, z] is expected)"},
+        // A label names its font by the font model's id in a text.
+        {{{"class", "JXModelObjectLabel"}, {"id", 2}, {"attributes", {{"Font", 13}}}},
+         "attribute \"Font\": wrong value type (a font model's id, written as a text (\"4\") is expected)"},
+        {{{"class", "JXModelComponentLabel"}, {"id", 2}, {"attributes", {{"Font", 13}}}},
+         "attribute \"Font\": wrong value type (a font model's id, written as a text"},
         {{{"class", "JXModelObjectImage"}, {"id", 2}, {"attributes", {{"Image", "hero"}}}},
          "attribute \"Image\": wrong value type (the id of a JXModelSpriteContainer model is expected)"},
         {{{"class", "JXModelObjectImage"}, {"id", 2}, {"attributes", {{"Image", 2}}}},

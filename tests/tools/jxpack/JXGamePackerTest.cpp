@@ -307,6 +307,15 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
         {R"([{"op":"add","path":"/models/2/children","value":[40]}])", "no model has the child id 40"},
         {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
+        // A link into a script names the fix: the attribute declared as an input port.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"attributes":{"Left":false},"declared":[{"name":"Left","className":"JXAttributeBool"}]}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
+         "model 43 (JXModelComponentKeyButton): link of \"Pressed\": \"Left\" is not an input port of model 42 (JXModelComponentScript): "
+         "a script's input port is an attribute it declares with \"connectionType\": 1, as { \"name\": \"Left\", "
+         "\"className\": \"JXAttributeBool\", \"connectionType\": 1 } in its \"declared\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
+         "\"Left\" is not an input port of model 42 (JXModelComponentScript): a script's input port is an attribute it declares"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
         // File extensions go into file names: only plain letters, digits and underscores.
@@ -394,12 +403,58 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
-// The README's examples pack as they stand: the small game, the first 3D scene, the own keys of
-// classes and the keys of attributes in full. (The player plays the first two: ReadmeExamples.)
+// What the player accepts and then plays silently wrong is one warning naming the model and the
+// fix; the pack goes on. A game with none of these mistakes packs without a warning.
+TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
+{
+    const json good = json::parse(R"({ "models": [
+        { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
+        { "class": "JXModelSound", "id": 5 },
+        { "class": "JXModelScreenStart", "id": 10, "attributes": { "Music": 5 },
+          "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
+        { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ] })");
+    struct Case {
+        const char* patch;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {R"([])", ""},
+        {R"([{"op":"remove","path":"/models/0/attributes/Design Size"}])",
+         "model 1 (JXModelGeneralSettings): a landscape game with the portrait \"Design Size\" [640, 1136] places objects "
+         "elsewhere than their positions say: give \"Design Size\": [1136, 640]"},
+        {R"([{"op":"replace","path":"/models/0/attributes/Design Size","value":[768, 1024]}])", "the portrait \"Design Size\" [768, 1024]"},
+        {R"([{"op":"replace","path":"/models/0/attributes","value":{"Orientation":"kPortrait"}}])", ""},
+        {R"([{"op":"remove","path":"/models/3/attributes/Key"}])",
+         "model 20 (JXModelScreen): its \"Music\" never plays, as a screen plays its music only when it has a \"Key\": "
+         "give the screen a \"Key\" (any text)"},
+        {R"([{"op":"replace","path":"/models/3/class","value":"JXModelScreenScene"},{"op":"remove","path":"/models/3/attributes/Key"}])",
+         "model 20 (JXModelScreenScene): its \"Music\" never plays"},
+        {R"([{"op":"remove","path":"/models/3/attributes"}])", ""},
+        {R"([{"op":"remove","path":"/models/2/links"}])",
+         "model 10 (JXModelScreenStart): \"Load\" links to no screen, and the player stops at start-up: link it to the "
+         "first screen's \"Load\""},
+        // The player opens the first start screen only.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenStart","id":11}}])", ""},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.patch);
+        const std::vector<std::string> warnings = packGame(good.patch(json::parse(item.patch)), root_).warnings;
+        if (std::string(item.warning).empty()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings.front().find(item.warning), std::string::npos) << warnings.front();
+        }
+    }
+}
+
+// The README's examples pack as they stand: the small game, the first 3D scene, a script and its
+// input, the own keys of classes and the keys of attributes in full. (The player plays the first
+// three: ReadmeExamples.)
 TEST_F(GamePackerTest, ReadmeExamplesPack)
 {
     const std::vector<json> examples = readme::examples();
-    ASSERT_EQ(examples.size(), 4u);
+    ASSERT_EQ(examples.size(), 5u);
     const json& description = examples[0];
     for (const json& model : description["models"]) {
         if (model.contains("file")) {
@@ -414,18 +469,27 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     }
     const JXPackedGame packed = packGame(description, root_);
     EXPECT_EQ(packed.modelCount, 9u) << "the eight described and the atlas the sprite is packed into";
+    EXPECT_EQ(packed.warnings, std::vector<std::string>());
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 5u) << "the sprite's picture, the font and its page picture, the two scripts";
 
     writeFile(root_ / "cube.pack_mesh", "mesh");
-    EXPECT_EQ(packGame(examples[1], root_).applicationName, "First Scene");
+    const JXPackedGame scene = packGame(examples[1], root_);
+    EXPECT_EQ(scene.applicationName, "First Scene");
+    EXPECT_EQ(scene.warnings, std::vector<std::string>());
+    // The script's declared attribute is the input port its key button links to, in the first scene.
+    const JXPackedGame scriptInput = packGame(readme::withModelsOf(examples[1], examples[2]), root_);
+    EXPECT_EQ(scriptInput.warnings, std::vector<std::string>());
+    for (const char* key : {"Pressed", "Left"}) {
+        EXPECT_NE(std::find(scriptInput.keyNames.begin(), scriptInput.keyNames.end(), key), scriptInput.keyNames.end()) << key;
+    }
 
-    const JXPackedGame ownKeys = packGame(examples[2], root_);
+    const JXPackedGame ownKeys = packGame(examples[3], root_);
     for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
         EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
     }
     // A curve's keys are written only with the curve.
-    const JXPackedGame attributeKeys = packGame(examples[3], root_);
+    const JXPackedGame attributeKeys = packGame(examples[4], root_);
     for (const char* key : {"animation", "preset", "state"}) {
         EXPECT_NE(std::find(attributeKeys.keyNames.begin(), attributeKeys.keyNames.end(), key), attributeKeys.keyNames.end()) << key;
     }
@@ -570,6 +634,10 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
         << summary;
     EXPECT_NE(summary.find("encrypted with AES-256), player: none"), std::string::npos) << summary;
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);
+    // The start screen links nowhere: one warning line, and the pack goes on.
+    const std::string warnings = readFile(root_ / "stderr.txt");
+    EXPECT_EQ(warnings.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u) << warnings;
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
     // A second pack into the same folder is refused; --force replaces it.
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string()), 1);
     EXPECT_NE(readFile(root_ / "stderr.txt").find("--force"), std::string::npos);

@@ -205,7 +205,9 @@ TEST(ScriptReference, CommittedCopyIsWhatThePlayerRegisters)
     for (std::size_t at = reference.find("\n## "); at != std::string::npos; at = reference.find("\n## ", at + 1)) {
         ++classes;
     }
-    EXPECT_EQ(classes, 1u + 42u) << "the global functions and the 42 script classes\n" << reference;
+    EXPECT_EQ(classes, 2u + 1u + 42u) << "the introduction's two sections, the global functions and the 42 script classes\n"
+                                      << reference;
+    EXPECT_NE(reference.find("\n## A component script: its hooks and its input\n"), std::string::npos);
     for (const char* expected :
          {"| `log(value, ...more)` |", "\n## Component\n",
           "| `setWorldPosition(x, y, z)` | numbers, the position in the scene in model units",

@@ -1,12 +1,22 @@
-// The exporter's work beside the data files: sprites packed into atlas sheets with their frame
-// lists and atlas models, an atlas given by hand kept working, and the standard shaders in every
-// export.
+// The exporter's work on pictures and beside the data files: sprites packed into atlas sheets with
+// their frame lists and atlas models, the sizes of sprites taken from their pictures, an atlas
+// given by hand kept working, and the standard shaders in every export.
 #include "JXAtlasPacker.h"
+#include "JXClassReference.h"
 #include "JXGamePacker.h"
+#include "JXKeyTable.h"
+#include "JXMessagePackMap.h"
+#include "JXModelController.h"
+#include "JXModelSprite.h"
 #include "JXStandardShaders.h"
 
+#include <msgpack.hpp>
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+// jpeglib.h needs size_t and FILE declared before it.
+#include <cstdio>
+#include <jpeglib.h>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +64,55 @@ void writeSolidRgbPngWithPython(const fs::path& path, int width, int height, Rgb
                                 " " + std::to_string(height) + " " + std::to_string(colour.r) + " " +
                                 std::to_string(colour.g) + " " + std::to_string(colour.b);
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A grey JPEG picture written by libjpeg, a writer the packer does not use.
+void writeGreyJpegWithLibjpeg(const fs::path& path, int width, int height)
+{
+    fs::create_directories(path.parent_path());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width), 128);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+// The sprites of a packed game as the player reads them back: "Size" and "SourceSize" (width,
+// height, width, height) by id.
+std::map<std::int32_t, std::vector<float>> packedSpriteSizes(const JXPackedGame& game, const std::string& userId)
+{
+    std::map<std::int32_t, std::vector<float>> sizes;
+    const auto file = std::find_if(game.dataFiles.begin(), game.dataFiles.end(),
+                                   [](const auto& f) { return f.first == "JXModelSprite.0.attributes.pack"; });
+    if (file == game.dataFiles.end()) return sizes;
+    JXKeyTable::replace(readKeysPack(reinterpret_cast<const std::uint8_t*>(game.keysPack.data()), game.keysPack.size(), userId));
+    for (std::size_t offset = 0; offset < file->second.size();) {
+        msgpack::object_handle handle = msgpack::unpack(file->second.data(), file->second.size(), offset);
+        const auto sprite = JXModelSprite::create();
+        sprite->unpack(JXMessagePackMap::fromObject(handle.get()));
+        const fw::Size size = sprite->getSize();
+        const fw::Size source = sprite->getSourceSize();
+        sizes[sprite->getId()] = {size.width, size.height, source.width, source.height};
+    }
+    JXModelController::getInstance()->clear();
+    JXKeyTable::replace({});
+    return sizes;
 }
 
 std::string readText(const fs::path& path)
@@ -189,6 +248,46 @@ TEST_F(SpriteAtlasExportTest, SpritesScreensShowArePackedIntoASheet)
     EXPECT_TRUE(apart);
     // Every sprite keeps its own file for the texture path.
     EXPECT_EQ(game.resources.size(), 5u);
+}
+
+// A sprite's "Size" and "SourceSize" left out are its picture's size in pixels, whatever writer
+// made the picture and whether or not it is packed into a sheet; given ones stay as given, and a
+// picture the packer does not read (here a sprite an atlas of the game lists) leaves them at 0.
+TEST_F(SpriteAtlasExportTest, LeftOutSizesAreThePictures)
+{
+    writeSolidPng(root_ / "art/wide.png", 40, 20, Rgba{220, 30, 30, 255});
+    ASSERT_NO_FATAL_FAILURE(writeSolidRgbPngWithPython(root_ / "art/tall.png", 30, 50, Rgba{30, 200, 60, 255}));
+    ASSERT_NO_FATAL_FAILURE(writeGreyJpegWithLibjpeg(root_ / "art/photo.jpg", 24, 12));
+    writeSolidPng(root_ / "art/texture.png", 8, 16, Rgba{20, 40, 230, 255});
+    writeSolidPng(root_ / "art/given.png", 16, 16, Rgba{20, 40, 230, 255});
+    std::ofstream(root_ / "art/listed.png") << "the atlas holds this sprite's picture";
+    const json description = json::parse(R"({
+      "models": [
+        { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "User ID": "sizes" } },
+        { "class": "JXModelSprite", "id": 2, "file": "art/wide.png" },
+        { "class": "JXModelSprite", "id": 3, "file": "art/tall.png" },
+        { "class": "JXModelSprite", "id": 4, "file": "art/photo.jpg", "attributes": { "Format": "jpg" } },
+        { "class": "JXModelSpriteContainer", "id": 5, "children": [2, 3, 4] },
+        { "class": "JXModelSprite", "id": 6, "file": "art/texture.png" },
+        { "class": "JXModelSpriteContainer", "id": 7, "children": [6], "attributes": { "Excluded From Atlas": true } },
+        { "class": "JXModelSprite", "id": 8, "file": "art/given.png", "attributes": { "Size": [32, 30] } },
+        { "class": "JXModelSprite", "id": 9, "file": "art/listed.png" },
+        { "class": "JXModelAtlas", "id": 10, "children": [9] }
+      ]
+    })");
+    const auto sizes = packedSpriteSizes(packGame(description, root_), "sizes");
+    const std::map<std::int32_t, std::vector<float>> expected = {
+        {2, {40, 20, 40, 20}}, {3, {30, 50, 30, 50}}, {4, {24, 12, 24, 12}},
+        {6, {8, 16, 8, 16}},   {8, {32, 30, 16, 16}}, {9, {0, 0, 0, 0}},
+    };
+    EXPECT_EQ(sizes, expected);
+    // The class reference says so.
+    const std::string reference = JXClassReference::describeClass("JXModelSprite");
+    for (const char* line : {"\"Size\": [width, height]; default [0,0]; left out, the size of the picture (\"file\") in pixels\n",
+                             "\"SourceSize\": [width, height]; default [0,0]; left out, the size of the picture (\"file\") in pixels\n"}) {
+        EXPECT_NE(reference.find(line), std::string::npos) << reference;
+    }
+    EXPECT_NE(reference.find("\"Source Rect\": [x, y, width, height]; default [0,0,0,0]\n"), std::string::npos) << reference;
 }
 
 // Sheets grow in powers of two up to the largest side and as many are made as the sprites need;

@@ -4,32 +4,32 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributePoint.h"
+#include "JXAttributeTable.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelSpriteContainer.h"
 #include "app/Director.h"
 
+using JXBaseModelObjectRow = JXAttributeRow<JXBaseModelObject>;
+
+constinit const JXBaseModelObjectRow JXBaseModelObject::kAttributes[] = {
+    JXBaseModelObjectRow::of<&JXBaseModelObject::m_position>("Position"),
+    JXBaseModelObjectRow::of<&JXBaseModelObject::m_rotation>("Rotation"),
+    JXBaseModelObjectRow::of<&JXBaseModelObject::m_scale>("Scale", fw::Vec2(1.0f, 1.0f)),
+    JXBaseModelObjectRow::of<&JXBaseModelObject::m_opacity>("Opacity", 1.0f),
+    JXBaseModelObjectRow::of<&JXBaseModelObject::m_zDepth>("Z Depth"),
+    JXBaseModelObjectRow::of<&JXBaseModelObject::m_hidden>("Hidden"),
+};
+
 JXBaseModelObject::JXBaseModelObject(const std::string& name)
     : JXModelCompound(name)
 {
-    m_position = new JXAttributePoint("Position", this);
-    m_rotation = new JXAttributeFloat("Rotation", this);
-    m_scale = new JXAttributePoint("Scale", this);
-    m_opacity = new JXAttributeFloat("Opacity", this);
-    m_zDepth = new JXAttributeInt("Z Depth", this);
-    m_hidden = new JXAttributeBool("Hidden", this);
-    m_scale->setValue(fw::Vec2(1.0f, 1.0f), true);
-    m_opacity->setValue(1.0f, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObject::JXBaseModelObject(const JXBaseModelObject& source)
     : JXModelCompound(source)
-    , m_position(getAttribute<JXAttributePoint>("Position"))
-    , m_rotation(getAttribute<JXAttributeFloat>("Rotation"))
-    , m_scale(getAttribute<JXAttributePoint>("Scale"))
-    , m_opacity(getAttribute<JXAttributeFloat>("Opacity"))
-    , m_zDepth(getAttribute<JXAttributeInt>("Z Depth"))
-    , m_hidden(getAttribute<JXAttributeBool>("Hidden"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Vec2 JXBaseModelObject::getPosition(float time, int state) const

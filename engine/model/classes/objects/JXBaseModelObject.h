@@ -20,6 +20,7 @@ class JXAttributeInt;
 class JXAttributePoint;
 class JXModelPolygon;
 class JXModelSpriteContainer;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObject : public JXModelCompound {
 public:
@@ -69,6 +70,8 @@ protected:
     JXBaseModelObject(const JXBaseModelObject& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelObject> kAttributes[];
+
     JXAttributePoint* m_position = nullptr;
     JXAttributeFloat* m_rotation = nullptr;
     JXAttributePoint* m_scale = nullptr;

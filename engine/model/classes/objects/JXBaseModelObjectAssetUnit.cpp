@@ -14,8 +14,11 @@
 
 using JXBaseModelObjectAssetUnitRow = JXAttributeRow<JXBaseModelObjectAssetUnit>;
 
-// Appended after "Asset"; the velocities take a variance.
+// "Object Type" and "Movement Type" ahead of "Name", the others appended after "Asset"; the
+// velocities take a variance.
 constinit const JXBaseModelObjectAssetUnitRow JXBaseModelObjectAssetUnit::kAttributes[] = {
+    JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_objectType>("Object Type").before("Name"),
+    JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_movementType>("Movement Type").before("Name"),
     JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_linearVelocity>("Linear Velocity").variance(),
     JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_angularVelocity>("Angular Velocity").variance(),
     JXBaseModelObjectAssetUnitRow::of<&JXBaseModelObjectAssetUnit::m_collisionType>("Collision Type"),
@@ -25,17 +28,11 @@ constinit const JXBaseModelObjectAssetUnitRow JXBaseModelObjectAssetUnit::kAttri
 JXBaseModelObjectAssetUnit::JXBaseModelObjectAssetUnit(const std::string& name)
     : JXModelObjectAsset(name)
 {
-    m_objectType = new JXAttributeStringList("Object Type", nullptr);
-    addAttribute(m_objectType, 0);
-    m_movementType = new JXAttributeStringList("Movement Type", nullptr);
-    addAttribute(m_movementType, 1);
     createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObjectAssetUnit::JXBaseModelObjectAssetUnit(const JXBaseModelObjectAssetUnit& source)
     : JXModelObjectAsset(source)
-    , m_objectType(getAttribute<JXAttributeStringList>("Object Type"))
-    , m_movementType(getAttribute<JXAttributeStringList>("Movement Type"))
 {
     bindAttributes(*this, kAttributes);
 }

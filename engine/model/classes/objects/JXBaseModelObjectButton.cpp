@@ -6,56 +6,47 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXModelNamedPort.h"
 #include "JXModelSpriteContainer.h"
+
+#include <limits>
 
 namespace {
 const std::string kEmpty;
 }  // namespace
 
+using JXBaseModelObjectButtonRow = JXAttributeRow<JXBaseModelObjectButton>;
+
+// The pressed image stands right after "Image", where "Autohide" was.
+constinit const JXBaseModelObjectButtonRow JXBaseModelObjectButton::kAttributes[] = {
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_imageSelected>("Image Selected").before("Autohide"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_action>("Action"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_interval>("Interval", 0.0f, 0.0f, std::numeric_limits<float>::max()),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_hideForInterval>("Hide For Interval"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_backTo>("Back To"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_backToWorld>("Back To World"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_clickSound>("Click Sound"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_releaseSound>("Release Sound"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_blockTouch>("Block Touch", true),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_keyboardKey>("Keyboard Key"),
+    JXBaseModelObjectButtonRow::of<&JXBaseModelObjectButton::m_touchEmulation>("Touch Emulation", 0.0f, -1.0f, 1.0f),
+};
+
 JXBaseModelObjectButton::JXBaseModelObjectButton(const std::string& name)
     : JXModelObjectImage(name)
 {
-    // The pressed image stands right after "Image", where "Autohide" was.
-    m_imageSelected = new JXAttributeSprite("Image Selected", nullptr);
-    addAttribute(m_imageSelected, static_cast<std::size_t>(indexOfAttribute(getAttribute("Autohide"))));
-    m_action = new JXAttributeStringList("Action", this);
-    m_interval = new JXAttributeFloat("Interval", this);
-    m_interval->setMin(0.0f, true);
-    m_hideForInterval = new JXAttributeBool("Hide For Interval", this);
-    m_backTo = new JXAttributeStringList("Back To", this);
-    m_backToWorld = new JXAttributeStringList("Back To World", this);
-    m_clickSound = new JXAttributeSound("Click Sound", this);
-    m_releaseSound = new JXAttributeSound("Release Sound", this);
-    m_blockTouch = new JXAttributeBool("Block Touch", this);
-    m_blockTouch->setValue(true, true);
-    m_keyboardKey = new JXAttributeKey("Keyboard Key", this);
-    m_touchEmulation = new JXAttributeFloat("Touch Emulation", this);
-    m_touchEmulation->setMax(1.0f, true);
-    m_touchEmulation->setMin(-1.0f, true);
-    // An output port keeping a single link; copies of its partner do not take the link over.
-    m_linkPort = new JXAttribute(name, this);
-    m_linkPort->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
-    m_linkPort->setSeveralLinks(false);
+    createAttributes(*this, kAttributes);
+    m_linkPort = makePortNamedAfterModel(*this, name);
 }
 
 // The port is found under the source port's own name: the source's "Name" may belong to another
 // attribute when the port could not take it.
 JXBaseModelObjectButton::JXBaseModelObjectButton(const JXBaseModelObjectButton& source)
     : JXModelObjectImage(source)
-    , m_imageSelected(getAttribute<JXAttributeSprite>("Image Selected"))
-    , m_action(getAttribute<JXAttributeStringList>("Action"))
-    , m_interval(getAttribute<JXAttributeFloat>("Interval"))
-    , m_hideForInterval(getAttribute<JXAttributeBool>("Hide For Interval"))
-    , m_backTo(getAttribute<JXAttributeStringList>("Back To"))
-    , m_backToWorld(getAttribute<JXAttributeStringList>("Back To World"))
-    , m_clickSound(getAttribute<JXAttributeSound>("Click Sound"))
-    , m_releaseSound(getAttribute<JXAttributeSound>("Release Sound"))
-    , m_blockTouch(getAttribute<JXAttributeBool>("Block Touch"))
-    , m_keyboardKey(getAttribute<JXAttributeKey>("Keyboard Key"))
-    , m_touchEmulation(getAttribute<JXAttributeFloat>("Touch Emulation"))
-    , m_linkPort(source.m_linkPort ? getAttribute(source.m_linkPort->getName()) : nullptr)
+    , m_linkPort(findCopiedPort(*this, source.m_linkPort))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelSpriteContainer> JXBaseModelObjectButton::getImageSelected() const
@@ -84,15 +75,6 @@ std::shared_ptr<JXModelSound> JXBaseModelObjectButton::getReleaseSound() const
 
 bool JXBaseModelObjectButton::isBlockTouch() const { return m_blockTouch && m_blockTouch->getValue(); }
 int JXBaseModelObjectButton::getKeyboardKey() const { return m_keyboardKey ? m_keyboardKey->getValue() : 0; }
-
-void JXBaseModelObjectButton::insertAttributesAfter(const JXBaseAttribute* anchor,
-                                                    std::initializer_list<JXBaseAttribute*> attributes)
-{
-    auto index = static_cast<std::size_t>(indexOfAttribute(anchor) + 1);
-    for (JXBaseAttribute* attribute : attributes) {
-        addAttribute(attribute, index++);
-    }
-}
 
 void JXBaseModelObjectButton::unpack(const JXMessagePackMap& map)
 {

@@ -9,7 +9,6 @@
 // follows the button's link reaches the port through getLinkPort, never by the button's name.
 #include "JXModelObjectImage.h"
 
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -20,6 +19,7 @@ class JXAttributeSound;
 class JXAttributeSprite;
 class JXAttributeStringList;
 class JXModelSound;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectButton : public JXModelObjectImage {
 public:
@@ -56,11 +56,10 @@ protected:
     // new name.
     void bindAction(JXAttributeStringList* action) { m_action = action; }
     void bindImageSelected(JXAttributeSprite* imageSelected) { m_imageSelected = imageSelected; }
-    // Lists attributes made without an owner one after the other right behind anchor, so that
-    // they stand (and are saved) beside the button attribute they belong to.
-    void insertAttributesAfter(const JXBaseAttribute* anchor, std::initializer_list<JXBaseAttribute*> attributes);
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectButton> kAttributes[];
+
     JXAttributeSprite* m_imageSelected = nullptr;
     JXAttributeStringList* m_action = nullptr;
     JXAttributeFloat* m_interval = nullptr;

@@ -2,24 +2,30 @@
 
 #include "JXAttributeBool.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 
 namespace {
 const std::string kButtonCharacterUnlockEmpty;
 }  // namespace
 
+using JXBaseModelObjectButtonCharacterUnlockRow = JXAttributeRow<JXBaseModelObjectButtonCharacterUnlock>;
+
+constinit const JXBaseModelObjectButtonCharacterUnlockRow JXBaseModelObjectButtonCharacterUnlock::kAttributes[] = {
+    JXBaseModelObjectButtonCharacterUnlockRow::of<&JXBaseModelObjectButtonCharacterUnlock::m_character>("Character"),
+    JXBaseModelObjectButtonCharacterUnlockRow::of<&JXBaseModelObjectButtonCharacterUnlock::m_showWhenSelected>("Show When Selected"),
+};
+
 JXBaseModelObjectButtonCharacterUnlock::JXBaseModelObjectButtonCharacterUnlock(const std::string& name)
     : JXModelObjectButton(name)
 {
-    m_character = new JXAttributeStringList("Character", this);
-    m_showWhenSelected = new JXAttributeBool("Show When Selected", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObjectButtonCharacterUnlock::JXBaseModelObjectButtonCharacterUnlock(
     const JXBaseModelObjectButtonCharacterUnlock& source)
     : JXModelObjectButton(source)
-    , m_character(getAttribute<JXAttributeStringList>("Character"))
-    , m_showWhenSelected(getAttribute<JXAttributeBool>("Show When Selected"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 const std::string& JXBaseModelObjectButtonCharacterUnlock::getCharacter() const

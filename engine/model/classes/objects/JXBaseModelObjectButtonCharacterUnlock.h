@@ -7,6 +7,7 @@
 
 class JXAttributeBool;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectButtonCharacterUnlock : public JXModelObjectButton {
 public:
@@ -18,6 +19,8 @@ protected:
     JXBaseModelObjectButtonCharacterUnlock(const JXBaseModelObjectButtonCharacterUnlock& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectButtonCharacterUnlock> kAttributes[];
+
     JXAttributeStringList* m_character = nullptr;
     JXAttributeBool* m_showWhenSelected = nullptr;
 };

@@ -4,47 +4,40 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXStringUtils.h"
 
 namespace {
 const std::string kButtonPowerupEmpty;
 }  // namespace
 
+using JXBaseModelObjectButtonPowerupRow = JXAttributeRow<JXBaseModelObjectButtonPowerup>;
+
+// The first three stand right after the button's "Action", renamed "Powerup Selection".
+constinit const JXBaseModelObjectButtonPowerupRow JXBaseModelObjectButtonPowerup::kAttributes[] = {
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_forceActionOnPress>("Force Action on Press").after("Powerup Selection"),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_layering>("Layering").after("Force Action on Press"),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_visibilityThreshold>("Visibility Threshold").after("Layering"),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_labelOffset>("Label Offset"),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_labelScale>("Label Scale", 0.5f),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_labelVerticalSpacing>("Label Vertical Spacing", 100.0f),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_unlimitedUse>("Unlimited Use"),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_maxRefill>("Max Refill", 3.0f),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_refillTimeout>("Refill Timeout"),
+    JXBaseModelObjectButtonPowerupRow::of<&JXBaseModelObjectButtonPowerup::m_refillAtStart>("Refill At Start"),
+};
+
 JXBaseModelObjectButtonPowerup::JXBaseModelObjectButtonPowerup(const std::string& name)
     : JXModelObjectButton(name)
 {
-    JXAttributeStringList* selection = getActionAttribute();
-    selection->setName("Powerup Selection", true);
-    m_forceActionOnPress = new JXAttributeBool("Force Action on Press", nullptr);
-    m_layering = new JXAttributeStringList("Layering", nullptr);
-    m_visibilityThreshold = new JXAttributeFloat("Visibility Threshold", nullptr);
-    insertAttributesAfter(selection, {m_forceActionOnPress, m_layering, m_visibilityThreshold});
-
-    m_labelOffset = new JXAttributePoint("Label Offset", this);
-    m_labelScale = new JXAttributeFloat("Label Scale", this);
-    m_labelScale->setValue(0.5f, true);
-    m_labelVerticalSpacing = new JXAttributeFloat("Label Vertical Spacing", this);
-    m_labelVerticalSpacing->setValue(100.0f, true);
-    m_unlimitedUse = new JXAttributeBool("Unlimited Use", this);
-    m_maxRefill = new JXAttributeFloat("Max Refill", this);
-    m_maxRefill->setValue(3.0f, true);
-    m_refillTimeout = new JXAttributeFloat("Refill Timeout", this);
-    m_refillAtStart = new JXAttributeBool("Refill At Start", this);
+    getActionAttribute()->setName("Powerup Selection", true);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObjectButtonPowerup::JXBaseModelObjectButtonPowerup(const JXBaseModelObjectButtonPowerup& source)
     : JXModelObjectButton(source)
-    , m_forceActionOnPress(getAttribute<JXAttributeBool>("Force Action on Press"))
-    , m_layering(getAttribute<JXAttributeStringList>("Layering"))
-    , m_visibilityThreshold(getAttribute<JXAttributeFloat>("Visibility Threshold"))
-    , m_labelOffset(getAttribute<JXAttributePoint>("Label Offset"))
-    , m_labelScale(getAttribute<JXAttributeFloat>("Label Scale"))
-    , m_labelVerticalSpacing(getAttribute<JXAttributeFloat>("Label Vertical Spacing"))
-    , m_unlimitedUse(getAttribute<JXAttributeBool>("Unlimited Use"))
-    , m_maxRefill(getAttribute<JXAttributeFloat>("Max Refill"))
-    , m_refillTimeout(getAttribute<JXAttributeFloat>("Refill Timeout"))
-    , m_refillAtStart(getAttribute<JXAttributeBool>("Refill At Start"))
 {
+    bindAttributes(*this, kAttributes);
     bindAction(getAttribute<JXAttributeStringList>("Powerup Selection"));
 }
 

@@ -11,6 +11,7 @@ class JXAttributeBool;
 class JXAttributeFloat;
 class JXAttributePoint;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectButtonPowerup : public JXModelObjectButton {
 public:
@@ -40,6 +41,8 @@ protected:
     JXBaseModelObjectButtonPowerup(const JXBaseModelObjectButtonPowerup& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectButtonPowerup> kAttributes[];
+
     JXAttributeBool* m_forceActionOnPress = nullptr;
     JXAttributeStringList* m_layering = nullptr;
     JXAttributeFloat* m_visibilityThreshold = nullptr;

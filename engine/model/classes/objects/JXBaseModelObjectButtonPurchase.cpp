@@ -5,43 +5,39 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXStringUtils.h"
 
 namespace {
 const std::string kButtonPurchaseEmpty;
 }  // namespace
 
+using JXBaseModelObjectButtonPurchaseRow = JXAttributeRow<JXBaseModelObjectButtonPurchase>;
+
+// The first two stand right after the button's "Action", renamed "Powerup Selection".
+constinit const JXBaseModelObjectButtonPurchaseRow JXBaseModelObjectButtonPurchase::kAttributes[] = {
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_type>("Type").after("Powerup Selection"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_visibilityThreshold>("Visibility Threshold").after("Type"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_buyAndUse>("Buy And Use"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_quantity>("Quantity", 1.0f),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_purchaseComplete>("Purchase Complete"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_purchaseMethod>("Purchase Method"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_price>("Price"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_oneTimePurchase>("One Time Purchase"),
+    JXBaseModelObjectButtonPurchaseRow::of<&JXBaseModelObjectButtonPurchase::m_storeIdentifier>("Store Identifier"),
+};
+
 JXBaseModelObjectButtonPurchase::JXBaseModelObjectButtonPurchase(const std::string& name)
     : JXModelObjectButton(name)
 {
-    JXAttributeStringList* selection = getActionAttribute();
-    selection->setName("Powerup Selection");
-    m_type = new JXAttributeStringList("Type", nullptr);
-    m_visibilityThreshold = new JXAttributeFloat("Visibility Threshold", nullptr);
-    insertAttributesAfter(selection, {m_type, m_visibilityThreshold});
-
-    m_buyAndUse = new JXAttributeBool("Buy And Use", this);
-    m_quantity = new JXAttributeFloat("Quantity", this);
-    m_quantity->setValue(1.0f, true);
-    m_purchaseComplete = new JXAttributeSound("Purchase Complete", this);
-    m_purchaseMethod = new JXAttributeStringList("Purchase Method", this);
-    m_price = new JXAttributeFloat("Price", this);
-    m_oneTimePurchase = new JXAttributeStringList("One Time Purchase", this);
-    m_storeIdentifier = new JXAttributeString("Store Identifier", this);
+    getActionAttribute()->setName("Powerup Selection");
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObjectButtonPurchase::JXBaseModelObjectButtonPurchase(const JXBaseModelObjectButtonPurchase& source)
     : JXModelObjectButton(source)
-    , m_type(getAttribute<JXAttributeStringList>("Type"))
-    , m_visibilityThreshold(getAttribute<JXAttributeFloat>("Visibility Threshold"))
-    , m_buyAndUse(getAttribute<JXAttributeBool>("Buy And Use"))
-    , m_quantity(getAttribute<JXAttributeFloat>("Quantity"))
-    , m_purchaseComplete(getAttribute<JXAttributeSound>("Purchase Complete"))
-    , m_purchaseMethod(getAttribute<JXAttributeStringList>("Purchase Method"))
-    , m_price(getAttribute<JXAttributeFloat>("Price"))
-    , m_oneTimePurchase(getAttribute<JXAttributeStringList>("One Time Purchase"))
-    , m_storeIdentifier(getAttribute<JXAttributeString>("Store Identifier"))
 {
+    bindAttributes(*this, kAttributes);
     bindAction(getAttribute<JXAttributeStringList>("Powerup Selection"));
 }
 

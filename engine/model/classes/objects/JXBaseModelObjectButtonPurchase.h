@@ -14,6 +14,7 @@ class JXAttributeSound;
 class JXAttributeString;
 class JXAttributeStringList;
 class JXModelSound;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectButtonPurchase : public JXModelObjectButton {
 public:
@@ -38,6 +39,8 @@ protected:
     JXBaseModelObjectButtonPurchase(const JXBaseModelObjectButtonPurchase& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectButtonPurchase> kAttributes[];
+
     JXAttributeStringList* m_type = nullptr;
     JXAttributeFloat* m_visibilityThreshold = nullptr;
     JXAttributeBool* m_buyAndUse = nullptr;

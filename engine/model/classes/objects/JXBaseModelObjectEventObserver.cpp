@@ -1,6 +1,5 @@
 #include "JXBaseModelObjectEventObserver.h"
 
-#include "JXAttribute.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeStringList.h"
@@ -27,15 +26,12 @@ JXBaseModelObjectEventObserver::JXBaseModelObjectEventObserver(const std::string
     : JXModelObject(name)
 {
     createAttributes(*this, kAttributes);
-    // An output port keeping a single link; copies of its partner do not take the link over.
-    m_eventPort = new JXAttribute(name, this);
-    m_eventPort->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
-    m_eventPort->setSeveralLinks(false);
+    m_eventPort = makePortNamedAfterModel(*this, name);
 }
 
 JXBaseModelObjectEventObserver::JXBaseModelObjectEventObserver(const JXBaseModelObjectEventObserver& source)
     : JXModelObject(source)
-    , m_eventPort(source.m_eventPort ? getAttribute(source.m_eventPort->getName()) : nullptr)
+    , m_eventPort(findCopiedPort(*this, source.m_eventPort))
 {
     bindAttributes(*this, kAttributes);
 }

@@ -5,23 +5,25 @@
 #include "JXAttributeSprite.h"
 #include "JXModelSpriteContainer.h"
 
+using JXBaseModelObjectImageRow = JXAttributeRow<JXBaseModelObjectImage>;
+
+constinit const JXBaseModelObjectImageRow JXBaseModelObjectImage::kAttributes[] = {
+    JXBaseModelObjectImageRow::of<&JXBaseModelObjectImage::m_image>("Image"),
+    JXBaseModelObjectImageRow::of<&JXBaseModelObjectImage::m_autohide>("Autohide"),
+    JXBaseModelObjectImageRow::of<&JXBaseModelObjectImage::m_stickToEdge>("Stick To Edge", true),
+    JXBaseModelObjectImageRow::of<&JXBaseModelObjectImage::m_additiveBlending>("Additive Blending"),
+};
+
 JXBaseModelObjectImage::JXBaseModelObjectImage(const std::string& name)
     : JXModelObject(name)
 {
-    m_image = new JXAttributeSprite("Image", this);
-    m_autohide = new JXAttributeFloat("Autohide", this);
-    m_stickToEdge = new JXAttributeBool("Stick To Edge", this);
-    m_stickToEdge->setValue(true, true);
-    m_additiveBlending = new JXAttributeBool("Additive Blending", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObjectImage::JXBaseModelObjectImage(const JXBaseModelObjectImage& source)
     : JXModelObject(source)
-    , m_image(getAttribute<JXAttributeSprite>("Image"))
-    , m_autohide(getAttribute<JXAttributeFloat>("Autohide"))
-    , m_stickToEdge(getAttribute<JXAttributeBool>("Stick To Edge"))
-    , m_additiveBlending(getAttribute<JXAttributeBool>("Additive Blending"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelSpriteContainer> JXBaseModelObjectImage::getImage() const

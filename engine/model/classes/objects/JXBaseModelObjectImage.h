@@ -9,6 +9,7 @@
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXAttributeSprite;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectImage : public JXModelObject {
 public:
@@ -35,6 +36,8 @@ protected:
     void bindImage(JXAttributeSprite* image) { m_image = image; }
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectImage> kAttributes[];
+
     JXAttributeSprite* m_image = nullptr;
     JXAttributeFloat* m_autohide = nullptr;
     JXAttributeBool* m_stickToEdge = nullptr;

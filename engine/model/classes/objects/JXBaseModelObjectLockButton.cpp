@@ -5,6 +5,7 @@
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXModelSpriteContainer.h"
 #include "JXStringUtils.h"
 
@@ -12,38 +13,33 @@ namespace {
 const std::string kLockButtonEmpty;
 }  // namespace
 
+using JXBaseModelObjectLockButtonRow = JXAttributeRow<JXBaseModelObjectLockButton>;
+
+// The locked images stand right after the button's "Image Selected", the rest right after its
+// "Action".
+constinit const JXBaseModelObjectLockButtonRow JXBaseModelObjectLockButton::kAttributes[] = {
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_lockedImage>("Locked Image").after("Image Selected"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_lockedImageSelected>("Locked Image Selected").after("Locked Image"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_unlock>("Unlock").after("Action"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_price>("Price").after("Unlock"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_storeIdentifier>("Store Identifier").after("Price"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_destination>("Destination").after("Store Identifier"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_world>("World").after("Destination"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_scene>("Scene").after("World"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_autoFollow>("Auto Follow").after("Scene"),
+    JXBaseModelObjectLockButtonRow::of<&JXBaseModelObjectLockButton::m_autoLock>("Auto Lock").after("Auto Follow"),
+};
+
 JXBaseModelObjectLockButton::JXBaseModelObjectLockButton(const std::string& name)
     : JXModelObjectButton(name)
 {
-    m_lockedImage = new JXAttributeSprite("Locked Image", nullptr);
-    m_lockedImageSelected = new JXAttributeSprite("Locked Image Selected", nullptr);
-    insertAttributesAfter(getImageSelectedAttribute(), {m_lockedImage, m_lockedImageSelected});
-
-    m_unlock = new JXAttributeStringList("Unlock", nullptr);
-    m_price = new JXAttributeFloat("Price", nullptr);
-    m_storeIdentifier = new JXAttributeString("Store Identifier", nullptr);
-    m_destination = new JXAttributeStringList("Destination", nullptr);
-    m_world = new JXAttributeStringList("World", nullptr);
-    m_scene = new JXAttributeStringList("Scene", nullptr);
-    m_autoFollow = new JXAttributeBool("Auto Follow", nullptr);
-    m_autoLock = new JXAttributeBool("Auto Lock", nullptr);
-    insertAttributesAfter(getActionAttribute(), {m_unlock, m_price, m_storeIdentifier, m_destination, m_world, m_scene,
-                                                 m_autoFollow, m_autoLock});
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelObjectLockButton::JXBaseModelObjectLockButton(const JXBaseModelObjectLockButton& source)
     : JXModelObjectButton(source)
-    , m_lockedImage(getAttribute<JXAttributeSprite>("Locked Image"))
-    , m_lockedImageSelected(getAttribute<JXAttributeSprite>("Locked Image Selected"))
-    , m_unlock(getAttribute<JXAttributeStringList>("Unlock"))
-    , m_price(getAttribute<JXAttributeFloat>("Price"))
-    , m_storeIdentifier(getAttribute<JXAttributeString>("Store Identifier"))
-    , m_destination(getAttribute<JXAttributeStringList>("Destination"))
-    , m_world(getAttribute<JXAttributeStringList>("World"))
-    , m_scene(getAttribute<JXAttributeStringList>("Scene"))
-    , m_autoFollow(getAttribute<JXAttributeBool>("Auto Follow"))
-    , m_autoLock(getAttribute<JXAttributeBool>("Auto Lock"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelSpriteContainer> JXBaseModelObjectLockButton::getLockedImage() const

@@ -14,6 +14,7 @@ class JXAttributeFloat;
 class JXAttributeSprite;
 class JXAttributeString;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectLockButton : public JXModelObjectButton {
 public:
@@ -36,6 +37,8 @@ protected:
     JXBaseModelObjectLockButton(const JXBaseModelObjectLockButton& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectLockButton> kAttributes[];
+
     JXAttributeSprite* m_lockedImage = nullptr;
     JXAttributeSprite* m_lockedImageSelected = nullptr;
     JXAttributeStringList* m_unlock = nullptr;

@@ -3,6 +3,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXStringUtils.h"
 
 namespace {
@@ -15,16 +16,22 @@ bool hasValue(const JXAttributeFloat* value) { return value && !value->isEmpty()
 
 }  // namespace
 
+using JXBaseModelObjectLogicRow = JXAttributeRow<JXBaseModelObjectLogic>;
+
+constinit const JXBaseModelObjectLogicRow JXBaseModelObjectLogic::kAttributes[] = {
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_positionModifier>("Position Modifier"),
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_rotationModifier>("Rotation Modifier"),
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_scaleModifier>("Scale Modifier"),
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_linearVelocityModifier>("Linear Velocity Modifier"),
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_angularVelocityModifier>("Angular Velocity Modifier"),
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_affectedAsset>("Affected asset"),
+    JXBaseModelObjectLogicRow::of<&JXBaseModelObjectLogic::m_affectOperation>("Affect operation"),
+};
+
 JXBaseModelObjectLogic::JXBaseModelObjectLogic(const std::string& name)
     : JXModelObjectAsset(name)
 {
-    m_positionModifier = new JXAttributePoint("Position Modifier", this);
-    m_rotationModifier = new JXAttributeFloat("Rotation Modifier", this);
-    m_scaleModifier = new JXAttributePoint("Scale Modifier", this);
-    m_linearVelocityModifier = new JXAttributePoint("Linear Velocity Modifier", this);
-    m_angularVelocityModifier = new JXAttributeFloat("Angular Velocity Modifier", this);
-    m_affectedAsset = new JXAttributeStringList("Affected asset", this);
-    m_affectOperation = new JXAttributeStringList("Affect operation", this);
+    createAttributes(*this, kAttributes);
     for (JXAttributePoint* point : {m_positionModifier, m_scaleModifier, m_linearVelocityModifier}) {
         point->setCanBeEmpty(true, true);
         point->setEmpty(true, true);
@@ -37,14 +44,8 @@ JXBaseModelObjectLogic::JXBaseModelObjectLogic(const std::string& name)
 
 JXBaseModelObjectLogic::JXBaseModelObjectLogic(const JXBaseModelObjectLogic& source)
     : JXModelObjectAsset(source)
-    , m_positionModifier(getAttribute<JXAttributePoint>("Position Modifier"))
-    , m_rotationModifier(getAttribute<JXAttributeFloat>("Rotation Modifier"))
-    , m_scaleModifier(getAttribute<JXAttributePoint>("Scale Modifier"))
-    , m_linearVelocityModifier(getAttribute<JXAttributePoint>("Linear Velocity Modifier"))
-    , m_angularVelocityModifier(getAttribute<JXAttributeFloat>("Angular Velocity Modifier"))
-    , m_affectedAsset(getAttribute<JXAttributeStringList>("Affected asset"))
-    , m_affectOperation(getAttribute<JXAttributeStringList>("Affect operation"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Vec2 JXBaseModelObjectLogic::getPositionModifier() const

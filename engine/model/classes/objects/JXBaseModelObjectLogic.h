@@ -11,6 +11,7 @@
 class JXAttributeFloat;
 class JXAttributePoint;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelObjectLogic : public JXModelObjectAsset {
 public:
@@ -40,6 +41,8 @@ protected:
     JXBaseModelObjectLogic(const JXBaseModelObjectLogic& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelObjectLogic> kAttributes[];
+
     JXAttributePoint* m_positionModifier = nullptr;
     JXAttributeFloat* m_rotationModifier = nullptr;
     JXAttributePoint* m_scaleModifier = nullptr;

@@ -1,10 +1,21 @@
 #include "JXModelNamedPort.h"
 
-#include "JXBaseAttribute.h"
+#include "JXAttribute.h"
 #include "JXDebugLog.h"
 #include "JXModel.h"
 
-#include <string>
+JXBaseAttribute* makePortNamedAfterModel(JXModel& model, const std::string& name)
+{
+    auto* port = new JXAttribute(name, &model);
+    port->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    port->setSeveralLinks(false);
+    return port;
+}
+
+JXBaseAttribute* findCopiedPort(const JXModel& copy, const JXBaseAttribute* sourcePort)
+{
+    return sourcePort ? copy.getAttribute(sourcePort->getName()) : nullptr;
+}
 
 void renamePortAfterModel(JXModel& model, JXBaseAttribute* port, const char* tag, const char* kind, const char* portWords)
 {

@@ -1,23 +1,29 @@
 #include "JXModelObjectAccelerometer.h"
 
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 
 namespace {
 const std::string kAccelerometerEmpty;
 }  // namespace
 
+using JXModelObjectAccelerometerRow = JXAttributeRow<JXModelObjectAccelerometer>;
+
+constinit const JXModelObjectAccelerometerRow JXModelObjectAccelerometer::kAttributes[] = {
+    JXModelObjectAccelerometerRow::of<&JXModelObjectAccelerometer::m_controlType>("Control Type"),
+    JXModelObjectAccelerometerRow::of<&JXModelObjectAccelerometer::m_activeAxes>("Active Axes"),
+};
+
 JXModelObjectAccelerometer::JXModelObjectAccelerometer(const std::string& name)
     : JXModelObjectManipulator(name)
 {
-    m_controlType = new JXAttributeStringList("Control Type", this);
-    m_activeAxes = new JXAttributeStringList("Active Axes", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectAccelerometer::JXModelObjectAccelerometer(const JXModelObjectAccelerometer& source)
     : JXModelObjectManipulator(source)
-    , m_controlType(getAttribute<JXAttributeStringList>("Control Type"))
-    , m_activeAxes(getAttribute<JXAttributeStringList>("Active Axes"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 const std::string& JXModelObjectAccelerometer::getControlType() const

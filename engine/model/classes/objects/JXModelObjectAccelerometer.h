@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+template <class Model> class JXAttributeRow;
+
 class JXModelObjectAccelerometer : public JXModelObjectManipulator {
     JX_MODEL_IDENTITY(JXModelObjectAccelerometer, JXModelObjectManipulator)
     JX_MODEL_CLONE(JXModelObjectAccelerometer)
@@ -27,6 +29,8 @@ protected:
     JXModelObjectAccelerometer(const JXModelObjectAccelerometer& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectAccelerometer> kAttributes[];
+
     JXAttributeStringList* m_controlType = nullptr;
     JXAttributeStringList* m_activeAxes = nullptr;
 };

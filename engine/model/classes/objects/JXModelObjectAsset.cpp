@@ -1,20 +1,27 @@
 #include "JXModelObjectAsset.h"
 
 #include "JXAttributeAsset.h"
+#include "JXAttributeTable.h"
 #include "JXModelPolygon.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 
+using JXModelObjectAssetRow = JXAttributeRow<JXModelObjectAsset>;
+
+constinit const JXModelObjectAssetRow JXModelObjectAsset::kAttributes[] = {
+    JXModelObjectAssetRow::of<&JXModelObjectAsset::m_asset>("Asset"),
+};
+
 JXModelObjectAsset::JXModelObjectAsset(const std::string& name)
     : JXModelObject(name)
 {
-    m_asset = new JXAttributeAsset("Asset", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectAsset::JXModelObjectAsset(const JXModelObjectAsset& source)
     : JXModelObject(source)
-    , m_asset(getAttribute<JXAttributeAsset>("Asset"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelSpriteContainer> JXModelObjectAsset::getDisplayModel() const

@@ -13,6 +13,7 @@
 class JXAttributeAsset;
 class JXModelAsset;
 class JXModelSound;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectAsset : public JXModelObject {
     JX_MODEL_IDENTITY(JXModelObjectAsset, JXModelObject)
@@ -56,5 +57,7 @@ protected:
     }
 
 private:
+    static const JXAttributeRow<JXModelObjectAsset> kAttributes[];
+
     JXAttributeAsset* m_asset = nullptr;
 };

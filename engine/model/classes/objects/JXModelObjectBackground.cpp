@@ -3,24 +3,28 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeSprite.h"
+#include "JXAttributeTable.h"
 #include "JXModelSpriteContainer.h"
+
+using JXModelObjectBackgroundRow = JXAttributeRow<JXModelObjectBackground>;
+
+constinit const JXModelObjectBackgroundRow JXModelObjectBackground::kAttributes[] = {
+    JXModelObjectBackgroundRow::of<&JXModelObjectBackground::m_image>("Image"),
+    JXModelObjectBackgroundRow::of<&JXModelObjectBackground::m_speed>("Speed"),
+    JXModelObjectBackgroundRow::of<&JXModelObjectBackground::m_tilingOffset>("Tiling Offset"),
+    JXModelObjectBackgroundRow::of<&JXModelObjectBackground::m_fixedRotation>("Fixed Rotation"),
+};
 
 JXModelObjectBackground::JXModelObjectBackground(const std::string& name)
     : JXModelObject(name)
 {
-    m_image = new JXAttributeSprite("Image", this);
-    m_speed = new JXAttributeFloat("Speed", this);
-    m_tilingOffset = new JXAttributeFloat("Tiling Offset", this);
-    m_fixedRotation = new JXAttributeBool("Fixed Rotation", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectBackground::JXModelObjectBackground(const JXModelObjectBackground& source)
     : JXModelObject(source)
-    , m_image(getAttribute<JXAttributeSprite>("Image"))
-    , m_speed(getAttribute<JXAttributeFloat>("Speed"))
-    , m_tilingOffset(getAttribute<JXAttributeFloat>("Tiling Offset"))
-    , m_fixedRotation(getAttribute<JXAttributeBool>("Fixed Rotation"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelSpriteContainer> JXModelObjectBackground::getImage() const

@@ -8,6 +8,7 @@
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXAttributeSprite;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectBackground : public JXModelObject {
     JX_MODEL_IDENTITY(JXModelObjectBackground, JXModelObject)
@@ -32,6 +33,8 @@ protected:
     JXModelObjectBackground(const JXModelObjectBackground& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectBackground> kAttributes[];
+
     JXAttributeSprite* m_image = nullptr;
     JXAttributeFloat* m_speed = nullptr;
     JXAttributeFloat* m_tilingOffset = nullptr;

@@ -1,22 +1,29 @@
 #include "JXModelObjectButtonFacebook.h"
 
 #include "JXAttributeString.h"
+#include "JXAttributeTable.h"
 
 namespace {
 const std::string kButtonFacebookEmpty;
 }  // namespace
 
+using JXModelObjectButtonFacebookRow = JXAttributeRow<JXModelObjectButtonFacebook>;
+
+constinit const JXModelObjectButtonFacebookRow JXModelObjectButtonFacebook::kAttributes[] = {
+    JXModelObjectButtonFacebookRow::of<&JXModelObjectButtonFacebook::m_facebookId>("Facebook ID"),
+};
+
 JXModelObjectButtonFacebook::JXModelObjectButtonFacebook(const std::string& name)
     : JXModelObjectButtonUrl(name)
 {
     getUrlAttribute()->setName("Facebook URL");
-    m_facebookId = new JXAttributeString("Facebook ID", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectButtonFacebook::JXModelObjectButtonFacebook(const JXModelObjectButtonFacebook& source)
     : JXModelObjectButtonUrl(source)
-    , m_facebookId(getAttribute<JXAttributeString>("Facebook ID"))
 {
+    bindAttributes(*this, kAttributes);
     bindUrl(getAttribute<JXAttributeString>("Facebook URL"));
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+template <class Model> class JXAttributeRow;
+
 class JXModelObjectButtonFacebook : public JXModelObjectButtonUrl {
     JX_MODEL_IDENTITY(JXModelObjectButtonFacebook, JXModelObjectButtonUrl)
     JX_MODEL_CLONE(JXModelObjectButtonFacebook)
@@ -23,5 +25,7 @@ protected:
     JXModelObjectButtonFacebook(const JXModelObjectButtonFacebook& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectButtonFacebook> kAttributes[];
+
     JXAttributeString* m_facebookId = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 class JXAttributeString;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectButtonUrl : public JXModelObjectButton {
     JX_MODEL_IDENTITY(JXModelObjectButtonUrl, JXModelObjectButton)
@@ -28,5 +29,7 @@ protected:
     void bindUrl(JXAttributeString* url) { m_url = url; }
 
 private:
+    static const JXAttributeRow<JXModelObjectButtonUrl> kAttributes[];
+
     JXAttributeString* m_url = nullptr;
 };

@@ -9,19 +9,24 @@ namespace {
 constexpr float kGatekeeperZoneSide = 60.0f;
 }  // namespace
 
+using JXModelObjectGatekeeperRow = JXAttributeRow<JXModelObjectGatekeeper>;
+
+constinit const JXModelObjectGatekeeperRow JXModelObjectGatekeeper::kAttributes[] = {
+    JXModelObjectGatekeeperRow::of<&JXModelObjectGatekeeper::m_passedAmount>("Passed Amount", 1.0f),
+};
+
 JXModelObjectGatekeeper::JXModelObjectGatekeeper(const std::string& name)
     : JXModelObjectAsset(name)
     , m_zone(makeZonePolygon(kGatekeeperZoneSide))
 {
-    m_passedAmount = new JXAttributeFloat("Passed Amount", this);
-    m_passedAmount->setValue(1.0f, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectGatekeeper::JXModelObjectGatekeeper(const JXModelObjectGatekeeper& source)
     : JXModelObjectAsset(source)
-    , m_passedAmount(getAttribute<JXAttributeFloat>("Passed Amount"))
     , m_zone(makeZonePolygon(kGatekeeperZoneSide))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Size JXModelObjectGatekeeper::getContentSize(float time) const

@@ -8,6 +8,7 @@
 #include <string>
 
 class JXAttributeFloat;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectGatekeeper : public JXModelObjectAsset {
     JX_MODEL_IDENTITY(JXModelObjectGatekeeper, JXModelObjectAsset)
@@ -29,6 +30,8 @@ protected:
     JXModelObjectGatekeeper(const JXModelObjectGatekeeper& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectGatekeeper> kAttributes[];
+
     JXAttributeFloat* m_passedAmount = nullptr;
     std::shared_ptr<JXModelPolygon> m_zone;
 };

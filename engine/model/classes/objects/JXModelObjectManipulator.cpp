@@ -2,23 +2,29 @@
 
 #include "JXAttributeFloat.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 
 namespace {
 const std::string kManipulatorEmpty;
 }  // namespace
 
+using JXModelObjectManipulatorRow = JXAttributeRow<JXModelObjectManipulator>;
+
+constinit const JXModelObjectManipulatorRow JXModelObjectManipulator::kAttributes[] = {
+    JXModelObjectManipulatorRow::of<&JXModelObjectManipulator::m_sensitivity>("Sensitivity"),
+    JXModelObjectManipulatorRow::of<&JXModelObjectManipulator::m_controlStyle>("Control Style"),
+};
+
 JXModelObjectManipulator::JXModelObjectManipulator(const std::string& name)
     : JXModelObject(name)
 {
-    m_sensitivity = new JXAttributeFloat("Sensitivity", this);
-    m_controlStyle = new JXAttributeStringList("Control Style", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectManipulator::JXModelObjectManipulator(const JXModelObjectManipulator& source)
     : JXModelObject(source)
-    , m_sensitivity(getAttribute<JXAttributeFloat>("Sensitivity"))
-    , m_controlStyle(getAttribute<JXAttributeStringList>("Control Style"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 float JXModelObjectManipulator::getSensitivity() const { return m_sensitivity ? m_sensitivity->getValue() : 0.0f; }

@@ -8,6 +8,7 @@
 
 class JXAttributeFloat;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectManipulator : public JXModelObject {
     JX_MODEL_IDENTITY(JXModelObjectManipulator, JXModelObject)
@@ -27,6 +28,8 @@ protected:
     JXModelObjectManipulator(const JXModelObjectManipulator& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectManipulator> kAttributes[];
+
     JXAttributeFloat* m_sensitivity = nullptr;
     JXAttributeStringList* m_controlStyle = nullptr;
 };

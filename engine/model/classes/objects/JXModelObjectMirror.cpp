@@ -2,6 +2,7 @@
 
 #include "JXAttributeColor.h"
 #include "JXAttributePoint.h"
+#include "JXAttributeTable.h"
 #include "JXAttributeValue.h"
 #include "JXModelPolygon.h"
 #include "JXZonePolygon.h"
@@ -22,19 +23,24 @@ float clampScale(float value)
 
 }  // namespace
 
+using JXModelObjectMirrorRow = JXAttributeRow<JXModelObjectMirror>;
+
+constinit const JXModelObjectMirrorRow JXModelObjectMirror::kAttributes[] = {
+    JXModelObjectMirrorRow::of<&JXModelObjectMirror::m_color>("Color", kWhite),
+};
+
 JXModelObjectMirror::JXModelObjectMirror(const std::string& name)
     : JXModelObjectAsset(name)
     , m_zone(makeZonePolygon(kMirrorZoneSide))
 {
-    m_color = new JXAttributeColor("Color", this);
-    m_color->setValue(kWhite, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectMirror::JXModelObjectMirror(const JXModelObjectMirror& source)
     : JXModelObjectAsset(source)
-    , m_color(getAttribute<JXAttributeColor>("Color"))
     , m_zone(makeZonePolygon(kMirrorZoneSide))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Size JXModelObjectMirror::getContentSize(float time) const

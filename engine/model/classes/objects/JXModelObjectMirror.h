@@ -9,6 +9,7 @@
 #include <string>
 
 class JXAttributeColor;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectMirror : public JXModelObjectAsset {
     JX_MODEL_IDENTITY(JXModelObjectMirror, JXModelObjectAsset)
@@ -37,6 +38,8 @@ protected:
     JXModelObjectMirror(const JXModelObjectMirror& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectMirror> kAttributes[];
+
     JXAttributeColor* m_color = nullptr;
     std::shared_ptr<JXModelPolygon> m_zone;
 };

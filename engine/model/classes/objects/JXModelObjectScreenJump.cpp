@@ -11,20 +11,25 @@ constexpr float kScreenJumpZoneSide = 60.0f;
 const std::string kScreenJumpEmpty;
 }  // namespace
 
+using JXModelObjectScreenJumpRow = JXAttributeRow<JXModelObjectScreenJump>;
+
+constinit const JXModelObjectScreenJumpRow JXModelObjectScreenJump::kAttributes[] = {
+    JXModelObjectScreenJumpRow::of<&JXModelObjectScreenJump::m_function>("Function"),
+    JXModelObjectScreenJumpRow::of<&JXModelObjectScreenJump::m_pauseCurrentWorld>("Pause Current World"),
+};
+
 JXModelObjectScreenJump::JXModelObjectScreenJump(const std::string& name)
     : JXModelObjectAsset(name)
     , m_zone(makeZonePolygon(kScreenJumpZoneSide))
 {
-    m_function = new JXAttributeStringList("Function", this);
-    m_pauseCurrentWorld = new JXAttributeBool("Pause Current World", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelObjectScreenJump::JXModelObjectScreenJump(const JXModelObjectScreenJump& source)
     : JXModelObjectAsset(source)
-    , m_function(getAttribute<JXAttributeStringList>("Function"))
-    , m_pauseCurrentWorld(getAttribute<JXAttributeBool>("Pause Current World"))
     , m_zone(makeZonePolygon(kScreenJumpZoneSide))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Size JXModelObjectScreenJump::getContentSize(float time) const

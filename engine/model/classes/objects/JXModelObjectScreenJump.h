@@ -9,6 +9,7 @@
 
 class JXAttributeBool;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXModelObjectScreenJump : public JXModelObjectAsset {
     JX_MODEL_IDENTITY(JXModelObjectScreenJump, JXModelObjectAsset)
@@ -31,6 +32,8 @@ protected:
     JXModelObjectScreenJump(const JXModelObjectScreenJump& source);
 
 private:
+    static const JXAttributeRow<JXModelObjectScreenJump> kAttributes[];
+
     JXAttributeStringList* m_function = nullptr;
     JXAttributeBool* m_pauseCurrentWorld = nullptr;
     std::shared_ptr<JXModelPolygon> m_zone;

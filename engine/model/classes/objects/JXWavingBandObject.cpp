@@ -11,40 +11,40 @@ namespace {
 
 constexpr float kWavingBandObjectZoneSide = 10.0f;
 
-JXAttributeFloat* makeFloat(const char* name, float value, JXModel* owner)
-{
-    auto* attribute = new JXAttributeFloat(name, owner);
-    attribute->setValue(value, true);
-    return attribute;
-}
-
 }  // namespace
+
+using JXWavingBandObjectRow = JXAttributeRow<JXWavingBandObject>;
+
+// The defaults of the numbers are the subclass's own (Defaults).
+constinit const JXWavingBandObjectRow JXWavingBandObject::kAttributes[] = {
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_texture>("Texture"),
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_startWidth>("Start Width"),
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_endWidth>("End Width"),
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_speed>("Speed"),
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_length>("Length"),
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_waveHeight>("Wave Height"),
+    JXWavingBandObjectRow::of<&JXWavingBandObject::m_waveLength>("Wave Length"),
+};
 
 JXWavingBandObject::JXWavingBandObject(const std::string& name, const Defaults& defaults)
     : JXModelObjectAsset(name)
     , m_zone(makeZonePolygon(kWavingBandObjectZoneSide))
 {
-    m_texture = new JXAttributeSprite("Texture", this);
+    createAttributes(*this, kAttributes);
     m_texture->setExcludedFromAtlasState(true);
-    m_startWidth = makeFloat("Start Width", defaults.startWidth, this);
-    m_endWidth = makeFloat("End Width", defaults.endWidth, this);
-    m_speed = makeFloat("Speed", defaults.speed, this);
-    m_length = makeFloat("Length", defaults.length, this);
-    m_waveHeight = makeFloat("Wave Height", defaults.waveHeight, this);
-    m_waveLength = makeFloat("Wave Length", defaults.waveLength, this);
+    m_startWidth->setValue(defaults.startWidth, true);
+    m_endWidth->setValue(defaults.endWidth, true);
+    m_speed->setValue(defaults.speed, true);
+    m_length->setValue(defaults.length, true);
+    m_waveHeight->setValue(defaults.waveHeight, true);
+    m_waveLength->setValue(defaults.waveLength, true);
 }
 
 JXWavingBandObject::JXWavingBandObject(const JXWavingBandObject& source)
     : JXModelObjectAsset(source)
-    , m_texture(getAttribute<JXAttributeSprite>("Texture"))
-    , m_startWidth(getAttribute<JXAttributeFloat>("Start Width"))
-    , m_endWidth(getAttribute<JXAttributeFloat>("End Width"))
-    , m_speed(getAttribute<JXAttributeFloat>("Speed"))
-    , m_length(getAttribute<JXAttributeFloat>("Length"))
-    , m_waveHeight(getAttribute<JXAttributeFloat>("Wave Height"))
-    , m_waveLength(getAttribute<JXAttributeFloat>("Wave Length"))
     , m_zone(makeZonePolygon(kWavingBandObjectZoneSide))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Size JXWavingBandObject::getContentSize(float time) const

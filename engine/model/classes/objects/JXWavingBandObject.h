@@ -10,6 +10,7 @@
 
 class JXAttributeFloat;
 class JXAttributeSprite;
+template <class Model> class JXAttributeRow;
 
 class JXWavingBandObject : public JXModelObjectAsset {
 public:
@@ -38,6 +39,8 @@ protected:
     JXWavingBandObject(const JXWavingBandObject& source);
 
 private:
+    static const JXAttributeRow<JXWavingBandObject> kAttributes[];
+
     JXAttributeSprite* m_texture = nullptr;
     JXAttributeFloat* m_startWidth = nullptr;
     JXAttributeFloat* m_endWidth = nullptr;

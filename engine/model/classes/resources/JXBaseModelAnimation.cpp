@@ -2,28 +2,30 @@
 
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
 #include "JXModelObject.h"
 
 #include <algorithm>
 
+using JXBaseModelAnimationRow = JXAttributeRow<JXBaseModelAnimation>;
+
+constinit const JXBaseModelAnimationRow JXBaseModelAnimation::kAttributes[] = {
+    JXBaseModelAnimationRow::of<&JXBaseModelAnimation::m_speed>("Speed", 1.0f),
+    JXBaseModelAnimationRow::of<&JXBaseModelAnimation::m_duration>("Duration"),
+    JXBaseModelAnimationRow::of<&JXBaseModelAnimation::m_loop>("Loop", true),
+    JXBaseModelAnimationRow::of<&JXBaseModelAnimation::m_additiveBlending>("Additive Blending"),
+};
+
 JXBaseModelAnimation::JXBaseModelAnimation(const std::string& name)
     : JXModel(name)
 {
-    m_speed = new JXAttributeFloat("Speed", this);
-    m_speed->setValue(1.0f, true);
-    m_duration = new JXAttributeFloat("Duration", this);
-    m_loop = new JXAttributeBool("Loop", this);
-    m_loop->setValue(true, true);
-    m_additiveBlending = new JXAttributeBool("Additive Blending", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelAnimation::JXBaseModelAnimation(const JXBaseModelAnimation& source)
     : JXModel(source)
-    , m_speed(getAttribute<JXAttributeFloat>("Speed"))
-    , m_duration(getAttribute<JXAttributeFloat>("Duration"))
-    , m_loop(getAttribute<JXAttributeBool>("Loop"))
-    , m_additiveBlending(getAttribute<JXAttributeBool>("Additive Blending"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 float JXBaseModelAnimation::getSpeed() const { return m_speed ? m_speed->getValue() : 1.0f; }

@@ -11,6 +11,7 @@
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXModelObject;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelAnimation : public JXModel {
 public:
@@ -40,6 +41,8 @@ protected:
     JXBaseModelAnimation(const JXBaseModelAnimation& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelAnimation> kAttributes[];
+
     JXAttributeFloat* m_speed = nullptr;
     JXAttributeFloat* m_duration = nullptr;
     JXAttributeBool* m_loop = nullptr;

@@ -6,57 +6,47 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXModelSpriteContainer.h"
 
 #include <type_traits>
 
+using JXBaseModelAssetCharacterRow = JXAttributeRow<JXBaseModelAssetCharacter>;
+
+constinit const JXBaseModelAssetCharacterRow JXBaseModelAssetCharacter::kAttributes[] = {
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_defaultAnimation>("Default Animation"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_shootingAnimation>("Shooting Animation"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_bulletAnimation>("Bullet Animation"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_jumpAnimation>("Jump Animation"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_moveAnimation>("Move Animation"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_defeatedAnimation>("Defeated Animation"),
+    JXBaseModelAssetCharacterRow::named<JXAttributeSound>("Jump Sound"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_shootSound>("Shoot Sound"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_defeatedSound>("Defeated Sound"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_groundCollision>("Ground Collision"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_castShadow>("Cast Shadow", true),
+    JXBaseModelAssetCharacterRow::named<JXAttributeBool>("Auto Tilt"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_gameOverDelay>("Game Over Delay"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_cameraShake>("Camera Shake"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_cameraFlash>("Camera Flash"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_fallAttribute>("Fall Attribute"),
+    JXBaseModelAssetCharacterRow::named<JXAttributeStringList>("Purchase Method"),
+    JXBaseModelAssetCharacterRow::named<JXAttributeStringList>("Ad Network"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_storeIdentifier>("Store Identifier"),
+    JXBaseModelAssetCharacterRow::named<JXAttributeString>("Web Link"),
+    JXBaseModelAssetCharacterRow::of<&JXBaseModelAssetCharacter::m_price>("Price"),
+};
+
 JXBaseModelAssetCharacter::JXBaseModelAssetCharacter(const std::string& name)
     : JXModelAsset(name)
 {
-    for (const char* animation : {"Default Animation", "Shooting Animation", "Bullet Animation", "Jump Animation",
-                                  "Move Animation", "Defeated Animation"}) {
-        new JXAttributeAnimation(animation, this);
-    }
-    for (const char* sound : {"Jump Sound", "Shoot Sound", "Defeated Sound", "Ground Collision"}) {
-        new JXAttributeSound(sound, this);
-    }
-    (new JXAttributeBool("Cast Shadow", this))->setValue(true, true);
-    new JXAttributeBool("Auto Tilt", this);
-    for (const char* value : {"Game Over Delay", "Camera Shake", "Camera Flash", "Fall Attribute"}) {
-        new JXAttributeFloat(value, this);
-    }
-    new JXAttributeStringList("Purchase Method", this);
-    new JXAttributeStringList("Ad Network", this);
-    new JXAttributeString("Store Identifier", this);
-    new JXAttributeString("Web Link", this);
-    new JXAttributeFloat("Price", this);
-    bindAttributes();
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelAssetCharacter::JXBaseModelAssetCharacter(const JXBaseModelAssetCharacter& source)
     : JXModelAsset(source)
 {
-    bindAttributes();
-}
-
-void JXBaseModelAssetCharacter::bindAttributes()
-{
-    m_defaultAnimation = getAttribute<JXAttributeAnimation>("Default Animation");
-    m_shootingAnimation = getAttribute<JXAttributeAnimation>("Shooting Animation");
-    m_bulletAnimation = getAttribute<JXAttributeAnimation>("Bullet Animation");
-    m_jumpAnimation = getAttribute<JXAttributeAnimation>("Jump Animation");
-    m_moveAnimation = getAttribute<JXAttributeAnimation>("Move Animation");
-    m_defeatedAnimation = getAttribute<JXAttributeAnimation>("Defeated Animation");
-    m_shootSound = getAttribute<JXAttributeSound>("Shoot Sound");
-    m_defeatedSound = getAttribute<JXAttributeSound>("Defeated Sound");
-    m_groundCollision = getAttribute<JXAttributeSound>("Ground Collision");
-    m_castShadow = getAttribute<JXAttributeBool>("Cast Shadow");
-    m_gameOverDelay = getAttribute<JXAttributeFloat>("Game Over Delay");
-    m_cameraShake = getAttribute<JXAttributeFloat>("Camera Shake");
-    m_cameraFlash = getAttribute<JXAttributeFloat>("Camera Flash");
-    m_fallAttribute = getAttribute<JXAttributeFloat>("Fall Attribute");
-    m_storeIdentifier = getAttribute<JXAttributeString>("Store Identifier");
-    m_price = getAttribute<JXAttributeFloat>("Price");
+    bindAttributes(*this, kAttributes);
 }
 
 namespace {

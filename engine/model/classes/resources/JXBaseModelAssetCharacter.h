@@ -14,6 +14,7 @@ class JXAttributeString;
 class JXAttributeStringList;
 class JXModelAnimation;
 class JXModelSound;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelAssetCharacter : public JXModelAsset {
 public:
@@ -42,7 +43,7 @@ protected:
     JXBaseModelAssetCharacter(const JXBaseModelAssetCharacter& source);
 
 private:
-    void bindAttributes();
+    static const JXAttributeRow<JXBaseModelAssetCharacter> kAttributes[];
 
     JXAttributeAnimation* m_defaultAnimation = nullptr;
     JXAttributeAnimation* m_shootingAnimation = nullptr;

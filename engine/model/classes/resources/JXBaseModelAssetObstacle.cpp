@@ -2,22 +2,29 @@
 
 #include "JXAttributeAnimation.h"
 #include "JXAttributeSound.h"
+#include "JXAttributeTable.h"
 #include "JXModelSpriteContainer.h"
+
+using JXBaseModelAssetObstacleRow = JXAttributeRow<JXBaseModelAssetObstacle>;
+
+constinit const JXBaseModelAssetObstacleRow JXBaseModelAssetObstacle::kAttributes[] = {
+    JXBaseModelAssetObstacleRow::of<&JXBaseModelAssetObstacle::m_idleAnimation>("Idle Animation"),
+    JXBaseModelAssetObstacleRow::named<JXAttributeAnimation>("Defeated Animation"),
+    JXBaseModelAssetObstacleRow::named<JXAttributeSound>("Idle Sound"),
+    JXBaseModelAssetObstacleRow::named<JXAttributeSound>("Death Sound"),
+    JXBaseModelAssetObstacleRow::named<JXAttributeSound>("WakeUp Sound"),
+};
 
 JXBaseModelAssetObstacle::JXBaseModelAssetObstacle(const std::string& name)
     : JXModelAsset(name)
 {
-    m_idleAnimation = new JXAttributeAnimation("Idle Animation", this);
-    new JXAttributeAnimation("Defeated Animation", this);
-    for (const char* sound : {"Idle Sound", "Death Sound", "WakeUp Sound"}) {
-        new JXAttributeSound(sound, this);
-    }
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelAssetObstacle::JXBaseModelAssetObstacle(const JXBaseModelAssetObstacle& source)
     : JXModelAsset(source)
-    , m_idleAnimation(getAttribute<JXAttributeAnimation>("Idle Animation"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelAnimation> JXBaseModelAssetObstacle::getIdleAnimation() const

@@ -7,6 +7,7 @@
 
 class JXAttributeAnimation;
 class JXModelAnimation;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelAssetObstacle : public JXModelAsset {
 public:
@@ -19,4 +20,7 @@ protected:
     JXBaseModelAssetObstacle(const JXBaseModelAssetObstacle& source);
 
     JXAttributeAnimation* m_idleAnimation = nullptr;
+
+private:
+    static const JXAttributeRow<JXBaseModelAssetObstacle> kAttributes[];
 };

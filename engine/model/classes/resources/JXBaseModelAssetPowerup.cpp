@@ -6,6 +6,7 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeSound.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXModelSpriteContainer.h"
 #include "JXTruncate.h"
 
@@ -13,54 +14,63 @@ namespace {
 const std::string kAssetPowerupEmpty;
 }  // namespace
 
+using JXBaseModelAssetPowerupRow = JXAttributeRow<JXBaseModelAssetPowerup>;
+
+constinit const JXBaseModelAssetPowerupRow JXBaseModelAssetPowerup::kAttributes[] = {
+    JXBaseModelAssetPowerupRow::of<&JXBaseModelAssetPowerup::m_idleAnimation>("Idle Animation"),
+    JXBaseModelAssetPowerupRow::of<&JXBaseModelAssetPowerup::m_powerupType>("Powerup Type"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeAnimation>("Start Animation"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeStringList>("Animation Placement"),
+    JXBaseModelAssetPowerupRow::of<&JXBaseModelAssetPowerup::m_animationBehaviour>("Animation Behaviour"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeSound>("Idle Sound"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeSound>("Start Sound"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeSound>("End Sound"),
+    JXBaseModelAssetPowerupRow::of<&JXBaseModelAssetPowerup::m_rewardCoins>("Reward Coins"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeBool>("Show coin reward"),
+    JXBaseModelAssetPowerupRow::of<&JXBaseModelAssetPowerup::m_rewardPoints>("Reward Points"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeBool>("Show points reward"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Duration"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Appearance Chance"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Camera Shake"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Camera Flash"),
+    JXBaseModelAssetPowerupRow::named<JXAttributePoint>("Max Speed"),
+    JXBaseModelAssetPowerupRow::named<JXAttributePoint>("Gravity"),
+    JXBaseModelAssetPowerupRow::named<JXAttributePoint>("Jump Force"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Jump Counter"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Jump Timeout"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Ground Threshold"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeBool>("Jump From Ground"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Right Lean Force"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Left Lean Force"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Game Speed Min"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Game Speed Max"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Speed Increase"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Friction"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Time Warp"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Velocity Drag"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Rotation Drag"),
+    JXBaseModelAssetPowerupRow::named<JXAttributePoint>("Bounce Force"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Bounce"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Score Multiplier"),
+    JXBaseModelAssetPowerupRow::named<JXAttributePoint>("Air Drag"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Platform Friction"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeFloat>("Game Direction"),
+    JXBaseModelAssetPowerupRow::named<JXAttributeBool>("Fixed Rotation"),
+};
+
 JXBaseModelAssetPowerup::JXBaseModelAssetPowerup(const std::string& name)
     : JXModelAsset(name)
 {
-    m_idleAnimation = new JXAttributeAnimation("Idle Animation", this);
-    m_powerupType = new JXAttributeStringList("Powerup Type", this);
-    new JXAttributeAnimation("Start Animation", this);
-    new JXAttributeStringList("Animation Placement", this);
-    m_animationBehaviour = new JXAttributeStringList("Animation Behaviour", this);
-    for (const char* sound : {"Idle Sound", "Start Sound", "End Sound"}) {
-        new JXAttributeSound(sound, this);
-    }
-    m_rewardCoins = new JXAttributeFloat("Reward Coins", this);
-    new JXAttributeBool("Show coin reward", this);
-    m_rewardPoints = new JXAttributeFloat("Reward Points", this);
-    new JXAttributeBool("Show points reward", this);
-    for (const char* value : {"Duration", "Appearance Chance", "Camera Shake", "Camera Flash"}) {
-        new JXAttributeFloat(value, this);
-    }
-    new JXAttributePoint("Max Speed", this);
-    new JXAttributePoint("Gravity", this);
-    new JXAttributePoint("Jump Force", this);
-    new JXAttributeFloat("Jump Counter", this);
-    new JXAttributeFloat("Jump Timeout", this);
-    auto* groundThreshold = new JXAttributeFloat("Ground Threshold", this);
+    createAttributes(*this, kAttributes);
+    JXAttributeFloat* groundThreshold = floatAttribute("Ground Threshold");
     groundThreshold->setCanBeEmpty(true, true);
     groundThreshold->setEmpty(true);
-    new JXAttributeBool("Jump From Ground", this);
-    for (const char* value : {"Right Lean Force", "Left Lean Force", "Game Speed Min", "Game Speed Max", "Speed Increase",
-                              "Friction", "Time Warp", "Velocity Drag", "Rotation Drag"}) {
-        new JXAttributeFloat(value, this);
-    }
-    new JXAttributePoint("Bounce Force", this);
-    new JXAttributeFloat("Bounce", this);
-    new JXAttributeFloat("Score Multiplier", this);
-    new JXAttributePoint("Air Drag", this);
-    new JXAttributeFloat("Platform Friction", this);
-    new JXAttributeFloat("Game Direction", this);
-    new JXAttributeBool("Fixed Rotation", this);
 }
 
 JXBaseModelAssetPowerup::JXBaseModelAssetPowerup(const JXBaseModelAssetPowerup& source)
     : JXModelAsset(source)
-    , m_idleAnimation(getAttribute<JXAttributeAnimation>("Idle Animation"))
-    , m_powerupType(getAttribute<JXAttributeStringList>("Powerup Type"))
-    , m_animationBehaviour(getAttribute<JXAttributeStringList>("Animation Behaviour"))
-    , m_rewardCoins(getAttribute<JXAttributeFloat>("Reward Coins"))
-    , m_rewardPoints(getAttribute<JXAttributeFloat>("Reward Points"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 const std::string& JXBaseModelAssetPowerup::getPowerupType() const { return m_powerupType ? m_powerupType->getValue() : kAssetPowerupEmpty; }

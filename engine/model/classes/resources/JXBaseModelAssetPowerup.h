@@ -12,6 +12,7 @@ class JXAttributeBool;
 class JXAttributeFloat;
 class JXAttributePoint;
 class JXAttributeStringList;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelAssetPowerup : public JXModelAsset {
 public:
@@ -36,6 +37,8 @@ protected:
     JXAttributeFloat* floatAttribute(const char* name) const;
 
 private:
+    static const JXAttributeRow<JXBaseModelAssetPowerup> kAttributes[];
+
     JXAttributeAnimation* m_idleAnimation = nullptr;
     JXAttributeStringList* m_powerupType = nullptr;
     JXAttributeStringList* m_animationBehaviour = nullptr;

@@ -1,6 +1,7 @@
 #include "JXBaseModelAtlas.h"
 
 #include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
 #include "JXModelController.h"
 #include "JXModelSprite.h"
 
@@ -13,25 +14,28 @@ constexpr float kDefaultSheetSide = 2048.0f;
 constexpr float kDefaultPadding = 4.0f;
 }  // namespace
 
+using JXBaseModelAtlasRow = JXAttributeRow<JXBaseModelAtlas>;
+
+constinit const JXBaseModelAtlasRow JXBaseModelAtlas::kAttributes[] = {
+    JXBaseModelAtlasRow::of<&JXBaseModelAtlas::m_width>("width", kDefaultSheetSide),
+    JXBaseModelAtlasRow::of<&JXBaseModelAtlas::m_height>("height", kDefaultSheetSide),
+    JXBaseModelAtlasRow::of<&JXBaseModelAtlas::m_padding>("padding", kDefaultPadding),
+};
+
 JXBaseModelAtlas::JXBaseModelAtlas(const std::string& name)
     : JXModel(name)
 {
-    m_width = new JXAttributeFloat("width", this);
+    createAttributes(*this, kAttributes);
+    // The bounds alone, unlike a row's range: the variable values stay 0 below them, as saved
+    // atlases hold them.
     m_width->setRange(kMinSheetSide, kMaxSheetSide);
-    m_width->setValue(kDefaultSheetSide, true);
-    m_height = new JXAttributeFloat("height", this);
     m_height->setRange(kMinSheetSide, kMaxSheetSide);
-    m_height->setValue(kDefaultSheetSide, true);
-    m_padding = new JXAttributeFloat("padding", this);
-    m_padding->setValue(kDefaultPadding, true);
 }
 
 JXBaseModelAtlas::JXBaseModelAtlas(const JXBaseModelAtlas& source)
     : JXModel(source)
-    , m_width(getAttribute<JXAttributeFloat>("width"))
-    , m_height(getAttribute<JXAttributeFloat>("height"))
-    , m_padding(getAttribute<JXAttributeFloat>("padding"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 float JXBaseModelAtlas::getWidth() const { return m_width ? m_width->getValue() : kDefaultSheetSide; }

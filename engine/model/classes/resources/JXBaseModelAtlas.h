@@ -9,6 +9,7 @@
 
 class JXAttributeFloat;
 class JXModelSprite;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelAtlas : public JXModel {
 public:
@@ -31,6 +32,8 @@ protected:
     JXBaseModelAtlas(const JXBaseModelAtlas& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelAtlas> kAttributes[];
+
     JXAttributeFloat* m_width = nullptr;
     JXAttributeFloat* m_height = nullptr;
     JXAttributeFloat* m_padding = nullptr;

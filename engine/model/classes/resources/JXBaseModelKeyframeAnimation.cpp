@@ -2,19 +2,25 @@
 
 #include "JXAttributeFloat.h"
 #include "JXAttributeString.h"
+#include "JXAttributeTable.h"
+
+using JXBaseModelKeyframeAnimationRow = JXAttributeRow<JXBaseModelKeyframeAnimation>;
+
+constinit const JXBaseModelKeyframeAnimationRow JXBaseModelKeyframeAnimation::kAttributes[] = {
+    JXBaseModelKeyframeAnimationRow::of<&JXBaseModelKeyframeAnimation::m_hash>("Hash"),
+    JXBaseModelKeyframeAnimationRow::of<&JXBaseModelKeyframeAnimation::m_duration>("Duration"),
+};
 
 JXBaseModelKeyframeAnimation::JXBaseModelKeyframeAnimation(const std::string& name)
     : JXModel(name)
 {
-    m_hash = new JXAttributeString("Hash", this);
-    m_duration = new JXAttributeFloat("Duration", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelKeyframeAnimation::JXBaseModelKeyframeAnimation(const JXBaseModelKeyframeAnimation& source)
     : JXModel(source)
-    , m_hash(getAttribute<JXAttributeString>("Hash"))
-    , m_duration(getAttribute<JXAttributeFloat>("Duration"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::string JXBaseModelKeyframeAnimation::getPath() const

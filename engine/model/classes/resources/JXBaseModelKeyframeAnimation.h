@@ -6,6 +6,7 @@
 
 class JXAttributeFloat;
 class JXAttributeString;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelKeyframeAnimation : public JXModel {
 public:
@@ -20,6 +21,8 @@ protected:
     JXBaseModelKeyframeAnimation(const JXBaseModelKeyframeAnimation& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelKeyframeAnimation> kAttributes[];
+
     JXAttributeString* m_hash = nullptr;
     JXAttributeFloat* m_duration = nullptr;
 };

@@ -2,36 +2,36 @@
 
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
 #include "JXModelObject.h"
 #include "JXTruncate.h"
 
 #include <algorithm>
 
+using JXBaseModelLevelSectionRow = JXAttributeRow<JXBaseModelLevelSection>;
+
+constinit const JXBaseModelLevelSectionRow JXBaseModelLevelSection::kAttributes[] = {
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_initSection>("Init Section"),
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_muted>("Muted"),
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_solo>("Solo"),
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_startDistance>("Start Distance"),
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_endDistance>("End Distance", -1.0f),
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_width>("Width"),
+    JXBaseModelLevelSectionRow::of<&JXBaseModelLevelSection::m_playCooldown>("Play Cooldown"),
+};
+
 JXBaseModelLevelSection::JXBaseModelLevelSection(const std::string& name)
     : JXModel(name)
 {
-    m_initSection = new JXAttributeBool("Init Section", this);
-    m_muted = new JXAttributeBool("Muted", this);
-    m_solo = new JXAttributeBool("Solo", this);
-    m_startDistance = new JXAttributeFloat("Start Distance", this);
-    m_endDistance = new JXAttributeFloat("End Distance", this);
-    m_endDistance->setValue(-1.0f, true);
-    m_width = new JXAttributeFloat("Width", this);
-    m_playCooldown = new JXAttributeFloat("Play Cooldown", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelLevelSection::JXBaseModelLevelSection(const JXBaseModelLevelSection& source)
     : JXModel(source)
     , playCooldownCounter(source.playCooldownCounter)
     , placementDistance(source.placementDistance)
-    , m_initSection(getAttribute<JXAttributeBool>("Init Section"))
-    , m_muted(getAttribute<JXAttributeBool>("Muted"))
-    , m_solo(getAttribute<JXAttributeBool>("Solo"))
-    , m_startDistance(getAttribute<JXAttributeFloat>("Start Distance"))
-    , m_endDistance(getAttribute<JXAttributeFloat>("End Distance"))
-    , m_width(getAttribute<JXAttributeFloat>("Width"))
-    , m_playCooldown(getAttribute<JXAttributeFloat>("Play Cooldown"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 bool JXBaseModelLevelSection::isInitSection() const { return m_initSection && m_initSection->getValue(); }

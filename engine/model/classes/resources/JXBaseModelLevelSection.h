@@ -11,6 +11,7 @@
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXModelObject;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelLevelSection : public JXModel {
 public:
@@ -48,6 +49,8 @@ protected:
     JXBaseModelLevelSection(const JXBaseModelLevelSection& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelLevelSection> kAttributes[];
+
     JXAttributeBool* m_initSection = nullptr;
     JXAttributeBool* m_muted = nullptr;
     JXAttributeBool* m_solo = nullptr;

@@ -3,26 +3,28 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeObject.h"
+#include "JXAttributeTable.h"
+
+using JXBaseModelLinkerRow = JXAttributeRow<JXBaseModelLinker>;
+
+constinit const JXBaseModelLinkerRow JXBaseModelLinker::kAttributes[] = {
+    JXBaseModelLinkerRow::of<&JXBaseModelLinker::m_objectA>("Object A"),
+    JXBaseModelLinkerRow::of<&JXBaseModelLinker::m_objectB>("Object B"),
+    JXBaseModelLinkerRow::of<&JXBaseModelLinker::m_speed>("Speed"),
+    JXBaseModelLinkerRow::of<&JXBaseModelLinker::m_torque>("Torque", 200.0f),
+    JXBaseModelLinkerRow::of<&JXBaseModelLinker::m_buttonActivated>("Button Activated"),
+};
 
 JXBaseModelLinker::JXBaseModelLinker(const std::string& name)
     : JXModel(name)
 {
-    m_objectA = new JXAttributeObject("Object A", this);
-    m_objectB = new JXAttributeObject("Object B", this);
-    m_speed = new JXAttributeFloat("Speed", this);
-    m_torque = new JXAttributeFloat("Torque", this);
-    m_torque->setValue(200.0f, true);
-    m_buttonActivated = new JXAttributeBool("Button Activated", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelLinker::JXBaseModelLinker(const JXBaseModelLinker& source)
     : JXModel(source)
-    , m_objectA(getAttribute<JXAttributeObject>("Object A"))
-    , m_objectB(getAttribute<JXAttributeObject>("Object B"))
-    , m_speed(getAttribute<JXAttributeFloat>("Speed"))
-    , m_torque(getAttribute<JXAttributeFloat>("Torque"))
-    , m_buttonActivated(getAttribute<JXAttributeBool>("Button Activated"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::shared_ptr<JXModelObject> JXBaseModelLinker::getObjectA() const { return m_objectA ? m_objectA->getValue() : nullptr; }

@@ -10,6 +10,7 @@ class JXAttributeBool;
 class JXAttributeFloat;
 class JXAttributeObject;
 class JXModelObject;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelLinker : public JXModel {
 public:
@@ -29,6 +30,8 @@ protected:
     JXBaseModelLinker(const JXBaseModelLinker& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelLinker> kAttributes[];
+
     JXAttributeObject* m_objectA = nullptr;
     JXAttributeObject* m_objectB = nullptr;
     JXAttributeFloat* m_speed = nullptr;

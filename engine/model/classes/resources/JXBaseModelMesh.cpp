@@ -2,31 +2,32 @@
 
 #include "JXAttributeBool.h"
 #include "JXAttributeString.h"
+#include "JXAttributeTable.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseModelSprite.h"
 #include "JXDebugLog.h"
 
+using JXBaseModelMeshRow = JXAttributeRow<JXBaseModelMesh>;
+
+constinit const JXBaseModelMeshRow JXBaseModelMesh::kAttributes[] = {
+    JXBaseModelMeshRow::of<&JXBaseModelMesh::m_extension>("Extension", kDefaultExtension),
+    JXBaseModelMeshRow::of<&JXBaseModelMesh::m_hasSkin>("Has Skin"),
+    JXBaseModelMeshRow::of<&JXBaseModelMesh::m_meshHash>("Mesh Hash"),
+    JXBaseModelMeshRow::of<&JXBaseModelMesh::m_skinHash>("Skin Hash"),
+    JXBaseModelMeshRow::of<&JXBaseModelMesh::m_uvsCount>("UVs Count"),
+    JXBaseModelMeshRow::of<&JXBaseModelMesh::m_uv1ActionType>("UV1 Action Type"),
+};
+
 JXBaseModelMesh::JXBaseModelMesh(const std::string& name)
     : JXModel(name)
 {
-    m_extension = new JXAttributeString("Extension", this);
-    m_extension->setValue(kDefaultExtension, true);
-    m_hasSkin = new JXAttributeBool("Has Skin", this);
-    m_meshHash = new JXAttributeString("Mesh Hash", this);
-    m_skinHash = new JXAttributeString("Skin Hash", this);
-    m_uvsCount = new JXAttributeUInt("UVs Count", this);
-    m_uv1ActionType = new JXAttributeUVActionType("UV1 Action Type", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelMesh::JXBaseModelMesh(const JXBaseModelMesh& source)
     : JXModel(source)
-    , m_extension(getAttribute<JXAttributeString>("Extension"))
-    , m_hasSkin(getAttribute<JXAttributeBool>("Has Skin"))
-    , m_meshHash(getAttribute<JXAttributeString>("Mesh Hash"))
-    , m_skinHash(getAttribute<JXAttributeString>("Skin Hash"))
-    , m_uvsCount(getAttribute<JXAttributeUInt>("UVs Count"))
-    , m_uv1ActionType(getAttribute<JXAttributeUVActionType>("UV1 Action Type"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::string JXBaseModelMesh::getPath() const

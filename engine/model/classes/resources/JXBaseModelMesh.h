@@ -10,6 +10,7 @@
 class JXAttributeBool;
 class JXAttributeString;
 class JXAttributeUInt;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelMesh : public JXModel {
 public:
@@ -46,6 +47,8 @@ protected:
     JXAttributeString* m_extension = nullptr;
 
 private:
+    static const JXAttributeRow<JXBaseModelMesh> kAttributes[];
+
     JXAttributeBool* m_hasSkin = nullptr;
     JXAttributeString* m_meshHash = nullptr;
     JXAttributeString* m_skinHash = nullptr;

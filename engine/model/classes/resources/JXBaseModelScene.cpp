@@ -21,64 +21,38 @@ std::string JXBaseModelScene::navigationPortName(const std::string& text)
     return kNavigationPrefix + text;
 }
 
+using JXBaseModelSceneRow = JXAttributeRow<JXBaseModelScene>;
+
+constinit const JXBaseModelSceneRow JXBaseModelScene::kAttributes[] = {
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_ui>("UI").output().singleLink(),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_load>("Load").input(),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_2dMode>("2D Mode"),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_essentialMode>("Essential Mode"),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_gravity>("Gravity", fw::Vec3(0.0f, -9.8f, 0.0f)),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_speed>("Speed"),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_timeWarp>("Time Warp", 1.0f, 0.1f, 10.0f),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_subSteps>("Sub Steps", 1, 0, 20),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_addingThreshold>("Adding Threshold", 3000),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_deletionThreshold>("Deletion Threshold", 1000),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_backgroundColor>("Background Color", fw::Color4F(37.0f, 37.0f, 37.0f, 255.0f)),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_fog>("Fog"),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_fogStartDistance>("Fog Start Distance", 3500.0f, 0.0f, FLT_MAX),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_fogEndDistance>("Fog End Distance", 4000.0f),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_muted>("Muted"),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_pathRotation>("Path Rotation"),
+    JXBaseModelSceneRow::of<&JXBaseModelScene::m_scenesRandomized>("Scenes Randomized", true),
+};
+
 JXBaseModelScene::JXBaseModelScene(const std::string& name)
     : JXModelCompound(name)
 {
-    m_ui = new JXAttribute("UI", this);
-    m_ui->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
-    m_ui->setSeveralLinks(false);
-    m_load = new JXAttribute("Load", this);
-    m_load->setConnectionType(JXBaseAttribute::kConnectionInput, true);
-    m_2dMode = new JXAttributeBool("2D Mode", this);
-    m_essentialMode = new JXAttributeBool("Essential Mode", this);
-    m_gravity = new JXAttributeVector3D("Gravity", this);
-    m_gravity->setValue(fw::Vec3(0.0f, -9.8f, 0.0f), true);
-    m_speed = new JXAttributeFloat("Speed", this);
-    m_timeWarp = new JXAttributeFloat("Time Warp", this);
-    m_timeWarp->setValue(1.0f, true);
-    m_subSteps = new JXAttributeInt("Sub Steps", this);
-    m_subSteps->setValue(1, true);
-    m_addingThreshold = new JXAttributeInt("Adding Threshold", this);
-    m_addingThreshold->setValue(3000, true);
-    m_deletionThreshold = new JXAttributeInt("Deletion Threshold", this);
-    m_deletionThreshold->setValue(1000, true);
-    m_backgroundColor = new JXAttributeColor("Background Color", this);
-    m_backgroundColor->setValue(fw::Color4F(37.0f, 37.0f, 37.0f, 255.0f), true);
-    m_fog = new JXAttributeBool("Fog", this);
-    m_fogStartDistance = new JXAttributeFloat("Fog Start Distance", this);
-    m_fogStartDistance->setValue(3500.0f, true);
-    m_fogEndDistance = new JXAttributeFloat("Fog End Distance", this);
-    m_fogEndDistance->setValue(4000.0f, true);
-    m_muted = new JXAttributeBool("Muted", this);
-    m_pathRotation = new JXAttributeVector3D("Path Rotation", this);
-    m_scenesRandomized = new JXAttributeBool("Scenes Randomized", this);
-    m_scenesRandomized->setValue(true, true);
-
-    narrowRange(*m_timeWarp, 0.1f, 10.0f);
-    narrowRange(*m_subSteps, 0, 20);
-    narrowRange(*m_fogStartDistance, 0.0f, FLT_MAX);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelScene::JXBaseModelScene(const JXBaseModelScene& source)
     : JXModelCompound(source)
-    , m_ui(getAttribute<JXAttribute>("UI"))
-    , m_load(getAttribute<JXAttribute>("Load"))
-    , m_2dMode(getAttribute<JXAttributeBool>("2D Mode"))
-    , m_essentialMode(getAttribute<JXAttributeBool>("Essential Mode"))
-    , m_gravity(getAttribute<JXAttributeVector3D>("Gravity"))
-    , m_speed(getAttribute<JXAttributeFloat>("Speed"))
-    , m_timeWarp(getAttribute<JXAttributeFloat>("Time Warp"))
-    , m_subSteps(getAttribute<JXAttributeInt>("Sub Steps"))
-    , m_addingThreshold(getAttribute<JXAttributeInt>("Adding Threshold"))
-    , m_deletionThreshold(getAttribute<JXAttributeInt>("Deletion Threshold"))
-    , m_backgroundColor(getAttribute<JXAttributeColor>("Background Color"))
-    , m_fog(getAttribute<JXAttributeBool>("Fog"))
-    , m_fogStartDistance(getAttribute<JXAttributeFloat>("Fog Start Distance"))
-    , m_fogEndDistance(getAttribute<JXAttributeFloat>("Fog End Distance"))
-    , m_muted(getAttribute<JXAttributeBool>("Muted"))
-    , m_pathRotation(getAttribute<JXAttributeVector3D>("Path Rotation"))
-    , m_scenesRandomized(getAttribute<JXAttributeBool>("Scenes Randomized"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 void JXBaseModelScene::collectKeys() const

@@ -19,6 +19,7 @@ class JXAttributeFloat;
 class JXAttributeInt;
 class JXAttributeVector3D;
 class JXModelLevelSection;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelScene : public JXModelCompound {
 public:
@@ -70,6 +71,8 @@ protected:
     JXBaseModelScene(const JXBaseModelScene& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelScene> kAttributes[];
+
     JXAttribute* m_ui = nullptr;
     JXAttribute* m_load = nullptr;
     JXAttributeBool* m_2dMode = nullptr;

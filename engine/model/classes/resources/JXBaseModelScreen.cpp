@@ -8,6 +8,7 @@
 #include "JXAttributeSound.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXDebugLog.h"
 #include "JXMessagePackMap.h"
 #include "JXModelObject.h"
@@ -22,56 +23,40 @@ std::string sameName(const std::string& text) { return text; }
 
 }  // namespace
 
+using JXBaseModelScreenRow = JXAttributeRow<JXBaseModelScreen>;
+
+constinit const JXBaseModelScreenRow JXBaseModelScreen::kAttributes[] = {
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_load>("Load").input(),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_key>("Key"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_bannerAd>("Banner Ad"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_enableBannerAd>("Enable Banner Ad"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_interstitialAd>("Interstitial Ad"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_enableInterstitialAd>("Enable Interstitial Ad"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_bannerAdFrequency>("Banner Ad Freq.", 1.0f),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_interstitialAdFrequency>("Interstitial Ad Freq.", 1.0f),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_music>("Music"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_loopMusic>("Loop Music", true),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_stopMusicOnDeath>("Stop BGM on Death"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_backgroundScene>("Background Scene"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_idleAnimationLoop>("Idle Animation Loop"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_openAnimationFrames>("Open Animation Frames", 40),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_idleAnimationFrames>("Idle Animation Frames", 40),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_closeAnimationFrames>("Close Animation Frames"),
+    JXBaseModelScreenRow::of<&JXBaseModelScreen::m_muted>("Muted"),
+};
+
 JXBaseModelScreen::JXBaseModelScreen(const std::string& name)
     : JXModelCompound(name)
 {
-    m_load = new JXAttribute("Load", this);
-    m_load->setConnectionType(JXBaseAttribute::kConnectionInput, true);
-    m_key = new JXAttributeString("Key", this);
-    m_bannerAd = new JXAttributeStringList("Banner Ad", this);
-    m_enableBannerAd = new JXAttributeBool("Enable Banner Ad", this);
-    m_interstitialAd = new JXAttributeStringList("Interstitial Ad", this);
-    m_enableInterstitialAd = new JXAttributeBool("Enable Interstitial Ad", this);
-    m_bannerAdFrequency = new JXAttributeFloat("Banner Ad Freq.", this);
-    m_bannerAdFrequency->setValue(1.0f, true);
-    m_interstitialAdFrequency = new JXAttributeFloat("Interstitial Ad Freq.", this);
-    m_interstitialAdFrequency->setValue(1.0f, true);
-    m_music = new JXAttributeSound("Music", this);
-    m_loopMusic = new JXAttributeBool("Loop Music", this);
-    m_loopMusic->setValue(true, true);
-    m_stopMusicOnDeath = new JXAttributeBool("Stop BGM on Death", this);
-    m_backgroundScene = new JXAttributeStringList("Background Scene", this);
-    m_idleAnimationLoop = new JXAttributeBool("Idle Animation Loop", this);
-    m_openAnimationFrames = new JXAttributeInt("Open Animation Frames", this);
-    m_openAnimationFrames->setValue(40, true);
-    m_idleAnimationFrames = new JXAttributeInt("Idle Animation Frames", this);
-    m_idleAnimationFrames->setValue(40, true);
-    m_closeAnimationFrames = new JXAttributeInt("Close Animation Frames", this);
-    m_muted = new JXAttributeBool("Muted", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelScreen::JXBaseModelScreen(const JXBaseModelScreen& source)
     : JXModelCompound(source)
     , bannerVisitCount(source.bannerVisitCount)
     , interstitialVisitCount(source.interstitialVisitCount)
-    , m_load(getAttribute<JXAttribute>("Load"))
-    , m_key(getAttribute<JXAttributeString>("Key"))
-    , m_bannerAd(getAttribute<JXAttributeStringList>("Banner Ad"))
-    , m_enableBannerAd(getAttribute<JXAttributeBool>("Enable Banner Ad"))
-    , m_interstitialAd(getAttribute<JXAttributeStringList>("Interstitial Ad"))
-    , m_enableInterstitialAd(getAttribute<JXAttributeBool>("Enable Interstitial Ad"))
-    , m_bannerAdFrequency(getAttribute<JXAttributeFloat>("Banner Ad Freq."))
-    , m_interstitialAdFrequency(getAttribute<JXAttributeFloat>("Interstitial Ad Freq."))
-    , m_music(getAttribute<JXAttributeSound>("Music"))
-    , m_loopMusic(getAttribute<JXAttributeBool>("Loop Music"))
-    , m_stopMusicOnDeath(getAttribute<JXAttributeBool>("Stop BGM on Death"))
-    , m_backgroundScene(getAttribute<JXAttributeStringList>("Background Scene"))
-    , m_idleAnimationLoop(getAttribute<JXAttributeBool>("Idle Animation Loop"))
-    , m_openAnimationFrames(getAttribute<JXAttributeInt>("Open Animation Frames"))
-    , m_idleAnimationFrames(getAttribute<JXAttributeInt>("Idle Animation Frames"))
-    , m_closeAnimationFrames(getAttribute<JXAttributeInt>("Close Animation Frames"))
-    , m_muted(getAttribute<JXAttributeBool>("Muted"))
 {
+    bindAttributes(*this, kAttributes);
     if (m_muted && source.m_muted) {
         m_muted->setValue(source.m_muted->getValue());
     }

@@ -20,6 +20,7 @@ class JXAttributeString;
 class JXAttributeStringList;
 class JXBaseAttribute;
 class JXModelSound;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelScreen : public JXModelCompound {
 public:
@@ -86,6 +87,8 @@ protected:
     JXBaseModelScreen(const JXBaseModelScreen& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelScreen> kAttributes[];
+
     JXAttribute* m_load = nullptr;
     JXAttributeString* m_key = nullptr;
     JXAttributeStringList* m_bannerAd = nullptr;

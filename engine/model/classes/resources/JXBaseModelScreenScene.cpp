@@ -6,6 +6,7 @@
 #include "JXAttributeFrameEdgeState.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRect.h"
+#include "JXAttributeTable.h"
 #include "JXModelLevelSection.h"
 
 #include <algorithm>
@@ -14,63 +15,42 @@ namespace {
 
 float screenSceneValueOf(const JXAttributeFloat* attribute) { return attribute ? attribute->getValue() : 0.0f; }
 
-const char* const kObjectFrameStateNames[4] = {"Object Frame State 1", "Object Frame State 2", "Object Frame State 3",
-                                               "Object Frame State 4"};
-
 }  // namespace
+
+using JXBaseModelScreenSceneRow = JXAttributeRow<JXBaseModelScreenScene>;
+
+constinit const JXBaseModelScreenSceneRow JXBaseModelScreenScene::kAttributes[] = {
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_gravity>("Gravity", fw::Vec2(0.0f, -50.0f)),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_timeWarp>("Time Warp", 1.0f),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_gameSpeedMin>("Game Speed Min"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_gameSpeedMax>("Game Speed Max"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_speedIncrease>("Speed Increase"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_friction>("Friction"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_velocityDrag>("Velocity Drag", 1.0f),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_bounce>("Bounce"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_scoreMultiplier>("Score Multiplier", 1.0f),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_gameDirection>("Game Direction"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_cameraSmooth>("Camera Smooth", 0.2f),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_alignCameraBorders>("Align Camera Borders"),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_backDeletionThreshold>("Back Deletion Threshold", 300.0f),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_sidesDeletionThreshold>("Sides Deletion Threshold", 550.0f),
+    JXBaseModelScreenSceneRow::of<&JXBaseModelScreenScene::m_objectFrameRect>("Object Frame Rect", fw::Rect(0.0f, 0.0f, 1.0f, 1.0f)),
+    JXBaseModelScreenSceneRow::element<&JXBaseModelScreenScene::m_objectFrameStates, 0>("Object Frame State 1"),
+    JXBaseModelScreenSceneRow::element<&JXBaseModelScreenScene::m_objectFrameStates, 1>("Object Frame State 2"),
+    JXBaseModelScreenSceneRow::element<&JXBaseModelScreenScene::m_objectFrameStates, 2>("Object Frame State 3"),
+    JXBaseModelScreenSceneRow::element<&JXBaseModelScreenScene::m_objectFrameStates, 3>("Object Frame State 4"),
+};
 
 JXBaseModelScreenScene::JXBaseModelScreenScene(const std::string& name)
     : JXModelScreen(name)
 {
-    m_gravity = new JXAttributePoint("Gravity", this);
-    m_gravity->setValue(fw::Vec2(0.0f, -50.0f), true);
-    m_timeWarp = new JXAttributeFloat("Time Warp", this);
-    m_timeWarp->setValue(1.0f, true);
-    m_gameSpeedMin = new JXAttributeFloat("Game Speed Min", this);
-    m_gameSpeedMax = new JXAttributeFloat("Game Speed Max", this);
-    m_speedIncrease = new JXAttributeFloat("Speed Increase", this);
-    m_friction = new JXAttributeFloat("Friction", this);
-    m_velocityDrag = new JXAttributeFloat("Velocity Drag", this);
-    m_velocityDrag->setValue(1.0f, true);
-    m_bounce = new JXAttributeFloat("Bounce", this);
-    m_scoreMultiplier = new JXAttributeFloat("Score Multiplier", this);
-    m_scoreMultiplier->setValue(1.0f, true);
-    m_gameDirection = new JXAttributeFloat("Game Direction", this);
-    m_cameraSmooth = new JXAttributeFloat("Camera Smooth", this);
-    m_cameraSmooth->setValue(0.2f, true);
-    m_alignCameraBorders = new JXAttributeBool("Align Camera Borders", this);
-    m_backDeletionThreshold = new JXAttributeFloat("Back Deletion Threshold", this);
-    m_backDeletionThreshold->setValue(300.0f, true);
-    m_sidesDeletionThreshold = new JXAttributeFloat("Sides Deletion Threshold", this);
-    m_sidesDeletionThreshold->setValue(550.0f, true);
-    m_objectFrameRect = new JXAttributeRect("Object Frame Rect", this);
-    m_objectFrameRect->setValue(fw::Rect(0.0f, 0.0f, 1.0f, 1.0f), true);
-    for (std::size_t i = 0; i < 4; ++i) {
-        m_objectFrameStates[i] = new JXAttributeFrameEdgeState(kObjectFrameStateNames[i], this);
-    }
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelScreenScene::JXBaseModelScreenScene(const JXBaseModelScreenScene& source)
     : JXModelScreen(source)
-    , m_gravity(getAttribute<JXAttributePoint>("Gravity"))
-    , m_timeWarp(getAttribute<JXAttributeFloat>("Time Warp"))
-    , m_gameSpeedMin(getAttribute<JXAttributeFloat>("Game Speed Min"))
-    , m_gameSpeedMax(getAttribute<JXAttributeFloat>("Game Speed Max"))
-    , m_speedIncrease(getAttribute<JXAttributeFloat>("Speed Increase"))
-    , m_friction(getAttribute<JXAttributeFloat>("Friction"))
-    , m_velocityDrag(getAttribute<JXAttributeFloat>("Velocity Drag"))
-    , m_bounce(getAttribute<JXAttributeFloat>("Bounce"))
-    , m_scoreMultiplier(getAttribute<JXAttributeFloat>("Score Multiplier"))
-    , m_gameDirection(getAttribute<JXAttributeFloat>("Game Direction"))
-    , m_cameraSmooth(getAttribute<JXAttributeFloat>("Camera Smooth"))
-    , m_alignCameraBorders(getAttribute<JXAttributeBool>("Align Camera Borders"))
-    , m_backDeletionThreshold(getAttribute<JXAttributeFloat>("Back Deletion Threshold"))
-    , m_sidesDeletionThreshold(getAttribute<JXAttributeFloat>("Sides Deletion Threshold"))
-    , m_objectFrameRect(getAttribute<JXAttributeRect>("Object Frame Rect"))
 {
-    for (std::size_t i = 0; i < 4; ++i) {
-        m_objectFrameStates[i] = getAttribute<JXAttributeFrameEdgeState>(kObjectFrameStateNames[i]);
-    }
+    bindAttributes(*this, kAttributes);
 }
 
 void JXBaseModelScreenScene::unpackConnections(const JXMessagePackMap& map)

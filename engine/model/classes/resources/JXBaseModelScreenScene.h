@@ -20,6 +20,7 @@ class JXAttributeRect;
 class JXModelComponentDeletionThreshold;
 class JXModelComponentForcedMovement;
 class JXModelLevelSection;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelScreenScene : public JXModelScreen {
 public:
@@ -73,6 +74,8 @@ protected:
     JXBaseModelScreenScene(const JXBaseModelScreenScene& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelScreenScene> kAttributes[];
+
     JXAttributePoint* m_gravity = nullptr;
     JXAttributeFloat* m_timeWarp = nullptr;
     JXAttributeFloat* m_gameSpeedMin = nullptr;

@@ -5,6 +5,7 @@
 #include "JXAttributeRect.h"
 #include "JXAttributeSize.h"
 #include "JXAttributeString.h"
+#include "JXAttributeTable.h"
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 
@@ -24,29 +25,28 @@ bool isSafeFileExtension(const std::string& extension)
     return true;
 }
 
+using JXBaseModelSpriteRow = JXAttributeRow<JXBaseModelSprite>;
+
+constinit const JXBaseModelSpriteRow JXBaseModelSprite::kAttributes[] = {
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_size>("Size"),
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_sourceRect>("Source Rect"),
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_sourceSize>("SourceSize"),
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_format>("Format", kDefaultFormat),
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_offset>("Offset"),
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_hasAlpha>("Has Alpha"),
+    JXBaseModelSpriteRow::of<&JXBaseModelSprite::m_imageHash>("Image Hash"),
+};
+
 JXBaseModelSprite::JXBaseModelSprite(const std::string& name)
     : JXModel(name)
 {
-    m_size = new JXAttributeSize("Size", this);
-    m_sourceRect = new JXAttributeRect("Source Rect", this);
-    m_sourceSize = new JXAttributeSize("SourceSize", this);
-    m_format = new JXAttributeString("Format", this);
-    m_format->setValue(kDefaultFormat, true);
-    m_offset = new JXAttributePoint("Offset", this);
-    m_hasAlpha = new JXAttributeBool("Has Alpha", this);
-    m_imageHash = new JXAttributeString("Image Hash", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelSprite::JXBaseModelSprite(const JXBaseModelSprite& source)
     : JXModel(source)
-    , m_size(getAttribute<JXAttributeSize>("Size"))
-    , m_sourceRect(getAttribute<JXAttributeRect>("Source Rect"))
-    , m_sourceSize(getAttribute<JXAttributeSize>("SourceSize"))
-    , m_format(getAttribute<JXAttributeString>("Format"))
-    , m_offset(getAttribute<JXAttributePoint>("Offset"))
-    , m_hasAlpha(getAttribute<JXAttributeBool>("Has Alpha"))
-    , m_imageHash(getAttribute<JXAttributeString>("Image Hash"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 fw::Size JXBaseModelSprite::getSize() const { return m_size ? m_size->getValue() : fw::Size(); }

@@ -19,6 +19,7 @@ class JXAttributePoint;
 class JXAttributeRect;
 class JXAttributeSize;
 class JXAttributeString;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelSprite : public JXModel {
 public:
@@ -56,6 +57,8 @@ protected:
     JXBaseModelSprite(const JXBaseModelSprite& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelSprite> kAttributes[];
+
     std::string getPathIn(const char* folder) const;
 
     JXAttributeSize* m_size = nullptr;

@@ -2,28 +2,31 @@
 
 #include "JXAttributeBool.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeTable.h"
 #include "JXModelSprite.h"
 
 #include <algorithm>
 
+using JXBaseModelSpriteContainerRow = JXAttributeRow<JXBaseModelSpriteContainer>;
+
+constinit const JXBaseModelSpriteContainerRow JXBaseModelSpriteContainer::kAttributes[] = {
+    JXBaseModelSpriteContainerRow::of<&JXBaseModelSpriteContainer::m_animationSpeed>("Animation Speed", 1.0f),
+    JXBaseModelSpriteContainerRow::of<&JXBaseModelSpriteContainer::m_duration>("Duration"),
+    JXBaseModelSpriteContainerRow::of<&JXBaseModelSpriteContainer::m_excludedFromAtlas>("Excluded From Atlas"),
+    JXBaseModelSpriteContainerRow::of<&JXBaseModelSpriteContainer::m_hasAlpha>("Has Alpha"),
+};
+
 JXBaseModelSpriteContainer::JXBaseModelSpriteContainer(const std::string& name)
     : JXModel(name)
 {
-    m_animationSpeed = new JXAttributeFloat("Animation Speed", this);
-    m_animationSpeed->setValue(1.0f, true);
-    m_duration = new JXAttributeFloat("Duration", this);
-    m_excludedFromAtlas = new JXAttributeBool("Excluded From Atlas", this);
-    m_hasAlpha = new JXAttributeBool("Has Alpha", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelSpriteContainer::JXBaseModelSpriteContainer(const JXBaseModelSpriteContainer& source)
     : JXModel(source)
     , offset(source.offset)
-    , m_animationSpeed(getAttribute<JXAttributeFloat>("Animation Speed"))
-    , m_duration(getAttribute<JXAttributeFloat>("Duration"))
-    , m_excludedFromAtlas(getAttribute<JXAttributeBool>("Excluded From Atlas"))
-    , m_hasAlpha(getAttribute<JXAttributeBool>("Has Alpha"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 float JXBaseModelSpriteContainer::getAnimationSpeed() const { return m_animationSpeed ? m_animationSpeed->getValue() : 1.0f; }

@@ -18,6 +18,7 @@ class Texture2D;
 class JXAttributeBool;
 class JXAttributeFloat;
 class JXModelSprite;
+template <class Model> class JXAttributeRow;
 
 class JXBaseModelSpriteContainer : public JXModel {
 public:
@@ -60,6 +61,8 @@ protected:
     JXBaseModelSpriteContainer(const JXBaseModelSpriteContainer& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelSpriteContainer> kAttributes[];
+
     JXAttributeFloat* m_animationSpeed = nullptr;
     JXAttributeFloat* m_duration = nullptr;
     JXAttributeBool* m_excludedFromAtlas = nullptr;

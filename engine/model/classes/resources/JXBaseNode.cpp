@@ -2,6 +2,7 @@
 
 #include "JXAttribute.h"
 #include "JXAttributePoint.h"
+#include "JXAttributeTable.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
 #include "JXModelScreen.h"
@@ -15,19 +16,23 @@ namespace {
 constexpr const char* kAttributesCount = "attributesCount";
 }  // namespace
 
+using JXBaseNodeRow = JXAttributeRow<JXBaseNode>;
+
+constinit const JXBaseNodeRow JXBaseNode::kAttributes[] = {
+    JXBaseNodeRow::of<&JXBaseNode::m_position>("Position"),
+    JXBaseNodeRow::of<&JXBaseNode::m_load>("Load").input(),
+};
+
 JXBaseNode::JXBaseNode(const std::string& name)
     : JXModel(name)
 {
-    m_position = new JXAttributePoint("Position", this);
-    m_load = new JXAttribute("Load", this);
-    m_load->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseNode::JXBaseNode(const JXBaseNode& source)
     : JXModel(source)
-    , m_position(getAttribute<JXAttributePoint>("Position"))
-    , m_load(getAttribute("Load"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 void JXBaseNode::collectKeys() const

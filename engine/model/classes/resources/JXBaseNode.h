@@ -10,6 +10,7 @@
 
 class JXAttributePoint;
 class JXModelScreen;
+template <class Model> class JXAttributeRow;
 
 class JXBaseNode : public JXModel {
 public:
@@ -36,6 +37,8 @@ protected:
     JXBaseNode(const JXBaseNode& source);
 
 private:
+    static const JXAttributeRow<JXBaseNode> kAttributes[];
+
     JXAttributePoint* m_position = nullptr;
     JXBaseAttribute* m_load = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "JXAttributeShape.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXModelSpriteContainer.h"
@@ -9,19 +10,24 @@
 #include <cassert>
 #include <stdexcept>
 
+using JXModelAssetRow = JXAttributeRow<JXModelAsset>;
+
+constinit const JXModelAssetRow JXModelAsset::kAttributes[] = {
+    JXModelAssetRow::of<&JXModelAsset::m_collisionShape>("Collision Shape"),
+    JXModelAssetRow::of<&JXModelAsset::m_collisionGroup>("Collision Group"),
+};
+
 JXModelAsset::JXModelAsset(const std::string& name)
     : JXModelCompound(name)
 {
-    m_collisionShape = new JXAttributeShape("Collision Shape", this);
-    m_collisionGroup = new JXAttributeStringList("Collision Group", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelAsset::JXModelAsset(const JXModelAsset& source)
     : JXModelCompound(source)
-    , m_collisionShape(getAttribute<JXAttributeShape>("Collision Shape"))
-    , m_collisionGroup(getAttribute<JXAttributeStringList>("Collision Group"))
     , m_collisionGroupIndex(source.m_collisionGroupIndex)
 {
+    bindAttributes(*this, kAttributes);
 }
 
 void JXModelAsset::unpack(const JXMessagePackMap& map)

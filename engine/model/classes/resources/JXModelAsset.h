@@ -14,6 +14,7 @@ class JXAttributeShape;
 class JXAttributeStringList;
 class JXModelPolygon;
 class JXModelSpriteContainer;
+template <class Model> class JXAttributeRow;
 
 class JXModelAsset : public JXModelCompound {
     JX_MODEL_IDENTITY(JXModelAsset, JXModelCompound)
@@ -47,6 +48,8 @@ protected:
     JXModelAsset(const JXModelAsset& source);
 
 private:
+    static const JXAttributeRow<JXModelAsset> kAttributes[];
+
     void parseCollisionGroup();
 
     JXAttributeShape* m_collisionShape = nullptr;

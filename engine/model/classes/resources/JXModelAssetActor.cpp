@@ -4,13 +4,20 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXAttributeTable.h"
+
+using JXModelAssetActorRow = JXAttributeRow<JXModelAssetActor>;
+
+constinit const JXModelAssetActorRow JXModelAssetActor::kAttributes[] = {
+    JXModelAssetActorRow::named<JXAttributeBool>("Can Be Selected", true),
+    JXModelAssetActorRow::named<JXAttributeStringList>("Purchase Method"),
+    JXModelAssetActorRow::named<JXAttributeString>("Web Link"),
+    JXModelAssetActorRow::named<JXAttributeFloat>("Price"),
+    JXModelAssetActorRow::named<JXAttributeString>("Store Identifier"),
+};
 
 JXModelAssetActor::JXModelAssetActor(const std::string& name)
     : JXModelAsset(name)
 {
-    (new JXAttributeBool("Can Be Selected", this))->setValue(true, true);
-    new JXAttributeStringList("Purchase Method", this);
-    new JXAttributeString("Web Link", this);
-    new JXAttributeFloat("Price", this);
-    new JXAttributeString("Store Identifier", this);
+    createAttributes(*this, kAttributes);
 }

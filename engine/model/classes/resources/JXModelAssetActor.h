@@ -4,6 +4,8 @@
 
 #include <memory>
 
+template <class Model> class JXAttributeRow;
+
 class JXModelAssetActor : public JXModelAsset {
     JX_MODEL_IDENTITY(JXModelAssetActor, JXModelAsset)
     JX_MODEL_CLONE(JXModelAssetActor)
@@ -14,4 +16,7 @@ public:
 protected:
     explicit JXModelAssetActor(const std::string& name);
     JXModelAssetActor(const JXModelAssetActor& source) : JXModelAsset(source) {}
+
+private:
+    static const JXAttributeRow<JXModelAssetActor> kAttributes[];
 };

@@ -1,16 +1,22 @@
 #include "JXModelNode.h"
 
 #include "JXAttribute.h"
+#include "JXAttributeTable.h"
+
+using JXModelNodeRow = JXAttributeRow<JXModelNode>;
+
+constinit const JXModelNodeRow JXModelNode::kAttributes[] = {
+    JXModelNodeRow::of<&JXModelNode::m_load>("Load").input(),
+};
 
 JXModelNode::JXModelNode(const std::string& name)
     : JXModelCompound(name)
 {
-    m_load = new JXAttribute("Load", this);
-    m_load->setConnectionType(JXBaseAttribute::kConnectionInput, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelNode::JXModelNode(const JXModelNode& source)
     : JXModelCompound(source)
-    , m_load(getAttribute("Load"))
 {
+    bindAttributes(*this, kAttributes);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+template <class Model> class JXAttributeRow;
+
 class JXModelNode : public JXModelCompound {
     JX_MODEL_IDENTITY(JXModelNode, JXModelCompound)
 
@@ -21,5 +23,7 @@ protected:
     JXModelNode(const JXModelNode& source);
 
 private:
+    static const JXAttributeRow<JXModelNode> kAttributes[];
+
     JXBaseAttribute* m_load = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "JXModelRandomNode.h"
 
 #include "JXAttribute.h"
+#include "JXAttributeTable.h"
 #include "JXDebugLog.h"
 #include "JXMessagePackMap.h"
 #include "JXScreenFlowLink.h"
@@ -29,12 +30,19 @@ public:
 
 }  // namespace
 
+using JXModelRandomNodeRow = JXAttributeRow<JXModelRandomNode>;
+
+// Every random node has these outputs; the data may add more (addOutput).
+constinit const JXModelRandomNodeRow JXModelRandomNode::kAttributes[] = {
+    JXModelRandomNodeRow::named<JXAttribute>("Out 1").output().singleLink(),
+    JXModelRandomNodeRow::named<JXAttribute>("Out 2").output().singleLink(),
+    JXModelRandomNodeRow::named<JXAttribute>("Out 3").output().singleLink(),
+};
+
 JXModelRandomNode::JXModelRandomNode(const std::string& name)
     : JXModelNode(name)
 {
-    for (const char* output : {"Out 1", "Out 2", "Out 3"}) {
-        addOutput(output);
-    }
+    createAttributes(*this, kAttributes);
 }
 
 void JXModelRandomNode::addOutput(const std::string& name)

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+template <class Model> class JXAttributeRow;
+
 class JXModelRandomNode : public JXModelNode {
     JX_MODEL_IDENTITY(JXModelRandomNode, JXModelNode)
     JX_MODEL_CLONE(JXModelRandomNode)
@@ -35,5 +37,9 @@ protected:
     JXModelRandomNode(const JXModelRandomNode& source) : JXModelNode(source) {}
 
 private:
+    static const JXAttributeRow<JXModelRandomNode> kAttributes[];
+
+    // An output named in the data beyond the table's: an output port keeping a single link, as
+    // the table's are.
     void addOutput(const std::string& name);
 };

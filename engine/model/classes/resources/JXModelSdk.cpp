@@ -2,29 +2,29 @@
 
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
+#include "JXAttributeTable.h"
+
+using JXModelSdkRow = JXAttributeRow<JXModelSdk>;
+
+constinit const JXModelSdkRow JXModelSdk::kAttributes[] = {
+    JXModelSdkRow::of<&JXModelSdk::m_groupId>("GroupId"),
+    JXModelSdkRow::of<&JXModelSdk::m_sdkId>("SdkId"),
+    JXModelSdkRow::of<&JXModelSdk::m_platform>("Platform"),
+    JXModelSdkRow::of<&JXModelSdk::m_supportedFormats>("SupportedFormats"),
+    JXModelSdkRow::of<&JXModelSdk::m_resourceStrings>("ResourceStrings"),
+    JXModelSdkRow::of<&JXModelSdk::m_privacyPolicyUrl>("PrivacyPolicyUrl"),
+    JXModelSdkRow::of<&JXModelSdk::m_fieldMap>("FieldMap"),
+    JXModelSdkRow::of<&JXModelSdk::m_integratorArgMap>("IntegratorArgMap"),
+};
 
 JXModelSdk::JXModelSdk(const std::string& name)
     : JXModel(name)
 {
-    m_groupId = new JXAttributeString("GroupId", this);
-    m_sdkId = new JXAttributeString("SdkId", this);
-    m_platform = new JXAttributeString("Platform", this);
-    m_supportedFormats = new JXAttributeString("SupportedFormats", this);
-    m_resourceStrings = new JXAttributeString("ResourceStrings", this);
-    m_privacyPolicyUrl = new JXAttributeString("PrivacyPolicyUrl", this);
-    m_fieldMap = new JXAttributeStringMap("FieldMap", this);
-    m_integratorArgMap = new JXAttributeStringMap("IntegratorArgMap", this);
+    createAttributes(*this, kAttributes);
 }
 
 JXModelSdk::JXModelSdk(const JXModelSdk& source)
     : JXModel(source)
-    , m_groupId(getAttribute<JXAttributeString>("GroupId"))
-    , m_sdkId(getAttribute<JXAttributeString>("SdkId"))
-    , m_platform(getAttribute<JXAttributeString>("Platform"))
-    , m_supportedFormats(getAttribute<JXAttributeString>("SupportedFormats"))
-    , m_resourceStrings(getAttribute<JXAttributeString>("ResourceStrings"))
-    , m_privacyPolicyUrl(getAttribute<JXAttributeString>("PrivacyPolicyUrl"))
-    , m_fieldMap(getAttribute<JXAttributeStringMap>("FieldMap"))
-    , m_integratorArgMap(getAttribute<JXAttributeStringMap>("IntegratorArgMap"))
 {
+    bindAttributes(*this, kAttributes);
 }

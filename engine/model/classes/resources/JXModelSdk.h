@@ -8,6 +8,7 @@
 
 class JXAttributeString;
 class JXAttributeStringMap;
+template <class Model> class JXAttributeRow;
 
 class JXModelSdk : public JXModel {
     JX_MODEL_IDENTITY(JXModelSdk, JXModel)
@@ -21,6 +22,8 @@ protected:
     JXModelSdk(const JXModelSdk& source);
 
 private:
+    static const JXAttributeRow<JXModelSdk> kAttributes[];
+
     // The eight attributes, in creation order; a copy finds them again by name and class.
     JXAttributeString* m_groupId = nullptr;
     JXAttributeString* m_sdkId = nullptr;

@@ -1,18 +1,24 @@
 #include "JXNodeScene.h"
 
 #include "JXAttribute.h"
+#include "JXAttributeTable.h"
+
+using JXNodeSceneRow = JXAttributeRow<JXNodeScene>;
+
+constinit const JXNodeSceneRow JXNodeScene::kAttributes[] = {
+    JXNodeSceneRow::of<&JXNodeScene::m_ui>("UI").output(),
+};
 
 JXNodeScene::JXNodeScene(const std::string& name)
     : JXNode(name.empty() ? makeDefaultName() : name)
 {
-    m_ui = new JXAttribute("UI", this);
-    m_ui->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXNodeScene::JXNodeScene(const JXNodeScene& source)
     : JXNode(source)
-    , m_ui(getAttribute<JXAttribute>("UI"))
 {
+    bindAttributes(*this, kAttributes);
 }
 
 std::string JXNodeScene::makeDefaultName() { return makeNumberedName(staticTypeId(), "New World "); }

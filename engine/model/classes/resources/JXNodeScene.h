@@ -7,6 +7,7 @@
 #include <string>
 
 class JXAttribute;
+template <class Model> class JXAttributeRow;
 
 class JXNodeScene : public JXNode {
     JX_MODEL_IDENTITY(JXNodeScene, JXNode)
@@ -29,5 +30,7 @@ protected:
     JXNodeScene(const JXNodeScene& source);
 
 private:
+    static const JXAttributeRow<JXNodeScene> kAttributes[];
+
     JXAttribute* m_ui = nullptr;
 };

@@ -1,6 +1,13 @@
 #include "JXNodeUIStart.h"
 
 #include "JXAttribute.h"
+#include "JXAttributeTable.h"
+
+using JXNodeUIStartRow = JXAttributeRow<JXNodeUIStart>;
+
+constinit const JXNodeUIStartRow JXNodeUIStart::kAttributes[] = {
+    JXNodeUIStartRow::named<JXAttribute>("Load").output(),
+};
 
 JXNodeUIStart::JXNodeUIStart(const std::string& name)
     : JXNodeUI(name)
@@ -9,6 +16,5 @@ JXNodeUIStart::JXNodeUIStart(const std::string& name)
         inherited->setName("---", true);
         inherited->setConnectionType(JXBaseAttribute::kConnectionNone, true);
     }
-    auto* load = new JXAttribute("Load", this);
-    load->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    createAttributes(*this, kAttributes);
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+template <class Model> class JXAttributeRow;
+
 class JXNodeUIStart : public JXNodeUI {
     JX_MODEL_IDENTITY(JXNodeUIStart, JXNodeUI)
     JX_MODEL_CLONE(JXNodeUIStart)
@@ -17,4 +19,7 @@ public:
 protected:
     explicit JXNodeUIStart(const std::string& name);
     JXNodeUIStart(const JXNodeUIStart& source) : JXNodeUI(source) {}
+
+private:
+    static const JXAttributeRow<JXNodeUIStart> kAttributes[];
 };

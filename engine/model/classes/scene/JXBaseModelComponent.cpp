@@ -1,16 +1,22 @@
 #include "JXBaseModelComponent.h"
 
 #include "JXAttribute.h"
+#include "JXAttributeTable.h"
+
+using JXBaseModelComponentRow = JXAttributeRow<JXBaseModelComponent>;
+
+constinit const JXBaseModelComponentRow JXBaseModelComponent::kAttributes[] = {
+    JXBaseModelComponentRow::of<&JXBaseModelComponent::m_self>("Self").output(),
+};
 
 JXBaseModelComponent::JXBaseModelComponent(const std::string& name)
     : JXModel(name)
 {
-    m_self = new JXAttribute("Self", this);
-    m_self->setConnectionType(JXBaseAttribute::kConnectionOutput, true);
+    createAttributes(*this, kAttributes);
 }
 
 JXBaseModelComponent::JXBaseModelComponent(const JXBaseModelComponent& source)
     : JXModel(source)
-    , m_self(getAttribute("Self"))
 {
+    bindAttributes(*this, kAttributes);
 }

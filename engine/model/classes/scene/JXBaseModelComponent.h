@@ -29,6 +29,8 @@
 
 #include <string>
 
+template <class Model> class JXAttributeRow;
+
 class JXBaseModelComponent : public JXModel {
 public:
     // "Self"; null in a copy whose source lost it.
@@ -40,5 +42,7 @@ protected:
     JXBaseModelComponent(const JXBaseModelComponent& source);
 
 private:
+    static const JXAttributeRow<JXBaseModelComponent> kAttributes[];
+
     JXBaseAttribute* m_self = nullptr;
 };

@@ -2,21 +2,28 @@
 
 #include "AttributeDescriptor.h"
 #include "JXAttributeAsset.h"
+#include "JXAttributeTable.h"
 #include "JXMessagePackMap.h"
 
 #include <algorithm>
 
+using JXModelEntityAssetRow = JXAttributeRow<JXModelEntityAsset>;
+
+constinit const JXModelEntityAssetRow JXModelEntityAsset::kAttributes[] = {
+    JXModelEntityAssetRow::of<&JXModelEntityAsset::m_asset>("Asset"),
+};
+
 JXModelEntityAsset::JXModelEntityAsset(const std::string& name, const std::shared_ptr<JXModelAsset>& asset)
     : JXModelEntity(name)
 {
-    m_asset = new JXAttributeAsset("Asset", this);
+    createAttributes(*this, kAttributes);
     setAsset(asset);
 }
 
 JXModelEntityAsset::JXModelEntityAsset(const JXModelEntityAsset& source)
     : JXModelEntity(source)
-    , m_asset(getAttribute<JXAttributeAsset>("Asset"))
 {
+    bindAttributes(*this, kAttributes);
     const auto listedInSource = [&source](const std::string& name) {
         return std::any_of(source.m_overrides.begin(), source.m_overrides.end(),
                            [&name](const JXBaseAttribute* attribute) { return attribute->getName() == name; });

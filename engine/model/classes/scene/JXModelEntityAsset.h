@@ -14,6 +14,7 @@
 #include <vector>
 
 class JXAttributeAsset;
+template <class Model> class JXAttributeRow;
 
 class JXModelEntityAsset : public JXModelEntity {
     JX_MODEL_IDENTITY(JXModelEntityAsset, JXModelEntity)
@@ -55,6 +56,8 @@ protected:
     JXModelEntityAsset(const JXModelEntityAsset& source);
 
 private:
+    static const JXAttributeRow<JXModelEntityAsset> kAttributes[];
+
     JXAttributeAsset* m_asset = nullptr;
     // Not owned: attributes of this model's own list.
     std::vector<JXBaseAttribute*> m_overrides;

@@ -2,7 +2,9 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeFrameEdgeState.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeRect.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
@@ -57,6 +59,51 @@ constinit const Row TableComponent::kAttributes[] = {
 // After the table: its length is known only from here on.
 TableComponent::TableComponent(const std::string& name) : JXModelComponent(name) { createAttributes(*this, kAttributes); }
 TableComponent::TableComponent(const TableComponent& source) : JXModelComponent(source) { bindAttributes(*this, kAttributes); }
+
+namespace {
+
+// A component declaring the rows that place, keep in arrays or keep nowhere.
+class PlacedComponent : public JXModelComponent {
+    JX_MODEL_IDENTITY(PlacedComponent, JXModelComponent)
+    JX_MODEL_CLONE(PlacedComponent)
+
+public:
+    static std::shared_ptr<PlacedComponent> create() { return std::shared_ptr<PlacedComponent>(new PlacedComponent("")); }
+
+    JXAttributeInt* limits[2] = {};
+    JXBaseAttribute* port = nullptr;
+    JXAttributeRect* frame = nullptr;
+    JXAttributeFrameEdgeState* edge = nullptr;
+    JXAttributeBool* first = nullptr;
+    JXAttributeBool* beside = nullptr;
+    JXAttributeBool* last = nullptr;
+
+protected:
+    explicit PlacedComponent(const std::string& name);
+    PlacedComponent(const PlacedComponent& source);
+
+private:
+    static const JXAttributeRow<PlacedComponent> kAttributes[];
+};
+
+using PlacedRow = JXAttributeRow<PlacedComponent>;
+
+}  // namespace
+
+constinit const PlacedRow PlacedComponent::kAttributes[] = {
+    PlacedRow::element<&PlacedComponent::limits, 0>("Low", 12, 0, 10),
+    PlacedRow::element<&PlacedComponent::limits, 1>("High"),
+    PlacedRow::named<JXAttributeFloat>("Spare", 2.5f),
+    PlacedRow::of<&PlacedComponent::port>("Port").output().singleLink(),
+    PlacedRow::of<&PlacedComponent::frame>("Frame", fw::Rect(1.0f, 2.0f, 3.0f, 4.0f)),
+    PlacedRow::of<&PlacedComponent::edge>("Edge", JXObjectFrameEdgeState(2)),
+    PlacedRow::of<&PlacedComponent::first>("First").before("Name"),
+    PlacedRow::of<&PlacedComponent::beside>("Beside").after("Spare"),
+    PlacedRow::of<&PlacedComponent::last>("Last").after("Missing"),
+};
+
+PlacedComponent::PlacedComponent(const std::string& name) : JXModelComponent(name) { createAttributes(*this, kAttributes); }
+PlacedComponent::PlacedComponent(const PlacedComponent& source) : JXModelComponent(source) { bindAttributes(*this, kAttributes); }
 
 TEST(AttributeTable, RowsCreateAttributesWithDefaultsRangesKindsAndPorts)
 {
@@ -114,4 +161,53 @@ TEST(AttributeTable, TextMigrationsReplaceOnlyListedTexts)
         EXPECT_EQ(model->mode->getValue(), migrated) << stored;
     }
     migrateText(static_cast<JXAttributeStringList*>(nullptr), migrations);
+}
+
+TEST(AttributeTable, RowsPlaceAttributesAndKeepThemInArraysOrNowhere)
+{
+    JXModelController::getInstance()->clear();
+    auto model = PlacedComponent::create();
+    std::vector<std::string> names;
+    for (const JXBaseAttribute* attribute : model->getAttributes()) {
+        names.push_back(attribute->getName());
+    }
+    // Placed before "Name", right after "Spare", and appended for a neighbour that is missing.
+    EXPECT_EQ(names, (std::vector<std::string>{"First", "Name", "Self", "Low", "High", "Spare", "Beside", "Port",
+                                               "Frame", "Edge", "Last"}));
+    EXPECT_EQ(model->limits[0]->getValue(), 10);
+    EXPECT_EQ(model->limits[0]->getMax(), 10);
+    EXPECT_EQ(model->limits[1], model->getAttribute("High"));
+    auto* spare = model->getAttribute<JXAttributeFloat>("Spare");
+    ASSERT_NE(spare, nullptr);
+    EXPECT_FLOAT_EQ(spare->getValue(), 2.5f);
+    EXPECT_EQ(model->frame->getValue(), fw::Rect(1.0f, 2.0f, 3.0f, 4.0f));
+    EXPECT_EQ(model->edge->getValue(), JXObjectFrameEdgeState(2));
+    EXPECT_EQ(model->first->getModel(), model.get());
+    EXPECT_EQ(model->last, model->getAttribute("Last"));
+
+    // A single-link port: a second partner takes the place of the first.
+    ASSERT_NE(dynamic_cast<JXAttribute*>(model->port), nullptr);
+    EXPECT_EQ(model->port->getConnectionType(), JXBaseAttribute::kConnectionOutput);
+    auto partners = TableComponent::create();
+    auto others = TableComponent::create();
+    JXBaseAttribute* in = partners->getAttribute("Enabled");
+    JXBaseAttribute* otherIn = others->getAttribute("Enabled");
+    model->port->connect(in);
+    model->port->connect(otherIn);
+    EXPECT_EQ(model->port->getLinks(), std::vector<JXBaseAttribute*>{otherIn});
+    EXPECT_TRUE(in->getLinks().empty());
+
+    // Copies bind array elements by name and class; a JXBaseAttribute member by name alone.
+    JXBaseAttribute* port = model->port;
+    model->removeAttribute(port);
+    delete port;
+    new JXAttributeString("Port", model.get());
+    auto copy = modelCastExact<PlacedComponent>(model->clone(false, false));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->limits[0], copy->getAttribute("Low"));
+    EXPECT_EQ(copy->limits[1], copy->getAttribute("High"));
+    EXPECT_EQ(copy->port, copy->getAttribute<JXAttributeString>("Port"));
+    EXPECT_NE(copy->port, nullptr);
+    EXPECT_NE(copy->getAttribute<JXAttributeFloat>("Spare"), nullptr);
+    EXPECT_EQ(copy->first, copy->getAttributes().front());
 }
