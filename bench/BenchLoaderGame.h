@@ -1,8 +1,9 @@
 #pragma once
 // What the load benchmarks share: a packed game of 20,000 models (about 20 MB of data files;
-// JX_BENCH_LOADER_MODELS sets another count), the loader's full load of it, the floor that load is
-// measured against (the same entries decrypted, inflated and parsed by the libraries alone), and
-// the median of repeated timings.
+// JX_BENCH_LOADER_MODELS sets another count), the loader's full load of it, the two floors that
+// load is measured against (the same entries decrypted, inflated and parsed by the libraries
+// alone, every entry kept until the parse or each parsed as soon as it is inflated), and the
+// median of repeated timings.
 #include <malloc.h>
 #include <unistd.h>
 #include <zip.h>
@@ -110,6 +111,26 @@ bool fullLoad(const std::string& passwordSlot, Sample&& sample)
     return !store->hasLoadFailed() && store->getModelCount() == loadedModels();
 }
 
+// The content of every entry of the archive, in bytes (its data files and "Keys.pack").
+inline std::size_t archiveContentBytes(const std::filesystem::path& archivePath)
+{
+    std::size_t bytes = 0;
+    int error = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        return 0;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0) {
+            bytes += static_cast<std::size_t>(stat.size);
+        }
+    }
+    zip_discard(archive);
+    return bytes;
+}
+
 // One entry's bytes in a buffer of its exact size, not zero-filled (as the archive reader gives
 // them).
 struct EntryBytes {
@@ -136,11 +157,41 @@ inline std::int64_t readToEnd(zip_file_t* file, unsigned char* into, std::size_t
     }
 }
 
-// Floor, first half: every entry read as the player's archive reader reads it, by libzip and zlib
-// alone. libzip decrypts the entry's raw data and checks its authentication code (opened with
-// ZIP_FL_COMPRESSED, it neither inflates deflated data nor computes their CRC); zlib inflates
-// them into one buffer of the entry's stated size. One buffer for the raw data serves every entry;
-// stored data are read straight into the entry's buffer.
+// One entry's content into out (room for stat.size bytes), read as the player's archive reader
+// reads it, by libzip and zlib alone: libzip decrypts the entry's raw data and checks its
+// authentication code (opened with ZIP_FL_COMPRESSED, it neither inflates deflated data nor
+// computes their CRC); zlib inflates them. raw, the buffer for the raw data, grows to the largest
+// entry's; stored data are read straight into out. The content's size, or -1 when the read fails.
+inline std::int64_t readEntryContent(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const char* password,
+                                     std::unique_ptr<unsigned char[]>& raw, std::size_t& rawCapacity, unsigned char* out)
+{
+    const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
+    if (deflated && rawCapacity < stat.comp_size) {
+        rawCapacity = stat.comp_size;
+        raw.reset(new unsigned char[rawCapacity]);
+    }
+    zip_file_t* file = zip_fopen_index_encrypted(archive, index, ZIP_FL_COMPRESSED, password);
+    if (file == nullptr) {
+        return -1;
+    }
+    const std::int64_t size = deflated ? readToEnd(file, raw.get(), rawCapacity) : readToEnd(file, out, stat.size);
+    zip_fclose(file);
+    if (size < 0 || !deflated) {
+        return size;
+    }
+    z_stream stream{};
+    inflateInit2(&stream, -MAX_WBITS);
+    stream.next_in = raw.get();
+    stream.avail_in = static_cast<uInt>(size);
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(stat.size);
+    const bool inflated = inflate(&stream, Z_FINISH) == Z_STREAM_END;
+    inflateEnd(&stream);
+    return inflated ? static_cast<std::int64_t>(stat.size) : -1;
+}
+
+// Floor, first half: every entry's content (readEntryContent) in a buffer of its own, of the
+// entry's stated size, all of them kept: what a loader that keeps its input until it parses pays.
 template <class Sample>
 std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const char* password, Sample&& sample)
 {
@@ -158,31 +209,9 @@ std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const 
         zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
         EntryBytes entry;
         entry.data.reset(new unsigned char[std::max<zip_uint64_t>(stat.size, 1)]);
-        const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
-        if (deflated && rawCapacity < stat.comp_size) {
-            rawCapacity = stat.comp_size;
-            raw.reset(new unsigned char[rawCapacity]);
-        }
-        zip_file_t* file = zip_fopen_index_encrypted(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED, password);
-        if (file != nullptr) {
-            const std::int64_t size = deflated ? readToEnd(file, raw.get(), rawCapacity)
-                                               : readToEnd(file, entry.data.get(), stat.size);
-            zip_fclose(file);
-            if (size >= 0 && deflated) {
-                z_stream stream{};
-                inflateInit2(&stream, -MAX_WBITS);
-                stream.next_in = raw.get();
-                stream.avail_in = static_cast<uInt>(size);
-                stream.next_out = entry.data.get();
-                stream.avail_out = static_cast<uInt>(stat.size);
-                if (inflate(&stream, Z_FINISH) == Z_STREAM_END) {
-                    entry.size = stat.size;
-                }
-                inflateEnd(&stream);
-            } else if (size >= 0) {
-                entry.size = static_cast<std::size_t>(size);
-            }
-        }
+        const std::int64_t size =
+            readEntryContent(archive, static_cast<zip_uint64_t>(i), stat, password, raw, rawCapacity, entry.data.get());
+        entry.size = size > 0 ? static_cast<std::size_t>(size) : 0;
         entries.push_back(std::move(entry));
         sample();
     }
@@ -190,28 +219,69 @@ std::vector<EntryBytes> decryptAndInflate(const std::string& archivePath, const 
     return entries;
 }
 
-// Floor, second half: every MessagePack object of the entries parsed by msgpack-cxx alone, into
-// one zone per entry emptied before each object, as the loader reads a data file. Returns the number of objects.
+// The MessagePack objects of one entry parsed by msgpack-cxx alone, into one zone emptied before
+// each object, as the loader reads a data file. Returns the number of objects.
+inline std::size_t parseEntry(const unsigned char* bytes, std::size_t size)
+{
+    std::size_t objects = 0;
+    const char* data = reinterpret_cast<const char*>(bytes);
+    std::size_t offset = 0;
+    msgpack::zone zone(kZoneChunkSize);
+    try {
+        while (offset < size) {
+            zone.clear();
+            const msgpack::object object = msgpack::unpack(zone, data, size, offset);
+            if (object.is_nil()) {
+                break;
+            }
+            ++objects;
+        }
+    } catch (const msgpack::unpack_error&) {
+        // "Keys.pack" is text, not MessagePack.
+    }
+    return objects;
+}
+
+// Floor, second half: every entry parsed (parseEntry). Returns the number of objects.
 inline std::size_t parseObjects(const std::vector<EntryBytes>& entries)
 {
     std::size_t objects = 0;
     for (const EntryBytes& entry : entries) {
-        const char* data = reinterpret_cast<const char*>(entry.data.get());
-        std::size_t offset = 0;
-        msgpack::zone zone(kZoneChunkSize);
-        try {
-            while (offset < entry.size) {
-                zone.clear();
-                const msgpack::object object = msgpack::unpack(zone, data, entry.size, offset);
-                if (object.is_nil()) {
-                    break;
-                }
-                ++objects;
-            }
-        } catch (const msgpack::unpack_error&) {
-            // "Keys.pack" is text, not MessagePack.
+        objects += parseEntry(entry.data.get(), entry.size);
+    }
+    return objects;
+}
+
+// The streaming floor: the same library calls as the floor's two halves, but every entry's
+// content goes into one buffer, grown to the largest entry's, and is parsed right after it has
+// been inflated: the least any loader of these entries pays. Returns the number of objects.
+inline std::size_t streamEntries(const std::string& archivePath, const char* password)
+{
+    int error = 0;
+    zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr) {
+        return 0;
+    }
+    std::unique_ptr<unsigned char[]> raw;
+    std::size_t rawCapacity = 0;
+    std::unique_ptr<unsigned char[]> content;
+    std::size_t contentCapacity = 0;
+    std::size_t objects = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        if (contentCapacity < std::max<zip_uint64_t>(stat.size, 1)) {
+            contentCapacity = std::max<zip_uint64_t>(stat.size, 1);
+            content.reset(new unsigned char[contentCapacity]);
+        }
+        const std::int64_t size =
+            readEntryContent(archive, static_cast<zip_uint64_t>(i), stat, password, raw, rawCapacity, content.get());
+        if (size > 0) {
+            objects += parseEntry(content.get(), static_cast<std::size_t>(size));
         }
     }
+    zip_discard(archive);
     return objects;
 }
 

@@ -1,16 +1,23 @@
 // The load a player pays at every launch: a fresh process that loads the packed 20,000-model game
-// once and exits, timed against a fresh process that only decrypts, inflates and parses the same
-// entries (the floor). Both are this program, so both pay the same process start.
+// once and exits, timed against two floors, each a fresh process too: one that only decrypts,
+// inflates and parses the same entries, keeping every entry's content until it parses (the
+// floor), and one that parses each entry as soon as it is inflated, into one reused buffer (the
+// streaming floor, the least any loader pays). All three are this program, so all pay the same
+// process start.
 //
-//   bench_cold_load [RUNS]      packs the game into a temporary folder, then starts the two
-//                               processes RUNS times each (default 9), in turn, and prints the
-//                               minimum and median wall and processor time of each and their
-//                               ratios (the loader's read-ahead threads hide part of its work
-//                               from the wall time)
-//   bench_cold_load --pack DIR  only packs the game into DIR (for timing the two below with
-//                               another tool)
-//   bench_cold_load --load DIR  one full load of DIR/data/data.pkg; exit status 0 when complete
-//   bench_cold_load --floor DIR the floor over the same archive
+//   bench_cold_load [RUNS]             packs the game into a temporary folder, then starts the
+//                                      three processes RUNS times each (default 9), in turn, and
+//                                      prints the minimum and median wall and processor time,
+//                                      page faults and peak resident memory of each and the
+//                                      medians of the load's ratios to each floor (the loader's
+//                                      read-ahead threads hide part of its work from the wall
+//                                      time)
+//   bench_cold_load --pack DIR         only packs the game into DIR (for timing the modes below
+//                                      with another tool)
+//   bench_cold_load --load DIR         one full load of DIR/data/data.pkg; exit status 0 when
+//                                      complete
+//   bench_cold_load --floor DIR        the floor over the same archive
+//   bench_cold_load --stream-floor DIR the streaming floor over the same archive
 //
 // JX_BENCH_LOADER_MODELS=200000 makes the game ten times as large (every mode).
 #include <spawn.h>
@@ -50,11 +57,20 @@ int runFloor(const std::string& folder)
     _exit(objects > bench::loadedModels() ? 0 : 1);
 }
 
-// Wall and processor milliseconds (user and system, of every thread) of one run of this program
-// with the arguments; negative when it failed.
+int runStreamFloor(const std::string& folder)
+{
+    const std::size_t objects = bench::streamEntries(folder + "/data/data.pkg", bench::kLoaderPassword);
+    _exit(objects > bench::loadedModels() ? 0 : 1);
+}
+
+// Wall and processor milliseconds (user and system, of every thread), page faults (each the
+// first touch of a page of memory) and peak resident memory of one run of this program with the
+// arguments; negative times when it failed.
 struct ChildTimes {
     double wall = -1.0;
     double processor = -1.0;
+    double pageFaults = 0.0;
+    double peakMegabytes = 0.0;
 };
 
 ChildTimes timeChild(const std::string& mode, const std::string& folder)
@@ -77,40 +93,63 @@ ChildTimes timeChild(const std::string& mode, const std::string& folder)
         return {};
     }
     const auto milliseconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return {elapsed, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime)};
+    return {elapsed, milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime),
+            static_cast<double>(usage.ru_minflt + usage.ru_majflt), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// One side's runs: every figure of each run.
+struct Side {
+    const char* name;
+    const char* mode;
+    bench::Timings wall, processor, pageFaults, peak;
+
+    void add(const ChildTimes& times)
+    {
+        wall.add(times.wall);
+        processor.add(times.processor);
+        pageFaults.add(times.pageFaults);
+        peak.add(times.peakMegabytes);
+    }
+};
+
+// The medians of the runs' ratios of one side to another (runs of one round paired).
+void printRatios(const Side& side, const Side& floor)
+{
+    bench::Timings wall, processor, pageFaults;
+    for (std::size_t run = 0; run < side.wall.values.size(); ++run) {
+        wall.add(side.wall.values[run] / floor.wall.values[run]);
+        processor.add(side.processor.values[run] / floor.processor.values[run]);
+        pageFaults.add(side.pageFaults.values[run] / floor.pageFaults.values[run]);
+    }
+    std::printf("  %s / %s: wall %.2f, processor %.2f, page faults %.2f (medians of the rounds' ratios)\n", side.name,
+                floor.name, wall.median(), processor.median(), pageFaults.median());
 }
 
 int compare(int runs)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("jx_bench_cold_load_" + std::to_string(getpid()));
-    std::size_t dataBytes = 0;
-    {
-        fw::setDebugOutputSink([](const std::string&) {});
-        dataBytes = bench::LoaderGame(folder).dataBytes;
-        fw::setDebugOutputSink(nullptr);
+    // Packed by a process of its own: a child's peak resident memory counts its parent's at the
+    // start, which must not be the packer's.
+    if (timeChild("--pack", folder.string()).wall < 0) {
+        std::fprintf(stderr, "bench_cold_load: packing the game failed\n");
+        return 1;
     }
-    bench::Timings load, floor, ratios;
-    bench::Timings loadProcessor, floorProcessor, processorRatios;
+    const std::size_t dataBytes = bench::archiveContentBytes(folder / "data/data.pkg");
+    Side load{"full load", "--load", {}, {}, {}, {}};
+    Side floor{"floor", "--floor", {}, {}, {}, {}};
+    Side streamFloor{"streaming floor", "--stream-floor", {}, {}, {}, {}};
+    Side* const sides[] = {&load, &floor, &streamFloor};
     bool failed = false;
     for (int run = 0; run < runs && !failed; ++run) {
-        // Alternating which goes first cancels a drift of the machine's speed.
-        ChildTimes loadTimes;
-        ChildTimes floorTimes;
-        if (run % 2 == 0) {
-            loadTimes = timeChild("--load", folder.string());
-            floorTimes = timeChild("--floor", folder.string());
-        } else {
-            floorTimes = timeChild("--floor", folder.string());
-            loadTimes = timeChild("--load", folder.string());
+        // Each round starts with another side than the last: a drift of the machine's speed
+        // falls on all of them alike.
+        for (int turn = 0; turn < 3 && !failed; ++turn) {
+            Side& side = *sides[(run + turn) % 3];
+            const ChildTimes times = timeChild(side.mode, folder.string());
+            failed = times.wall < 0;
+            side.add(times);
         }
-        failed = loadTimes.wall < 0 || floorTimes.wall < 0;
-        load.add(loadTimes.wall);
-        floor.add(floorTimes.wall);
-        ratios.add(loadTimes.wall / floorTimes.wall);
-        loadProcessor.add(loadTimes.processor);
-        floorProcessor.add(floorTimes.processor);
-        processorRatios.add(loadTimes.processor / floorTimes.processor);
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -120,14 +159,18 @@ int compare(int runs)
     }
     std::printf("cold load of %d models, %.1f MB of data files, %d runs each\n", bench::loaderModels(),
                 static_cast<double>(dataBytes) / (1024.0 * 1024.0), runs);
-    std::printf("wall time\n");
-    std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "full load", load.min(), load.median());
-    std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "floor", floor.min(), floor.median());
-    std::printf("  %-22s %.2f (median of the pairs' ratios)\n", "full load / floor", ratios.median());
-    std::printf("processor time (user + system, all threads)\n");
-    std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "full load", loadProcessor.min(), loadProcessor.median());
-    std::printf("  %-22s min %8.1f ms   median %8.1f ms\n", "floor", floorProcessor.min(), floorProcessor.median());
-    std::printf("  %-22s %.2f (median of the pairs' ratios)\n", "full load / floor", processorRatios.median());
+    for (const Side* side : sides) {
+        std::printf("%s\n", side->name);
+        std::printf("  %-14s min %8.1f ms   median %8.1f ms\n", "wall", side->wall.min(), side->wall.median());
+        std::printf("  %-14s min %8.1f ms   median %8.1f ms\n", "processor", side->processor.min(),
+                    side->processor.median());
+        std::printf("  %-14s min %8.0f      median %8.0f\n", "page faults", side->pageFaults.min(),
+                    side->pageFaults.median());
+        std::printf("  %-14s min %8.1f MB   median %8.1f MB\n", "peak resident", side->peak.min(), side->peak.median());
+    }
+    std::printf("processor time: user and system, every thread\n");
+    printRatios(load, floor);
+    printRatios(load, streamFloor);
     return 0;
 }
 
@@ -142,6 +185,9 @@ int main(int argc, char** argv)
     if (args.size() == 2 && args[0] == "--floor") {
         return runFloor(args[1]);
     }
+    if (args.size() == 2 && args[0] == "--stream-floor") {
+        return runStreamFloor(args[1]);
+    }
     if (args.size() == 2 && args[0] == "--pack") {
         fw::setDebugOutputSink([](const std::string&) {});
         bench::LoaderGame game{std::filesystem::path(args[1])};
@@ -153,6 +199,6 @@ int main(int argc, char** argv)
             return compare(runs);
         }
     }
-    std::fprintf(stderr, "usage: bench_cold_load [RUNS] | --pack DIR | --load DIR | --floor DIR\n");
+    std::fprintf(stderr, "usage: bench_cold_load [RUNS] | --pack DIR | --load DIR | --floor DIR | --stream-floor DIR\n");
     return 2;
 }

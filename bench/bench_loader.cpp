@@ -1,9 +1,12 @@
 // A full load of a packed game of 20,000 models (about 20 MB of data files) through the loader,
-// warm (the process has loaded before), against its floor: the same entries decrypted and
-// inflated by libzip alone, and their MessagePack objects parsed by msgpack-cxx alone.
+// warm (the process has loaded before), against its floors: the same entries decrypted and
+// inflated by libzip alone, and their MessagePack objects parsed by msgpack-cxx alone, every
+// entry's content kept until the parse (the floor) or each entry parsed as soon as it is
+// inflated into one reused buffer (the streaming floor).
 //
-// On a shared machine absolute times drift: BM_LoadAgainstFloor measures the floor and the full
-// load in turn within each iteration and reports the medians and their ratio ("full_over_floor").
+// On a shared machine absolute times drift: BM_LoadAgainstFloor measures the two floors and the
+// full load in turn within each iteration and reports the medians and the ratios
+// ("full_over_floor", "full_over_stream_floor").
 // Peak heap is the most heap in use above the start, also per byte of data ("peak_per_data").
 // "allocations_per_model" counts the C++ heap allocations (operator new) the loading thread makes
 // per model loaded; the read-ahead threads' buffers are not among them. The cold figure (a fresh
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -127,6 +131,7 @@ void BM_LoadAgainstFloor(benchmark::State& state)
     bench::Timings decryptInflate;
     bench::Timings parse;
     bench::Timings floor;
+    bench::Timings streamFloor;
     bench::Timings load;
     const auto measureFloor = [&] {
         auto start = std::chrono::steady_clock::now();
@@ -140,25 +145,27 @@ void BM_LoadAgainstFloor(benchmark::State& state)
         parse.add(second);
         floor.add(first + second);
     };
+    const auto measureStreamFloor = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(bench::streamEntries(bench.archivePath(), bench::kLoaderPassword));
+        streamFloor.add(bench::millisecondsSince(start));
+    };
+    bool loaded = true;
     const auto measureLoad = [&] {
         resetStore();
         const auto start = std::chrono::steady_clock::now();
-        const bool loaded = bench::fullLoad(slot, [] {});
+        loaded = bench::fullLoad(slot, [] {}) && loaded;
         load.add(bench::millisecondsSince(start));
-        return loaded;
     };
-    bool floorFirst = true;
+    // Each iteration starts with another of the three than the last.
+    const std::function<void()> measures[] = {measureFloor, measureLoad, measureStreamFloor};
+    std::size_t first = 0;
     for (auto _ : state) {
-        bool loaded = true;
-        if (floorFirst) {
-            measureFloor();
-            loaded = measureLoad();
-        } else {
-            loaded = measureLoad();
-            measureFloor();
+        for (std::size_t turn = 0; turn < 3; ++turn) {
+            measures[(first + turn) % 3]();
         }
-        floorFirst = !floorFirst;
-        state.SetIterationTime((floor.values.back() + load.values.back()) / 1000.0);
+        first = (first + 1) % 3;
+        state.SetIterationTime((floor.values.back() + load.values.back() + streamFloor.values.back()) / 1000.0);
         if (!loaded) {
             state.SkipWithError("the load failed");
             break;
@@ -167,8 +174,10 @@ void BM_LoadAgainstFloor(benchmark::State& state)
     state.counters["decrypt_inflate_ms"] = decryptInflate.median();
     state.counters["parse_ms"] = parse.median();
     state.counters["floor_ms"] = floor.median();
+    state.counters["stream_floor_ms"] = streamFloor.median();
     state.counters["full_load_ms"] = load.median();
     state.counters["full_over_floor"] = floor.median() > 0 ? load.median() / floor.median() : 0.0;
+    state.counters["full_over_stream_floor"] = streamFloor.median() > 0 ? load.median() / streamFloor.median() : 0.0;
 }
 BENCHMARK(BM_LoadAgainstFloor)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 

@@ -23,7 +23,7 @@ void JXAttributeString::setValue(const std::string& value, bool silent)
 void JXAttributeString::setMaxLength(std::size_t maxLength, bool silent)
 {
     m_maxLength = maxLength;
-    if (m_value.size() > m_maxLength) {
-        setValue(m_value, silent);
+    if (getText().size() > m_maxLength) {
+        setValue(std::string(getText()), silent);
     }
 }

@@ -6,6 +6,7 @@
 #include "JXAttribute.h"
 #include "JXKeyNames.h"
 #include "JXMessagePackMap.h"
+#include "JXModelArena.h"
 
 #include "base/Color.h"
 #include "base/Rect.h"
@@ -13,6 +14,7 @@
 #include "base/Vec2.h"
 #include "base/Vec3.h"
 
+#include <atomic>
 #include <cassert>
 #include <string>
 #include <string_view>
@@ -203,4 +205,48 @@ public:
 
 protected:
     T m_value;
+};
+
+// Texts. A text the loader reads lives in the memory of models (JXModelArena): in its data file's
+// arena beside the attributes, one piece of the arena each instead of a heap string each (names
+// and hashes are most of a game's data). getValue reads it as a std::string, made from the text
+// when it is first asked for (on any thread: two threads asking at once get the same one) and kept
+// from then on, also through changes; getText reads the text in place without making one.
+template <>
+class JXAttributeValue<std::string> : public JXAttribute {
+public:
+    // A string whose memory comes from JXModelArena.
+    using Text = std::basic_string<char, std::char_traits<char>, JXModelArenaAllocator<char>>;
+
+    JXAttributeValue(std::string_view name, JXModel* owner, int kind = 0);
+    JXAttributeValue(std::string_view name, JXModel* owner, const JXAttributeValue& source);
+    ~JXAttributeValue() override;
+
+    // Valid for as long as the attribute; it follows the value's changes.
+    const std::string& getValue() const
+    {
+        const std::string* value = m_value.load(std::memory_order_acquire);
+        return value != nullptr ? *value : makeValue();
+    }
+    // Valid until the text changes.
+    std::string_view getText() const
+    {
+        const std::string* value = m_value.load(std::memory_order_acquire);
+        return value != nullptr ? std::string_view(*value) : std::string_view(m_text);
+    }
+    // Stores and reports (unless silent) only a real change.
+    virtual void setValue(const std::string& value, bool silent = false);
+
+    void collectKeys() const override;
+    void pack(JXMessagePackMap& map) const override;
+    void unpack(const JXMessagePackMap& map) override;
+
+private:
+    // The value as getValue gives it, made from the text.
+    const std::string& makeValue() const;
+    void store(std::string_view text);
+
+    // The text, until getValue has made the value; from then on the value holds it.
+    Text m_text;
+    mutable std::atomic<std::string*> m_value{nullptr};
 };

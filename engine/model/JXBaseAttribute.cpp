@@ -40,7 +40,7 @@ JXBaseAttribute::JXBaseAttribute(std::string_view name, JXModel* owner, const JX
         valueChanged(kChangeOverride);
     }
 
-    for (JXBaseAttribute* partner : source.m_links) {
+    for (JXBaseAttribute* partner : source.getLinks()) {
         if (partner->m_severalLinks) {
             connect(partner, true);
         }
@@ -60,7 +60,7 @@ void JXBaseAttribute::collectKeys() const
 {
     JXMessagePackMap::collectKey("overridden");
     JXMessagePackMap::collectKey("silentOverride");
-    if (m_connectionType == kConnectionOutput && !m_links.empty()) {
+    if (m_connectionType == kConnectionOutput && !getLinks().empty()) {
         for (const char* key : {"connectedModelId", "attributeName", "connectedModels", "connectedAttributes"}) {
             JXMessagePackMap::collectKey(key);
         }
@@ -86,7 +86,7 @@ void JXBaseAttribute::packConnections(JXMessagePackMap& map) const
     }
     std::vector<std::uint32_t> modelIds;
     std::vector<std::string> names;
-    for (const JXBaseAttribute* partner : m_links) {
+    for (const JXBaseAttribute* partner : getLinks()) {
         if (partner->m_model) {
             modelIds.push_back(static_cast<std::uint32_t>(partner->m_model->getId()));
             names.push_back(partner->getName());
@@ -241,9 +241,24 @@ void JXBaseAttribute::setConnectionType(int type, bool silent)
     m_connectionType = type;
 }
 
+const std::vector<JXBaseAttribute*>& JXBaseAttribute::getLinks() const
+{
+    static const std::vector<JXBaseAttribute*> none;
+    return m_links ? *m_links : none;
+}
+
+std::vector<JXBaseAttribute*>& JXBaseAttribute::links()
+{
+    if (!m_links) {
+        m_links = std::make_unique<std::vector<JXBaseAttribute*>>();
+    }
+    return *m_links;
+}
+
 bool JXBaseAttribute::isLinkedWith(const JXBaseAttribute* other) const
 {
-    return std::find(m_links.begin(), m_links.end(), other) != m_links.end();
+    const std::vector<JXBaseAttribute*>& linked = getLinks();
+    return std::find(linked.begin(), linked.end(), other) != linked.end();
 }
 
 void JXBaseAttribute::connect(JXBaseAttribute* other, bool silent)
@@ -255,7 +270,7 @@ void JXBaseAttribute::connect(JXBaseAttribute* other, bool silent)
     if (!m_severalLinks) {
         disconnectAll(true);
     }
-    m_links.push_back(other);
+    links().push_back(other);
     other->connect(this, silent);
     if (!silent) {
         valueChanged(kChangeLinks);
@@ -264,11 +279,11 @@ void JXBaseAttribute::connect(JXBaseAttribute* other, bool silent)
 
 void JXBaseAttribute::disconnect(JXBaseAttribute* other, bool silent)
 {
-    auto it = std::find(m_links.begin(), m_links.end(), other);
-    if (it == m_links.end()) {
+    if (!isLinkedWith(other)) {
         return;
     }
-    m_links.erase(it);
+    std::vector<JXBaseAttribute*>& linked = links();
+    linked.erase(std::find(linked.begin(), linked.end(), other));
     other->disconnect(this, silent);
     if (!silent) {
         valueChanged(kChangeLinks);
@@ -278,11 +293,13 @@ void JXBaseAttribute::disconnect(JXBaseAttribute* other, bool silent)
 void JXBaseAttribute::disconnectAll(bool silent)
 {
     std::vector<JXBaseAttribute*> former;
-    former.swap(m_links);
+    if (m_links) {
+        former.swap(*m_links);
+    }
     for (JXBaseAttribute* partner : former) {
-        auto it = std::find(partner->m_links.begin(), partner->m_links.end(), this);
-        if (it != partner->m_links.end()) {
-            partner->m_links.erase(it);
+        if (partner->isLinkedWith(this)) {
+            std::vector<JXBaseAttribute*>& partnerLinks = partner->links();
+            partnerLinks.erase(std::find(partnerLinks.begin(), partnerLinks.end(), this));
         }
         if (!silent) {
             partner->valueChanged(kChangeLinks);

@@ -33,7 +33,7 @@ public:
 
     // Attributes the loader makes take their memory from the arena of their data file.
     static void* operator new(std::size_t size) { return JXModelArena::allocate(size); }
-    static void operator delete(void* memory) noexcept { JXModelArena::deallocate(memory); }
+    static void operator delete(void* memory, std::size_t size) noexcept { JXModelArena::deallocate(memory, size); }
 
     // Drops every link (reporting), then leaves the owner's list when the owner still has it.
     ~JXBaseAttribute() override;
@@ -96,7 +96,7 @@ public:
     void connect(JXBaseAttribute* other, bool silent = false);
     void disconnect(JXBaseAttribute* other, bool silent = false);
     void disconnectAll(bool silent = false);
-    const std::vector<JXBaseAttribute*>& getLinks() const { return m_links; }
+    const std::vector<JXBaseAttribute*>& getLinks() const;
     bool isLinkedWith(const JXBaseAttribute* other) const;
 
 protected:
@@ -111,7 +111,10 @@ private:
     JXModel* m_model = nullptr;
     int m_kind = 0;
     int m_connectionType = kConnectionNone;
-    std::vector<JXBaseAttribute*> m_links;
+    // The links' list once the attribute has had a link: most attributes never have one, and a
+    // game holds hundreds of thousands of attributes.
+    std::vector<JXBaseAttribute*>& links();
+    std::unique_ptr<std::vector<JXBaseAttribute*>> m_links;
     bool m_severalLinks = true;
     bool m_overridable = false;
     bool m_overridden = false;

@@ -196,6 +196,21 @@ bool JXMessagePackMap::getStringById(int32_t id, std::string& out) const {
     return getConverted(*this, id, out);
 }
 
+bool JXMessagePackMap::getTextById(int32_t id, std::string_view& out) const {
+    const msgpack::object* object = findObjectById(id);
+    if (object == nullptr) {
+        return false;
+    }
+    if (object->type == msgpack::type::STR) {
+        out = std::string_view(object->via.str.ptr, object->via.str.size);
+    } else if (object->type == msgpack::type::BIN) {
+        out = std::string_view(object->via.bin.ptr, object->via.bin.size);
+    } else {
+        throw msgpack::type_error();
+    }
+    return true;
+}
+
 bool JXMessagePackMap::getStringMapById(int32_t id, StringMap& out) const {
     return getConverted(*this, id, out);
 }

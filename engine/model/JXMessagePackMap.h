@@ -71,6 +71,8 @@ public:
     bool getBool(JXKeyRef key, bool& out) const { return getBoolById(key.findId(), out); }
     // A string or a byte array.
     bool getString(JXKeyRef key, std::string& out) const { return getStringById(key.findId(), out); }
+    // The same where it lies: out views bytes that live as long as the map's objects.
+    bool getText(JXKeyRef key, std::string_view& out) const { return getTextById(key.findId(), out); }
     bool getStringMap(JXKeyRef key, StringMap& out) const { return getStringMapById(key.findId(), out); }
     // An array of exactly count numbers (integers or floats); out is written only on success.
     bool getFloatArray(JXKeyRef key, float* out, size_t count) const { return getFloatArrayById(key.findId(), out, count); }
@@ -95,6 +97,7 @@ public:
     bool getDoubleById(int32_t id, double& out) const;
     bool getBoolById(int32_t id, bool& out) const;
     bool getStringById(int32_t id, std::string& out) const;
+    bool getTextById(int32_t id, std::string_view& out) const;
     bool getStringMapById(int32_t id, StringMap& out) const;
     bool getFloatArrayById(int32_t id, float* out, size_t count) const;
     bool getUIntArrayById(int32_t id, std::vector<uint32_t>& out) const;

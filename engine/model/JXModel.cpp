@@ -25,43 +25,6 @@ std::atomic<long>& liveModels()
     return count;
 }
 
-// The counts of a model from makeModel go into the room before the model: shareMade hands this
-// allocator the room, and the shared pointer builds its counts there. Giving the counts back gives
-// the whole memory back.
-thread_local void* madeCountsRoom = nullptr;
-
-template <class T>
-struct MadeCountsRoom {
-    using value_type = T;
-
-    MadeCountsRoom() = default;
-    template <class U>
-    MadeCountsRoom(const MadeCountsRoom<U>&) noexcept
-    {
-    }
-
-    T* allocate(std::size_t count)
-    {
-        static_assert(sizeof(T) <= JXModel::kSharedCountsRoom && alignof(T) <= JXModel::kMadeAlignment,
-                      "the shared pointer's counts fit the room makeModel leaves for them");
-        assert(count == 1 && madeCountsRoom != nullptr);
-        (void)count;
-        return static_cast<T*>(std::exchange(madeCountsRoom, nullptr));
-    }
-    void deallocate(T* memory, std::size_t) noexcept { JXModelArena::deallocate(memory); }
-
-    template <class U>
-    bool operator==(const MadeCountsRoom<U>&) const noexcept
-    {
-        return true;
-    }
-};
-
-// Destroys the model; its memory goes with its counts.
-struct DestroyMade {
-    void operator()(JXModel* model) const noexcept { model->~JXModel(); }
-};
-
 // The keys of a model's connection map that are not attribute sub-maps.
 bool isConnectionMapKeyName(const std::string& name)
 {
@@ -133,10 +96,9 @@ std::uint32_t JXModel::staticTypeId()
     return id;
 }
 
-std::shared_ptr<JXModel> JXModel::shareMade(JXModel* model, void* memory) noexcept
+std::shared_ptr<JXModel> JXModel::share(JXModel* model)
 {
-    madeCountsRoom = memory;
-    return std::shared_ptr<JXModel>(model, DestroyMade{}, MadeCountsRoom<JXModel>{});
+    return std::shared_ptr<JXModel>(model, std::default_delete<JXModel>(), JXModelArenaAllocator<JXModel>());
 }
 
 JXModel::JXModel(const std::string& name)
@@ -322,7 +284,8 @@ void JXModel::setId(std::int32_t id)
 
 std::string JXModel::getName() const
 {
-    return m_nameAttribute ? m_nameAttribute->getValue() : std::string();
+    // Read in place: a name asked for (a search of every model by name) makes no copy to keep.
+    return m_nameAttribute ? std::string(m_nameAttribute->getText()) : std::string();
 }
 
 void JXModel::setName(const std::string& name)

@@ -28,10 +28,10 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The attribute list, which a model the loader makes keeps in its data file's arena too.
     using AttributeList = std::vector<JXBaseAttribute*, JXModelArenaAllocator<JXBaseAttribute*>>;
-    // makeModel's memory: the shared pointer's counts in the first kSharedCountsRoom bytes, the
-    // model after them, aligned for kMadeAlignment.
-    static constexpr std::size_t kSharedCountsRoom = 24;
-    static constexpr std::size_t kMadeAlignment = JXModelArena::kAlignment;
+
+    // Models the loader makes take their memory from the arena of their data file (JXModelArena).
+    static void* operator new(std::size_t size) { return JXModelArena::allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { JXModelArena::deallocate(memory, size); }
 
     ~JXModel() override;
     JXModel& operator=(const JXModel&) = delete;
@@ -149,10 +149,11 @@ private:
     struct AttributeLayout {
         std::vector<const JXAttributeName*> names;
     };
-    // The one owner of a model that makeModel made kSharedCountsRoom bytes into memory from
-    // JXModelArena::allocate, with its counts in that room. When the last owner goes the model is
-    // destroyed; when the last weak pointer goes too, the memory is given back.
-    static std::shared_ptr<JXModel> shareMade(JXModel* model, void* memory) noexcept;
+    // The first owner of a model makeModel made: a shared pointer whose counts come from
+    // JXModelArena as the model does, of one kind for every class. When the last owner goes the
+    // model is deleted; when the last weak pointer goes too, the counts are given back. Deletes
+    // the model when there is no memory for the counts.
+    static std::shared_ptr<JXModel> share(JXModel* model);
     // What makeModel keeps per class (not per set of constructor arguments).
     template <class T>
     struct ClassMemo {
@@ -207,13 +208,11 @@ private:
 // Adds the clone to the store when the source is registered there.
 void registerClone(const std::shared_ptr<JXModel>& clone, const JXModel& source);
 
-// A new model of class T in one allocation together with its shared pointer's counts, for the
-// classes' create and copy functions (their constructors are protected, hence the leaf below T
-// that adds nothing). One allocation per model instead of two, and a model's counts share its
-// memory: every store lookup of a model touches both. The loader's models take it from the arena
-// of their data file, every other model from the heap (JXModelArena). The counts are of one kind
-// for every class (JXModel::shareMade), so that a class adds only its constructor here to what
-// the compiler makes.
+// A new model of class T held by a shared pointer, for the classes' create and copy functions
+// (their constructors are protected, hence the leaf below T that adds nothing). The loader's
+// models and their shared pointer's counts take their memory from the arena of their data file,
+// every other model's from the heap (JXModelArena). The counts are of one kind for every class
+// (JXModel::share), so that a class adds only its constructor here to what the compiler makes.
 //
 // Every model of a class builds the same attributes in its constructor, so the attribute list of
 // a new model reserves room for as many as the class's last new model had after its constructor:
@@ -226,7 +225,7 @@ std::shared_ptr<T> makeModel(Args&&... args)
     struct Made final : T {
         explicit Made(Args&&... made) : T(std::forward<Args>(made)...) {}
     };
-    static_assert(alignof(Made) <= JXModel::kMadeAlignment, "see JXModelArena.h");
+    static_assert(alignof(Made) <= JXModelArena::kAlignment, "see JXModelArena.h");
     using Memo = JXModel::ClassMemo<T>;
     // Left for no other model, even when the allocation fails before a constructor takes them.
     struct ResetNext {
@@ -238,15 +237,8 @@ std::shared_ptr<T> makeModel(Args&&... args)
     } resetNext;
     JXModel::s_nextAttributeCapacity = Memo::constructedAttributes.load(std::memory_order_relaxed);
     JXModel::s_nextClassLayout = Memo::layout.load(std::memory_order_acquire);
-    void* const memory = JXModelArena::allocate(JXModel::kSharedCountsRoom + sizeof(Made));
-    Made* made = nullptr;
-    try {
-        made = ::new (static_cast<char*>(memory) + JXModel::kSharedCountsRoom) Made(std::forward<Args>(args)...);
-    } catch (...) {
-        JXModelArena::deallocate(memory);
-        throw;
-    }
-    std::shared_ptr<T> model(JXModel::shareMade(made, memory), made);
+    Made* const made = new Made(std::forward<Args>(args)...);
+    std::shared_ptr<T> model(JXModel::share(made), made);
     Memo::constructedAttributes.store(model->JXModel::m_attributes.size(), std::memory_order_relaxed);
     model->JXModel::adoptClassLayout(Memo::layout);
     return model;

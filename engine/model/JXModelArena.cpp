@@ -7,65 +7,51 @@
 
 namespace {
 
-// Before every arena object: its arena and the object's size. An object starts 8 bytes past a
-// 16-byte boundary (what tells it from heap memory), and so does its record.
-struct ArenaHeader {
-    JXModelArena* arena;
-    std::size_t size;
-};
-constexpr std::size_t kHeaderSize = sizeof(ArenaHeader);
-static_assert(kHeaderSize % 16 == 0);
-// Where the first record of a block starts: blocks come from the heap, on a 16-byte boundary.
-constexpr std::size_t kFirstRecordOffset = 8;
-
 // An arena's first block, doubling with each further one up to the largest. A file of a few models
 // takes one small block; a file of thousands takes a few large ones.
 constexpr std::size_t kFirstBlockSize = 64 * 1024;
 constexpr std::size_t kLargestBlockSize = 1024 * 1024;
 
-// Object sizes rounded up to keep the next record 8 bytes past a 16-byte boundary.
-std::size_t roundUp(std::size_t size) { return (size + 15) / 16 * 16; }
-
-ArenaHeader* headerOf(void* memory) { return static_cast<ArenaHeader*>(memory) - 1; }
+// Object sizes rounded up to keep the next record aligned.
+std::size_t roundUp(std::size_t size)
+{
+    constexpr std::size_t alignment = JXModelArena::kAlignment;
+    return (size + alignment - 1) / alignment * alignment;
+}
 
 }  // namespace
 
-void JXModelArena::releaseObject(void* memory) noexcept
+void JXModelArena::releaseObject(void* memory, std::size_t size) noexcept
 {
-    ArenaHeader* header = headerOf(memory);
-    JXModelArena* arena = header->arena;
     // Under AddressSanitizer a freed object may not be touched again.
-    ASAN_POISON_MEMORY_REGION(memory, header->size);
-    arena->release();
+    ASAN_POISON_MEMORY_REGION(memory, size);
+    release();
 }
 
 void* JXModelArena::take(std::size_t size)
 {
-    const std::size_t needed = kHeaderSize + roundUp(size);
+    const std::size_t needed = sizeof(Record) + roundUp(size);
     if (static_cast<std::size_t>(m_end - m_next) < needed) {
         // A block holds at least the object (an early one is smaller than the largest object).
-        const std::size_t blockSize = std::max(m_nextBlockSize, kFirstRecordOffset + needed);
+        const std::size_t blockSize = std::max(m_nextBlockSize, needed);
         m_blocks.reserve(m_blocks.size() + 1);
         void* block = std::malloc(blockSize);
         if (!block) {
             throw std::bad_alloc();
         }
         m_blocks.push_back(block);
-        m_next = static_cast<char*>(block) + kFirstRecordOffset;
+        m_next = static_cast<char*>(block);
         m_end = static_cast<char*>(block) + blockSize;
         m_nextBlockSize = std::min(m_nextBlockSize * 2, kLargestBlockSize);
         // Under AddressSanitizer only the objects handed out may be touched.
         ASAN_POISON_MEMORY_REGION(block, blockSize);
     }
-    auto* header = reinterpret_cast<ArenaHeader*>(m_next);
+    auto* record = reinterpret_cast<Record*>(m_next);
     m_next += needed;
-    ASAN_UNPOISON_MEMORY_REGION(header, kHeaderSize + size);
-    header->arena = this;
-    header->size = size;
+    ASAN_UNPOISON_MEMORY_REGION(record, sizeof(Record) + size);
+    record->arena = this;
     m_references.fetch_add(1, std::memory_order_relaxed);
-    void* object = header + 1;
-    assert(isArenaObject(object));
-    return object;
+    return record + 1;
 }
 
 JXModelArena::JXModelArena()

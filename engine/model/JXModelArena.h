@@ -4,19 +4,18 @@
 // the heap costs a call of the allocator and, since the memory is new, its first touch. An arena
 // hands them out one after the other from a few large blocks instead.
 //
-// While a JXModelArena::Scope is open on a thread, every model made through makeModel, every
-// attribute and every attribute list made on that thread takes its memory from the scope's arena;
-// elsewhere (models made at run time, by scripts, by tests) from the heap through operator new,
-// exactly as any other object, with nothing added before it. Freeing one arena object frees
-// nothing at once: the arena gives its blocks back when the last of its objects is freed and no
-// scope uses it any more, on whichever thread that happens. A model that outlives the rest of its
-// file keeps the file's blocks alive.
+// While a JXModelArena::Scope is open on a thread, every model, attribute, attribute list and
+// text of a model made on that thread takes its memory from the scope's arena; elsewhere (models
+// made at run time, by scripts, by tests) from the heap through operator new. Freeing one arena
+// object frees nothing at once: the arena gives its blocks back when the last of its objects is
+// freed and no scope uses it any more, on whichever thread that happens. A model that outlives
+// the rest of its file keeps the file's blocks alive.
 //
-// The address tells the two kinds of memory apart when it is freed: the heap's blocks start on a
-// 16-byte boundary, the arena's objects 8 bytes past one (their record before them names the
-// arena). Objects in this memory are therefore aligned for 8 bytes at most.
+// Every piece of memory allocate hands out has a record of one pointer before it: its arena, or
+// null for heap memory. That record, not the address (operator new may return any address aligned
+// for what fits the request), tells the two kinds apart when the memory is freed. Objects in this
+// memory are therefore aligned for 8 bytes at most.
 #include <atomic>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -27,25 +26,27 @@ public:
     // The alignment memory from allocate has.
     static constexpr std::size_t kAlignment = 8;
 
-    // Memory for one object: from the arena of this thread's open scope, or from the heap.
-    // Throws std::bad_alloc when there is none.
+    // Memory for one object of size bytes: from the arena of this thread's open scope, or from the
+    // heap. Throws std::bad_alloc when there is none.
     static void* allocate(std::size_t size)
     {
         JXModelArena* const arena = s_current;
         if (arena != nullptr && size <= kLargestArenaObject) {
             return arena->take(size);
         }
-        void* memory = ::operator new(size);
-        assert(!isArenaObject(memory) && "the heap's blocks start on 16-byte boundaries");
-        return memory;
+        return takeFromHeap(size);
     }
-    // Memory from allocate, wherever it came from, on any thread.
-    static void deallocate(void* memory) noexcept
+    // Memory from allocate of that size, wherever it came from, on any thread.
+    static void deallocate(void* memory, std::size_t size) noexcept
     {
-        if (isArenaObject(memory)) {
-            releaseObject(memory);
+        if (memory == nullptr) {
+            return;
+        }
+        Record* const record = static_cast<Record*>(memory) - 1;
+        if (record->arena == nullptr) {
+            ::operator delete(record);
         } else {
-            ::operator delete(memory);
+            record->arena->releaseObject(memory, size);
         }
     }
 
@@ -79,15 +80,23 @@ public:
     static std::size_t blockCount(const Handle& handle);
 
 private:
+    // What lies before every object handed out.
+    struct Record {
+        JXModelArena* arena;
+    };
+    static_assert(sizeof(Record) == kAlignment);
+
     // Larger objects come from the heap.
     static constexpr std::size_t kLargestArenaObject = 256 * 1024;
 
-    static bool isArenaObject(const void* memory)
+    static void* takeFromHeap(std::size_t size)
     {
-        return (reinterpret_cast<std::uintptr_t>(memory) & 15) == 8;
+        auto* const record = static_cast<Record*>(::operator new(sizeof(Record) + size));
+        record->arena = nullptr;
+        return record + 1;
     }
     // The arena's side of deallocate.
-    static void releaseObject(void* memory) noexcept;
+    void releaseObject(void* memory, std::size_t size) noexcept;
 
     JXModelArena();
     ~JXModelArena();
@@ -105,7 +114,7 @@ private:
     static inline thread_local JXModelArena* s_current = nullptr;
 };
 
-// For the attribute list: its memory from JXModelArena.
+// For the attribute list and the models' shared counts: their memory from JXModelArena.
 template <class T>
 struct JXModelArenaAllocator {
     using value_type = T;
@@ -118,7 +127,7 @@ struct JXModelArenaAllocator {
     }
 
     T* allocate(std::size_t count) { return static_cast<T*>(JXModelArena::allocate(count * sizeof(T))); }
-    void deallocate(T* memory, std::size_t) noexcept { JXModelArena::deallocate(memory); }
+    void deallocate(T* memory, std::size_t count) noexcept { JXModelArena::deallocate(memory, count * sizeof(T)); }
 
     template <class U>
     bool operator==(const JXModelArenaAllocator<U>&) const noexcept

@@ -5,6 +5,7 @@
 #include "JXModelArena.h"
 #include "JXModelController.h"
 #include "JXModelSprite.h"
+#include "model/fixtures/JXPackedMapTest.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ class JXModelArenaTest : public ::testing::Test {
 protected:
     void TearDown() override { JXModelController::getInstance()->clear(); }
 };
+
+using JXModelArenaTextTest = JXPackedMapTest;
 
 }  // namespace
 
@@ -107,4 +110,53 @@ TEST_F(JXModelArenaTest, RunTimeModelsComeFromTheHeapAndMixWithTheLoadersOnes)
     delete fromArena;
     runTime.reset();
     copyOutside.reset();
+}
+
+// Texts read in a scope live in the arena; what callers read of them keeps working as a string
+// of their own: made when first asked for, the same one for every caller and thread, following
+// every change, and valid as long as the attribute, whatever happens to the arena.
+TEST_F(JXModelArenaTextTest, TextsReadInAScopeLiveInTheArenaAndReadAsStrings)
+{
+    const std::string longText(3000, 't');
+    installKeyTable({"id", "value", "Name", "Image Hash"});
+    JXMessagePackMap value = packing();
+    value.putString("value", longText);
+    JXMessagePackMap record = packing();
+    record.putMap("Name", value);
+    record.putMap("Image Hash", value);
+    const JXMessagePackMap map = roundTrip(record);
+
+    auto handle = std::make_unique<JXModelArena::Handle>();
+    std::vector<std::shared_ptr<JXModelSprite>> sprites;
+    {
+        const JXModelArena::Scope scope(*handle);
+        for (int i = 0; i < 100; ++i) {
+            sprites.push_back(JXModelSprite::create());
+            sprites.back()->unpack(map);
+        }
+    }
+    EXPECT_GE(JXModelArena::blockCount(*handle), 2u) << "the texts fill blocks of the arena";
+    std::shared_ptr<JXModel> copy = sprites[0]->clone(false, false);
+    handle.reset();
+
+    auto* hash = sprites[0]->getAttribute<JXAttributeString>("Image Hash");
+    EXPECT_EQ(hash->getText(), longText);
+    EXPECT_EQ(sprites[0]->getName(), longText);
+    // Two threads asking at once for the first time get the same string.
+    const std::string* asked[2] = {};
+    std::thread other([&] { asked[1] = &hash->getValue(); });
+    asked[0] = &hash->getValue();
+    other.join();
+    EXPECT_EQ(asked[0], asked[1]);
+    EXPECT_EQ(*asked[0], longText);
+    const std::string& read = hash->getValue();
+    hash->setValue("changed at run time");
+    EXPECT_EQ(read, "changed at run time");
+    EXPECT_EQ(hash->getText(), "changed at run time");
+    sprites[1]->setName("short");
+    EXPECT_EQ(sprites[1]->getName(), "short");
+
+    sprites.clear();
+    auto* copiedHash = copy->getAttribute<JXAttributeString>("Image Hash");
+    EXPECT_EQ(copiedHash->getValue(), longText) << "the copy's text outlives the arena";
 }

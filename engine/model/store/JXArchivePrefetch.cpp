@@ -38,6 +38,9 @@ JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector
         }
     }
     readers = std::max<std::size_t>(readers, 1);
+    // Enough for every piece that may be in use at once: those waiting in each entry of the
+    // window and in the one handed over, one being inflated on each thread, the caller's.
+    spareLimit_ = window_ == kUnbounded ? 0 : (window_ + 1) * kPiecesAhead + readers + 1;
     threads_.reserve(readers);
     activeReaders_ = readers;
     for (std::size_t started = 0; started < readers; ++started) {
@@ -92,11 +95,6 @@ void JXArchivePrefetch::readAll()
         --activeReaders_;
     }
     changed_.notify_all();
-    // A bounded prefetch (the loading steps') releases the bytes given back after its last read
-    // too, until its end.
-    if (window_ != kUnbounded) {
-        releaseUntilStopped();
-    }
 }
 
 bool JXArchivePrefetch::isTheFileToRead(const JXArchiveReader::FileIdentity& file)
@@ -123,34 +121,12 @@ bool JXArchivePrefetch::claimNext(std::size_t& index)
         if (stopping_ || dropped_ || nextToClaim_ == slots_.size()) {
             return false;
         }
-        if (!givenBack_.empty()) {
-            releaseGivenBack(lock);
-            continue;
-        }
         if (window_ == kUnbounded || nextToClaim_ - handedOver_ < window_) {
             index = nextToClaim_++;
             slots_[index].state = Slot::kReading;
             return true;
         }
         changed_.wait(lock);
-    }
-}
-
-void JXArchivePrefetch::releaseGivenBack(std::unique_lock<std::mutex>& lock)
-{
-    std::vector<std::shared_ptr<unsigned char[]>> released;
-    released.swap(givenBack_);
-    lock.unlock();
-    released.clear();
-    lock.lock();
-}
-
-void JXArchivePrefetch::releaseUntilStopped()
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        changed_.wait(lock, [this] { return stopping_ || !givenBack_.empty(); });
-        releaseGivenBack(lock);
     }
 }
 
@@ -242,26 +218,67 @@ bool JXArchivePrefetch::passOverTo(const std::string& name, std::size_t& index)
 void JXArchivePrefetch::dropPassedOver(std::size_t index)
 {
     Slot& slot = slots_[index];
-    slot.pieces.reset();
+    for (Piece& piece : slot.pieces) {
+        keepSpareBuffer(std::move(piece.buffer), slot.pieceSize);
+    }
+    slot.pieces.clear();
     slot.held = false;
     slot.abandoned = true;
 }
 
-// The reading thread's side of an entry read in pieces: the buffer is the slot's and the
-// thread's (the thread writes through its own reference, so that the slot can let go of it at
-// any time), and each piece that arrives is published under the lock.
+void JXArchivePrefetch::keepSpareBuffer(std::shared_ptr<unsigned char[]>&& buffer, std::size_t size)
+{
+    if (!buffer || size == 0) {
+        return;
+    }
+    if (size != spareSize_) {
+        spareBuffers_.clear();
+        spareSize_ = size;
+    }
+    if (spareBuffers_.size() < spareLimit_) {
+        spareBuffers_.push_back(std::move(buffer));
+    }
+}
+
+// The reading thread's side of an entry read in pieces: each piece goes into a buffer of its own,
+// one given back by the caller when there is one, and is published under the lock as soon as it
+// has arrived. The thread waits while the caller has kPiecesAhead pieces of the entry to take.
 class JXArchivePrefetch::SlotSink final : public JXArchiveReader::PieceSink {
 public:
     SlotSink(JXArchivePrefetch& prefetch, std::size_t index) : prefetch_(prefetch), index_(index) {}
+    // A buffer taken for a piece that never came (the content ended) goes back with the others.
+    ~SlotSink()
+    {
+        if (buffer_) {
+            const std::lock_guard<std::mutex> lock(prefetch_.mutex_);
+            prefetch_.keepSpareBuffer(std::move(buffer_), size_);
+        }
+    }
+    SlotSink(const SlotSink&) = delete;
+    SlotSink& operator=(const SlotSink&) = delete;
 
     unsigned char* buffer(std::size_t size) override
     {
-        buffer_ = std::make_shared_for_overwrite<unsigned char[]>(std::max<std::size_t>(size, 1));
-        const std::lock_guard<std::mutex> lock(prefetch_.mutex_);
-        Slot& slot = prefetch_.slots_[index_];
-        if (!slot.abandoned) {
-            slot.pieces = buffer_;
+        {
+            std::unique_lock<std::mutex> lock(prefetch_.mutex_);
+            Slot& slot = prefetch_.slots_[index_];
+            prefetch_.changed_.wait(lock, [&] { return !wanted(slot) || slot.pieces.size() < kPiecesAhead; });
+            if (!wanted(slot)) {
+                return nullptr;
+            }
+            slot.pieceSize = size;
+            if (size_ != size) {
+                buffer_.reset();
+            }
+            if (!buffer_ && prefetch_.spareSize_ == size && !prefetch_.spareBuffers_.empty()) {
+                buffer_ = std::move(prefetch_.spareBuffers_.back());
+                prefetch_.spareBuffers_.pop_back();
+            }
         }
+        if (!buffer_) {
+            buffer_ = std::make_shared_for_overwrite<unsigned char[]>(size);
+        }
+        size_ = size;
         return buffer_.get();
     }
 
@@ -271,27 +288,30 @@ public:
         {
             std::unique_lock<std::mutex> lock(prefetch_.mutex_);
             Slot& slot = prefetch_.slots_[index_];
-            auto wanted = [&] { return !prefetch_.stopping_ && !prefetch_.dropped_ && !slot.abandoned; };
-            goOn = wanted();
+            goOn = wanted(slot);
             if (goOn) {
-                slot.arrived = count;
+                slot.pieces.push_back(Piece{std::move(buffer_), slot.arrived, count, false, index_});
+                slot.arrived += count;
             }
             if (goOn && prefetchPiecesInStep.load(std::memory_order_relaxed)) {
                 prefetch_.changed_.notify_all();
-                prefetch_.changed_.wait(lock, [&] { return slot.handed >= count || !wanted(); });
-                goOn = wanted();
+                prefetch_.changed_.wait(lock, [&] { return slot.handed >= slot.arrived || !wanted(slot); });
+                goOn = wanted(slot);
             }
         }
         prefetch_.changed_.notify_all();
         return goOn;
     }
 
-    const std::shared_ptr<unsigned char[]>& bytes() const { return buffer_; }
-
 private:
+    // Whether the caller may still take the entry; the lock is held.
+    bool wanted(const Slot& slot) const { return !prefetch_.stopping_ && !prefetch_.dropped_ && !slot.abandoned; }
+
     JXArchivePrefetch& prefetch_;
     const std::size_t index_;
+    // The buffer for the next piece, of size_ bytes.
     std::shared_ptr<unsigned char[]> buffer_;
+    std::size_t size_ = 0;
 };
 
 void JXArchivePrefetch::readOneInPieces(JXArchiveReader& reader, std::size_t index)
@@ -301,17 +321,15 @@ void JXArchivePrefetch::readOneInPieces(JXArchiveReader& reader, std::size_t ind
         const std::lock_guard<std::mutex> lock(mutex_);
         wanted = !slots_[index].abandoned;
     }
-    SlotSink sink(*this, index);
-    std::shared_ptr<unsigned char[]> bytes;
+    std::unique_ptr<unsigned char[]> whole;
     std::int32_t length = 0;
+    bool inPieces = false;
     bool read = false;
     if (wanted) {
+        SlotSink sink(*this, index);
         try {
-            std::unique_ptr<unsigned char[]> whole;
-            bool inPieces = false;
             read = reader.readEntryInPieces(names_[index], whole, length, descramblePassword(passwordSlot_), sink,
                                             inPieces);
-            bytes = inPieces ? sink.bytes() : std::shared_ptr<unsigned char[]>(std::move(whole));
         } catch (const std::exception&) {
             // Left to the caller's own read, also when pieces of it have arrived: it reads the
             // same bytes, or meets the same failure.
@@ -322,44 +340,56 @@ void JXArchivePrefetch::readOneInPieces(JXArchiveReader& reader, std::size_t ind
         const std::lock_guard<std::mutex> lock(mutex_);
         Slot& slot = slots_[index];
         if (read && !slot.abandoned && !dropped_) {
-            slot.pieces = std::move(bytes);
-            slot.length = length;
+            // An entry read whole is its own single piece.
+            if (!inPieces && length > 0) {
+                slot.pieces.push_back(
+                    Piece{std::shared_ptr<unsigned char[]>(std::move(whole)), 0, static_cast<std::size_t>(length), false, index});
+                slot.arrived = static_cast<std::size_t>(length);
+            }
             slot.held = true;
         } else {
-            slot.pieces.reset();
+            for (Piece& piece : slot.pieces) {
+                keepSpareBuffer(std::move(piece.buffer), slot.pieceSize);
+            }
+            slot.pieces.clear();
         }
         slot.state = Slot::kSettled;
     }
     changed_.notify_all();
 }
 
-bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces)
+bool JXArchivePrefetch::takeNextPiece(std::size_t index, Piece& piece)
 {
-    pieces = Pieces{};
+    Slot& slot = slots_[index];
+    if (!slot.pieces.empty()) {
+        piece = std::move(slot.pieces.front());
+        slot.pieces.pop_front();
+        piece.last = slot.held && slot.pieces.empty();
+        slot.handed = piece.start + piece.length;
+        return true;
+    }
+    if (slot.held) {
+        piece = Piece{nullptr, slot.arrived, 0, true, index};
+        return true;
+    }
+    return false;
+}
+
+bool JXArchivePrefetch::handOverInPieces(const std::string& name, Piece& piece)
+{
+    piece = Piece{};
     std::unique_lock<std::mutex> lock(mutex_);
     std::size_t index = 0;
     if (!passOverTo(name, index)) {
         return false;
     }
     Slot& slot = slots_[index];
-    changed_.wait(lock, [&] { return isSettled(index) || slot.arrived > 0; });
+    changed_.wait(lock, [&] { return isSettled(index) || !slot.pieces.empty(); });
     // From here the entry no longer counts against the window, while its thread may still be
-    // inflating it: the caller holds it now, as it would hold a file it read itself, so the memory
-    // held stays that of the window and one read.
+    // inflating it: the caller holds it now, as it would hold a file it read itself.
     handedOver_ = index + 1;
-    pieces.index = index;
-    bool found = false;
-    if (slot.held) {
-        pieces.buffer = slot.pieces;
-        pieces.length = static_cast<std::size_t>(slot.length);
-        pieces.complete = true;
-        found = true;
-    } else if (slot.state == Slot::kReading && slot.arrived > 0 && slot.pieces) {
-        pieces.buffer = slot.pieces;
-        pieces.length = slot.arrived;
-        slot.handed = slot.arrived;
-        found = true;
-    } else {
+    const bool found = takeNextPiece(index, piece);
+    if (!found) {
         slot.abandoned = true;
     }
     lock.unlock();
@@ -367,48 +397,32 @@ bool JXArchivePrefetch::handOverInPieces(const std::string& name, Pieces& pieces
     return found;
 }
 
-bool JXArchivePrefetch::awaitPieces(Pieces& pieces)
+bool JXArchivePrefetch::awaitNextPiece(Piece& piece)
 {
+    const std::size_t index = piece.index;
     std::unique_lock<std::mutex> lock(mutex_);
-    Slot& slot = slots_[pieces.index];
-    changed_.wait(lock, [&] { return isSettled(pieces.index) || slot.arrived > pieces.length; });
-    if (slot.held && slot.pieces == pieces.buffer) {
-        pieces.length = static_cast<std::size_t>(slot.length);
-        pieces.complete = true;
-        return true;
+    Slot& slot = slots_[index];
+    keepSpareBuffer(std::move(piece.buffer), slot.pieceSize);
+    changed_.wait(lock, [&] { return isSettled(index) || !slot.pieces.empty(); });
+    const bool found = takeNextPiece(index, piece);
+    if (!found) {
+        piece = Piece{};
+        piece.index = index;
     }
-    if (slot.state == Slot::kReading && slot.arrived > pieces.length) {
-        pieces.length = slot.arrived;
-        slot.handed = slot.arrived;
-        lock.unlock();
-        changed_.notify_all();
-        return true;
-    }
-    return false;
+    lock.unlock();
+    changed_.notify_all();
+    return found;
 }
 
-void JXArchivePrefetch::endPieces(Pieces& pieces)
+void JXArchivePrefetch::endPieces(Piece& piece)
 {
-    std::shared_ptr<unsigned char[]> taken = std::move(pieces.buffer);
-    std::shared_ptr<unsigned char[]> slotBytes;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        Slot& slot = slots_[pieces.index];
-        slot.abandoned = true;
-        slot.held = false;
-        slotBytes = std::move(slot.pieces);
-        // Released by a thread; without one (none could be made), here.
-        if (!threads_.empty()) {
-            try {
-                givenBack_.reserve(givenBack_.size() + 2);
-                givenBack_.push_back(std::move(taken));
-                givenBack_.push_back(std::move(slotBytes));
-            } catch (const std::bad_alloc&) {
-                // Released here.
-            }
-        }
+        Slot& slot = slots_[piece.index];
+        keepSpareBuffer(std::move(piece.buffer), slot.pieceSize);
+        dropPassedOver(piece.index);
     }
-    pieces = Pieces{};
+    piece = Piece{};
     changed_.notify_all();
 }
 
@@ -419,7 +433,7 @@ void JXArchivePrefetch::dropAll()
         dropped_ = true;
         for (Slot& slot : slots_) {
             slot.data.reset();
-            slot.pieces.reset();
+            slot.pieces.clear();
             slot.held = false;
         }
     }

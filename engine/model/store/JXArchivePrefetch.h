@@ -9,11 +9,15 @@
 // thread makes the script runtime (an unbounded prefetch: take, whole entries, any number of
 // times per entry); the loading steps read the data files ahead while the current one is
 // unpacked (a bounded one: handOverInPieces, each entry once and in list order, with only a few
-// entries held or being read at a time so that memory stays near that of one read).
+// entries being read at a time).
 //
-// A bounded prefetch hands an entry over while it is still being inflated: an AES entry's data
-// are authenticated first, so the caller may unpack the content that has arrived while the rest
-// follows, instead of waiting for a large file's whole read.
+// A bounded prefetch hands an entry over in pieces, from its first piece on, while the rest is
+// still being inflated: an AES entry's data are authenticated first, so the caller may unpack the
+// content that has arrived while the rest follows, instead of waiting for a large file's whole
+// read. A piece has a buffer of its own and goes back to the prefetch once the caller is done
+// with it; the threads inflate into the buffers given back and hold at most kPiecesAhead pieces
+// of an entry that the caller has not taken. The content held is thus a few pieces, however large
+// the entries, and the same pages serve every entry.
 //
 // Only bytes are read ahead. The caller still logs, unpacks and fails where it always did: it
 // takes an entry's bytes from here instead of reading them, and reads the entry itself whenever
@@ -26,6 +30,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -39,20 +44,24 @@ class JXArchivePrefetch {
 public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
-    // An entry handed over in pieces: the first length bytes of buffer are final; complete once
-    // the entry has been read to its end.
-    struct Pieces {
+    // Pieces of an entry a thread inflates and the caller has not taken, at most.
+    static constexpr std::size_t kPiecesAhead = 2;
+
+    // A piece of an entry handed over: length bytes of buffer, the content's bytes from start on.
+    // last: the content ends with this piece (which may be empty).
+    struct Piece {
         std::shared_ptr<unsigned char[]> buffer;
+        std::size_t start = 0;
         std::size_t length = 0;
-        bool complete = false;
+        bool last = false;
         std::size_t index = 0;
     };
 
     // Starts reading the named entries of the archive file with the password of the slot text,
     // in list order, on `readers` threads; a name given twice is read once. At most `window`
     // entries from the one handed over next on are held or being read: the threads wait before
-    // reading more. An unbounded prefetch hands entries over whole (take), a bounded one from
-    // their first inflated piece on (handOverInPieces). With `sameFileAs`, the file the caller's
+    // reading more. An unbounded prefetch hands entries over whole (take), a bounded one in
+    // pieces (handOverInPieces). With `sameFileAs`, the file the caller's
     // own reader opened, nothing is read when another file now lies at the path: the caller then
     // reads every entry from the file it opened. Every thread reads the file the first one
     // opened, or nothing.
@@ -80,19 +89,18 @@ public:
     // prefetch itself lives on; it does not wait for the threads.
     void dropAll();
 
-    // The entry once its first piece has arrived (or it has been read whole), with what has
-    // arrived so far; each entry once. Only for a bounded window. The entries are handed over in
-    // list order: those before it that were not handed over are dropped, and a name that the
-    // list does not hold further on gives false, like an entry whose read failed, with pieces
-    // empty.
-    bool handOverInPieces(const std::string& name, Pieces& pieces);
-    // Waits for more of an entry handed over in pieces, or its end; false when its read failed
-    // part-way (nothing more arrives: the caller reads the entry itself).
-    bool awaitPieces(Pieces& pieces);
-    // The caller is done with an entry handed over in pieces (read to its end or not): a thread
-    // releases its buffer, so that the caller does not spend its time giving large blocks back
-    // to the system, and stops reading it.
-    void endPieces(Pieces& pieces);
+    // The entry's first piece once it has arrived (an entry read whole comes as one piece); each
+    // entry once. Only for a bounded window. The entries are handed over in list order: those
+    // before it that were not handed over are dropped, and a name that the list does not hold
+    // further on gives false, like an entry whose read failed, with piece empty.
+    bool handOverInPieces(const std::string& name, Piece& piece);
+    // The piece after this one of an entry handed over, waiting for it; the one before goes back
+    // to the prefetch. False, with piece empty but for its entry, when the read failed part-way
+    // (nothing more arrives: the caller reads the entry itself).
+    bool awaitNextPiece(Piece& piece);
+    // The caller is done with an entry handed over in pieces (read to its end or not): its pieces
+    // go back and its read stops.
+    void endPieces(Piece& piece);
 
     // Test seam: whether, from now on, a thread reading an entry in pieces waits after each piece
     // until the caller has been handed it, so that the caller meets every piece on its own
@@ -104,17 +112,20 @@ private:
     struct Slot {
         enum State { kPending, kReading, kSettled };
         State state = kPending;
-        // Whether the entry's bytes are held, `length` of them (a read that failed keeps none).
+        // Whether the entry has been read: its bytes are held, `length` of them (unbounded), or
+        // every piece has arrived (bounded). A read that failed keeps none.
         bool held = false;
         // Unbounded prefetch: the entry's bytes.
         std::unique_ptr<unsigned char[]> data;
         std::int32_t length = 0;
-        // Bounded prefetch: the entry's buffer (the reading thread holds it too), of which
-        // `arrived` bytes are final while it is read.
-        std::shared_ptr<unsigned char[]> pieces;
+        // Bounded prefetch: the pieces that have arrived and that the caller has not taken, in
+        // order, and the bytes of every piece that has arrived.
+        std::deque<Piece> pieces;
         std::size_t arrived = 0;
-        // Of those, the bytes handed to the caller (handOverInPieces, awaitPieces).
+        // Of those, the bytes handed to the caller (handOverInPieces, awaitNextPiece).
         std::size_t handed = 0;
+        // The size of the buffers of its pieces.
+        std::size_t pieceSize = 0;
         // Nothing will take the entry (passed over, or its taker done): its read stops.
         bool abandoned = false;
     };
@@ -125,11 +136,9 @@ private:
     // Whether the thread's reader reads the file every thread is to read (the first one opened
     // decides); the lock is held.
     bool isTheFileToRead(const JXArchiveReader::FileIdentity& file);
-    // Waits until an entry may be read and claims it, releasing what is given back meanwhile;
-    // false when stopping or when every entry has been claimed.
+    // Waits until an entry may be read and claims it; false when stopping or when every entry has
+    // been claimed.
     bool claimNext(std::size_t& index);
-    // Releases what was given back; the lock is held on entry and on return.
-    void releaseGivenBack(std::unique_lock<std::mutex>& lock);
     // Reads names_[index] with the thread's reader.
     void readOne(JXArchiveReader& reader, std::size_t index);
     // readOne for a bounded prefetch, unless the entry has been handed over past.
@@ -139,11 +148,15 @@ private:
     bool passOverTo(const std::string& name, std::size_t& index);
     // An entry handed over past: its bytes go and its read stops; the lock is held.
     void dropPassedOver(std::size_t index);
+    // The slot's next piece into piece, or its end; false when neither has come: the read failed.
+    // The lock is held.
+    bool takeNextPiece(std::size_t index, Piece& piece);
+    // A piece's buffer, which the caller is done with, kept for the next piece to be inflated
+    // into; the lock is held. A buffer not kept is freed when the last reference goes.
+    void keepSpareBuffer(std::shared_ptr<unsigned char[]>&& buffer, std::size_t size);
     // Whether names_[index] has been read or given up, or can no longer be (no thread left); the
     // lock is held.
     bool isSettled(std::size_t index) const;
-    // The releasing of given-back bytes after the last read, until the end (bounded prefetch).
-    void releaseUntilStopped();
 
     const std::string archivePath_;
     const std::string passwordSlot_;
@@ -162,8 +175,11 @@ private:
     std::size_t handedOver_ = 0;
     // Threads that may still read (started and not ended for good).
     std::size_t activeReaders_ = 0;
-    // Bytes of entries the caller is done with (endPieces), for a thread to release.
-    std::vector<std::shared_ptr<unsigned char[]>> givenBack_;
+    // Buffers of pieces the caller is done with, each of spareSize_ bytes, for the next pieces.
+    std::vector<std::shared_ptr<unsigned char[]>> spareBuffers_;
+    std::size_t spareSize_ = 0;
+    // Spare buffers kept, at most.
+    std::size_t spareLimit_ = 0;
     bool stopping_ = false;
     // dropAll has run: nothing more is read or kept.
     bool dropped_ = false;

@@ -550,7 +550,7 @@ bool JXArchiveReader::readEntryInPieces(const std::string& name, std::unique_ptr
     }
     try {
         inPieces = true;
-        length = static_cast<std::int32_t>(readInPieces(statedSize, sink));
+        length = static_cast<std::int32_t>(readInPieces(sink));
     } catch (...) {
         length = 0;
         closeEntry();
@@ -563,23 +563,27 @@ void JXArchiveReader::setPieceSize(std::size_t size) {
     readerTestPieceSize.store(size, std::memory_order_relaxed);
 }
 
-std::size_t JXArchiveReader::readInPieces(std::size_t statedSize, PieceSink& sink) {
+std::size_t JXArchiveReader::readInPieces(PieceSink& sink) {
     const std::size_t setSize = readerTestPieceSize.load(std::memory_order_relaxed);
     const std::size_t pieceSize = setSize != 0 ? setSize : kPieceSize;
     Entry& entry = *entry_;
     entry.readAllInput();
-    unsigned char* const out = sink.buffer(statedSize);
     std::size_t size = 0;
-    while (size < statedSize) {
-        const std::size_t n = entry.read(out + size, std::min(pieceSize, statedSize - size));
-        if (n == 0) break;
-        size += n;
-        if (!sink.arrived(size)) throw std::runtime_error("Reading stopped");
-    }
-    if (size == statedSize) {
-        // The end is expected here; more content than the directory states does not fit.
-        unsigned char probe = 0;
-        if (entry.read(&probe, 1) != 0) throw std::length_error("An entry longer than stated");
+    for (;;) {
+        unsigned char* const out = sink.buffer(pieceSize);
+        if (out == nullptr) throw std::runtime_error("Reading stopped");
+        std::size_t filled = 0;
+        while (filled < pieceSize) {
+            const std::size_t n = entry.read(out + filled, pieceSize - filled);
+            if (n == 0) break;
+            filled += n;
+        }
+        if (filled == 0) break;
+        // The length is a signed 32-bit count: a larger entry is not one of ours.
+        if (filled > kMaxEntrySize - size) throw std::length_error("An entry longer than any of ours");
+        size += filled;
+        if (!sink.arrived(filled)) throw std::runtime_error("Reading stopped");
+        if (filled < pieceSize) break;
     }
     closeEntry();
     return size;

@@ -83,25 +83,25 @@ public:
     // Frees the buffer that readEntryReusingBuffer keeps.
     void releaseReusedBuffer();
 
-    // Where readEntryInPieces puts an entry's content while it is inflated.
+    // Where readEntryInPieces puts an entry's content while it is inflated, one piece after the
+    // other.
     class PieceSink {
     public:
-        // The buffer for the content, of the entry's stated size; it must stay in place until the
-        // read has ended.
+        // The buffer for the next piece, of size bytes; null ends the read (with an error).
         virtual unsigned char* buffer(std::size_t size) = 0;
-        // The first count bytes of the buffer hold their final content. False ends the read (with
-        // an error).
+        // The first count bytes of the last buffer hold the next piece of the content. False ends
+        // the read (with an error).
         virtual bool arrived(std::size_t count) = 0;
 
     protected:
         ~PieceSink() = default;
     };
     // Reads like readEntry, except for an AES entry with deflated data and a plausible stated
-    // size: its raw data are read and authenticated first, then inflated into the sink's buffer
-    // a piece at a time, the sink learning after each piece how much is final; inPieces is then
-    // true and length the content's size (data stays empty). Nothing of a damaged entry arrives,
-    // since its authentication code fails before the first piece. Content longer than stated
-    // raises once the buffer is full.
+    // size: its raw data are read and authenticated first, then inflated a piece at a time, each
+    // piece into a buffer of the sink's and handed to it at once; inPieces is then true and
+    // length the content's size (data stays empty). Nothing of a damaged entry arrives, since its
+    // authentication code fails before the first piece. Content longer than the longest entry
+    // raises.
     bool readEntryInPieces(const std::string& name, std::unique_ptr<unsigned char[]>& data, std::int32_t& length,
                            const std::string& password, PieceSink& sink, bool& inPieces);
     // The file this reader reads, as it was when opened.
@@ -109,8 +109,8 @@ public:
 
     // Size of the raw reads from the archive, in bytes.
     static constexpr std::size_t kReadChunkSize = 16384;
-    // Content inflated between two pieces of readEntryInPieces, in bytes.
-    static constexpr std::size_t kPieceSize = 256 * 1024;
+    // The content of one piece of readEntryInPieces, at most, in bytes.
+    static constexpr std::size_t kPieceSize = 128 * 1024;
     // Test seam: the size of the pieces of the reads in pieces that start from now on, so that a
     // small file is cut at many places; 0 restores kPieceSize.
     static void setPieceSize(std::size_t size);
@@ -144,9 +144,9 @@ private:
     bool readInto(const std::string& name, EntryBuffer& buffer, const std::string& password);
     // Reads the open entry to its end into the buffer and closes it.
     void readToEnd(EntryBuffer& buffer);
-    // readEntryInPieces's reading of the open entry (deflated AES data) into the sink's buffer of
-    // statedSize bytes; the content's size. Closes the entry.
-    std::size_t readInPieces(std::size_t statedSize, PieceSink& sink);
+    // readEntryInPieces's reading of the open entry (deflated AES data) into the sink's buffers;
+    // the content's size. Closes the entry.
+    std::size_t readInPieces(PieceSink& sink);
 
     zip* archive_ = nullptr;
     FileIdentity fileIdentity_;

@@ -172,10 +172,16 @@ private:
     bool unpackReadAheadFile(const std::string& name, int pass, std::string_view passwordSlot);
     // Where the unpacking of one data file stands (JXModelControllerLoader.cpp).
     struct DataFileRecords;
-    // Unpacks the file's records from where they stand, over the first length bytes of it; false
-    // when the file goes on beyond them (complete false) and its next record needs more of it.
-    bool unpackRecords(DataFileRecords& records, const unsigned char* bytes, std::size_t length, bool complete,
-                       int pass);
+    // Unpacks the file's records from where they stand, over its length bytes from start on (at
+    // bytes; the records stand at or after start); false when the file goes on beyond them
+    // (complete false) and its next record needs more of it.
+    bool unpackRecords(DataFileRecords& records, const unsigned char* bytes, std::size_t start, std::size_t length,
+                       bool complete, int pass);
+    // Unpacks the record that began before a piece of the file (its length bytes from start on,
+    // at bytes; complete: the file ends with them) and runs into it: the bytes of the record kept
+    // so far take as much of the piece as the record needs. True when the file has ended.
+    bool unpackCarriedRecord(DataFileRecords& records, const unsigned char* bytes, std::size_t start,
+                             std::size_t length, bool complete, int pass);
     // Keeps bytes openDataArchive took from the start-up prefetch for the load after it.
     void keepStartupEntry(const std::string& name, std::string_view passwordSlot,
                           std::unique_ptr<unsigned char[]>& data, std::int32_t length);

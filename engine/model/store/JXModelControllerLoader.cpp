@@ -257,6 +257,10 @@ struct JXModelController::DataFileRecords {
     std::string className;
     // The memory of the file's models and attributes.
     JXModelArena::Handle arena;
+    // The bytes of the file from carryStart on that an unfinished record takes from one piece
+    // into the next, when the file arrives in pieces.
+    std::vector<unsigned char> carry;
+    std::size_t carryStart = 0;
 };
 
 void JXModelController::failLoading(const char* what)
@@ -540,69 +544,103 @@ JXModelController::LoadResult JXModelController::loadArchiveEntry(const std::str
 bool JXModelController::unpackReadAheadFile(const std::string& name, int pass, std::string_view passwordSlot)
 {
     JXArchivePrefetch* const readAhead = m_readAhead.get();
-    JXArchivePrefetch::Pieces pieces;
-    if (!readAhead || !readAhead->isFor(m_archivePath, passwordSlot) || !readAhead->handOverInPieces(name, pieces)) {
+    JXArchivePrefetch::Piece piece;
+    if (!readAhead || !readAhead->isFor(m_archivePath, passwordSlot) || !readAhead->handOverInPieces(name, piece)) {
         return false;
     }
     // The read-ahead lets go of the file however its unpacking ends, unless it has ended first.
     struct EndPieces {
         JXModelController& store;
         JXArchivePrefetch* readAhead;
-        JXArchivePrefetch::Pieces& pieces;
+        JXArchivePrefetch::Piece& piece;
         ~EndPieces()
         {
             if (store.m_readAhead.get() == readAhead) {
-                readAhead->endPieces(pieces);
+                readAhead->endPieces(piece);
             }
         }
-    } endPieces{*this, readAhead, pieces};
+    } endPieces{*this, readAhead, piece};
+    const auto nextPiece = [&] { return m_readAhead.get() == readAhead && readAhead->awaitNextPiece(piece); };
 
     // Waits for the rest of the file; when the read-ahead's read fails part-way, the step's own
     // read raises that read's error.
     auto awaitWholeFile = [&] {
-        while (m_readAhead.get() == readAhead && readAhead->awaitPieces(pieces)) {
-            if (pieces.complete) {
+        while (!piece.last) {
+            if (!nextPiece()) {
+                const unsigned char* ownBytes = nullptr;
+                std::int32_t ownLength = 0;
+                m_archiveReader->readEntryReusingBuffer(name, ownBytes, ownLength, descramblePassword(passwordSlot));
                 return;
             }
         }
-        const unsigned char* ownBytes = nullptr;
-        std::int32_t ownLength = 0;
-        m_archiveReader->readEntryReusingBuffer(name, ownBytes, ownLength, descramblePassword(passwordSlot));
     };
 
     DataFileRecords records;
-    const unsigned char* bytes = pieces.buffer.get();
-    std::size_t length = pieces.length;
-    bool complete = pieces.complete;
     for (;;) {
         bool whole = true;
         try {
-            unpackNamingFile(name, [&] { whole = unpackRecords(records, bytes, length, complete, pass); });
+            unpackNamingFile(name, [&] {
+                const unsigned char* const bytes = piece.buffer.get();
+                whole = records.carry.empty()
+                            ? unpackRecords(records, bytes, piece.start, piece.length, piece.last, pass)
+                            : unpackCarriedRecord(records, bytes, piece.start, piece.length, piece.last, pass);
+            });
         } catch (const std::exception&) {
             // A damaged record before the file has arrived whole: the rest may still fail to read,
             // and then the load fails at this file with the read's error, as its whole read does.
-            if (!complete) {
-                awaitWholeFile();
-            }
+            awaitWholeFile();
             throw;
         }
         if (whole) {
             return true;
         }
-        if (m_readAhead.get() == readAhead && readAhead->awaitPieces(pieces)) {
-            bytes = pieces.buffer.get();
-            length = pieces.length;
-            complete = pieces.complete;
+        // The next record runs past the piece, which goes back: its bytes so far are kept.
+        if (records.carry.empty() && records.offset < piece.start + piece.length) {
+            const unsigned char* const bytes = piece.buffer.get();
+            records.carry.assign(bytes + (records.offset - piece.start), bytes + piece.length);
+            records.carryStart = records.offset;
+        }
+        if (nextPiece()) {
             continue;
         }
         // The read-ahead failed part-way (or has ended): the step reads the file itself and goes
         // on from the same record, or meets the failure as its own read always did.
+        const unsigned char* ownBytes = nullptr;
         std::int32_t ownLength = 0;
-        if (!m_archiveReader->readEntryReusingBuffer(name, bytes, ownLength, descramblePassword(passwordSlot))) {
+        if (!m_archiveReader->readEntryReusingBuffer(name, ownBytes, ownLength, descramblePassword(passwordSlot))) {
             return true;
         }
-        length = static_cast<std::size_t>(ownLength);
-        complete = true;
+        unpackNamingFile(name, [&] {
+            unpackRecords(records, ownBytes, 0, static_cast<std::size_t>(ownLength), true, pass);
+        });
+        return true;
+    }
+}
+
+bool JXModelController::unpackCarriedRecord(DataFileRecords& records, const unsigned char* bytes, std::size_t start,
+                                            std::size_t length, bool complete, int pass)
+{
+    std::vector<unsigned char>& carry = records.carry;
+    // The record usually ends early in the piece: the carry takes a little of it at first, and
+    // twice as much at each try.
+    constexpr std::size_t kFirstTake = 4096;
+    std::size_t taken = 0;
+    for (std::size_t take = kFirstTake;; take *= 2) {
+        const std::size_t more = std::min(take, length - taken);
+        carry.insert(carry.end(), bytes + taken, bytes + taken + more);
+        taken += more;
+        if (unpackRecords(records, carry.data(), records.carryStart, carry.size(), complete && taken == length, pass)) {
+            return true;
+        }
+        if (records.offset >= start) {
+            // Past the carried record: the rest is read from the piece itself.
+            carry.clear();
+            return unpackRecords(records, bytes, start, length, complete, pass);
+        }
+        if (taken == length) {
+            // The record runs past this piece too.
+            return false;
+        }
     }
 }
 
@@ -667,21 +705,23 @@ void JXModelController::unpackDataFile(const unsigned char* bytes, std::size_t l
         return;
     }
     DataFileRecords records;
-    unpackRecords(records, bytes, length, true, pass);
+    unpackRecords(records, bytes, 0, length, true, pass);
 }
 
-bool JXModelController::unpackRecords(DataFileRecords& records, const unsigned char* bytes, std::size_t length,
-                                      bool complete, int pass)
+bool JXModelController::unpackRecords(DataFileRecords& records, const unsigned char* bytes, std::size_t start,
+                                      std::size_t length, bool complete, int pass)
 {
     const char* const data = reinterpret_cast<const char*>(bytes);
+    // Where the bytes end in the file.
+    const std::size_t end = start + length;
     std::size_t& offset = records.offset;
     msgpack::zone& zone = records.zone;
     JXMessagePackMap& map = records.map;
     std::string& className = records.className;
     const JXModelArena::Scope arenaScope(records.arena);
-    while (offset < length) {
+    while (offset < end) {
         zone.clear();
-        JXMessagePackReader reader(data + offset, length - offset, zone);
+        JXMessagePackReader reader(data + (offset - start), end - offset, zone);
         msgpack::object record;
         const RecordRead read = complete ? nextRecord(reader, record) : nextRecord(reader, false, record);
         if (read == RecordRead::kMore) {

@@ -83,18 +83,20 @@ TEST(ArchivePrefetch, RunningOutOfMemoryWhileStartingLeavesTheReadsToTheOthers) 
             prefetchMemoryAllocationsLeft = -1;
             ++started;
             for (const auto& [name, bytes] : entries) {
-                JXArchivePrefetch::Pieces pieces;
-                if (!prefetch.handOverInPieces(name, pieces)) {
+                JXArchivePrefetch::Piece piece;
+                if (!prefetch.handOverInPieces(name, piece)) {
                     continue;
                 }
+                std::string content(reinterpret_cast<const char*>(piece.buffer.get()), piece.length);
                 bool whole = true;
-                while (whole && !pieces.complete) {
-                    whole = prefetch.awaitPieces(pieces);
+                while (whole && !piece.last) {
+                    whole = prefetch.awaitNextPiece(piece);
+                    content.append(reinterpret_cast<const char*>(piece.buffer.get()), piece.length);
                 }
                 if (whole) {
-                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(pieces.buffer.get()), pieces.length), bytes);
+                    EXPECT_EQ(content, bytes);
                 }
-                prefetch.endPieces(pieces);
+                prefetch.endPieces(piece);
             }
         } catch (const std::bad_alloc&) {
             prefetchMemoryAllocationsLeft = -1;

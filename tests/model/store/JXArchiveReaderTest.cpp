@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -127,30 +128,24 @@ std::string raisedText(const std::function<void()>& action) {
     return "(nothing raised)";
 }
 
-// An entry handed over in pieces, awaited to its end, into a text, and then ended (a thread of
-// the prefetch releases it); false when the prefetch hands nothing over or its read fails
-// part-way. The bytes that had arrived at each piece stay as they were.
+// An entry handed over in pieces, awaited to its end, into a text, and then ended; false when the
+// prefetch hands nothing over or its read fails part-way. Each piece follows the one before it in
+// the content, and only the last is marked so.
 bool prefetchHandedOver(JXArchivePrefetch& prefetch, const std::string& name, std::string& text) {
     text.clear();
-    JXArchivePrefetch::Pieces pieces;
-    if (!prefetch.handOverInPieces(name, pieces)) {
-        EXPECT_TRUE(pieces.buffer == nullptr && pieces.length == 0) << name;
+    JXArchivePrefetch::Piece piece;
+    if (!prefetch.handOverInPieces(name, piece)) {
+        EXPECT_TRUE(piece.buffer == nullptr && piece.length == 0) << name;
         return false;
     }
-    std::vector<std::string> arrived;
     bool whole = true;
     for (;;) {
-        arrived.emplace_back(reinterpret_cast<const char*>(pieces.buffer.get()), pieces.length);
-        if (pieces.complete || !(whole = prefetch.awaitPieces(pieces))) break;
+        EXPECT_EQ(piece.start, text.size()) << name;
+        EXPECT_EQ(piece.buffer == nullptr, piece.length == 0) << name;
+        text.append(reinterpret_cast<const char*>(piece.buffer.get()), piece.length);
+        if (piece.last || !(whole = prefetch.awaitNextPiece(piece))) break;
     }
-    if (whole) {
-        EXPECT_EQ(pieces.buffer == nullptr, pieces.length == 0) << name;
-        text = arrived.back();
-        for (const std::string& prefix : arrived) {
-            EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << name;
-        }
-    }
-    prefetch.endPieces(pieces);
+    prefetch.endPieces(piece);
     return whole;
 }
 
@@ -691,6 +686,58 @@ TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
         // Nothing handed over: the thread waits with a full window and is stopped.
         JXArchivePrefetch idle(path, names, encodePasswordSlot("secret"), window);
     }
+}
+
+// Entries of many pieces each: every piece follows the one before it, and the buffers of the
+// pieces the caller is done with serve the pieces after them, of the same entry and of the next
+// ones: only as many buffers as may be in use at once are ever made, however many entries and
+// pieces pass.
+TEST(ArchivePrefetch, PiecesGoBackAndServeThePiecesAfterThem) {
+    TempDir dir;
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int entry = 0; entry < 12; ++entry) {
+        entries.emplace_back("JXModelSound." + std::to_string(entry) + ".attributes.pack",
+                             largeContent().substr(static_cast<std::size_t>(entry) * 1000));
+    }
+    const std::string path = dir.file("data.pkg");
+    {
+        JXArchiveWriter writer(path, "secret");
+        for (const auto& [name, bytes] : entries) writer.addEntry(name, bytes);
+        writer.close();
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : entries) names.push_back(entry.first);
+    constexpr std::size_t kPieceBytes = 4096;
+    JXArchiveReader::setPieceSize(kPieceBytes);
+    for (const std::size_t readers : {std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(std::to_string(readers) + " readers");
+        JXArchivePrefetch prefetch(path, names, encodePasswordSlot("secret"), 2, std::nullopt, readers);
+        std::set<const unsigned char*> buffers;
+        std::size_t pieces = 0;
+        for (const auto& [name, bytes] : entries) {
+            JXArchivePrefetch::Piece piece;
+            ASSERT_TRUE(prefetch.handOverInPieces(name, piece)) << name;
+            std::string text;
+            for (;;) {
+                EXPECT_EQ(piece.start, text.size()) << name;
+                EXPECT_LE(piece.length, kPieceBytes) << name;
+                text.append(reinterpret_cast<const char*>(piece.buffer.get()), piece.length);
+                if (piece.buffer) {
+                    buffers.insert(piece.buffer.get());
+                    ++pieces;
+                }
+                if (piece.last) break;
+                ASSERT_TRUE(prefetch.awaitNextPiece(piece)) << name;
+            }
+            prefetch.endPieces(piece);
+            EXPECT_EQ(text, bytes) << name;
+        }
+        EXPECT_GT(pieces, 12 * 10u);
+        // Pieces waiting in each entry of the window and in the one handed over, one piece being
+        // inflated on each thread, the caller's.
+        EXPECT_LE(buffers.size(), (2 + 1) * JXArchivePrefetch::kPiecesAhead + readers + 1);
+    }
+    JXArchiveReader::setPieceSize(0);
 }
 
 // Several reading threads, each with its own reader, give what one does: each entry once and in
