@@ -89,12 +89,18 @@ std::string writeWalkArchive(const TempDir& dir) {
     return path;
 }
 
-std::string writeSample(const TempDir& dir, const std::string& password) {
+// The entries, in their order, as "data.pkg" under the password; its path.
+std::string writeEntries(const TempDir& dir, const std::string& password,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
     const std::string path = dir.file("data.pkg");
     JXArchiveWriter writer(path, password);
-    for (const auto& [name, bytes] : sampleEntries()) writer.addEntry(name, bytes);
+    for (const auto& [name, bytes] : entries) writer.addEntry(name, bytes);
     writer.close();
     return path;
+}
+
+std::string writeSample(const TempDir& dir, const std::string& password) {
+    return writeEntries(dir, password, sampleEntries());
 }
 
 // readEntry into a text; nullopt-like false when absent.
@@ -639,12 +645,7 @@ TEST(ArchivePrefetch, HandsOverInListOrderWithinItsWindow) {
     std::string large;
     for (int copy = 0; copy < 10; ++copy) large += largeContent();
     entries.emplace_back("JXModelAtlas.0.attributes.pack", large);
-    const std::string path = dir.file("data.pkg");
-    {
-        JXArchiveWriter writer(path, "secret");
-        for (const auto& [name, bytes] : entries) writer.addEntry(name, bytes);
-        writer.close();
-    }
+    const std::string path = writeEntries(dir, "secret", entries);
     std::vector<std::string> names;
     for (const auto& entry : entries) names.push_back(entry.first);
     for (const std::size_t window : {std::size_t{1}, std::size_t{2}}) {
@@ -699,12 +700,7 @@ TEST(ArchivePrefetch, PiecesGoBackAndServeThePiecesAfterThem) {
         entries.emplace_back("JXModelSound." + std::to_string(entry) + ".attributes.pack",
                              largeContent().substr(static_cast<std::size_t>(entry) * 1000));
     }
-    const std::string path = dir.file("data.pkg");
-    {
-        JXArchiveWriter writer(path, "secret");
-        for (const auto& [name, bytes] : entries) writer.addEntry(name, bytes);
-        writer.close();
-    }
+    const std::string path = writeEntries(dir, "secret", entries);
     std::vector<std::string> names;
     for (const auto& entry : entries) names.push_back(entry.first);
     constexpr std::size_t kPieceBytes = 4096;
