@@ -47,9 +47,14 @@ void JXModelAsset::attributeChanged(JXBaseAttribute* attribute, int changeKind)
 // Decimal as std::stoi reads it: leading white space, an optional sign, digits up to the first
 // other character. Data without a group (an empty text), text without digits and numbers outside
 // 32 bits are plausible in saved files, so they read as group 0 instead of ending the program.
+// The empty text is the class default, an asset in no group: it reads as 0 without a line.
 void JXModelAsset::parseCollisionGroup()
 {
     const std::string text = m_collisionGroup ? m_collisionGroup->getValue() : std::string();
+    if (text.empty()) {
+        m_collisionGroupIndex = 0;
+        return;
+    }
     try {
         m_collisionGroupIndex = static_cast<std::int32_t>(std::stoi(text));
     } catch (const std::logic_error&) {

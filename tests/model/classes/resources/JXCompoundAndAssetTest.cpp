@@ -86,7 +86,7 @@ TEST_F(CompoundAndAsset, ComponentListFollowsAddRemoveAndClear)
     EXPECT_EQ(consumer.events.size(), 1u);
 }
 
-TEST_F(CompoundAndAsset, CollisionGroupReadsLikeStoiAndUnreadableTextIsGroupZero)
+TEST_F(CompoundAndAsset, CollisionGroupReadsLikeStoiAndEmptyOrUnreadableTextIsGroupZero)
 {
     auto asset = JXModelAsset::create();
     auto* group = asset->getAttribute<JXAttributeStringList>("Collision Group");
@@ -96,9 +96,13 @@ TEST_F(CompoundAndAsset, CollisionGroupReadsLikeStoiAndUnreadableTextIsGroupZero
         group->setValue(text);
         EXPECT_EQ(asset->getCollisionGroupIndex(), index) << text;
     }
+    // The class default, an empty text, is no group: 0 without a line.
+    group->setValue("5");
+    group->setValue("");
+    EXPECT_EQ(asset->getCollisionGroupIndex(), 0);
     EXPECT_TRUE(logLines.empty());
 
-    for (const char* text : {"", "abc", "99999999999", "-"}) {
+    for (const char* text : {"abc", "99999999999", "-"}) {
         group->setValue("5");
         logLines.clear();
         group->setValue(text);
