@@ -98,6 +98,9 @@ TEST(ClassReference, MistakesNameWhatIsAccepted)
         {{{"class", "JXModelButton"}, {"id", 2}}, "(the closest: \"JXModelObjectButton\", "},
         {{{"class", "JXModelCamera"}, {"id", 2}, {"attributes", {{"Projection", "kPerspectiv"}}}},
          "model 2 (JXModelCamera): attribute \"Projection\": \"kPerspectiv\" is not one of \"kPerspective\", \"kOrthogonal\""},
+        // An observer waits for one of the events the player raises; a misspelt one would never come.
+        {{{"class", "JXModelObjectEventObserver"}, {"id", 2}, {"attributes", {{"Event Type", "kGameOverr"}}}},
+         "attribute \"Event Type\": \"kGameOverr\" is not one of \"kRequestReview\", \"kGameOver\", "},
         {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", "landscape"}}}},
          "attribute \"Orientation\": \"landscape\" is not one of \"kPortrait\" (0), \"kLandscape\" (1)"},
         {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", {{"enum", "kSideways"}}}}}},
