@@ -47,7 +47,7 @@ public:
 
     unsigned long long tag() const { return _tag; }
     // Whether the groups set the same uniforms with as many words each (their numbers may differ).
-    bool sameLayout(const UniformGroup& other) const;
+    bool sameLayout(const UniformGroup& other) const { return _layout == other._layout; }
     const std::vector<Value>& values() const { return _values; }
     const uint32_t* words(const Value& value) const { return _content.data() + value.offset; }
     // The content the program's table finds the group by.
@@ -58,6 +58,9 @@ private:
 
     GLProgram* _program;  // whose table lists the group
     unsigned long long _tag;
+    // Equal for groups of one program that set the same uniforms with as many words each, unique
+    // in the process otherwise: found once, when the group is made, not at each comparison.
+    unsigned long long _layout = 0;
     std::vector<uint32_t> _content;
     std::vector<Value> _values;
 };
