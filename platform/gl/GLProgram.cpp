@@ -332,8 +332,10 @@ void GLProgram::leaveGroup(SentValue& sent, unsigned long long newTag) {
 
 bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
     SentValue* record = sentRecord(location);
-    if (!record) return false;
-    SentValue& sent = *record;
+    return record && recordHolds(*record, values, count);
+}
+
+bool GLProgram::recordHolds(SentValue& sent, const void* values, size_t count) {
     const size_t bytes = count * sizeof(uint32_t);
     if (sent.epoch == _sentEpoch && sent.words.size() >= count && std::memcmp(sent.words.data(), values, bytes) == 0) {
         return true;
@@ -352,9 +354,10 @@ void GLProgram::applyGroup(const UniformGroup& group) {
     syncRecords();
     if (std::find(_heldGroups.rbegin(), _heldGroups.rend(), tag) != _heldGroups.rend()) return;
     bool tracked = true;
-    for (const UniformGroup::Value& value : group.values()) {
-        const uint32_t* words = group.words(value);
-        if (!holdsSentWords(value.location, words, value.length)) {
+    group.forEachValue([&](const UniformGroup::Value& value) {
+        const uint32_t* words = value.words;
+        SentValue* sent = sentRecord(value.location);
+        if (!sent || !recordHolds(*sent, words, value.length)) {
             const auto* floats = reinterpret_cast<const float*>(words);
             switch (value.kind) {
                 case UniformGroup::Kind::INT:
@@ -375,12 +378,12 @@ void GLProgram::applyGroup(const UniformGroup& group) {
                     break;
             }
         }
-        if (SentValue* sent = sentRecord(value.location)) {
+        if (sent) {
             leaveGroup(*sent, tag);
         } else {
             tracked = false;
         }
-    }
+    });
     // A group with a location not tracked is never known to be held.
     if (!tracked) return;
     // A few at a time: the groups drawn with lately. One dropped here is found held again, value

@@ -219,6 +219,8 @@ private:
     // location that is not tracked: a far one, or a built-in that setUniformsForBuiltins,
     // setUniformColor and setUniformMatrixPalette send without looking at the records.
     SentValue* sentRecord(int location);
+    // holdsSentWords on the location's record.
+    bool recordHolds(SentValue& sent, const void* values, size_t count);
     // The location's record leaves the group it came from: that group is no longer held whole.
     void leaveGroup(SentValue& sent, unsigned long long newTag);
     std::vector<SentValue> _sent;

@@ -42,16 +42,8 @@ UniformGroup::UniformGroup(GLProgram* program, std::vector<uint32_t> content)
     _tag = nextTag++;
     // The layout: location, kind with components, and length of each value.
     std::string layout;
-    for (size_t at = 0; at < _content.size();) {
-        Value value;
-        value.location = static_cast<int>(_content[at]);
-        value.kind = static_cast<Kind>(_content[at + 1] & 0xFFu);
-        value.components = static_cast<uint8_t>(_content[at + 1] >> 8);
-        value.length = _content[at + 2];
-        value.offset = static_cast<uint32_t>(at + 3);
-        _values.push_back(value);
+    for (size_t at = 0; at < _content.size(); at += 3 + _content[at + 2]) {
         layout.append(reinterpret_cast<const char*>(&_content[at]), 3 * sizeof(uint32_t));
-        at += 3 + value.length;
     }
     static unsigned long long nextLayout = 1;
     const auto [entry, added] = program->_layouts.try_emplace(std::move(layout), nextLayout);
