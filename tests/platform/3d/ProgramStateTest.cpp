@@ -192,6 +192,11 @@ TEST_F(ProgramStateTest, WhatAProgramHoldsIsKnownAcrossCommandsThatKeepItAndForg
         program->setUniformLocationWith3f(program->getUniformLocation("lightColor"), 0.0f, 1.0f, 0.0f);
     };
     auto relink = [this] { ASSERT_TRUE(program->link()); };  // a relinked program's uniforms are 0
+    // What code does that may have issued any GL, as when a context is made anew.
+    auto everythingForgotten = [&rawGreen] {
+        rawGreen();
+        GL::invalidateStateCache();
+    };
     struct Case {
         const char* what;
         std::function<void()> command;
@@ -205,12 +210,14 @@ TEST_F(ProgramStateTest, WhatAProgramHoldsIsKnownAcrossCommandsThatKeepItAndForg
         {"raw GL in a command", rawGreen, false, false, 3},
         {"a program's own setter in a command that keeps the uniforms", setterGreen, true, false, 3},
         {"the program relinked in a command that keeps the uniforms", relink, true, false, 3},
+        {"the whole GL state forgotten in a command that keeps the uniforms", everythingForgotten, true, false, 3},
     };
     for (const Case& c : cases) {
         std::vector<Node*> added;
         for (int i = 0; i < 3; ++i) {
             added.push_back(add(fwtest::CommandNode::create(c.command, true, c.keepsUniforms)));
-            Sprite3D* square = add(fwtest::spriteWith(fwtest::quadMesh(0.5f), Vec3(-1.5f + 1.5f * static_cast<float>(i), 0, 0)));
+            const Vec3 at(-1.5f + 1.5f * static_cast<float>(i), 0, 0);
+            Sprite3D* square = add(fwtest::spriteWith(fwtest::quadMesh(0.5f), at));
             square->setGLProgramState(i == 1 && c.blueInTheMiddle ? other : state);
             added.push_back(square);
         }
