@@ -231,7 +231,7 @@ private:
     std::vector<unsigned long long> _heldGroups;
     // The groups of this program's values that holders keep, by content (UniformGroup::key).
     std::unordered_map<std::string_view, std::weak_ptr<const UniformGroup>> _groups;
-    // The layouts of the groups made so far (UniformGroup::layout), by their locations, kinds and
+    // The layouts of the groups made so far (UniformGroup::sameLayout), by their locations, kinds and
     // lengths; kept for the program's life (a program's uniforms allow few).
     std::unordered_map<std::string, unsigned long long> _layouts;
 };

@@ -1,6 +1,5 @@
 #include "gl/UniformGroup.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string>
