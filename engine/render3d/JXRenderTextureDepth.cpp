@@ -67,6 +67,9 @@ void JXRenderTextureDepth::queue(fw::CustomCommand& command, void (JXRenderTextu
     command.setTransparent(false);
     // Each command always calls the same member: its callback is made once, not per frame.
     if (!command.func) command.func = [this, callback] { (this->*callback)(); };
+    // Frame buffer, viewport, depth clear and matrices only: the programs' uniforms stay as the
+    // shadow map's draws left them, for the colour pass to find.
+    command.setKeepsUniforms(true);
     fw::Director::getInstance()->getRenderer()->addCommand(&command);
 }
 

@@ -352,6 +352,7 @@ void JXSprite3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, 
         m_cullOffCommand.set3D(!m_force2D);
         m_cullOffCommand.setTransparent(!m_force2D);
         m_cullOffCommand.func = [this] { onCullFaceOff(); };
+        m_cullOffCommand.setKeepsUniforms(true);  // culling only
         renderer->addCommand(&m_cullOffCommand);
     }
     fw::Sprite3D::visit(renderer, parentTransform, parentFlags);
@@ -360,6 +361,7 @@ void JXSprite3D::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, 
         m_cullRestoreCommand.set3D(!m_force2D);
         m_cullRestoreCommand.setTransparent(!m_force2D);
         m_cullRestoreCommand.func = [this] { onCullFaceRestore(); };
+        m_cullRestoreCommand.setKeepsUniforms(true);
         renderer->addCommand(&m_cullRestoreCommand);
     }
 }

@@ -290,7 +290,7 @@ void GLProgram::setUniformsForBuiltins() {
 }
 
 bool GLProgram::heldValuesCurrent() {
-    const unsigned int generation = GL::stateGeneration();
+    const unsigned int generation = GL::uniformGeneration();
     if (_heldGeneration == generation) return true;
     _heldGeneration = generation;
     _holdsProjection = false;
@@ -299,51 +299,65 @@ bool GLProgram::heldValuesCurrent() {
     return false;
 }
 
+void GLProgram::syncRecords() {
+    const unsigned int generation = GL::uniformGeneration();
+    if (generation != _sentGeneration) {
+        _sentGeneration = generation;
+        ++_sentEpoch;
+        _heldGroups.clear();
+    }
+}
+
 GLProgram::SentValue* GLProgram::sentRecord(int location) {
     // Locations are small indices in practice; a far one is simply not tracked.
     constexpr int kMaxTrackedLocation = 4096;
     if (location < 0 || location > kMaxTrackedLocation) return nullptr;
-    const unsigned int generation = GL::stateGeneration();
-    if (generation != _sentGeneration) {
-        _sentGeneration = generation;
-        ++_sentEpoch;
+    for (const int builtIn : {UNIFORM_P_MATRIX, UNIFORM_MV_MATRIX, UNIFORM_MVP_MATRIX, UNIFORM_NORMAL_MATRIX,
+                              UNIFORM_COLOR, UNIFORM_MATRIX_PALETTE}) {
+        if (location == _builtInUniforms[builtIn]) return nullptr;
     }
+    syncRecords();
     if (static_cast<size_t>(location) >= _sent.size()) _sent.resize(static_cast<size_t>(location) + 1);
     return &_sent[static_cast<size_t>(location)];
 }
 
+void GLProgram::leaveGroup(SentValue& sent, unsigned long long newTag) {
+    if (sent.groupTag == newTag) return;
+    if (sent.groupTag != 0 && sent.epoch == _sentEpoch) {
+        const auto held = std::find(_heldGroups.begin(), _heldGroups.end(), sent.groupTag);
+        if (held != _heldGroups.end()) _heldGroups.erase(held);
+    }
+    sent.groupTag = newTag;
+}
+
 bool GLProgram::holdsSentWords(int location, const void* values, size_t count) {
     SentValue* record = sentRecord(location);
-    if (!record) return false;
-    SentValue& sent = *record;
+    return record && recordHolds(*record, values, count);
+}
+
+bool GLProgram::recordHolds(SentValue& sent, const void* values, size_t count) {
     const size_t bytes = count * sizeof(uint32_t);
     if (sent.epoch == _sentEpoch && sent.words.size() >= count && std::memcmp(sent.words.data(), values, bytes) == 0) {
         return true;
     }
+    leaveGroup(sent, 0);
     // Words beyond the ones sent now keep what they held, when that is known.
     if (sent.epoch != _sentEpoch) sent.words.clear();
     if (sent.words.size() < count) sent.words.resize(count);
     std::memcpy(sent.words.data(), values, bytes);
     sent.epoch = _sentEpoch;
-    sent.groupTag = 0;
     return false;
 }
 
 void GLProgram::applyGroup(const UniformGroup& group) {
     const unsigned long long tag = group.tag();
-    // Held when every location still has this group's value: tags only, no numbers.
-    bool held = true;
-    for (const UniformGroup::Value& value : group.values()) {
-        const SentValue* sent = sentRecord(value.location);
-        if (!sent || sent->epoch != _sentEpoch || sent->groupTag != tag) {
-            held = false;
-            break;
-        }
-    }
-    if (held) return;
-    for (const UniformGroup::Value& value : group.values()) {
-        const uint32_t* words = group.words(value);
-        if (!holdsSentWords(value.location, words, value.length)) {
+    syncRecords();
+    if (std::find(_heldGroups.rbegin(), _heldGroups.rend(), tag) != _heldGroups.rend()) return;
+    bool tracked = true;
+    group.forEachValue([&](const UniformGroup::Value& value) {
+        const uint32_t* words = value.words;
+        SentValue* sent = sentRecord(value.location);
+        if (!sent || !recordHolds(*sent, words, value.length)) {
             const auto* floats = reinterpret_cast<const float*>(words);
             switch (value.kind) {
                 case UniformGroup::Kind::INT:
@@ -364,8 +378,19 @@ void GLProgram::applyGroup(const UniformGroup& group) {
                     break;
             }
         }
-        if (SentValue* sent = sentRecord(value.location)) sent->groupTag = tag;
-    }
+        if (sent) {
+            leaveGroup(*sent, tag);
+        } else {
+            tracked = false;
+        }
+    });
+    // A group with a location not tracked is never known to be held.
+    if (!tracked) return;
+    // A few at a time: the groups drawn with lately. One dropped here is found held again, value
+    // by value, at its next use.
+    constexpr size_t kHeldGroupsKept = 16;
+    if (_heldGroups.size() == kHeldGroupsKept) _heldGroups.erase(_heldGroups.begin());
+    _heldGroups.push_back(tag);
 }
 
 bool GLProgram::skipDirectSet(int location, const void* values, size_t count) {

@@ -169,12 +169,15 @@ private:
     friend class GLProgramState;
     friend class UniformGroup;
 
-    // What the program's uniforms hold, as far as it knows: trusted while the GL state generation
-    // stands and no value was set from outside a program state's apply() (which makes the program
-    // forget them all, as raw GL may have changed any).
+    // What the program's uniforms hold, as far as it knows: trusted while the uniform generation
+    // stands (GL::uniformGeneration: across passes, binding changes and custom code that keeps
+    // uniforms, not across code that may set them with raw GL) and no value was set from outside a
+    // program state's apply() (which makes the program forget them all, as raw GL may have
+    // changed any).
     void forgetHeldValues() {
         _heldGeneration = 0;
         ++_sentEpoch;
+        _heldGroups.clear();
     }
     bool heldValuesCurrent();
     void noteDirectSet(int location);
@@ -204,20 +207,33 @@ private:
     bool _applyingState = false;  // GLProgramState::apply is running (its callbacks may set values)
     // What each uniform location was last sent (4-byte words from element 0 on) and the tag of the
     // group it came from (0: none), trusted while its epoch is _sentEpoch; the epoch moves on with
-    // the GL state generation and whenever the held values are forgotten.
+    // the uniform generation and whenever the held values are forgotten.
     struct SentValue {
         unsigned int epoch = 0;
         unsigned long long groupTag = 0;
         std::vector<uint32_t> words;
     };
-    // The record of a tracked location, made current for the GL state generation; null for a
-    // location that is not tracked.
+    // Moves the epoch on when the uniform generation has moved.
+    void syncRecords();
+    // The record of a tracked location, made current for the uniform generation; null for a
+    // location that is not tracked: a far one, or a built-in that setUniformsForBuiltins,
+    // setUniformColor and setUniformMatrixPalette send without looking at the records.
     SentValue* sentRecord(int location);
+    // holdsSentWords on the location's record.
+    bool recordHolds(SentValue& sent, const void* values, size_t count);
+    // The location's record leaves the group it came from: that group is no longer held whole.
+    void leaveGroup(SentValue& sent, unsigned long long newTag);
     std::vector<SentValue> _sent;
     unsigned int _sentEpoch = 1;
     unsigned int _sentGeneration = 0;
+    // Tags of the groups every location of which holds that group's value in this epoch, the
+    // latest last: applying one of them sends nothing and looks at no record.
+    std::vector<unsigned long long> _heldGroups;
     // The groups of this program's values that holders keep, by content (UniformGroup::key).
     std::unordered_map<std::string_view, std::weak_ptr<const UniformGroup>> _groups;
+    // The layouts of the groups made so far (UniformGroup::sameLayout), by their locations, kinds and
+    // lengths; kept for the program's life (a program's uniforms allow few).
+    std::unordered_map<std::string, unsigned long long> _layouts;
 };
 
 }  // namespace fw

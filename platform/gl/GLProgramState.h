@@ -8,7 +8,7 @@
 //
 // The own values go to the program as two groups (UniformGroup): those marked as shading only and
 // the rest, each shared with every state of the program that holds equal values. A program whose
-// uniforms each last received the group's value (in this GL state generation) is sent nothing for
+// uniforms each last received the group's value (in this uniform generation) is sent nothing for
 // it; otherwise each value goes through the program's record of what its uniforms hold, so a
 // value the program already has is not sent again. While the frame buffer drawn into
 // keeps no colour (GL::colourKept), the values marked as shading only are left out.

@@ -26,6 +26,7 @@ struct StateCache {
 
 StateCache g_state;
 unsigned int g_generation = 1;
+unsigned int g_uniformGeneration = 1;
 bool g_colourKept = true;
 
 void activeTexture(unsigned int unit) {
@@ -38,11 +39,20 @@ void activeTexture(unsigned int unit) {
 }  // namespace
 
 void invalidateStateCache() {
+    forgetBindings();
+    forgetUniformRecords();
+}
+
+void forgetBindings() {
     g_state = StateCache();
     ++g_generation;
 }
 
 unsigned int stateGeneration() { return g_generation; }
+
+void forgetUniformRecords() { ++g_uniformGeneration; }
+
+unsigned int uniformGeneration() { return g_uniformGeneration; }
 
 void useProgram(unsigned int program) {
     if (g_state.program != program) {

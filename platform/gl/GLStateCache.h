@@ -13,11 +13,22 @@ enum : uint32_t {
     VERTEX_ATTRIB_FLAG_POS_COLOR_TEX = VERTEX_ATTRIB_FLAG_POSITION | VERTEX_ATTRIB_FLAG_COLOR | VERTEX_ATTRIB_FLAG_TEX_COORD,
 };
 
-// Forgets every cached binding; the next call of each setter reaches GL.
+// Forgets every cached binding and what programs record of their uniforms (forgetBindings, then
+// forgetUniformRecords): for code that may have issued any GL.
 void invalidateStateCache();
-// Changes with every invalidateStateCache(): values cached elsewhere (uniforms a program already
-// holds) are trusted only within one generation.
+// Forgets every cached binding; the next call of each setter reaches GL. What programs record of
+// their uniforms stays: binding, blending and frame buffer changes leave a program's uniforms as
+// they are.
+void forgetBindings();
+// Changes with every forgetBindings() (values worked out once per such generation, as for each
+// pass of the renderer).
 unsigned int stateGeneration();
+// Forgets what every program records of the values its uniforms hold: for code that may have set
+// a uniform with raw GL, behind the programs' backs.
+void forgetUniformRecords();
+// Changes with every forgetUniformRecords(): a program trusts its records of its uniforms only
+// within one generation.
+unsigned int uniformGeneration();
 void useProgram(unsigned int program);
 void deleteProgram(unsigned int program);
 void bindTexture2D(unsigned int textureId);

@@ -1,8 +1,8 @@
 #include "gl/UniformGroup.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <string>
 
 #include "gl/GLProgram.h"
 
@@ -39,31 +39,21 @@ UniformGroup::UniformGroup(GLProgram* program, std::vector<uint32_t> content)
     // Never 0, which a program's record uses for values of no group.
     static unsigned long long nextTag = 1;
     _tag = nextTag++;
-    for (size_t at = 0; at < _content.size();) {
-        Value value;
-        value.location = static_cast<int>(_content[at]);
-        value.kind = static_cast<Kind>(_content[at + 1] & 0xFFu);
-        value.components = static_cast<uint8_t>(_content[at + 1] >> 8);
-        value.length = _content[at + 2];
-        value.offset = static_cast<uint32_t>(at + 3);
-        _values.push_back(value);
-        at += 3 + value.length;
+    // The layout: location, kind with components, and length of each value.
+    std::string layout;
+    for (size_t at = 0; at < _content.size(); at += 3 + _content[at + 2]) {
+        layout.append(reinterpret_cast<const char*>(&_content[at]), 3 * sizeof(uint32_t));
     }
+    static unsigned long long nextLayout = 1;
+    const auto [entry, added] = program->_layouts.try_emplace(std::move(layout), nextLayout);
+    if (added) ++nextLayout;
+    _layout = entry->second;
 }
 
 UniformGroup::~UniformGroup()
 {
     [[maybe_unused]] const size_t erased = _program->_groups.erase(key());
     assert(erased == 1);
-}
-
-bool UniformGroup::sameLayout(const UniformGroup& other) const
-{
-    return std::equal(_values.begin(), _values.end(), other._values.begin(), other._values.end(),
-                      [](const Value& a, const Value& b) {
-                          return a.location == b.location && a.kind == b.kind && a.components == b.components &&
-                                 a.length == b.length;
-                      });
 }
 
 std::string_view UniformGroup::key() const

@@ -22,8 +22,8 @@ public:
         int location = -1;
         Kind kind = Kind::INT;
         uint8_t components = 1;  // floats per element for FLOATS
-        uint32_t offset = 0;     // first word in words()
         uint32_t length = 0;     // 4-byte words: 1 for INT, 16 for MAT4
+        const uint32_t* words = nullptr;
     };
 
     // Collects values in the order they are to be sent, then finds or makes their group.
@@ -47,9 +47,22 @@ public:
 
     unsigned long long tag() const { return _tag; }
     // Whether the groups set the same uniforms with as many words each (their numbers may differ).
-    bool sameLayout(const UniformGroup& other) const;
-    const std::vector<Value>& values() const { return _values; }
-    const uint32_t* words(const Value& value) const { return _content.data() + value.offset; }
+    bool sameLayout(const UniformGroup& other) const { return _layout == other._layout; }
+    // Calls visit(const Value&) for each value, in the order they are to be sent. The values are
+    // read from the content itself, the one block a program's use of the group touches.
+    template <typename Visit>
+    void forEachValue(Visit&& visit) const {
+        for (size_t at = 0; at < _content.size();) {
+            Value value;
+            value.location = static_cast<int>(_content[at]);
+            value.kind = static_cast<Kind>(_content[at + 1] & 0xFFu);
+            value.components = static_cast<uint8_t>(_content[at + 1] >> 8);
+            value.length = _content[at + 2];
+            value.words = _content.data() + at + 3;
+            visit(value);
+            at += 3 + value.length;
+        }
+    }
     // The content the program's table finds the group by.
     std::string_view key() const;
 
@@ -58,8 +71,10 @@ private:
 
     GLProgram* _program;  // whose table lists the group
     unsigned long long _tag;
+    // Equal for groups of one program that set the same uniforms with as many words each, unique
+    // in the process otherwise: found once, when the group is made, not at each comparison.
+    unsigned long long _layout = 0;
     std::vector<uint32_t> _content;
-    std::vector<Value> _values;
 };
 
 }  // namespace fw

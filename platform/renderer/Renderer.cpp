@@ -142,6 +142,8 @@ void Renderer::render() {
     GLint framebuffer = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     RenderState::StateBlock::readDefaultStateFromGL();
+    // Code outside the renderer may have set uniforms with raw GL since the last frame.
+    GL::forgetUniformRecords();
     for (RenderQueue& queue : _queues) {
         auto byZ = [](const RenderCommand* a, const RenderCommand* b) { return a->getGlobalOrder() < b->getGlobalOrder(); };
         std::stable_sort(queue.buckets[GLOBALZ_NEG].begin(), queue.buckets[GLOBALZ_NEG].end(), byZ);
@@ -166,8 +168,8 @@ void Renderer::render() {
 }
 
 void Renderer::setBucketState(Bucket bucket) {
-    // The cached blend state no longer matches what is set below.
-    GL::invalidateStateCache();
+    // The cached blend state no longer matches what is set below; the programs' uniforms stay.
+    GL::forgetBindings();
     RenderState::StateBlock& assumed = *RenderState::StateBlock::_defaultState;
     const bool depthTest = bucket == OPAQUE_3D || bucket == TRANSPARENT_3D;
     const bool depthWrite = bucket == OPAQUE_3D;
@@ -247,14 +249,19 @@ void Renderer::executeCustom(RenderCommand* command) {
     // Custom code starts from known bindings and a known blend function (the premultiplied one of
     // sprites; whether blending is on stays as the queue set it), whatever ran before it. The
     // cache is forgotten first so that the state helpers custom code calls reach GL.
-    GL::invalidateStateCache();
+    GL::forgetBindings();
     GL::bindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glActiveTexture(GL_TEXTURE0);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    static_cast<CustomCommand*>(command)->execute();
-    GL::invalidateStateCache();
+    auto* custom = static_cast<CustomCommand*>(command);
+    custom->execute();
+    if (custom->keepsUniforms()) {
+        GL::forgetBindings();
+    } else {
+        GL::invalidateStateCache();
+    }
     RenderState::StateBlock::readDefaultStateFromGL();
 }
 

@@ -168,6 +168,76 @@ TEST_F(ProgramStateTest, AValueChangedBehindTheProgramsBackIsSentAgainAtTheNextF
     EXPECT_TRUE(colorNear(centre(), Color4B(0, 255, 0, 255), 0));
 }
 
+TEST_F(ProgramStateTest, WhatAProgramHoldsIsKnownAcrossCommandsThatKeepItAndForgottenWhenItMayHaveChanged) {
+    // Three squares in a row, each after a custom command: left and right with the red state, the
+    // middle one with the red state or a blue one. A command that says it keeps the uniforms (as
+    // a shadow map's frame buffer switch does) keeps the program's records, so red is sent once a
+    // frame; whatever may have put another value into the program makes it send red again.
+    const Vec3 red(1, 0, 0), blue(0, 0, 1);
+    state->setUniformInt("lightCount", 1);
+    state->setUniformVec3v("lightColor", 1, &red);
+    GLProgramState* other = GLProgramState::create(program);
+    // Both outlive the squares of each case.
+    state->retain();
+    other->retain();
+    scene->removeChild(quad);
+    other->setUniformInt("lightCount", 1);
+    other->setUniformVec3v("lightColor", 1, &blue);
+    auto rawGreen = [this] {
+        glUseProgram(program->getProgram());
+        glUniform3f(glGetUniformLocation(program->getProgram(), "lightColor"), 0.0f, 1.0f, 0.0f);
+    };
+    auto setterGreen = [this] {
+        program->use();
+        program->setUniformLocationWith3f(program->getUniformLocation("lightColor"), 0.0f, 1.0f, 0.0f);
+    };
+    auto relink = [this] { ASSERT_TRUE(program->link()); };  // a relinked program's uniforms are 0
+    // What code does that may have issued any GL, as when a context is made anew.
+    auto everythingForgotten = [&rawGreen] {
+        rawGreen();
+        GL::invalidateStateCache();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> command;
+        bool keepsUniforms;
+        bool blueInTheMiddle;
+        int redSends;  // a frame
+    };
+    const Case cases[] = {
+        {"commands that keep the uniforms", [] {}, true, false, 1},
+        {"another state's value in between", [] {}, true, true, 2},
+        {"raw GL in a command", rawGreen, false, false, 3},
+        {"a program's own setter in a command that keeps the uniforms", setterGreen, true, false, 3},
+        {"the program relinked in a command that keeps the uniforms", relink, true, false, 3},
+        {"the whole GL state forgotten in a command that keeps the uniforms", everythingForgotten, true, false, 3},
+    };
+    for (const Case& c : cases) {
+        std::vector<Node*> added;
+        for (int i = 0; i < 3; ++i) {
+            added.push_back(add(fwtest::CommandNode::create(c.command, true, c.keepsUniforms)));
+            const Vec3 at(-1.5f + 1.5f * static_cast<float>(i), 0, 0);
+            Sprite3D* square = add(fwtest::spriteWith(fwtest::quadMesh(0.5f), at));
+            square->setGLProgramState(i == 1 && c.blueInTheMiddle ? other : state);
+            added.push_back(square);
+        }
+        UniformSendCount sends;
+        for (int round = 0; round < 2; ++round) {
+            frame();
+            for (int i = 0; i < 3; ++i) {
+                const bool blue = i == 1 && c.blueInTheMiddle;
+                EXPECT_TRUE(colorNear(fwtest::pixelAt(view, kWidth / 2 + 31 * (i - 1), kHeight / 2),
+                                      blue ? Color4B(0, 0, 255, 255) : Color4B(255, 0, 0, 255), 0))
+                    << c.what << ", square " << i;
+            }
+            EXPECT_EQ(sends.take(program, "lightColor"), c.redSends + (c.blueInTheMiddle ? 1 : 0)) << c.what;
+        }
+        for (Node* node : added) scene->removeChild(node);
+    }
+    state->release();
+    other->release();
+}
+
 TEST_F(ProgramStateTest, UnknownUniformNamesAreIgnored) {
     state->setUniformInt("lightCount", 1);
     const Vec3 white(1, 1, 1);

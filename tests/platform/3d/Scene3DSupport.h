@@ -28,11 +28,13 @@ namespace fwtest {
 // Queues one custom command when drawn: opaque 3D, or 2D at the node's global Z.
 class CommandNode : public fw::Node {
 public:
-    static CommandNode* create(std::function<void()> function, bool opaque3D) {
+    // keepsUniforms: the command says that it sets no uniform with raw GL (CustomCommand).
+    static CommandNode* create(std::function<void()> function, bool opaque3D, bool keepsUniforms = false) {
         auto* node = new CommandNode();
         node->init();
         node->_function = std::move(function);
         node->_opaque3D = opaque3D;
+        node->_command.setKeepsUniforms(keepsUniforms);
         node->autorelease();
         return node;
     }
