@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,21 +35,19 @@ struct StorageCall {
 class StorageThread {
 public:
     // On the main thread: whether the thread runs with its context current, starting it when it
-    // does not. A view that cannot share its context is asked once per run of the thread.
+    // does not. A view that could not share its context is not asked again until stop.
     bool ensureRunning() {
         if (_running) return true;
-        if (_unavailable) return false;
         Director* director = Director::peekInstance();
         GLView* view = director ? director->getOpenGLView() : nullptr;
-        _context = view ? view->createSharedContext() : nullptr;
+        if (_unavailable || !view) return false;
+        _context = view->createSharedContext();
         if (!_context) {
             _unavailable = true;
             return false;
         }
-        std::promise<bool> current;
-        std::future<bool> started = current.get_future();
-        _thread = std::thread([this, &current] { run(current); });
-        if (!started.get()) {
+        _thread = std::thread([this] { run(); });
+        if (!waitUntilCurrent()) {
             _thread.join();
             _context.reset();
             _unavailable = true;
@@ -116,9 +113,22 @@ public:
     }
 
 private:
-    void run(std::promise<bool>& current) {
+    // Whether the thread's context became current there; the thread ends at once when not.
+    bool waitUntilCurrent() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _changed.wait(lock, [&] { return _start != Start::kStarting; });
+        const bool current = _start == Start::kCurrent;
+        _start = Start::kStarting;
+        return current;
+    }
+
+    void run() {
         const bool isCurrent = _context->makeCurrent();
-        current.set_value(isCurrent);
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _start = isCurrent ? Start::kCurrent : Start::kFailed;
+            _changed.notify_all();
+        }
         if (!isCurrent) return;
         while (const std::optional<StorageCall> call = next()) {
             if (!call->givenUp) makeStorage(*call);
@@ -178,6 +188,8 @@ private:
 
     std::mutex _mutex;
     std::condition_variable _changed;
+    enum class Start { kStarting, kCurrent, kFailed };
+    Start _start = Start::kStarting;
     std::deque<StorageCall> _calls;
     uint64_t _lastQueued = 0;
     uint64_t _lastDone = 0;
