@@ -42,8 +42,8 @@ EGLConfig chooseConfig(EGLDisplay display, const GLContextAttrs& attrs) {
 // OpenGL 3.0, compatibility profile: game shaders carry no #version and game code draws from
 // client-side arrays.
 const EGLint kEglContextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
-                                  EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                  EGL_NONE};
+                                     EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                     EGL_NONE};
 
 // An OpenGL 3.0 compatibility context, current without a surface; EGL_NO_CONTEXT when it cannot be
 // made or made current, with the reason in failure.

@@ -70,6 +70,24 @@ std::optional<GLPixelLayout> checkedLayout(const void* data, size_t dataLen, Tex
     return layout;
 }
 
+// The start parameters of the bound texture.
+void setStartParameters() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Binds the texture, sets its start parameters and makes its storage on this thread, from data
+// when there are some.
+void storeOnThisThread(GLuint name, const GLPixelLayout& layout, int pixelsWide, int pixelsHigh, const void* data) {
+    GL::bindTexture2D(name);
+    setStartParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, pixelsWide, pixelsHigh, 0, layout.format, GL_UNSIGNED_BYTE,
+                 data);
+}
+
 }  // namespace
 
 Texture2D::~Texture2D() {
@@ -164,10 +182,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat pixel
     const std::optional<GLPixelLayout> layout = checkedLayout(data, dataLen, pixelFormat, pixelsWide, pixelsHigh);
     if (!layout) return false;
     newName();
-    GL::bindTexture2D(_name);
-    setStartParameters();
-    glTexImage2D(GL_TEXTURE_2D, 0, layout->internalFormat, pixelsWide, pixelsHigh, 0, layout->format, GL_UNSIGNED_BYTE,
-                 data);
+    storeOnThisThread(_name, *layout, pixelsWide, pixelsHigh, data);
     record(layout->stored, pixelsWide, pixelsHigh, contentSize, premultipliedAlpha);
     return true;
 }
@@ -188,10 +203,7 @@ bool Texture2D::initWithoutData(int pixelsWide, int pixelsHigh, const Size& cont
             setStartParameters();
             break;
         case TextureStorage::Outcome::kLeftToCaller:
-            GL::bindTexture2D(_name);
-            setStartParameters();
-            glTexImage2D(GL_TEXTURE_2D, 0, layout->internalFormat, pixelsWide, pixelsHigh, 0, layout->format,
-                         GL_UNSIGNED_BYTE, nullptr);
+            storeOnThisThread(_name, *layout, pixelsWide, pixelsHigh, nullptr);
             break;
     }
     record(layout->stored, pixelsWide, pixelsHigh, contentSize, premultipliedAlpha);
@@ -202,15 +214,6 @@ void Texture2D::newName() {
     if (!_name) ++liveTextures();
     if (_name) GL::deleteTexture(_name);
     glGenTextures(1, &_name);
-}
-
-// On the bound texture.
-void Texture2D::setStartParameters() {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
 void Texture2D::record(PixelFormat stored, int pixelsWide, int pixelsHigh, const Size& contentSize,

@@ -75,7 +75,6 @@ private:
                          const std::function<bool()>& giveUp);
     // A new GL name in place of the old texture, not yet bound.
     void newName();
-    static void setStartParameters();
     void record(PixelFormat stored, int pixelsWide, int pixelsHigh, const Size& contentSize, bool premultipliedAlpha);
 
     unsigned int _name = 0;
