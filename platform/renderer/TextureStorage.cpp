@@ -155,8 +155,8 @@ private:
         glBindTexture(GL_TEXTURE_2D, call.name);
         glTexImage2D(GL_TEXTURE_2D, 0, call.internalFormat, call.width, call.height, 0, call.format, GL_UNSIGNED_BYTE,
                      nullptr);
-        // Unbound here, the texture lives only as long as the view's context keeps it; finished,
-        // the storage is complete for the view's context when it binds the texture next.
+        // Left bound here, a texture the view's context deletes would live on in this one. Once
+        // finished, the storage is complete for the view's context when it binds the texture next.
         glBindTexture(GL_TEXTURE_2D, 0);
         glFinish();
     }
@@ -180,7 +180,8 @@ private:
         _changed.notify_all();
     }
 
-    // Main thread only.
+    // The main thread's, except the context, which the thread uses while it runs (made before it
+    // starts, destroyed after it ended).
     std::unique_ptr<GLSharedContext> _context;
     std::thread _thread;
     bool _running = false;
