@@ -8,6 +8,7 @@
 #include "gl/GLView.h"
 #include "input/EventDispatcher.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureStorage.h"
 #include "scene/SceneGraphHost.h"
 
 namespace fw {
@@ -121,7 +122,10 @@ void Director::mainLoop(float dt) {
         // the new one gets its first update after its onEnter.
         if (_nextScene) setNextScene();
         _scheduler->update(dt);
-        if (_renderHook) _renderHook(_runningScene);
+        // A texture given up at a close may leave the driver making its storage on the storage
+        // thread, holding the lock of every texture: a draw would wait for it. The loop ends
+        // after this frame, so it goes undrawn.
+        if (_renderHook && !TextureStorage::driverBusy()) _renderHook(_runningScene);
         if (_driver) _driver->swapBuffers();
         ++_totalFrames;
     }

@@ -14,12 +14,14 @@
 #include "app/Director.h"
 #include "gl/GLProgramCache.h"
 #include "gl/GLProgramState.h"
+#include "gl/GLSharedContext.h"
 #include "gl/GLStateCache.h"
 #include "input/DesktopInput.h"
 #include "label/BMFontConfiguration.h"
 #include "os/DebugOutput.h"
 #include "renderer/Renderer.h"
 #include "renderer/TextureCache.h"
+#include "renderer/TextureStorage.h"
 #include "scene/SpriteFrameCache.h"
 #include "scene/Camera.h"
 #include "3d/Sprite3DCache.h"
@@ -122,11 +124,16 @@ void GLView::setViewPortInPoints(float x, float y, float w, float h) {
 
 void GLView::bindDefaultFramebuffer() { glBindFramebuffer(GL_FRAMEBUFFER, getDefaultFramebuffer()); }
 
+std::unique_ptr<GLSharedContext> GLView::createSharedContext() { return nullptr; }
+
 void GLView::releaseContextResources() {
     // The model records hold vertex buffers and program states made in this context.
     Sprite3DCache::getInstance()->removeAllSprite3DData();
     SpriteFrameCache::destroyInstance();
     BMFontConfiguration::purgeCache();
+    // Waits for a texture's storage still being made on the storage thread, which lets its shared
+    // context go.
+    TextureStorage::shutDown();
     TextureCache::destroyInstance();
     GLProgramState::purgeSharedStates();
     GLProgramCache::destroyInstance();

@@ -24,6 +24,7 @@ struct GLFWwindow;
 namespace fw {
 
 class DesktopInput;
+class GLSharedContext;
 
 class GLView : public Ref {
 public:
@@ -52,6 +53,10 @@ public:
     // Asks the application loop to end after the current frame.
     void requestClose() { _closeRequested = true; }
     virtual GLFWwindow* getNativeWindow() const { return nullptr; }
+    // On the main thread, while the view's context is current: a context sharing the view's
+    // objects, for another thread (see GLSharedContext); null when none can be made (a log line
+    // says why).
+    virtual std::unique_ptr<GLSharedContext> createSharedContext();
 
     // Frame (pixels). Changing it recomputes the design maths with the current policy.
     virtual void setFrameSize(float width, float height);

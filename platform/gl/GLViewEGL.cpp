@@ -7,6 +7,7 @@
 
 #include "gl/GLDriverWarmUp.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLSharedContext.h"
 #include "os/DebugOutput.h"
 
 namespace fw {
@@ -38,14 +39,16 @@ EGLConfig chooseConfig(EGLDisplay display, const GLContextAttrs& attrs) {
     return config;
 }
 
-// An OpenGL 3.0 compatibility context, current without a surface; EGL_NO_CONTEXT when it cannot be
-// made or made current, with the reason in failure. Compatibility profile: game shaders carry no
-// #version and game code draws from client-side arrays.
-EGLContext createCurrentContext(EGLDisplay display, EGLConfig config, std::string& failure) {
-    const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+// OpenGL 3.0, compatibility profile: game shaders carry no #version and game code draws from
+// client-side arrays.
+const EGLint kEglContextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
                                      EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttribs);
+
+// An OpenGL 3.0 compatibility context, current without a surface; EGL_NO_CONTEXT when it cannot be
+// made or made current, with the reason in failure.
+EGLContext createCurrentContext(EGLDisplay display, EGLConfig config, std::string& failure) {
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kEglContextAttribs);
     if (context == EGL_NO_CONTEXT) {
         failure = "cannot create an OpenGL context";
         return EGL_NO_CONTEXT;
@@ -57,6 +60,25 @@ EGLContext createCurrentContext(EGLDisplay display, EGLConfig config, std::strin
     }
     return context;
 }
+
+// Surfaceless like the view's context. EGL's API choice is per thread: the thread that makes it
+// current binds the OpenGL API first.
+class EglSharedContext : public GLSharedContext {
+public:
+    EglSharedContext(EGLDisplay display, EGLContext context) : _display(display), _context(context) {}
+    ~EglSharedContext() override { eglDestroyContext(_display, _context); }
+    EglSharedContext(const EglSharedContext&) = delete;
+    EglSharedContext& operator=(const EglSharedContext&) = delete;
+
+    bool makeCurrent() override {
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, _context);
+    }
+    void releaseCurrent() override { eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
+
+private:
+    EGLDisplay _display;
+    EGLContext _context;
+};
 
 }  // namespace
 
@@ -192,6 +214,26 @@ void GLViewEGL::allocateStorage() const {
 unsigned int GLViewEGL::getDefaultFramebuffer() const {
     if (_context) allocateStorage();
     return _framebuffer;
+}
+
+std::unique_ptr<GLSharedContext> GLViewEGL::createSharedContext() {
+    if (!_context) return nullptr;
+    auto display = static_cast<EGLDisplay>(_display);
+    auto context = static_cast<EGLContext>(_context);
+    // The config the view's context was made with (by the view or by the driver's warm-up).
+    EGLint configId = 0;
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (eglQueryContext(display, context, EGL_CONFIG_ID, &configId)) {
+        const EGLint attribs[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+        if (!eglChooseConfig(display, attribs, &config, 1, &count) || count == 0) config = nullptr;
+    }
+    EGLContext shared = config ? eglCreateContext(display, config, context, kEglContextAttribs) : EGL_NO_CONTEXT;
+    if (shared == EGL_NO_CONTEXT) {
+        eglLogLine("cannot create a context sharing the view's");
+        return nullptr;
+    }
+    return std::make_unique<EglSharedContext>(display, shared);
 }
 
 void GLViewEGL::end() {

@@ -5,6 +5,7 @@
 // setFullscreen, so resolution policies behave exactly as in a window. Its storage is allocated
 // when the framebuffer is first handed out (getDefaultFramebuffer, bindDefaultFramebuffer, pixel
 // reads), at the frame size of that moment; from then on it follows every size change at once.
+#include <memory>
 #include <string>
 
 #include "gl/GLView.h"
@@ -37,6 +38,8 @@ public:
     void setWindowed(int width, int height) override;
     bool isFullscreen() const override { return _fullscreen; }
     Size getMonitorSize() const override;
+    // An EGL context made with the view's as its share context, surfaceless like it.
+    std::unique_ptr<GLSharedContext> createSharedContext() override;
     // Allocates the storage first when it does not have the frame size yet.
     unsigned int getDefaultFramebuffer() const override;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gl/GLDriverWarmUp.h"
+#include "gl/GLSharedContext.h"
 #include "gl/IconLoader.h"
 
 #include <cmath>
@@ -47,6 +48,25 @@ GLFWmonitor* monitorOf(GLFWwindow* window) {
     }
     return glfwGetPrimaryMonitor();
 }
+
+// GLFW makes and destroys windows on the main thread only; their contexts may be current on any
+// thread.
+class GlfwSharedContext : public GLSharedContext {
+public:
+    explicit GlfwSharedContext(GLFWwindow* window) : _window(window) {}
+    ~GlfwSharedContext() override { glfwDestroyWindow(_window); }
+    GlfwSharedContext(const GlfwSharedContext&) = delete;
+    GlfwSharedContext& operator=(const GlfwSharedContext&) = delete;
+
+    bool makeCurrent() override {
+        glfwMakeContextCurrent(_window);
+        return glfwGetCurrentContext() == _window;
+    }
+    void releaseCurrent() override { glfwMakeContextCurrent(nullptr); }
+
+private:
+    GLFWwindow* _window;
+};
 
 }  // namespace
 
@@ -162,6 +182,22 @@ void GLViewImpl::handleHeldEvents() {
         _heldEvents.pop_front();
         event();
     }
+}
+
+std::unique_ptr<GLSharedContext> GLViewImpl::createSharedContext() {
+    if (!_window) return nullptr;
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    // GLFW leaves the calling thread's current context as it was.
+    GLFWwindow* hidden = glfwCreateWindow(1, 1, "", nullptr, _window);
+    glfwDefaultWindowHints();
+    if (!hidden) {
+        viewLogLine("cannot create a context sharing the window's");
+        return nullptr;
+    }
+    return std::make_unique<GlfwSharedContext>(hidden);
 }
 
 void GLViewImpl::end() {

@@ -11,6 +11,7 @@
 // the loop's next pollEvents.
 #include <deque>
 #include <functional>
+#include <memory>
 
 #include "gl/GLView.h"
 
@@ -31,6 +32,8 @@ public:
     void pollCloseOnly() override;
     bool windowShouldClose() const override;
     GLFWwindow* getNativeWindow() const override { return _window; }
+    // The context of a hidden 1 x 1 window made with the view's window as its share.
+    std::unique_ptr<GLSharedContext> createSharedContext() override;
 
     void setFrameSize(float width, float height) override;
     void setFrameZoomFactor(float zoomFactor) override;

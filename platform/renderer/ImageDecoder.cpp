@@ -83,14 +83,16 @@ uint64_t pixelBytes(const ImageHeader& header) {
 }
 
 // Hands the accepted header to the target, unless the player is closing: a picture given up then
-// takes none of its memory (a texture's storage is taken whole, in one call of the driver).
+// takes none of its memory (a texture's storage is taken whole, in one call of the driver). A
+// target that stops while the player closes (a texture whose storage was being made) gave the
+// picture up for the close.
 bool startTarget(ImageRows& target, const ImageHeader& header, DecodeOutcome& outcome) {
     if (ImageDecoder::closing()) {
         outcome.givenUp = true;
         return false;
     }
     if (!target.start(header)) {
-        outcome.stopped = true;
+        (ImageDecoder::closing() ? outcome.givenUp : outcome.stopped) = true;
         return false;
     }
     return true;

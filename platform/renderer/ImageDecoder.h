@@ -23,7 +23,8 @@
 // A decode gives its picture up when the player is closing (ImageDecoder::closing), checked before
 // the target takes the picture's memory, after every row and, in a JPEG file of several scans,
 // after every row of blocks of each scan: a large picture takes tens of seconds, and a close must
-// not wait for it.
+// not wait for it. A target that stops while it takes the memory because the player is closing (a
+// texture whose storage the driver makes on the storage thread) gives the picture up too.
 #include <cstddef>
 #include <cstdint>
 #include <string>

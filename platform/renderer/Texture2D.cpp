@@ -11,6 +11,7 @@
 #include "os/DebugOutput.h"
 #include "renderer/Image.h"
 #include "renderer/ImageDecoder.h"
+#include "renderer/TextureStorage.h"
 
 namespace fw {
 
@@ -50,6 +51,43 @@ std::optional<GLPixelLayout> glPixelLayout(Texture2D::PixelFormat pixelFormat) {
             return std::nullopt;
     }
 }
+
+// The format's layout, or none (with a log line) for a format not uploaded or data smaller than the
+// size.
+std::optional<GLPixelLayout> checkedLayout(const void* data, size_t dataLen, Texture2D::PixelFormat pixelFormat,
+                                           int pixelsWide, int pixelsHigh) {
+    std::optional<GLPixelLayout> layout = glPixelLayout(pixelFormat);
+    if (!layout) {
+        outputDebugLine(("[Texture2D] unsupported pixel format " + std::to_string(static_cast<int>(pixelFormat)))
+                            .c_str());
+        return std::nullopt;
+    }
+    if (pixelsWide <= 0 || pixelsHigh <= 0 ||
+        (data && dataLen < layout->bytesPerPixel * static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh))) {
+        outputDebugLine("[Texture2D] texture data smaller than its size");
+        return std::nullopt;
+    }
+    return layout;
+}
+
+// The start parameters of the bound texture.
+void setStartParameters() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Binds the texture, sets its start parameters and makes its storage on this thread, from data
+// when there are some.
+void storeOnThisThread(GLuint name, const GLPixelLayout& layout, int pixelsWide, int pixelsHigh, const void* data) {
+    GL::bindTexture2D(name);
+    setStartParameters();
+    glTexImage2D(GL_TEXTURE_2D, 0, layout.internalFormat, pixelsWide, pixelsHigh, 0, layout.format, GL_UNSIGNED_BYTE,
+                 data);
+}
+
 }  // namespace
 
 Texture2D::~Texture2D() {
@@ -83,8 +121,9 @@ public:
     bool start(const ImageHeader& header) override {
         _header = header;
         const Size size(static_cast<float>(header.width), static_cast<float>(header.height));
-        if (!_texture.initWithData(nullptr, 0, PixelFormat::RGBA8888, header.width, header.height, size,
-                                   header.premultipliedOnLoad())) {
+        // A close that comes while the driver makes the storage gives the picture up.
+        if (!_texture.initWithoutData(header.width, header.height, size, header.premultipliedOnLoad(),
+                                      ImageDecoder::closing)) {
             return false;
         }
         _band.resize(static_cast<size_t>(header.width) * 4 * static_cast<size_t>(bandRows()));
@@ -140,35 +179,51 @@ bool Texture2D::initWithEncodedImage(const unsigned char* data, size_t dataLen, 
 
 bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat pixelFormat, int pixelsWide,
                              int pixelsHigh, const Size& contentSize, bool premultipliedAlpha) {
-    const std::optional<GLPixelLayout> layout = glPixelLayout(pixelFormat);
-    if (!layout) {
-        outputDebugLine(("[Texture2D] unsupported pixel format " + std::to_string(static_cast<int>(pixelFormat)))
-                            .c_str());
-        return false;
+    const std::optional<GLPixelLayout> layout = checkedLayout(data, dataLen, pixelFormat, pixelsWide, pixelsHigh);
+    if (!layout) return false;
+    newName();
+    storeOnThisThread(_name, *layout, pixelsWide, pixelsHigh, data);
+    record(layout->stored, pixelsWide, pixelsHigh, contentSize, premultipliedAlpha);
+    return true;
+}
+
+bool Texture2D::initWithoutData(int pixelsWide, int pixelsHigh, const Size& contentSize, bool premultipliedAlpha,
+                                const std::function<bool()>& giveUp) {
+    const std::optional<GLPixelLayout> layout = checkedLayout(nullptr, 0, PixelFormat::RGBA8888, pixelsWide, pixelsHigh);
+    if (!layout) return false;
+    newName();
+    const size_t bytes = layout->bytesPerPixel * static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh);
+    switch (TextureStorage::make(_name, layout->internalFormat, pixelsWide, pixelsHigh, layout->format, bytes, giveUp)) {
+        case TextureStorage::Outcome::kGivenUp:
+            // The storage thread deletes it once the driver is done.
+            _name = 0;
+            --liveTextures();
+            return false;
+        case TextureStorage::Outcome::kMade:
+            setStartParameters();
+            break;
+        case TextureStorage::Outcome::kLeftToCaller:
+            storeOnThisThread(_name, *layout, pixelsWide, pixelsHigh, nullptr);
+            break;
     }
-    if (pixelsWide <= 0 || pixelsHigh <= 0 ||
-        (data && dataLen < layout->bytesPerPixel * static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh))) {
-        outputDebugLine("[Texture2D] texture data smaller than its size");
-        return false;
-    }
+    record(layout->stored, pixelsWide, pixelsHigh, contentSize, premultipliedAlpha);
+    return true;
+}
+
+void Texture2D::newName() {
     if (!_name) ++liveTextures();
     if (_name) GL::deleteTexture(_name);
     glGenTextures(1, &_name);
-    GL::bindTexture2D(_name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, layout->internalFormat, pixelsWide, pixelsHigh, 0, layout->format, GL_UNSIGNED_BYTE,
-                 data);
+}
+
+void Texture2D::record(PixelFormat stored, int pixelsWide, int pixelsHigh, const Size& contentSize,
+                       bool premultipliedAlpha) {
     _pixelsWide = pixelsWide;
     _pixelsHigh = pixelsHigh;
     _contentSize = contentSize;
     _premultipliedAlpha = premultipliedAlpha;
-    _pixelFormat = layout->stored;
+    _pixelFormat = stored;
     _hasMipmaps = false;
-    return true;
 }
 
 void Texture2D::generateMipmap() {

@@ -3,6 +3,7 @@
 // and rectangles in texture space are measured from the top-left corner in pixels.
 // Default parameters: LINEAR filtering, CLAMP_TO_EDGE wrapping.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "base/Ref.h"
@@ -67,6 +68,14 @@ public:
 
 private:
     class DecodedBands;
+
+    // RGBA8888 storage without data, made on the storage thread when it is large
+    // (TextureStorage); false, with no texture, when giveUp answers true meanwhile.
+    bool initWithoutData(int pixelsWide, int pixelsHigh, const Size& contentSize, bool premultipliedAlpha,
+                         const std::function<bool()>& giveUp);
+    // A new GL name in place of the old texture, not yet bound.
+    void newName();
+    void record(PixelFormat stored, int pixelsWide, int pixelsHigh, const Size& contentSize, bool premultipliedAlpha);
 
     unsigned int _name = 0;
     int _pixelsWide = 0;

@@ -20,10 +20,12 @@
 #include "os/Steam.h"
 #include "os/WindowsStandIns.h"
 #include "renderer/ImagePrefetch.h"
+#include "renderer/TextureStorage.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <pthread.h>
@@ -77,13 +79,39 @@ private:
     JXPCloseWatcher m_watcher;
 };
 
+// The exit status of a run whose loop returned `status`.
+int runStatus(JXPAppDelegate* delegate, int status)
+{
+    return JXModelController::getInstance()->hasLoadFailed() || delegate->hasStartFailed() ? 1 : status;
+}
+
+// A picture given up at a close may have left the driver making its texture's storage on the
+// storage thread, in one call that nothing interrupts, holding the lock of every texture: the
+// screens' teardown (their nodes' textures) and the end of the view's context would wait for it.
+// Everything the run keeps is written by now (the progress saved to disk, the log on standard
+// error), so the process ends here, and the system takes the texture's memory back.
+void endWhileTheDriverIsBusy(const JXPPlayerRunOptions& options, int status)
+{
+    if (!fw::TextureStorage::driverBusy()) {
+        return;
+    }
+    debugLog("The graphics driver is still making a texture's storage: the player ends without waiting for it");
+    if (options.whileDriverBusyAtExit) {
+        options.whileDriverBusyAtExit();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 // Shut-down after the loop, in this order: the loader thread has stopped (it may still be inside
 // a loading step when the window closed during loading), the progress is saved while the game's
 // models still exist, and only then are the screens and the store emptied.
-void shutDown(JXPAppDelegate* delegate)
+void shutDown(JXPAppDelegate* delegate, const JXPPlayerRunOptions& options, int status)
 {
     delegate->stopLoader();
     delegate->saveSettingsAtExit();
+    endWhileTheDriverIsBusy(options, runStatus(delegate, status));
     JXPUiScreenStack::getInstance()->clear();
     JXModelController::getInstance()->clear();
 }
@@ -253,12 +281,9 @@ int runPlayer(const JXPPlayerRunOptions& options)
     fw::win::setWindowIcon(view, fw::FileUtils::getExecutableDirectory() + "icon.ico");
 
     // The loop ends the Director (it is purged); the driver and the view outlive it here.
-    int status = delegate->run();
-    shutDown(delegate);
-    if (controller->hasLoadFailed() || delegate->hasStartFailed()) {
-        status = 1;
-    }
-    return status;
+    const int status = delegate->run();
+    shutDown(delegate, options, status);
+    return runStatus(delegate, status);
 }
 
 bool isHelpRequest(int argc, const char* const* argv)

@@ -17,10 +17,15 @@ class GLView;
 // slot compiled into this executable otherwise) and the frame driver of the view (a window
 // driver otherwise). Tests run the whole start-up in their own process this way. The archive
 // prefetch, when there is one, holds entries of the archive read ahead (prefetchStartupArchive).
+// whileDriverBusyAtExit runs in place of the end of the process when, after the exit save, the
+// graphics driver is still making the storage of a texture given up at the close
+// (fw::TextureStorage::driverBusy): a test lets the driver finish there, and the run then ends as
+// usual.
 struct JXPPlayerRunOptions {
     std::optional<std::string> passwordSlot;
     std::function<std::unique_ptr<fw::FrameDriver>(fw::GLView*)> makeFrameDriver;
     JXArchivePrefetch* archivePrefetch = nullptr;
+    std::function<void()> whileDriverBusyAtExit;
 };
 
 // Makes SIGTERM, SIGINT, SIGHUP (the terminal closed) and SIGQUIT close requests, the same clean

@@ -285,23 +285,6 @@ TEST(ImageDecode, AHeaderLargerThanATextureIsRefusedBeforeDecoding)
     }
 }
 
-// The texture's pixels, rows in the order they were uploaded (top row first).
-std::vector<unsigned char> texturePixels(const fw::Texture2D& texture)
-{
-    GLuint framebuffer = 0;
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.getName(), 0);
-    std::vector<unsigned char> pixels(static_cast<size_t>(texture.getPixelsWide()) * texture.getPixelsHigh() * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, texture.getPixelsWide(), texture.getPixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &framebuffer);
-    return pixels;
-}
-
 TEST(ImageDecode, AnInterlacedPngReachesATextureAsAWholeDecodeHoldsIt)
 {
     if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
@@ -317,7 +300,7 @@ TEST(ImageDecode, AnInterlacedPngReachesATextureAsAWholeDecodeHoldsIt)
         std::string why;
         ASSERT_TRUE(texture->initWithEncodedImage(data, png.size(), &why)) << why;
         EXPECT_TRUE(texture->hasPremultipliedAlpha());
-        EXPECT_EQ(texturePixels(*texture), std::vector<unsigned char>(whole.getData(), whole.getData() + whole.getDataLen()));
+        EXPECT_EQ(fwtest::texturePixels(*texture), std::vector<unsigned char>(whole.getData(), whole.getData() + whole.getDataLen()));
         texture->release();
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/fixtures/CapturedLog.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "platform/fixtures/ImageFiles.h"
+#include "platform/fixtures/TextureStorageChecks.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 
@@ -111,6 +112,14 @@ TEST(ImageMemory, ADecodeHoldsOneCopyOfThePixels)
 TEST(ImageMemory, ATextureMadeFromAFileHoldsNoDecodedCopyBesideItsOwn)
 {
     if (!fwtest::offscreenView(32, 32)) GTEST_SKIP() << "no EGL offscreen context";
+    // The storage of a texture this large is made on the storage thread, whose context is made
+    // with the first such texture: made first, its memory is not counted as the decode's.
+    {
+        const fwtest::StorageCalls everyTexture(false);
+        fw::Texture2D* first = fwtest::textureOf(fwtest::pngOfOneColour(8, 8, 0x336699ffu));
+        ASSERT_NE(first, nullptr);
+        first->release();
+    }
     // An interlaced file's seven passes add to rows kept in the texture itself.
     for (const bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "plain");
