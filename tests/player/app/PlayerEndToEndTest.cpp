@@ -361,7 +361,9 @@ TEST_F(PlayerEndToEndTest, ClosingWhileLoadingStopsTheLoaderAndExitsCleanly)
         EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
 
         const int launch = findLine(lines, "[JXPAppDelegate] game loading: start");
-        const bool finished = findLine(lines, "loading screens") >= 0;
+        // Once the data are loaded they count as loaded, even when the close then stops the atlases
+        // and the first screen is never made: the exit save keeps the progress.
+        const bool finished = findLine(lines, "End loading data") >= 0;
         int loaderLast = -1;
         for (int i = std::max(launch, 0); i < static_cast<int>(lines.size()); ++i) {
             const std::string& line = lines[static_cast<std::size_t>(i)];
