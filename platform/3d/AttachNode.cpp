@@ -21,4 +21,9 @@ const Mat4& AttachNode::getNodeToParentTransform() const {
     return _attachTransform;
 }
 
+void AttachNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    _worldTransformDirty = true;
+    Node::visit(renderer, parentTransform, parentFlags);
+}
+
 }  // namespace fw

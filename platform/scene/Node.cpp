@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "actions/Action.h"
 #include "base/LiveCounts.h"
@@ -19,6 +20,8 @@ namespace {
 
 constexpr float kNodeDegToRad = 0.017453292f;
 unsigned long long g_globalOrderOfArrival = 1;
+// The last mark given to a node's world transform (Node::_worldStamp).
+unsigned long long g_worldStamps = 0;
 
 // Rotation from Euler degrees: z (negated, clockwise for positive angles), then y, then x.
 Quaternion quaternionFromEulerNegZ(const Vec3& degrees) {
@@ -516,8 +519,30 @@ bool Node::isScheduled(SEL_SCHEDULE selector) const {
 }
 
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
-    _modelViewTransform = parentTransform * getNodeToParentTransform();
+    // Most nodes of a scene do not move from one visit to the next (nor between the passes of one
+    // frame): their world transform stays, and its product and the local transform it is made
+    // from are not read again.
+    const bool fromParent = _parent && &parentTransform == &_parent->_modelViewTransform;
+    const unsigned long long parentStamp = fromParent ? _parent->_worldStamp : 0;
+    if (_worldTransformDirty || parentStamp == 0 || parentStamp != _worldMadeFrom) {
+        storeWorldTransform(parentTransform * getNodeToParentTransform());
+        _worldMadeFrom = parentStamp;
+        _worldTransformDirty = false;
+    }
     return parentFlags | FLAGS_TRANSFORM_DIRTY;
+}
+
+void Node::setModelViewTransform(const Mat4& world) {
+    storeWorldTransform(world);
+    // Not the product of the parent's and the node's own: made again at the next visit.
+    _worldTransformDirty = true;
+}
+
+void Node::storeWorldTransform(const Mat4& world) {
+    // Compared bit for bit: a value that changes in any bit reaches the children.
+    if (_worldStamp != 0 && std::memcmp(world.m, _modelViewTransform.m, sizeof(world.m)) == 0) return;
+    _modelViewTransform = world;
+    _worldStamp = ++g_worldStamps;
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {

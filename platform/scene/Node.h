@@ -211,16 +211,26 @@ public:
 
 protected:
     Node();
-    // World transform for this visit: parent x node-to-parent.
+    // World transform for this visit: parent x node-to-parent. A node visited by its parent keeps
+    // the one it has while its own transform did not change and its parent's world transform
+    // kept the value it was made from (see _worldStamp).
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // For a subclass that makes the world transform of this visit itself (a billboard turned to
+    // the camera): what its children are visited with.
+    void setModelViewTransform(const Mat4& world);
     // The rest of visit() once the world transform of this visit is in _modelViewTransform: the
     // MODELVIEW push, the children below 0, the node's own draw, the other children, the pop.
     void visitWithTransform(Renderer* renderer, uint32_t flags);
+    // Into _modelViewTransform, with a new _worldStamp when the value changes.
+    void storeWorldTransform(const Mat4& world);
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     // Refreshes drawing data after a colour or opacity change (sprites rebuild vertex colours).
     virtual void updateColor() {}
-    void markTransformDirty() { _transformDirty = true; }
+    void markTransformDirty() {
+        _transformDirty = true;
+        _worldTransformDirty = true;
+    }
 
     Node* _parent = nullptr;
     std::vector<Node*> _children;  // retained
@@ -245,6 +255,14 @@ protected:
     mutable Mat4 _transform;
     mutable bool _transformDirty = true;
     Mat4 _modelViewTransform;
+    // Marks the value _modelViewTransform holds: a new number, from one count shared by every
+    // node, whenever the value changes (0 before the first). A child visited by its parent keeps
+    // its world transform while the parent's mark is the one it was made from (_worldMadeFrom,
+    // 0 when not made from its parent's) and its own transform is unchanged (_worldTransformDirty,
+    // set with _transformDirty but cleared only by a visit).
+    unsigned long long _worldStamp = 0;
+    unsigned long long _worldMadeFrom = 0;
+    bool _worldTransformDirty = true;
 
     bool _visible = true;
     uint8_t _realOpacity = 255;
