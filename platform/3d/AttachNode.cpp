@@ -9,6 +9,7 @@ AttachNode* AttachNode::create(Bone3D* attachBone) {
     auto* node = new AttachNode();
     node->init();
     node->_attachBone = attachBone;
+    node->_transformFollowsElsewhere = true;
     attachBone->retain();
     node->autorelease();
     return node;
@@ -19,11 +20,6 @@ AttachNode::~AttachNode() { safeRelease(_attachBone); }
 const Mat4& AttachNode::getNodeToParentTransform() const {
     _attachTransform = _attachBone->getWorldMat() * Node::getNodeToParentTransform();
     return _attachTransform;
-}
-
-void AttachNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    _worldTransformDirty = true;
-    Node::visit(renderer, parentTransform, parentFlags);
 }
 
 }  // namespace fw

@@ -16,8 +16,6 @@ public:
 
     Bone3D* getAttachBone() const { return _attachBone; }
     const Mat4& getNodeToParentTransform() const override;
-    // The bone moves without telling the node: its world transform is made afresh at every visit.
-    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
 
 private:
     AttachNode() = default;

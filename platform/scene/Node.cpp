@@ -16,6 +16,8 @@
 
 namespace fw {
 
+unsigned long long Node::s_transformStamps = 0;
+
 namespace {
 
 constexpr float kNodeDegToRad = 0.017453292f;
@@ -98,6 +100,7 @@ Node::~Node() {
     _children.clear();
     for (Node* child : children) {
         child->_parent = nullptr;
+        child->markTransformDirty();
         child->release();
     }
     safeRelease(_userObject);
@@ -347,6 +350,23 @@ Mat4 Node::getNodeToWorldTransform() const {
     return t;
 }
 
+Vec3 Node::getWorldPosition() const {
+    unsigned long long latest = 0;
+    for (const Node* node = this; node; node = node->_parent) {
+        if (node->_transformFollowsElsewhere) {
+            latest = 0;
+            break;
+        }
+        latest = std::max(latest, node->_transformStamp);
+    }
+    if (latest == 0 || latest != _worldPositionStamp) {
+        const Mat4 world = getNodeToWorldTransform();
+        _worldPosition = Vec3(world.m[12], world.m[13], world.m[14]);
+        _worldPositionStamp = latest;
+    }
+    return _worldPosition;
+}
+
 AffineTransform Node::getNodeToWorldAffineTransform() const { return affineFromMat(getNodeToWorldTransform()); }
 
 Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
@@ -524,7 +544,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     // from are not read again.
     const bool fromParent = _parent && &parentTransform == &_parent->_modelViewTransform;
     const unsigned long long parentStamp = fromParent ? _parent->_worldStamp : 0;
-    if (_worldTransformDirty || parentStamp == 0 || parentStamp != _worldMadeFrom) {
+    if (_worldTransformDirty || _transformFollowsElsewhere || parentStamp == 0 || parentStamp != _worldMadeFrom) {
         storeWorldTransform(parentTransform * getNodeToParentTransform());
         _worldMadeFrom = parentStamp;
         _worldTransformDirty = false;

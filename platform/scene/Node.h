@@ -68,7 +68,10 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void sortAllChildren();
     Node* getParent() const { return _parent; }
-    virtual void setParent(Node* parent) { _parent = parent; }
+    virtual void setParent(Node* parent) {
+        _parent = parent;
+        markTransformDirty();  // the world transform is made from other ancestors now
+    }
     const std::vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
     Node* getChildByTag(int tag) const;
@@ -126,6 +129,9 @@ public:
     virtual const Mat4& getNodeToParentTransform() const;
     AffineTransform getNodeToParentAffineTransform() const;
     Mat4 getNodeToWorldTransform() const;
+    // The translation of getNodeToWorldTransform(), kept while neither the node nor an ancestor
+    // changed its transform or its parent.
+    Vec3 getWorldPosition() const;
     AffineTransform getNodeToWorldAffineTransform() const;
     Mat4 getWorldToNodeTransform() const;
     AffineTransform getWorldToNodeAffineTransform() const;
@@ -230,6 +236,7 @@ protected:
     void markTransformDirty() {
         _transformDirty = true;
         _worldTransformDirty = true;
+        _transformStamp = ++s_transformStamps;
     }
 
     Node* _parent = nullptr;
@@ -263,6 +270,16 @@ protected:
     unsigned long long _worldStamp = 0;
     unsigned long long _worldMadeFrom = 0;
     bool _worldTransformDirty = true;
+    // A node whose node-to-parent transform changes without markTransformDirty (it follows a
+    // bone): nothing made from its transform is kept.
+    bool _transformFollowsElsewhere = false;
+    // A new number, from one count shared by every node, at each change of the node's transform or
+    // parent (0 before the first). The largest along a node and its ancestors therefore moves
+    // whenever anything its world transform is made from changes: getWorldPosition keeps its
+    // answer while it stays.
+    unsigned long long _transformStamp = 0;
+    mutable unsigned long long _worldPositionStamp = 0;
+    mutable Vec3 _worldPosition;
 
     bool _visible = true;
     uint8_t _realOpacity = 255;
@@ -279,6 +296,9 @@ protected:
     void* _userData = nullptr;
     bool _running = false;
     ActionManager* _actionManager = nullptr;
+
+private:
+    static unsigned long long s_transformStamps;
 };
 
 }  // namespace fw

@@ -301,12 +301,14 @@ TEST_F(Animate3DTest, AttachNodesFollowTheirBone) {
     hand->addChild(sword);
     frame();
     expectNear(worldPosition(sword), Vec3(6, 0, 2));
+    expectNear(sword->getWorldPosition(), Vec3(6, 0, 2));
 
     // The root turns a quarter about z: the hand swings from +x to +y of the sprite.
     const Quaternion turn(Vec3::UNIT_Z, kHalfPi);
     sprite->getSkeleton()->getBoneByName("root")->setAnimationValue(nullptr, &turn.x, nullptr);
     frame();
     expectNear(worldPosition(sword), Vec3(5, 1, 2));
+    expectNear(sword->getWorldPosition(), Vec3(5, 1, 2));  // the bone moved, no node did
 
     sprite->removeAllAttachNode();
     EXPECT_EQ(hand->getParent(), nullptr);

@@ -201,9 +201,9 @@ bool sameBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeo
 
 }  // namespace
 
-// A node keeps its world transform from one visit to the next while nothing it is made from
-// changed; every change below must reach the next draw, bit for bit the product a fresh visit
-// makes.
+// A node keeps its world transform from one visit to the next, and its world position, while
+// nothing they are made from changed; every change below must reach the next draw, bit for bit
+// the product a fresh visit makes, and the next world position.
 TEST_F(NodeTest, EachDrawGetsTheWorldTransformOfItsVisit) {
     Node* root = Node::create();
     root->retain();
@@ -252,6 +252,9 @@ TEST_F(NodeTest, EachDrawGetsTheWorldTransformOfItsVisit) {
         }
         expected = expected * child->getNodeToParentTransform();
         EXPECT_TRUE(sameBits(child->drawnWith, expected)) << step.what;
+        const Mat4 world = child->getNodeToWorldTransform();
+        const Vec3 position = child->getWorldPosition();
+        EXPECT_EQ(std::memcmp(&position.x, &world.m[12], sizeof(float) * 3), 0) << step.what;
     }
     root->release();
 }
