@@ -580,12 +580,44 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags) {
     sortAllChildren();
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
+        fetchAhead(i);
         _children[i]->visit(renderer, _modelViewTransform, flags);
     }
     if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
+    for (; i < _children.size(); ++i) {
+        fetchAhead(i);
+        _children[i]->visit(renderer, _modelViewTransform, flags);
+    }
 
     stack->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+namespace {
+
+// The lines of a node's object a visit reads, from its start (the node's own fields and those of
+// the usual kinds of node drawn in numbers: 3D sprites, entities).
+constexpr int kVisitedLines = 14;
+
+void fetchObject(const Node* node) {
+    const char* p = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(p + line * 64);
+}
+
+}  // namespace
+
+void Node::fetchAhead(size_t index) const {
+    // Visiting a child begins with the first touch of its object and of its first child's, which
+    // the processor waits for. They are asked for a few children ahead, in steps that each read
+    // only what an earlier step fetched: the child three ahead, the list of children of the one
+    // two ahead, the first child of the next.
+    const size_t count = _children.size();
+    if (index + 3 < count) fetchObject(_children[index + 3]);
+    if (index + 2 < count && !_children[index + 2]->_children.empty()) {
+        __builtin_prefetch(_children[index + 2]->_children.data());
+    }
+    if (index + 1 < count && !_children[index + 1]->_children.empty()) {
+        fetchObject(_children[index + 1]->_children.front());
+    }
 }
 
 void Node::visit() {

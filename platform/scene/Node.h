@@ -227,6 +227,7 @@ protected:
     // The rest of visit() once the world transform of this visit is in _modelViewTransform: the
     // MODELVIEW push, the children below 0, the node's own draw, the other children, the pop.
     void visitWithTransform(Renderer* renderer, uint32_t flags);
+    void fetchAhead(size_t index) const;
     // Into _modelViewTransform, with a new _worldStamp when the value changes.
     void storeWorldTransform(const Mat4& world);
     void insertChild(Node* child, int localZOrder);
