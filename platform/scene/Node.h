@@ -10,7 +10,9 @@
 // visit: an invisible node skips its whole subtree. Otherwise the world transform is pushed on the
 // MODELVIEW stack, children with local Z < 0 are visited, the node draws itself when its camera
 // mask shares a bit with the visiting camera's flag, the other children are visited, and the
-// matrix is popped. Children are visited whatever the mask.
+// matrix is popped. Children are visited whatever the mask. A node visited by its parent keeps
+// the world transform of its last visit while neither its own transform nor its parent's world
+// transform changed (the second pass of a frame, and the next frame, find most nodes so).
 #include <cstdint>
 #include <functional>
 #include <string>
