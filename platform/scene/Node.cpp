@@ -594,13 +594,14 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags) {
 
 namespace {
 
-// The lines of a node's object a visit reads, from its start (the node's own fields and those of
-// the usual kinds of node drawn in numbers: 3D sprites, entities).
+constexpr int kCacheLineBytes = 64;
+// The cache lines of a node's object a visit reads, from its start: the node's own fields and
+// those of the usual kinds of node drawn in numbers (3D sprites, entities).
 constexpr int kVisitedLines = 14;
 
 void fetchObject(const Node* node) {
-    const char* p = reinterpret_cast<const char*>(node);
-    for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(p + line * 64);
+    const char* start = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(start + line * kCacheLineBytes);
 }
 
 }  // namespace
