@@ -101,7 +101,7 @@ void JXComponentAnimation3D::readAttachValues()
     m_color = attributeValue(modelAttribute<JXAttributeColor>(model, "Color"));
     m_meshModel = attributeValue(portAttribute<JXAttributeMesh>(*this, "Mesh"));
     m_textureModel = attributeValue(portAttribute<JXAttributeSprite>(*this, "Texture"));
-    m_castShadow = attributeValue(modelAttribute<JXAttributeBool>(model, "Cast Shadow"));
+    setCastShadow(attributeValue(modelAttribute<JXAttributeBool>(model, "Cast Shadow")));
     m_receiveShadow = attributeValue(modelAttribute<JXAttributeBool>(model, "Receive Shadow"));
     m_blending = attributeValue(modelAttribute<JXAttributeStringList>(model, "Blending"));
     m_specularIntensity = attributeValue(modelAttribute<JXAttributeFloat>(model, "Specular Intensity"));
@@ -116,6 +116,7 @@ void JXComponentAnimation3D::releaseNode()
     m_node->removeFromParent();
     m_node->release();
     m_node = nullptr;
+    JXSprite3D::noteShadowCastingChanged();
 }
 
 // ---- Overrides of the component base ----
@@ -351,6 +352,13 @@ void JXComponentAnimation3D::setColor(const fw::Color4F& color)
 {
     m_color = color;
     if (!updateMaterial()) sendDiffuseColor();
+}
+
+void JXComponentAnimation3D::setCastShadow(bool cast)
+{
+    m_castShadow = cast;
+    // The owning entity keeps which of its meshes the shadow map draws.
+    JXSprite3D::noteShadowCastingChanged();
 }
 
 bool JXComponentAnimation3D::hasBlending() const

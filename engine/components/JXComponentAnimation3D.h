@@ -76,7 +76,7 @@ public:
     bool setReceiveShadows(bool receive, bool keep);
     bool isReceiveShadows() const { return m_receiveShadow; }
     bool isCastShadow() const { return m_castShadow; }
-    void setCastShadow(bool cast) { m_castShadow = cast; }
+    void setCastShadow(bool cast);
 
     // The feature key the current values ask for.
     JXMaterialFeatures getMaterialFeatures() const;

@@ -22,6 +22,7 @@
 namespace {
 
 JXSprite3D::LightSelection g_lightSelection = nullptr;
+unsigned long long g_shadowCastingVersion = 1;
 
 // The uniforms applyLightUniforms sets: the count, then one array per light list, in this order.
 enum class LightUniform { Count, Type, Position, Color, Intensity, Direction, CutOffAngle, InvertedRange };
@@ -203,6 +204,7 @@ void JXSprite3D::setGLProgramState(fw::GLProgramState* state)
 
 void JXSprite3D::setBlendFunc(const fw::BlendFunc& blendFunc)
 {
+    noteShadowCastingChanged();  // a node that blends stays out of the shadow map
     fw::Sprite3D::setBlendFunc(blendFunc);
     depthOffWhileForce2D(this);
     forEachSprite3DChild([&](fw::Sprite3D* child) {
@@ -210,6 +212,10 @@ void JXSprite3D::setBlendFunc(const fw::BlendFunc& blendFunc)
         depthOffWhileForce2D(child);
     });
 }
+
+unsigned long long JXSprite3D::shadowCastingVersion() { return g_shadowCastingVersion; }
+
+void JXSprite3D::noteShadowCastingChanged() { ++g_shadowCastingVersion; }
 
 // Meshes and boxes ----------------------------------------------------------------------------
 

@@ -62,6 +62,13 @@ public:
     void setBlendFunc(const fw::BlendFunc& blendFunc) override;
     fw::GLProgramState* getProgramState() const { return m_programState; }
 
+    // A count that moves whenever what decides which model nodes reach the shadow map may have
+    // changed: a node's blending (setBlendFunc), and what the owners of nodes report through
+    // noteShadowCastingChanged (a mesh component's shadow setting, its node made or dropped).
+    // Those who keep a decision made from them keep it only while the count stays. Never 0.
+    static unsigned long long shadowCastingVersion();
+    static void noteShadowCastingChanged();
+
     // The first mesh of the node and of each direct Sprite3D child, in child order.
     std::vector<fw::Mesh*> collectMeshes() const;
     // In the node's own space: the first mesh's box merged with the boxes of the direct Sprite3D

@@ -182,7 +182,10 @@ JXComponent* JXEntityAssetCc::createComponent(const std::string& typeName, const
     JXComponent* component = JXCompound::createComponent(typeName, componentName);
     if (!component) return nullptr;
     component->setGlobalDepth(getGlobalZOrder());
-    if (isMeshComponent(component)) m_meshComponents.push_back(static_cast<JXComponentAnimation3D*>(component));
+    if (isMeshComponent(component)) {
+        m_meshComponents.push_back(static_cast<JXComponentAnimation3D*>(component));
+        m_castsEveryMeshVersion = 0;
+    }
     return component;
 }
 
@@ -191,6 +194,7 @@ void JXEntityAssetCc::removeComponent(JXComponent* component)
     if (isMeshComponent(component)) {
         auto it = std::find(m_meshComponents.begin(), m_meshComponents.end(), component);
         if (it != m_meshComponents.end()) m_meshComponents.erase(it);
+        m_castsEveryMeshVersion = 0;
     }
     JXCompound::removeComponent(component);
 }
@@ -283,10 +287,23 @@ bool JXEntityAssetCc::isShadowPassRunning() const
     return pass && pass->typeId() == JXShadowmapPass::staticTypeId();
 }
 
+bool JXEntityAssetCc::castsEveryMesh()
+{
+    const unsigned long long version = JXSprite3D::shadowCastingVersion();
+    if (m_castsEveryMeshVersion != version) {
+        m_castsEveryMesh = std::all_of(m_meshComponents.begin(), m_meshComponents.end(),
+                                       [](const JXComponentAnimation3D* mesh) {
+                                           return !mesh->getSprite() || (mesh->isCastShadow() && !mesh->hasBlending());
+                                       });
+        m_castsEveryMeshVersion = version;
+    }
+    return m_castsEveryMesh;
+}
+
 void JXEntityAssetCc::visit(fw::Renderer* renderer, const fw::Mat4& parentTransform, uint32_t parentFlags)
 {
     std::vector<fw::Node*> hidden;
-    if (isShadowPassRunning()) {
+    if (isShadowPassRunning() && !castsEveryMesh()) {
         for (JXComponentAnimation3D* mesh : m_meshComponents) {
             fw::Node* node = mesh->getSprite();
             if (!node) continue;

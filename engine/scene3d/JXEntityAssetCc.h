@@ -105,11 +105,18 @@ private:
     void registerBrainEvents();
     void unregisterBrainEvents();
     bool isShadowPassRunning() const;
+    // No mesh of the entity is to be hidden from the shadow map: each has no node, or casts
+    // shadows and does not blend. Kept while JXSprite3D::shadowCastingVersion stays and the mesh
+    // list does not change, so the shadow map's visit of most entities reads no component.
+    bool castsEveryMesh();
     bool actsOnGlobalZOrder() const;
     void stepProxyAnimation(float dt);
 
     JXDiscreteDynamicsWorld* m_physicsWorld = nullptr;
     std::vector<JXComponentAnimation3D*> m_meshComponents;
+    // What castsEveryMesh found, and the shadow-casting version it found it at (0: not known).
+    unsigned long long m_castsEveryMeshVersion = 0;
+    bool m_castsEveryMesh = false;
     std::shared_ptr<JXModelObjectEntityProxy> m_proxyModel;
     int m_animationState = 0;
     float m_proxyTime = 0.0f;

@@ -22,12 +22,6 @@ std::vector<JXEntityLightCc*>& registry()
 // Moves on whenever a light joins or leaves the registry.
 unsigned long long g_registryVersion = 0;
 
-fw::Vec3 worldTranslation(const fw::Node* node)
-{
-    const fw::Mat4 world = node->getNodeToWorldTransform();
-    return fw::Vec3(world.m[12], world.m[13], world.m[14]);
-}
-
 }  // namespace
 
 JXEntityLightCc* JXEntityLightCc::create(int type)
@@ -110,7 +104,7 @@ bool sameInputs(const LightInputs& a, const LightInputs& b)
 LightInputs readInputs(JXEntityLightCc* light)
 {
     return {light,           light->getScene(), light->isVisible(), static_cast<unsigned int>(light->lightFlag),
-            worldTranslation(light), light->type, light->color, light->intensity,
+            light->getWorldPosition(), light->type, light->color, light->intensity,
             light->direction, light->cutOffAngle, light->range};
 }
 
@@ -199,7 +193,7 @@ void selectFrom(JXSprite3D* node, const fw::Vec3& position, const std::vector<Li
 void JXEntityLightCc::addNearestLights(JXSprite3D* node)
 {
     static LightInputsOfPass pass;
-    const fw::Vec3 position = worldTranslation(node);
+    const fw::Vec3 position = node->getWorldPosition();
     const fw::Camera* camera = fw::Camera::getVisitingCamera();
     if (!camera) {
         static std::vector<LightInputs> lights;

@@ -9,6 +9,7 @@ AttachNode* AttachNode::create(Bone3D* attachBone) {
     auto* node = new AttachNode();
     node->init();
     node->_attachBone = attachBone;
+    node->_transformFollowsElsewhere = true;
     attachBone->retain();
     node->autorelease();
     return node;

@@ -84,7 +84,7 @@ void BillBoard::faceVisitingCamera() {
     facing.m[13] = pivot.y;
     facing.m[14] = pivot.z;
     facing.translate(-anchor);
-    _modelViewTransform = facing;
+    setModelViewTransform(facing);
 }
 
 }  // namespace fw

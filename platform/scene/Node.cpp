@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "actions/Action.h"
 #include "base/LiveCounts.h"
@@ -15,10 +16,14 @@
 
 namespace fw {
 
+unsigned long long Node::s_transformStamps = 0;
+
 namespace {
 
 constexpr float kNodeDegToRad = 0.017453292f;
 unsigned long long g_globalOrderOfArrival = 1;
+// The last mark given to a node's world transform (Node::_worldStamp).
+unsigned long long g_worldStamps = 0;
 
 // Rotation from Euler degrees: z (negated, clockwise for positive angles), then y, then x.
 Quaternion quaternionFromEulerNegZ(const Vec3& degrees) {
@@ -95,6 +100,7 @@ Node::~Node() {
     _children.clear();
     for (Node* child : children) {
         child->_parent = nullptr;
+        child->markTransformDirty();
         child->release();
     }
     safeRelease(_userObject);
@@ -344,6 +350,23 @@ Mat4 Node::getNodeToWorldTransform() const {
     return t;
 }
 
+Vec3 Node::getWorldPosition() const {
+    unsigned long long latest = 0;
+    for (const Node* node = this; node; node = node->_parent) {
+        if (node->_transformFollowsElsewhere) {
+            latest = 0;
+            break;
+        }
+        latest = std::max(latest, node->_transformStamp);
+    }
+    if (latest == 0 || latest != _worldPositionStamp) {
+        const Mat4 world = getNodeToWorldTransform();
+        _worldPosition = Vec3(world.m[12], world.m[13], world.m[14]);
+        _worldPositionStamp = latest;
+    }
+    return _worldPosition;
+}
+
 AffineTransform Node::getNodeToWorldAffineTransform() const { return affineFromMat(getNodeToWorldTransform()); }
 
 Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
@@ -516,8 +539,30 @@ bool Node::isScheduled(SEL_SCHEDULE selector) const {
 }
 
 uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
-    _modelViewTransform = parentTransform * getNodeToParentTransform();
+    // Most nodes of a scene do not move from one visit to the next (nor between the passes of one
+    // frame): their world transform stays, and its product and the local transform it is made
+    // from are not read again.
+    const bool fromParent = _parent && &parentTransform == &_parent->_modelViewTransform;
+    const unsigned long long parentStamp = fromParent ? _parent->_worldStamp : 0;
+    if (_worldTransformDirty || _transformFollowsElsewhere || parentStamp == 0 || parentStamp != _worldMadeFrom) {
+        storeWorldTransform(parentTransform * getNodeToParentTransform());
+        _worldMadeFrom = parentStamp;
+        _worldTransformDirty = false;
+    }
     return parentFlags | FLAGS_TRANSFORM_DIRTY;
+}
+
+void Node::setModelViewTransform(const Mat4& world) {
+    storeWorldTransform(world);
+    // Not the product of the parent's and the node's own: made again at the next visit.
+    _worldTransformDirty = true;
+}
+
+void Node::storeWorldTransform(const Mat4& world) {
+    // Compared bit for bit: a value that changes in any bit reaches the children.
+    if (_worldStamp != 0 && std::memcmp(world.m, _modelViewTransform.m, sizeof(world.m)) == 0) return;
+    _modelViewTransform = world;
+    _worldStamp = ++g_worldStamps;
 }
 
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
@@ -535,12 +580,45 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags) {
     sortAllChildren();
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_localZOrder < 0; ++i) {
+        fetchAhead(i);
         _children[i]->visit(renderer, _modelViewTransform, flags);
     }
     if (visibleByCamera) draw(renderer, _modelViewTransform, flags);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, _modelViewTransform, flags);
+    for (; i < _children.size(); ++i) {
+        fetchAhead(i);
+        _children[i]->visit(renderer, _modelViewTransform, flags);
+    }
 
     stack->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
+}
+
+namespace {
+
+constexpr int kCacheLineBytes = 64;
+// The cache lines of a node's object a visit reads, from its start: the node's own fields and
+// those of the usual kinds of node drawn in numbers (3D sprites, entities).
+constexpr int kVisitedLines = 14;
+
+void fetchObject(const Node* node) {
+    const char* start = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(start + line * kCacheLineBytes);
+}
+
+}  // namespace
+
+void Node::fetchAhead(size_t index) const {
+    // Visiting a child begins with the first touch of its object and of its first child's, which
+    // the processor waits for. They are asked for a few children ahead, in steps that each read
+    // only what an earlier step fetched: the child three ahead, the list of children of the one
+    // two ahead, the first child of the next.
+    const size_t count = _children.size();
+    if (index + 3 < count) fetchObject(_children[index + 3]);
+    if (index + 2 < count && !_children[index + 2]->_children.empty()) {
+        __builtin_prefetch(_children[index + 2]->_children.data());
+    }
+    if (index + 1 < count && !_children[index + 1]->_children.empty()) {
+        fetchObject(_children[index + 1]->_children.front());
+    }
 }
 
 void Node::visit() {

@@ -10,7 +10,9 @@
 // visit: an invisible node skips its whole subtree. Otherwise the world transform is pushed on the
 // MODELVIEW stack, children with local Z < 0 are visited, the node draws itself when its camera
 // mask shares a bit with the visiting camera's flag, the other children are visited, and the
-// matrix is popped. Children are visited whatever the mask.
+// matrix is popped. Children are visited whatever the mask. A node visited by its parent keeps
+// the world transform of its last visit while neither its own transform nor its parent's world
+// transform changed (the second pass of a frame, and the next frame, find most nodes so).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,7 +70,10 @@ public:
     virtual void reorderChild(Node* child, int localZOrder);
     virtual void sortAllChildren();
     Node* getParent() const { return _parent; }
-    virtual void setParent(Node* parent) { _parent = parent; }
+    virtual void setParent(Node* parent) {
+        _parent = parent;
+        markTransformDirty();  // the world transform is made from other ancestors now
+    }
     const std::vector<Node*>& getChildren() const { return _children; }
     size_t getChildrenCount() const { return _children.size(); }
     Node* getChildByTag(int tag) const;
@@ -126,6 +131,9 @@ public:
     virtual const Mat4& getNodeToParentTransform() const;
     AffineTransform getNodeToParentAffineTransform() const;
     Mat4 getNodeToWorldTransform() const;
+    // The translation of getNodeToWorldTransform(), kept while neither the node nor an ancestor
+    // changed its transform or its parent.
+    Vec3 getWorldPosition() const;
     AffineTransform getNodeToWorldAffineTransform() const;
     Mat4 getWorldToNodeTransform() const;
     AffineTransform getWorldToNodeAffineTransform() const;
@@ -211,16 +219,28 @@ public:
 
 protected:
     Node();
-    // World transform for this visit: parent x node-to-parent.
+    // World transform for this visit: parent x node-to-parent. A node visited by its parent keeps
+    // the one it has while its own transform did not change and its parent's world transform
+    // kept the value it was made from (see _worldStamp).
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+    // For a subclass that makes the world transform of this visit itself (a billboard turned to
+    // the camera): what its children are visited with.
+    void setModelViewTransform(const Mat4& world);
     // The rest of visit() once the world transform of this visit is in _modelViewTransform: the
     // MODELVIEW push, the children below 0, the node's own draw, the other children, the pop.
     void visitWithTransform(Renderer* renderer, uint32_t flags);
+    void fetchAhead(size_t index) const;
+    // Into _modelViewTransform, with a new _worldStamp when the value changes.
+    void storeWorldTransform(const Mat4& world);
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     // Refreshes drawing data after a colour or opacity change (sprites rebuild vertex colours).
     virtual void updateColor() {}
-    void markTransformDirty() { _transformDirty = true; }
+    void markTransformDirty() {
+        _transformDirty = true;
+        _worldTransformDirty = true;
+        _transformStamp = ++s_transformStamps;
+    }
 
     Node* _parent = nullptr;
     std::vector<Node*> _children;  // retained
@@ -245,6 +265,24 @@ protected:
     mutable Mat4 _transform;
     mutable bool _transformDirty = true;
     Mat4 _modelViewTransform;
+    // Marks the value _modelViewTransform holds: a new number, from one count shared by every
+    // node, whenever the value changes (0 before the first). A child visited by its parent keeps
+    // its world transform while the parent's mark is the one it was made from (_worldMadeFrom,
+    // 0 when not made from its parent's) and its own transform is unchanged (_worldTransformDirty,
+    // set with _transformDirty but cleared only by a visit).
+    unsigned long long _worldStamp = 0;
+    unsigned long long _worldMadeFrom = 0;
+    bool _worldTransformDirty = true;
+    // A node whose node-to-parent transform changes without markTransformDirty (it follows a
+    // bone): nothing made from its transform is kept.
+    bool _transformFollowsElsewhere = false;
+    // A new number, from one count shared by every node, at each change of the node's transform or
+    // parent (0 before the first). The largest along a node and its ancestors therefore moves
+    // whenever anything its world transform is made from changes: getWorldPosition keeps its
+    // answer while it stays.
+    unsigned long long _transformStamp = 0;
+    mutable unsigned long long _worldPositionStamp = 0;
+    mutable Vec3 _worldPosition;
 
     bool _visible = true;
     uint8_t _realOpacity = 255;
@@ -261,6 +299,9 @@ protected:
     void* _userData = nullptr;
     bool _running = false;
     ActionManager* _actionManager = nullptr;
+
+private:
+    static unsigned long long s_transformStamps;
 };
 
 }  // namespace fw

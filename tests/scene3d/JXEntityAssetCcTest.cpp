@@ -27,6 +27,7 @@
 #include "ui/fixtures/ScreenTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -376,6 +377,42 @@ TEST_F(ShadowVisitTest, OnlyTheOpaqueCasterReachesTheDepthTexture)
     EXPECT_EQ(depthAt(150.0f, 0.0f), 1.0f);
     EXPECT_EQ(depthAt(0.0f, 150.0f), 1.0f);
     EXPECT_EQ(depthAt(150.0f, 150.0f), 1.0f);
+}
+
+// The entity keeps whether any of its meshes is to be left out of the shadow map: a script's
+// change of a mesh's shadow setting and a change of its blending reach the next shadow map.
+TEST_F(ShadowVisitTest, WhatCastsIsReadAgainAfterEachChange)
+{
+    ASSERT_NE(entity, nullptr);
+    const std::vector<JXComponentAnimation3D*> meshes = entity->getMeshComponents();
+    ASSERT_EQ(meshes.size(), 4u);
+    const auto frame = [] { fw::Director::getInstance()->mainLoop(1.0f / 60.0f); };
+    const auto shadowAt = [&](float x) { return depthAt(x, 0.0f) < 0.5f; };
+    // Every mesh casting and none blending from the first shadow map on: the entity hides nothing.
+    for (JXComponentAnimation3D* mesh : meshes) mesh->setCastShadow(true);
+    meshes[2]->setBlending("kDisabled");
+    showInRoot();
+    frame();
+    EXPECT_TRUE(shadowAt(-150.0f));
+    EXPECT_TRUE(shadowAt(150.0f));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool left, right;  // a shadow at x = -150 and at x = 150 after the change
+    };
+    const Step steps[] = {
+        {"a script stops a mesh casting", [&] { meshes[1]->setCastShadow(false); }, false, true},
+        {"and starts it again", [&] { meshes[1]->setCastShadow(true); }, true, true},
+        {"a mesh blends", [&] { meshes[2]->setBlending("kAdditive"); }, true, false},
+        {"and no longer blends", [&] { meshes[2]->setBlending("kDisabled"); }, true, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        frame();
+        EXPECT_EQ(shadowAt(-150.0f), step.left) << step.what;
+        EXPECT_EQ(shadowAt(150.0f), step.right) << step.what;
+    }
 }
 
 namespace {

@@ -38,6 +38,19 @@ std::unique_ptr<NodeData> joint(const std::string& id, const Vec3& at) {
     return node;
 }
 
+// Keeps where its last draw placed it.
+class DrawnAt : public Node {
+public:
+    static DrawnAt* create() {
+        auto* node = new DrawnAt();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer*, const Mat4& transform, uint32_t) override { transform.getTranslation(&position); }
+    Vec3 position;
+};
+
 void expectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -296,17 +309,22 @@ TEST_F(Animate3DTest, AttachNodesFollowTheirBone) {
     ASSERT_NE(hand, nullptr);
     keep(hand);
     EXPECT_EQ(sprite->getAttachNode("hand"), hand);
-    Node* sword = Node::create();
+    DrawnAt* sword = DrawnAt::create();
     sword->setPosition3D(Vec3(0, 0, 2));
     hand->addChild(sword);
     frame();
     expectNear(worldPosition(sword), Vec3(6, 0, 2));
+    expectNear(sword->getWorldPosition(), Vec3(6, 0, 2));
+    expectNear(sword->position, Vec3(6, 0, 2));
 
     // The root turns a quarter about z: the hand swings from +x to +y of the sprite.
     const Quaternion turn(Vec3::UNIT_Z, kHalfPi);
     sprite->getSkeleton()->getBoneByName("root")->setAnimationValue(nullptr, &turn.x, nullptr);
     frame();
     expectNear(worldPosition(sword), Vec3(5, 1, 2));
+    // The bone moved, no node did.
+    expectNear(sword->getWorldPosition(), Vec3(5, 1, 2));
+    expectNear(sword->position, Vec3(5, 1, 2));
 
     sprite->removeAllAttachNode();
     EXPECT_EQ(hand->getParent(), nullptr);

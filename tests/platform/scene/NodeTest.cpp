@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "actions/MoveTo.h"
 #include "base/AutoreleasePool.h"
 #include "base/Vec3.h"
@@ -155,4 +158,103 @@ TEST_F(NodeTest, AChildDyingWithItsParentMayRemoveASibling) {
     EXPECT_EQ(sibling->getParent(), nullptr);
     EXPECT_EQ(sibling->getReferenceCount(), 2u);  // the test's and the pool's
     sibling->release();
+}
+
+namespace {
+
+// Keeps the world transform of its last draw.
+class DrawnNode : public Node {
+public:
+    static DrawnNode* create() {
+        auto* node = new DrawnNode();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    void draw(Renderer*, const Mat4& transform, uint32_t) override { drawnWith = transform; }
+    Mat4 drawnWith;
+};
+
+// Keeps the transform its children were last visited with.
+class ParentProbe : public Node {
+public:
+    static ParentProbe* create() {
+        auto* node = new ParentProbe();
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    // As a billboard does: its own world transform for this visit in place of the product.
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+        if (turned) {
+            Mat4 own = _modelViewTransform;
+            own.rotateZ(0.5f);
+            setModelViewTransform(own);
+        }
+        visitWithTransform(renderer, flags);
+    }
+    bool turned = false;
+};
+
+bool sameBits(const Mat4& a, const Mat4& b) { return std::memcmp(a.m, b.m, sizeof(a.m)) == 0; }
+
+}  // namespace
+
+// A node keeps its world transform from one visit to the next, and its world position, while
+// nothing they are made from changed; every change below must reach the next draw, bit for bit
+// the product a fresh visit makes, and the next world position.
+TEST_F(NodeTest, EachDrawGetsTheWorldTransformOfItsVisit) {
+    Node* root = Node::create();
+    root->retain();
+    ParentProbe* parent = ParentProbe::create();
+    Node* other = Node::create();
+    DrawnNode* child = DrawnNode::create();
+    root->addChild(parent);
+    root->addChild(other);
+    parent->addChild(child);
+    parent->setPosition3D(Vec3(10, 0, 0));
+    other->setPosition3D(Vec3(0, 7, 0));
+    child->setPosition3D(Vec3(1, 2, 3));
+    const Mat4 rootTransform = Mat4::IDENTITY;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first visit", [] {}},
+        {"nothing changed", [] {}},
+        {"the child moved", [&] { child->setPosition3D(Vec3(1, 2, 4)); }},
+        {"the child turned", [&] { child->setRotation3D(Vec3(0, 30, 0)); }},
+        {"the child scaled", [&] { child->setScale(2.0f); }},
+        {"the child's anchor in points", [&] { child->setContentSize(Size(4, 4)); child->setAnchorPoint(Vec2(0.5f, 0.5f)); }},
+        {"the child's additional transform", [&] { Mat4 t; Mat4::createTranslation(0, 0, 5, &t); child->setAdditionalTransform(&t); }},
+        {"the parent moved", [&] { parent->setPosition3D(Vec3(11, 0, 0)); }},
+        {"the root scaled", [&] { root->setScale(3.0f); }},
+        {"the parent's own transform for the visit", [&] { parent->turned = true; }},
+        {"the parent's own transform again", [] {}},
+        {"the parent back to the product", [&] { parent->turned = false; }},
+        {"the child's local transform read between visits", [&] { child->setPositionX(2); (void)child->getNodeToParentTransform(); }},
+        {"visited by a caller with another transform", [&] { Mat4 t; Mat4::createTranslation(0, 0, -9, &t); child->visit(nullptr, t, 0); }},
+        {"reparented", [&] { child->retain(); child->removeFromParent(); other->addChild(child); child->release(); }},
+        {"back under a parent that has not moved", [&] { child->retain(); child->removeFromParent(); parent->addChild(child); child->release(); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        root->visit(nullptr, rootTransform, 0);
+        Mat4 expected = rootTransform * root->getNodeToParentTransform();
+        if (child->getParent() == parent) {
+            expected = expected * parent->getNodeToParentTransform();
+            if (parent->turned) expected.rotateZ(0.5f);
+        } else {
+            expected = expected * other->getNodeToParentTransform();
+        }
+        expected = expected * child->getNodeToParentTransform();
+        EXPECT_TRUE(sameBits(child->drawnWith, expected)) << step.what;
+        const Mat4 world = child->getNodeToWorldTransform();
+        const Vec3 position = child->getWorldPosition();
+        EXPECT_EQ(std::memcmp(&position.x, &world.m[12], sizeof(float) * 3), 0) << step.what;
+    }
+    root->release();
 }
