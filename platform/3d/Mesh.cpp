@@ -1,5 +1,7 @@
 #include "3d/Mesh.h"
 
+#include <memory>
+
 #include "3d/MeshIndexData.h"
 #include "3d/MeshSkin.h"
 #include "3d/MeshVertexData.h"
@@ -93,18 +95,31 @@ void Mesh::draw(Renderer* renderer, float globalZOrder, const Mat4& transform, u
     (void)flags;
     (void)lightMask;  // the platform has no lights of its own: programs get theirs from the game
     if (!_material) return;
+    // Visited again before its command ran (a capture into a render texture): the queued command
+    // keeps what the first visit saw, and this visit's draw goes in a transient command of its own.
+    if (renderer->isQueued(&_meshCommand)) {
+        auto again = std::make_unique<MeshCommand>();
+        initCommand(*again, globalZOrder, transform, color, forceDepthWrite);
+        renderer->addTransientCommand(std::move(again));
+        return;
+    }
+    initCommand(_meshCommand, globalZOrder, transform, color, forceDepthWrite);
+    renderer->addCommand(&_meshCommand);
+}
+
+void Mesh::initCommand(MeshCommand& command, float globalZOrder, const Mat4& transform, const Vec4& color,
+                       bool forceDepthWrite) const {
     RenderState::StateBlock state = *_material->getStateBlock();
     if (_isTransparent) state.setDepthWrite(state.isDepthWriteEnabled() && forceDepthWrite);
-    _meshCommand.init(globalZOrder, _material->getGLProgramState(), state, _texture ? _texture->getName() : 0u,
-                      _indexData->getVertexArray(), _indexData->getIndexCount(), transform, !_force2D);
-    _meshCommand.setTransparent(_isTransparent);
-    _meshCommand.setColor(color);
+    command.init(globalZOrder, _material->getGLProgramState(), state, _texture ? _texture->getName() : 0u,
+                 _indexData->getVertexArray(), _indexData->getIndexCount(), transform, !_force2D);
+    command.setTransparent(_isTransparent);
+    command.setColor(color);
     if (_skin) {
-        _meshCommand.setMatrixPalette(_skin->getMatrixPalette());
+        command.setMatrixPalette(_skin->getMatrixPalette());
     } else {
-        _meshCommand.clearMatrixPalette();
+        command.clearMatrixPalette();
     }
-    renderer->addCommand(&_meshCommand);
 }
 
 }  // namespace fw

@@ -6,6 +6,7 @@
 // global Z, otherwise into the transparent 3D queue at its depth in the visiting camera's view or
 // into the opaque 3D queue. The material's render state applies when the command runs; a
 // transparent mesh writes depth only when forceDepthWrite is given (and its material writes depth).
+// A mesh visited again before its command ran queues a transient copy for that visit's draw.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ public:
 
 private:
     Mesh() = default;
+    // Fills command with this visit's draw of the mesh.
+    void initCommand(MeshCommand& command, float globalZOrder, const Mat4& transform, const Vec4& color,
+                     bool forceDepthWrite) const;
 
     std::string _name;
     MeshIndexData* _indexData = nullptr;    // retained

@@ -55,6 +55,28 @@ public:
     int user1Draws = 0;
 };
 
+// Visits its subtree twice, the second time moved along x, as a capture into a render texture
+// visits nodes once more before the frame's render.
+class TwiceVisitedNode : public Node {
+public:
+    static TwiceVisitedNode* create(float shift) {
+        auto* node = new TwiceVisitedNode();
+        node->init();
+        node->_shift = shift;
+        node->autorelease();
+        return node;
+    }
+    void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override {
+        Node::visit(renderer, parentTransform, parentFlags | FLAGS_TRANSFORM_DIRTY);
+        Mat4 shift;
+        Mat4::createTranslation(_shift, 0.0f, 0.0f, &shift);
+        Node::visit(renderer, parentTransform * shift, parentFlags | FLAGS_TRANSFORM_DIRTY);
+    }
+
+private:
+    float _shift = 0.0f;
+};
+
 class MeshRenderTest : public fwtest::Scene3DTest {
 protected:
     // The centre's colour; alpha is left as 255 (blending writes the frame buffer's alpha too).
@@ -197,6 +219,24 @@ TEST_F(MeshRenderTest, TwoDOnlyModePutsAnOrdinaryMeshInTheGlobalZQueue) {
     mesh->release();
     frame();
     EXPECT_TRUE(colorNear(centre(), Color4B(255, 0, 0, 255)));
+}
+
+TEST_F(MeshRenderTest, AMeshVisitedTwiceBeforeARenderIsDrawnWhereEachVisitPutIt) {
+    // An opaque mesh and a transparent one, each visited at x = -1.5 and again at x = 1.5.
+    for (const bool isTransparent : {false, true}) {
+        TwiceVisitedNode* twice = add(TwiceVisitedNode::create(3.0f));
+        Sprite3D* square = isTransparent ? transparent(quadMesh(0.5f), Color3B(255, 0, 0), Vec3(-1.5f, 0, 0))
+                                         : coloured(quadMesh(0.5f), Color3B(255, 0, 0), Vec3(-1.5f, 0, 0));
+        square->setCameraMask(static_cast<unsigned short>(CameraFlag::USER1));
+        twice->addChild(square);
+        frame();
+        for (const int x : {kWidth / 2 - 37, kWidth / 2 + 37}) {
+            const Color4B seen = fwtest::pixelAt(view, x, kHeight / 2);
+            EXPECT_GT(seen.r, 100) << (isTransparent ? "transparent" : "opaque") << " at " << x;
+        }
+        EXPECT_EQ(drawCalls(), 2u);
+        scene->removeChild(twice);
+    }
 }
 
 TEST_F(MeshRenderTest, BackFaceIsCulledUntilCullingIsSwitchedOff) {
