@@ -25,6 +25,16 @@ unsigned long long g_globalOrderOfArrival = 1;
 // The last mark given to a node's world transform (Node::_worldStamp).
 unsigned long long g_worldStamps = 0;
 
+constexpr int kCacheLineBytes = 64;
+// The cache lines of a node's object a visit reads, from its start: the node's own fields and
+// those of the usual kinds of node drawn in numbers (3D sprites, entities).
+constexpr int kVisitedLines = 14;
+
+void fetchObject(const Node* node) {
+    const char* start = reinterpret_cast<const char*>(node);
+    for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(start + line * kCacheLineBytes);
+}
+
 // Rotation from Euler degrees: z (negated, clockwise for positive angles), then y, then x.
 Quaternion quaternionFromEulerNegZ(const Vec3& degrees) {
     const Quaternion qx(Vec3::UNIT_X, degrees.x * kNodeDegToRad);
@@ -591,20 +601,6 @@ void Node::visitWithTransform(Renderer* renderer, uint32_t flags) {
 
     stack->popMatrix(MATRIX_STACK_TYPE::MATRIX_STACK_MODELVIEW);
 }
-
-namespace {
-
-constexpr int kCacheLineBytes = 64;
-// The cache lines of a node's object a visit reads, from its start: the node's own fields and
-// those of the usual kinds of node drawn in numbers (3D sprites, entities).
-constexpr int kVisitedLines = 14;
-
-void fetchObject(const Node* node) {
-    const char* start = reinterpret_cast<const char*>(node);
-    for (int line = 0; line < kVisitedLines; ++line) __builtin_prefetch(start + line * kCacheLineBytes);
-}
-
-}  // namespace
 
 void Node::fetchAhead(size_t index) const {
     // Visiting a child begins with the first touch of its object and of its first child's, which
