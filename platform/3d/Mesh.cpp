@@ -1,6 +1,6 @@
 #include "3d/Mesh.h"
 
-#include <memory>
+#include <algorithm>
 
 #include "3d/MeshIndexData.h"
 #include "3d/MeshSkin.h"
@@ -95,12 +95,15 @@ void Mesh::draw(Renderer* renderer, float globalZOrder, const Mat4& transform, u
     (void)flags;
     (void)lightMask;  // the platform has no lights of its own: programs get theirs from the game
     if (!_material) return;
-    // Visited again before its command ran (a capture into a render texture): the queued command
-    // keeps what the first visit saw, and this visit's draw goes in a transient command of its own.
+    // Visited again before its command ran (a shadow map's pass, a capture into a render texture):
+    // the queued command keeps what the first visit saw, and this visit's draw goes in the first
+    // repeat command not queued yet.
     if (renderer->isQueued(&_meshCommand)) {
-        auto again = std::make_unique<MeshCommand>();
-        initCommand(*again, globalZOrder, transform, color, forceDepthWrite);
-        renderer->addTransientCommand(std::move(again));
+        auto repeat = std::find_if(_repeatCommands.begin(), _repeatCommands.end(),
+                                   [&](const MeshCommand& command) { return !renderer->isQueued(&command); });
+        if (repeat == _repeatCommands.end()) repeat = _repeatCommands.emplace(_repeatCommands.end());
+        initCommand(*repeat, globalZOrder, transform, color, forceDepthWrite);
+        renderer->addCommand(&*repeat);
         return;
     }
     initCommand(_meshCommand, globalZOrder, transform, color, forceDepthWrite);

@@ -6,8 +6,10 @@
 // global Z, otherwise into the transparent 3D queue at its depth in the visiting camera's view or
 // into the opaque 3D queue. The material's render state applies when the command runs; a
 // transparent mesh writes depth only when forceDepthWrite is given (and its material writes depth).
-// A mesh visited again before its command ran queues a transient copy for that visit's draw.
+// A mesh visited again before its command ran queues another command of its own for that visit's
+// draw; those commands are kept for the next frames, so a steady frame allocates nothing.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,9 @@ private:
     bool _isTransparent = false;
     bool _force2D = false;
     MeshCommand _meshCommand;
+    // The draws of the later visits before one render (a shadow map's pass, then the picture's), in
+    // the order they were first needed; addresses stay while commands are added.
+    std::deque<MeshCommand> _repeatCommands;
 };
 
 }  // namespace fw

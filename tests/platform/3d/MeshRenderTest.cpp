@@ -222,8 +222,10 @@ TEST_F(MeshRenderTest, TwoDOnlyModePutsAnOrdinaryMeshInTheGlobalZQueue) {
 }
 
 TEST_F(MeshRenderTest, AMeshVisitedTwiceBeforeARenderIsDrawnWhereEachVisitPutIt) {
-    // An opaque mesh and a transparent one, each visited at x = -1.5 and again at x = 1.5.
+    // An opaque mesh and a transparent one, each visited at x = -1.5 and again at x = 1.5; in the
+    // next frame both visits find it moved up by one (the second visit's command is used again).
     for (const bool isTransparent : {false, true}) {
+        const char* what = isTransparent ? "transparent" : "opaque";
         TwiceVisitedNode* twice = add(TwiceVisitedNode::create(3.0f));
         Sprite3D* square = isTransparent ? transparent(quadMesh(0.5f), Color3B(255, 0, 0), Vec3(-1.5f, 0, 0))
                                          : coloured(quadMesh(0.5f), Color3B(255, 0, 0), Vec3(-1.5f, 0, 0));
@@ -231,8 +233,14 @@ TEST_F(MeshRenderTest, AMeshVisitedTwiceBeforeARenderIsDrawnWhereEachVisitPutIt)
         twice->addChild(square);
         frame();
         for (const int x : {kWidth / 2 - 37, kWidth / 2 + 37}) {
-            const Color4B seen = fwtest::pixelAt(view, x, kHeight / 2);
-            EXPECT_GT(seen.r, 100) << (isTransparent ? "transparent" : "opaque") << " at " << x;
+            EXPECT_GT(fwtest::pixelAt(view, x, kHeight / 2).r, 100) << what << " at " << x;
+        }
+        EXPECT_EQ(drawCalls(), 2u);
+        square->setPositionY(1.0f);
+        frame();
+        for (const int x : {kWidth / 2 - 37, kWidth / 2 + 37}) {
+            EXPECT_GT(fwtest::pixelAt(view, x, kHeight / 2 + 25).r, 100) << what << " moved, at " << x;
+            EXPECT_LT(fwtest::pixelAt(view, x, kHeight / 2).r, 50) << what << " left its place, at " << x;
         }
         EXPECT_EQ(drawCalls(), 2u);
         scene->removeChild(twice);
