@@ -1,6 +1,5 @@
 #include "3d/Mesh.h"
 
-#include <algorithm>
 
 #include "3d/MeshIndexData.h"
 #include "3d/MeshSkin.h"
@@ -99,11 +98,11 @@ void Mesh::draw(Renderer* renderer, float globalZOrder, const Mat4& transform, u
     // the queued command keeps what the first visit saw, and this visit's draw goes in the first
     // repeat command not queued yet.
     if (renderer->isQueued(&_meshCommand)) {
-        auto repeat = std::find_if(_repeatCommands.begin(), _repeatCommands.end(),
-                                   [&](const MeshCommand& command) { return !renderer->isQueued(&command); });
-        if (repeat == _repeatCommands.end()) repeat = _repeatCommands.emplace(_repeatCommands.end());
-        initCommand(*repeat, globalZOrder, transform, color, forceDepthWrite);
-        renderer->addCommand(&*repeat);
+        MeshCommand& repeat = renderer->firstUnqueued(_repeatCommands, [](MeshCommand& command) -> MeshCommand& {
+            return command;
+        });
+        initCommand(repeat, globalZOrder, transform, color, forceDepthWrite);
+        renderer->addCommand(&repeat);
         return;
     }
     initCommand(_meshCommand, globalZOrder, transform, color, forceDepthWrite);

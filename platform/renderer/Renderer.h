@@ -48,8 +48,18 @@ public:
     void addTransientCommand(std::unique_ptr<RenderCommand> command);
     // True while the command waits in a queue for the next render(). A node visited again before
     // that (a capture into a render texture visits the same nodes once more in the frame) must
-    // leave the queued command and its data alone and queue a transient one for the new draw.
+    // leave the queued command and its data alone and queue another one for the new draw.
     bool isQueued(const RenderCommand* command) const { return command->_queuedIn == this; }
+    // For a node's later draws before one render, kept from frame to frame: the first entry of
+    // pool (a std::deque, whose entries stay where they are) whose command, commandOf(entry), is
+    // not queued, or a new entry at its end when every one is.
+    template <typename Pool, typename CommandOf>
+    typename Pool::value_type& firstUnqueued(Pool& pool, CommandOf commandOf) const {
+        for (auto& entry : pool) {
+            if (!isQueued(&commandOf(entry))) return entry;
+        }
+        return pool.emplace_back();
+    }
     void pushGroup(int renderQueueID);
     void popGroup();
     int createRenderQueue();

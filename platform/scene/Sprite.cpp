@@ -212,13 +212,12 @@ void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     V3F_C4B_T2F_Quad world = _quad;
     for (V3F_C4B_T2F* v : {&world.tl, &world.bl, &world.tr, &world.br}) transform.transformPoint(&v->vertices);
     if (renderer->isQueued(&_quadCommand)) {
-        auto repeat = std::find_if(_repeatDraws.begin(), _repeatDraws.end(),
-                                   [&](const RepeatDraw& r) { return !renderer->isQueued(&r.command); });
-        if (repeat == _repeatDraws.end()) repeat = _repeatDraws.emplace(_repeatDraws.end());
-        repeat->quad = world;
-        repeat->command.init(_globalZOrder, _texture->getName(), _programState, _blendFunc, &repeat->quad, 1, transform,
-                             flags);
-        renderer->addCommand(&repeat->command);
+        RepeatDraw& repeat =
+            renderer->firstUnqueued(_repeatDraws, [](RepeatDraw& r) -> QuadCommand& { return r.command; });
+        repeat.quad = world;
+        repeat.command.init(_globalZOrder, _texture->getName(), _programState, _blendFunc, &repeat.quad, 1, transform,
+                            flags);
+        renderer->addCommand(&repeat.command);
         return;
     }
     _worldQuad = world;
