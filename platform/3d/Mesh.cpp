@@ -1,6 +1,5 @@
 #include "3d/Mesh.h"
 
-
 #include "3d/MeshIndexData.h"
 #include "3d/MeshSkin.h"
 #include "3d/MeshVertexData.h"
