@@ -367,12 +367,14 @@ void JXScreenScene3D::createDefaultCamera()
     createEntityNode(camera, this, 0, true);
 }
 
-// An invisible sprite in front of the camera, so the camera's pass always has something drawn.
+// An invisible sprite in front of the camera. At opacity 0 it shows nothing; it is kept out of the
+// draw, where it would blend a quad over much of the window at every frame.
 void JXScreenScene3D::addCameraDummySprite()
 {
     fw::Sprite* sprite = fw::Sprite::createWithTexture(createDummyTexture());
     sprite->setPosition3D(fw::Vec3(0.0f, 0.0f, -2.0f));
     sprite->setOpacity(0);
+    sprite->setVisible(false);
     sprite->setCameraMask(kSceneCameraMask, true);
     m_mainCamera->getCamera()->addChild(sprite);
 }

@@ -267,6 +267,24 @@ TEST_F(Screen3DRender, CommandsThatAreNotOpaque3DAreDrawnOnce)
     screen->removeChild(label);
 }
 
+// The camera's sprite of opacity 0 shows nothing and draws nothing: drawn, it would blend a quad
+// two units in front of the camera over much of the window at every frame.
+TEST_F(Screen3DRender, TheCamerasInvisibleSpriteDrawsNothing)
+{
+    fw::Renderer* renderer = fw::Director::getInstance()->getRenderer();
+    fw::Camera* camera = screen->getMainCamera()->getCamera();
+    ASSERT_EQ(camera->getChildrenCount(), 1u);
+    fw::Node* sprite = camera->getChildren()[0];
+    frame();
+    const std::size_t withSprite = renderer->getDrawnBatches();
+    sprite->retain();
+    camera->removeChild(sprite, false);
+    frame();
+    EXPECT_EQ(withSprite, renderer->getDrawnBatches());
+    camera->addChild(sprite);
+    sprite->release();
+}
+
 TEST_F(Screen3DRender, TheDepthTargetSwapsMatricesViewportFrameBufferAndColourKeptForItsPassOnly)
 {
     EXPECT_NE(target()->getFramebuffer(), 0u);

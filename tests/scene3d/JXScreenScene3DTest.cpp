@@ -90,7 +90,7 @@ TEST_F(Screen3D, InitialisationReadsTheSceneModel)
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getPosition3D(), fw::Vec3(0.0f, 0.0f, -2.0f));
     EXPECT_EQ(sprite->getOpacity(), 0);
-    EXPECT_TRUE(sprite->isVisible());
+    EXPECT_FALSE(sprite->isVisible());  // kept out of the draw
     EXPECT_EQ(sprite->getCameraMask(), 2);
     ASSERT_EQ(screen->getRenderPasses().size(), 1u);
     EXPECT_EQ(screen->getRenderPasses().front()->typeId(), JXForwardPass::staticTypeId());
