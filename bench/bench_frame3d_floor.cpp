@@ -337,13 +337,15 @@ struct Event {
     std::vector<std::vector<float>> values;  // per uniform slot of the program
     std::array<float, 16> projection{};      // the Director's projection at the draw
     // Without a vertex array object (the renderer's batched quads): the buffers and the
-    // attribute arrays, which the floor binds as they were (the last frame's data stays in them).
+    // attribute arrays, which the floor binds as they were (the last frame's data stays in them),
+    // and the data of those buffers at the draw, which must not change from frame to frame.
     struct Attribute {
         GLint enabled = 0, size = 4, type = GL_FLOAT, normalized = 0, stride = 0, buffer = 0;
         void* pointer = nullptr;
     };
     GLint arrayBuffer = 0, elementBuffer = 0;
     std::array<Attribute, 3> attributes{};
+    std::vector<uint8_t> arrayData;
 };
 
 std::array<float, 16> directorProjection()
@@ -498,7 +500,18 @@ private:
             glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &a.stride);
             glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &a.buffer);
             glGetVertexAttribPointerv(i, GL_VERTEX_ATTRIB_ARRAY_POINTER, &a.pointer);
+            if (a.enabled && a.buffer) appendBufferData(static_cast<GLuint>(a.buffer), event.arrayData);
         }
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(event.arrayBuffer));
+    }
+    static void appendBufferData(GLuint buffer, std::vector<uint8_t>& data)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        GLint size = 0;
+        glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+        const size_t at = data.size();
+        data.resize(at + static_cast<size_t>(size));
+        if (size > 0) glGetBufferSubData(GL_ARRAY_BUFFER, 0, size, data.data() + at);
     }
     static GLint currentFramebuffer()
     {
@@ -654,6 +667,11 @@ bool Floor::build(const FrameCapture& a, const FrameCapture& b, std::vector<Fram
         if (ea.clear != eb.clear || ea.program != eb.program || ea.vertexArray != eb.vertexArray || ea.count != eb.count ||
             ea.framebuffer != eb.framebuffer) {
             *why = "the two captured frames differ at event " + std::to_string(i);
+            return false;
+        }
+        // The floor draws from what such buffers hold after the runtime's last frame.
+        if (!ea.clear && ea.vertexArray == 0 && ea.arrayData != eb.arrayData) {
+            *why = "the vertex data of event " + std::to_string(i) + " changes from frame to frame";
             return false;
         }
     }
