@@ -23,9 +23,10 @@
 // heap allocations of a steady frame (`allocs_per_frame`, median; `allocs_max`).
 //
 // BM_FreshProcessFrame measures the frame as the player pays it: the runtime's frames timed in a
-// process that has only opened the world (its heap as the player's start-up leaves it; the
-// capture above changes the heap's state), against the floor's frames in another process, each
-// side started afresh kFreshPairs times in alternating order. Reported: the medians of the sides'
+// process that has only opened the world and drawn its first frames (its heap as the player's
+// start-up leaves it; the capture above changes the heap's state), against the floor's replay of
+// the same frames of the camera's path in another process, each side started afresh kFreshPairs
+// times in alternating order. Reported: the medians of the sides'
 // median frames (`runtime_ms`, `floor_ms`), of the pairs' ratios (`ratio_median`, also
 // `ratio_min`, `ratio_max`), the page faults per frame of each side and their processor time per
 // frame, every thread's (`runtime_cpu_ms`, `floor_cpu_ms`, `cpu_ratio_median`). A side can also be
@@ -288,10 +289,15 @@ void endFrame()
     }
 }
 
+// The frames the scene has drawn since it opened, its first included. The camera moves on by one
+// fixed step a frame, so this tells where on its path a frame is drawn.
+int g_sceneFrames = 0;
+
 void runtimeFrame()
 {
     fw::Director::getInstance()->mainLoop(kStep);
     endFrame();
+    ++g_sceneFrames;
 }
 
 // ---- Capture of a frame's GL work ----
@@ -531,6 +537,24 @@ FrameCapture captureFrame(bool everyDraw)
     return capture;
 }
 
+// What the floor keeps of a frame of its recorded run: how many clears and draws it made, and the
+// first draw of each (program, framebuffer), the one whose uniforms were read.
+struct RecordedFrame {
+    size_t events = 0;
+    std::vector<Event> firstOfPass;
+};
+
+RecordedFrame recordFrame()
+{
+    FrameCapture capture = captureFrame(false);
+    RecordedFrame frame;
+    frame.events = capture.events.size();
+    for (Event& event : capture.events) {
+        if (!event.clear && !event.values.empty()) frame.firstOfPass.push_back(std::move(event));
+    }
+    return frame;
+}
+
 // Counts the draws of each framebuffer in the order the framebuffers first draw.
 struct DrawCounter : GLObserver {
     std::vector<std::pair<GLint, long>> perFramebuffer;
@@ -614,7 +638,7 @@ public:
     // Builds the floor from two captured frames (A and B, with the camera moved between them)
     // and the per-frame records of a run; false with a reason when the frames differ in their
     // draws or a uniform changes in a way the floor cannot replay.
-    bool build(const FrameCapture& a, const FrameCapture& b, std::vector<FrameCapture> run, std::string* why);
+    bool build(const FrameCapture& a, const FrameCapture& b, std::vector<RecordedFrame> run, std::string* why);
     // The draws of a recorded frame; the caller ends the frame as the runtime's frames end
     // (endFrame).
     void frame(int index);
@@ -649,7 +673,7 @@ private:
     std::vector<std::vector<PassValues>> m_frameValues;
 };
 
-bool Floor::build(const FrameCapture& a, const FrameCapture& b, std::vector<FrameCapture> run, std::string* why)
+bool Floor::build(const FrameCapture& a, const FrameCapture& b, std::vector<RecordedFrame> run, std::string* why)
 {
     if (a.drawArrays || b.drawArrays) {
         *why = "a frame draws arrays";
@@ -771,16 +795,19 @@ bool Floor::build(const FrameCapture& a, const FrameCapture& b, std::vector<Fram
         m_draws.push_back(std::move(draw));
     }
     // The per-pass values of every recorded frame.
-    for (const FrameCapture& capture : run) {
-        if (capture.events.size() != m_events.size()) {
+    for (const RecordedFrame& recorded : run) {
+        if (recorded.events != m_events.size()) {
             *why = "a recorded frame differs in its draws";
             return false;
         }
         std::vector<PassValues> passes(m_passes.size());
         std::vector<bool> filled(m_passes.size(), false);
-        for (const Event& e : capture.events) {
-            if (e.clear) continue;
+        for (const Event& e : recorded.firstOfPass) {
             const int pass = passOf(e);
+            if (pass == static_cast<int>(m_passes.size())) {
+                *why = "a recorded frame differs in its draws";
+                return false;
+            }
             if (filled[static_cast<size_t>(pass)]) continue;
             filled[static_cast<size_t>(pass)] = true;
             passes[static_cast<size_t>(pass)].values = e.values;
@@ -944,6 +971,7 @@ struct World {
         fw::Director* director = fw::Director::getInstance();
         director->runWithScene(rootScene);
         director->mainLoop(0.0f);
+        g_sceneFrames = 1;
         for (int i = 0; i < 10; ++i) runtimeFrame();  // parented, first shadow maps drawn
         return true;
     }
@@ -1083,22 +1111,25 @@ void reportDrawCalls(benchmark::State& state, Floor& floor)
 }
 
 // The floor of the open world, from the runtime's own frames; false (the benchmark skipped) when
-// it cannot be built. differing: the pixels in which the floor's replay of the last recorded frame
-// differs from the runtime's picture of that frame.
-bool buildFloor(benchmark::State& state, World& world, Floor& floor, long* differing)
+// it cannot be built. Its recorded run is recordCount frames from the scene's frame recordFrom on
+// (at once after the two frames the floor is made from, when they come later), so that the floor
+// replays the frames a runtime timed over that stretch draws. differing: the pixels in which the
+// floor's replay of the last recorded frame differs from the runtime's picture of that frame.
+bool buildFloor(benchmark::State& state, World& world, Floor& floor, long* differing, int recordFrom, int recordCount)
 {
     const FrameCapture a = captureFrame(true);
     for (int i = 0; i < 30; ++i) runtimeFrame();
     const FrameCapture b = captureFrame(true);
-    std::vector<FrameCapture> run;
-    for (int i = 0; i < kFrames; ++i) run.push_back(captureFrame(false));
+    while (g_sceneFrames < recordFrom) runtimeFrame();
+    std::vector<RecordedFrame> run;
+    for (int i = 0; i < recordCount; ++i) run.push_back(recordFrame());
     const std::vector<uint8_t> runtimePicture = viewPixels(world.view);
     std::string why;
     if (!floor.build(a, b, std::move(run), &why)) {
         state.SkipWithError(("no floor: " + why).c_str());
         return false;
     }
-    floor.frame(kFrames - 1);
+    floor.frame(recordCount - 1);
     const std::vector<uint8_t> floorPicture = viewPixels(world.view);
     *differing = 0;
     for (size_t i = 0; i + 3 < runtimePicture.size() && i + 3 < floorPicture.size(); i += 4) {
@@ -1114,7 +1145,7 @@ void BM_FrameAgainstFloor(benchmark::State& state)
     fw::setDebugOutputSink([](const std::string&) {});
     Floor floor;
     long differing = 0;
-    if (!buildFloor(state, world, floor, &differing)) {
+    if (!buildFloor(state, world, floor, &differing, 0, kFrames)) {
         fw::setDebugOutputSink(nullptr);
         return;
     }
@@ -1159,16 +1190,19 @@ BENCHMARK(BM_FrameAgainstFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- The frame as a fresh process pays it ----
 
-// Frames timed in each fresh process, and the pairs of processes.
+// Frames timed in each fresh process, the scene's frames drawn before them (the player's are timed
+// so: scripts/measure-frame3d), and the pairs of processes.
 constexpr int kFreshFrames = 60;
+constexpr int kFreshSkip = 60;
 constexpr int kFreshPairs = 5;
 // What a side's process is told through its environment: the side, the packed game, the file for
-// its result; for timing a side alone, also the cubes of the game it packs, the frames it times
-// and the window it draws into.
+// its result; for timing a side alone, also the cubes of the game it packs, the scene's frames
+// before the timed ones, the frames it times and the window it draws into.
 constexpr const char* kSideVariable = "JX_FRAME3D_SIDE";
 constexpr const char* kGameVariable = "JX_FRAME3D_GAME";
 constexpr const char* kResultVariable = "JX_FRAME3D_RESULT";
 constexpr const char* kCubesVariable = "JX_FRAME3D_CUBES";
+constexpr const char* kSkipVariable = "JX_FRAME3D_SKIP";
 constexpr const char* kFramesVariable = "JX_FRAME3D_FRAMES";
 constexpr const char* kWindowVariable = "JX_FRAME3D_WINDOW";
 
@@ -1195,13 +1229,20 @@ int positiveFromEnvironment(const char* name, int fallback)
     return number > 0 ? number : fallback;
 }
 
-// One side of BM_FreshProcessFrame, in a process of its own: the runtime's frames straight after
-// the world opens, as the player draws them, or the floor's frames once it is built. Writes the
-// median frame, the page faults and the processor milliseconds per frame to the result file. For
-// timing a side with another tool: JX_FRAME3D_SIDE=pack JX_FRAME3D_GAME=DIR packs the game into
-// DIR (JX_FRAME3D_CUBES of them, default 1,000; its description in DIR/src/game.json), and
-// JX_FRAME3D_SIDE=runtime|floor JX_FRAME3D_GAME=DIR JX_FRAME3D_RESULT=FILE runs one side on it
-// (both with --benchmark_filter=BM_FreshSide), timing JX_FRAME3D_FRAMES frames (default 60),
+int nonNegativeFromEnvironment(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value && std::atoi(value) >= 0 ? std::atoi(value) : fallback;
+}
+
+// One side of BM_FreshProcessFrame, in a process of its own: the runtime's frames soon after the
+// world opens, as the player draws them, or the floor's replay of the same frames once it is
+// built. Writes the median frame, the page faults and the processor milliseconds per frame to the
+// result file. For timing a side with another tool: JX_FRAME3D_SIDE=pack JX_FRAME3D_GAME=DIR packs
+// the game into DIR (JX_FRAME3D_CUBES of them, default 1,000; its description in
+// DIR/src/game.json), and JX_FRAME3D_SIDE=runtime|floor JX_FRAME3D_GAME=DIR
+// JX_FRAME3D_RESULT=FILE runs one side on it (both with --benchmark_filter=BM_FreshSide), timing
+// JX_FRAME3D_FRAMES frames (default 60) after the scene's first JX_FRAME3D_SKIP (default 60),
 // offscreen or, with JX_FRAME3D_WINDOW=WIDTHxHEIGHT and an X server, in a window.
 void BM_FreshSide(benchmark::State& state)
 {
@@ -1214,6 +1255,7 @@ void BM_FreshSide(benchmark::State& state)
         }
         return;
     }
+    const int skip = nonNegativeFromEnvironment(kSkipVariable, kFreshSkip);
     const int frameCount = positiveFromEnvironment(kFramesVariable, kFreshFrames);
     std::pair<int, int> windowSize(0, 0);
     if (const char* window = std::getenv(kWindowVariable)) {
@@ -1228,9 +1270,14 @@ void BM_FreshSide(benchmark::State& state)
     fw::setDebugOutputSink([](const std::string&) {});
     Floor floor;
     long differing = 0;
-    if (side == "floor" && !buildFloor(state, world, floor, &differing)) {
+    // Both sides time the same frames of the camera's path: the runtime draws them, the floor
+    // replays its recording of them.
+    if (side == "floor" && !buildFloor(state, world, floor, &differing, skip, frameCount)) {
         fw::setDebugOutputSink(nullptr);
         return;
+    }
+    if (side != "floor") {
+        while (g_sceneFrames < skip) runtimeFrame();
     }
     std::vector<double> frames;
     long faults = 0;
