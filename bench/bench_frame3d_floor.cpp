@@ -26,12 +26,12 @@
 // process that has only opened the world and drawn its first frames (its heap as the player's
 // start-up leaves it; the capture above changes the heap's state), against the floor's replay of
 // the same frames of the camera's path in another process, each side started afresh kFreshPairs
-// times in alternating order. Reported: the medians of the sides'
-// median frames (`runtime_ms`, `floor_ms`), of the pairs' ratios (`ratio_median`, also
-// `ratio_min`, `ratio_max`), the page faults per frame of each side and their processor time per
-// frame, every thread's (`runtime_cpu_ms`, `floor_cpu_ms`, `cpu_ratio_median`). A side can also be
-// run alone, in a window, on a game of another size (BM_FreshSide): scripts/measure-frame3d sets
-// the player's own frame against the floor that way.
+// times in alternating order. Reported: the medians of the sides' median frames (`runtime_ms`,
+// `floor_ms`), of the pairs' ratios (`ratio_median`, also `ratio_min`, `ratio_max`), the page
+// faults per frame of each side and their processor time per frame, every thread's
+// (`runtime_cpu_ms`, `floor_cpu_ms`, `cpu_ratio_median`). A side can also be run alone, in a
+// window, on a game of another size (BM_FreshSide): scripts/measure-frame3d sets the player's own
+// frame against the floor that way.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -1222,17 +1222,12 @@ double processorMs()
             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
 }
 
-int positiveFromEnvironment(const char* name, int fallback)
+// The variable's number when it is set to one of at least least, else fallback.
+int numberFromEnvironment(const char* name, int least, int fallback)
 {
     const char* value = std::getenv(name);
-    const int number = value ? std::atoi(value) : 0;
-    return number > 0 ? number : fallback;
-}
-
-int nonNegativeFromEnvironment(const char* name, int fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value && std::atoi(value) >= 0 ? std::atoi(value) : fallback;
+    const int number = value && *value ? std::atoi(value) : least - 1;
+    return number >= least ? number : fallback;
 }
 
 // One side of BM_FreshProcessFrame, in a process of its own: the runtime's frames soon after the
@@ -1248,15 +1243,15 @@ void BM_FreshSide(benchmark::State& state)
 {
     const std::string side = std::getenv(kSideVariable);
     if (side == "pack") {
-        if (!packInto(std::getenv(kGameVariable), positiveFromEnvironment(kCubesVariable, kEntities))) {
+        if (!packInto(std::getenv(kGameVariable), numberFromEnvironment(kCubesVariable, 1, kEntities))) {
             state.SkipWithError("the benchmark game could not be packed");
         }
         for (auto _ : state) {
         }
         return;
     }
-    const int skip = nonNegativeFromEnvironment(kSkipVariable, kFreshSkip);
-    const int frameCount = positiveFromEnvironment(kFramesVariable, kFreshFrames);
+    const int skip = numberFromEnvironment(kSkipVariable, 0, kFreshSkip);
+    const int frameCount = numberFromEnvironment(kFramesVariable, 1, kFreshFrames);
     std::pair<int, int> windowSize(0, 0);
     if (const char* window = std::getenv(kWindowVariable)) {
         if (std::sscanf(window, "%dx%d", &windowSize.first, &windowSize.second) != 2 || windowSize.first <= 0 ||
