@@ -1222,7 +1222,7 @@ double processorMs()
             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3);
 }
 
-// The variable's number when it is set to one of at least least, else fallback.
+// The variable's number when it is set to one no less than least, else fallback.
 int numberFromEnvironment(const char* name, int least, int fallback)
 {
     const char* value = std::getenv(name);

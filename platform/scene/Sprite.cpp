@@ -1,6 +1,5 @@
 #include "scene/Sprite.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "gl/GLProgram.h"
