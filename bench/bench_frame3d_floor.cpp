@@ -54,6 +54,7 @@
 #include <map>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "3d/Sprite3DCache.h"
@@ -1205,6 +1206,7 @@ constexpr const char* kCubesVariable = "JX_FRAME3D_CUBES";
 constexpr const char* kSkipVariable = "JX_FRAME3D_SKIP";
 constexpr const char* kFramesVariable = "JX_FRAME3D_FRAMES";
 constexpr const char* kWindowVariable = "JX_FRAME3D_WINDOW";
+constexpr const char* kRestVariable = "JX_FRAME3D_REST_MS";
 
 long minorFaults()
 {
@@ -1238,7 +1240,9 @@ int numberFromEnvironment(const char* name, int least, int fallback)
 // DIR/src/game.json), and JX_FRAME3D_SIDE=runtime|floor JX_FRAME3D_GAME=DIR
 // JX_FRAME3D_RESULT=FILE runs one side on it (both with --benchmark_filter=BM_FreshSide), timing
 // JX_FRAME3D_FRAMES frames (default 60) after the scene's first JX_FRAME3D_SKIP (default 60),
-// offscreen or, with JX_FRAME3D_WINDOW=WIDTHxHEIGHT and an X server, in a window.
+// offscreen or, with JX_FRAME3D_WINDOW=WIDTHxHEIGHT and an X server, in a window. Frames run back
+// to back, or, with JX_FRAME3D_REST_MS=M, each after a sleep of M milliseconds: the rest a player
+// pacing itself takes between frames, after which this machine runs a frame's work more slowly.
 void BM_FreshSide(benchmark::State& state)
 {
     const std::string side = std::getenv(kSideVariable);
@@ -1274,6 +1278,8 @@ void BM_FreshSide(benchmark::State& state)
     if (side != "floor") {
         while (g_sceneFrames < skip) runtimeFrame();
     }
+    const char* restSetting = std::getenv(kRestVariable);
+    const double restMs = restSetting ? std::max(0.0, std::atof(restSetting)) : 0.0;
     std::vector<double> frames;
     long faults = 0;
     double processor = 0.0;
@@ -1281,6 +1287,7 @@ void BM_FreshSide(benchmark::State& state)
         const long faultsBefore = minorFaults();
         const double processorBefore = processorMs();
         for (int i = 0; i < frameCount; ++i) {
+            if (restMs > 0.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(restMs));
             const double start = nowMs();
             if (side == "floor") {
                 floor.frame(i);

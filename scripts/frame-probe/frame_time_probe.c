@@ -6,9 +6,10 @@
  * frame), which tells the game's scene from its loading screen. After JX_PROBE_SKIP such frames
  * (default 60) the next JX_PROBE_FRAMES (default 300) are measured; then the probe prints one line
  * on standard error and asks the process to close with SIGTERM:
- *   frame probe: frames F draws D busy_median_ms M busy_mean_ms A cpu_ms_per_frame C
+ *   frame probe: frames F draws D busy_median_ms M busy_mean_ms A cpu_ms_per_frame C sleep_median_ms S
  * D is the draws of the last frame, C the processor time of the whole process (every thread, user
- * and system) over the measured frames, per frame. */
+ * and system) over the measured frames, per frame, and S the median of the main thread's sleeps
+ * before each measured frame (the rest a paced program takes between frames). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <pthread.h>
@@ -25,6 +26,7 @@ typedef int GLsizei;
 enum { kMaxFrames = 100000 };
 
 static double g_busy[kMaxFrames];
+static double g_slept[kMaxFrames];
 static pthread_t g_mainThread;
 static int g_mainKnown = 0;
 static __thread int t_inSwap = 0;
@@ -80,6 +82,7 @@ static void frameEnded(void)
     }
     const double end = nowMs();
     const double busy = g_lastEnd < 0.0 ? 0.0 : end - g_lastEnd - g_sleptMs;
+    const double slept = g_sleptMs;
     const long draws = g_draws;
     g_lastEnd = end;
     g_sleptMs = 0.0;
@@ -91,14 +94,18 @@ static void frameEnded(void)
         return;
     }
     if (skip == 0 && g_measured == 0) g_cpuStart = processorMs();
+    g_slept[g_measured] = slept;
     g_busy[g_measured++] = busy;
     if (g_measured < frames) return;
     const double cpu = (processorMs() - g_cpuStart) / frames;
     double sum = 0.0;
     for (int i = 0; i < frames; ++i) sum += g_busy[i];
     qsort(g_busy, (size_t)frames, sizeof(double), byValue);
-    fprintf(stderr, "frame probe: frames %d draws %ld busy_median_ms %.3f busy_mean_ms %.3f cpu_ms_per_frame %.3f\n",
-            frames, draws, g_busy[frames / 2], sum / frames, cpu);
+    qsort(g_slept, (size_t)frames, sizeof(double), byValue);
+    fprintf(stderr,
+            "frame probe: frames %d draws %ld busy_median_ms %.3f busy_mean_ms %.3f cpu_ms_per_frame %.3f "
+            "sleep_median_ms %.3f\n",
+            frames, draws, g_busy[frames / 2], sum / frames, cpu, g_slept[frames / 2]);
     fflush(stderr);
     g_done = 1;
     kill(getpid(), SIGTERM);
