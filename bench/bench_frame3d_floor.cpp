@@ -1242,7 +1242,8 @@ int numberFromEnvironment(const char* name, int least, int fallback)
 // JX_FRAME3D_FRAMES frames (default 60) after the scene's first JX_FRAME3D_SKIP (default 60),
 // offscreen or, with JX_FRAME3D_WINDOW=WIDTHxHEIGHT and an X server, in a window. Frames run back
 // to back, or, with JX_FRAME3D_REST_MS=M, each after a sleep of M milliseconds: the rest a player
-// pacing itself takes between frames, after which this machine runs a frame's work more slowly.
+// pacing itself takes between frames, after which a frame can run more slowly (on a virtual
+// machine whose idle processors halt into the host, it does).
 void BM_FreshSide(benchmark::State& state)
 {
     const std::string side = std::getenv(kSideVariable);
