@@ -8,6 +8,7 @@
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
+#include "JXAttributeInt.h"
 #include "JXAttributeUInt.h"
 #include "JXBaseAttribute.h"
 #include "JXNode.h"
@@ -39,6 +40,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -224,6 +226,34 @@ void checkNumbersFit(const json& value, bool isDouble, const std::string& contex
         std::ostringstream text;
         text << context << ": " << number << " does not fit a " << (isDouble ? "float 64" : "float 32")
              << " (largest " << limit << ")";
+        packFail(text.str());
+    }
+}
+
+// A whole number beyond what a whole-number attribute stores (32 bits, signed or not) would only
+// come back from the attribute's unpack as a wrong type: say that it is too large instead.
+void checkWholeNumberFits(const json& value, const JXBaseAttribute& attribute, const std::string& context)
+{
+    const bool isUnsigned = dynamic_cast<const JXAttributeUInt*>(&attribute) != nullptr;
+    if (!isUnsigned && !dynamic_cast<const JXAttributeInt*>(&attribute)) {
+        return;
+    }
+    const json& number = value.is_object() && value.contains("value") ? value["value"] : value;
+    if (!number.is_number()) {
+        return;
+    }
+    const double given = number.get<double>();
+    if (number.is_number_float() && std::floor(given) != given) {
+        return;
+    }
+    const double lowest = isUnsigned ? 0.0 : std::numeric_limits<std::int32_t>::min();
+    const double largest = isUnsigned ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
+    const bool tooLarge = number.is_number_unsigned() ? number.get<std::uint64_t>() > largest : given > largest;
+    // A negative number in an attribute that takes none is a wrong type, as the form says.
+    if (tooLarge || (!isUnsigned && given < lowest)) {
+        std::ostringstream text;
+        text << context << ": " << number.dump() << " does not fit a whole number of 32 bits (" << std::fixed
+             << std::setprecision(0) << lowest << " to " << largest << ")";
         packFail(text.str());
     }
 }
@@ -802,6 +832,7 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     }
     const bool isDouble = dynamic_cast<const JXAttributeDouble*>(attribute) != nullptr;
     checkNumbersFit(value, isDouble, context);
+    checkWholeNumberFits(value, *attribute, context);
     const std::set<std::string> keys = probeKeys(*attribute, 0);
     const char* mainKey = keys.count("enum") ? "enum" : keys.count("gradients") ? "gradients" : "value";
     const bool reference = !keys.count("enum") && !keys.count("gradients") && !keys.count("value");

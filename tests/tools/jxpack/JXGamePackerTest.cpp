@@ -333,6 +333,12 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         // Floats that a float 32 cannot hold.
         {R"([{"op":"replace","path":"/models/1/attributes/Size","value":[1e39,4]}])", "attribute \"Size\": 1e+39 does not fit a float 32"},
         {R"([{"op":"add","path":"/models/2/attributes","value":{"Animation Speed":-4e38}}])", "attribute \"Animation Speed\": -4e+38 does not fit a float 32"},
+        // Whole numbers beyond 32 bits are named as too large, not as a wrong type.
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":4294967296}])",
+         "attribute \"Z Depth\": 4294967296 does not fit a whole number of 32 bits (-2147483648 to 2147483647)"},
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":-99999999999999999999}])",
+         "attribute \"Z Depth\": -1e+20 does not fit a whole number of 32 bits"},
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":2.5}])", "attribute \"Z Depth\": wrong value type"},
         // One owner per model; an atlas may list its sprites beside their container.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":41,"children":[5]}}])", "model 5 (JXModelSprite) is a child of both model 6 and model 41"},
         {R"([{"op":"replace","path":"/models/2/children","value":[5,5]}])", "child 5 is listed twice"},
