@@ -244,9 +244,13 @@ void logWhatWasLookedFor(const JXModelController& controller, const char* looked
     } else if (controller.getModelCount() > 0) {
         debugLog("Looked for %s; there is none in the data files of %s", lookedFor, dataFolder.c_str());
     } else {
+        // A folder of the archive's name (an archive unpacked to look inside) is no archive.
+        const char* archive = files->isFileExist(kGameArchivePath)        ? "empty"
+                              : files->isDirectoryExist(kGameArchivePath) ? "a folder, not the archive file"
+                                                                          : "missing";
         debugLog("No game data: looked for data.pkg (%s) and for loose data files (Keys.pack, *.attributes.pack: none) "
                  "in %s",
-                 files->isFileExist(kGameArchivePath) ? "empty" : "missing", dataFolder.c_str());
+                 archive, dataFolder.c_str());
     }
 }
 

@@ -229,7 +229,8 @@ TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
     struct Case {
         const char* name;
         nlohmann::json description;
-        // What the export loses after packing: "data" (the whole folder), "archive" (emptied).
+        // What the export loses after packing: "data" (the whole folder), "archive" (emptied),
+        // "archive folder" (a folder in its place).
         std::string removed;
         // Written over the exported "scripts/init.js" when not empty.
         std::string initScript;
@@ -243,6 +244,10 @@ TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
           "in @/data/"}},
         {"an empty archive", playerGameDescription(), "archive", "",
          {"Failed to load keys", "Error Loading. No start screen", "No game data: looked for data.pkg (empty)"}},
+        // The archive unpacked into a folder of its name (to look inside it) is named as such.
+        {"a folder where the archive belongs", playerGameDescription(), "archive folder", "",
+         {"Failed to load keys", "Error Loading. No start screen",
+          "No game data: looked for data.pkg (a folder, not the archive file) and for loose data files"}},
         {"no start screen", noStartScreen, "", "",
          {"Error Loading. No start screen",
           "Looked for a start screen (a JXModelScreenStart model, the loading screen); there is none in "
@@ -263,6 +268,9 @@ TEST_F(PlayerStartupFailureTest, EndsWithWhatWasLookedForAndStatus1)
             fs::remove_all(folder / "data");
         } else if (item.removed == "archive") {
             std::ofstream(folder / "data/data.pkg", std::ios::binary | std::ios::trunc);
+        } else if (item.removed == "archive folder") {
+            fs::remove(folder / "data/data.pkg");
+            fs::create_directory(folder / "data/data.pkg");
         }
         if (!item.initScript.empty()) {
             std::ofstream(folder / "data/scripts/init.js", std::ios::binary | std::ios::trunc) << item.initScript;
