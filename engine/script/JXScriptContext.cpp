@@ -228,8 +228,10 @@ std::optional<std::string> JXScriptContext::settingsToJson()
         !result.isString()) {
         return std::nullopt;
     }
+    // The store keeps 8-bit characters: a character beyond them, narrowed, would damage the
+    // game's saved text (a zero unit cuts it short), so it is kept as its JSON escape.
     JS::RootedString text(cx, result.toString());
-    return scriptStringToText(cx, text);
+    return scriptStringToEscapedText(cx, text);
 }
 
 void JXScriptContext::jsonToSettings(const std::string& json)

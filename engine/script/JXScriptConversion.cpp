@@ -329,6 +329,29 @@ std::string scriptStringToText(JSContext* cx, JS::HandleString string)
     return std::string(bytes.get(), JS_GetStringLength(string));
 }
 
+std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
+{
+    std::u16string units(JS_GetStringLength(string), u'\0');
+    if (!JS_CopyStringChars(cx, mozilla::Range<char16_t>(units.data(), units.size()), string)) {
+        JS_ClearPendingException(cx);
+        return {};
+    }
+    std::string text;
+    text.reserve(units.size());
+    for (const char16_t unit : units) {
+        if (unit <= 0xFF) {
+            text.push_back(static_cast<char>(unit));
+            continue;
+        }
+        static constexpr char kHex[] = "0123456789abcdef";
+        text += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            text.push_back(kHex[(unit >> shift) & 0xF]);
+        }
+    }
+    return text;
+}
+
 std::u16string widenSourceText(std::string_view bytes)
 {
     std::u16string text(bytes.size(), u'\0');

@@ -94,6 +94,10 @@ bool toQuaternion(JSContext* cx, JS::Handle<JS::Value> value, fw::Quaternion& ou
 JSString* newScriptString(JSContext* cx, std::string_view bytes);
 // The string's characters as bytes (each truncated to 8 bits); empty when the engine fails.
 std::string scriptStringToText(JSContext* cx, JS::Handle<JSString*> string);
+// The string's characters up to U+00FF as bytes, as scriptStringToText gives them, and each
+// UTF-16 unit beyond as the JSON escape "\uXXXX" (lower-case hexadecimal): a JSON text keeps its
+// meaning in 8-bit characters. Empty when the engine fails.
+std::string scriptStringToEscapedText(JSContext* cx, JS::Handle<JSString*> string);
 // Source bytes as one UTF-16 unit each, for compiling.
 std::u16string widenSourceText(std::string_view bytes);
 // The engine's UTF-8 message texts back to 8-bit characters: code points up to 255 become one

@@ -93,6 +93,27 @@ TEST_F(ScriptSettingsHooks, SaveStoresTheScriptsTextOnly)
     EXPECT_EQ(saved(), "{\"level\":3}");
 }
 
+// Characters beyond the 8 bits the store keeps (a snowman, an emoji in a player's name) are
+// saved as the JSON escapes of their UTF-16 units: the game's text comes back whole, where
+// narrowing each to its low byte would cut the text at a zero and lose the game's saved values.
+TEST_F(ScriptSettingsHooks, CharactersBeyondEightBitsComeBackWhole)
+{
+    const std::string hooks = "var name = 'Jos\\u00e9 \\u2603 \\ud83d\\ude00';\n"
+                              "function SettingsToJSON() { return JSON.stringify({ name: name, coins: 7 }); }\n"
+                              "function JSONToSettings(text) { var s = JSON.parse(text);\n"
+                              "    log('back', s.name === name, s.coins); }\n";
+    startScripts(hooks);
+    settings().save();
+    EXPECT_EQ(saved(), "{\"name\":\"Jos\xE9 \\u2603 \\ud83d\\ude00\",\"coins\":7}");
+
+    // Read back from the file by a new store, as the next start does.
+    fw::UserDefault::purgeSharedUserDefault();
+    startScripts(hooks);
+    log.clear();
+    settings().load();
+    EXPECT_TRUE(logged("JS Log: back true 7 "));
+}
+
 TEST_F(ScriptSettingsHooks, LoadHandsTheSavedTextAndResetCallsTheScript)
 {
     startScripts("var received = null; var resets = 0;\n"
