@@ -696,12 +696,44 @@ DescribedModels makeModels(const json& entries)
     return described;
 }
 
+// The player makes nothing of a declared attribute whose class it does not know, nor of a second
+// declaration of a name the model already has: its values and links would be lost without a word.
+void checkDeclaredAttributes(const JXModel& model, const json& entry, const std::string& context)
+{
+    if (!entry.contains("declared") || !entry["declared"].is_array()) {
+        return;
+    }
+    std::set<std::string> seen;
+    for (const json& record : entry["declared"]) {
+        if (!record.is_object() || !record.contains("name") || !record["name"].is_string()) {
+            continue;
+        }
+        const std::string name = record["name"].get<std::string>();
+        const bool named = record.contains("className") && record["className"].is_string();
+        const std::string className = named ? record["className"].get<std::string>() : std::string();
+        const std::string declared = context + ": \"declared\": \"" + name + "\"";
+        const JXBaseAttribute* attribute = model.getAttribute(name);
+        if (!seen.insert(name).second) {
+            packFail(declared + " is declared twice");
+        }
+        if (!attribute) {
+            packFail(declared + ": \"" + className +
+                     "\" is not an attribute class the player makes (such as \"JXAttributeBool\", "
+                     "\"JXAttributeFloat\", \"JXAttributeInt\", \"JXAttributeString\")");
+        }
+        if (attribute->className() != className) {
+            packFail(declared + ": the class has an attribute of that name, a " + attribute->className());
+        }
+    }
+}
+
 // Declared attributes, states and overrides: the values and links applied later may name them.
 void unpackAllOwnKeys(const DescribedModels& described)
 {
     for (const auto& model : described.models) {
         if (const json* entry = described.entryOf(*model)) {
             unpackOwnKeys(*model, *entry, describeModel(*model));
+            checkDeclaredAttributes(*model, *entry, describeModel(*model));
         }
     }
 }
