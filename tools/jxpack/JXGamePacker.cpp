@@ -586,6 +586,8 @@ struct DescribedModels {
     std::map<std::int32_t, std::size_t> entryOfId;
     std::shared_ptr<JXModel> settings;
     std::int32_t highestId = 0;
+    // Declarations the player would make nothing of (warnOnDeclaredAttributes).
+    std::vector<std::string> declarationWarnings;
 };
 
 void checkDescription(const json& description)
@@ -697,8 +699,10 @@ DescribedModels makeModels(const json& entries)
 }
 
 // The player makes nothing of a declared attribute whose class it does not know, nor of a second
-// declaration of a name the model already has: its values and links would be lost without a word.
-void checkDeclaredAttributes(const JXModel& model, const json& entry, const std::string& context)
+// declaration of a name the model already has: its values and links are lost without a word at
+// play. The data is valid, so each is a warning naming the declaration.
+void warnOnDeclaredAttributes(const JXModel& model, const json& entry, const std::string& context,
+                              std::vector<std::string>& warnings)
 {
     if (!entry.contains("declared") || !entry["declared"].is_array()) {
         return;
@@ -714,26 +718,26 @@ void checkDeclaredAttributes(const JXModel& model, const json& entry, const std:
         const std::string declared = context + ": \"declared\": \"" + name + "\"";
         const JXBaseAttribute* attribute = model.getAttribute(name);
         if (!seen.insert(name).second) {
-            packFail(declared + " is declared twice");
-        }
-        if (!attribute) {
-            packFail(declared + ": \"" + className +
-                     "\" is not an attribute class the player makes (such as \"JXAttributeBool\", "
-                     "\"JXAttributeFloat\", \"JXAttributeInt\", \"JXAttributeString\")");
-        }
-        if (attribute->className() != className) {
-            packFail(declared + ": the class has an attribute of that name, a " + attribute->className());
+            warnings.push_back(declared + " is declared twice: the player keeps the first declaration only");
+        } else if (!attribute) {
+            warnings.push_back(declared + ": \"" + className +
+                               "\" is not an attribute class the player makes (such as \"JXAttributeBool\", "
+                               "\"JXAttributeFloat\", \"JXAttributeInt\", \"JXAttributeString\"), so the player "
+                               "leaves the attribute out");
+        } else if (attribute->className() != className) {
+            warnings.push_back(declared + ": the class has an attribute of that name, a " + attribute->className() +
+                               ", which the player keeps instead");
         }
     }
 }
 
 // Declared attributes, states and overrides: the values and links applied later may name them.
-void unpackAllOwnKeys(const DescribedModels& described)
+void unpackAllOwnKeys(DescribedModels& described)
 {
     for (const auto& model : described.models) {
         if (const json* entry = described.entryOf(*model)) {
             unpackOwnKeys(*model, *entry, describeModel(*model));
-            checkDeclaredAttributes(*model, *entry, describeModel(*model));
+            warnOnDeclaredAttributes(*model, *entry, describeModel(*model), described.declarationWarnings);
         }
     }
 }
@@ -1440,7 +1444,9 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;
-    game.warnings = JXPackWarnings::collect(described.models);
+    game.warnings = described.declarationWarnings;
+    const std::vector<std::string> modelWarnings = JXPackWarnings::collect(described.models);
+    game.warnings.insert(game.warnings.end(), modelWarnings.begin(), modelWarnings.end());
     game.highestId = described.highestId;
     game.modelCount = described.models.size();
     game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();

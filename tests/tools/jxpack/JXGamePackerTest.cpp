@@ -333,14 +333,6 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         // Floats that a float 32 cannot hold.
         {R"([{"op":"replace","path":"/models/1/attributes/Size","value":[1e39,4]}])", "attribute \"Size\": 1e+39 does not fit a float 32"},
         {R"([{"op":"add","path":"/models/2/attributes","value":{"Animation Speed":-4e38}}])", "attribute \"Animation Speed\": -4e+38 does not fit a float 32"},
-        // A declared attribute the player would make nothing of: an unknown class, a name given twice
-        // or one the class has already.
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeBoolean"}]}}])",
-         "model 42 (JXModelComponentScript): \"declared\": \"Speed\": \"JXAttributeBoolean\" is not an attribute class the player makes"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Left","className":"JXAttributeBool"},{"name":"Left","className":"JXAttributeFloat"}]}}])",
-         "model 42 (JXModelComponentScript): \"declared\": \"Left\" is declared twice"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Name","className":"JXAttributeFloat"}]}}])",
-         "model 42 (JXModelComponentScript): \"declared\": \"Name\": the class has an attribute of that name, a JXAttributeString"},
         // Whole numbers beyond 32 bits are named as too large, not as a wrong type.
         {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":4294967296}])",
          "attribute \"Z Depth\": 4294967296 does not fit a whole number of 32 bits (-2147483648 to 2147483647)"},
@@ -449,6 +441,15 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "first screen's \"Load\""},
         // The player opens the first start screen only.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenStart","id":11}}])", ""},
+        // A declared attribute the player makes nothing of: an unknown class, a name given twice or
+        // one the class has already. A declaration it makes packs without a word.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeBoolean"}]}}])",
+         "model 42 (JXModelComponentScript): \"declared\": \"Speed\": \"JXAttributeBoolean\" is not an attribute class the player makes"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Left","className":"JXAttributeBool"},{"name":"Left","className":"JXAttributeFloat"}]}}])",
+         "model 42 (JXModelComponentScript): \"declared\": \"Left\" is declared twice"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Name","className":"JXAttributeFloat"}]}}])",
+         "model 42 (JXModelComponentScript): \"declared\": \"Name\": the class has an attribute of that name, a JXAttributeString"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeFloat"}]}}])", ""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
