@@ -34,22 +34,30 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes all bytes to a new file at path and forces them to disk.
-bool writeFileSynced(const std::string& path, const std::string& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
+// Writes all bytes to a new file of its own beside path (named path + ".tmp." and six random
+// characters, created exclusively, so another copy of the game saving at the same moment writes a
+// different one) and forces them to disk; the name it took, or empty when none could be made.
+std::string writeTempFileSynced(const std::string& path, const std::string& bytes) {
+    std::string temp = path + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return {};
+    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    for (size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
+        if (n >= 0) {
+            done += static_cast<size_t>(n);
+        } else if (errno != EINTR) {
+            error = errno;
         }
-        done += static_cast<size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        errno = error;
+        return {};
+    }
+    return temp;
 }
 
 // The whole file at path; false with the reason when there is no readable file there (a directory
@@ -327,10 +335,9 @@ bool UserDefault::flush() {
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
     // A complete new file first; the rename then replaces the old one in a single step.
-    const std::string temp = _path + ".tmp";
-    if (!writeFileSynced(temp, out.str())) {
-        userDefaultLogLine("[UserDefault] could not write " + temp + ": " + std::strerror(errno));
-        ::unlink(temp.c_str());
+    const std::string temp = writeTempFileSynced(_path, out.str());
+    if (temp.empty()) {
+        userDefaultLogLine("[UserDefault] could not write a new " + _path + ": " + std::strerror(errno));
         return false;
     }
     if (std::rename(temp.c_str(), _path.c_str()) != 0) {

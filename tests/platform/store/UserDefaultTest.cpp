@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "fixtures/JXUtf8Check.h"
@@ -52,6 +57,34 @@ protected:
     std::string oldValue;
     std::vector<std::string> log;
 };
+
+// Limits the size of files this process writes, with SIGXFSZ ignored so that a write beyond it
+// fails with EFBIG as on a full disk, until it goes out of scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// No temporary file is left beside the store.
+void expectOnlyTheStoreIn(const stdfs::path& folder) {
+    for (const auto& entry : stdfs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), "UserDefault.xml");
+}
 
 const char* const kAwkwardKeys[] = {
     "ScreenPlayed-Level_1",
@@ -165,20 +198,24 @@ TEST_F(UserDefaultTest, FlushReplacesTheFileByRenameAndNeverWritesInPlace) {
     struct stat before {};
     ASSERT_EQ(stat(path.c_str(), &before), 0);
 
-    // While the new file cannot be written, the old one stays exactly as it was.
-    stdfs::create_directory(path + ".tmp");
-    ud->setStringForKey("k", "new");
-    EXPECT_FALSE(ud->flush());
+    // While the new file cannot be written (a file size limit stops it part-way, as a full disk
+    // does), the old one stays exactly as it was and no part of the new one is left behind.
+    ud->setStringForKey("k", std::string(100000, 'n'));
+    {
+        const FileSizeLimit limit(4096);
+        EXPECT_FALSE(ud->flush());
+    }
     EXPECT_EQ(readAll(path), oldBytes);
-    stdfs::remove(path + ".tmp");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "[UserDefault] could not write a new " + path + ": " + std::strerror(EFBIG));
 
     ASSERT_TRUE(ud->flush());
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);  // a new file took the old one's name
-    EXPECT_FALSE(stdfs::exists(path + ".tmp"));
+    expectOnlyTheStoreIn(stdfs::path(path).parent_path());
     UserDefault::purgeSharedUserDefault();
-    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), "new");
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), std::string(100000, 'n'));
 }
 
 // A directory where the file should be is named as such (not as a failed allocation), set aside
@@ -224,4 +261,33 @@ TEST_F(UserDefaultTest, EightBitTextsWriteValidUtf8AndReadBackAsTheSameBytes) {
     ud = UserDefault::getInstance();
     for (const auto& [key, value] : entries) EXPECT_EQ(ud->getStringForKey(key.c_str(), "absent"), value) << key;
     EXPECT_TRUE(log.empty());
+}
+
+// Two copies of a game share one file and may save at the same moment: each save must succeed
+// and the file must always be one copy's whole store, never a mix of both or a cut one.
+TEST_F(UserDefaultTest, TwoProcessesFlushingAtOnceLeaveOneWholeStore) {
+    const std::string path = UserDefault::getXMLFilePath();
+    constexpr int kFlushes = 40;
+    const auto flushLoop = [](char fill, size_t size) {
+        UserDefault* ud = UserDefault::getInstance();
+        ud->setStringForKey("copy", std::string(size, fill));
+        int failed = 0;
+        for (int i = 0; i < kFlushes; ++i) failed += ud->flush() ? 0 : 1;
+        return failed;
+    };
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(flushLoop('b', 50000) == 0 ? 0 : 1);
+    const int parentFailures = flushLoop('a', 90000);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(parentFailures, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other copy's saves failed";
+
+    UserDefault::purgeSharedUserDefault();
+    log.clear();
+    const std::string copy = UserDefault::getInstance()->getStringForKey("copy");
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(copy == std::string(90000, 'a') || copy == std::string(50000, 'b')) << copy.size() << " bytes";
+    expectOnlyTheStoreIn(stdfs::path(path).parent_path());
 }
