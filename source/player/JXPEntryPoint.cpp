@@ -220,6 +220,9 @@ void installCloseSignalHandlers()
     // The log goes to standard error: when its reader has gone (the terminal closed under a pipe),
     // writing a line must not end the player before its exit save.
     std::signal(SIGPIPE, SIG_IGN);
+    // Under a file size limit, a write beyond it must fail (EFBIG) as a write to a full disk does,
+    // so that a save that cannot be completed is reported and the player still ends cleanly.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive()

@@ -33,7 +33,8 @@ struct JXPPlayerRunOptions {
 // outlives the grace period (JXScriptRuntime::kCloseGrace), the loop ends, or never starts, and
 // the exit save runs (an ignore of the last three handed down, as by nohup, is kept). The first
 // step of main, so that a close in the first moments is that clean close too; runPlayer makes sure
-// of it as well.
+// of it as well. A lost log reader (SIGPIPE) and a file size limit (SIGXFSZ) are ignored, so that
+// neither ends the player before or during its exit save.
 void installCloseSignalHandlers();
 
 // Starts reading the entries that opening the archive reads ("data/data.pkg" with this

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -504,6 +505,33 @@ TEST_F(PlayerEndToEndTest, HangUpWithTheLogsReaderGoneStillSavesTheProgress)
     ASSERT_EQ(kill(process.pid(), SIGHUP), 0);
     EXPECT_EQ(process.waitForExit(), 0);
     EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+}
+
+// A file size limit (as a nearly full disk gives) stops the exit save part-way: the player says
+// so in one line and ends as a close does, and the progress saved before stays whole.
+TEST_F(PlayerEndToEndTest, ASaveBeyondTheFileSizeLimitIsReportedAndKeepsTheOldFile)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "fsize", "s3cret");
+    const std::string saved = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<userDefaultRoot>\n<entry key=\"long\" value=\"" +
+                              std::string(200000, 'x') + "\" />\n</userDefaultRoot>\n";
+    writeSettings(player, saved);
+    std::map<std::string, std::string> variables = environment();
+    variables["MESA_SHADER_CACHE_DISABLE"] = "true";
+    rlimit unlimited {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit limited = unlimited;
+    limited.rlim_cur = 65536;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    PlayerProcess process(player, variables);  // the child keeps the limit
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    const std::string line = "[UserDefault] could not write a new " + settingsFile(player).string() + ": " +
+                             std::strerror(EFBIG);
+    EXPECT_NE(std::find(process.lines().begin(), process.lines().end(), line), process.lines().end()) << process.log();
+    EXPECT_EQ(readWholeFile(settingsFile(player)), saved);
+    EXPECT_EQ(std::distance(fs::directory_iterator(settingsFile(player).parent_path()), fs::directory_iterator()), 1);
 }
 
 // Started under nohup (SIGHUP ignored), the player outlives its terminal; the close request still
