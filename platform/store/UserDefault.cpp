@@ -34,14 +34,21 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Writes all bytes to a new file of its own beside path (named path + ".tmp." and six random
-// characters, created exclusively, so another copy of the game saving at the same moment writes a
+// Writes all bytes to a new file of its own beside path (path + ".tmp." + the process id and a
+// number, created exclusively, so another copy of the game saving at the same moment writes a
 // different one) and forces them to disk; the name it took, or empty when none could be made.
 std::string writeTempFileSynced(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".tmp.XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = -1;
+    // A name taken by a file that an earlier process of the same id left behind moves on to the
+    // next number.
+    for (int n = 0; fd < 0 && n < 100; ++n) {
+        temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) return {};
+    }
     if (fd < 0) return {};
-    int error = ::fchmod(fd, 0644) == 0 ? 0 : errno;
+    int error = 0;
     for (size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n >= 0) {
