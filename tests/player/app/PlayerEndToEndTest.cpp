@@ -457,9 +457,15 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
     const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root_ / "endless", "s3cret");
     std::vector<SignalledRun> runs = startOneRunPerSignal(player, kSavedSettings);
     ASSERT_TRUE(signalEveryRunAfterLine(runs, "JS Log: update loops"));
-    // The save can only follow the stop, a grace period after the signal.
+    // The save can only follow the stop, a grace period after the signal. The runs are signalled
+    // one after the other as their lines come: on a busy machine the first may be past its grace
+    // period, and rightly saved, by the time the last is signalled. A file read before its run's
+    // grace period ended must still be the old one.
     for (const SignalledRun& run : runs) {
-        EXPECT_EQ(readWholeFile(settingsFile(player, run.home)), kSavedSettings);
+        const std::string saved = readWholeFile(settingsFile(player, run.home));
+        if (std::chrono::steady_clock::now() - run.signalledAt < JXScriptRuntime::kCloseGrace) {
+            EXPECT_EQ(saved, kSavedSettings) << strsignal(run.signal);
+        }
     }
     waitForEveryRun(runs);
     for (const SignalledRun& run : runs) {
