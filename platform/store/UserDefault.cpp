@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -32,6 +33,82 @@ void userDefaultLogLine(const std::string& text) { outputDebugLine(text.c_str())
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Why a node of this kind cannot hold the store; empty for a regular file.
+std::string notAFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory, not a file";
+    if (!S_ISREG(mode)) return "not a regular file";
+    return {};
+}
+
+// Where a chain of symbolic links starting at path ends: the first name that is no link, or that
+// does not exist; a relative link is read from the folder of the link holding it. error is set
+// when the chain cannot be followed (ELOOP for one that does not end).
+struct LinkChainEnd {
+    std::string name;
+    int error = 0;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+LinkChainEnd followLinkChain(const std::string& path) {
+    constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+    LinkChainEnd end{path};
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(end.name.c_str(), &st) != 0) {
+            if (errno != ENOENT) end.error = errno;
+            return end;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            end.exists = true;
+            end.mode = st.st_mode;
+            return end;
+        }
+        if (links == kMaxLinks) return {path, ELOOP};
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(end.name.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) == target.size()) {
+            end.error = length < 0 ? errno : ENAMETOOLONG;
+            return end;
+        }
+        target.resize(static_cast<size_t>(length));
+        end.name = target.front() == '/' ? target : end.name.substr(0, end.name.rfind('/') + 1) + target;
+    }
+}
+
+// The file a save of the store at path replaces. A store path that is a symbolic link (the player
+// keeps the file elsewhere, in a synced folder) is followed to its final target, its folder
+// resolved as realpath does, so that the save replaces that file whole and the link stays. A
+// target not made yet is created by the save, in a folder that must exist; a target that is not a
+// regular file takes no save, and neither does a chain that does not end. Any other store path is
+// the file itself, as it stands.
+struct SaveTarget {
+    std::string path;    // the file replaced or created; the name failure lines give
+    std::string reason;  // why no save can go there; empty when it can
+    bool exists = false;
+};
+
+SaveTarget resolveSaveTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path, {}, exists(path)};
+    const LinkChainEnd end = followLinkChain(path);
+    const std::string shownName = std::filesystem::path(end.name).lexically_normal().string();
+    if (end.error != 0) return {shownName, std::strerror(end.error)};
+    const size_t slash = end.name.rfind('/');
+    const std::string name = end.name.substr(slash + 1);
+    char* folder = ::realpath(slash == std::string::npos ? "." : end.name.substr(0, slash + 1).c_str(), nullptr);
+    if (!folder) return {shownName, std::strerror(errno)};
+    std::string file = folder;
+    std::free(folder);
+    file += file.back() == '/' ? name : "/" + name;
+    if (end.exists) {
+        if (std::string reason = notAFileReason(end.mode); !reason.empty()) return {file, std::move(reason)};
+    } else if (name.empty()) {
+        return {shownName, std::strerror(EISDIR)};
+    }
+    return {file, {}, end.exists};
 }
 
 // Writes all bytes to a new file of its own beside path (path + ".tmp." + the process id and a
@@ -78,10 +155,8 @@ bool readSettingsFile(const std::string& path, std::string& bytes, std::string& 
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         reason = std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        reason = "a directory, not a file";
-    } else if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
+    } else {
+        reason = notAFileReason(st.st_mode);
     }
     if (!reason.empty()) {
         ::close(fd);
@@ -216,7 +291,10 @@ std::string UserDefault::getXMLFilePath() { return FileUtils::getInstance()->get
 UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
 
 void UserDefault::load() {
-    if (!exists(_path)) return;
+    // A link to a file not made yet (in a folder that exists) is a store not saved yet: the first
+    // save creates the file.
+    const SaveTarget target = resolveSaveTarget(_path);
+    if (!exists(_path) || (target.reason.empty() && !target.exists)) return;
     std::string bytes;
     std::string reason;
     pugi::xml_document doc;
@@ -341,18 +419,23 @@ bool UserDefault::flush() {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
-    // A complete new file first; the rename then replaces the old one in a single step.
-    const std::string temp = writeTempFileSynced(_path, out.str());
-    if (temp.empty()) {
-        userDefaultLogLine("[UserDefault] could not write a new " + _path + ": " + std::strerror(errno));
+    const SaveTarget target = resolveSaveTarget(_path);
+    if (!target.reason.empty()) {
+        userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + target.reason);
         return false;
     }
-    if (std::rename(temp.c_str(), _path.c_str()) != 0) {
-        userDefaultLogLine("[UserDefault] could not replace " + _path + ": " + std::strerror(errno));
+    // A complete new file first; the rename then replaces the old one in a single step.
+    const std::string temp = writeTempFileSynced(target.path, out.str());
+    if (temp.empty()) {
+        userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.path.c_str()) != 0) {
+        userDefaultLogLine("[UserDefault] could not replace " + target.path + ": " + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
-    syncDirectoryOf(_path);
+    syncDirectoryOf(target.path);
     return true;
 }
 
