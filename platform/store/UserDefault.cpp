@@ -25,6 +25,9 @@ constexpr const char* kRootName = "userDefaultRoot";
 constexpr const char* kEntryName = "entry";
 // Marks an entry whose key and value are 8-bit texts written as Latin-1 characters.
 constexpr const char* kLatin1Mark = "latin1";
+// Marks an entry whose value holds zero bytes, which XML cannot hold in any form: each is written
+// as "\0" and each backslash as "\\". Other entries keep their backslashes as they are.
+constexpr const char* kZeroMark = "zeros";
 
 UserDefault* g_userDefault = nullptr;
 
@@ -250,6 +253,33 @@ std::optional<std::string> latin1Utf8AsBytes(std::string_view text) {
     return bytes;
 }
 
+// Each zero byte as "\0" and each backslash as "\\", for an entry marked with kZeroMark.
+std::string escapeZeroBytes(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + 8);
+    for (const char c : bytes) {
+        if (c == '\0' || c == '\\') text.push_back('\\');
+        text.push_back(c == '\0' ? '0' : c);
+    }
+    return text;
+}
+
+// The reverse; a backslash before any other character (an entry edited by hand) stays.
+std::string unescapeZeroBytes(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() ? text[at + 1] : ' ';
+        if (text[at] == '\\' && (next == '0' || next == '\\')) {
+            bytes.push_back(next == '0' ? '\0' : '\\');
+            ++at;
+        } else {
+            bytes.push_back(text[at]);
+        }
+    }
+    return bytes;
+}
+
 // An integer text that atoi cannot read as it stands (beyond the int range) is logged with what
 // it reads as, which is what the next save writes.
 void logIntegerBeyondRange(const char* key, const std::string& text, int readAs) {
@@ -317,6 +347,7 @@ void UserDefault::load() {
             if (std::optional<std::string> keyBytes = latin1Utf8AsBytes(keyText)) keyText = std::move(*keyBytes);
             if (std::optional<std::string> valueBytes = latin1Utf8AsBytes(valueText)) valueText = std::move(*valueBytes);
         }
+        if (entry.attribute(kZeroMark)) valueText = unescapeZeroBytes(valueText);
         _values[std::move(keyText)] = std::move(valueText);
     }
 }
@@ -405,8 +436,11 @@ bool UserDefault::flush() {
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node root = doc.append_child(kRootName);
-    for (const auto& [key, value] : _values) {
+    for (const auto& [key, stored] : _values) {
         pugi::xml_node entry = root.append_child(kEntryName);
+        // Keys come in as C texts, so only a value can hold a zero byte.
+        const bool hasZeros = stored.find('\0') != std::string::npos;
+        const std::string value = hasZeros ? escapeZeroBytes(stored) : stored;
         if (isUtf8Text(key) && isUtf8Text(value)) {
             entry.append_attribute("key") = key.c_str();
             entry.append_attribute("value") = value.c_str();
@@ -415,6 +449,7 @@ bool UserDefault::flush() {
             entry.append_attribute("value") = bytesAsLatin1Utf8(value).c_str();
             entry.append_attribute(kLatin1Mark) = "true";
         }
+        if (hasZeros) entry.append_attribute(kZeroMark) = "true";
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);

@@ -266,6 +266,32 @@ TEST_F(UserDefaultTest, EightBitTextsWriteValidUtf8AndReadBackAsTheSameBytes) {
     EXPECT_TRUE(log.empty());
 }
 
+// Values come back as the bytes they were, whatever they hold: control characters (written as
+// character references), and zero bytes, which XML cannot hold in any form (a game's own save text
+// may hold them), alone or in 8-bit text; a backslash of any other value stays as it is.
+TEST_F(UserDefaultTest, ControlCharactersAndZeroBytesComeBackEqual) {
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) controls.push_back(c);
+    controls.push_back(0x7F);
+    const std::pair<std::string, std::string> entries[] = {
+        {"controls", controls},
+        {"zero", std::string("\0", 1)},
+        {"zeros and backslashes", std::string("a\0\\0\\\0b\\", 8)},
+        {"zero in 8-bit text", std::string("Caf\xE9\0\x01", 6)},
+        {"backslash", "C:\\game\\0\\"},
+    };
+    UserDefault* ud = UserDefault::getInstance();
+    for (const auto& [key, value] : entries) ud->setStringForKey(key.c_str(), value);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_TRUE(isValidUtf8(readAll(UserDefault::getXMLFilePath())));
+    EXPECT_NE(readAll(UserDefault::getXMLFilePath()).find("value=\"C:\\game\\0\\\" />"), std::string::npos);
+
+    UserDefault::purgeSharedUserDefault();
+    ud = UserDefault::getInstance();
+    for (const auto& [key, value] : entries) EXPECT_EQ(ud->getStringForKey(key.c_str(), "absent"), value) << key;
+    EXPECT_TRUE(log.empty());
+}
+
 // Two copies of a game share one file and may save at the same moment: each save must succeed
 // and the file must always be one copy's whole store, never a mix of both or a cut one.
 TEST_F(UserDefaultTest, TwoProcessesFlushingAtOnceLeaveOneWholeStore) {
