@@ -77,7 +77,8 @@ LinkChainEnd followLinkChain(const std::string& path) {
             return end;
         }
         target.resize(static_cast<size_t>(length));
-        end.name = target.front() == '/' ? target : end.name.substr(0, end.name.rfind('/') + 1) + target;
+        const bool absolute = !target.empty() && target.front() == '/';
+        end.name = absolute ? target : end.name.substr(0, end.name.rfind('/') + 1) + target;
     }
 }
 

@@ -342,8 +342,10 @@ std::vector<std::string> describeDisk(const stdfs::path& root) {
         } else {
             std::ifstream in(it->path(), std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const size_t at = bytes.find("key=\"k\" value=\"");
-            lines.push_back(name + ": " + (at == std::string::npos ? "?" : bytes.substr(at + 15, bytes.find('"', at + 15) - at - 15)));
+            const std::string field = "key=\"k\" value=\"";
+            const size_t from = bytes.find(field);
+            const size_t to = from == std::string::npos ? from : from + field.size();
+            lines.push_back(name + ": " + (to == std::string::npos ? "?" : bytes.substr(to, bytes.find('"', to) - to)));
         }
     }
     std::sort(lines.begin(), lines.end());
