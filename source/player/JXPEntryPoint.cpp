@@ -15,6 +15,7 @@
 #include "app/Director.h"
 #include "fs/FileUtils.h"
 #include "gl/GLContextAttrs.h"
+#include "gl/DisplayLoss.h"
 #include "gl/GLView.h"
 #include "gl/WindowDriver.h"
 #include "os/Steam.h"
@@ -50,6 +51,17 @@ extern "C" void onCloseSignal(int)
     fw::win::requestClose(nullptr);
     if (JXPAppDelegate* delegate = g_signalTarget.load()) {
         delegate->requestLoaderStop();
+    }
+}
+
+// The X server went away: nothing more can be drawn, but the progress of a loaded game is saved
+// as at a close, the loader having stopped first.
+void saveOnDisplayLoss()
+{
+    if (JXPAppDelegate* delegate = g_signalTarget.load()) {
+        delegate->requestLoaderStop();
+        delegate->stopLoader();
+        delegate->saveSettingsAtExit();
     }
 }
 
@@ -223,6 +235,11 @@ void installCloseSignalHandlers()
     // Under a file size limit, a write beyond it must fail (EFBIG) as a write to a full disk does,
     // so that a save that cannot be completed is reported and the player still ends cleanly.
     std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void installDisplayLossStep()
+{
+    fw::installDisplayLossHandler(saveOnDisplayLoss);
 }
 
 std::unique_ptr<JXArchivePrefetch> prefetchStartupArchive()

@@ -37,6 +37,11 @@ struct JXPPlayerRunOptions {
 // neither ends the player before or during its exit save.
 void installCloseSignalHandlers();
 
+// Makes the loss of the X server (it ended, or the connection broke) end the player with status 1
+// after one line, the progress saved when the game had loaded, instead of Xlib's own end of the
+// process from whichever thread met it. Before the first display is opened.
+void installDisplayLossStep();
+
 // Starts reading the entries that opening the archive reads ("data/data.pkg" with this
 // executable's password slot) on a thread of its own; null when there is no archive. Started
 // before the application object, the reads overlap the making of the script runtime.

@@ -9,6 +9,7 @@ int main(int argc, char** argv)
 {
     fw::keepFreedHeapForReuse();
     installCloseSignalHandlers();
+    installDisplayLossStep();
     // Answered before anything is loaded or opened.
     if (isHelpRequest(argc, argv)) {
         printPlayerHelp();

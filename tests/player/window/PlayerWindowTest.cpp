@@ -230,3 +230,51 @@ TEST(PlayerWindow, CloseButtonDuringALongAtlasDecodeEndsThePlayer)
     EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
     fs::remove_all(root);
 }
+
+// The X server goes away under the player, on an X server of the test's own: on the game's first
+// screen and while the game still loads. The player ends with status 1 after one line naming the
+// display, the progress saved once the game had loaded (Xlib's own handler ended the process from
+// whichever thread met the loss, saving nothing).
+TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSaved)
+{
+    const fs::path server = "/usr/bin/Xvfb";
+    if (!fs::exists(server)) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    struct Case {
+        const char* name;
+        // The server ends once the log has this line.
+        const char* endServerAfter;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"on the first screen", "Screen On Enter: Main Menu", true},
+        {"while loading", "Steam initialized", false},
+    };
+    const int number = 300 + ::getpid() % 600;
+    const std::string display = ":" + std::to_string(number);
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_xgone_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
+        PlayerProcess xServer(server, {}, {display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+        for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_TRUE(fs::exists(socket)) << xServer.log();
+        std::map<std::string, std::string> environment = windowPlayerEnvironment(root);
+        environment["DISPLAY"] = display;
+        PlayerProcess process(player, environment);
+        ASSERT_TRUE(process.waitForLine(c.endServerAfter)) << process.log();
+        xServer.requestClose();
+        xServer.waitForExit();
+        EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
+        EXPECT_GE(findLine(process.lines(), "The connection to the X server " + display + " was lost: the player ends"), 0)
+            << process.log();
+        EXPECT_EQ(fs::exists(root / "xdg" / player.filename() / "UserDefault.xml"), c.saved) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    }
+    fs::remove_all(root);
+}

@@ -1,0 +1,67 @@
+// Compiled on its own, outside the unity batches: Xlib's headers define macros (None, Bool,
+// Status, Success, Always) that other files of the library use as names.
+#include "gl/DisplayLoss.h"
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "os/DebugOutput.h"
+#include "os/WindowsStandIns.h"
+
+namespace fw {
+
+namespace {
+
+void (*g_finalStep)() = nullptr;
+std::thread::id g_mainThread;
+std::atomic<bool> g_lossReported{false};
+// Set when the main thread has met the loss: it ends the process after its final step.
+std::atomic<bool> g_mainThreadEnding{false};
+// How long a side thread that met the loss first waits for the main thread to meet it too.
+constexpr std::chrono::seconds kMainThreadWait{3};
+
+[[noreturn]] void endAfterDisplayLoss() {
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// Xlib ends the process when this returns: it never does.
+int onDisplayLost(Display* display) {
+    if (!g_lossReported.exchange(true)) {
+        char line[256];
+        std::snprintf(line, sizeof line, "The connection to the X server %s was lost: the player ends",
+                      DisplayString(display));
+        outputDebugLine(line);
+        win::requestClose(nullptr);
+    }
+    if (std::this_thread::get_id() == g_mainThread) {
+        // A final step that meets the loss again (an X call within it) ends the process there.
+        if (g_mainThreadEnding.exchange(true)) endAfterDisplayLoss();
+        if (g_finalStep) g_finalStep();
+        endAfterDisplayLoss();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kMainThreadWait;
+    while (!g_mainThreadEnding.load() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // The main thread, once at its final step, ends the process; this thread stays out of its way.
+    while (g_mainThreadEnding.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    endAfterDisplayLoss();
+}
+
+}  // namespace
+
+void installDisplayLossHandler(void (*finalStep)()) {
+    g_finalStep = finalStep;
+    g_mainThread = std::this_thread::get_id();
+    XSetIOErrorHandler(onDisplayLost);
+}
+
+}  // namespace fw
