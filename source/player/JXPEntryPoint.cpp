@@ -13,6 +13,7 @@
 #include "JXScriptRuntime.h"
 #include "JXServices.h"
 #include "app/Director.h"
+#include "base/AutoreleasePool.h"
 #include "fs/FileUtils.h"
 #include "gl/GLContextAttrs.h"
 #include "gl/DisplayLoss.h"
@@ -116,15 +117,34 @@ void endWhileTheDriverIsBusy(const JXPPlayerRunOptions& options, int status)
     std::_Exit(status);
 }
 
+// A release may run a removal hook that autoreleases again; a hook that does so at every removal
+// would keep the pool from ever staying empty, so the close drains it this many times at most.
+constexpr int kCloseDrainRounds = 16;
+
+// The close's own scripts (the exit save's "SettingsToJSON", the screens' "onRemove") run after the
+// Director's last drain of the autorelease pool: what they autoreleased (the touch listener of
+// enableTouch, a component a script made) is released here. The models and the script context
+// still exist, for the removal hooks those releases run. Whatever the releases autorelease in turn
+// is drained too.
+void drainWhatTheCloseAutoreleased()
+{
+    fw::AutoreleasePool& pool = fw::AutoreleasePool::getInstance();
+    for (int round = 0; round < kCloseDrainRounds && pool.size() > 0; ++round) {
+        pool.clear();
+    }
+}
+
 // Shut-down after the loop, in this order: the loader thread has stopped (it may still be inside
 // a loading step when the window closed during loading), the progress is saved while the game's
-// models still exist, and only then are the screens and the store emptied.
+// models still exist, then the screens are emptied, what the close's scripts autoreleased is
+// released, and only then is the store emptied.
 void shutDown(JXPAppDelegate* delegate, const JXPPlayerRunOptions& options, int status)
 {
     delegate->stopLoader();
     delegate->saveSettingsAtExit();
     endWhileTheDriverIsBusy(options, runStatus(delegate, status));
     JXPUiScreenStack::getInstance()->clear();
+    drainWhatTheCloseAutoreleased();
     JXModelController::getInstance()->clear();
 }
 

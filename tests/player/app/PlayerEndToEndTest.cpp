@@ -778,3 +778,96 @@ TEST_F(PlayerCloseTest, AnEndlessOnRemoveAtTheCloseIsStoppedAndTheRunEnds)
     expectEndlessOnRemoveStoppedAfterTheSave(process);
     EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }
+
+// The scripts the close itself runs, the exit save's "SettingsToJSON" and the screens' "onRemove",
+// come after the last frame. What they make that the player hands over to be released later (the
+// touch listener of enableTouch, an entity, a component) is released all the same: the close ends
+// with status 0, the progress saved, and no leak in the sanitizer build. Each hook makes several,
+// so that the leak check sees them whatever stale addresses the stack keeps. One run per case, all
+// at once.
+TEST_F(PlayerCloseTest, WhatTheClosesScriptsMakeIsReleased)
+{
+    // The component's script keeps its component for "SettingsToJSON"; `made` is what a hook
+    // makes, six times over.
+    const std::string update = "var started = false;\nfunction update(dt) {\n    if (!started) {\n"
+                               "        started = true;\n        closingComponent = component;\n"
+                               "        log(\"update runs\");\n    }\n}\n";
+    const auto onRemove = [&](const std::string& made) {
+        return update + "function onRemove() {\n    for (var i = 0; i < 6; i++) {\n        " + made +
+               ";\n    }\n    log(\"close hook made\");\n}\n";
+    };
+    const auto settingsToJSON = [](const std::string& made) {
+        return "var plainSettingsToJSON = SettingsToJSON;\nSettingsToJSON = function () {\n"
+               "    for (var i = 0; i < 6; i++) {\n        " +
+               made + ";\n    }\n    log(\"close hook made\");\n    return plainSettingsToJSON();\n};\n";
+    };
+    struct Case {
+        const char* name;
+        std::string componentScript;
+        // Added to "scripts/init.js".
+        std::string initScript;
+    };
+    const Case cases[] = {
+        {"enableTouch in onRemove", onRemove("component.enableTouch()"), ""},
+        {"enableTouch in SettingsToJSON", update, settingsToJSON("closingComponent.enableTouch(true, 2)")},
+        {"an entity made in SettingsToJSON", update, settingsToJSON("closingComponent.scene().create(\"Looper\")")},
+        {"a component made in onRemove", onRemove("component.entity().createComponent(\"3D Model\", \"model\")"), ""},
+        {"a script component made in onRemove", onRemove("new ComponentScript()"), ""},
+    };
+    const std::size_t count = std::size(cases);
+    std::vector<fs::path> players;
+    std::vector<std::unique_ptr<PlayerProcess>> processes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string game = "game-" + std::to_string(i);
+        players.push_back(exportPlayerGame(sceneScriptGameDescription("Closing", cases[i].componentScript),
+                                           root_ / game, "s3cret"));
+        appendToInitScript(players[i], "var closingComponent = null;\n" + cases[i].initScript);
+        processes.push_back(std::make_unique<PlayerProcess>(players[i], environment("xdg-" + game)));
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(processes[i]->waitForLine("JS Log: update runs")) << cases[i].name << "\n" << processes[i]->log();
+        processes[i]->requestClose();
+    }
+    std::vector<PlayerProcess*> running;
+    for (const auto& process : processes) {
+        running.push_back(process.get());
+    }
+    const std::vector<PlayerExit> exits = waitForEveryExit(running);
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& lines = processes[i]->lines();
+        EXPECT_EQ(exits[i].status, 0) << processes[i]->log();
+        EXPECT_GE(findLine(lines, "JS Log: close hook made"), 0) << processes[i]->log();
+        EXPECT_GE(findLine(lines, "[JXPSettingsController] - save complete"), 0) << processes[i]->log();
+        EXPECT_EQ(countLines(lines, "JS Error"), 0) << processes[i]->log();
+        EXPECT_EQ(countSanitizerReports(lines), 0) << processes[i]->log();
+        const fs::path saved = settingsFile(players[i], "xdg-game-" + std::to_string(i));
+        EXPECT_NE(readWholeFile(saved).find("qv-7"), std::string::npos) << readWholeFile(saved);
+    }
+}
+
+// A removal hook that makes, at every removal, an object with the same hook: each release at the
+// close makes the next one. The close releases them a bounded number of times and ends with status
+// 0 all the same; what the last hook made is left to the end of the process (the leak check is off
+// for this run: the game itself never lets go of it).
+TEST_F(PlayerCloseTest, RemovalHooksThatMakeTheirNextForeverStillLetTheCloseEnd)
+{
+    const std::string script = "var started = false;\nfunction update(dt) {\n    if (!started) {\n"
+                               "        started = true;\n        log(\"update runs\");\n    }\n}\n"
+                               "function nextLink() {\n    log(\"link released\");\n"
+                               "    var next = new ComponentScript();\n    next.onRemove = nextLink;\n}\n"
+                               "function onRemove() {\n    var first = new ComponentScript();\n"
+                               "    first.onRemove = nextLink;\n}\n";
+    const fs::path player = exportPlayerGame(sceneScriptGameDescription("Chain", script), root_ / "game", "s3cret");
+    std::map<std::string, std::string> variables = environment();
+    variables["LSAN_OPTIONS"] += ":detect_leaks=0";
+    PlayerProcess process(player, variables);
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    const int released = countLines(process.lines(), "JS Log: link released");
+    EXPECT_GT(released, 0) << process.log();
+    EXPECT_LT(released, 100) << process.log();
+    EXPECT_GE(findLine(process.lines(), "[JXPSettingsController] - save complete"), 0) << process.log();
+    EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+}
