@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
@@ -24,6 +25,9 @@ constexpr const char* kRootName = "userDefaultRoot";
 constexpr const char* kEntryName = "entry";
 // Marks an entry whose key and value are 8-bit texts written as Latin-1 characters.
 constexpr const char* kLatin1Mark = "latin1";
+// Marks an entry whose value holds zero bytes, which XML cannot hold in any form: each is written
+// as "\0" and each backslash as "\\". Other entries keep their backslashes as they are.
+constexpr const char* kZeroMark = "zeros";
 
 UserDefault* g_userDefault = nullptr;
 
@@ -32,6 +36,83 @@ void userDefaultLogLine(const std::string& text) { outputDebugLine(text.c_str())
 bool exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Why a node of this kind cannot hold the store; empty for a regular file.
+std::string notAFileReason(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory, not a file";
+    if (!S_ISREG(mode)) return "not a regular file";
+    return {};
+}
+
+// Where a chain of symbolic links starting at path ends: the first name that is no link, or that
+// does not exist; a relative link is read from the folder of the link holding it. error is set
+// when the chain cannot be followed (ELOOP for one that does not end).
+struct LinkChainEnd {
+    std::string name;
+    int error = 0;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+LinkChainEnd followLinkChain(const std::string& path) {
+    constexpr int kMaxLinks = 40;  // as many as the kernel follows in one path
+    LinkChainEnd end{path};
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(end.name.c_str(), &st) != 0) {
+            if (errno != ENOENT) end.error = errno;
+            return end;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            end.exists = true;
+            end.mode = st.st_mode;
+            return end;
+        }
+        if (links == kMaxLinks) return {path, ELOOP};
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(end.name.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<size_t>(length) == target.size()) {
+            end.error = length < 0 ? errno : ENAMETOOLONG;
+            return end;
+        }
+        target.resize(static_cast<size_t>(length));
+        const bool absolute = !target.empty() && target.front() == '/';
+        end.name = absolute ? target : end.name.substr(0, end.name.rfind('/') + 1) + target;
+    }
+}
+
+// The file a save of the store at path replaces. A store path that is a symbolic link (the player
+// keeps the file elsewhere, in a synced folder) is followed to its final target, its folder
+// resolved as realpath does, so that the save replaces that file whole and the link stays. A
+// target not made yet is created by the save, in a folder that must exist; a target that is not a
+// regular file takes no save, and neither does a chain that does not end. Any other store path is
+// the file itself, as it stands.
+struct SaveTarget {
+    std::string path;    // the file replaced or created; the name failure lines give
+    std::string reason;  // why no save can go there; empty when it can
+    bool exists = false;
+};
+
+SaveTarget resolveSaveTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {path, {}, exists(path)};
+    const LinkChainEnd end = followLinkChain(path);
+    const std::string shownName = std::filesystem::path(end.name).lexically_normal().string();
+    if (end.error != 0) return {shownName, std::strerror(end.error)};
+    const size_t slash = end.name.rfind('/');
+    const std::string name = end.name.substr(slash + 1);
+    char* folder = ::realpath(slash == std::string::npos ? "." : end.name.substr(0, slash + 1).c_str(), nullptr);
+    if (!folder) return {shownName, std::strerror(errno)};
+    std::string file = folder;
+    std::free(folder);
+    file += file.back() == '/' ? name : "/" + name;
+    if (end.exists) {
+        if (std::string reason = notAFileReason(end.mode); !reason.empty()) return {file, std::move(reason)};
+    } else if (name.empty()) {
+        return {shownName, std::strerror(EISDIR)};
+    }
+    return {file, {}, end.exists};
 }
 
 // Writes all bytes to a new file of its own beside path (path + ".tmp." + the process id and a
@@ -78,10 +159,8 @@ bool readSettingsFile(const std::string& path, std::string& bytes, std::string& 
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         reason = std::strerror(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        reason = "a directory, not a file";
-    } else if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
+    } else {
+        reason = notAFileReason(st.st_mode);
     }
     if (!reason.empty()) {
         ::close(fd);
@@ -175,6 +254,33 @@ std::optional<std::string> latin1Utf8AsBytes(std::string_view text) {
     return bytes;
 }
 
+// Each zero byte as "\0" and each backslash as "\\", for an entry marked with kZeroMark.
+std::string escapeZeroBytes(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size() + 8);
+    for (const char c : bytes) {
+        if (c == '\0' || c == '\\') text.push_back('\\');
+        text.push_back(c == '\0' ? '0' : c);
+    }
+    return text;
+}
+
+// The reverse; a backslash before any other character (an entry edited by hand) stays.
+std::string unescapeZeroBytes(std::string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char next = at + 1 < text.size() ? text[at + 1] : ' ';
+        if (text[at] == '\\' && (next == '0' || next == '\\')) {
+            bytes.push_back(next == '0' ? '\0' : '\\');
+            ++at;
+        } else {
+            bytes.push_back(text[at]);
+        }
+    }
+    return bytes;
+}
+
 // An integer text that atoi cannot read as it stands (beyond the int range) is logged with what
 // it reads as, which is what the next save writes.
 void logIntegerBeyondRange(const char* key, const std::string& text, int readAs) {
@@ -216,7 +322,10 @@ std::string UserDefault::getXMLFilePath() { return FileUtils::getInstance()->get
 UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
 
 void UserDefault::load() {
-    if (!exists(_path)) return;
+    // A link to a file not made yet (in a folder that exists) is a store not saved yet: the first
+    // save creates the file.
+    const SaveTarget target = resolveSaveTarget(_path);
+    if (!exists(_path) || (target.reason.empty() && !target.exists)) return;
     std::string bytes;
     std::string reason;
     pugi::xml_document doc;
@@ -239,6 +348,7 @@ void UserDefault::load() {
             if (std::optional<std::string> keyBytes = latin1Utf8AsBytes(keyText)) keyText = std::move(*keyBytes);
             if (std::optional<std::string> valueBytes = latin1Utf8AsBytes(valueText)) valueText = std::move(*valueBytes);
         }
+        if (entry.attribute(kZeroMark)) valueText = unescapeZeroBytes(valueText);
         _values[std::move(keyText)] = std::move(valueText);
     }
 }
@@ -327,8 +437,11 @@ bool UserDefault::flush() {
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "utf-8";
     pugi::xml_node root = doc.append_child(kRootName);
-    for (const auto& [key, value] : _values) {
+    for (const auto& [key, stored] : _values) {
         pugi::xml_node entry = root.append_child(kEntryName);
+        // Keys come in as C texts, so only a value can hold a zero byte.
+        const bool hasZeros = stored.find('\0') != std::string::npos;
+        const std::string value = hasZeros ? escapeZeroBytes(stored) : stored;
         if (isUtf8Text(key) && isUtf8Text(value)) {
             entry.append_attribute("key") = key.c_str();
             entry.append_attribute("value") = value.c_str();
@@ -337,22 +450,28 @@ bool UserDefault::flush() {
             entry.append_attribute("value") = bytesAsLatin1Utf8(value).c_str();
             entry.append_attribute(kLatin1Mark) = "true";
         }
+        if (hasZeros) entry.append_attribute(kZeroMark) = "true";
     }
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
-    // A complete new file first; the rename then replaces the old one in a single step.
-    const std::string temp = writeTempFileSynced(_path, out.str());
-    if (temp.empty()) {
-        userDefaultLogLine("[UserDefault] could not write a new " + _path + ": " + std::strerror(errno));
+    const SaveTarget target = resolveSaveTarget(_path);
+    if (!target.reason.empty()) {
+        userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + target.reason);
         return false;
     }
-    if (std::rename(temp.c_str(), _path.c_str()) != 0) {
-        userDefaultLogLine("[UserDefault] could not replace " + _path + ": " + std::strerror(errno));
+    // A complete new file first; the rename then replaces the old one in a single step.
+    const std::string temp = writeTempFileSynced(target.path, out.str());
+    if (temp.empty()) {
+        userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (std::rename(temp.c_str(), target.path.c_str()) != 0) {
+        userDefaultLogLine("[UserDefault] could not replace " + target.path + ": " + std::strerror(errno));
         ::unlink(temp.c_str());
         return false;
     }
-    syncDirectoryOf(_path);
+    syncDirectoryOf(target.path);
     return true;
 }
 

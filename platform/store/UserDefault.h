@@ -3,7 +3,10 @@
 // in memory and written out by flush(). It holds the player's progress, so:
 //  - the file is getWritablePath() + "UserDefault.xml" (per user, below $XDG_DATA_HOME);
 //  - flush() writes a complete new file beside the old one and renames it over it, so a crash
-//    or kill leaves either the old or the new file, never a half-written one;
+//    or kill leaves either the old or the new file, never a half-written one. When the file is a
+//    symbolic link (kept in a synced folder), the new file goes beside the link's final target and
+//    replaces it, so the link stays; a target that is not a regular file, a folder that does not
+//    exist or a chain of links that does not end takes no save (one line says why);
 //  - keys are arbitrary text (spaces, "<", "&", ":", leading digits, UTF-8), stored as escaped
 //    attribute values;
 //  - a file that cannot be read as a store (damaged, or something else in its place, such as a
@@ -12,6 +15,8 @@
 //  - the file is always valid UTF-8. Texts are bytes in memory; an entry whose key or value is
 //    not UTF-8 (8-bit text from the scripts, a file edited in Latin-1) is written with each byte
 //    as the character of that number and marked, and reading turns it back into the same bytes.
+//    A value holding zero bytes (which XML holds in no form) is written with "\0" for each and
+//    "\\" for each backslash, and marked likewise.
 // Values are stored as text: bools "true"/"false", integers in decimal (read back with atoi; a
 // number beyond the int range is logged), floats and doubles with enough digits to read back
 // exactly. Main thread only.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -263,6 +266,32 @@ TEST_F(UserDefaultTest, EightBitTextsWriteValidUtf8AndReadBackAsTheSameBytes) {
     EXPECT_TRUE(log.empty());
 }
 
+// Values come back as the bytes they were, whatever they hold: control characters (written as
+// character references), and zero bytes, which XML cannot hold in any form (a game's own save text
+// may hold them), alone or in 8-bit text; a backslash of any other value stays as it is.
+TEST_F(UserDefaultTest, ControlCharactersAndZeroBytesComeBackEqual) {
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c) controls.push_back(c);
+    controls.push_back(0x7F);
+    const std::pair<std::string, std::string> entries[] = {
+        {"controls", controls},
+        {"zero", std::string("\0", 1)},
+        {"zeros and backslashes", std::string("a\0\\0\\\0b\\", 8)},
+        {"zero in 8-bit text", std::string("Caf\xE9\0\x01", 6)},
+        {"backslash", "C:\\game\\0\\"},
+    };
+    UserDefault* ud = UserDefault::getInstance();
+    for (const auto& [key, value] : entries) ud->setStringForKey(key.c_str(), value);
+    ASSERT_TRUE(ud->flush());
+    EXPECT_TRUE(isValidUtf8(readAll(UserDefault::getXMLFilePath())));
+    EXPECT_NE(readAll(UserDefault::getXMLFilePath()).find("value=\"C:\\game\\0\\\" />"), std::string::npos);
+
+    UserDefault::purgeSharedUserDefault();
+    ud = UserDefault::getInstance();
+    for (const auto& [key, value] : entries) EXPECT_EQ(ud->getStringForKey(key.c_str(), "absent"), value) << key;
+    EXPECT_TRUE(log.empty());
+}
+
 // Two copies of a game share one file and may save at the same moment: each save must succeed
 // and the file must always be one copy's whole store, never a mix of both or a cut one.
 TEST_F(UserDefaultTest, TwoProcessesFlushingAtOnceLeaveOneWholeStore) {
@@ -290,4 +319,221 @@ TEST_F(UserDefaultTest, TwoProcessesFlushingAtOnceLeaveOneWholeStore) {
     EXPECT_TRUE(log.empty()) << log.front();
     EXPECT_TRUE(copy == std::string(90000, 'a') || copy == std::string(50000, 'b')) << copy.size() << " bytes";
     expectOnlyTheStoreIn(stdfs::path(path).parent_path());
+}
+
+namespace {
+
+// What a test leaves below the store's $XDG_DATA_HOME, one sorted line per entry: "name/" for a
+// folder, "name -> target" for a link, "name |" for a FIFO and "name: v" for a file holding the
+// store value k = v ("name: ?" when it holds none). The store's own folder reads as "store".
+std::vector<std::string> describeDisk(const stdfs::path& root) {
+    std::vector<std::string> lines;
+    const std::string storeFolder = FileUtils::getExecutableName();
+    for (auto it = stdfs::recursive_directory_iterator(root); it != stdfs::recursive_directory_iterator(); ++it) {
+        std::string name = it->path().lexically_relative(root).string();
+        if (name.compare(0, storeFolder.size(), storeFolder) == 0) name = "store" + name.substr(storeFolder.size());
+        const stdfs::file_status status = it->symlink_status();
+        if (stdfs::is_symlink(status)) {
+            lines.push_back(name + " -> " + stdfs::read_symlink(it->path()).string());
+        } else if (stdfs::is_directory(status)) {
+            lines.push_back(name + "/");
+        } else if (stdfs::is_fifo(status)) {
+            lines.push_back(name + " |");
+        } else {
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string field = "key=\"k\" value=\"";
+            const size_t from = bytes.find(field);
+            const size_t to = from == std::string::npos ? from : from + field.size();
+            lines.push_back(name + ": " + (to == std::string::npos ? "?" : bytes.substr(to, bytes.find('"', to) - to)));
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Runs the flush as the player: as the unprivileged user "nobody", owner of every file below root,
+// when the test runs as root (to whom every folder is writable); its log lines are handed back.
+bool flushAsPlayer(const stdfs::path& root, std::vector<std::string>& log) {
+    if (geteuid() != 0) return UserDefault::getInstance()->flush();
+    constexpr uid_t kNobody = 65534;
+    if (lchown(root.c_str(), kNobody, kNobody) != 0) return false;
+    for (const auto& entry : stdfs::recursive_directory_iterator(root)) {
+        if (lchown(entry.path().c_str(), kNobody, kNobody) != 0) return false;
+    }
+    int lines[2];
+    if (pipe(lines) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(lines[0]);
+        bool saved = false;
+        if (setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+            log.clear();
+            saved = UserDefault::getInstance()->flush();
+            for (const std::string& line : log) {
+                const std::string text = line + "\n";
+                if (write(lines[1], text.data(), text.size()) < 0) break;
+            }
+        }
+        _exit(saved ? 0 : 1);
+    }
+    close(lines[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(lines[0], buffer, sizeof(buffer))) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(lines[0]);
+    int status = 1;
+    waitpid(child, &status, 0);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) log.push_back(line);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct StoreLinkCase {
+    const char* name;
+    bool linkedBeforeStart;  // else while the game runs, between its start and the save
+    std::function<void(const stdfs::path& root, const stdfs::path& store)> makeLink;
+    const char* readAtStart;  // the value k the store starts with ("" when none)
+    bool saved;
+    std::vector<std::string> log;  // {root} stands for $XDG_DATA_HOME, {store} for the store's folder
+    std::vector<std::string> disk;
+};
+
+void writeStoreFile(const stdfs::path& file, const char* value) {
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n<userDefaultRoot><entry key=\"k\" value=\"" << value
+                        << "\" /></userDefaultRoot>\n";
+}
+
+}  // namespace
+
+// A store file that is a symbolic link (kept in a synced folder and linked to) stays a link: the
+// save replaces the link's final target whole. A save that cannot go there says so in one line and
+// leaves every link and file as it was.
+TEST_F(UserDefaultTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
+    const StoreLinkCase cases[] = {
+        {"link to a file",
+         true,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directory(root / "synced");
+             writeStoreFile(root / "synced/saved.xml", "old");
+             stdfs::create_symlink(root / "synced/saved.xml", store);
+         },
+         "old",
+         true,
+         {},
+         {"store/", "store/UserDefault.xml -> {root}/synced/saved.xml", "synced/", "synced/saved.xml: new"}},
+        {"chain of relative links",
+         true,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directories(root / "synced/deeper");
+             writeStoreFile(root / "synced/deeper/saved.xml", "old");
+             stdfs::create_symlink("deeper/saved.xml", root / "synced/hop");
+             stdfs::create_symlink("../synced/hop", store);
+         },
+         "old",
+         true,
+         {},
+         {"store/", "store/UserDefault.xml -> ../synced/hop", "synced/", "synced/deeper/",
+          "synced/deeper/saved.xml: new", "synced/hop -> deeper/saved.xml"}},
+        {"dangling link into an existing folder",
+         true,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directory(root / "synced");
+             stdfs::create_symlink("../synced/saved.xml", store);
+         },
+         "",
+         true,
+         {},
+         {"store/", "store/UserDefault.xml -> ../synced/saved.xml", "synced/", "synced/saved.xml: new"}},
+        {"dangling link into a missing folder",
+         false,
+         [](const stdfs::path&, const stdfs::path& store) { stdfs::create_symlink("../gone/saved.xml", store); },
+         "",
+         false,
+         {"[UserDefault] could not write a new {root}/gone/saved.xml: No such file or directory"},
+         {"store/", "store/UserDefault.xml -> ../gone/saved.xml"}},
+        {"dangling link into a missing folder at start",
+         true,
+         [](const stdfs::path&, const stdfs::path& store) { stdfs::create_symlink("../gone/saved.xml", store); },
+         "",
+         true,
+         {"[UserDefault] unreadable settings file {store}/UserDefault.xml (No such file or directory)",
+          "[UserDefault] kept the unreadable file as {store}/UserDefault.xml.bad; starting with empty settings"},
+         {"store/", "store/UserDefault.xml: new", "store/UserDefault.xml.bad -> ../gone/saved.xml"}},
+        {"link to a folder",
+         false,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directories(root / "synced/saved.xml");
+             stdfs::create_symlink("../synced/saved.xml", store);
+         },
+         "",
+         false,
+         {"[UserDefault] could not write a new {root}/synced/saved.xml: a directory, not a file"},
+         {"store/", "store/UserDefault.xml -> ../synced/saved.xml", "synced/", "synced/saved.xml/"}},
+        {"link to a FIFO",
+         false,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directory(root / "synced");
+             ASSERT_EQ(mkfifo((root / "synced/saved.xml").c_str(), 0644), 0);
+             stdfs::create_symlink("../synced/saved.xml", store);
+         },
+         "",
+         false,
+         {"[UserDefault] could not write a new {root}/synced/saved.xml: not a regular file"},
+         {"store/", "store/UserDefault.xml -> ../synced/saved.xml", "synced/", "synced/saved.xml |"}},
+        {"link loop",
+         false,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directory(root / "synced");
+             stdfs::create_symlink("b", root / "synced/a");
+             stdfs::create_symlink("a", root / "synced/b");
+             stdfs::create_symlink("../synced/a", store);
+         },
+         "",
+         false,
+         {"[UserDefault] could not write a new {store}/UserDefault.xml: Too many levels of symbolic links"},
+         {"store/", "store/UserDefault.xml -> ../synced/a", "synced/", "synced/a -> b", "synced/b -> a"}},
+        {"link into a folder the player cannot write",
+         true,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::create_directory(root / "synced");
+             writeStoreFile(root / "synced/saved.xml", "old");
+             stdfs::permissions(root / "synced", stdfs::perms::owner_all, stdfs::perm_options::remove);
+             stdfs::permissions(root / "synced", stdfs::perms::owner_read | stdfs::perms::owner_exec,
+                                stdfs::perm_options::add);
+             stdfs::create_symlink("../synced/saved.xml", store);
+         },
+         "old",
+         false,
+         {"[UserDefault] could not write a new {root}/synced/saved.xml: Permission denied"},
+         {"store/", "store/UserDefault.xml -> ../synced/saved.xml", "synced/", "synced/saved.xml: old"}},
+    };
+    const stdfs::path store = UserDefault::getXMLFilePath();
+    const auto withRoot = [&](std::string text) {
+        for (size_t at; (at = text.find("{store}")) != std::string::npos;) text.replace(at, 7, store.parent_path());
+        for (size_t at; (at = text.find("{root}")) != std::string::npos;) text.replace(at, 6, root);
+        return text;
+    };
+    for (const StoreLinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::purgeSharedUserDefault();
+        for (const auto& entry : stdfs::directory_iterator(root)) {
+            stdfs::permissions(entry.path(), stdfs::perms::owner_all, stdfs::perm_options::add);
+            stdfs::remove_all(entry.path());
+        }
+        stdfs::create_directories(store.parent_path());
+        if (c.linkedBeforeStart) c.makeLink(root, store);
+        log.clear();
+        EXPECT_EQ(UserDefault::getInstance()->getStringForKey("k"), c.readAtStart);
+        if (!c.linkedBeforeStart) c.makeLink(root, store);
+        UserDefault::getInstance()->setStringForKey("k", "new");
+        EXPECT_EQ(flushAsPlayer(root, log), c.saved);
+        std::vector<std::string> expectedLog;
+        for (const std::string& line : c.log) expectedLog.push_back(withRoot(line));
+        EXPECT_EQ(log, expectedLog);
+        std::vector<std::string> expectedDisk;
+        for (const std::string& line : c.disk) expectedDisk.push_back(withRoot(line));
+        std::sort(expectedDisk.begin(), expectedDisk.end());
+        EXPECT_EQ(describeDisk(root), expectedDisk);
+    }
 }
