@@ -586,8 +586,9 @@ struct DescribedModels {
     std::map<std::int32_t, std::size_t> entryOfId;
     std::shared_ptr<JXModel> settings;
     std::int32_t highestId = 0;
-    // Declarations the player would make nothing of (warnOnDeclaredAttributes).
-    std::vector<std::string> declarationWarnings;
+    // Warnings on what the entries give: declarations the player would make nothing of
+    // (warnOnDeclaredAttributes), numbers outside their attributes' ranges.
+    std::vector<std::string> entryWarnings;
 };
 
 void checkDescription(const json& description)
@@ -737,7 +738,7 @@ void unpackAllOwnKeys(DescribedModels& described)
     for (const auto& model : described.models) {
         if (const json* entry = described.entryOf(*model)) {
             unpackOwnKeys(*model, *entry, describeModel(*model));
-            warnOnDeclaredAttributes(*model, *entry, describeModel(*model), described.declarationWarnings);
+            warnOnDeclaredAttributes(*model, *entry, describeModel(*model), described.entryWarnings);
         }
     }
 }
@@ -933,8 +934,8 @@ void unpackPendingValue(const PendingValue& item)
 }
 
 // Attribute values, checked by the attributes' own unpack operations once every key name they
-// use has a key id.
-void applyAttributeValues(const DescribedModels& described)
+// use has a key id. A number moved outside its attribute's range is kept as given, with a warning.
+void applyAttributeValues(DescribedModels& described)
 {
     msgpack::zone valueZone;
     JsonConverter converter(valueZone);
@@ -954,7 +955,9 @@ void applyAttributeValues(const DescribedModels& described)
     }
     JXKeyTable::replace(converter.names());
     for (const PendingValue& item : pending) {
+        const std::vector<JXPackWarnings::RangedNumber> before = JXPackWarnings::rangedNumbers(*item.attribute);
         unpackPendingValue(item);
+        JXPackWarnings::warnOnNumbersOutOfRange(*item.model, *item.attribute, before, described.entryWarnings);
     }
 }
 
@@ -1444,7 +1447,7 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     raiseLastId(*described.settings, described.highestId);
 
     JXPackedGame game;
-    game.warnings = described.declarationWarnings;
+    game.warnings = described.entryWarnings;
     const std::vector<std::string> modelWarnings = JXPackWarnings::collect(described.models);
     game.warnings.insert(game.warnings.end(), modelWarnings.begin(), modelWarnings.end());
     game.highestId = described.highestId;

@@ -1,5 +1,7 @@
 #include "JXPackWarnings.h"
 
+#include "JXBaseAttributeAxes.h"
+#include "JXBaseAttributeFundamental.h"
 #include "JXGamePacker.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -7,15 +9,60 @@
 #include "JXModelScreenStart.h"
 #include "JXScreenFlowLink.h"
 
-#include <cstdio>
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
-std::string numberText(float value)
+// The shortest text that reads back as the same value of its type (0.1f is "0.1", not
+// "0.100000001").
+template <class T>
+std::string numberText(T value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
+    char text[64];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+template <class T>
+JXPackWarnings::RangedNumber rangedNumber(std::string part, T value, T min, T max)
+{
+    return {std::move(part), static_cast<double>(value), value < min || max < value,
+            numberText(value), numberText(min), numberText(max)};
+}
+
+// Each adder takes the attributes of one value type and leaves others alone.
+template <class T>
+void addFundamentalNumbers(const JXBaseAttribute& attribute, std::vector<JXPackWarnings::RangedNumber>& numbers)
+{
+    if (const auto* number = dynamic_cast<const JXBaseAttributeFundamental<T>*>(&attribute)) {
+        numbers.push_back(rangedNumber("", number->getValue(), number->getMin(), number->getMax()));
+        numbers.push_back(rangedNumber("variable value", number->getVariableValue(), number->getMin(), number->getMax()));
+    }
+}
+
+template <class Vec>
+void addAxisNumbers(const JXBaseAttribute& attribute, std::vector<JXPackWarnings::RangedNumber>& numbers)
+{
+    using Axes = JXVectorAxes<Vec>;
+    static constexpr std::array<const char*, 3> kAxisNames = {"x", "y", "z"};
+    const auto* axes = dynamic_cast<const JXBaseAttributeAxes<Vec>*>(&attribute);
+    if (!axes) {
+        return;
+    }
+    const auto min = Axes::split(axes->getMin());
+    const auto max = Axes::split(axes->getMax());
+    const auto value = Axes::split(axes->getValue());
+    const auto variableValue = Axes::split(axes->getVariableValue());
+    for (std::size_t axis = 0; axis < Axes::kCount; ++axis) {
+        numbers.push_back(rangedNumber(kAxisNames[axis], value[axis], min[axis], max[axis]));
+    }
+    for (std::size_t axis = 0; axis < Axes::kCount; ++axis) {
+        numbers.push_back(rangedNumber(std::string("variable value ") + kAxisNames[axis], variableValue[axis],
+                                       min[axis], max[axis]));
+    }
 }
 
 // A screen starts its music only when it has a "Key" (the start screen plays its own at the end
@@ -67,4 +114,43 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     }
     warnOnUnlinkedStartScreen(warnings);
     return warnings;
+}
+
+std::vector<JXPackWarnings::RangedNumber> JXPackWarnings::rangedNumbers(const JXBaseAttribute& attribute)
+{
+    std::vector<RangedNumber> numbers;
+    // A bool's range is false to true: nothing lies outside it.
+    addFundamentalNumbers<std::int32_t>(attribute, numbers);
+    addFundamentalNumbers<std::uint32_t>(attribute, numbers);
+    addFundamentalNumbers<float>(attribute, numbers);
+    addFundamentalNumbers<double>(attribute, numbers);
+    addAxisNumbers<fw::Vec2>(attribute, numbers);
+    addAxisNumbers<fw::Vec3>(attribute, numbers);
+    return numbers;
+}
+
+void JXPackWarnings::warnOnNumbersOutOfRange(const JXModel& model, const JXBaseAttribute& attribute,
+                                             const std::vector<RangedNumber>& before, std::vector<std::string>& warnings)
+{
+    const std::vector<RangedNumber> after = rangedNumbers(attribute);
+    std::vector<std::string> outside;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const RangedNumber& number = after[i];
+        const bool given = i >= before.size() || before[i].value != number.value;
+        if (given && number.outside) {
+            const std::string range = "[" + number.minText + ", " + number.maxText + "]";
+            const std::string part = number.part.empty() ? "" : number.part + " ";
+            outside.push_back(part + number.text + (outside.empty() ? " lies outside its range " : " outside ") + range);
+        }
+    }
+    if (outside.empty()) {
+        return;
+    }
+    std::string line = describeModel(model) + ": attribute \"" + attribute.getName() + "\": ";
+    for (const std::string& text : outside) {
+        line += text + ", ";
+    }
+    line += outside.size() == 1 ? "and the player plays it unclamped: give a value within the range"
+                                : "and the player plays them unclamped: give values within the ranges";
+    warnings.push_back(line);
 }

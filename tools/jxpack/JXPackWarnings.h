@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class JXBaseAttribute;
 class JXModel;
 
 class JXPackWarnings {
@@ -14,4 +15,25 @@ public:
     // a screen's "Music" without a "Key", a landscape game left with the portrait "Design Size",
     // a start screen whose "Load" links to no screen.
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
+
+    // One number of an attribute that has a range: its value or its variable value, or one axis
+    // of either for points and 3D vectors.
+    struct RangedNumber {
+        std::string part;  // "", "variable value", "x", "variable value y", ...
+        double value;      // exact: every value type of a ranged attribute fits a double
+        bool outside;      // below the minimum or above the maximum
+        std::string text;  // value, minimum and maximum as the attribute's value type writes them
+        std::string minText;
+        std::string maxText;
+    };
+    // The ranged numbers of an int, unsigned, float or double attribute, a point or a 3D vector,
+    // with the range its model class set; none for other attributes.
+    static std::vector<RangedNumber> rangedNumbers(const JXBaseAttribute& attribute);
+    // The tool's editor sets every value through the attribute's clamping setter, but the player
+    // reads values unclamped: a number the description moved outside its range (a scene's "Sub
+    // Steps" of 100000 runs that many physics steps a frame) is one line for the attribute.
+    // `before` holds the attribute's numbers before the description's value was applied, so that
+    // a default, or a value given as it already was, is never warned about.
+    static void warnOnNumbersOutOfRange(const JXModel& model, const JXBaseAttribute& attribute,
+                                        const std::vector<RangedNumber>& before, std::vector<std::string>& warnings);
 };

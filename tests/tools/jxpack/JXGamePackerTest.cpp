@@ -8,8 +8,10 @@
 #include "JXMessagePackMap.h"
 #include "JXModelCamera.h"
 #include "JXModelComponentMove.h"
+#include "JXModelComponentTileSheet.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
+#include "JXPackWarnings.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fixtures/JXReadmeExamples.h"
@@ -450,6 +452,24 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Name","className":"JXAttributeFloat"}]}}])",
          "model 42 (JXModelComponentScript): \"declared\": \"Name\": the class has an attribute of that name, a JXAttributeString"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeFloat"}]}}])", ""},
+        // A number outside the range its model class sets, which the tool's editor would have
+        // clamped: kept as given (one line per attribute). A value at a bound, and one the
+        // attribute already held (an atlas's variable value 0 lies below its range as made), are
+        // what the tool exports.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":100000}}}])",
+         "model 30 (JXModelScene): attribute \"Sub Steps\": 100000 lies outside its range [0, 20], and the player "
+         "plays it unclamped: give a value within the range"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Time Warp":0.05}}}])",
+         "attribute \"Time Warp\": 0.05 lies outside its range [0.1, 10]"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":{"value":2,"variableValue":30}}}}])",
+         "attribute \"Sub Steps\": variable value 30 lies outside its range [0, 20]"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Time Warp":{"value":20,"variableValue":0}}}}])",
+         "attribute \"Time Warp\": 20 lies outside its range [0.1, 10], variable value 0 outside [0.1, 10], and the "
+         "player plays them unclamped: give values within the ranges"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentTileSheet","id":30,"attributes":{"Padding":1}}}])",
+         "model 30 (JXModelComponentTileSheet): attribute \"Padding\": 1 lies outside its range [2, 4294967295]"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0}}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":30,"attributes":{"width":{"value":4096,"variableValue":0}}}}])", ""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
@@ -461,6 +481,26 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
             EXPECT_NE(warnings.front().find(item.warning), std::string::npos) << warnings.front();
         }
     }
+}
+
+// A point's range is per axis: the line names each axis the value moved outside it. (No point a
+// description reaches carries a range: a tile sheet's sizes are made by its code.)
+TEST_F(GamePackerTest, WarnsOfEachAxisOutsideItsRange)
+{
+    const auto sheet = JXModelComponentTileSheet::create();
+    sheet->setId(7);
+    sheet->setTileSheetCount(1);
+    JXBaseAttribute* size = sheet->getAttribute("Tile Size 1");
+    ASSERT_NE(size, nullptr);
+    const std::vector<JXPackWarnings::RangedNumber> before = JXPackWarnings::rangedNumbers(*size);
+    msgpack::zone zone;
+    // { "value": [1, 40] }, "value" under its built-in key id while the key table is empty.
+    size->unpack(JXMessagePackMap::fromObject(msgpack::object(std::map<int, std::vector<float>>{{10, {1.0f, 40.0f}}}, zone)));
+    std::vector<std::string> warnings;
+    JXPackWarnings::warnOnNumbersOutOfRange(*sheet, *size, before, warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front(), "model 7 (JXModelComponentTileSheet): attribute \"Tile Size 1\": x 1 lies outside its "
+                                "range [2, 3.4028235e+38], and the player plays it unclamped: give a value within the range");
 }
 
 // The README's examples pack as they stand: the small game, the first 3D scene, a script and its
