@@ -19,7 +19,27 @@ namespace fw {
 
 namespace {
 
+// The OpenGL version the window's context is asked for.
+constexpr int kContextMajor = 2;
+constexpr int kContextMinor = 1;
+
 void viewLogLine(const std::string& text) { outputDebugLine(("[GLViewImpl] " + text).c_str()); }
+
+// Why GLFW's last call on this thread failed, as ": <reason>" for a log line; empty when GLFW
+// gave none. A context of the version asked for that the display does not offer is named as such:
+// GLX's own words for it ("GLXBadFBConfig") do not tell a player that the machine's OpenGL is too
+// old.
+std::string glfwFailureReason(int majorVersion, int minorVersion) {
+    const char* description = nullptr;
+    const int code = glfwGetError(&description);
+    if (code == GLFW_NO_ERROR) return {};
+    const std::string text = description ? description : "error " + std::to_string(code);
+    if (code == GLFW_VERSION_UNAVAILABLE) {
+        return ": this display's OpenGL does not offer version " + std::to_string(majorVersion) + "." +
+               std::to_string(minorVersion) + ", which the player needs (" + text + ")";
+    }
+    return ": " + text;
+}
 
 // Ends GLFW, which closes its display: a driver warm-up's context on that display goes first.
 void terminateViewGlfw() {
@@ -88,7 +108,7 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     // its display; the window needs that driver.
     GLDriverWarmUp::waitForDisplay();
     if (!glfwInit()) {
-        viewLogLine("cannot initialise GLFW (no display?)");
+        viewLogLine("cannot initialise GLFW (no display?)" + glfwFailureReason(kContextMajor, kContextMinor));
         return false;
     }
     const GLContextAttrs attrs = getGLContextAttrs();
@@ -101,15 +121,16 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     glfwWindowHint(GLFW_DEPTH_BITS, attrs.depthBits);
     glfwWindowHint(GLFW_STENCIL_BITS, attrs.stencilBits);
     // Version 2.1 without a profile hint yields the compatibility context.
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kContextMajor);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kContextMinor);
     _title = title;
     _frameZoomFactor = frameZoomFactor;
     const int width = static_cast<int>(std::lround(rect.size.width * frameZoomFactor));
     const int height = static_cast<int>(std::lround(rect.size.height * frameZoomFactor));
     _window = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!_window) {
-        viewLogLine("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window");
+        viewLogLine("cannot open a " + std::to_string(width) + " x " + std::to_string(height) + " window" +
+                    glfwFailureReason(kContextMajor, kContextMinor));
         terminateViewGlfw();
         return false;
     }
@@ -188,8 +209,8 @@ std::unique_ptr<GLSharedContext> GLViewImpl::createSharedContext() {
     if (!_window) return nullptr;
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kContextMajor);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kContextMinor);
     // GLFW leaves the calling thread's current context as it was.
     GLFWwindow* hidden = glfwCreateWindow(1, 1, "", nullptr, _window);
     glfwDefaultWindowHints();

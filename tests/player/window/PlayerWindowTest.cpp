@@ -156,6 +156,41 @@ TEST(PlayerWindow, AGameWithoutStartScreenClosesItsWindow)
     fs::remove_all(root);
 }
 
+// A window the player cannot open is one line that says why, and status 1: a display whose OpenGL
+// is older than the player needs, and a display with no X server behind it.
+TEST(PlayerWindow, AWindowThatCannotBeOpenedSaysWhy)
+{
+    const char* displayName = std::getenv("DISPLAY");
+    if (!displayName || !*displayName) {
+        GTEST_SKIP() << "no X display";
+    }
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> environment;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an OpenGL older than 2.1", {{"MESA_GL_VERSION_OVERRIDE", "1.4"}},
+         "[GLViewImpl] cannot open a 1136 x 640 window: this display's OpenGL does not offer version 2.1, "
+         "which the player needs"},
+        {"no X server", {{"DISPLAY", ":" + std::to_string(900 + ::getpid() % 90)}},
+         "[GLViewImpl] cannot initialise GLFW (no display?): X11: Failed to open display"},
+    };
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_noview_" + std::to_string(::getpid()));
+    const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> environment = windowPlayerEnvironment(root);
+        environment.insert(c.environment.begin(), c.environment.end());
+        environment["JX_GL_DRIVER"] = "window";
+        PlayerProcess process(player, environment);
+        EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
+        EXPECT_GE(findLine(process.lines(), c.line), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    }
+    fs::remove_all(root);
+}
+
 // The close button while a game script never returns. In "update" the frame does not end, yet the
 // window is polled for its close from within the script, which is stopped once the grace period
 // has passed. In "onRemove", clicked twice, the first click ends the loop and the progress is
