@@ -28,9 +28,11 @@
 #include "JXModelSprite.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPUiScreenStack.h"
+#include "base/AutoreleasePool.h"
 #include "OffscreenBench.h"
 #include "fs/FileUtils.h"
 #include "gl/GLHeaders.h"
+#include "label/Label.h"
 #include "os/DebugOutput.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
@@ -202,5 +204,42 @@ void BM_MenuOf200Buttons200Images50Labels(benchmark::State& state)
     fw::setDebugOutputSink(nullptr);
 }
 BENCHMARK(BM_MenuOf200Buttons200Images50Labels)->Unit(benchmark::kMillisecond);
+
+// A label of state.range(0) letters given a new, empty text: what the label does with its old
+// glyphs whenever its text, alignment or size changes. Only the removal is timed; the text is
+// put back between iterations, untimed and far slower than the removal, so the iterations are
+// counted rather than left to the library's minimum time.
+void BM_LabelGlyphsRemoved(benchmark::State& state)
+{
+    fw::GLViewEGL* view = bench::openOffscreenView();
+    if (!view) {
+        state.SkipWithError("no EGL offscreen context");
+        return;
+    }
+    fw::setDebugOutputSink([](const std::string&) {});
+    const fs::path folder = fs::temp_directory_path() / ("jx_bench_label_" + std::to_string(::getpid()));
+    writeFont(folder);
+    const std::string fontPath = (folder / "data" / "fonts" / ("JXModelFont_ID" + std::to_string(kFontId) + ".fnt")).string();
+    const std::string text(static_cast<std::size_t>(state.range(0)), 'A');
+    fw::Label* label = fw::Label::createWithBMFont(fontPath, text);
+    if (!label || label->getGlyphCount() != text.size()) {
+        state.SkipWithError("the label did not make a glyph per letter");
+    } else {
+        label->retain();
+        for (auto _ : state) {
+            label->setString("");
+            state.PauseTiming();
+            fw::AutoreleasePool::getInstance().clear();
+            label->setString(text);
+            state.ResumeTiming();
+        }
+        label->release();
+    }
+    fw::AutoreleasePool::getInstance().clear();
+    bench::closeOffscreenView(view);
+    fs::remove_all(folder);
+    fw::setDebugOutputSink(nullptr);
+}
+BENCHMARK(BM_LabelGlyphsRemoved)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

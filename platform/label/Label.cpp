@@ -222,10 +222,25 @@ void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t pare
     Node::visit(renderer, parentTransform, parentFlags);
 }
 
+// The glyphs were appended to the children in their order: taken off from the back, matched in
+// that order among any other children, each removal finds its glyph at once and moves nothing, so
+// a long text is replaced in time linear in its length. A glyph the scan does not meet (children
+// re-sorted out of that order) is removed by search.
+void Label::removeGlyphs() {
+    size_t left = _glyphs.size();
+    for (size_t i = _children.size(); i-- > 0 && left > 0;) {
+        if (_children[i] == _glyphs[left - 1]) {
+            detachChild(_children[i], i, true);
+            --left;
+        }
+    }
+    for (size_t g = 0; g < left; ++g) removeChild(_glyphs[g], true);
+    _glyphs.clear();
+}
+
 void Label::updateContent() {
     _contentDirty = false;
-    for (Sprite* glyph : _glyphs) removeChild(glyph, true);
-    _glyphs.clear();
+    removeGlyphs();
     if (!_font) return;
 
     const float scale = _fontScale;

@@ -58,6 +58,7 @@ protected:
     ~Label() override;
     // Rebuilds the glyph children from text, font and layout settings.
     void updateContent();
+    void removeGlyphs();
 
     BMFontConfiguration* _font = nullptr;  // retained
     std::string _fontPath;

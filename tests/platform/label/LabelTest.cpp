@@ -123,6 +123,27 @@ TEST_F(LabelTest, GlyphsTakeTheLabelsGlobalZAndMask) {
     }
 }
 
+// A new text replaces exactly the old glyphs, whatever else the label holds and however its
+// children were sorted since: nodes an author added to the label stay, glyphs never pile up.
+TEST_F(LabelTest, ANewTextReplacesOnlyTheGlyphsAmongOtherChildren) {
+    Label* label = Label::createWithBMFont(dir.file("test.fnt"), "AB");
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    Node* behind = Node::create();
+    Node* inFront = Node::create();
+    label->addChild(behind, -1);
+    label->addChild(inFront, 1);
+    frame();  // sorts the children: "behind" now comes before the glyphs
+    ASSERT_EQ(label->getChildren().front(), behind);
+    for (const char* text : {"BAB", "", "A", "ABABAB"}) {
+        label->setString(text);
+        EXPECT_EQ(label->getChildrenCount(), std::string(text).size() + 2) << text;
+        EXPECT_EQ(behind->getParent(), label) << text;
+        EXPECT_EQ(inFront->getParent(), label) << text;
+        frame();
+    }
+}
+
 TEST_F(LabelTest, LabelBMFontWrapsALabel) {
     LabelBMFont* label = LabelBMFont::create("AB", dir.file("test.fnt"));
     ASSERT_NE(label, nullptr);
