@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "app/Director.h"
@@ -11,6 +12,8 @@ namespace fw {
 namespace {
 
 Application* g_application = nullptr;
+// Frames the loop has run, for threads that watch whether the main thread moves on.
+std::atomic<uint64_t> g_framesRun{0};
 
 }  // namespace
 
@@ -50,6 +53,7 @@ int Application::run() {
             firstFrame = false;
             lastFrame = now;
             director->mainLoop();
+            g_framesRun.fetch_add(1, std::memory_order_relaxed);
             driver->pollEvents();
             _lastEventPollNs = driver->nowNs();
             dispatchQueuedAccelerations();
@@ -65,6 +69,8 @@ int Application::run() {
     director->mainLoop();
     return 0;
 }
+
+uint64_t Application::framesRun() { return g_framesRun.load(std::memory_order_relaxed); }
 
 bool Application::pollStalledFrameForClose() {
     Application* app = g_application;

@@ -47,6 +47,10 @@ public:
     static Application* getInstance();
     static Application* sharedApplication() { return getInstance(); }
 
+    // The frames the application loops have run since the process began. Any thread: a watcher
+    // tells from it whether the main thread still moves on.
+    static uint64_t framesRun();
+
     // For work of the main thread that may not end by itself (a game script, from the script
     // engine's interrupt callback): while the loop runs and has not polled its events for
     // kStalledFrameNs, the frame is stuck in that work, and the frame driver is asked for a close

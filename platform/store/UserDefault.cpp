@@ -1,5 +1,6 @@
 #include "store/UserDefault.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -28,6 +29,18 @@ constexpr const char* kLatin1Mark = "latin1";
 // Marks an entry whose value holds zero bytes, which XML cannot hold in any form: each is written
 // as "\0" and each backslash as "\\". Other entries keep their backslashes as they are.
 constexpr const char* kZeroMark = "zeros";
+
+// Flushes writing their file now, on any thread.
+std::atomic<int> g_filesBeingWritten{0};
+
+// Counts a flush as writing its file for as long as it lives.
+class FileWriteMark {
+public:
+    FileWriteMark() { ++g_filesBeingWritten; }
+    ~FileWriteMark() { --g_filesBeingWritten; }
+    FileWriteMark(const FileWriteMark&) = delete;
+    FileWriteMark& operator=(const FileWriteMark&) = delete;
+};
 
 UserDefault* g_userDefault = nullptr;
 
@@ -455,6 +468,7 @@ bool UserDefault::flush() {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
+    const FileWriteMark writing;
     const SaveTarget target = resolveSaveTarget(_path);
     if (!target.reason.empty()) {
         userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + target.reason);
@@ -474,5 +488,7 @@ bool UserDefault::flush() {
     syncDirectoryOf(target.path);
     return true;
 }
+
+bool UserDefault::isWritingFile() { return g_filesBeingWritten.load() > 0; }
 
 }  // namespace fw

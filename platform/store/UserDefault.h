@@ -59,6 +59,9 @@ public:
     // Writes the whole store to its file (atomically); false when the file could not be written,
     // in which case the previous file is untouched.
     bool flush();
+    // Whether a flush is writing its file at this moment (from the choice of the file to the
+    // rename and the folder's sync). Any thread: whoever would end the process waits for it.
+    static bool isWritingFile();
 
 private:
     explicit UserDefault(std::string path);

@@ -3,6 +3,7 @@
 #include "JXAllModelClasses.h"
 #include "JXDebugLog.h"
 #include "JXEngineServices.h"
+#include "JXPCloseWatcher.h"
 #include "JXPObjectAccelerometer.h"
 #include "JXInputHandler.h"
 #include "JXLoadingFinisher.h"
@@ -86,6 +87,7 @@ void JXPAppDelegate::saveSettingsAtExit()
     if (!m_startFailed) {
         JXPSettingsController::getInstance()->save();
     }
+    m_exitSaveMade.store(true);
 }
 
 void JXPAppDelegate::ensureScriptContext()
@@ -162,6 +164,7 @@ bool JXPAppDelegate::runLoadingSteps()
         if (complete) {
             return true;
         }
+        JXPCloseWatcher::markProgress();
     }
     return false;
 }

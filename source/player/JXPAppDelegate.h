@@ -57,6 +57,8 @@ public:
     // model store, so that "QV_Version" still comes from the game's general settings; the
     // destructor's save is skipped afterwards. Nothing is saved when the game could not start.
     void saveSettingsAtExit();
+    // Whether saveSettingsAtExit has run to its end (whatever it could save). Any thread.
+    bool hasMadeExitSave() const { return m_exitSaveMade.load(); }
 
     // True once the game could not start (the archive, a start-up script, the load, or no first
     // screen to open): the run then ends with a failure status.
@@ -84,6 +86,7 @@ private:
     std::thread m_loader;
     std::unique_ptr<JXScriptContext> m_scriptContext;
     bool m_exitSaveDone = false;
+    std::atomic<bool> m_exitSaveMade{false};
     bool m_startFailed = false;
 };
 

@@ -1,10 +1,26 @@
 #include "JXPCloseWatcher.h"
 
+#include "JXDebugLog.h"
 #include "JXScriptRuntime.h"
+#include "app/Application.h"
+#include "os/WindowsStandIns.h"
+#include "store/UserDefault.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
-JXPCloseWatcher::JXPCloseWatcher(JXScriptRuntime& runtime) : m_runtime(runtime)
+namespace {
+
+std::atomic<std::uint64_t> g_stepsDone{0};
+
+static_assert(JXPCloseWatcher::kStallLimit > JXScriptRuntime::kCloseGrace + 10 * JXPCloseWatcher::kTick);
+
+}  // namespace
+
+JXPCloseWatcher::JXPCloseWatcher(JXScriptRuntime& runtime, std::function<bool()> exitSaveDone)
+    : m_runtime(runtime), m_exitSaveDone(std::move(exitSaveDone))
 {
     m_thread = std::thread([this] { watch(); });
 }
@@ -19,15 +35,48 @@ JXPCloseWatcher::~JXPCloseWatcher()
     m_thread.join();
 }
 
+void JXPCloseWatcher::markProgress() { g_stepsDone.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t JXPCloseWatcher::progressMark()
+{
+    return g_stepsDone.load(std::memory_order_relaxed) + fw::Application::framesRun() +
+           JXScriptRuntime::getCallMark();
+}
+
 void JXPCloseWatcher::watch()
 {
-    std::uint64_t lastMark = JXScriptRuntime::getCallMark();
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t lastCallMark = JXScriptRuntime::getCallMark();
+    std::uint64_t lastProgress = progressMark();
+    Clock::time_point movedOnAt = Clock::now();
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, kTick, [this] { return m_stopping; })) {
-        const std::uint64_t mark = JXScriptRuntime::getCallMark();
-        if (JXScriptRuntime::isCallRunning(mark) && mark == lastMark) {
+        const std::uint64_t callMark = JXScriptRuntime::getCallMark();
+        if (JXScriptRuntime::isCallRunning(callMark) && callMark == lastCallMark) {
             m_runtime.requestInterrupt();
         }
-        lastMark = mark;
+        lastCallMark = callMark;
+
+        // The stall is counted from the close at the earliest; steady_clock is CLOCK_MONOTONIC.
+        const std::int64_t closingSinceNs = fw::win::closingSinceNs();
+        const std::uint64_t progress = progressMark();
+        const Clock::time_point now = Clock::now();
+        if (progress != lastProgress || closingSinceNs == 0 || fw::UserDefault::isWritingFile()) {
+            lastProgress = progress;
+            movedOnAt = now;
+        } else if (now - std::max(movedOnAt, Clock::time_point(std::chrono::nanoseconds(closingSinceNs))) >=
+                   kStallLimit) {
+            endStalledClose();
+        }
     }
+}
+
+void JXPCloseWatcher::endStalledClose()
+{
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(kStallLimit).count();
+    debugLog("JXPCloseWatcher - the player is closing, but the game has not moved on for %lld s: the player ends now, "
+             "%s",
+             seconds, m_exitSaveDone() ? "after its exit save" : "without its exit save");
+    std::fflush(nullptr);
+    std::_Exit(1);
 }

@@ -66,13 +66,14 @@ void saveOnDisplayLoss()
     }
 }
 
-// Points the close signals at the application's loader and watches the game's scripts for the
-// time of the run; the handlers stay installed (afterwards they only end a loop that no longer
-// runs). A close that came before (in the first moments of main) stops the loader before its first
-// step as well. The close, if there was one, is over at the end of the run.
+// Points the close signals at the application's loader and watches the game's scripts and the
+// close for the time of the run; the handlers stay installed (afterwards they only end a loop that
+// no longer runs). A close that came before (in the first moments of main) stops the loader before
+// its first step as well. The close, if there was one, is over at the end of the run.
 class CloseSignalScope {
 public:
-    explicit CloseSignalScope(JXPAppDelegate* delegate) : m_watcher(*JXScriptRuntime::getInstance())
+    explicit CloseSignalScope(JXPAppDelegate* delegate)
+        : m_watcher(*JXScriptRuntime::getInstance(), [delegate] { return delegate->hasMadeExitSave(); })
     {
         installCloseSignalHandlers();
         g_signalTarget.store(delegate);
@@ -141,10 +142,14 @@ void drainWhatTheCloseAutoreleased()
 void shutDown(JXPAppDelegate* delegate, const JXPPlayerRunOptions& options, int status)
 {
     delegate->stopLoader();
+    JXPCloseWatcher::markProgress();
     delegate->saveSettingsAtExit();
+    JXPCloseWatcher::markProgress();
     endWhileTheDriverIsBusy(options, runStatus(delegate, status));
     JXPUiScreenStack::getInstance()->clear();
+    JXPCloseWatcher::markProgress();
     drainWhatTheCloseAutoreleased();
+    JXPCloseWatcher::markProgress();
     JXModelController::getInstance()->clear();
 }
 
@@ -304,6 +309,7 @@ int runPlayer(const JXPPlayerRunOptions& options)
     // context exists.
     const fw::ImagePrefetch splashPrefetch({JXPScreenUi::kSplashImage});
     fw::GLView* view = createGameWindow();
+    JXPCloseWatcher::markProgress();
     if (!view) {
         delegate->markStartFailed();
         return 1;
@@ -357,7 +363,9 @@ void printPlayerHelp()
                 name.c_str(), name.c_str());
     std::fputs("Exits with 0 when its window is closed or it is asked to close, and with 1, after a\n"
                "line that says why, when the game cannot start: no game data, a damaged archive, an\n"
-               "archive packed for another player, a failing start-up script, no start screen.\n\n"
+               "archive packed for another player, a failing start-up script, no start screen. Also\n"
+               "with 1 when its X server goes away, and when the game, asked to close, stays stuck in\n"
+               "work that no close can stop for 10 s (the line says whether the progress was saved).\n\n"
                "Environment: JX_GL_DRIVER=offscreen draws without a window (\"window\" asks for one);\n"
                "JX_PROFILER=1 logs the 3D frame times once a second.\n",
                stdout);

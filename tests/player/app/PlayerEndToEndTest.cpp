@@ -1,6 +1,7 @@
 // Runs the exported player as a process with the offscreen driver and reads its log.
 #include "../fixtures/PlayerGame.h"
 #include "../fixtures/PlayerProcess.h"
+#include "JXPCloseWatcher.h"
 #include "JXScriptRuntime.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,36 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
         EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
         EXPECT_NE(saved.find("SettingsJS"), std::string::npos) << saved;
     }
+}
+
+// A script raises its physics world's sub-steps to a billion: the next frame's physics step would
+// run for hours, outside any script, where no grace period can stop it. A close signal still ends
+// the player, once the game has not moved on for the close's stall limit, not before: one line,
+// status 1, and the saved file as it was, as no exit save could run.
+TEST_F(PlayerEndToEndTest, ACloseDuringEngineWorkThatNeverEndsEndsThePlayerAfterTheStallLimit)
+{
+    const fs::path player = exportPlayerGame(
+        sceneScriptGameDescription("billion sub-steps", "var raised = false;\nfunction update(dt) {\n"
+                                                        "    if (!raised) {\n        raised = true;\n"
+                                                        "        component.scene().physicsWorld().setSubSteps(1e9);\n"
+                                                        "        log(\"sub-steps raised\");\n    }\n}\n"),
+        root_ / "stall", "s3cret");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: sub-steps raised")) << process.log();
+    // Into the next frame's physics step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto signalledAt = std::chrono::steady_clock::now();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 1) << process.log();
+    EXPECT_GE(std::chrono::steady_clock::now() - signalledAt, JXPCloseWatcher::kStallLimit) << "ended before its time";
+    const auto& lines = process.lines();
+    EXPECT_EQ(findLine(lines, "JXPCloseWatcher - the player is closing, but the game has not moved on for 10 s: the "
+                              "player ends now, without its exit save"),
+              static_cast<int>(lines.size()) - 1)
+        << process.log();
+    EXPECT_EQ(countLines(lines, "JS Error"), 0) << process.log();
+    EXPECT_EQ(readWholeFile(settingsFile(player)), kSavedSettings);
 }
 
 // SIGTERM while the first atlas's sheet is decoded, a progressive JPEG whose 500 scans take
