@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -205,11 +206,10 @@ void BM_MenuOf200Buttons200Images50Labels(benchmark::State& state)
 }
 BENCHMARK(BM_MenuOf200Buttons200Images50Labels)->Unit(benchmark::kMillisecond);
 
-// A label of state.range(0) letters given a new, empty text: what the label does with its old
-// glyphs whenever its text, alignment or size changes. Only the removal is timed; the text is
-// put back between iterations, untimed and far slower than the removal, so the iterations are
-// counted rather than left to the library's minimum time.
-void BM_LabelGlyphsRemoved(benchmark::State& state)
+// A label of state.range(0) letters given its text, each letter a glyph sprite; the font is
+// written below a folder of its own. Runs `each` with the label, which is released afterwards.
+template <typename Each>
+void withLongLabel(benchmark::State& state, const char* folderTag, Each each)
 {
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
@@ -217,28 +217,71 @@ void BM_LabelGlyphsRemoved(benchmark::State& state)
         return;
     }
     fw::setDebugOutputSink([](const std::string&) {});
-    const fs::path folder = fs::temp_directory_path() / ("jx_bench_label_" + std::to_string(::getpid()));
+    const fs::path folder = fs::temp_directory_path() / (folderTag + std::to_string(::getpid()));
     writeFont(folder);
     const std::string fontPath = (folder / "data" / "fonts" / ("JXModelFont_ID" + std::to_string(kFontId) + ".fnt")).string();
     const std::string text(static_cast<std::size_t>(state.range(0)), 'A');
-    fw::Label* label = fw::Label::createWithBMFont(fontPath, text);
-    if (!label || label->getGlyphCount() != text.size()) {
-        state.SkipWithError("the label did not make a glyph per letter");
+    fw::Label* label = fw::Label::createWithBMFont(fontPath, "");
+    if (!label) {
+        state.SkipWithError("no label from the font");
     } else {
         label->retain();
-        for (auto _ : state) {
-            label->setString("");
-            state.PauseTiming();
-            fw::AutoreleasePool::getInstance().clear();
-            label->setString(text);
-            state.ResumeTiming();
-        }
+        each(*label, text);
         label->release();
     }
     fw::AutoreleasePool::getInstance().clear();
     bench::closeOffscreenView(view);
     fs::remove_all(folder);
     fw::setDebugOutputSink(nullptr);
+}
+
+// The heap in use, in bytes.
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
+// An empty label given a text of N letters: the making of a glyph sprite per letter, as every
+// change of a label's text, alignment or size ends. Also reports the heap each glyph takes
+// (`heap_bytes_per_glyph`). The label is emptied again between iterations, untimed.
+void BM_LabelGlyphsMade(benchmark::State& state)
+{
+    withLongLabel(state, "jx_bench_label_made_", [&state](fw::Label& label, const std::string& text) {
+        double heapPerGlyph = 0.0;
+        bool everyLetterAGlyph = true;
+        for (auto _ : state) {
+            const std::size_t before = heapInUse();
+            label.setString(text);
+            state.PauseTiming();
+            heapPerGlyph = static_cast<double>(heapInUse() - before) / static_cast<double>(text.size());
+            everyLetterAGlyph = everyLetterAGlyph && label.getGlyphCount() == text.size();
+            label.setString("");
+            fw::AutoreleasePool::getInstance().clear();
+            state.ResumeTiming();
+        }
+        if (!everyLetterAGlyph) state.SkipWithError("the label did not make a glyph per letter");
+        state.counters["heap_bytes_per_glyph"] = heapPerGlyph;
+    });
+}
+BENCHMARK(BM_LabelGlyphsMade)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// A label of N letters given an empty text: the removal of the old glyphs that every change of a
+// label's text, alignment or size begins with. The text is put back between iterations, untimed
+// and far slower than the removal, so the iterations are counted rather than left to the
+// library's minimum time.
+void BM_LabelGlyphsRemoved(benchmark::State& state)
+{
+    withLongLabel(state, "jx_bench_label_removed_", [&state](fw::Label& label, const std::string& text) {
+        label.setString(text);
+        if (label.getGlyphCount() != text.size()) {
+            state.SkipWithError("the label did not make a glyph per letter");
+            return;
+        }
+        for (auto _ : state) {
+            label.setString("");
+            state.PauseTiming();
+            fw::AutoreleasePool::getInstance().clear();
+            label.setString(text);
+            state.ResumeTiming();
+        }
+    });
 }
 BENCHMARK(BM_LabelGlyphsRemoved)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,7 @@
 // A mesh visited again before its command ran queues another command of its own for that visit's
 // draw; those commands are kept for the next frames, so a steady frame allocates nothing.
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -92,7 +92,7 @@ private:
     MeshCommand _meshCommand;
     // The draws of the later visits before one render (a shadow map's pass, then the picture's), in
     // the order they were first needed; addresses stay while commands are added.
-    std::deque<MeshCommand> _repeatCommands;
+    std::list<MeshCommand> _repeatCommands;
 };
 
 }  // namespace fw

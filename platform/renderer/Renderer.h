@@ -51,8 +51,8 @@ public:
     // leave the queued command and its data alone and queue another one for the new draw.
     bool isQueued(const RenderCommand* command) const { return command->_queuedIn == this; }
     // For a node's later draws before one render, kept from frame to frame: the first entry of
-    // pool (a std::deque, whose entries stay where they are) whose command, commandOf(entry), is
-    // not queued, or a new entry at its end when every one is.
+    // pool (a std::list, whose entries stay where they are and which takes no heap while empty)
+    // whose command, commandOf(entry), is not queued, or a new entry at its end when every one is.
     template <typename Pool, typename CommandOf>
     typename Pool::value_type& firstUnqueued(Pool& pool, CommandOf commandOf) const {
         for (auto& entry : pool) {

@@ -4,7 +4,7 @@
 // and opacity (colour times opacity for premultiplied textures). The quad's vertices are transformed
 // to world space on the CPU and queued as one quad command, so sprites sharing texture, program
 // state and blending are drawn together.
-#include <deque>
+#include <list>
 #include <string>
 
 #include "base/Rect.h"
@@ -87,7 +87,8 @@ protected:
         QuadCommand command;
         V3F_C4B_T2F_Quad quad;
     };
-    std::deque<RepeatDraw> _repeatDraws;
+    // A list, not a deque: an empty one takes no heap, and every glyph of a label is a sprite.
+    std::list<RepeatDraw> _repeatDraws;
 };
 
 }  // namespace fw
