@@ -1,5 +1,6 @@
 // 10,000 sprites from one atlas drawn per frame into the offscreen view. Reports the frame time and
-// the GL draw calls of the last frame (sprites sharing texture, program and blending batch).
+// the GL draw calls of the last frame (sprites sharing texture, program and blending batch). Also
+// the frame in which a scene of many nodes leaves and is released.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -63,5 +64,31 @@ void BM_TenThousandAtlasSprites(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TenThousandAtlasSprites)->Unit(benchmark::kMillisecond);
+
+// A scene of state.range(0) plain nodes replaced by an empty one: the frame in which every node
+// leaves the scene (each pauses itself with the scheduler) and is released (each unschedules
+// everything it had), as a close or a screen switch does with a large level or a long label.
+void BM_SceneOfNodesReplaced(benchmark::State& state) {
+    fw::GLViewEGL* view = bench::openOffscreenView();
+    if (!view) {
+        state.SkipWithError("no EGL offscreen context");
+        return;
+    }
+    fw::Director* director = fw::Director::getInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fw::Scene* scene = fw::Scene::create();
+        for (int64_t i = 0; i < state.range(0); ++i) scene->addChild(fw::Node::create());
+        director->replaceScene(scene);
+        director->mainLoop(0.0f);
+        state.ResumeTiming();
+        director->replaceScene(fw::Scene::create());
+        director->mainLoop(0.0f);
+    }
+    fw::AutoreleasePool::getInstance().clear();
+    bench::closeOffscreenView(view);
+}
+
+BENCHMARK(BM_SceneOfNodesReplaced)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -130,7 +130,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         for (auto& timer : t->timers) timer->dead = true;
     }
     if (UpdateEntry* e = findUpdate(target)) e->dead = true;
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
+    _pausedTargets.erase(target);
     if (!_updating) sweep();
 }
 
@@ -146,16 +146,12 @@ void Scheduler::unscheduleAll() {
     if (!_updating) sweep();
 }
 
-void Scheduler::pauseTarget(void* target) {
-    if (!isTargetPaused(target)) _pausedTargets.push_back(target);
-}
+void Scheduler::pauseTarget(void* target) { _pausedTargets.insert(target); }
 
-void Scheduler::resumeTarget(void* target) {
-    _pausedTargets.erase(std::remove(_pausedTargets.begin(), _pausedTargets.end(), target), _pausedTargets.end());
-}
+void Scheduler::resumeTarget(void* target) { _pausedTargets.erase(target); }
 
 bool Scheduler::isTargetPaused(void* target) const {
-    return std::find(_pausedTargets.begin(), _pausedTargets.end(), target) != _pausedTargets.end();
+    return _pausedTargets.count(target) != 0;
 }
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {

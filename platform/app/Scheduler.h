@@ -20,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace fw {
@@ -121,7 +122,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> _updates;   // sorted by priority, stable
     std::vector<std::unique_ptr<UpdateEntry>> _newUpdates;  // scheduled during update()
     std::vector<std::unique_ptr<TimerTarget>> _timerTargets;
-    std::vector<void*> _pausedTargets;
+    // Every node pauses itself as it leaves the scene and resumes as it enters: a set, so that a
+    // scene of many nodes enters and leaves in time linear in their number.
+    std::unordered_set<const void*> _pausedTargets;
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queued;
     float _timeScale = 1.0f;
