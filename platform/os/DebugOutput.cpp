@@ -1,7 +1,10 @@
 #include "os/DebugOutput.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+
+#include "base/ScopedCount.h"
 
 namespace fw {
 namespace {
@@ -16,10 +19,16 @@ DebugOutputSink& outputSink() {
     return sink;
 }
 
+// Lines being written now, on any thread.
+std::atomic<int> g_linesBeingWritten{0};
+
 }  // namespace
+
+bool isWritingDebugLine() { return g_linesBeingWritten.load() > 0; }
 
 void outputDebugLine(const char* text) {
     std::lock_guard<std::mutex> lock(outputMutex());
+    const ScopedCount writing(g_linesBeingWritten);
     if (outputSink()) {
         outputSink()(text);
         return;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/ScopedCount.h"
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 
@@ -32,15 +33,6 @@ constexpr const char* kZeroMark = "zeros";
 
 // Flushes writing their file now, on any thread.
 std::atomic<int> g_filesBeingWritten{0};
-
-// Counts a flush as writing its file for as long as it lives.
-class FileWriteMark {
-public:
-    FileWriteMark() { ++g_filesBeingWritten; }
-    ~FileWriteMark() { --g_filesBeingWritten; }
-    FileWriteMark(const FileWriteMark&) = delete;
-    FileWriteMark& operator=(const FileWriteMark&) = delete;
-};
 
 UserDefault* g_userDefault = nullptr;
 
@@ -468,7 +460,7 @@ bool UserDefault::flush() {
     std::ostringstream out;
     doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
-    const FileWriteMark writing;
+    const ScopedCount writing(g_filesBeingWritten);
     const SaveTarget target = resolveSaveTarget(_path);
     if (!target.reason.empty()) {
         userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + target.reason);

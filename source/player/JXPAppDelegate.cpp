@@ -86,8 +86,8 @@ void JXPAppDelegate::saveSettingsAtExit()
     // A game that could not start has no progress of this run to keep.
     if (!m_startFailed) {
         JXPSettingsController::getInstance()->save();
+        m_exitSaveMade.store(true);
     }
-    m_exitSaveMade.store(true);
 }
 
 void JXPAppDelegate::ensureScriptContext()

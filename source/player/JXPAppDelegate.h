@@ -57,7 +57,7 @@ public:
     // model store, so that "QV_Version" still comes from the game's general settings; the
     // destructor's save is skipped afterwards. Nothing is saved when the game could not start.
     void saveSettingsAtExit();
-    // Whether saveSettingsAtExit has run to its end (whatever it could save). Any thread.
+    // Whether saveSettingsAtExit has saved (or tried to save) this run's progress. Any thread.
     bool hasMadeExitSave() const { return m_exitSaveMade.load(); }
 
     // True once the game could not start (the archive, a start-up script, the load, or no first

@@ -1,8 +1,8 @@
 #include "JXPCloseWatcher.h"
 
-#include "JXDebugLog.h"
 #include "JXScriptRuntime.h"
 #include "app/Application.h"
+#include "os/DebugOutput.h"
 #include "os/WindowsStandIns.h"
 #include "store/UserDefault.h"
 
@@ -10,12 +10,35 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
 std::atomic<std::uint64_t> g_stepsDone{0};
 
 static_assert(JXPCloseWatcher::kStallLimit > JXScriptRuntime::kCloseGrace + 10 * JXPCloseWatcher::kTick);
+
+// A tick this much later than due means that the whole process (or the machine) was stopped: a
+// SIGSTOP, a suspended terminal job, a frozen container, a debugger. The main thread did not run
+// meanwhile either, so the count starts afresh.
+constexpr std::chrono::seconds kLateTick{1};
+
+// Waits the main thread has no part in: a saved-settings file being written, a log line whose
+// reader has stopped reading.
+bool mainThreadWaitsOnTheSystem() { return fw::UserDefault::isWritingFile() || fw::isWritingDebugLine(); }
+
+// Writes the line to standard error only when it can be written at once: a reader that stopped
+// reading must not keep the process from ending.
+void writeLineIfReadyNow(const char* line)
+{
+    pollfd error{STDERR_FILENO, POLLOUT, 0};
+    if (poll(&error, 1, 0) == 1 && (error.revents & POLLOUT) != 0) {
+        const ssize_t written = write(STDERR_FILENO, line, std::strlen(line));
+        (void)written;
+    }
+}
 
 }  // namespace
 
@@ -49,6 +72,7 @@ void JXPCloseWatcher::watch()
     std::uint64_t lastCallMark = JXScriptRuntime::getCallMark();
     std::uint64_t lastProgress = progressMark();
     Clock::time_point movedOnAt = Clock::now();
+    Clock::time_point lastTickAt = movedOnAt;
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, kTick, [this] { return m_stopping; })) {
         const std::uint64_t callMark = JXScriptRuntime::getCallMark();
@@ -61,11 +85,14 @@ void JXPCloseWatcher::watch()
         const std::int64_t closingSinceNs = fw::win::closingSinceNs();
         const std::uint64_t progress = progressMark();
         const Clock::time_point now = Clock::now();
-        if (progress != lastProgress || closingSinceNs == 0 || fw::UserDefault::isWritingFile()) {
+        const bool wokeLate = now - lastTickAt > kTick + kLateTick;
+        lastTickAt = now;
+        if (progress != lastProgress || closingSinceNs == 0 || wokeLate || mainThreadWaitsOnTheSystem()) {
             lastProgress = progress;
             movedOnAt = now;
         } else if (now - std::max(movedOnAt, Clock::time_point(std::chrono::nanoseconds(closingSinceNs))) >=
-                   kStallLimit) {
+                       kStallLimit &&
+                   progressMark() == lastProgress && !mainThreadWaitsOnTheSystem()) {
             endStalledClose();
         }
     }
@@ -74,9 +101,11 @@ void JXPCloseWatcher::watch()
 void JXPCloseWatcher::endStalledClose()
 {
     const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(kStallLimit).count();
-    debugLog("JXPCloseWatcher - the player is closing, but the game has not moved on for %lld s: the player ends now, "
-             "%s",
-             seconds, m_exitSaveDone() ? "after its exit save" : "without its exit save");
-    std::fflush(nullptr);
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "JXPCloseWatcher - the player is closing, but the game has not moved on for %lld s: the player ends "
+                  "now, %s\n",
+                  seconds, m_exitSaveDone() ? "after its exit save" : "without its exit save");
+    writeLineIfReadyNow(line);
     std::_Exit(1);
 }

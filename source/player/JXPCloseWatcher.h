@@ -12,10 +12,12 @@
 // a billion sub-steps, a level filled out to a hero a world away, a script's call into the engine
 // that runs for hours). Once the player is closing (fw::win::closingSinceNs), the main thread must
 // move on at least once every kStallLimit: a frame ends (fw::Application::framesRun), a call into
-// script begins or ends, a loading step or a step of the close is done (markProgress); while the
-// saved-settings file is being written (fw::UserDefault::isWritingFile) it is waited for. When the
-// main thread has not moved on for that long, the watcher says so in one line, whether the exit
-// save had been made, and ends the process with status 1: a close must end the player.
+// script begins or ends, a loading step or a step of the close is done (markProgress). Waits on
+// the system are waited out: the saved-settings file being written (fw::UserDefault::
+// isWritingFile), a log line whose reader stopped reading (fw::isWritingDebugLine), the whole
+// process stopped (SIGSTOP). When the main thread has not moved on for that long, the watcher says
+// so in one line, whether the exit save had been made, and ends the process with status 1: a close
+// must end the player.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -771,6 +772,59 @@ TEST_F(PlayerCloseTest, ASecondCloseDuringTheExitSaveKeepsTheSessionsValues)
         EXPECT_GE(findLine(process.lines(), "[JXPSettingsController] - save complete"), 0) << process.log();
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
         EXPECT_EQ(savedScriptSettings(settingsFile(player)).value("session", ""), c.session);
+    }
+}
+
+// A close that waits on the system rather than on the game is never cut by the close's stall
+// limit, however long the wait: the whole process stopped (SIGSTOP) for longer than the limit in
+// the middle of the close, and a log reader that stops reading, so that the main thread waits in
+// a log line. Each close ends as it would have without the wait: the running script stopped, the
+// progress saved, status 0.
+TEST_F(PlayerCloseTest, ACloseThatWaitsOnTheSystemIsNotCutByTheStallLimit)
+{
+    const auto pastTheLimit = JXPCloseWatcher::kStallLimit + std::chrono::seconds(2);
+    struct Case {
+        const char* name;
+        nlohmann::json game;
+        const char* running;
+        std::function<void(PlayerProcess&)> closeWhileWaiting;
+    };
+    const Case cases[] = {
+        {"the process stopped", endlessUpdateGameDescription(), "JS Log: update loops",
+         [pastTheLimit](PlayerProcess& process) {
+             process.requestClose();
+             // Once the close has begun, within the script's grace period.
+             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+             ASSERT_EQ(kill(process.pid(), SIGSTOP), 0);
+             std::this_thread::sleep_for(pastTheLimit);
+             ASSERT_EQ(kill(process.pid(), SIGCONT), 0);
+         }},
+        {"the log's reader paused",
+         sceneScriptGameDescription("chatty", "var started = false;\nvar filler = new Array(201).join(\"x\");\n"
+                                              "function update(dt) {\n    if (!started) {\n        started = true;\n"
+                                              "        log(\"update runs\");\n    }\n"
+                                              "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n"),
+         "JS Log: update runs",
+         [pastTheLimit](PlayerProcess& process) {
+             // Unread, the log fills its pipe within a few frames and the next line waits.
+             std::this_thread::sleep_for(std::chrono::seconds(1));
+             process.requestClose();
+             std::this_thread::sleep_for(pastTheLimit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path player = exportPlayerGame(c.game, root_ / "waits", "s3cret");
+        writeSettings(player, kSavedSettings);
+        PlayerProcess process(player, environment());
+        ASSERT_TRUE(process.waitForLine(c.running)) << process.log();
+        c.closeWhileWaiting(process);
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        EXPECT_EQ(countLines(process.lines(), "JXPCloseWatcher - "), 0) << process.log();
+        EXPECT_GE(findLine(process.lines(), "JXScriptRuntime - the player is closing: script stopped ["), 0)
+            << process.log();
+        EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+        fs::remove_all(root_ / "waits");
     }
 }
 
