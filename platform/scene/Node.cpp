@@ -504,9 +504,11 @@ void Node::cleanup() {
 
 void Node::pause() {
     if (_actionManager) _actionManager->pauseTarget(this);
-    Director* director = Director::getInstance();
-    director->getScheduler()->pauseTarget(this);
-    director->getEventDispatcher()->pauseEventListenersForTarget(this);
+    // A node that leaves its scene after the loop has ended the Director has nothing left to pause.
+    if (Director* director = Director::peekInstance()) {
+        director->getScheduler()->pauseTarget(this);
+        director->getEventDispatcher()->pauseEventListenersForTarget(this);
+    }
 }
 
 void Node::resume() {
@@ -526,7 +528,11 @@ void Node::scheduleUpdateWithPriority(int priority) {
     Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !_running);
 }
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+// Without a Director (the loop has ended it) nothing is scheduled, so the cancelling calls do
+// nothing rather than make a Director of their own.
+void Node::unscheduleUpdate() {
+    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f); }
 
@@ -540,9 +546,13 @@ void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, 
 
 void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
 
-void Node::unschedule(SEL_SCHEDULE selector) { Director::getInstance()->getScheduler()->unschedule(selector, this); }
+void Node::unschedule(SEL_SCHEDULE selector) {
+    if (Director* director = Director::peekInstance()) director->getScheduler()->unschedule(selector, this);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(SEL_SCHEDULE selector) const {
     return Director::getInstance()->getScheduler()->isScheduled(selector, this);
