@@ -4,7 +4,6 @@
 // load is measured against (the same entries decrypted, inflated and parsed by the libraries
 // alone, every entry kept until the parse or each parsed as soon as it is inflated), and the
 // median of repeated timings.
-#include <malloc.h>
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -21,6 +20,7 @@
 
 #include <msgpack.hpp>
 
+#include "HeapInUse.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXModelController.h"
@@ -285,13 +285,11 @@ inline std::size_t streamEntries(const std::string& archivePath, const char* pas
     return objects;
 }
 
-inline std::int64_t heapInUse() { return static_cast<std::int64_t>(mallinfo2().uordblks); }
-
-// The peak of heap bytes in use above the start.
+// The peak of heap bytes in use above the start (glibc's count: see heapIsCounted).
 struct PeakHeap {
-    std::int64_t start = heapInUse();
+    std::int64_t start = static_cast<std::int64_t>(heapInUse());
     std::int64_t peak = start;
-    void sample() { peak = std::max(peak, heapInUse()); }
+    void sample() { peak = std::max(peak, static_cast<std::int64_t>(heapInUse())); }
     double megabytes() const { return static_cast<double>(peak - start) / (1024.0 * 1024.0); }
 };
 

@@ -6,11 +6,10 @@
 // (node, compound, mesh component with its own program state on the shared program).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <vector>
 
 #include "3d/Sprite3DCache.h"
+#include "HeapInUse.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeString.h"
@@ -131,9 +130,11 @@ void BM_ShadowPassVisitOfTheEntities(benchmark::State& state)
 }
 
 // The heap the screen's initialisation and first step take, per entity (includes each mesh
-// component's program state and the entity's node, compound and script object).
+// component's program state and the entity's node, compound and script object); left out when
+// glibc's heap is not the one in use.
 void BM_HeapPerEntity(benchmark::State& state)
 {
+    const bool heapCounted = bench::heapIsCounted();
     bench::MeshFolder folder("entities", kFragmentShader);
     fw::GLViewEGL* view = bench::openOffscreenView();
     if (!view) {
@@ -143,18 +144,20 @@ void BM_HeapPerEntity(benchmark::State& state)
     auto scene = litScene();
     double perEntity = 0.0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const std::size_t before = bench::heapInUse();
         JXScreenScene3D* screen = JXScreenScene3D::create(scene);
         screen->init();
         screen->update(1.0f / 60.0f);
-        const std::size_t after = mallinfo2().uordblks;
+        const std::size_t after = bench::heapInUse();
         perEntity = static_cast<double>(after - before) / kEntities;
         state.PauseTiming();
         screen->release();
         fw::AutoreleasePool::getInstance().clear();
         state.ResumeTiming();
     }
-    state.counters["bytes_per_entity"] = perEntity;
+    if (heapCounted) {
+        state.counters["bytes_per_entity"] = perEntity;
+    }
     bench::closeOffscreenView(view);
     fw::Sprite3DCache::getInstance()->removeAllSprite3DData();
 }

@@ -7,7 +7,8 @@
 // On a shared machine absolute times drift: BM_LoadAgainstFloor measures the two floors and the
 // full load in turn within each iteration and reports the medians and the ratios
 // ("full_over_floor", "full_over_stream_floor").
-// Peak heap is the most heap in use above the start, also per byte of data ("peak_per_data").
+// Peak heap is the most heap in use above the start, also per byte of data ("peak_per_data"); both
+// are left out when glibc's heap is not the one in use.
 // "allocations_per_model" counts the C++ heap allocations (operator new) the loading thread makes
 // per model loaded; the read-ahead threads' buffers are not among them. The cold figure (a fresh
 // process per load) is bench_cold_load's.
@@ -64,6 +65,7 @@ struct QuietLog {
 
 void BM_FullLoad(benchmark::State& state)
 {
+    const bool heapCounted = bench::heapIsCounted();
     const BenchGame& bench = game();
     const QuietLog quiet;
     const std::string slot = encodePasswordSlot(bench::kLoaderPassword);
@@ -86,8 +88,10 @@ void BM_FullLoad(benchmark::State& state)
         peak = std::max(peak, heap.megabytes());
     }
     state.counters["allocations_per_model"] = static_cast<double>(allocations) / static_cast<double>(bench::loadedModels());
-    state.counters["peak_heap_MB"] = peak;
-    state.counters["peak_per_data"] = peak * 1024.0 * 1024.0 / static_cast<double>(bench.dataBytes);
+    if (heapCounted) {
+        state.counters["peak_heap_MB"] = peak;
+        state.counters["peak_per_data"] = peak * 1024.0 * 1024.0 / static_cast<double>(bench.dataBytes);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));
 }
 BENCHMARK(BM_FullLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -95,6 +99,7 @@ BENCHMARK(BM_FullLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Floor, first half: every entry decrypted and inflated into one buffer of its size.
 void BM_FloorDecryptInflate(benchmark::State& state)
 {
+    const bool heapCounted = bench::heapIsCounted();
     const BenchGame& bench = game();
     double peak = 0;
     for (auto _ : state) {
@@ -104,7 +109,9 @@ void BM_FloorDecryptInflate(benchmark::State& state)
         benchmark::DoNotOptimize(entries.data());
         peak = std::max(peak, heap.megabytes());
     }
-    state.counters["peak_heap_MB"] = peak;
+    if (heapCounted) {
+        state.counters["peak_heap_MB"] = peak;
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.dataBytes));
 }
 BENCHMARK(BM_FloorDecryptInflate)->Unit(benchmark::kMillisecond);

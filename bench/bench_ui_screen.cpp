@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "HeapInUse.h"
 #include "JXAllModelClasses.h"
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
@@ -235,29 +235,28 @@ void withLongLabel(benchmark::State& state, const char* folderTag, Each each)
     fw::setDebugOutputSink(nullptr);
 }
 
-// The heap in use, in bytes.
-std::size_t heapInUse() { return mallinfo2().uordblks; }
-
 // An empty label given a text of N letters: the making of a glyph sprite per letter, as every
 // change of a label's text, alignment or size ends. Also reports the heap each glyph takes
-// (`heap_bytes_per_glyph`). The label is emptied again between iterations, untimed.
+// (`heap_bytes_per_glyph`, left out when glibc's heap is not the one in use). The label is emptied
+// again between iterations, untimed.
 void BM_LabelGlyphsMade(benchmark::State& state)
 {
-    withLongLabel(state, "jx_bench_label_made_", [&state](fw::Label& label, const std::string& text) {
+    const bool heapCounted = bench::heapIsCounted();
+    withLongLabel(state, "jx_bench_label_made_", [&state, heapCounted](fw::Label& label, const std::string& text) {
         double heapPerGlyph = 0.0;
         bool everyLetterAGlyph = true;
         for (auto _ : state) {
-            const std::size_t before = heapInUse();
+            const std::size_t before = bench::heapInUse();
             label.setString(text);
             state.PauseTiming();
-            heapPerGlyph = static_cast<double>(heapInUse() - before) / static_cast<double>(text.size());
+            heapPerGlyph = static_cast<double>(bench::heapInUse() - before) / static_cast<double>(text.size());
             everyLetterAGlyph = everyLetterAGlyph && label.getGlyphCount() == text.size();
             label.setString("");
             fw::AutoreleasePool::getInstance().clear();
             state.ResumeTiming();
         }
         if (!everyLetterAGlyph) state.SkipWithError("the label did not make a glyph per letter");
-        state.counters["heap_bytes_per_glyph"] = heapPerGlyph;
+        if (heapCounted) state.counters["heap_bytes_per_glyph"] = heapPerGlyph;
     });
 }
 BENCHMARK(BM_LabelGlyphsMade)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
