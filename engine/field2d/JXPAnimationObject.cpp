@@ -139,6 +139,10 @@ void JXPAnimationObject::makeObjectNodes(bool activateSpawners)
             node = makeFieldObject(child, activateSpawners);
         } else if (auto imageModel = modelCast<JXModelObjectImage>(child)) {
             if (JXPObjectImage* image = JXPObjectImage::create(imageModel, speed, loop)) {
+                // A frame sits where the animation puts it on its object, which moves with the
+                // level: keeping it to the window's edges would part it from its body in any
+                // window of another shape than the design's.
+                image->setAnchoredToScreenEdges(false);
                 if (model->isAdditiveBlending()) {
                     image->setAdditiveBlending(true);
                 }

@@ -167,8 +167,17 @@ void JXPObjectImage::applyTransform()
     const fw::Vec2 scale = m_model->getScale(m_elapsed, m_animationState);
     setScaleX(scale.x);
     setScaleY(scale.y);
-    setPosition(m_model->isStickToEdge() ? m_model->getAnchoredPosition(m_elapsed, m_animationState)
-                                         : m_model->getPosition(m_elapsed, m_animationState));
+    setPosition(m_anchoredToScreenEdges && m_model->isStickToEdge()
+                    ? m_model->getAnchoredPosition(m_elapsed, m_animationState)
+                    : m_model->getPosition(m_elapsed, m_animationState));
+}
+
+void JXPObjectImage::setAnchoredToScreenEdges(bool anchored)
+{
+    m_anchoredToScreenEdges = anchored;
+    if (m_model) {
+        applyTransform();
+    }
 }
 
 void JXPObjectImage::update(float dt)

@@ -36,6 +36,11 @@ public:
     virtual void setAnimationState(int state) { m_animationState = state; }
 
     void setAdditiveBlending(bool additive);
+    // On (the default), a model with "Stick To Edge" is placed at its edge-anchored position, as
+    // a screen places it. Off, always at its plain position: for an image that belongs to a node
+    // moving with a 2D level (a frame of an animation), whose place is relative to that node and
+    // not to the window's edges. Applied at once.
+    void setAnchoredToScreenEdges(bool anchored);
     // 0 to 1, multiplied into the model's opacity; applied at once.
     void setAlpha(float alpha);
     // Every sprite child shows that frame of the model's sprite container.
@@ -65,6 +70,7 @@ private:
     fw::Action* m_frameAnimation = nullptr;   // retained
     int m_animationState = 0;
     float m_alpha = 1.0f;
+    bool m_anchoredToScreenEdges = true;
 };
 
 // The union of the bounding boxes of the node's children, taken through the node-to-parent

@@ -15,6 +15,7 @@
 #include "JXAttributePoint.h"
 #include "JXAttributeSprite.h"
 #include "JXModelAnimation.h"
+#include "JXModelGeneralSettings.h"
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectEntityProxy.h"
 #include "JXModelObjectImage.h"
@@ -23,6 +24,8 @@
 #include "JXPAnimationObject.h"
 #include "JXPObjectImage.h"
 #include "JXPObjectAssetParticles.h"
+#include "app/Director.h"
+#include "gl/GLView.h"
 #include "field2d/fixtures/AssetObjectFixture.h"
 #include "field2d/fixtures/EmitterFixture.h"
 #include "particles/ParticleSystemQuad.h"
@@ -272,6 +275,46 @@ TEST_F(AnimationObject, TintsTagsAndVisibilityReachTheObjectNodes)
     EXPECT_FALSE(widget->isVisible());
     EXPECT_FALSE(light->isVisible());
     fw::SpriteFrameCache::destroyInstance();
+}
+
+// A frame image sits where its animation puts it, relative to the object that shows it: the
+// anchoring of screen images to the window's edges ("Stick To Edge", on by default) would move
+// every sprite of a 2D level away from its body in a window of another shape than the design's.
+// The same image model shown on a screen still keeps to the edge.
+TEST_F(AnimationObject, FrameImagesIgnoreTheWindowEdgesThatScreenImagesKeepTo)
+{
+    fw::GLView* view = fw::Director::getInstance()->getOpenGLView();
+    ASSERT_TRUE(view);
+    const fw::Size savedDesign = JXModelGeneralSettings::getInstance()->getDesignSize();
+    JXModelGeneralSettings::getInstance()->setDesignSize(1136.0f, 640.0f);
+    struct Case {
+        fw::ResolutionPolicy policy;
+        fw::Size frame;
+        fw::Vec2 onScreen;  // where a screen shows the image placed at (20, 10)
+    };
+    // A window taller than the design (a fixed width), then a narrower one (a fixed height).
+    for (const Case& c : {Case{fw::ResolutionPolicy::FIXED_WIDTH, {1136, 800}, {20, -70}},
+                          Case{fw::ResolutionPolicy::FIXED_HEIGHT, {800, 640}, {188, 10}}}) {
+        SCOPED_TRACE(c.frame.width);
+        view->setDesignResolutionSize(1136.0f, 640.0f, c.policy);
+        view->setFrameSize(c.frame.width, c.frame.height);
+        auto model = animation(1.0f, 1.0f, true);
+        auto image = placed<JXModelObjectImage>(model, fw::Vec2(20, 10));
+        ASSERT_TRUE(image->isStickToEdge());
+        JXPAnimationObject* node = JXPAnimationObject::create(model, nullptr, true);
+        fw::Node* frame = node->getObjectNode(0);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->getPosition(), fw::Vec2(20, 10));
+        node->update(kFrame);
+        frame->update(kFrame);
+        EXPECT_EQ(frame->getPosition(), fw::Vec2(20, 10)) << "nor after an update";
+
+        JXPObjectImage* onScreen = JXPObjectImage::create(image, 1.0f, true);
+        EXPECT_EQ(onScreen->getPosition(), c.onScreen);
+    }
+    view->setDesignResolutionSize(1136.0f, 640.0f, fw::ResolutionPolicy::UNKNOWN);
+    view->setFrameSize(1136.0f, 640.0f);
+    JXModelGeneralSettings::getInstance()->setDesignSize(savedDesign.width, savedDesign.height);
 }
 
 TEST_F(AnimationObject, EntityProxiesSpawnOnARunningFieldOnlyOutsideTheWorldsStep)
