@@ -20,6 +20,7 @@
 #include "JXPScoreTable.h"
 #include "JXPScreenNavigator.h"
 #include "JXPScreenUi.h"
+#include "JXScene.h"
 #include "JXTruncate.h"
 #include "app/Director.h"
 #include "base/__Array.h"
@@ -90,7 +91,12 @@ fw::Scene* JXPScreenScene::sceneHolding(JXPScreenScene* field)
     if (!field) {
         return nullptr;
     }
-    fw::Scene* scene = fw::Scene::create();
+    // A root scene that refits its cameras when the window is resized during the level.
+    fw::Scene* scene = JXScene::create();
+    if (!scene) {
+        return nullptr;
+    }
+    scene->scheduleUpdate();
     scene->addChild(field, 0, 0);
     return scene;
 }

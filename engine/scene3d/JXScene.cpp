@@ -60,6 +60,11 @@ void JXScene::refitCameras()
         return;
     }
     m_windowSize = window;
+    // The scene's own camera spans the window's points, as the scene made it: a 2D level draws
+    // its world with it.
+    if (fw::Camera* own = getDefaultCamera()) {
+        own->initOrthographic(window.width, window.height, -1024.0f, 1024.0f);
+    }
     for (fw::Camera* camera : getCameras()) {
         switch (camera->getCameraFlag()) {
         case fw::CameraFlag::USER1: {

@@ -18,9 +18,10 @@ public:
                 unsigned int count) override;
     using fw::Scene::render;
 
-    // Nothing while Director::getWinSize is unchanged. Otherwise a USER1 camera below a camera
-    // entity (its parent's parent) has that entity rebuild its projection, and a USER2 camera
-    // gets an orthographic projection of the design size centred in the window.
+    // Nothing while Director::getWinSize is unchanged. Otherwise the scene's own default camera
+    // is made orthographic over the window again, a USER1 camera below a camera entity (its
+    // parent's parent) has that entity rebuild its projection, and a USER2 camera gets an
+    // orthographic projection of the design size centred in the window.
     void refitCameras();
 
     float getFps() const { return m_fps; }

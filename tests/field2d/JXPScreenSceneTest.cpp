@@ -20,14 +20,17 @@
 #include "JXModelAssetCharacter.h"
 #include "JXModelComponentHealth.h"
 #include "JXModelComponentMove.h"
+#include "JXModelGeneralSettings.h"
 #include "JXModelLevelSection.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectBackground.h"
 #include "JXPGameFieldCamera.h"
 #include "JXPScreenUi.h"
+#include "app/Director.h"
 #include "app/Scheduler.h"
 #include "base/AutoreleasePool.h"
 #include "base/__Array.h"
+#include "gl/GLView.h"
 #include "os/DebugOutput.h"
 #include "field2d/fixtures/CharacterFixture.h"
 #include "field2d/fixtures/GameFieldFixture.h"
@@ -249,6 +252,38 @@ TEST_F(ScreenSceneStructure, EnteringStartsAFreshLevelAndTouchReachesTheTaggedLa
     EXPECT_FALSE(other->isTouchEnabled());
     field->setTouchEnabled(false);
     EXPECT_FALSE(tagged->isTouchEnabled());
+}
+
+// A window resized during a level: the world and the HUD are drawn for the new size, not
+// stretched from the old one onto it.
+TEST_F(ScreenSceneStructure, TheLevelsCamerasFollowTheWindowSize)
+{
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    fw::Scene* scene = fw::Director::getInstance()->getRunningScene();
+    ASSERT_EQ(field->getScene(), scene);
+    fw::Camera* hud = fw::Camera::create();
+    hud->setCameraFlag(fw::CameraFlag::USER2);
+    scene->addChild(hud);
+    const fw::Size savedDesign = JXModelGeneralSettings::getInstance()->getDesignSize();
+    JXModelGeneralSettings::getInstance()->setDesignSize(1136.0f, 640.0f);
+    fw::GLView* view = fw::Director::getInstance()->getOpenGLView();
+    view->setDesignResolutionSize(1136.0f, 640.0f, fw::ResolutionPolicy::FIXED_WIDTH);
+    view->setFrameSize(1136.0f, 800.0f);
+    frames(1);
+
+    fw::Camera* reference = fw::Camera::create();
+    reference->initOrthographic(1136.0f, 800.0f, -1024.0f, 1024.0f);
+    const fw::Mat4 world = scene->getDefaultCamera()->getProjectionMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(world.m[i], reference->getProjectionMatrix().m[i], 1e-6f) << i;
+    // The design area centred in the taller window, 80 points above and below it.
+    reference->initOrthographic(0.0f, 1136.0f, -80.0f, 720.0f, -1000.0f, 1000.0f);
+    const fw::Mat4 ui = hud->getProjectionMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(ui.m[i], reference->getProjectionMatrix().m[i], 1e-6f) << i;
+
+    view->setDesignResolutionSize(1136.0f, 640.0f, fw::ResolutionPolicy::UNKNOWN);
+    view->setFrameSize(1136.0f, 640.0f);
+    JXModelGeneralSettings::getInstance()->setDesignSize(savedDesign.width, savedDesign.height);
 }
 
 namespace {

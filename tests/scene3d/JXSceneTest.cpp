@@ -71,12 +71,16 @@ TEST(RootScene, RefitsCamerasOnlyWhenTheWindowSizeChanges)
     running.scene->onEnter();
     fw::Mat4 marker;
     marker.m[0] = 42.0f;
+    fw::Camera* own = running.scene->getDefaultCamera();
+    ASSERT_TRUE(own);
+    own->setProjectionMatrix(marker);
     ui->setProjectionMatrix(marker);
     other->setProjectionMatrix(marker);
     cameraEntity->getCamera()->setProjectionMatrix(marker);
 
     running.scene->update(1.0f / 60.0f);
     expectSameMatrix(ui->getProjectionMatrix(), marker);
+    expectSameMatrix(own->getProjectionMatrix(), marker);
     expectSameMatrix(cameraEntity->getCamera()->getProjectionMatrix(), marker);
 
     running.director->setWinSize(fw::Size(1280.0f, 720.0f));
@@ -84,6 +88,9 @@ TEST(RootScene, RefitsCamerasOnlyWhenTheWindowSizeChanges)
     fw::Camera* reference = fw::Camera::create();
     reference->initOrthographic(-72.0f, 1208.0f, -40.0f, 680.0f, -1000.0f, 1000.0f);
     expectSameMatrix(ui->getProjectionMatrix(), reference->getProjectionMatrix());
+    // The scene's own camera (what a 2D level draws its world with) spans the window's points.
+    reference->initOrthographic(1280.0f, 720.0f, -1024.0f, 1024.0f);
+    expectSameMatrix(own->getProjectionMatrix(), reference->getProjectionMatrix());
     expectSameMatrix(other->getProjectionMatrix(), marker);
     // A new camera model's projection text is empty: orthographic over the window's pixels.
     reference->initOrthographic(-640.0f, 640.0f, -360.0f, 360.0f, 1.0f, 4000.0f);
