@@ -5,6 +5,7 @@
 
 #include "label/BMFontConfiguration.h"
 #include "os/DebugOutput.h"
+#include "renderer/ImageDecoder.h"
 #include "renderer/Texture2D.h"
 #include "scene/Sprite.h"
 
@@ -168,7 +169,11 @@ Label::~Label() { safeRelease(_font); }
 bool Label::setBMFontFilePath(const std::string& bmfontPath, const Vec2& imageOffset, float fontSize) {
     BMFontConfiguration* font = BMFontConfiguration::getOrLoad(bmfontPath);
     if (!font) {
-        outputDebugLine(("[Label] cannot read bitmap font: " + bmfontPath).c_str());
+        // A font whose page picture was given up because the player is closing has had its
+        // line from the texture cache: the close is no fault of the font.
+        if (!ImageDecoder::closing()) {
+            outputDebugLine(("[Label] cannot read bitmap font: " + bmfontPath).c_str());
+        }
         return false;
     }
     safeRetain(font);

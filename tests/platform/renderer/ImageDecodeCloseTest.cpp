@@ -18,6 +18,7 @@
 #include "app/Director.h"
 #include "app/HeadlessDriver.h"
 #include "label/BMFontConfiguration.h"
+#include "label/Label.h"
 #include "os/WindowsStandIns.h"
 #include "platform/fixtures/CapturedLog.h"
 #include "platform/fixtures/FreshDirector.h"
@@ -199,8 +200,10 @@ TEST(ImageDecodeClose, APictureGivenUpForACloseLogsOnePlainLine)
     const std::string picture = dir.file("page.png");
     ASSERT_TRUE(fwtest::writePng(picture, 8, 8, [](int, int) { return fw::Color4B(255, 0, 0, 255); }));
     fwtest::writeText(dir.file("atlas.plist"), fwtest::atlasFrameList("page.png", "red_ID1", 8));
-    fwtest::writeText(dir.file("font.fnt"), "common lineHeight=16\npage id=0 file=\"page.png\"\n"
-                                            "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+    const char* font = "common lineHeight=16\npage id=0 file=\"page.png\"\n"
+                       "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n";
+    fwtest::writeText(dir.file("font.fnt"), font);
+    fwtest::writeText(dir.file("label.fnt"), font);  // a font of its own: a failed font is not read again
     const std::string textureLine = "[TextureCache] texture " + picture + " not loaded: the player is closing";
     struct Case {
         const char* name;
@@ -218,6 +221,8 @@ TEST(ImageDecodeClose, APictureGivenUpForACloseLogsOnePlainLine)
         {"atlas", [&] { return fw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(dir.file("atlas.plist")); },
          textureLine},
         {"font page", [&] { return fw::BMFontConfiguration::getOrLoad(dir.file("font.fnt")) != nullptr; }, textureLine},
+        // The label that asked for the font adds no line of its own to the texture cache's.
+        {"label", [&] { return fw::Label::createWithBMFont(dir.file("label.fnt"), "A") != nullptr; }, textureLine},
     };
     fw::win::requestClose(nullptr);
     for (const Case& c : cases) {
