@@ -102,7 +102,8 @@ bool screenOrigin(JSContext* cx, unsigned argc, JS::Value* vp)
     return call.returnObject(createJsVec2(cx, origin));
 }
 
-// The running scene's smoothed frame rate; 0 while no 3D scene runs.
+// The running root scene's smoothed frame rate (every screen and 2D level runs in one); 0 while
+// none runs.
 bool fps(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -275,7 +276,7 @@ constexpr JXScriptFunctionDescription kSystemStaticDescriptions[] = {
     {"isMuteEffectsSound", "", "", "whether sound effects are muted, a boolean"},
     {"setMuteBackgroundSound", "muted", "muted: boolean, for music; true stops the music playing", ""},
     {"isMuteBackgroundSound", "", "", "whether music is muted, a boolean"},
-    {"fps", "", "", "the frames drawn per second, a number (0 while no 3D scene runs)"},
+    {"fps", "", "", "the frames drawn per second, a number (0 while no screen runs)"},
     {"screenAdjustment", "", "", "how the design area fits the window: \"kVertical\", \"kHorizontal\" or "
                                  "\"kNoBorder\""},
 };
