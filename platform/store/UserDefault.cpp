@@ -467,7 +467,19 @@ bool UserDefault::flush() {
         return false;
     }
     // A complete new file first; the rename then replaces the old one in a single step.
-    const std::string temp = writeTempFileSynced(target.path, out.str());
+    std::string temp = writeTempFileSynced(target.path, out.str());
+    if (temp.empty() && errno == ENOENT && target.path == _path) {
+        // The store's own folder is gone (removed while the game ran, or never made at start): it
+        // is made again, or the line says why it cannot be.
+        std::error_code made;
+        std::filesystem::create_directories(std::filesystem::path(_path).parent_path(), made);
+        if (made) {
+            userDefaultLogLine("[UserDefault] could not write a new " + target.path +
+                               ": its folder could not be made (" + made.message() + ")");
+            return false;
+        }
+        temp = writeTempFileSynced(target.path, out.str());
+    }
     if (temp.empty()) {
         userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + std::strerror(errno));
         return false;

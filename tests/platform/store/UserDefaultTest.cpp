@@ -407,8 +407,9 @@ void writeStoreFile(const stdfs::path& file, const char* value) {
 }  // namespace
 
 // A store file that is a symbolic link (kept in a synced folder and linked to) stays a link: the
-// save replaces the link's final target whole. A save that cannot go there says so in one line and
-// leaves every link and file as it was.
+// save replaces the link's final target whole. The store's own folder, when it has gone, is made
+// again. A save that cannot go where it should says so in one line and leaves every link and file
+// as it was.
 TEST_F(UserDefaultTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink) {
     const StoreLinkCase cases[] = {
         {"link to a file",
@@ -493,6 +494,24 @@ TEST_F(UserDefaultTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink
          false,
          {"[UserDefault] could not write a new {store}/UserDefault.xml: Too many levels of symbolic links"},
          {"store/", "store/UserDefault.xml -> ../synced/a", "synced/", "synced/a -> b", "synced/b -> a"}},
+        {"store folder removed while the game runs",
+         false,
+         [](const stdfs::path&, const stdfs::path& store) { stdfs::remove_all(store.parent_path()); },
+         "",
+         true,
+         {},
+         {"store/", "store/UserDefault.xml: new"}},
+        {"store folder that cannot be made again",
+         false,
+         [](const stdfs::path& root, const stdfs::path& store) {
+             stdfs::remove_all(store.parent_path());
+             stdfs::permissions(root, stdfs::perms::owner_write, stdfs::perm_options::remove);
+         },
+         "",
+         false,
+         {"[UserDefault] could not write a new {store}/UserDefault.xml: its folder could not be made (Permission "
+          "denied)"},
+         {}},
         {"link into a folder the player cannot write",
          true,
          [](const stdfs::path& root, const stdfs::path& store) {
@@ -517,6 +536,7 @@ TEST_F(UserDefaultTest, SaveThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink
     for (const StoreLinkCase& c : cases) {
         SCOPED_TRACE(c.name);
         UserDefault::purgeSharedUserDefault();
+        stdfs::permissions(root, stdfs::perms::owner_all, stdfs::perm_options::add);
         for (const auto& entry : stdfs::directory_iterator(root)) {
             stdfs::permissions(entry.path(), stdfs::perms::owner_all, stdfs::perm_options::add);
             stdfs::remove_all(entry.path());
