@@ -61,6 +61,8 @@ namespace {
 constexpr unsigned short kSceneCameraMask = static_cast<unsigned short>(fw::CameraFlag::USER1);
 // The sounds of components: paused and resumed with the game.
 constexpr int kComponentSoundKind = 1;
+// The renderer's clear colour while no world runs.
+constexpr fw::Color4F kNoBackground{0.0f, 0.0f, 0.0f, 1.0f};
 
 template <class Attribute, class Value>
 Value valueOr(const Attribute* attribute, Value fallback)
@@ -1028,6 +1030,20 @@ void JXScreenScene3D::setShadowsEnabled(bool on)
             asset->setShadowsEnabled(on);
         }
     }
+}
+
+void JXScreenScene3D::onEnter()
+{
+    fw::Layer::onEnter();
+    fw::Director::getInstance()->getRenderer()->setClearColor(m_clearColor);
+}
+
+void JXScreenScene3D::onExit()
+{
+    if (fw::Director* director = fw::Director::peekInstance()) {
+        director->getRenderer()->setClearColor(kNoBackground);
+    }
+    fw::Layer::onExit();
 }
 
 void JXScreenScene3D::setBackgroundColor(const fw::Color4F& color)

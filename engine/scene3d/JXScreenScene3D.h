@@ -101,6 +101,11 @@ public:
     void onEntityRemoved(const JXEntityCc* entity);
     void removeEntity(fw::Node* node, bool detach);
 
+    // The background colour is the window's clear colour while the screen's scene runs: set again
+    // as it enters (after the scene it replaces has left), back to black as it leaves.
+    void onEnter() override;
+    void onExit() override;
+
     // One fixed step (dt, the frame time in seconds, only feeds the frame profiler).
     void update(float dt) override;
     // Contacts of the last physics step to the collision and physics components.

@@ -28,9 +28,11 @@
 #include "JXShadowmapPass.h"
 #include "scene3d/Screen3DFixture.h"
 #include "platform/fixtures/GLTestSupport.h"
+#include "app/Director.h"
 #include "os/DebugOutput.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
+#include "scene/Scene.h"
 #include "scene/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 
 TEST_F(Screen3D, DefaultCameraIn3DAnd2DMode)
@@ -94,6 +97,35 @@ TEST_F(Screen3D, InitialisationReadsTheSceneModel)
     EXPECT_EQ(sprite->getCameraMask(), 2);
     ASSERT_EQ(screen->getRenderPasses().size(), 1u);
     EXPECT_EQ(screen->getRenderPasses().front()->typeId(), JXForwardPass::staticTypeId());
+}
+
+// The world's background colour is the window's clear colour (the bands beside the design area
+// too) while the world's scene runs: a world that replaces a world shows its own, and a scene
+// without one that follows (the menu) starts from black again.
+TEST_F(Screen3D, TheBackgroundColourLastsWhileTheWorldsSceneRuns)
+{
+    fw::Director* director = fw::Director::getInstance();
+    const auto show = [director](JXScreenScene3D* world) {
+        fw::Scene* holder = fw::Scene::create();
+        if (world) holder->addChild(world);
+        director->replaceScene(holder);
+        director->mainLoop(0.0f);
+        const fw::Color4F clear = director->getRenderer()->getClearColor();
+        return std::vector<float>{clear.r, clear.g, clear.b, clear.a};
+    };
+    scene->getBackgroundColor()->setValue(fw::Color4F(51.0f, 102.0f, 153.0f, 255.0f));
+    open();
+    EXPECT_EQ(show(screen), (std::vector<float>{0.2f, 0.4f, 0.6f, 1.0f}));
+
+    // The next world is made while the first still runs.
+    auto redModel = JXModelScene::create();
+    redModel->getBackgroundColor()->setValue(fw::Color4F(255.0f, 0.0f, 0.0f, 255.0f));
+    JXScreenScene3D* red = JXScreenScene3D::create(redModel);
+    red->init();
+    EXPECT_EQ(show(red), (std::vector<float>{1.0f, 0.0f, 0.0f, 1.0f}));
+    red->release();
+
+    EXPECT_EQ(show(nullptr), (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 // Saved copies and values of the global and the world record before and after opening.
