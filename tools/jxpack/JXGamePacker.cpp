@@ -1454,6 +1454,11 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     game.modelCount = described.models.size();
     game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();
     collectResources(description, described, baseFolder, atlases.files, game);
+    std::vector<std::string> dataFileNames;
+    for (const auto& [name, source] : game.resources) {
+        dataFileNames.push_back(name);
+    }
+    JXPackWarnings::warnOnScriptsWithoutInitScript(described.models, dataFileNames, game.warnings);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();

@@ -4,10 +4,20 @@
 #include "JXBaseAttributeFundamental.h"
 #include "JXGamePacker.h"
 #include "JXModelController.h"
+#include "JXModelAssetCharacter.h"
+#include "JXModelAssetObstacle.h"
+#include "JXModelComponentScript.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelNode.h"
+#include "JXModelObjectAssetCharacter.h"
+#include "JXModelObjectAssetUnit.h"
+#include "JXModelScene.h"
 #include "JXModelScreen.h"
+#include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
 #include "JXScreenFlowLink.h"
+
+#include <algorithm>
 
 #include <array>
 #include <charconv>
@@ -94,10 +104,55 @@ void warnOnPortraitDesignSize(const JXModelGeneralSettings& settings, std::vecto
 void warnOnUnlinkedStartScreen(std::vector<std::string>& warnings)
 {
     const std::shared_ptr<JXModelScreenStart> start = JXModelController::getInstance()->getFirstModel<JXModelScreenStart>();
-    if (start && !followFirstLink(start->getLoad())) {
+    if (!start) {
+        return;
+    }
+    const std::shared_ptr<JXModel> target = followFirstLink(start->getLoad());
+    if (!target) {
         warnings.push_back(describeModel(*start) +
                            ": \"Load\" links to no screen, and the player stops at start-up: link it to the first "
                            "screen's \"Load\" (\"links\": { \"Load\": [ { \"model\": id, \"attribute\": \"Load\" } ] })");
+        return;
+    }
+    // What the player opens there: a screen, a 2D level or a 3D scene of exactly those classes,
+    // or the choice of a random node. A screen-flow node (JXNodeScene, JXNodeUI) opens nothing.
+    const bool opened = modelCastExact<JXModelScreen>(target) || modelCastExact<JXModelScreenScene>(target) ||
+                        modelCastExact<JXModelScene>(target) || modelCast<JXModelNode>(target);
+    if (!opened) {
+        warnings.push_back(describeModel(*start) + ": \"Load\" links to " + describeModel(*target) +
+                           ", which the player does not open at start-up, and it stops there: link it to the \"Load\" "
+                           "of a screen (JXModelScreen), a 2D level (JXModelScreenScene) or a 3D scene (JXModelScene)");
+    }
+}
+
+// The 2D level makes a unit only of an obstacle asset, and a character only of a character asset
+// whose collision shape makes a Box2D body at the placed scale; it leaves any other out without a
+// word.
+void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vector<std::string>& warnings)
+{
+    if (const auto unit = modelCastExact<JXModelObjectAssetUnit>(model)) {
+        if (!modelCast<JXModelAssetObstacle>(std::shared_ptr<JXModel>(unit->getAsset()))) {
+            warnings.push_back(describeModel(*unit) +
+                               ": its \"Asset\" is not an obstacle (JXModelAssetObstacle), and the player leaves the "
+                               "unit out of its level: place a power-up as a JXModelObjectAssetPowerup, and give a unit "
+                               "an obstacle");
+        }
+        return;
+    }
+    const auto character = modelCastExact<JXModelObjectAssetCharacter>(model);
+    if (!character) {
+        return;
+    }
+    const std::shared_ptr<JXModelAssetCharacter> asset = character->getCharacterAsset();
+    if (!asset) {
+        warnings.push_back(describeModel(*character) +
+                           ": its \"Asset\" is not a character (JXModelAssetCharacter), and the player leaves the "
+                           "character out of its level");
+    } else if (!character->hasValidCollisionShape()) {
+        warnings.push_back(describeModel(*character) + ": its asset, model " + std::to_string(asset->getId()) +
+                           ", has no \"Collision Shape\" that makes a body at the character's \"Scale\", and the "
+                           "player leaves the character out of its level: give the asset a \"Collision Shape\" "
+                           "polygon (JXModelPolygon with its \"points\")");
     }
 }
 
@@ -111,9 +166,29 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
             warnOnPortraitDesignSize(*settings, warnings);
         }
         warnOnMusicWithoutKey(*model, warnings);
+        warnOnObjectsLeftOutOfLevel(model, warnings);
     }
     warnOnUnlinkedStartScreen(warnings);
     return warnings;
+}
+
+void JXPackWarnings::warnOnScriptsWithoutInitScript(const std::vector<std::shared_ptr<JXModel>>& models,
+                                                    const std::vector<std::string>& dataFileNames,
+                                                    std::vector<std::string>& warnings)
+{
+    if (std::find(dataFileNames.begin(), dataFileNames.end(), kInitScriptName) != dataFileNames.end()) {
+        return;
+    }
+    const auto script = std::find_if(models.begin(), models.end(), [](const std::shared_ptr<JXModel>& model) {
+        return modelCast<JXModelComponentScript>(model) != nullptr;
+    });
+    if (script != models.end()) {
+        warnings.push_back(describeModel(**script) + ": the game has no \"" + kInitScriptName +
+                           "\", so every vector, box and ray the player hands a script is null (entity.position() "
+                           "among them): give \"files\" a \"" + kInitScriptName +
+                           "\" that defines JSVec3, JSVec2, JSAABB, JSOBB, JSRay and JSRect (the demo's "
+                           "demo/scripts/init.js)");
+    }
 }
 
 std::vector<JXPackWarnings::RangedNumber> JXPackWarnings::rangedNumbers(const JXBaseAttribute& attribute)

@@ -13,8 +13,19 @@ class JXPackWarnings {
 public:
     // The warnings on a packed game's models (in the model store, links and children made):
     // a screen's "Music" without a "Key", a landscape game left with the portrait "Design Size",
-    // a start screen whose "Load" links to no screen.
+    // a start screen whose "Load" links to no screen or to a model the player does not open
+    // there, a 2D unit or character the level leaves out (an asset of another kind, a character
+    // without a collision shape).
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
+
+    // The start-up script that defines the constructors of the vectors, boxes and rays the player
+    // hands to scripts. Without it every such value a script gets is null.
+    static constexpr const char* kInitScriptName = "scripts/init.js";
+    // One line, on the first script component, when the game has scripts but `dataFileNames` (the
+    // names below the data folder of the game's files) lacks the start-up script.
+    static void warnOnScriptsWithoutInitScript(const std::vector<std::shared_ptr<JXModel>>& models,
+                                               const std::vector<std::string>& dataFileNames,
+                                               std::vector<std::string>& warnings);
 
     // One number of an attribute that has a range: its value or its variable value, or one axis
     // of either for points and 3D vectors.

@@ -420,7 +420,9 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         { "class": "JXModelSound", "id": 5 },
         { "class": "JXModelScreenStart", "id": 10, "attributes": { "Music": 5 },
           "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
-        { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ] })");
+        { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ],
+      "files": { "scripts/init.js": "init.js" } })");
+    writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }");
     struct Case {
         const char* patch;
         const char* warning;  // empty: none
@@ -443,6 +445,42 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "first screen's \"Load\""},
         // The player opens the first start screen only.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenStart","id":11}}])", ""},
+        // It opens a screen, a 2D level or a 3D scene there, not a screen-flow node.
+        {R"([{"op":"replace","path":"/models/3","value":{"class":"JXNodeScene","id":20}}])",
+         "model 10 (JXModelScreenStart): \"Load\" links to model 20 (JXNodeScene), which the player does not open at "
+         "start-up, and it stops there: link it to the \"Load\" of a screen (JXModelScreen), a 2D level "
+         "(JXModelScreenScene) or a 3D scene (JXModelScene)"},
+        {R"([{"op":"replace","path":"/models/3","value":{"class":"JXModelScene","id":20}}])", ""},
+        // A 2D object the player leaves out of its level: a unit of an asset that is not an
+        // obstacle, a character whose asset has no collision shape.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetPowerup","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetUnit","id":61,"attributes":{"Asset":60}}}])",
+         "model 61 (JXModelObjectAssetUnit): its \"Asset\" is not an obstacle (JXModelAssetObstacle), and the player "
+         "leaves the unit out of its level: place a power-up as a JXModelObjectAssetPowerup, and give a unit an obstacle"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetUnit","id":61}}])",
+         "model 61 (JXModelObjectAssetUnit): its \"Asset\" is not an obstacle"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetObstacle","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetUnit","id":61,"attributes":{"Asset":60}}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61,"attributes":{"Asset":60}}}])",
+         "model 61 (JXModelObjectAssetCharacter): its asset, model 60, has no \"Collision Shape\" that makes a body at "
+         "the character's \"Scale\", and the player leaves the character out of its level: give the asset a "
+         "\"Collision Shape\" polygon (JXModelPolygon with its \"points\")"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":59,"points":[[-8,-8],[8,-8],[8,8],[-8,8]]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":60,"attributes":{"Collision Shape":59}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61,"attributes":{"Asset":60,"Scale":[0,0]}}}])",
+         "model 61 (JXModelObjectAssetCharacter): its asset, model 60, has no \"Collision Shape\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":59,"points":[[-8,-8],[8,-8],[8,8],[-8,8]]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":60,"attributes":{"Collision Shape":59}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61,"attributes":{"Asset":60}}}])", ""},
+        // Scripts without the start-up script that defines the constructors of the vectors the
+        // player hands them; a game without scripts needs none.
+        {R"([{"op":"remove","path":"/files"},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"function update(dt) {}"}}])",
+         "model 42 (JXModelComponentScript): the game has no \"scripts/init.js\", so every vector, box and ray the player "
+         "hands a script is null (entity.position() among them): give \"files\" a \"scripts/init.js\" that defines "
+         "JSVec3, JSVec2, JSAABB, JSOBB, JSRay and JSRect (the demo's demo/scripts/init.js)"},
+        {R"([{"op":"remove","path":"/files"}])", ""},
         // A declared attribute the player makes nothing of: an unknown class, a name given twice or
         // one the class has already. A declaration it makes packs without a word.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeBoolean"}]}}])",
