@@ -49,8 +49,24 @@ JXAtlasPacker::JXAtlasPacker(int padding, int maxSheetSide)
 {
 }
 
+void JXAtlasPacker::requirePlayerPicture(const std::filesystem::path& image, const std::string& context)
+{
+    static constexpr char kPng[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    static constexpr char kJpeg[] = {'\xff', '\xd8', '\xff'};
+    char head[sizeof kPng] = {};
+    std::ifstream in(image, std::ios::binary);
+    in.read(head, sizeof head);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    const bool png = got >= sizeof kPng && std::memcmp(head, kPng, sizeof kPng) == 0;
+    const bool jpeg = got >= sizeof kJpeg && std::memcmp(head, kJpeg, sizeof kJpeg) == 0;
+    if (!png && !jpeg) {
+        throw JXPackError(context + ": " + image.string() + " is not an image the packer reads (PNG or JPEG)");
+    }
+}
+
 void JXAtlasPacker::add(std::int32_t spriteId, const std::filesystem::path& image, const std::string& context)
 {
+    requirePlayerPicture(image, context);
     std::ifstream in(image, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());

@@ -36,8 +36,12 @@ public:
     // higher than `maxSheetSide` (at least kMinSheetSide).
     explicit JXAtlasPacker(int padding, int maxSheetSide = kMaxSheetSide);
 
+    // Raises JXPackError, naming `context`, unless the file begins as a PNG or a JPEG file: the
+    // only pictures the player reads (the packer's decoder would take BMP, GIF, TGA, ... as well).
+    static void requirePlayerPicture(const std::filesystem::path& image, const std::string& context);
+
     // Reads the sprite's image now. Raises JXPackError, naming `context`, for a file that is not
-    // an image or is larger than the largest sheet.
+    // a PNG or JPEG image or is larger than the largest sheet.
     void add(std::int32_t spriteId, const std::filesystem::path& image, const std::string& context);
     bool empty() const { return m_images.empty(); }
 

@@ -57,9 +57,15 @@ JXSpriteAtlasExport exportSpriteAtlases(const std::vector<std::pair<std::shared_
         return {};
     }
     for (const auto& [sprite, image] : spriteFiles) {
-        if (!listed.count(sprite.get()) && !excludedFromAtlases(*sprite)) {
-            packer.add(sprite->getId(), image,
-                       "model " + std::to_string(sprite->getId()) + " (" + sprite->className() + "): \"file\"");
+        if (listed.count(sprite.get())) {
+            continue;
+        }
+        const std::string context = "model " + std::to_string(sprite->getId()) + " (" + sprite->className() + "): \"file\"";
+        if (excludedFromAtlases(*sprite)) {
+            // The player reads the sprite's own file (a texture).
+            JXAtlasPacker::requirePlayerPicture(image, context);
+        } else {
+            packer.add(sprite->getId(), image, context);
         }
     }
     JXSpriteAtlasExport result;

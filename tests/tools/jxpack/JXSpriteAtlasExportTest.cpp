@@ -327,6 +327,47 @@ TEST_F(SpriteAtlasExportTest, SheetsStayWithinTheLargestSide)
     }
 }
 
+// The player reads PNG and JPEG pictures only. A picture of another kind that the packer's own
+// decoder would read (BMP, TGA, GIF) is an error naming the model, for a sprite packed into a sheet
+// and for one kept out of sheets (a texture, which the player reads from the sprite's own file).
+TEST_F(SpriteAtlasExportTest, PicturesOtherThanPngOrJpegAreErrors)
+{
+    const std::vector<Rgba> pixels(4 * 4, Rgba{200, 100, 50, 255});
+    ASSERT_NE(stbi_write_bmp((root_ / "art.bmp").c_str(), 4, 4, 4, pixels.data()), 0);
+    ASSERT_NE(stbi_write_tga((root_ / "art.tga").c_str(), 4, 4, 4, pixels.data()), 0);
+    // A 1 x 1 GIF.
+    const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00,
+                                 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x2c,
+                                 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00,
+                                 0x3b};
+    std::ofstream(root_ / "art.gif", std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
+    writeSolidPng(root_ / "good.png", 4, 4, pixels.front());
+    const char* const shown = R"({ "models": [ { "class": "JXModelSprite", "id": 2, "file": "%s" } ] })";
+    const char* const texture = R"({ "models": [
+        { "class": "JXModelSprite", "id": 2, "file": "%s" },
+        { "class": "JXModelSpriteContainer", "id": 3, "children": [2] },
+        { "class": "JXModelComponentAnimation3D", "id": 4, "attributes": { "Texture": 3 } } ] })";
+    for (const char* form : {shown, texture}) {
+        for (const char* picture : {"art.bmp", "art.tga", "art.gif"}) {
+            char text[512];
+            std::snprintf(text, sizeof text, form, picture);
+            SCOPED_TRACE(text);
+            try {
+                packGame(json::parse(text), root_);
+                ADD_FAILURE() << "no error";
+            } catch (const JXPackError& error) {
+                EXPECT_NE(std::string(error.what()).find("model 2 (JXModelSprite): \"file\": " + (root_ / picture).string() +
+                                                         " is not an image the packer reads (PNG or JPEG)"),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+        char text[512];
+        std::snprintf(text, sizeof text, form, "good.png");
+        EXPECT_NO_THROW(packGame(json::parse(text), root_));
+    }
+}
+
 // An atlas given by hand is stored as given; a frame list that names its picture by the source's
 // name names the exported one instead (the player loads the picture the list names).
 TEST_F(SpriteAtlasExportTest, HandMadeAtlasNamesItsExportedPicture)
