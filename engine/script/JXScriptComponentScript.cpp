@@ -453,7 +453,8 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
     {"scene", "", "", "the Scene of the component's entity (else the 3D scene being played), null when none"},
     {"ui", "", "", "the Ui screen shown, null when none"},
     {"entity", "", "",
-     "the Entity the component belongs to; on a component of the scene itself the running script ends"},
+     "the Entity the component belongs to; on a component of the scene itself or of an object of a 2D level "
+     "the running script ends"},
     {"attribute", "name, [value]",
      "name: string, one of the component's attributes or ports; value: any, handed to the \"requested\" function "
      "of the script components linked to a port",
