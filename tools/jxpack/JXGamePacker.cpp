@@ -958,6 +958,9 @@ void applyAttributeValues(DescribedModels& described)
         const std::vector<JXPackWarnings::RangedNumber> before = JXPackWarnings::rangedNumbers(*item.attribute);
         unpackPendingValue(item);
         JXPackWarnings::warnOnNumbersOutOfRange(*item.model, *item.attribute, before, described.entryWarnings);
+        if (item.pass == 0) {
+            JXPackWarnings::warnOnUnknownKeyCode(*item.model, *item.attribute, described.entryWarnings);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "JXBaseAttributeFundamental.h"
 #include "JXGamePacker.h"
 #include "JXModelController.h"
+#include "JXAttributeKey.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelComponentScript.h"
@@ -15,9 +16,11 @@
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
+#include "JXPInputController.h"
 #include "JXScreenFlowLink.h"
 
 #include <algorithm>
+#include <set>
 
 #include <array>
 #include <charconv>
@@ -156,7 +159,37 @@ void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vec
     }
 }
 
+// The key codes of game data that some key gives: what the player turns the window's keys into.
+// The window's key codes are small numbers; the search goes well past the last of them.
+const std::set<int>& gameKeyCodes()
+{
+    static const std::set<int> codes = [] {
+        std::set<int> found;
+        for (int windowKey = 0; windowKey < 4096; ++windowKey) {
+            if (const int code = JXPInputController::toQtKey(windowKey); code != -1) {
+                found.insert(code);
+            }
+        }
+        return found;
+    }();
+    return codes;
+}
+
 }  // namespace
+
+void JXPackWarnings::warnOnUnknownKeyCode(const JXModel& model, const JXBaseAttribute& attribute,
+                                         std::vector<std::string>& warnings)
+{
+    const auto* key = dynamic_cast<const JXAttributeKey*>(&attribute);
+    // -1 is the "no key" of the tool's export, 0 the default.
+    if (!key || key->getValue() == -1 || key->getValue() == 0 || gameKeyCodes().count(key->getValue())) {
+        return;
+    }
+    warnings.push_back(describeModel(model) + ": attribute \"" + attribute.getName() + "\": " +
+                       std::to_string(key->getValue()) +
+                       " is not a key code of game data, and no key presses it: give a code of docs/keys.md (Escape "
+                       "16777216, the Right arrow 16777236, a letter its capital's code), or -1 for none");
+}
 
 std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
 {

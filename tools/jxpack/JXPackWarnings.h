@@ -47,4 +47,10 @@ public:
     // a default, or a value given as it already was, is never warned about.
     static void warnOnNumbersOutOfRange(const JXModel& model, const JXBaseAttribute& attribute,
                                         const std::vector<RangedNumber>& before, std::vector<std::string>& warnings);
+
+    // A key code (a button's "Keyboard Key", a key-button component's "Button", ...) that no key
+    // gives: the player matches keys by the codes of its own table only, so such a binding never
+    // fires. One line for the attribute; -1 (none) and 0 (the default) are not warned about.
+    static void warnOnUnknownKeyCode(const JXModel& model, const JXBaseAttribute& attribute,
+                                     std::vector<std::string>& warnings);
 };

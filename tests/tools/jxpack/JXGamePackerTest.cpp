@@ -481,6 +481,16 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "hands a script is null (entity.position() among them): give \"files\" a \"scripts/init.js\" that defines "
          "JSVec3, JSVec2, JSAABB, JSOBB, JSRay and JSRect (the demo's demo/scripts/init.js)"},
         {R"([{"op":"remove","path":"/files"}])", ""},
+        // A key code that no key gives: the window library's code of a key, a small letter's code.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
+         "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
+         "presses it: give a code of docs/keys.md (Escape 16777216, the Right arrow 16777236, a letter its capital's "
+         "code), or -1 for none"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":30,"attributes":{"Button":97}}}])",
+         "model 30 (JXModelComponentKeyButton): attribute \"Button\": 97 is not a key code of game data"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":16777236}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":31,"attributes":{"Button":65}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":32,"attributes":{"Keyboard Key":-1}}}])", ""},
         // A declared attribute the player makes nothing of: an unknown class, a name given twice or
         // one the class has already. A declaration it makes packs without a word.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeBoolean"}]}}])",
