@@ -209,7 +209,10 @@ def main():
     png(os.path.join(art, "Default.png"), 568, 320, splash_pixel)
     write_font(fonts)
     here = os.path.dirname(os.path.abspath(__file__))
-    shutil.copytree(os.path.join(here, "scripts"), os.path.join(sys.argv[1], "scripts"), dirs_exist_ok=True)
+    scripts = os.path.join(sys.argv[1], "scripts")
+    # Written into the demo's own folder, the scripts are already where they go.
+    if not (os.path.isdir(scripts) and os.path.samefile(scripts, os.path.join(here, "scripts"))):
+        shutil.copytree(os.path.join(here, "scripts"), scripts, dirs_exist_ok=True)
     meshes = os.path.join(sys.argv[1], "meshes")
     os.makedirs(meshes, exist_ok=True)
     generator = os.path.join(here, "..", "tools", "meshgen", "make_cube_mesh.py")

@@ -772,4 +772,26 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
         EXPECT_NE(help.find(word), std::string::npos) << word;
     }
 }
+
+// The demo packs where it stands once its asset script has filled its own folder (the way to play
+// with docs/2d-level.md's level): the script leaves the start-up scripts that are already there,
+// and the pack gives no warning. The checkout's demo and mesh generator are copied with their
+// layout, so that the checkout itself stays as it is.
+TEST_F(GamePackerTest, DemoPacksInItsOwnFolder)
+{
+    const fs::path source = fs::path(JX_TEST_SOURCE_DIR) / "..";
+    const fs::path demo = root_ / "demo";
+    fs::create_directories(root_ / "tools");
+    fs::copy(source / "demo", demo, fs::copy_options::recursive);
+    fs::copy(source / "tools" / "meshgen", root_ / "tools" / "meshgen", fs::copy_options::recursive);
+    const std::string assets = "python3 '" + (demo / "make_assets.py").string() + "' '" + demo.string() + "' >'" +
+                               (root_ / "assets.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(assets.c_str()), 0) << readFile(root_ / "assets.txt");
+    const std::string pack = std::string(JX_PACK_EXECUTABLE) + " '" + (demo / "game.json").string() + "' '" +
+                             (root_ / "out").string() + "' >'" + (root_ / "pack.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << readFile(root_ / "pack.txt");
+    const std::string output = readFile(root_ / "pack.txt");
+    EXPECT_EQ(output.find("warning"), std::string::npos) << output;
+    EXPECT_EQ(readFile(demo / "scripts" / "init.js"), readFile(source / "demo" / "scripts" / "init.js"));
+}
 #endif
