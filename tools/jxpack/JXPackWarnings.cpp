@@ -128,6 +128,44 @@ void warnOnUnlinkedStartScreen(std::vector<std::string>& warnings)
     }
 }
 
+// The screens, 2D levels and 3D scenes that no link leads to, neither to themselves nor to a
+// screen-flow node holding them: the player opens a screen only by following a link (a button's, an
+// event's, the start screen's "Load"), so it never shows these. Said only once the start screen
+// leads somewhere: before that, every screen is unreached and the start screen's line says why.
+void warnOnScreensNoLinkOpens(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    const std::shared_ptr<JXModelScreenStart> start = JXModelController::getInstance()->getFirstModel<JXModelScreenStart>();
+    if (!start || !followFirstLink(start->getLoad())) {
+        return;
+    }
+    std::set<const JXModel*> linked;
+    for (const auto& model : models) {
+        for (const JXBaseAttribute* port : model->getAttributes()) {
+            for (const JXBaseAttribute* target : port->getLinks()) {
+                if (target && target->getModel()) {
+                    linked.insert(target->getModel());
+                }
+            }
+        }
+    }
+    for (const auto& model : models) {
+        if (!modelCastExact<JXModelScreen>(model) && !modelCastExact<JXModelScreenScene>(model) &&
+            !modelCastExact<JXModelScene>(model)) {
+            continue;
+        }
+        bool reached = false;
+        for (std::shared_ptr<JXModel> holder = model; holder && !reached; holder = holder->getParent()) {
+            reached = linked.count(holder.get()) != 0;
+        }
+        if (!reached) {
+            warnings.push_back(describeModel(*model) +
+                               ": no link leads to it (nor to a screen-flow node holding it), and the player never "
+                               "opens it: link a button's port, another screen's or the start screen's \"Load\" to "
+                               "its \"Load\"");
+        }
+    }
+}
+
 // The 2D level makes a unit only of an obstacle asset, and a character only of a character asset
 // whose collision shape makes a Box2D body at the placed scale; it leaves any other out without a
 // word.
@@ -202,6 +240,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
         warnOnObjectsLeftOutOfLevel(model, warnings);
     }
     warnOnUnlinkedStartScreen(warnings);
+    warnOnScreensNoLinkOpens(models, warnings);
     return warnings;
 }
 

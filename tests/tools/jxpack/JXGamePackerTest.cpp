@@ -481,6 +481,19 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "hands a script is null (entity.position() among them): give \"files\" a \"scripts/init.js\" that defines "
          "JSVec3, JSVec2, JSAABB, JSOBB, JSRay and JSRect (the demo's demo/scripts/init.js)"},
         {R"([{"op":"remove","path":"/files"}])", ""},
+        // A screen, level or scene that no link leads to, itself or through the node holding it:
+        // the player never opens it.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Name":"World"}}}])",
+         "model 30 (JXModelScene): no link leads to it (nor to a screen-flow node holding it), and the player never "
+         "opens it: link a button's port, another screen's or the start screen's \"Load\" to its \"Load\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXNodeUI","id":40,"children":[41]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":41}}])",
+         "model 41 (JXModelScreen): no link leads to it"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXNodeUI","id":40,"children":[41]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":41}},
+             {"op":"add","path":"/models/3/children","value":[21]},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"attributes":{"Name":"go"},
+                                                     "links":{"go":[{"model":40,"attribute":"Load"}]}}}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
@@ -504,19 +517,24 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         // clamped: kept as given (one line per attribute). A value at a bound, and one the
         // attribute already held (an atlas's variable value 0 lies below its range as made), are
         // what the tool exports.
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":100000}}}])",
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":100000}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])",
          "model 30 (JXModelScene): attribute \"Sub Steps\": 100000 lies outside its range [0, 20], and the player "
          "plays it unclamped: give a value within the range"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Time Warp":0.05}}}])",
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Time Warp":0.05}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])",
          "attribute \"Time Warp\": 0.05 lies outside its range [0.1, 10]"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":{"value":2,"variableValue":30}}}}])",
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":{"value":2,"variableValue":30}}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])",
          "attribute \"Sub Steps\": variable value 30 lies outside its range [0, 20]"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Time Warp":{"value":20,"variableValue":0}}}}])",
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Time Warp":{"value":20,"variableValue":0}}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])",
          "attribute \"Time Warp\": 20 lies outside its range [0.1, 10], variable value 0 outside [0.1, 10], and the "
          "player plays them unclamped: give values within the ranges"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentTileSheet","id":30,"attributes":{"Padding":1}}}])",
          "model 30 (JXModelComponentTileSheet): attribute \"Padding\": 1 lies outside its range [2, 4294967295]"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0}}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])", ""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":30,"attributes":{"width":{"value":4096,"variableValue":0}}}}])", ""},
     };
     for (const Case& item : cases) {
