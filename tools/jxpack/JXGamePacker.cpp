@@ -1105,6 +1105,18 @@ void connectLinks(const std::shared_ptr<JXModel>& source, const json& links)
                 packFail(context + ": \"" + inputName + "\" is not an input port of " + describeModel(*targetModel) +
                          declaredInputFix(*targetModel, inputName, *output));
             }
+            // A port that takes one link drops the one it has for the next: of the links given,
+            // the player would follow only the last.
+            if (!output->isLinkedWith(input)) {
+                if (!output->allowsSeveralLinks() && !output->getLinks().empty()) {
+                    packFail(context + ": \"" + name + "\" takes one link, and the player would follow only the last "
+                             "given: give one");
+                }
+                if (!input->allowsSeveralLinks() && !input->getLinks().empty()) {
+                    packFail(context + ": \"" + inputName + "\" of " + describeModel(*targetModel) +
+                             " takes one link, and has one already: link it once");
+                }
+            }
             output->connect(input, true);
         }
     }

@@ -318,6 +318,18 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
          "\"Left\" is not an input port of model 42 (JXModelComponentScript): a script's input port is an attribute it declares"},
+        // A port that takes one link keeps the last given: the others would be dropped.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":44}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":45}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelScreenStart","id":46,
+                                                    "links":{"Load":[{"model":44,"attribute":"Load"},{"model":45,"attribute":"Load"}]}}}])",
+         "model 46 (JXModelScreenStart): link of \"Load\": \"Load\" takes one link, and the player would follow only the "
+         "last given: give one"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":44}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":45}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":46,"attributes":{"Name":"go"},
+                                                    "links":{"go":[{"model":44,"attribute":"Load"},{"model":45,"attribute":"Load"}]}}}])",
+         "model 46 (JXModelObjectButton): link of \"go\": \"go\" takes one link"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelGeneralSettings","id":30}}])", "a second JXModelGeneralSettings"},
         {R"([{"op":"remove","path":"/models"}])", "\"models\" array"},
         // File extensions go into file names: only plain letters, digits and underscores.
