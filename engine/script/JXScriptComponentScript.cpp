@@ -448,7 +448,8 @@ const JSFunctionSpec kScriptFunctions[] = {
 constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
     {"emitSignal", "name, value",
      "name: string, one of the component's output ports; value: any, sent to every component linked to that port "
-     "(nothing while the scene is paused)",
+     "(nothing while the scene is paused, nor for a name the component has not, misspelt or in another case, "
+     "which is not logged)",
      ""},
     {"scene", "", "", "the Scene of the component's entity (else the 3D scene being played), null when none"},
     {"ui", "", "", "the Ui screen shown, null when none"},
