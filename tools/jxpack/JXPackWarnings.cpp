@@ -5,6 +5,8 @@
 #include "JXGamePacker.h"
 #include "JXModelController.h"
 #include "JXAttributeKey.h"
+#include "JXAttributeStringList.h"
+#include "JXControlDesignation.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelComponentScript.h"
@@ -12,6 +14,9 @@
 #include "JXModelNode.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectAssetUnit.h"
+#include "JXModelObjectButtonControl.h"
+#include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectSwipeControl.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"
@@ -166,6 +171,45 @@ void warnOnScreensNoLinkOpens(const std::vector<std::shared_ptr<JXModel>>& model
     }
 }
 
+// A 2D gameplay component (a move, an iso-jump) starts on the control its "Event" names
+// ("kButton-Run-0": the control button "Run"), matched by the control's exact "Name": a name that
+// no control of the game bears leaves the component waiting for ever.
+void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    std::vector<std::string> controlNames;
+    for (const auto& model : models) {
+        if (modelCastExact<JXModelObjectButtonControl>(model) || modelCastExact<JXModelObjectButtonSwitch>(model) ||
+            modelCastExact<JXModelObjectSwipeControl>(model)) {
+            controlNames.push_back(model->getName());
+        }
+    }
+    for (const auto& model : models) {
+        const auto* event = dynamic_cast<const JXAttributeStringList*>(model->getAttribute("Event"));
+        if (!event) {
+            continue;
+        }
+        const JXControlDesignation control(event->getValue());
+        const bool designatesControl =
+            control.getKind() == "kButton" || control.getKind() == "kSwitch" || control.getKind() == "kSwipe";
+        if (!designatesControl ||
+            std::find(controlNames.begin(), controlNames.end(), control.getName()) != controlNames.end()) {
+            continue;
+        }
+        std::string line = describeModel(*model) + ": attribute \"Event\": \"" + event->getValue() +
+                           "\" names the control \"" + control.getName() +
+                           "\", which no control button, switch or swipe control of the game is named, and nothing "
+                           "starts the component: give \"" + control.getKind() + "-\" and a control's \"Name\"";
+        if (!controlNames.empty()) {
+            line += " (";
+            for (std::size_t i = 0; i < controlNames.size(); ++i) {
+                line += (i ? ", \"" : "\"") + controlNames[i] + "\"";
+            }
+            line += ")";
+        }
+        warnings.push_back(line + (control.getKind() == "kSwipe" ? " then \"-\" and a direction 0 to 3" : " then \"-0\""));
+    }
+}
+
 // The 2D level makes a unit only of an obstacle asset, and a character only of a character asset
 // whose collision shape makes a Box2D body at the placed scale; it leaves any other out without a
 // word.
@@ -241,6 +285,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     }
     warnOnUnlinkedStartScreen(warnings);
     warnOnScreensNoLinkOpens(models, warnings);
+    warnOnEventsNamingNoControl(models, warnings);
     return warnings;
 }
 

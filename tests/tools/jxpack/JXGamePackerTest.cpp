@@ -506,6 +506,15 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/3/children","value":[21]},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"attributes":{"Name":"go"},
                                                      "links":{"go":[{"model":40,"attribute":"Load"}]}}}])", ""},
+        // A 2D move that names a control button no button of the game bears ("Run" misspelt).
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-run-0"}}}])",
+         "model 31 (JXModelComponentMove): attribute \"Event\": \"kButton-run-0\" names the control \"run\", which no "
+         "control button, switch or swipe control of the game is named, and nothing starts the component: give "
+         "\"kButton-\" and a control's \"Name\" (\"Run\") then \"-0\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-Run-0"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":32,"attributes":{"Event":"kEventStart"}}}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
