@@ -1474,6 +1474,11 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
         dataFileNames.push_back(name);
     }
     JXPackWarnings::warnOnScriptsWithoutInitScript(described.models, dataFileNames, game.warnings);
+    std::vector<const JXModel*> spritesWithPicture;
+    for (const auto& [sprite, picture] : pictures) {
+        spritesWithPicture.push_back(sprite.get());
+    }
+    JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, game.warnings);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();

@@ -8,6 +8,8 @@
 #include "JXAttributeStringList.h"
 #include "JXControlDesignation.h"
 #include "JXModelAssetCharacter.h"
+#include "JXModelAtlas.h"
+#include "JXModelSprite.h"
 #include "JXModelAssetObstacle.h"
 #include "JXModelComponentScript.h"
 #include "JXModelGeneralSettings.h"
@@ -258,6 +260,27 @@ const std::set<int>& gameKeyCodes()
 }
 
 }  // namespace
+
+void JXPackWarnings::warnOnSpritesWithoutPicture(const std::vector<std::shared_ptr<JXModel>>& models,
+                                                 const std::vector<const JXModel*>& withPicture,
+                                                 std::vector<std::string>& warnings)
+{
+    std::set<const JXModel*> pictured(withPicture.begin(), withPicture.end());
+    for (const auto& model : models) {
+        if (const auto atlas = modelCastExact<JXModelAtlas>(model)) {
+            for (const auto& sprite : atlas->getSprites()) {
+                pictured.insert(sprite.get());
+            }
+        }
+    }
+    for (const auto& model : models) {
+        if (modelCastExact<JXModelSprite>(model) && !pictured.count(model.get())) {
+            warnings.push_back(describeModel(*model) +
+                               ": it has no \"file\" and no atlas lists it, so the player has no picture for it (its "
+                               "log says \"unknown frame name\"): give it a \"file\"");
+        }
+    }
+}
 
 void JXPackWarnings::warnOnUnknownKeyCode(const JXModel& model, const JXBaseAttribute& attribute,
                                          std::vector<std::string>& warnings)

@@ -48,6 +48,13 @@ public:
     static void warnOnNumbersOutOfRange(const JXModel& model, const JXBaseAttribute& attribute,
                                         const std::vector<RangedNumber>& before, std::vector<std::string>& warnings);
 
+    // One line for each sprite (of exactly JXModelSprite) that has no picture of its own (not in
+    // `withPicture`, the sprites whose entry gives a "file") and that no atlas lists: the player
+    // has no frame to show for it.
+    static void warnOnSpritesWithoutPicture(const std::vector<std::shared_ptr<JXModel>>& models,
+                                            const std::vector<const JXModel*>& withPicture,
+                                            std::vector<std::string>& warnings);
+
     // A key code (a button's "Keyboard Key", a key-button component's "Button", ...) that no key
     // gives: the player matches keys by the codes of its own table only, so such a binding never
     // fires. One line for the attribute; -1 (none) and 0 (the default) are not warned about.

@@ -515,6 +515,12 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-Run-0"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":32,"attributes":{"Event":"kEventStart"}}}])", ""},
+        // A sprite with no picture: no "file", and no atlas of the game lists it.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":30}}])",
+         "model 30 (JXModelSprite): it has no \"file\" and no atlas lists it, so the player has no picture for it (its "
+         "log says \"unknown frame name\"): give it a \"file\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":30}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":31,"children":[30]}}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
