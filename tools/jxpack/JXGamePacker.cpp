@@ -1042,12 +1042,26 @@ void unpackBrainEvents(const DescribedModels& described)
 
 // The fix that the refusal of a link into a script component names: the script's input ports are
 // the attributes it declares with "connectionType": 1, of the class of the output that sends to
-// them. Empty for a class without declared attributes.
-std::string declaredInputFix(const JXModel& target, const std::string& name, const JXBaseAttribute& output)
+// them. A record of that name whose class the player does not make is named as the cause (the
+// warning on it is lost with the failed pack). Empty for a class without declared attributes.
+std::string declaredInputFix(const JXModel& target, const json* targetEntry, const std::string& name,
+                             const JXBaseAttribute& output)
 {
     const std::vector<std::string> keys = acceptedEntryKeys(target);
     if (std::find(keys.begin(), keys.end(), "declared") == keys.end()) {
         return "";
+    }
+    if (targetEntry && !target.getAttribute(name) && targetEntry->contains("declared") &&
+        (*targetEntry)["declared"].is_array()) {
+        for (const json& record : (*targetEntry)["declared"]) {
+            if (record.is_object() && record.value("name", json()) == json(name) && record.contains("className") &&
+                record["className"].is_string()) {
+                return ": its \"declared\" record of \"" + name + "\" names the class \"" +
+                       record["className"].get<std::string>() +
+                       "\", which the player does not make, so there is no such attribute: give \"" +
+                       output.className() + "\"";
+            }
+        }
     }
     return std::string(": a script's input port is an attribute it declares with \"connectionType\": 1, as { "
                        "\"name\": \"") +
@@ -1075,7 +1089,7 @@ JXBaseAttribute* linkOutput(const std::shared_ptr<JXModel>& model, const std::st
 }
 
 // "links": output port name to a list of { "model": id, "attribute": input port }.
-void connectLinks(const std::shared_ptr<JXModel>& source, const json& links)
+void connectLinks(const DescribedModels& described, const std::shared_ptr<JXModel>& source, const json& links)
 {
     const JXModel& model = *source;
     if (!links.is_object()) {
@@ -1103,7 +1117,9 @@ void connectLinks(const std::shared_ptr<JXModel>& source, const json& links)
             JXBaseAttribute* input = targetModel->getAttribute(inputName);
             if (!input || input->getConnectionType() != JXBaseAttribute::kConnectionInput) {
                 packFail(context + ": \"" + inputName + "\" is not an input port of " + describeModel(*targetModel) +
-                         declaredInputFix(*targetModel, inputName, *output));
+                         declaredInputFix(*targetModel,
+                                          described.entryOfId.count(targetId) ? described.entryOf(*targetModel) : nullptr,
+                                          inputName, *output));
             }
             // A port that takes one link drops the one it has for the next: of the links given,
             // the player would follow only the last.
@@ -1167,7 +1183,7 @@ void linkModels(const DescribedModels& described)
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
         if (entry && entry->contains("links")) {
-            connectLinks(model, (*entry)["links"]);
+            connectLinks(described, model, (*entry)["links"]);
         }
     }
     ParentOfChild parentOf;

@@ -318,6 +318,12 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
          "\"Left\" is not an input port of model 42 (JXModelComponentScript): a script's input port is an attribute it declares"},
+        // Declared as an input port, but of a class the player does not make: the refusal names that.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Left","className":"JXAttributeBoolean","connectionType":1}]}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
+         "\"Left\" is not an input port of model 42 (JXModelComponentScript): its \"declared\" record of \"Left\" names the "
+         "class \"JXAttributeBoolean\", which the player does not make, so there is no such attribute: give "
+         "\"JXAttributeBool\""},
         // A port that takes one link keeps the last given: the others would be dropped.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":44}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":45}},
