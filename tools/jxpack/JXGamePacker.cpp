@@ -933,6 +933,23 @@ void unpackPendingValue(const PendingValue& item)
     }
 }
 
+// The class that the entry's "declared" record of that name gives, when the model has no attribute
+// of the name: the player made nothing of that class (the warning on it is lost with a failed
+// pack, so the failure names it). Empty otherwise.
+std::string unmadeDeclaredClass(const JXModel& model, const json* entry, const std::string& name)
+{
+    if (!entry || model.getAttribute(name) || !entry->contains("declared") || !(*entry)["declared"].is_array()) {
+        return "";
+    }
+    for (const json& record : (*entry)["declared"]) {
+        if (record.is_object() && record.value("name", json()) == json(name) && record.contains("className") &&
+            record["className"].is_string()) {
+            return record["className"].get<std::string>();
+        }
+    }
+    return "";
+}
+
 // Attribute values, checked by the attributes' own unpack operations once every key name they
 // use has a key id. A number moved outside its attribute's range is kept as given, with a warning.
 void applyAttributeValues(DescribedModels& described)
@@ -950,6 +967,12 @@ void applyAttributeValues(DescribedModels& described)
             packFail(describeModel(*model) + ": \"attributes\" must be an object");
         }
         for (const auto& [name, value] : attributes.items()) {
+            if (const std::string unmade = unmadeDeclaredClass(*model, entry, name); !unmade.empty()) {
+                packFail(describeModel(*model) + ": unknown attribute \"" + name + "\": its \"declared\" record of \"" +
+                         name + "\" names the class \"" + unmade +
+                         "\", which the player does not make, so there is no such attribute (the classes are such "
+                         "as \"JXAttributeBool\", \"JXAttributeFloat\", \"JXAttributeInt\", \"JXAttributeString\")");
+            }
             convertAttributeValue(*model, name, value, converter, valueZone, pending);
         }
     }
@@ -1051,17 +1074,9 @@ std::string declaredInputFix(const JXModel& target, const json* targetEntry, con
     if (std::find(keys.begin(), keys.end(), "declared") == keys.end()) {
         return "";
     }
-    if (targetEntry && !target.getAttribute(name) && targetEntry->contains("declared") &&
-        (*targetEntry)["declared"].is_array()) {
-        for (const json& record : (*targetEntry)["declared"]) {
-            if (record.is_object() && record.value("name", json()) == json(name) && record.contains("className") &&
-                record["className"].is_string()) {
-                return ": its \"declared\" record of \"" + name + "\" names the class \"" +
-                       record["className"].get<std::string>() +
-                       "\", which the player does not make, so there is no such attribute: give \"" +
-                       output.className() + "\"";
-            }
-        }
+    if (const std::string unmade = unmadeDeclaredClass(target, targetEntry, name); !unmade.empty()) {
+        return ": its \"declared\" record of \"" + name + "\" names the class \"" + unmade +
+               "\", which the player does not make, so there is no such attribute: give \"" + output.className() + "\"";
     }
     return std::string(": a script's input port is an attribute it declares with \"connectionType\": 1, as { "
                        "\"name\": \"") +

@@ -318,6 +318,11 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
          "\"Left\" is not an input port of model 42 (JXModelComponentScript): a script's input port is an attribute it declares"},
+        // A value for a declared attribute whose class the player does not make names that class.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"attributes":{"Speed":2.5},"declared":[{"name":"Speed","className":"JXAttributeFloaat"}]}}])",
+         "model 42 (JXModelComponentScript): unknown attribute \"Speed\": its \"declared\" record of \"Speed\" names the "
+         "class \"JXAttributeFloaat\", which the player does not make, so there is no such attribute (the classes "
+         "are such as \"JXAttributeBool\", \"JXAttributeFloat\", \"JXAttributeInt\", \"JXAttributeString\")"},
         // Declared as an input port, but of a class the player does not make: the refusal names that.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Left","className":"JXAttributeBoolean","connectionType":1}]}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
