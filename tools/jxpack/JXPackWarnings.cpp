@@ -27,6 +27,7 @@
 #include "JXScreenFlowLink.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <array>
@@ -212,6 +213,27 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
     }
 }
 
+// The player keeps a 2D level's checkpoint and scores under the level's "Key": two levels of one
+// key share them, and a checkpoint reached in one restarts the other at it.
+void warnOnLevelsSharingKey(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    std::map<std::string, const JXModel*> firstOfKey;
+    for (const auto& model : models) {
+        const auto level = modelCastExact<JXModelScreenScene>(model);
+        if (!level || level->getKey().empty()) {
+            continue;
+        }
+        const auto [first, added] = firstOfKey.emplace(level->getKey(), level.get());
+        if (!added) {
+            warnings.push_back(describeModel(*level) + ": its \"Key\" \"" + level->getKey() + "\" is model " +
+                               std::to_string(first->second->getId()) +
+                               "'s too, and the player keeps a level's checkpoint and scores under its \"Key\": the "
+                               "two levels would share them (a checkpoint reached in one restarts the other there): "
+                               "give each level a \"Key\" of its own");
+        }
+    }
+}
+
 // The 2D level makes a unit only of an obstacle asset, and a character only of a character asset
 // whose collision shape makes a Box2D body at the placed scale; it leaves any other out without a
 // word.
@@ -309,6 +331,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnUnlinkedStartScreen(warnings);
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
+    warnOnLevelsSharingKey(models, warnings);
     return warnings;
 }
 

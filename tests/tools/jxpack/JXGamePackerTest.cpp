@@ -526,6 +526,18 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-Run-0"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":32,"attributes":{"Event":"kEventStart"}}}])", ""},
+        // Two 2D levels of one "Key", under which the player keeps a level's checkpoint and scores.
+        {R"([{"op":"replace","path":"/models/3","value":{"class":"JXModelScreenScene","id":20,"attributes":{"Key":"World1"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreenScene","id":21,"attributes":{"Key":"World1"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":22,"attributes":{"Name":"go"},
+                                                     "links":{"go":[{"model":21,"attribute":"Load"}]}}}])",
+         "model 21 (JXModelScreenScene): its \"Key\" \"World1\" is model 20's too, and the player keeps a level's "
+         "checkpoint and scores under its \"Key\": the two levels would share them (a checkpoint reached in one "
+         "restarts the other there): give each level a \"Key\" of its own"},
+        {R"([{"op":"replace","path":"/models/3","value":{"class":"JXModelScreenScene","id":20,"attributes":{"Key":"World1"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreenScene","id":21,"attributes":{"Key":"World2"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":22,"attributes":{"Name":"go"},
+                                                     "links":{"go":[{"model":21,"attribute":"Load"}]}}}])", ""},
         // A sprite with no picture: no "file", and no atlas of the game lists it.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":30}}])",
          "model 30 (JXModelSprite): it has no \"file\" and no atlas lists it, so the player has no picture for it (its "
