@@ -1,6 +1,7 @@
 #include "JXPackWarnings.h"
 
 #include "JXBaseAttributeAxes.h"
+#include "JXBaseAttributeColor.h"
 #include "JXBaseAttributeFundamental.h"
 #include "JXGamePacker.h"
 #include "JXModelController.h"
@@ -84,6 +85,22 @@ void addAxisNumbers(const JXBaseAttribute& attribute, std::vector<JXPackWarnings
         numbers.push_back(rangedNumber(std::string("variable value ") + kAxisNames[axis], variableValue[axis],
                                        min[axis], max[axis]));
     }
+}
+
+// Colours hold their components on the 0..255 scale.
+void addColourNumbers(const JXBaseAttribute& attribute, std::vector<JXPackWarnings::RangedNumber>& numbers)
+{
+    const auto* colour = dynamic_cast<const JXBaseAttributeColor*>(&attribute);
+    if (!colour) {
+        return;
+    }
+    constexpr float kLeast = 0.0f;
+    constexpr float kMost = 255.0f;
+    const fw::Color4F value = colour->getValue();
+    numbers.push_back(rangedNumber("red", value.r, kLeast, kMost));
+    numbers.push_back(rangedNumber("green", value.g, kLeast, kMost));
+    numbers.push_back(rangedNumber("blue", value.b, kLeast, kMost));
+    numbers.push_back(rangedNumber("alpha", value.a, kLeast, kMost));
 }
 
 // A screen starts its music only when it has a "Key" (the start screen plays its own at the end
@@ -364,6 +381,7 @@ std::vector<JXPackWarnings::RangedNumber> JXPackWarnings::rangedNumbers(const JX
     addFundamentalNumbers<double>(attribute, numbers);
     addAxisNumbers<fw::Vec2>(attribute, numbers);
     addAxisNumbers<fw::Vec3>(attribute, numbers);
+    addColourNumbers(attribute, numbers);
     return numbers;
 }
 

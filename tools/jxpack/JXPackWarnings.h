@@ -38,7 +38,8 @@ public:
         std::string maxText;
     };
     // The ranged numbers of an int, unsigned, float or double attribute, a point or a 3D vector,
-    // with the range its model class set; none for other attributes.
+    // with the range its model class set, and the components of a colour, within 0 to 255; none
+    // for other attributes.
     static std::vector<RangedNumber> rangedNumbers(const JXBaseAttribute& attribute);
     // The tool's editor sets every value through the attribute's clamping setter, but the player
     // reads values unclamped: a number the description moved outside its range (a scene's "Sub

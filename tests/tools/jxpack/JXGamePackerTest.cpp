@@ -583,7 +583,11 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "player plays them unclamped: give values within the ranges"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentTileSheet","id":30,"attributes":{"Padding":1}}}])",
          "model 30 (JXModelComponentTileSheet): attribute \"Padding\": 1 lies outside its range [2, 4294967295]"},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0}}},
+        // Colours are on the 0..255 scale.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Background Color":[135,206,300,-1]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])",
+         "attribute \"Background Color\": blue 300 lies outside its range [0, 255], alpha -1 outside [0, 255]"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0,"Background Color":[0,255,0,255]}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])", ""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":30,"attributes":{"width":{"value":4096,"variableValue":0}}}}])", ""},
     };
