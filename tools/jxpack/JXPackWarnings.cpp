@@ -253,7 +253,9 @@ void warnOnLevelsSharingKey(const std::vector<std::shared_ptr<JXModel>>& models,
 
 // The 2D level makes a unit only of an obstacle asset, and a character only of a character asset
 // whose collision shape makes a Box2D body at the placed scale; it leaves any other out without a
-// word.
+// word. A placed character is played with the selected one of the game's character assets (in the
+// store's order, the first until the player picks another), whatever asset it is placed with; only
+// in a game without character assets would it be played with its own.
 void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vector<std::string>& warnings)
 {
     if (const auto unit = modelCastExact<JXModelObjectAssetUnit>(model)) {
@@ -269,8 +271,20 @@ void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vec
     if (!character) {
         return;
     }
+    const std::vector<std::shared_ptr<JXModelAssetCharacter>> characters =
+        JXModelController::getInstance()->getModels<JXModelAssetCharacter>();
     const std::shared_ptr<JXModelAssetCharacter> asset = character->getCharacterAsset();
-    if (!asset) {
+    if (!characters.empty() && characters.front() != asset) {
+        const fw::Vec2 scale = character->getScale(0.0f, 0);
+        if (!characters.front()->hasValidCollisionShape(scale.x, scale.y)) {
+            const std::string first = "model " + std::to_string(characters.front()->getId());
+            warnings.push_back(describeModel(*character) + ": the player plays it with the game's first character "
+                               "asset, " + first + " (the one selected until the player picks another), which has no "
+                               "\"Collision Shape\" that makes a body at the character's \"Scale\", and the player "
+                               "leaves the character out of its level: give " + first + " a \"Collision Shape\" polygon "
+                               "(JXModelPolygon with its \"points\")");
+        }
+    } else if (!asset) {
         warnings.push_back(describeModel(*character) +
                            ": its \"Asset\" is not a character (JXModelAssetCharacter), and the player leaves the "
                            "character out of its level");

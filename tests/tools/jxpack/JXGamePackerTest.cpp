@@ -496,6 +496,23 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":59,"points":[[-8,-8],[8,-8],[8,8],[-8,8]]}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":60,"attributes":{"Collision Shape":59}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61,"attributes":{"Asset":60}}}])", ""},
+        // Until the player picks another, a placed character is played with the game's first
+        // character asset, whatever asset it is placed with: that asset's shape is what counts.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":59,"points":[[-8,-8],[8,-8],[8,8],[-8,8]]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":58,"attributes":{"Collision Shape":59}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61,"attributes":{"Asset":60}}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":59,"points":[[-8,-8],[8,-8],[8,8],[-8,8]]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":58,"attributes":{"Collision Shape":59}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":58}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelPolygon","id":59,"points":[[-8,-8],[8,-8],[8,8],[-8,8]]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":60,"attributes":{"Collision Shape":59}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetCharacter","id":61,"attributes":{"Asset":60}}}])",
+         "model 61 (JXModelObjectAssetCharacter): the player plays it with the game's first character asset, model 58 "
+         "(the one selected until the player picks another), which has no \"Collision Shape\" that makes a body at the "
+         "character's \"Scale\", and the player leaves the character out of its level: give model 58 a \"Collision "
+         "Shape\" polygon (JXModelPolygon with its \"points\")"},
         // Scripts without the start-up script that defines the constructors of the vectors the
         // player hands them; a game without scripts needs none.
         {R"([{"op":"remove","path":"/files"},
