@@ -198,6 +198,26 @@ std::string JXAtlasPacker::frameList(const Sheet& sheet, const std::string& text
     return text.str();
 }
 
+std::vector<std::string> JXAtlasPacker::frameNames(const std::string& frameList)
+{
+    std::vector<std::string> names;
+    pugi::xml_document document;
+    if (!document.load_buffer(frameList.data(), frameList.size(), pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype)) {
+        return names;
+    }
+    const pugi::xml_node root = document.child("plist").child("dict");
+    for (pugi::xml_node key = root.child("key"); key; key = key.next_sibling("key")) {
+        if (std::strcmp(key.child_value(), "frames") != 0) {
+            continue;
+        }
+        for (pugi::xml_node frame = key.next_sibling().child("key"); frame; frame = frame.next_sibling("key")) {
+            names.emplace_back(frame.child_value());
+        }
+        break;
+    }
+    return names;
+}
+
 std::optional<std::string> JXAtlasPacker::withTextureName(const std::string& frameList, const std::string& textureName)
 {
     pugi::xml_document document;

@@ -55,6 +55,9 @@ public:
     // export stores the sheet under; none when the list names no other file (or is no property
     // list: the player reports that).
     static std::optional<std::string> withTextureName(const std::string& frameList, const std::string& textureName);
+    // The names of the frames a frame list holds (the keys of its "frames"), as the player reads
+    // them; none for a text that is no property list.
+    static std::vector<std::string> frameNames(const std::string& frameList);
 
 private:
     struct Image {

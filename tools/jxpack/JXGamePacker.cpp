@@ -21,6 +21,7 @@
 #include "JXMessagePackWriter.h"
 #include "JXModel.h"
 #include "JXModelComponentBrainEvent.h"
+#include "JXModelAtlas.h"
 #include "JXModelController.h"
 #include "JXModelEntity.h"
 #include "JXModelGeneralSettings.h"
@@ -1385,6 +1386,35 @@ void collectResources(const json& description, const DescribedModels& described,
     }
 }
 
+// The frames that the atlases' frame lists of the export name: the player loads every atlas's
+// list, so a sprite whose frame an author's list holds has its picture there.
+std::vector<std::string> atlasFrameNames(const DescribedModels& described, const JXPackedGame& game)
+{
+    std::vector<std::string> names;
+    const auto addNames = [&names](const std::string& frameList) {
+        const std::vector<std::string> listed = JXAtlasPacker::frameNames(frameList);
+        names.insert(names.end(), listed.begin(), listed.end());
+    };
+    for (const auto& model : described.models) {
+        if (!modelCastExact<JXModelAtlas>(model)) {
+            continue;
+        }
+        const std::string dataName = resourceNames(*model)[1];
+        for (const auto& [name, bytes] : game.generatedFiles) {
+            if (name == dataName) {
+                addNames(bytes);
+            }
+        }
+        for (const auto& [name, source] : game.resources) {
+            if (name == dataName) {
+                std::ifstream in(source, std::ios::binary);
+                addNames(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            }
+        }
+    }
+    return names;
+}
+
 // The key table's lines: every name the models write, in name order, with the four built-in
 // names on their lines.
 std::vector<std::string> keyTableLines(const std::vector<std::shared_ptr<JXModel>>& models)
@@ -1509,7 +1539,8 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     for (const auto& [sprite, picture] : pictures) {
         spritesWithPicture.push_back(sprite.get());
     }
-    JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, game.warnings);
+    JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, atlasFrameNames(described, game),
+                                                game.warnings);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();

@@ -316,9 +316,11 @@ const std::set<int>& gameKeyCodes()
 
 void JXPackWarnings::warnOnSpritesWithoutPicture(const std::vector<std::shared_ptr<JXModel>>& models,
                                                  const std::vector<const JXModel*>& withPicture,
+                                                 const std::vector<std::string>& atlasFrameNames,
                                                  std::vector<std::string>& warnings)
 {
     std::set<const JXModel*> pictured(withPicture.begin(), withPicture.end());
+    const std::set<std::string> listedFrames(atlasFrameNames.begin(), atlasFrameNames.end());
     for (const auto& model : models) {
         if (const auto atlas = modelCastExact<JXModelAtlas>(model)) {
             for (const auto& sprite : atlas->getSprites()) {
@@ -327,7 +329,8 @@ void JXPackWarnings::warnOnSpritesWithoutPicture(const std::vector<std::shared_p
         }
     }
     for (const auto& model : models) {
-        if (modelCastExact<JXModelSprite>(model) && !pictured.count(model.get())) {
+        const auto sprite = modelCastExact<JXModelSprite>(model);
+        if (sprite && !pictured.count(model.get()) && !listedFrames.count(sprite->getFrameName())) {
             warnings.push_back(describeModel(*model) +
                                ": it has no \"file\" and no atlas lists it, so the player has no picture for it (its "
                                "log says \"unknown frame name\"): give it a \"file\"");

@@ -50,10 +50,12 @@ public:
                                         const std::vector<RangedNumber>& before, std::vector<std::string>& warnings);
 
     // One line for each sprite (of exactly JXModelSprite) that has no picture of its own (not in
-    // `withPicture`, the sprites whose entry gives a "file") and that no atlas lists: the player
-    // has no frame to show for it.
+    // `withPicture`, the sprites whose entry gives a "file") and that no atlas lists, neither as
+    // its child nor by its frame's name in `atlasFrameNames` (the frames of the atlases' frame
+    // lists): the player has no frame to show for it.
     static void warnOnSpritesWithoutPicture(const std::vector<std::shared_ptr<JXModel>>& models,
                                             const std::vector<const JXModel*>& withPicture,
+                                            const std::vector<std::string>& atlasFrameNames,
                                             std::vector<std::string>& warnings);
 
     // A key code (a button's "Keyboard Key", a key-button component's "Button", ...) that no key

@@ -446,6 +446,14 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ],
       "files": { "scripts/init.js": "init.js" } })");
     writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }");
+    // A sheet of the author's whose frame list names sprite 30's frame.
+    writeFile(root_ / "sheet.png", "sheet");
+    writeFile(root_ / "sheet.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+              "<key>JXModelSprite_ID30</key><dict><key>frame</key><string>{{0,0},{8,8}}</string><key>offset</key>"
+              "<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{8,8}}</string>"
+              "<key>sourceSize</key><string>{8,8}</string></dict></dict><key>metadata</key><dict><key>format</key>"
+              "<integer>2</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>\n");
     struct Case {
         const char* patch;
         const char* warning;  // empty: none
@@ -561,6 +569,8 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "log says \"unknown frame name\"): give it a \"file\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":30}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":31,"children":[30]}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":30}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":31,"file":"sheet.png","plist":"sheet.plist"}}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
