@@ -1,18 +1,17 @@
 #include "JXPackWarnings.h"
 
+#include "JXAttributeKey.h"
+#include "JXAttributeStringList.h"
 #include "JXBaseAttributeAxes.h"
 #include "JXBaseAttributeColor.h"
 #include "JXBaseAttributeFundamental.h"
-#include "JXGamePacker.h"
-#include "JXModelController.h"
-#include "JXAttributeKey.h"
-#include "JXAttributeStringList.h"
 #include "JXControlDesignation.h"
+#include "JXGamePacker.h"
 #include "JXModelAssetCharacter.h"
-#include "JXModelAtlas.h"
-#include "JXModelSprite.h"
 #include "JXModelAssetObstacle.h"
+#include "JXModelAtlas.h"
 #include "JXModelComponentScript.h"
+#include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelNode.h"
 #include "JXModelObjectAssetCharacter.h"
@@ -24,17 +23,17 @@
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
+#include "JXModelSprite.h"
 #include "JXPInputController.h"
 #include "JXScreenFlowLink.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
-
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
