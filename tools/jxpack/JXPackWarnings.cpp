@@ -107,7 +107,10 @@ void addColourNumbers(const JXBaseAttribute& attribute, std::vector<JXPackWarnin
 void warnOnMusicWithoutKey(const JXModel& model, std::vector<std::string>& warnings)
 {
     const auto* screen = dynamic_cast<const JXModelScreen*>(&model);
-    if (screen && !model.isKindOf(JXModelScreenStart::staticTypeId()) && screen->getMusic() && screen->getKey().empty()) {
+    // A 2D level without a key never opens at all, which its own line says.
+    const bool level = model.typeId() == JXModelScreenScene::staticTypeId();
+    if (screen && !level && !model.isKindOf(JXModelScreenStart::staticTypeId()) && screen->getMusic() &&
+        screen->getKey().empty()) {
         warnings.push_back(describeModel(model) +
                            ": its \"Music\" never plays, as a screen plays its music only when it has a \"Key\": "
                            "give the screen a \"Key\" (any text)");
@@ -184,8 +187,8 @@ void warnOnScreensNoLinkOpens(const std::vector<std::shared_ptr<JXModel>>& model
         if (!reached) {
             warnings.push_back(describeModel(*model) +
                                ": no link leads to it (nor to a screen-flow node holding it), and the player never "
-                               "opens it: link a button's port, another screen's or the start screen's \"Load\" to "
-                               "its \"Load\"");
+                               "opens it: link a button's port, a screen-flow node's port or the start screen's "
+                               "\"Load\" to its \"Load\"");
         }
     }
 }
@@ -229,14 +232,20 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
     }
 }
 
-// The player keeps a 2D level's checkpoint and scores under the level's "Key": two levels of one
-// key share them, and a checkpoint reached in one restarts the other at it.
-void warnOnLevelsSharingKey(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+// The player opens a 2D level as the world of its "Key", and keeps the level's checkpoint and
+// scores under it: a level without a key never opens, and two levels of one key share them (a
+// checkpoint reached in one restarts the other at it).
+void warnOnLevelKeys(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
 {
     std::map<std::string, const JXModel*> firstOfKey;
     for (const auto& model : models) {
         const auto level = modelCastExact<JXModelScreenScene>(model);
-        if (!level || level->getKey().empty()) {
+        if (!level) {
+            continue;
+        }
+        if (level->getKey().empty()) {
+            warnings.push_back(describeModel(*level) + ": it has no \"Key\", and the player opens a 2D level only as "
+                               "the world its \"Key\" names: it never opens: give the level a \"Key\" (any text)");
             continue;
         }
         const auto [first, added] = firstOfKey.emplace(level->getKey(), level.get());
@@ -364,7 +373,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnUnlinkedStartScreen(warnings);
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
-    warnOnLevelsSharingKey(models, warnings);
+    warnOnLevelKeys(models, warnings);
     return warnings;
 }
 

@@ -469,7 +469,8 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "model 20 (JXModelScreen): its \"Music\" never plays, as a screen plays its music only when it has a \"Key\": "
          "give the screen a \"Key\" (any text)"},
         {R"([{"op":"replace","path":"/models/3/class","value":"JXModelScreenScene"},{"op":"remove","path":"/models/3/attributes/Key"}])",
-         "model 20 (JXModelScreenScene): its \"Music\" never plays"},
+         "model 20 (JXModelScreenScene): it has no \"Key\", and the player opens a 2D level only as the world its "
+         "\"Key\" names: it never opens: give the level a \"Key\" (any text)"},
         {R"([{"op":"remove","path":"/models/3/attributes"}])", ""},
         {R"([{"op":"remove","path":"/models/2/links"}])",
          "model 10 (JXModelScreenStart): \"Load\" links to no screen, and the player stops at start-up: link it to the "
@@ -533,7 +534,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         // the player never opens it.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Name":"World"}}}])",
          "model 30 (JXModelScene): no link leads to it (nor to a screen-flow node holding it), and the player never "
-         "opens it: link a button's port, another screen's or the start screen's \"Load\" to its \"Load\""},
+         "opens it: link a button's port, a screen-flow node's port or the start screen's \"Load\" to its \"Load\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXNodeUI","id":40,"children":[41]}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":41}}])",
          "model 41 (JXModelScreen): no link leads to it"},
