@@ -25,6 +25,7 @@
 #include "JXModelController.h"
 #include "JXModelEntity.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelMesh.h"
 #include "JXBaseModelObjectButton.h"
 #include "JXBaseModelObjectEventObserver.h"
 #include "JXAttributeBrainEvent.h"
@@ -32,6 +33,7 @@
 #include "JXModelObjectButton.h"
 #include "JXModelObjectEventObserver.h"
 #include "JXPackWarnings.h"
+#include "JXPackedMesh.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 #include "JXSpriteAtlasExport.h"
@@ -1338,6 +1340,24 @@ void addAtlasFrameList(const JXModel& atlas, const fs::path& source, const std::
 
 // The models' resource files ("file", "plist") under the names the player looks for, the atlas
 // files the packer made, the description's "files", and the standard shaders it does not replace.
+// A packed mesh the player cannot read draws nothing, and its log names only the exported file:
+// the packer reads it as the player does and says which model's file it is.
+void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::string& context)
+{
+    const auto* mesh = dynamic_cast<const JXModelMesh*>(&model);
+    if (!mesh || mesh->getExtension() != "pack_mesh") {
+        return;
+    }
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    JXPackedMeshRecords records;
+    std::string error;
+    if (!readPackedMeshBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "mesh", records,
+                             &error)) {
+        packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
+    }
+}
+
 void collectResources(const json& description, const DescribedModels& described, const fs::path& baseFolder,
                       const std::vector<std::pair<std::string, std::string>>& atlasFiles, JXPackedGame& game)
 {
@@ -1357,6 +1377,7 @@ void collectResources(const json& description, const DescribedModels& described,
             const std::string context = describeModel(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
             const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
+            requirePlayerMesh(*model, source, context);
             if (i == 1) {
                 addAtlasFrameList(*model, source, names[i], game);
             } else {

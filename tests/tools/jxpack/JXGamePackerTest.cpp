@@ -15,6 +15,7 @@
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fixtures/JXReadmeExamples.h"
+#include "render3d/fixtures/JXPackedMeshFiles.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -288,6 +289,7 @@ TEST_F(GamePackerTest, ExecutableNameIsTheGamesNameMadeSafe)
 TEST_F(GamePackerTest, BadInputIsOneClearError)
 {
     writeSources();
+    writeFile(root_ / "art" / "bad.pack_mesh", "\xc1 not a mesh");
     struct Case {
         const char* patch;
         const char* message;
@@ -304,6 +306,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/2/id","value":5}])", "model 5: the id is used twice"},
         {R"([{"op":"replace","path":"/models/2/id","value":-4}])", "\"id\" must be a positive integer"},
         {R"([{"op":"replace","path":"/models/1/file","value":"art/none.png"}])", "missing resource file"},
+        // A packed mesh the player would not read (its log would name only the exported file).
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"pack_mesh"},"file":"art/bad.pack_mesh"}}])",
+         "art/bad.pack_mesh is not a mesh the player reads ("},
         {R"([{"op":"add","path":"/models/3/file","value":"art/hero.png"}])", "model 9 (JXModelObjectImage): unknown key \"file\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\")"},
         {R"([{"op":"add","path":"/files/..~1escape.js","value":"src/init.js"}])", "must stay below the data folder"},
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
@@ -676,7 +681,7 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     EXPECT_EQ(packed.applicationName, "Tiny Game");
     EXPECT_EQ(packed.resources.size(), 5u) << "the sprite's picture, the font and its page picture, the two scripts";
 
-    writeFile(root_ / "cube.pack_mesh", "mesh");
+    writeFile(root_ / "cube.pack_mesh", meshfile::packed(meshfile::cube(0.5f)));
     const JXPackedGame scene = packGame(examples[1], root_);
     EXPECT_EQ(scene.applicationName, "First Scene");
     EXPECT_EQ(scene.warnings, std::vector<std::string>());
