@@ -93,15 +93,19 @@ const JSFunctionSpec kSoundFunctions[] = {
 
 // A component whose sound is "Overlapping" and not "Looped" also gets a warning line from each.
 constexpr JXScriptFunctionDescription kSoundDescriptions[] = {
-    {"isPlaying", "", "", "whether its sound plays, a boolean"},
-    {"setVolume", "volume", "volume: number, 1 as made (fails while no sound plays)", ""},
-    {"volume", "", "", "the volume of the sound playing, a number (fails while none plays)"},
+    {"isPlaying", "", "",
+     "whether its sound has started, a boolean: true from the first start until the sound is gone (a "
+     "stop or pause leaves it true); false for a one-shot sound"},
+    {"setVolume", "volume", "volume: number, 1 as made (fails before the sound has started and once it is gone)", ""},
+    {"volume", "", "", "the volume of its sound, a number (fails before the sound has started and once it is gone)"},
     kScriptComponentNameDescription,
 };
 
 constexpr JXScriptClassDescription kSoundDescription{
     "A sound component. From `entity.component(name)` and the functions that give components; "
-    "`new ComponentSound()` makes none.",
+    "`new ComponentSound()` makes none. On a component whose sound is a one-shot (\"Overlapping\" on, "
+    "\"Looped\" off) each function also logs \"Sound nodes can only be adjusted in runtime if they are "
+    "looped or non-overlapping.\" with the script's line, and goes on.",
     kSoundDescriptions};
 
 }  // namespace

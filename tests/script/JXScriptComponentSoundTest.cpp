@@ -154,3 +154,22 @@ TEST_F(ComponentSoundScriptTest, OneShotComponentsWarnAndGoOn)
     EXPECT_TRUE(has(hookLines, placed));
     EXPECT_EQ(count(logLines, "true0.5"), 1);
 }
+
+// "isPlaying" tells that the sound has started, not that it is heard: a false on "Enable" pauses
+// a looped sound and stops another, and the component still answers true.
+TEST_F(ComponentSoundScriptTest, IsPlayingStaysTrueAfterAStop)
+{
+    for (const bool looped : {true, false}) {
+        SCOPED_TRACE(looped ? "looped" : "not looped");
+        make(looped, false);
+        start();
+        component->onBoolSignal(nullptr, model->getAttribute("Enable"), false);
+        for (int frame = 0; frame < 5; ++frame) {
+            component->update(1.0f / 60.0f);
+        }
+        ASSERT_NE(component->getSoundInstance(), nullptr);
+        expectOutcomes({{"chime.isPlaying()", "true"}});
+        component->release();
+        component = nullptr;
+    }
+}
