@@ -694,7 +694,10 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
      "used (the component is named after its type)",
      "the new component's object (AnimationComponent, Model3D or ComponentCollision), null when none was made"},
     {"removeComponent", "component",
-     "component: one of the entity's component objects (its physics component stays)", ""},
+     "component: one of the entity's Component, Model3D, AnimationComponent, ComponentLabel, ComponentTrail or "
+     "ComponentScript objects (its physics component stays; an object of another class, such as a "
+     "ComponentCollision or ComponentSound, fails with \"expecting component argument\")",
+     ""},
     {"physics", "", "", "the entity's ComponentPhysics3D, null without one"},
     {"position", "", "", "the position relative to its parent, a JSVec3 in model units"},
     {"worldPosition", "", "", "the position in the scene, a JSVec3 in model units"},

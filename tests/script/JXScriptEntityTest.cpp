@@ -313,11 +313,15 @@ TEST_F(EntityScriptTest, ComponentsByNameCreatedAndRemoved)
                   "throws: expecting component argument")
             << notComponent;
     }
+    // A collision component the entity made is not of those classes either: it stays.
+    ASSERT_TRUE(context().evaluate("var sensor = crate.createComponent('If Collide', 'sensor');"));
+    EXPECT_EQ(json("sensor instanceof ComponentCollision"), "true");
+    EXPECT_EQ(outcome("crate.removeComponent(sensor)"), "throws: expecting component argument");
     ASSERT_TRUE(context().evaluate("crate.removeComponent(made);"));
     screen->update(0.0f);
     fw::AutoreleasePool::getInstance().clear();
     EXPECT_EQ(json("[crate.component('3D Model'), crate.components().length, crate.physics() !== null]"),
-              "[null,2,true]");
+              "[null,3,true]");
 }
 
 TEST_F(EntityScriptTest, LevelSectorAndName)
