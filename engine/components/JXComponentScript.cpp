@@ -1,8 +1,11 @@
 #include "JXComponentScript.h"
 
 #include "JXBaseAttribute.h"
+#include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCc.h"
+#include "JXModelAsset.h"
+#include "JXModelScene.h"
 #include "JXScriptCallAccess.h"
 #include "JXScriptContextAccess.h"
 #include "app/Director.h"
@@ -32,6 +35,23 @@ JS::Value stringValue(const JXScriptCallAccess& scripts, JSContext* cx, const st
 {
     JSString* string = scripts.newString(cx, text);
     return string ? JS::StringValue(string) : JS::NullValue();
+}
+
+// "asset: Hero, component: Mover" (or "scene: ..."), the way script errors name a component; the
+// component's name alone when its model lies in neither.
+std::string scriptComponentPlace(const std::shared_ptr<JXModel>& model)
+{
+    if (!model) {
+        return "component: ";
+    }
+    const std::shared_ptr<JXModel> parent = model->getParent();
+    std::string place;
+    if (modelCast<JXModelAsset>(parent)) {
+        place = "asset: " + parent->getName() + ", ";
+    } else if (modelCastExact<JXModelScene>(parent)) {
+        place = "scene: " + parent->getName() + ", ";
+    }
+    return place + "component: " + model->getName();
 }
 
 } // namespace
@@ -71,6 +91,15 @@ void JXComponentScript::call(const char* name, bool quiet, Build buildArguments,
     if (!buildArguments(*scripts, cx, arguments)) {
         JS_ClearPendingException(cx);
         return;
+    }
+    // The context's warning of a missing function names the function alone: this line names the
+    // script that lacks it, so that an author with many scripts finds which.
+    bool found = true;
+    if (!quiet && !JS_HasProperty(cx, object, name, &found)) {
+        JS_ClearPendingException(cx);
+    } else if (!found) {
+        debugLog("JS Warning [%s] - the script defines no \"%s\" function: the call is skipped",
+                 scriptComponentPlace(getModel()).c_str(), name);
     }
     JS::RootedValue result(cx);
     if (scripts->callMethodResult(object, name, arguments, &result, quiet)) {

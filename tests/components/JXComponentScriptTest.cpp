@@ -19,6 +19,7 @@
 #include "JXComponentFactory.h"
 #include "JXComponentScript.h"
 #include "JXModelAsset.h"
+#include "JXModelAssetUnitActor.h"
 #include "JXModelComponentDelay.h"
 #include "JXModelComponentScript.h"
 #include "JXModelEntityAsset.h"
@@ -295,10 +296,27 @@ TEST_F(ComponentScriptTest, AMissingSignalFunctionWarnsAtEveryCallAndMissingHook
     component->onFloatSignal(nullptr, in, 1.0f);
     EXPECT_EQ(count(hookLines, "W: [JSAPI]: method \"signal\" not found"), 2);
     EXPECT_EQ(hookLines.size(), 2u);
+    // The log also names the script that lacks it; the quiet hooks give no such line.
+    EXPECT_EQ(count(logLines, "JS Warning [component: Quiet] - the script defines no \"signal\" function: the call "
+                              "is skipped"),
+              2);
+    EXPECT_EQ(count(logLines, "the script defines no"), 2);
     JS::RootedValue answer(cx());
     withValue("7", [&](JS::HandleValue value) { component->callRequested("Speed", value, nullptr, &answer); });
     EXPECT_TRUE(answer.isUndefined());
     EXPECT_EQ(hookLines.size(), 2u);
+    component->release();
+
+    // In an asset, the line names it as a script error does.
+    auto asset = JXModelAssetUnitActor::create();
+    asset->setName("Hero");
+    auto model = scriptModel("Mover", "");
+    asset->addChild(model);
+    component = make(model);
+    ASSERT_NE(component, nullptr);
+    logLines.clear();
+    component->onBoolSignal(nullptr, model->getAttribute("In"), true);
+    EXPECT_EQ(count(logLines, "JS Warning [asset: Hero, component: Mover] - the script defines no \"signal\""), 1);
     component->release();
 }
 
