@@ -588,14 +588,17 @@ constexpr JXScriptFunctionDescription kSceneDescriptions[] = {
     {"create", "asset, [parent]",
      "asset: string (the name of an actor or unit-actor asset) or Asset Model; parent: Entity or LevelSector to "
      "place it under (left out: the scene); it belongs to the parent's level section or the current one",
-     "the new Entity, null when no asset has that name; it joins the scene at the next step (or at forceInit)"},
+     "the new Entity, null when no asset has that name, and while the scene is being left (in the \"onRemove\" "
+     "its closing or restart runs); it joins the scene at the next step (or at forceInit)"},
     {"createGlobal", "asset, [parent]",
      "asset: string (the name of an actor or unit-actor asset) or Asset Model; parent: Entity (left out: the "
      "scene); it belongs to no level section, so none takes it away",
-     "the new Entity, null when no asset has that name"},
+     "the new Entity, null when no asset has that name, and while the scene is being left"},
     {"clone", "entity, [parent]", "entity: Entity to copy; parent: Entity to place the copy under (left out: the scene)",
-     "the copy's Entity, placed where the original stands in the scene; null for an entity that is not an asset's"},
-    {"createLinker", "", "", "a new Linker in the current level section, null when none could be made"},
+     "the copy's Entity, placed where the original stands in the scene; null for an entity that is not an "
+     "asset's, and while the scene is being left"},
+    {"createLinker", "", "",
+     "a new Linker in the current level section, null when none could be made (as while the scene is being left)"},
     {"addChild", "child", "child: Entity, moved under the scene itself where it stands", ""},
     {"camera", "", "", "the scene's main Camera, null without one"},
     {"physicsWorld", "", "", "the scene's Physics World, null without one"},
