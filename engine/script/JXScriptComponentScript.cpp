@@ -462,7 +462,8 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
      "the attribute's value (a randomised one drawn anew): number, boolean, JSVec2, JSVec3, colour {r, g, b, a} "
      "0-255, string, or a model object (AnimationModel, Mesh Model, SpriteModel, Asset Model, SoundModel, "
      "TileSheetModel); for a port, array of the linked components' objects (or what their \"requested\" "
-     "returns); null when none has that name"},
+     "returns); null when none has that name, and for an attribute of another kind (a number declared as "
+     "\"JXAttributeInt\", \"JXAttributeUInt\" or \"JXAttributeDouble\": declare numbers as \"JXAttributeFloat\")"},
     {"attributeNames", "", "", "array of the names of the component's attributes and ports"},
     {"attributeType", "name", "name: string, one of the component's attributes or ports",
      "\"number\", \"bool\", \"vec2\", \"vec3\", \"color\", \"string\", \"animation2d\", \"mesh\", "

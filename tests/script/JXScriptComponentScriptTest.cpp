@@ -13,6 +13,7 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeFloat.h"
+#include "JXAttributeInt.h"
 #include "JXAttributePoint.h"
 #include "JXAttributeRichText.h"
 #include "JXAttributeVector3D.h"
@@ -121,6 +122,8 @@ protected:
         (new JXAttributeBool("Flag", model.get()))->setValue(true);
         (new JXAttributeColor("Colour", model.get()))->setValue(fw::Color4F(1.9f, 2.0f, 3.0f, 255.5f));
         (new JXAttributeRichText("Text", model.get()))->setValue("hi");
+        // A whole number reads as no number at all: numbers are declared as floats.
+        (new JXAttributeInt("Lives", model.get()))->setValue(3);
         auto* point = new JXAttributePoint("P", model.get());
         point->setValue(fw::Vec2(5.0f, 6.0f));
         point->setCanBeEmpty(true);
@@ -168,6 +171,7 @@ TEST_F(ComponentScriptClassTest, AttributesReadAsTheirClassSays)
         {"c.attribute('Text')", "\"hi\""},
         {"[c.attribute('P') instanceof JSVec2, c.attribute('P')]", R"([true,{"x":null,"y":6}])"},
         {"c.attribute('No Such')", "null"},
+        {"[c.attribute('Lives'), c.attributeType('Lives')]", "[null,null]"},
         {"c.attribute('In')", "null"},
         {"c.attribute('Out', 5)", "null"},
         {"c.attributeType('Two')", "\"number\""},
@@ -179,7 +183,7 @@ TEST_F(ComponentScriptClassTest, AttributesReadAsTheirClassSays)
         {"c.attributeType('In')", "\"input\""},
         {"c.attributeType('Out')", "\"output\""},
         {"c.attributeType('No Such')", "null"},
-        {"c.attributeNames()", R"(["Name","Self","Two","Spread","Empty","Flag","Colour","Text","P","RP","V","In","Out"])"},
+        {"c.attributeNames()", R"(["Name","Self","Two","Spread","Empty","Flag","Colour","Text","Lives","P","RP","V","In","Out"])"},
         {"c.inputSignals()", R"(["In"])"},
         {"c.outputSignals()", R"(["Self","Out"])"},
         {"c.name()", "\"c\""},
