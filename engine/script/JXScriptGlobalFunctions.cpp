@@ -91,9 +91,9 @@ bool bezierPointNative(JSContext* cx, unsigned argc, JS::Value* vp)
 
 // Each value is written as text followed by one space; nothing is written without one.
 constexpr JXScriptFunctionDescription kGlobalFunctionDescriptions[] = {
-    {"log", "value, ...more", "values of any kind, written to the log as one line after \"JS Log: \"", ""},
-    {"warning", "value, ...more", "values of any kind, written as one line after \"JS Log Warning: \"", ""},
-    {"error", "value, ...more", "values of any kind, written as one line after \"JS Log Error: \"", ""},
+    {"log", "value, ...more", "values of any kind, written to the log as one line after \"JS Log: \" (none: no line)", ""},
+    {"warning", "value, ...more", "values of any kind, written as one line after \"JS Log Warning: \" (none: no line)", ""},
+    {"error", "value, ...more", "values of any kind, written as one line after \"JS Log Error: \" (none: no line)", ""},
     {"bezierPoint", "t, p0, p1, p2, p3",
      "t: number, 0 at p0 to 1 at p3; p0, p3: Vec3, the curve's ends; p1, p2: Vec3, its control points (a point "
      "that is not a Vec3 counts as 0, 0, 0); with another number of arguments nothing happens",
