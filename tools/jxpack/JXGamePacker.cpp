@@ -21,6 +21,7 @@
 #include "JXMessagePackWriter.h"
 #include "JXModel.h"
 #include "JXModelComponentBrainEvent.h"
+#include "JXModelComponentScript.h"
 #include "JXModelAtlas.h"
 #include "JXModelController.h"
 #include "JXModelEntity.h"
@@ -702,6 +703,15 @@ DescribedModels makeModels(const json& entries)
     return described;
 }
 
+// A script component's script reads its numbers through component.attribute, which gives only a
+// float's value: a whole or double-precision number reads as null.
+bool readsAsNullInScripts(const JXModel& model, const JXBaseAttribute& attribute)
+{
+    const std::string className = attribute.className();
+    return dynamic_cast<const JXModelComponentScript*>(&model) && attribute.getConnectionType() == 0 &&
+           (className == "JXAttributeInt" || className == "JXAttributeUInt" || className == "JXAttributeDouble");
+}
+
 // The player makes nothing of a declared attribute whose class it does not know, nor of a second
 // declaration of a name the model already has: its values and links are lost without a word at
 // play. The data is valid, so each is a warning naming the declaration.
@@ -731,6 +741,9 @@ void warnOnDeclaredAttributes(const JXModel& model, const json& entry, const std
         } else if (attribute->className() != className) {
             warnings.push_back(declared + ": the class has an attribute of that name, a " + attribute->className() +
                                ", which the player keeps instead");
+        } else if (readsAsNullInScripts(model, *attribute)) {
+            warnings.push_back(declared + ": a script reads a \"" + className +
+                               "\" as null (component.attribute): declare a number as \"JXAttributeFloat\"");
         }
     }
 }

@@ -596,6 +596,12 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Name","className":"JXAttributeFloat"}]}}])",
          "model 42 (JXModelComponentScript): \"declared\": \"Name\": the class has an attribute of that name, a JXAttributeString"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Speed","className":"JXAttributeFloat"}]}}])", ""},
+        // A number a script would read as null.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Lives","className":"JXAttributeInt"}]}}])",
+         "model 42 (JXModelComponentScript): \"declared\": \"Lives\": a script reads a \"JXAttributeInt\" as null "
+         "(component.attribute): declare a number as \"JXAttributeFloat\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Big","className":"JXAttributeDouble"}]}}])",
+         "a script reads a \"JXAttributeDouble\" as null"},
         // A number outside the range its model class sets, which the tool's editor would have
         // clamped: kept as given (one line per attribute). A value at a bound, and one the
         // attribute already held (an atlas's variable value 0 lies below its range as made), are
