@@ -90,6 +90,14 @@ std::atomic<long>& liveNodes()
     static std::atomic<long>& count = LiveCounts::counter("nodes");
     return count;
 }
+
+// The scheduler of the Director, or null once the loop has ended it: then nothing is scheduled,
+// and the cancelling calls do nothing rather than make a Director of their own.
+Scheduler* schedulerIfAny()
+{
+    Director* director = Director::peekInstance();
+    return director ? director->getScheduler() : nullptr;
+}
 }  // namespace
 
 Node::Node() : _actionManager(ActionManager::getInstance()) { ++liveNodes(); }
@@ -528,10 +536,8 @@ void Node::scheduleUpdateWithPriority(int priority) {
     Director::getInstance()->getScheduler()->scheduleUpdate(this, priority, !_running);
 }
 
-// Without a Director (the loop has ended it) nothing is scheduled, so the cancelling calls do
-// nothing rather than make a Director of their own.
 void Node::unscheduleUpdate() {
-    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleUpdate(this);
+    if (Scheduler* scheduler = schedulerIfAny()) scheduler->unscheduleUpdate(this);
 }
 
 void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f, Scheduler::REPEAT_FOREVER, 0.0f); }
@@ -547,11 +553,11 @@ void Node::schedule(SEL_SCHEDULE selector, float interval, unsigned int repeat, 
 void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) { schedule(selector, 0.0f, 0, delay); }
 
 void Node::unschedule(SEL_SCHEDULE selector) {
-    if (Director* director = Director::peekInstance()) director->getScheduler()->unschedule(selector, this);
+    if (Scheduler* scheduler = schedulerIfAny()) scheduler->unschedule(selector, this);
 }
 
 void Node::unscheduleAllCallbacks() {
-    if (Director* director = Director::peekInstance()) director->getScheduler()->unscheduleAllForTarget(this);
+    if (Scheduler* scheduler = schedulerIfAny()) scheduler->unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(SEL_SCHEDULE selector) const {
