@@ -574,7 +574,10 @@ void writeFile(const fs::path& path, std::string_view bytes)
 
 // The models of a description, each made by its class's factory and given its described id.
 struct DescribedModels {
-    explicit DescribedModels(const json& modelEntries) : entries(modelEntries) {}
+    DescribedModels(const json& modelEntries, std::vector<std::string>& gameWarnings)
+        : entries(modelEntries), entryWarnings(gameWarnings)
+    {
+    }
 
     // The model's description entry; null for general settings the packer added itself.
     const json* entryOf(const JXModel& model) const
@@ -591,8 +594,9 @@ struct DescribedModels {
     std::shared_ptr<JXModel> settings;
     std::int32_t highestId = 0;
     // Warnings on what the entries give: declarations the player would make nothing of
-    // (warnOnDeclaredAttributes), numbers outside their attributes' ranges.
-    std::vector<std::string> entryWarnings;
+    // (warnOnDeclaredAttributes), numbers outside their attributes' ranges. They go straight into
+    // the packed game's warnings, so that an error raised later still finds them there.
+    std::vector<std::string>& entryWarnings;
 };
 
 void checkDescription(const json& description)
@@ -682,9 +686,9 @@ void makeModel(DescribedModels& described, std::size_t i)
 // The description's models, made by the registry's factories, with the general settings first
 // when the description has none. Fresh ids start above every described id so that no model made
 // here takes one of them.
-DescribedModels makeModels(const json& entries)
+DescribedModels makeModels(const json& entries, std::vector<std::string>& warnings)
 {
-    DescribedModels described(entries);
+    DescribedModels described(entries, warnings);
     described.highestId = highestDescribedId(entries);
     JXModelController::getInstance()->setNextId(described.highestId);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -950,8 +954,8 @@ void unpackPendingValue(const PendingValue& item)
 }
 
 // The class that the entry's "declared" record of that name gives, when the model has no attribute
-// of the name: the player made nothing of that class (the warning on it is lost with a failed
-// pack, so the failure names it). Empty otherwise.
+// of the name: the player made nothing of that class (the warning on it comes before the error,
+// but the failing line names the cause itself). Empty otherwise.
 std::string unmadeDeclaredClass(const JXModel& model, const json* entry, const std::string& name)
 {
     if (!entry || model.getAttribute(name) || !entry->contains("declared") || !(*entry)["declared"].is_array()) {
@@ -1081,8 +1085,8 @@ void unpackBrainEvents(const DescribedModels& described)
 
 // The fix that the refusal of a link into a script component names: the script's input ports are
 // the attributes it declares with "connectionType": 1, of the class of the output that sends to
-// them. A record of that name whose class the player does not make is named as the cause (the
-// warning on it is lost with the failed pack). Empty for a class without declared attributes.
+// them. A record of that name whose class the player does not make is named as the cause, so that
+// the failing line says it itself. Empty for a class without declared attributes.
 std::string declaredInputFix(const JXModel& target, const json* targetEntry, const std::string& name,
                              const JXBaseAttribute& output)
 {
@@ -1536,11 +1540,15 @@ std::string describeModel(const JXModel& model)
     return std::string("model ") + std::to_string(model.getId()) + " (" + model.className() + ")";
 }
 
-JXPackedGame packGame(const json& description, const fs::path& baseFolder)
+namespace {
+
+// packGame's work, into `game`, whose warnings grow as they are found: a failure leaves there the
+// ones found before it.
+void packInto(const json& description, const fs::path& baseFolder, JXPackedGame& game)
 {
     checkDescription(description);
     StoreReset storeReset;
-    DescribedModels described = makeModels(description["models"]);
+    DescribedModels described = makeModels(description["models"], game.warnings);
     const std::set<std::pair<std::int32_t, std::string>> spriteAttributesOutOfAtlases = spriteAttributesExcludedByClass(described);
     unpackAllOwnKeys(described);
     applyAttributeValues(described);
@@ -1556,8 +1564,6 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     const JXSpriteAtlasExport atlases = packSpriteAtlases(described, pictures);
     raiseLastId(*described.settings, described.highestId);
 
-    JXPackedGame game;
-    game.warnings = described.entryWarnings;
     const std::vector<std::string> modelWarnings = JXPackWarnings::collect(described.models);
     game.warnings.insert(game.warnings.end(), modelWarnings.begin(), modelWarnings.end());
     game.highestId = described.highestId;
@@ -1581,6 +1587,19 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     game.applicationName = settings->getApplicationName();
     game.keysPack = scrambledKeysPack(game.keyNames, settings->getUserId());
     game.dataFiles = packDataFiles(described.models);
+}
+
+}  // namespace
+
+JXPackedGame packGame(const json& description, const fs::path& baseFolder)
+{
+    JXPackedGame game;
+    try {
+        packInto(description, baseFolder, game);
+    } catch (JXPackError& error) {
+        error.setWarningsBefore(std::move(game.warnings));
+        throw;
+    }
     return game;
 }
 

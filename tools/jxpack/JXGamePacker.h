@@ -60,6 +60,7 @@
 // the player's load makes them again (JXBaseNode::addOutputPort).
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -69,10 +70,27 @@
 
 class JXModel;
 
-// Every bad input of the packer: one line naming what is wrong.
+// Every bad input of the packer: one line naming what is wrong. A pack that fails also hands over
+// the warnings it had found before the error, so that the author reads them with it rather than
+// only on the next run.
 class JXPackError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+
+    // The warnings found before the error, in the order found (JXPackedGame::warnings).
+    const std::vector<std::string>& warningsBefore() const
+    {
+        static const std::vector<std::string> kNone;
+        return warningsBefore_ ? *warningsBefore_ : kNone;
+    }
+    void setWarningsBefore(std::vector<std::string> warnings)
+    {
+        warningsBefore_ = std::make_shared<const std::vector<std::string>>(std::move(warnings));
+    }
+
+private:
+    // Shared, so that copying the error (as throwing may) cannot throw.
+    std::shared_ptr<const std::vector<std::string>> warningsBefore_;
 };
 
 // A packed game in memory.
@@ -107,7 +125,7 @@ constexpr const char* kGeneralSettingsClass = "JXModelGeneralSettings";
 std::string describeModel(const JXModel& model);
 
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
-// Raises JXPackError for every bad input.
+// Raises JXPackError for every bad input, with the warnings found before it.
 JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::path& baseFolder);
 // The keys an entry of the model's class takes in a description (the common ones, its resource
 // files, the own keys its class writes).

@@ -84,7 +84,8 @@ Every mistake stops the pack with one line: an unknown class names the closest k
 unknown attribute or key lists the known ones, a name that is not one of an attribute's choices
 lists the accepted ones, and a value of the wrong type names the form the attribute takes.
 What the player accepts but plays silently wrong is one "jxpack: warning:" line each, naming the
-model and the fix, and the pack goes on: a screen's "Music" without a "Key", a landscape game
+model and the fix, before the pack's last line (also before its error, when it fails later), and
+the pack goes on: a screen's "Music" without a "Key", a landscape game
 with the portrait "Design Size", a start screen whose "Load" links to no screen it opens, a 2D
 unit or character its level leaves out, script components without "scripts/init.js", a key
 code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
@@ -93,6 +94,13 @@ A sprite's "Size" and "SourceSize" left out are the size of its picture in pixel
 )",
                stdout);
     return 0;
+}
+
+void printWarnings(const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings) {
+        std::fprintf(stderr, "jxpack: warning: %s\n", warning.c_str());
+    }
 }
 
 }  // namespace
@@ -153,15 +161,23 @@ int main(int argc, char** argv)
     if (positional.size() != 2) {
         return usage();
     }
+    // The warnings come before the line that ends the pack, its summary or its error, whichever:
+    // the last line says whether there is an export, and a failed pack still shows what else the
+    // author has to mend.
+    std::vector<std::string> warnings;
     try {
         checkArchivePassword(options.password);
         const JXPackedGame game = packGameFile(positional[0]);
+        warnings = game.warnings;
         const JXExportResult result = exportGame(game, positional[1], options);
-        for (const std::string& warning : game.warnings) {
-            std::fprintf(stderr, "jxpack: warning: %s\n", warning.c_str());
-        }
+        printWarnings(warnings);
         std::printf("jxpack: %s\n", describeExport(game, result, !options.password.empty()).c_str());
+    } catch (const JXPackError& error) {
+        printWarnings(warnings.empty() ? error.warningsBefore() : warnings);
+        std::fprintf(stderr, "jxpack: %s\n", error.what());
+        return 1;
     } catch (const std::exception& error) {
+        printWarnings(warnings);
         std::fprintf(stderr, "jxpack: %s\n", error.what());
         return 1;
     }

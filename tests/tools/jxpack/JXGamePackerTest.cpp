@@ -439,6 +439,49 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     }
 }
 
+// A pack that fails still hands over the warnings it had found before its error, in the order
+// found: the author reads them with the error rather than one run later.
+TEST_F(GamePackerTest, ErrorKeepsTheWarningsFoundBeforeIt)
+{
+    writeSources();
+    struct Case {
+        const char* patch;
+        const char* message;
+        std::vector<std::string> warnings;  // the start of each warning
+    };
+    const Case cases[] = {
+        // A number out of range, then a resource file that is missing.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":100000}}},
+             {"op":"replace","path":"/models/1/file","value":"art/none.png"}])",
+         "missing resource file",
+         {"model 30 (JXModelScene): attribute \"Sub Steps\": 100000 lies outside its range"}},
+        // A screen's music without a key and a scene no link opens, then a "files" entry that is missing.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSound","id":31}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreenStart","id":32,"links":{"Load":[{"model":33,"attribute":"Load"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":33,"attributes":{"Music":31}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":34}},
+             {"op":"add","path":"/files/scripts~1Event.js","value":"src/none.js"}])",
+         "\"files\" entry \"scripts/Event.js\": missing resource file",
+         {"model 33 (JXModelScreen): its \"Music\" never plays", "model 34 (JXModelScene): no link leads to it"}},
+        // An error before any warning carries none.
+        {R"([{"op":"replace","path":"/models/1/class","value":"JXModelNoSuch"}])", "unknown class", {}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.patch);
+        try {
+            packGame(game().patch(json::parse(item.patch)), root_);
+            ADD_FAILURE() << "no error";
+        } catch (const JXPackError& error) {
+            EXPECT_NE(std::string(error.what()).find(item.message), std::string::npos) << error.what();
+            const std::vector<std::string>& found = error.warningsBefore();
+            ASSERT_EQ(found.size(), item.warnings.size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_EQ(found[i].rfind(item.warnings[i], 0), 0u) << found[i];
+            }
+        }
+    }
+}
+
 // What the player accepts and then plays silently wrong is one warning naming the model and the
 // fix; the pack goes on. A game with none of these mistakes packs without a warning.
 TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
@@ -852,9 +895,27 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     const std::string warnings = readFile(root_ / "stderr.txt");
     EXPECT_EQ(warnings.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u) << warnings;
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
-    // A second pack into the same folder is refused; --force replaces it.
+    // A second pack into the same folder is refused, after the warning the pack found: the error
+    // is the last line; --force replaces it.
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string()), 1);
-    EXPECT_NE(readFile(root_ / "stderr.txt").find("--force"), std::string::npos);
+    const std::string refused = readFile(root_ / "stderr.txt");
+    EXPECT_EQ(refused.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u) << refused;
+    EXPECT_NE(refused.find("\njxpack: the output folder " + (root_ / "out").string() + " is not empty"), std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("--force"), std::string::npos);
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 2);
+    // A pack that fails on a bad description prints the warnings found before its error too.
+    json warnedBad = exportableGame();
+    warnedBad["files"]["scripts/Event.js"] = "src/none.js";
+    writeFile(root_ / "warned-bad.json", warnedBad.dump());
+    EXPECT_EQ(run((root_ / "warned-bad.json").string() + " " + (root_ / "out4").string()), 1);
+    const std::string warnedError = readFile(root_ / "stderr.txt");
+    EXPECT_EQ(warnedError.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u)
+        << warnedError;
+    EXPECT_NE(warnedError.find("\njxpack: \"files\" entry \"scripts/Event.js\": missing resource file"), std::string::npos)
+        << warnedError;
+    EXPECT_EQ(std::count(warnedError.begin(), warnedError.end(), '\n'), 2);
+    EXPECT_FALSE(fs::exists(root_ / "out4"));
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string() + " --force"), 0);
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "long").string() + " --password 0123456789abcdef"), 1);
     EXPECT_NE(readFile(root_ / "stderr.txt").find("15 characters"), std::string::npos);
