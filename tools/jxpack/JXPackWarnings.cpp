@@ -7,12 +7,19 @@
 #include "JXBaseAttributeFundamental.h"
 #include "JXControlDesignation.h"
 #include "JXGamePacker.h"
+#include "JXModelAssetActor.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
+#include "JXModelAssetUnitActor.h"
+#include "JXModelAssetUnitActorUi.h"
 #include "JXModelAtlas.h"
+#include "JXModelComponent.h"
+#include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentScript.h"
 #include "JXModelController.h"
+#include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelMesh.h"
 #include "JXModelNode.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectAssetUnit.h"
@@ -24,6 +31,7 @@
 #include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
 #include "JXModelSprite.h"
+#include "JXModelSpriteContainer.h"
 #include "JXPInputController.h"
 #include "JXScreenFlowLink.h"
 
@@ -304,6 +312,177 @@ void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vec
     }
 }
 
+// The player looks some models up by their "Name" and takes the first of that name, in the store's
+// order (the description's, within a class): a second model of the name is never found that way.
+// Unnamed models are left alone; nothing looks up the empty name.
+struct ShadowedName {
+    const JXModel* shadowed;
+    const JXModel* first;
+    std::vector<std::string> lookups;  // the calls that find the first instead
+};
+
+void findShadowedNames(const std::vector<std::shared_ptr<JXModel>>& lookupOrder, const std::string& lookup,
+                       std::vector<ShadowedName>& found)
+{
+    std::map<std::string, const JXModel*> firstOfName;
+    for (const auto& model : lookupOrder) {
+        const std::string& name = model->getName();
+        if (name.empty()) {
+            continue;
+        }
+        const auto [first, added] = firstOfName.emplace(name, model.get());
+        if (added) {
+            continue;
+        }
+        const auto known = std::find_if(found.begin(), found.end(),
+                                        [&](const ShadowedName& item) { return item.shadowed == model.get(); });
+        if (known == found.end()) {
+            found.push_back({model.get(), first->second, {lookup}});
+        } else {
+            known->lookups.push_back(lookup);
+        }
+    }
+}
+
+template <class T>
+std::vector<std::shared_ptr<JXModel>> modelsOfClass()
+{
+    const std::vector<std::shared_ptr<T>> models = JXModelController::getInstance()->getModels<T>();
+    return {models.begin(), models.end()};
+}
+
+template <class... T>
+std::vector<std::shared_ptr<JXModel>> modelsOfClasses()
+{
+    std::vector<std::shared_ptr<JXModel>> models;
+    (
+        [&models] {
+            const std::vector<std::shared_ptr<JXModel>> ofClass = modelsOfClass<T>();
+            models.insert(models.end(), ofClass.begin(), ofClass.end());
+        }(),
+        ...);
+    return models;
+}
+
+// "its "Name" "crate" is model 60's too": how each line on a shadowed name begins.
+std::string sharedNameLine(const JXModel& shadowed, const JXModel& first)
+{
+    return describeModel(shadowed) + ": its \"Name\" \"" + shadowed.getName() + "\" is model " +
+           std::to_string(first.getId()) + "'s too";
+}
+
+// A script makes an entity of an asset by its name: scene.create (and createGlobal) looks through
+// the unit actors, then the actors; ui.create through the unit actors, then the UI unit actors.
+void warnOnAssetsOfOneName(std::vector<std::string>& warnings)
+{
+    std::vector<ShadowedName> found;
+    findShadowedNames(modelsOfClasses<JXModelAssetUnitActor, JXModelAssetActor>(), "scene.create", found);
+    findShadowedNames(modelsOfClasses<JXModelAssetUnitActor, JXModelAssetUnitActorUi>(), "ui.create", found);
+    for (const ShadowedName& item : found) {
+        std::string calls;
+        for (const std::string& lookup : item.lookups) {
+            calls += (calls.empty() ? "" : " and ") + lookup + "(\"" + item.shadowed->getName() + "\")";
+        }
+        warnings.push_back(sharedNameLine(*item.shadowed, *item.first) + ", and a script's " + calls +
+                           (item.lookups.size() > 1 ? " make" : " makes") + " the first asset of that name, model " +
+                           std::to_string(item.first->getId()) +
+                           ", never this one: give each asset a \"Name\" of its own");
+    }
+}
+
+// The components of a model as an entity or a 3D scene holds them: each one followed by the
+// components it holds itself.
+void appendComponents(const JXModel& model, std::vector<std::shared_ptr<JXModel>>& components)
+{
+    for (const auto& component : model.getComponents()) {
+        components.push_back(component);
+        appendComponents(*component, components);
+    }
+}
+
+// An entity and a 3D scene find a component by its "Name" as the first of that name among their
+// components (a script's entity.component, a follow component's "Model To Copy"). An entity of an
+// asset holds the asset's components, then its own; an asset that a script may create, or that an
+// entity shows, is named as the place of the two.
+void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    std::set<const JXModel*> assetsOfEntities;
+    for (const auto& model : models) {
+        if (const auto entity = modelCastExact<JXModelEntityAsset>(model)) {
+            assetsOfEntities.insert(entity->getAsset().get());
+        }
+    }
+    std::set<const JXModel*> reported;
+    const auto warnWithin = [&](const std::vector<std::shared_ptr<JXModel>>& components, const std::string& place,
+                                const std::string& fix) {
+        std::vector<ShadowedName> found;
+        findShadowedNames(components, "", found);
+        for (const ShadowedName& item : found) {
+            if (!reported.insert(item.shadowed).second) {
+                continue;
+            }
+            const std::string name = item.shadowed->getName();
+            warnings.push_back(sharedNameLine(*item.shadowed, *item.first) + ", both components of " + place +
+                               ", and the player finds a component by its \"Name\" (a script's entity.component(\"" +
+                               name + "\"), a follow component's \"Model To Copy\") as the first of that name, model " +
+                               std::to_string(item.first->getId()) + ", never this one: give " + fix +
+                               " a \"Name\" of its own");
+        }
+    };
+    for (const auto& model : models) {
+        const bool createdByName = modelCastExact<JXModelAssetUnitActor>(model) ||
+                                   modelCastExact<JXModelAssetActor>(model) ||
+                                   modelCastExact<JXModelAssetUnitActorUi>(model);
+        if (createdByName || assetsOfEntities.count(model.get()) || modelCastExact<JXModelScene>(model)) {
+            std::vector<std::shared_ptr<JXModel>> components;
+            appendComponents(*model, components);
+            warnWithin(components, describeModel(*model), "each component of model " + std::to_string(model->getId()));
+        }
+    }
+    for (const auto& model : models) {
+        const auto entity = modelCastExact<JXModelEntityAsset>(model);
+        if (!entity || entity->getComponents().empty()) {
+            continue;
+        }
+        std::vector<std::shared_ptr<JXModel>> components;
+        const std::shared_ptr<JXModelAsset> asset = entity->getAsset();
+        if (asset) {
+            appendComponents(*asset, components);
+        }
+        appendComponents(*entity, components);
+        const std::string id = std::to_string(entity->getId());
+        warnWithin(components,
+                   describeModel(*entity) + (asset ? " with its asset's (model " + std::to_string(asset->getId()) + ")" : ""),
+                   "each component of model " + id + (asset ? " and of its asset" : ""));
+    }
+}
+
+// A script sets a mesh by its name (setMesh of a 3D model, a physics or a collision component),
+// and a 3D model's texture by its sprite container's name (setTexture): the first of that name.
+void warnOnMeshesAndTexturesOfOneName(const std::vector<std::shared_ptr<JXModel>>& models,
+                                      std::vector<std::string>& warnings)
+{
+    const auto warnOn = [&warnings](const std::vector<std::shared_ptr<JXModel>>& lookupOrder, const char* call,
+                                    const char* callers, const char* thing) {
+        std::vector<ShadowedName> found;
+        findShadowedNames(lookupOrder, call, found);
+        for (const ShadowedName& item : found) {
+            warnings.push_back(sharedNameLine(*item.shadowed, *item.first) + ", and a script's " + call + "(\"" +
+                               item.shadowed->getName() + "\") (" + callers + ") takes the first " + thing +
+                               " of that name, model " + std::to_string(item.first->getId()) +
+                               ", never this one: give each " + thing + " a \"Name\" of its own");
+        }
+    };
+    warnOn(modelsOfClass<JXModelMesh>(), "setMesh", "of a 3D model, a physics or a collision component", "mesh");
+    // Textures are looked up only for a 3D model: a 2D game's containers may share names freely.
+    const bool shows3DModels = std::any_of(models.begin(), models.end(), [](const std::shared_ptr<JXModel>& model) {
+        return modelCast<JXModelComponentAnimation3D>(model) != nullptr;
+    });
+    if (shows3DModels) {
+        warnOn(modelsOfClass<JXModelSpriteContainer>(), "setTexture", "of a 3D model, an entity", "sprite container");
+    }
+}
+
 // The key codes of game data that some key gives: what the player turns the window's keys into.
 // The window's key codes are small numbers; the search goes well past the last of them.
 const std::set<int>& gameKeyCodes()
@@ -374,6 +553,9 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
     warnOnLevelKeys(models, warnings);
+    warnOnAssetsOfOneName(warnings);
+    warnOnComponentsOfOneName(models, warnings);
+    warnOnMeshesAndTexturesOfOneName(models, warnings);
     return warnings;
 }
 

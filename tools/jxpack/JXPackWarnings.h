@@ -15,7 +15,8 @@ public:
     // a screen's "Music" without a "Key", a landscape game left with the portrait "Design Size",
     // a start screen whose "Load" links to no screen or to a model the player does not open
     // there, a 2D unit or character the level leaves out (an asset of another kind, a character
-    // without a collision shape).
+    // without a collision shape), two models of one "Name" where the player finds the first of a
+    // name (3D assets, the components of an entity or a 3D scene, meshes, textures).
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
 
     // The start-up script that defines the constructors of the vectors, boxes and rays the player

@@ -672,6 +672,69 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0,"Background Color":[0,255,0,255]}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])", ""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":30,"attributes":{"width":{"value":4096,"variableValue":0}}}}])", ""},
+        // Names the player looks up, taking the first model of the name: an asset a script creates
+        // (scene.create: a unit actor, else an actor; ui.create: a unit actor, else a UI unit actor)...
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"attributes":{"Name":"crate"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":61,"attributes":{"Name":"crate"}}}])",
+         "model 60 (JXModelAssetActor): its \"Name\" \"crate\" is model 61's too, and a script's scene.create(\"crate\") "
+         "makes the first asset of that name, model 61, never this one: give each asset a \"Name\" of its own"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":60,"attributes":{"Name":"crate"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":61,"attributes":{"Name":"crate"}}}])",
+         "model 61 (JXModelAssetUnitActor): its \"Name\" \"crate\" is model 60's too, and a script's scene.create(\"crate\") "
+         "and ui.create(\"crate\") make the first asset of that name, model 60, never this one"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":60,"attributes":{"Name":"crate"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActorUi","id":61,"attributes":{"Name":"crate"}}}])",
+         "model 61 (JXModelAssetUnitActorUi): its \"Name\" \"crate\" is model 60's too, and a script's ui.create(\"crate\") "
+         "makes the first asset of that name"},
+        // (an actor and a UI unit actor are never looked up together; 2D assets not by name)
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"attributes":{"Name":"crate"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActorUi","id":61,"attributes":{"Name":"crate"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetObstacle","id":62,"attributes":{"Name":"crate"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetObstacle","id":63,"attributes":{"Name":"crate"}}}])", ""},
+        // ... a component of an entity (entity.component, a follow component's "Model To Copy"),
+        // among the components of its asset, nested ones included, and the entity's own ...
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"children":[61,62]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":61,"attributes":{"Name":"jump"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":62,"attributes":{"Name":"jump"}}}])",
+         "model 62 (JXModelComponentKeyButton): its \"Name\" \"jump\" is model 61's too, both components of model 60 "
+         "(JXModelAssetActor), and the player finds a component by its \"Name\" (a script's entity.component(\"jump\"), "
+         "a follow component's \"Model To Copy\") as the first of that name, model 61, never this one: give each "
+         "component of model 60 a \"Name\" of its own"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"children":[61]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentSubScene","id":61,"attributes":{"Name":"jump"},"children":[62]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":62,"attributes":{"Name":"jump"}}}])",
+         "model 62 (JXModelComponentKeyButton): its \"Name\" \"jump\" is model 61's too, both components of model 60"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":60,"children":[61]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":61,"attributes":{"Name":"jump"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelEntityAsset","id":63,"attributes":{"Asset":60},"children":[64]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":64,"attributes":{"Name":"jump"}}}])",
+         "model 64 (JXModelComponentKeyButton): its \"Name\" \"jump\" is model 61's too, both components of model 63 "
+         "(JXModelEntityAsset) with its asset's"},
+        // (components of two assets, of one 2D asset, or left unnamed are never looked up together)
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"children":[61,62]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":61,"attributes":{"Name":"jump"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":62,"attributes":{"Name":""}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":63,"attributes":{"Name":""}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":64,"attributes":{"Name":"other"},"children":[65]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":65,"attributes":{"Name":"jump"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":66,"children":[67,68]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":67,"attributes":{"Name":"run"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":68,"attributes":{"Name":"run"}}}])", ""},
+        // ... and a mesh (setMesh of a 3D model, a physics or a collision component), or a 3D
+        // model's texture (setTexture) once the game shows a 3D model.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"attributes":{"Name":"rock"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Name":"rock"}}}])",
+         "model 61 (JXModelMesh): its \"Name\" \"rock\" is model 60's too, and a script's setMesh(\"rock\") (of a 3D model, "
+         "a physics or a collision component) takes the first mesh of that name, model 60, never this one: give each "
+         "mesh a \"Name\" of its own"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":60,"attributes":{"Name":"bark"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"attributes":{"Name":"bark"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":62}}])",
+         "model 61 (JXModelSpriteContainer): its \"Name\" \"bark\" is model 60's too, and a script's setTexture(\"bark\") "
+         "(of a 3D model, an entity) takes the first sprite container of that name, model 60, never this one: give "
+         "each sprite container a \"Name\" of its own"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":60,"attributes":{"Name":"bark"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"attributes":{"Name":"bark"}}}])", ""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
