@@ -40,8 +40,10 @@
 #include "JXSpriteAtlasExport.h"
 #include "JXSpriteSizes.h"
 #include "JXStandardShaders.h"
+#include "3d/ObjReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <iomanip>
@@ -1357,22 +1359,43 @@ void addAtlasFrameList(const JXModel& atlas, const fs::path& source, const std::
 
 // The models' resource files ("file", "plist") under the names the player looks for, the atlas
 // files the packer made, the description's "files", and the standard shaders it does not replace.
-// A packed mesh the player cannot read draws nothing, and its log names only the exported file:
-// the packer reads it as the player does and says which model's file it is.
+// A mesh the player cannot read draws nothing, and its log names only the exported file: the
+// packer reads it as the player does and says which model's file it is. The player reads a mesh
+// whose "Extension" is exactly "pack_mesh" with the packed-mesh reader, and gives any other to the
+// framework's loader, which reads Wavefront OBJ text from a file whose extension is ".obj" in any
+// case and nothing else (no ".c3b", no ".fbx"). Neither reader needs the GL context that drawing
+// the mesh does.
 void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::string& context)
 {
     const auto* mesh = dynamic_cast<const JXModelMesh*>(&model);
-    if (!mesh || mesh->getExtension() != "pack_mesh") {
+    if (!mesh) {
         return;
+    }
+    const std::string extension = fileExtension(model, "Extension", "obj");
+    std::string lowerExtension = extension;
+    std::transform(lowerExtension.begin(), lowerExtension.end(), lowerExtension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != "pack_mesh" && lowerExtension != "obj") {
+        packFail(context + ": " + source.string() + " is not a mesh the player reads: it reads a mesh whose "
+                 "\"Extension\" is \"pack_mesh\" (a packed mesh) or \"obj\" (Wavefront OBJ text), not \"" + extension + "\"");
     }
     std::ifstream in(source, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    JXPackedMeshRecords records;
     std::string error;
-    if (!readPackedMeshBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "mesh", records,
-                             &error)) {
-        packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
+    if (extension == "pack_mesh") {
+        JXPackedMeshRecords records;
+        if (readPackedMeshBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "mesh", records,
+                                &error)) {
+            return;
+        }
+    } else {
+        fw::ObjReader reader;
+        if (reader.parse(bytes)) {
+            return;
+        }
+        error = reader.error();
     }
+    packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
 }
 
 void collectResources(const json& description, const DescribedModels& described, const fs::path& baseFolder,

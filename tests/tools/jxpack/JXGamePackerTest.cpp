@@ -290,6 +290,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
 {
     writeSources();
     writeFile(root_ / "art" / "bad.pack_mesh", "\xc1 not a mesh");
+    writeFile(root_ / "art" / "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
+    writeFile(root_ / "art" / "faceless.obj", "# exported\nv 0 0 0\n");
+    writeFile(root_ / "art" / "hero.c3b", "C3B\0binary");
     struct Case {
         const char* patch;
         const char* message;
@@ -309,6 +312,17 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         // A packed mesh the player would not read (its log would name only the exported file).
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"pack_mesh"},"file":"art/bad.pack_mesh"}}])",
          "art/bad.pack_mesh is not a mesh the player reads ("},
+        // Any other mesh goes to the player's OBJ reader, which reads ".obj" files only ("obj", the
+        // default "Extension", in any case): an OBJ file it cannot read, or a mesh of another kind.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"file":"art/bad.obj"}}])",
+         "/art/bad.obj is not a mesh the player reads (line 3: face corner \"3\" names no vertex)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"OBJ"},"file":"art/faceless.obj"}}])",
+         "art/faceless.obj is not a mesh the player reads (no faces)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"c3b"},"file":"art/hero.c3b"}}])",
+         "/art/hero.c3b is not a mesh the player reads: it reads a mesh whose "
+         "\"Extension\" is \"pack_mesh\" (a packed mesh) or \"obj\" (Wavefront OBJ text), not \"c3b\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"Pack_Mesh"},"file":"art/bad.pack_mesh"}}])",
+         "art/bad.pack_mesh is not a mesh the player reads: it reads a mesh whose \"Extension\" is \"pack_mesh\""},
         {R"([{"op":"add","path":"/models/3/file","value":"art/hero.png"}])", "model 9 (JXModelObjectImage): unknown key \"file\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\")"},
         {R"([{"op":"add","path":"/files/..~1escape.js","value":"src/init.js"}])", "must stay below the data folder"},
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
@@ -494,6 +508,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ],
       "files": { "scripts/init.js": "init.js" } })");
     writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }");
+    writeFile(root_ / "quad.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
     // A sheet of the author's whose frame list names sprite 30's frame.
     writeFile(root_ / "sheet.png", "sheet");
     writeFile(root_ / "sheet.plist",
@@ -520,6 +535,9 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "model 20 (JXModelScreenScene): it has no \"Key\", and the player opens a 2D level only as the world its "
          "\"Key\" names: it never opens: give the level a \"Key\" (any text)"},
         {R"([{"op":"remove","path":"/models/3/attributes"}])", ""},
+        // OBJ meshes the player reads, under the default "Extension" and in capitals.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"quad.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Extension":"OBJ"},"file":"quad.obj"}}])", ""},
         {R"([{"op":"remove","path":"/models/2/links"}])",
          "model 10 (JXModelScreenStart): \"Load\" links to no screen, and the player stops at start-up: link it to the "
          "first screen's \"Load\""},
