@@ -12,9 +12,15 @@
 #include "gl/GLView.h"
 #include "input/EventListenerTouchOneByOne.h"
 #include "input/Touch.h"
+#include "os/WindowsStandIns.h"
 
 #include <js/Realm.h>
 #include <jsapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +60,35 @@ std::string scriptComponentPlace(const std::shared_ptr<JXModel>& model)
     return place + "component: " + model->getName();
 }
 
+// A component model whose "onRemove" a close stopped, and how many calls of it the close skipped
+// since.
+struct StoppedRemoveHook {
+    std::weak_ptr<JXModel> model;
+    std::string place;
+    int skipped = 0;
+};
+
+// The stopped "onRemove" hooks of the close that began at g_stoppedRemoveHooksClose
+// (fw::win::closingSinceNs).
+std::int64_t g_stoppedRemoveHooksClose = 0;
+std::vector<StoppedRemoveHook> g_stoppedRemoveHooks;
+
+// The record of the model in the present close's stopped hooks (one of another close is
+// forgotten first); null when its "onRemove" was not stopped.
+StoppedRemoveHook* findStoppedRemoveHook(std::int64_t closingSince, const std::shared_ptr<JXModel>& model)
+{
+    if (g_stoppedRemoveHooksClose != closingSince) {
+        g_stoppedRemoveHooks.clear();
+        g_stoppedRemoveHooksClose = closingSince;
+    }
+    for (StoppedRemoveHook& stopped : g_stoppedRemoveHooks) {
+        if (!stopped.model.owner_before(model) && !model.owner_before(stopped.model)) {
+            return &stopped;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 JXComponentScript::JXComponentScript() = default;
@@ -70,7 +105,37 @@ void JXComponentScript::runRemoveHook()
         return;
     }
     m_removeHookRun = true;
+    const std::int64_t closingSince = fw::win::closingSinceNs();
+    const std::shared_ptr<JXModel> model = getModel();
+    const JXScriptCallAccess* scripts = JXScriptCallAccess::getInstalled();
+    if (closingSince == 0 || !model || !scripts) {
+        call("onRemove", true, noArguments);
+        return;
+    }
+    if (StoppedRemoveHook* stopped = findStoppedRemoveHook(closingSince, model)) {
+        ++stopped->skipped;
+        return;
+    }
+    // A hook called inside another call shares that call's grace period: its stop says nothing
+    // of the hook itself.
+    const bool ownGrace = !scripts->isCallRunning();
+    const std::uint64_t stopsBefore = scripts->getStoppedCallCount();
     call("onRemove", true, noArguments);
+    if (ownGrace && scripts->getStoppedCallCount() != stopsBefore) {
+        g_stoppedRemoveHooks.push_back({model, scriptComponentPlace(model), 0});
+    }
+}
+
+void JXComponentScript::reportSkippedRemoveHooks()
+{
+    for (const StoppedRemoveHook& stopped : g_stoppedRemoveHooks) {
+        if (stopped.skipped > 0) {
+            debugLog("JXComponentScript - the player is closing: \"onRemove\" skipped %d more %s after its stop [%s]",
+                     stopped.skipped, stopped.skipped == 1 ? "time" : "times", stopped.place.c_str());
+        }
+    }
+    g_stoppedRemoveHooks.clear();
+    g_stoppedRemoveHooksClose = 0;
 }
 
 template <class Build, class UseResult>

@@ -13,6 +13,13 @@
 // The functions "init", "start", "onRemove", "update" and "signal" defined at the script's top level
 // are copied onto the object by the wrapper text; the others are found only when the script sets
 // them on its component object. Without a wrapper (no script made it) no function is called.
+//
+// A close calls "onRemove" for every entity, each call with its own grace period, after which the
+// script engine stops it (JXScriptRuntime). Once one call of a component model's "onRemove" has
+// been stopped so, that function is called for no other entity in the same close: every
+// entity of an asset whose hook never returns would otherwise hold the close for a grace period
+// each. The hooks of other component models, and every hook before such a stop, are called as
+// ever, and none is cut short. reportSkippedRemoveHooks says what was skipped.
 // Main thread only.
 #include "JXComponent.h"
 #include "JXPObjectTouchHandler.h"
@@ -32,10 +39,13 @@ public:
     // Removes the touch listener, then calls "onRemove" unless it ran already.
     ~JXComponentScript() override;
 
-    // Calls "onRemove" the first time only. The compound calls it while the entity and all its
-    // components are still whole, before it releases any of them; the destructor then calls
-    // nothing more.
+    // Calls "onRemove" the first time only, unless the close stopped the same component model's
+    // "onRemove" before (above). The compound calls it while the entity and all its components are
+    // still whole, before it releases any of them; the destructor then calls nothing more.
     void runRemoveHook();
+    // The end of a close: one line for each component model whose "onRemove" the close stopped and
+    // then skipped, with how many calls it skipped; what the close recorded is then forgotten.
+    static void reportSkippedRemoveHooks();
 
     void update(float dt) override;
     void init() override;

@@ -10,6 +10,7 @@
 #include "JXScriptConversion.h"
 #include "JXScriptMeshModel.h"
 #include "JXScriptModelWrapper.h"
+#include "JXScriptRuntime.h"
 
 #include <jsapi.h>
 
@@ -38,6 +39,13 @@ bool JXComponentScriptServices::callMethodResult(JS::Handle<JSObject*> object, c
     JXBaseScriptContext* context = JXBaseScriptContext::getApplicationContext();
     return context && context->callMethodResult(object, name, arguments, result, quiet);
 }
+
+bool JXComponentScriptServices::isCallRunning() const
+{
+    return JXScriptRuntime::isCallRunning(JXScriptRuntime::getCallMark());
+}
+
+std::uint64_t JXComponentScriptServices::getStoppedCallCount() const { return JXScriptRuntime::getStoppedCallCount(); }
 
 JSString* JXComponentScriptServices::newString(JSContext* cx, std::string_view bytes) const
 {

@@ -15,6 +15,8 @@ public:
 
     bool callMethodResult(JS::Handle<JSObject*> object, const char* name, const JS::HandleValueArray& arguments,
                           JS::MutableHandle<JS::Value> result, bool quiet) const override;
+    bool isCallRunning() const override;
+    std::uint64_t getStoppedCallCount() const override;
     JSString* newString(JSContext* cx, std::string_view bytes) const override;
     std::string stringToText(JSContext* cx, JS::Handle<JSString*> string) const override;
     JS::Value numberValue(double value) const override;

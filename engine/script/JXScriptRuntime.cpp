@@ -26,6 +26,7 @@ JXScriptRuntime* JXScriptRuntime::s_instance = nullptr;
 bool JXScriptRuntime::s_engineInitialised = false;
 std::atomic<std::uint64_t> JXScriptRuntime::s_callMark{0};
 bool JXScriptRuntime::s_lastCallStopped = false;
+std::uint64_t JXScriptRuntime::s_stoppedCallCount = 0;
 
 namespace {
 
@@ -222,6 +223,7 @@ bool JXScriptRuntime::interruptHandler(JSContext* cx)
     }
     s_stopWarningDue = true;
     s_lastCallStopped = true;
+    ++s_stoppedCallCount;
     return false;
 }
 

@@ -93,6 +93,9 @@ public:
     // True when the last outermost call into script was stopped by the interrupt callback (the
     // player is closing), not failed.
     static bool wasLastCallStopped() { return s_lastCallStopped; }
+    // How many calls into script the interrupt callback has stopped in this process: a call that
+    // began while none ran and raised it was stopped for outliving its own grace period.
+    static std::uint64_t getStoppedCallCount() { return s_stoppedCallCount; }
 
     // The end of every call into script: when the call failed and an exception is pending, the
     // exception (with its stack) becomes a report that goes to errorHandler, and is cleared.
@@ -134,4 +137,5 @@ private:
     static bool s_engineInitialised;
     static std::atomic<std::uint64_t> s_callMark;
     static bool s_lastCallStopped;
+    static std::uint64_t s_stoppedCallCount;
 };

@@ -12,6 +12,7 @@
 
 #include <js/TypeDecls.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,12 @@ public:
     // (logged unless quiet) or when the call failed (reported).
     virtual bool callMethodResult(JS::Handle<JSObject*> object, const char* name, const JS::HandleValueArray& arguments,
                                   JS::MutableHandle<JS::Value> result, bool quiet) const = 0;
+
+    // Whether a call into script runs now, and how many calls into script a close has stopped so
+    // far (the script engine's grace period): a call made while none ran that raised the count was
+    // stopped for outliving its own grace period.
+    virtual bool isCallRunning() const = 0;
+    virtual std::uint64_t getStoppedCallCount() const = 0;
 
     // A new script string of the bytes; null when the engine cannot make it.
     virtual JSString* newString(JSContext* cx, std::string_view bytes) const = 0;

@@ -1,6 +1,7 @@
 #include "JXPEntryPoint.h"
 
 #include "JXArchivePrefetch.h"
+#include "JXComponentScript.h"
 #include "JXDebugLog.h"
 #include "JXModelController.h"
 #include "JXModelGeneralSettings.h"
@@ -151,6 +152,7 @@ void shutDown(JXPAppDelegate* delegate, const JXPPlayerRunOptions& options, int 
     drainWhatTheCloseAutoreleased();
     JXPCloseWatcher::markProgress();
     JXModelController::getInstance()->clear();
+    JXComponentScript::reportSkippedRemoveHooks();
 }
 
 // How far the opening of the game got.

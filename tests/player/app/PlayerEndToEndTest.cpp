@@ -864,6 +864,74 @@ TEST_F(PlayerCloseTest, AnEndlessOnRemoveAtTheCloseIsStoppedAndTheRunEnds)
     EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }
 
+// Six entities of the asset "Looper", whose "onRemove" never returns, beside three of an asset
+// whose "onRemove" works for 1.2 s and three of one whose "onRemove" is quick. The close stops the
+// first endless hook once its grace period has passed and calls that function for no other
+// entity, saying so in one line with the count; every hook of the other assets gets its call and
+// runs to its end. The run ends with status 0.
+TEST_F(PlayerCloseTest, AnEndlessOnRemoveIsStoppedOnceHoweverManyEntitiesHaveIt)
+{
+    const std::string started = "var started = false;\nfunction update(dt) {\n    if (!started) {\n"
+                                "        started = true;\n        log(\"update runs\");\n    }\n}\n";
+    nlohmann::json game =
+        sceneScriptGameDescription("endless onRemove", started + "function onRemove() {\n    for (;;) {}\n}\n");
+    ASSERT_EQ(game["models"][6]["id"], 70);
+    // Asset id, its script component's name and "onRemove", and how many entities have it.
+    struct Asset {
+        int id;
+        const char* component;
+        const char* onRemove;
+        int entities;
+    };
+    const Asset assets[] = {
+        {72, "endless onRemove", nullptr, 6},
+        {74, "slow onRemove",
+         "function onRemove() {\n    var end = Date.now() + 1200;\n    while (Date.now() < end) {}\n"
+         "    log(\"slow hook done\");\n}\n",
+         3},
+        {76, "quick onRemove", "function onRemove() {\n    log(\"quick hook done\");\n}\n", 3},
+    };
+    int entity = 80;
+    int entities = 0;
+    for (const Asset& asset : assets) {
+        if (asset.onRemove) {
+            game["models"].push_back({{"class", "JXModelAssetUnitActor"},
+                                      {"id", asset.id},
+                                      {"children", {asset.id + 1}},
+                                      {"attributes", {{"Name", asset.component}}}});
+            game["models"].push_back({{"class", "JXModelComponentScript"},
+                                      {"id", asset.id + 1},
+                                      {"attributes", {{"Name", asset.component}}},
+                                      {"script", started + asset.onRemove}});
+        }
+        // The scene has the first entity of "Looper" already.
+        for (int i = asset.id == 72 ? 1 : 0; i < asset.entities; ++i, ++entity) {
+            game["models"][6]["children"].push_back(entity);
+            game["models"].push_back({{"class", "JXModelEntityAsset"},
+                                      {"id", entity},
+                                      {"attributes", {{"Name", "entity " + std::to_string(entity)}, {"Asset", asset.id}}}});
+        }
+        entities += asset.entities;
+    }
+    const fs::path player = exportPlayerGame(game, root_ / "game", "s3cret");
+    PlayerProcess process(player, environment());
+    for (int i = 0, from = 0; i < entities; ++i) {
+        ASSERT_TRUE(process.waitForLine("JS Log: update runs", std::chrono::seconds(60), from)) << process.log();
+        from = findLine(process.lines(), "JS Log: update runs", from) + 1;
+    }
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    const auto& lines = process.lines();
+    EXPECT_EQ(countLines(lines, "script stopped"), 1) << process.log();
+    expectEndlessOnRemoveStoppedAfterTheSave(process);
+    EXPECT_EQ(countLines(lines, "JXComponentScript - the player is closing: \"onRemove\" skipped 5 more times after "
+                                "its stop [asset: Looper, component: endless onRemove]"),
+              1)
+        << process.log();
+    EXPECT_EQ(countLines(lines, "JS Log: slow hook done"), 3) << process.log();
+    EXPECT_EQ(countLines(lines, "JS Log: quick hook done"), 3) << process.log();
+}
+
 // The scripts the close itself runs, the exit save's "SettingsToJSON" and the screens' "onRemove",
 // come after the last frame. What they make that the player hands over to be released later (the
 // touch listener of enableTouch, an entity, a component) is released all the same: the close ends
