@@ -321,7 +321,7 @@ bool JXScreenScene3D::init()
 
     const fw::Color4F background = valueOr(m_sceneModel->getBackgroundColor(), fw::Color4F());
     m_clearColor = fw::Color4F(background.r / 255.0f, background.g / 255.0f, background.b / 255.0f, 1.0f);
-    fw::Director::getInstance()->getRenderer()->setClearColor(m_clearColor);
+    applyClearColor();
     m_speed = valueOr(m_sceneModel->getSpeed(), 0.0f);
 
     m_sun = nullptr;
@@ -1035,7 +1035,7 @@ void JXScreenScene3D::setShadowsEnabled(bool on)
 void JXScreenScene3D::onEnter()
 {
     fw::Layer::onEnter();
-    fw::Director::getInstance()->getRenderer()->setClearColor(m_clearColor);
+    applyClearColor();
 }
 
 void JXScreenScene3D::onExit()
@@ -1049,7 +1049,14 @@ void JXScreenScene3D::onExit()
 void JXScreenScene3D::setBackgroundColor(const fw::Color4F& color)
 {
     m_clearColor = color;
-    fw::Director::getInstance()->getRenderer()->setClearColor(color);
+    applyClearColor();
+}
+
+void JXScreenScene3D::applyClearColor()
+{
+    if (isRunning()) {
+        fw::Director::getInstance()->getRenderer()->setClearColor(m_clearColor);
+    }
 }
 
 void JXScreenScene3D::setPause(bool pause)

@@ -101,8 +101,9 @@ public:
     void onEntityRemoved(const JXEntityCc* entity);
     void removeEntity(fw::Node* node, bool detach);
 
-    // The background colour is the window's clear colour while the screen's scene runs: set again
-    // as it enters (after the scene it replaces has left), back to black as it leaves.
+    // The background colour is the window's clear colour while the screen's scene runs: set as it
+    // enters (after the scene it replaces has left), back to black as it leaves. The init, which
+    // runs while the screen it replaces is still shown, only keeps the colour.
     void onEnter() override;
     void onExit() override;
 
@@ -123,7 +124,8 @@ public:
     void setSpeed(float speed) { m_speed = speed; }
     bool isShadowsEnabled() const { return m_shadowsEnabled; }
     void setShadowsEnabled(bool on);
-    // Components 0..1; also the renderer's clear colour.
+    // Components 0..1; also the renderer's clear colour while the screen's scene runs (else from
+    // its enter on).
     void setBackgroundColor(const fw::Color4F& color);
     // Pauses or resumes the game and its live sounds of kind 1; nothing when unchanged.
     void setPause(bool pause);
@@ -179,6 +181,9 @@ protected:
     explicit JXScreenScene3D(const std::shared_ptr<JXModelScene>& model);
 
 private:
+    // The clear colour to the renderer, while the screen runs only: frames drawn before its scene
+    // enters are those of the screen it replaces.
+    void applyClearColor();
     bool isEssential2D() const;
     void resetScores();
     void createDefaultCamera();

@@ -79,7 +79,7 @@ TEST_F(Screen3D, InitialisationReadsTheSceneModel)
     EXPECT_FALSE(screen->isVisible());
     EXPECT_EQ(screen->getPhysicsWorld()->subSteps, 3.0f);
     EXPECT_NEAR(screen->getPhysicsWorld()->getGravity().y(), -9.8f, 1e-6f);
-    const fw::Color4F clear = fw::Director::getInstance()->getRenderer()->getClearColor();
+    const fw::Color4F clear = screen->getClearColor();
     EXPECT_NEAR(clear.r, 0.2f, 1e-6f);
     EXPECT_NEAR(clear.g, 0.4f, 1e-6f);
     EXPECT_NEAR(clear.b, 0.6f, 1e-6f);
@@ -126,6 +126,50 @@ TEST_F(Screen3D, TheBackgroundColourLastsWhileTheWorldsSceneRuns)
     red->release();
 
     EXPECT_EQ(show(nullptr), (std::vector<float>{0.0f, 0.0f, 0.0f, 1.0f}));
+}
+
+// The world's init runs while the screen it replaces is still shown: that screen's last frame
+// keeps its own colour (the renderer's black here), read where a menu in a window of another shape
+// leaves a band, and so does a colour set on the world before its scene enters (a scene script's
+// "init" may set one). The world's colour shows from the frame its scene enters, and one set while
+// it runs from the next frame.
+TEST_F(Screen3D, TheReplacedScreensLastFrameKeepsItsOwnColour)
+{
+    fw::Director* director = fw::Director::getInstance();
+    fw::GLView* view = director->getOpenGLView();
+    const auto band = [view] { return fwtest::pixelAt(view, 0, 0); };
+    const fw::Color4B black(0, 0, 0, 255);
+    scene->getBackgroundColor()->setValue(fw::Color4F(51.0f, 102.0f, 153.0f, 255.0f));
+    struct Case {
+        const char* name;
+        bool setBeforeTheEnter;
+        fw::Color4B world;
+    };
+    const Case cases[] = {
+        {"the scene's colour", false, fw::Color4B(51, 102, 153, 255)},
+        {"a colour set before the enter", true, fw::Color4B(255, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fwtest::runScene(fw::Scene::create());
+        ASSERT_TRUE(fwtest::colorNear(band(), black));
+        open();
+        if (c.setBeforeTheEnter) screen->setBackgroundColor(fw::Color4F(1.0f, 0.0f, 0.0f, 1.0f));
+        director->mainLoop(0.0f);
+        EXPECT_TRUE(fwtest::colorNear(band(), black));
+
+        fw::Scene* holder = fw::Scene::create();
+        holder->addChild(screen);
+        fwtest::runScene(holder);
+        EXPECT_TRUE(fwtest::colorNear(band(), c.world));
+        screen->setBackgroundColor(fw::Color4F(0.0f, 1.0f, 0.0f, 1.0f));
+        director->mainLoop(0.0f);
+        EXPECT_TRUE(fwtest::colorNear(band(), fw::Color4B(0, 255, 0, 255)));
+        fwtest::runScene(fw::Scene::create());
+        EXPECT_TRUE(fwtest::colorNear(band(), black));
+        screen->release();
+        screen = nullptr;
+    }
 }
 
 // Saved copies and values of the global and the world record before and after opening.

@@ -477,8 +477,8 @@ TEST_F(SceneScriptTest, CreateUnderALevelSector)
     JXModelController::getInstance()->removeModel(unit);
 }
 
-// Gravity passes unscaled and a non-finite one is refused; colours as 0..255 over the
-// renderer's fractions; flags and speed as set; screen points and model units round-trip.
+// Gravity passes unscaled and a non-finite one is refused; colours as 0..255 over the screen's
+// clear colour fractions; flags and speed as set; screen points and model units round-trip.
 TEST_F(SceneScriptTest, WorldAndSettings)
 {
     open();
@@ -494,7 +494,7 @@ TEST_F(SceneScriptTest, WorldAndSettings)
     screen->getPhysicsWorld()->removeRigidBody(&body);
 
     ASSERT_TRUE(context().evaluate("scene.setBackgroundColor(51, 102, 153);"));
-    const fw::Color4F clear = fw::Director::getInstance()->getRenderer()->getClearColor();
+    const fw::Color4F clear = screen->getClearColor();
     EXPECT_FLOAT_EQ(clear.r, 0.2f);
     EXPECT_FLOAT_EQ(clear.g, 0.4f);
     EXPECT_FLOAT_EQ(clear.b, 0.6f);
