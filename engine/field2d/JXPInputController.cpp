@@ -215,6 +215,9 @@ std::vector<JXPObjectButton*> JXPInputController::buttonsForKey(int keyCode)
 void JXPInputController::keyDown(int keyCode)
 {
     debugLog("[JXPInputController] key Down clicked");
+    if (std::find(heldKeys.begin(), heldKeys.end(), keyCode) == heldKeys.end()) {
+        heldKeys.push_back(keyCode);
+    }
     if (!enabled_) {
         return;
     }
@@ -229,6 +232,7 @@ void JXPInputController::keyDown(int keyCode)
 void JXPInputController::keyUp(int keyCode)
 {
     debugLog("[JXPInputController] key UP");
+    heldKeys.erase(std::remove(heldKeys.begin(), heldKeys.end(), keyCode), heldKeys.end());
     if (!enabled_) {
         return;
     }
@@ -242,6 +246,19 @@ void JXPInputController::keyUp(int keyCode)
     }
     if (const int action = padKeyAction(keyCode); action != 0) {
         keyPressed(action);
+    }
+}
+
+void JXPInputController::pressHeldKeys()
+{
+    if (!enabled_) {
+        return;
+    }
+    const std::vector<int> keys = heldKeys;
+    for (int keyCode : keys) {
+        for (JXPObjectButton* button : buttonsForKey(keyCode)) {
+            button->selected();
+        }
     }
 }
 

@@ -76,9 +76,14 @@ public:
     // The virtual operations after the destructor, in this order.
     // Logs "key Back CLICKED"; a UI screen handles its own back key.
     virtual void keyBack();
-    // Framework key codes, from the keyboard listener.
+    // Framework key codes, from the keyboard listener. Both note whether the key is down, also
+    // while the controller is off.
     virtual void keyDown(int keyCode);
     virtual void keyUp(int keyCode);
+    // The keys still down press their buttons again, in the order they went down, as keyDown
+    // does (a held Backspace does not go back again); nothing while off. The field calls it once
+    // a restart has brought the hero back with a new HUD, whose buttons never saw those presses.
+    void pressHeldKeys();
 
     // 11 presses the running screen's highlighted button; 12 to 15 move its highlight (up, down,
     // left, right).
@@ -199,6 +204,9 @@ private:
 
     fw::__Array* characters = nullptr;  // retained
     std::vector<int> heldActions;
+    // Framework key codes down, in the order they went down; reset leaves them: the player still
+    // holds them.
+    std::vector<int> heldKeys;
     std::vector<MotorEntry> motors;
     std::map<int, std::vector<JXPObjectAsset*>> actionObjects;
     std::map<int, std::vector<CallbackEntry>> actionCallbacks;

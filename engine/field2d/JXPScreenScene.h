@@ -122,7 +122,7 @@ public:
     // ---- pause, restart, game over and checkpoints
     // Options 0: nothing. Bit 2 takes the run back (per-game purchases, the world's checkpoint,
     // the run's scores, the lives); on the running screen the level starts again and bit 4
-    // re-opens the world's UI screen.
+    // re-opens the world's UI screen, whose buttons the keys still held then press again.
     void restart(int options) override;
     // The restart at the start of the next frame (after the UI layer's close animation).
     void scheduleRestart(int options);

@@ -211,6 +211,8 @@ void JXPScreenScene::restart(int options)
                 unfreeze();
             }
             rebuildUiLayer();
+            // The hero is back with a new HUD: the keys the player still holds act on it again.
+            inputController->pressHeldKeys();
         }
     }
     setObjectLayerVisible(true);

@@ -593,6 +593,49 @@ TEST_F(InputController, KeysReachTheButtonsOfTheRunningFieldsHud)
     EXPECT_EQ(calls.size(), 2u);
 }
 
+// A key held through a death: the restart the death asks for brings the hero back with a new HUD,
+// whose button of the key is pressed again, as the player still holds it; the key's release then
+// reaches that button. A key let go meanwhile, even while the controller was off, is not pressed.
+TEST_F(InputController, AKeyHeldThroughARestartPressesItsButtonOnTheNewHud)
+{
+    std::shared_ptr<JXModelScreen> hud = addHud();
+    auto bound = uitest::makeButton(501, 0, "kInputControllerActionButton", kQtKeyA);
+    hud->addChild(bound, true);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXPInputController* fieldController = field->getInputController();
+    JXComponent component;
+    std::vector<int> calls;
+    for (int code : {11, 12}) {
+        fieldController->addActionCallback(code, &component, [&calls, code](fw::Node*) { calls.push_back(code); }, 0);
+    }
+    fw::GLView* view = fwtest::offscreenView(1136, 640);
+    constexpr int kDeathRestart = 4;
+
+    view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+    field->restart(kDeathRestart);
+    ASSERT_NE(field->getUiLayer(), nullptr);
+    JXPObjectButton* button = uitest::widget(*field->getUiLayer(), bound);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isSelected()) << "the held key presses the new HUD's button";
+    EXPECT_EQ(calls, (std::vector<int>{11, 11}));
+    view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(calls, (std::vector<int>{11, 11, 12}));
+
+    calls.clear();
+    field->restart(kDeathRestart);
+    EXPECT_TRUE(calls.empty()) << "no key is down";
+    view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+    fieldController->setEnabled(false);  // as the game over's HUD has it
+    view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+    field->restart(kDeathRestart);
+    button = uitest::widget(*field->getUiLayer(), bound);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(calls, (std::vector<int>{11})) << "the release while off is lost, the key is up all the same";
+}
+
 }  // namespace
 
 // docs/keys.md, the page of key codes game authors read: every row is the code the player turns
