@@ -115,9 +115,10 @@ public:
     void checkDeletion(JXPObject* object);
 
     // Builds or rebuilds the level: everything but the background layers goes, the start section
-    // (or the navigator's start-section id, and the sections around a saved checkpoint) is made,
-    // scores go back to their checkpoint values, power-up buttons are refilled and whole frames
-    // run until the queued sections reach the first horizon.
+    // (or the navigator's start-section id, and the sections around a saved checkpoint the level
+    // can be played from; any other is logged and left) is made, scores go back to their
+    // checkpoint values, power-up buttons are refilled and whole frames run until the queued
+    // sections reach the first horizon.
     void startLevel();
     // ---- pause, restart, game over and checkpoints
     // Options 0: nothing. Bit 2 takes the run back (per-game purchases, the world's checkpoint,
@@ -341,6 +342,9 @@ private:
     void clearLevel();
     void queueSectionsOfId(int startId);
     void restoreCheckpoint();
+    // Whether the level start can resume from a checkpoint read back from the saved settings.
+    bool isPlayableCheckpoint(const fw::Vec2& position, const fw::Vec2& camera, float distance, float ownWidth,
+                              bool ownQueued) const;
     void restoreScores();
     void refillPowerupButtons();
     void fillSpawnHorizon();

@@ -43,6 +43,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -55,6 +56,11 @@ constexpr int kCooldownPasses = 21;
 // Scene points before a checkpoint at which the section in front of it is chosen.
 constexpr float kBeforeCheckpoint = 100.0f;
 constexpr float kLevelPointsToMetres = 0.05f;
+// From 2^26 metres on, a float's step (8 metres there) is more than twice the largest move Box2D
+// makes a body take in one step: no body there ever moves, so no level is played from there.
+constexpr float kStillBodyMetres = 67108864.0f;
+static_assert(kStillBodyMetres * FLT_EPSILON > 2.0f * b2_maxTranslation);
+constexpr float kPlayableReach = kStillBodyMetres / kLevelPointsToMetres;
 constexpr int kSectionButtonZOrder = 0;
 constexpr int kIdleSoundKind = 1;
 
@@ -614,8 +620,21 @@ void JXPScreenScene::restoreCheckpoint()
     if (!checkpoint || (checkpoint->positionX == 0.0f && checkpoint->positionY == 0.0f)) {
         return;
     }
-    const float startDistance = queuedDistance;
+    const fw::Vec2 position(checkpoint->positionX, checkpoint->positionY);
+    const fw::Vec2 camera(checkpoint->secondPointX, checkpoint->secondPointY);
     const float distance = checkpoint->sectionOffset;
+    const auto own = JXModelController::getInstance()->getModel<JXModelLevelSection>(checkpoint->sectionId);
+    const bool ownQueued = own && !own->isInitSection();
+    // A width that is not finite is queued as 0.
+    const float ownWidth = ownQueued && std::isfinite(own->getWidth()) ? own->getWidth() : 0.0f;
+    if (!isPlayableCheckpoint(position, camera, distance, ownWidth, ownQueued)) {
+        debugLog("[JXPScreenScene] the saved checkpoint (position %f %f, camera %f %f, distance %f) lies beyond "
+                 "where the level can be played from it; the level starts from its beginning",
+                 static_cast<double>(position.x), static_cast<double>(position.y), static_cast<double>(camera.x),
+                 static_cast<double>(camera.y), static_cast<double>(distance));
+        return;
+    }
+    const float startDistance = queuedDistance;
     queuedDistance = distance;
 
     const std::shared_ptr<JXModelLevelSection> before = pickLevelSection(distance - kBeforeCheckpoint);
@@ -624,16 +643,14 @@ void JXPScreenScene::restoreCheckpoint()
         queuedDistance += addLevelSection(before, queuedDistance);
         drainObjectCreationQueue("updaing object creation queue");
     }
-    const auto own = JXModelController::getInstance()->getModel<JXModelLevelSection>(checkpoint->sectionId);
-    if (own && !own->isInitSection()) {
+    if (ownQueued) {
         queuedDistance += addLevelSection(own, queuedDistance);
     } else {
         queuedDistance = startDistance;
     }
     drainObjectCreationQueue("updaing object creation queue");
 
-    inputController->placeCharacters(fw::Vec2(checkpoint->positionX, checkpoint->positionY));
-    const fw::Vec2 camera(checkpoint->secondPointX, checkpoint->secondPointY);
+    inputController->placeCharacters(position);
     debugLog("Restore Camera Positon: %f %f", static_cast<double>(camera.x), static_cast<double>(camera.y));
     gameLayer->setPosition(camera);
     spawnHorizon += camera.length();
@@ -641,6 +658,25 @@ void JXPScreenScene::restoreCheckpoint()
         layer->setPosition(layer->getPosition() - camera);
     }
     gameLayer->setTarget(inputController->getFocusPoint());
+}
+
+// Saved settings are outside input, and the level start fills the horizon one section a frame: a
+// checkpoint read back is played from only when that takes the frames of the first horizon. So
+// every number is finite and lies where bodies still move, and the view and the characters are
+// within the first horizon of the end of the checkpoint's own section (of the start section
+// without one), where the level keeps the checkpoints it saves. The camera follows the characters
+// in the fill's first frame, so they count as much as the view.
+bool JXPScreenScene::isPlayableCheckpoint(const fw::Vec2& position, const fw::Vec2& camera, float distance,
+                                          float ownWidth, bool ownQueued) const
+{
+    for (float number : {position.x, position.y, camera.x, camera.y, distance}) {
+        if (!(std::fabs(number) < kPlayableReach)) {
+            return false;
+        }
+    }
+    const float sectionsEnd = ownQueued ? distance + ownWidth : queuedDistance;
+    const float reach = sectionsEnd + kFirstSpawnHorizon;
+    return camera.length() <= reach && gameplaySettings->getGameplayDirection().dot(position) <= reach;
 }
 
 // On the game field the current record is the global one; both go back to their checkpoint values.

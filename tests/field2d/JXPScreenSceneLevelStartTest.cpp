@@ -3,6 +3,7 @@
 // and the camera's smoothing.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "JXAttributeStringList.h"
@@ -161,6 +162,71 @@ TEST_F(LevelTest, ASavedCheckpointIsWhereTheLevelResumes)
 
     EXPECT_EQ(record.points.value, 20) << "back to the checkpoint's value";
     EXPECT_EQ(record.coins.value, 0) << "0 without a checkpoint value";
+}
+
+// A saved checkpoint the level cannot be played from (a damaged or hand-edited settings file) had the
+// level start fill the horizon for hours: it gets one line and the level starts from its beginning.
+// A far one where bodies still move resumes there, the fill taking only the frames its sections take.
+TEST_F(LevelTest, ACheckpointTheLevelCannotBePlayedFromStartsItFromItsBeginning)
+{
+    auto start = section(1000.0f);
+    farAway(start);
+    auto character = place(start, JXModelObjectAssetCharacter::create(), "character", fw::Vec2(100.0f, 100.0f));
+    section(300.0f, 1);
+    auto own = section(400.0f);
+    farAway(own);
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    const float freshQueue = field->getQueuedDistance();
+    ASSERT_FLOAT_EQ(freshQueue, 1600.0f);
+    const auto countIn = [](const std::string& log, const std::string& line) {
+        int count = 0;
+        for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++count;
+        return count;
+    };
+    const auto player = [&] { return dynamic_cast<JXPObjectAssetCharacter*>(madeFor(field, character)); };
+
+    struct Case {
+        const char* name;
+        float x, cameraX, distance;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case unplayable[] = {
+        {"x 1e38", 1e38f, -500.0f, 2000.0f},
+        {"camera infinite", 2100.0f, -inf, 2000.0f},
+        {"distance not a number", 2100.0f, -500.0f, std::numeric_limits<float>::quiet_NaN()},
+        {"x where no body moves", 1.35e9f, -500.0f, 2000.0f},
+        {"camera where no body moves", 2100.0f, -1.35e9f, 2000.0f},
+        {"the character far ahead of its section", 1.0e8f, -500.0f, 2000.0f},
+        {"the view far ahead of its section", 2100.0f, -1.0e8f, 2000.0f},
+    };
+    JXPCheckpoint& checkpoint = JXPCheckpointTable::getCheckpoint("Field");
+    for (const Case& c : unplayable) {
+        SCOPED_TRACE(c.name);
+        checkpoint = JXPCheckpoint{c.x, 150.0f, c.cameraX, 0.0f, c.distance, own->getId()};
+        testing::internal::CaptureStderr();
+        field->startLevel();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countIn(log, "[JXPScreenScene] the saved checkpoint"), 1) << log;
+        EXPECT_EQ(countIn(log, "Restore Camera"), 0);
+        EXPECT_FLOAT_EQ(field->getQueuedDistance(), freshQueue);
+        EXPECT_EQ(field->getGameLayer()->getPosition(), fw::Vec2(0.0f, 0.0f));
+        ASSERT_NE(player(), nullptr);
+        EXPECT_EQ(player()->getDirectTarget(), fw::Vec2(0.0f, 0.0f)) << "not placed";
+    }
+
+    checkpoint = JXPCheckpoint{1.0e8f + 100.0f, 150.0f, -1.0e8f, 0.0f, 1.0e8f, own->getId()};
+    testing::internal::CaptureStderr();
+    field->startLevel();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(countIn(log, "[JXPScreenScene] the saved checkpoint"), 0);
+    EXPECT_EQ(countIn(log, "Restore Camera Positon: -100000000.000000 0.000000"), 1) << log;
+    ASSERT_NE(player(), nullptr);
+    EXPECT_EQ(player()->getDirectTarget(), fw::Vec2(1.0e8f + 100.0f, 150.0f));
+    // The start section, the one before the checkpoint and its own; the view (this character has
+    // no body, so it stays where it was made and the camera goes back to it) needs no more.
+    EXPECT_EQ(countIn(log, "add level section"), 3) << log;
+    EXPECT_FLOAT_EQ(field->getQueuedDistance(), 1.0e8f + 400.0f);
 }
 
 TEST_F(LevelTest, PowerupButtonsRefillAtTheStartUpToTheirMaximum)
