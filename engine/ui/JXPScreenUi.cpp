@@ -103,7 +103,16 @@ fw::Scene* JXPScreenUi::createScene(bool loading)
         return nullptr;
     }
     screen->setLoadingScreen(loading);
-    fw::Scene* scene = fw::Scene::create();
+    // A root scene like the screen stack's, so that a window resized while the screen shows gets
+    // the screen drawn, and its taps met, at the new size rather than stretched from the old one.
+    JXScene3DAccess* scene3d = JXScene3DAccess::getInstalled();
+    fw::Scene* scene = scene3d ? scene3d->createRootScene() : fw::Scene::create();
+    if (!scene) {
+        return nullptr;
+    }
+    if (scene3d) {
+        scene->scheduleUpdate();
+    }
     // Everything on the screen has camera mask 4: without its camera in the scene it would draw
     // nothing and take no tap.
     if (fw::Node* camera = screen->getExtraLayer()) {

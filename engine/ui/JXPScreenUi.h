@@ -40,8 +40,9 @@ public:
     // A new initialised UI screen on the navigator's current key; null when its init fails.
     // Autoreleased.
     static JXPScreenUi* create();
-    // A new scene holding a new UI screen (tag 0) on the navigator's current key and its UI
-    // camera; null when the screen's init fails. Autoreleased.
+    // A new root scene, its update scheduled, holding a new UI screen (tag 0) on the navigator's
+    // current key and its UI camera, which the scene refits when the window is resized; a plain
+    // scene without the 3D runtime installed. Null when the screen's init fails. Autoreleased.
     static fw::Scene* createScene(bool loading);
 
     bool init() override;

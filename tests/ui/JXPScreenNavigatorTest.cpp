@@ -33,6 +33,8 @@
 #include "JXPSwitchStateTable.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
+#include "scene/Camera.h"
+#include "platform/fixtures/FreshDirector.h"
 #include "platform/fixtures/GLTestSupport.h"
 #include "scene/Scene.h"
 #include "services/fixtures/SoundTestSupport.h"
@@ -327,6 +329,39 @@ TEST_F(NavigatorSceneTest, TheStartScreenSceneIsRememberedUntilTheNextMove)
     ASSERT_NE(menuScreen, nullptr);
     EXPECT_FALSE(menuScreen->isLoadingScreen());
     EXPECT_FALSE(switchKept());
+}
+
+// A window resized while a UI screen the navigator opened shows: the screen is drawn (and tapped)
+// for the new size, not stretched from the old one onto it, as the level's own scene is.
+TEST_F(NavigatorSceneTest, AUiScreensCamerasFollowTheWindowSize)
+{
+    ASSERT_TRUE(navigator.openLinkedUi("Play", true));
+    fw::Scene* scene = navigator.getScene();
+    ASSERT_NE(scene, nullptr);
+    fwtest::runScene(scene);
+    fw::Camera* ui = nullptr;
+    for (fw::Camera* camera : scene->getCameras()) {
+        if (camera->getCameraFlag() == fw::CameraFlag::USER2) ui = camera;
+    }
+    ASSERT_NE(ui, nullptr) << "the screen brings its camera into the scene";
+    const fw::Size savedDesign = JXModelGeneralSettings::getInstance()->getDesignSize();
+    JXModelGeneralSettings::getInstance()->setDesignSize(1136.0f, 640.0f);
+    fw::Director* director = fw::Director::getInstance();
+    fw::GLView* view = director->getOpenGLView();
+    view->setDesignResolutionSize(1136.0f, 640.0f, fw::ResolutionPolicy::FIXED_WIDTH);
+    view->setFrameSize(1136.0f, 800.0f);
+    director->mainLoop(1.0f / 60.0f);
+
+    // The design area centred in the taller window, 80 points above and below it.
+    fw::Camera* reference = fw::Camera::create();
+    reference->initOrthographic(0.0f, 1136.0f, -80.0f, 720.0f, -1000.0f, 1000.0f);
+    const fw::Mat4 projection = ui->getProjectionMatrix();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(projection.m[i], reference->getProjectionMatrix().m[i], 1e-6f) << i;
+
+    view->setDesignResolutionSize(1136.0f, 640.0f, fw::ResolutionPolicy::UNKNOWN);
+    view->setFrameSize(1136.0f, 640.0f);
+    JXModelGeneralSettings::getInstance()->setDesignSize(savedDesign.width, savedDesign.height);
+    fwtest::freshDirector();
 }
 
 TEST_F(NavigatorSceneTest, AFreedSceneIsNotHandedOut)
