@@ -455,6 +455,28 @@ std::string checkDataName(const std::string& name)
     return normal.generic_string();
 }
 
+// The texts of the start-up scripts that "files" gives ("scripts/init.js", "scripts/Event.js"):
+// the player runs them before any screen, and a script component may call what they define. An
+// entry that is not a readable file is left to collectResources, which refuses it.
+std::vector<std::string> startupScriptTexts(const json& description, const fs::path& baseFolder)
+{
+    std::vector<std::string> texts;
+    if (!description.contains("files") || !description["files"].is_object()) {
+        return texts;
+    }
+    for (const auto& [name, source] : description["files"].items()) {
+        const std::string dataName = fs::path(name).lexically_normal().generic_string();
+        if ((dataName != JXPackWarnings::kInitScriptName && dataName != "scripts/Event.js") || !source.is_string()) {
+            continue;
+        }
+        std::ifstream in(baseFolder / source.get<std::string>(), std::ios::binary);
+        if (in) {
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    return texts;
+}
+
 // Every file of the data folder comes from one place: the archive, one model or one "files"
 // entry. A second writer of a name would silently replace the first one's file.
 class DataNames {
@@ -1587,7 +1609,7 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
     const JXSpriteAtlasExport atlases = packSpriteAtlases(described, pictures);
     raiseLastId(*described.settings, described.highestId);
 
-    const std::vector<std::string> modelWarnings = JXPackWarnings::collect(described.models);
+    const std::vector<std::string> modelWarnings = JXPackWarnings::collect(described.models, startupScriptTexts(description, baseFolder));
     game.warnings.insert(game.warnings.end(), modelWarnings.begin(), modelWarnings.end());
     game.highestId = described.highestId;
     game.modelCount = described.models.size();

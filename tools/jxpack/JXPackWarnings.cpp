@@ -15,6 +15,7 @@
 #include "JXModelAtlas.h"
 #include "JXModelComponent.h"
 #include "JXModelComponentAnimation3D.h"
+#include "JXModelComponentFollow.h"
 #include "JXModelComponentScript.h"
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
@@ -42,6 +43,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -312,6 +314,73 @@ void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vec
     }
 }
 
+// Whether a script text calls a method of that name: ".name(", with spaces allowed before the
+// bracket, the way a script calls scene.create or entity.component. `withArgument`: only a call
+// given something (an animation component's own animation() takes nothing, a script component's
+// animation("run") a name). `otherObject`: the object whose method of that name is another one
+// ("Object" for Object.create).
+bool callsMethod(std::string_view text, std::string_view name, bool withArgument = false,
+                 std::string_view otherObject = {})
+{
+    const std::string pattern = "." + std::string(name);
+    for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
+        std::size_t next = at + pattern.size();
+        while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) {
+            ++next;
+        }
+        if (next == text.size() || text[next] != '(') {
+            continue;
+        }
+        if (!otherObject.empty() && at >= otherObject.size() &&
+            text.substr(at - otherObject.size(), otherObject.size()) == otherObject) {
+            continue;
+        }
+        do {
+            ++next;
+        } while (withArgument && next < text.size() && (text[next] == ' ' || text[next] == '\t'));
+        if (!withArgument || (next < text.size() && text[next] != ')')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The lookups by name that the game's scripts call (its script components' texts and its start-up
+// scripts) or that its follow components make: a name two models share that none of them looks
+// up plays as its author meant, as with assets and components left with their default names.
+struct NameLookups {
+    bool create = false;      // scene.create, scene.createGlobal, ui.create
+    bool component = false;   // entity.component, a script component's animation(name)
+    bool setMesh = false;     // of a 3D model, a physics or a collision component
+    bool setTexture = false;  // of a 3D model, an entity
+    std::set<std::string> modelsToCopy;  // the follow components' "Model To Copy"
+};
+
+NameLookups nameLookups(const std::vector<std::shared_ptr<JXModel>>& models,
+                        const std::vector<std::string>& startupScripts)
+{
+    NameLookups lookups;
+    const auto read = [&lookups](std::string_view text) {
+        lookups.create = lookups.create || callsMethod(text, "create", false, "Object") ||
+                         callsMethod(text, "createGlobal");
+        lookups.component = lookups.component || callsMethod(text, "component") ||
+                            callsMethod(text, "animation", true);
+        lookups.setMesh = lookups.setMesh || callsMethod(text, "setMesh");
+        lookups.setTexture = lookups.setTexture || callsMethod(text, "setTexture");
+    };
+    for (const std::string& text : startupScripts) {
+        read(text);
+    }
+    for (const auto& model : models) {
+        if (const auto script = modelCastExact<JXModelComponentScript>(model)) {
+            read(script->getScript());
+        } else if (const auto follow = modelCastExact<JXModelComponentFollow>(model)) {
+            lookups.modelsToCopy.insert(follow->getModelToCopy());
+        }
+    }
+    return lookups;
+}
+
 // The player looks some models up by their "Name" and takes the first of that name, in the store's
 // order (the description's, within a class): a second model of the name is never found that way.
 // Unnamed models are left alone; nothing looks up the empty name.
@@ -373,8 +442,11 @@ std::string sharedNameLine(const JXModel& shadowed, const JXModel& first)
 
 // A script makes an entity of an asset by its name: scene.create (and createGlobal) looks through
 // the unit actors, then the actors; ui.create through the unit actors, then the UI unit actors.
-void warnOnAssetsOfOneName(std::vector<std::string>& warnings)
+void warnOnAssetsOfOneName(const NameLookups& lookups, std::vector<std::string>& warnings)
 {
+    if (!lookups.create) {
+        return;
+    }
     std::vector<ShadowedName> found;
     findShadowedNames(modelsOfClasses<JXModelAssetUnitActor, JXModelAssetActor>(), "scene.create", found);
     findShadowedNames(modelsOfClasses<JXModelAssetUnitActor, JXModelAssetUnitActorUi>(), "ui.create", found);
@@ -404,7 +476,8 @@ void appendComponents(const JXModel& model, std::vector<std::shared_ptr<JXModel>
 // components (a script's entity.component, a follow component's "Model To Copy"). An entity of an
 // asset holds the asset's components, then its own; an asset that a script may create, or that an
 // entity shows, is named as the place of the two.
-void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& models, const NameLookups& lookups,
+                               std::vector<std::string>& warnings)
 {
     std::set<const JXModel*> assetsOfEntities;
     for (const auto& model : models) {
@@ -418,10 +491,13 @@ void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& mode
         std::vector<ShadowedName> found;
         findShadowedNames(components, "", found);
         for (const ShadowedName& item : found) {
+            const std::string name = item.shadowed->getName();
+            if (!lookups.component && !lookups.modelsToCopy.count(name)) {
+                continue;
+            }
             if (!reported.insert(item.shadowed).second) {
                 continue;
             }
-            const std::string name = item.shadowed->getName();
             warnings.push_back(sharedNameLine(*item.shadowed, *item.first) + ", both components of " + place +
                                ", and the player finds a component by its \"Name\" (a script's entity.component(\"" +
                                name + "\"), a follow component's \"Model To Copy\") as the first of that name, model " +
@@ -459,7 +535,7 @@ void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& mode
 
 // A script sets a mesh by its name (setMesh of a 3D model, a physics or a collision component),
 // and a 3D model's texture by its sprite container's name (setTexture): the first of that name.
-void warnOnMeshesAndTexturesOfOneName(const std::vector<std::shared_ptr<JXModel>>& models,
+void warnOnMeshesAndTexturesOfOneName(const std::vector<std::shared_ptr<JXModel>>& models, const NameLookups& lookups,
                                       std::vector<std::string>& warnings)
 {
     const auto warnOn = [&warnings](const std::vector<std::shared_ptr<JXModel>>& lookupOrder, const char* call,
@@ -473,12 +549,14 @@ void warnOnMeshesAndTexturesOfOneName(const std::vector<std::shared_ptr<JXModel>
                                ", never this one: give each " + thing + " a \"Name\" of its own");
         }
     };
-    warnOn(modelsOfClass<JXModelMesh>(), "setMesh", "of a 3D model, a physics or a collision component", "mesh");
+    if (lookups.setMesh) {
+        warnOn(modelsOfClass<JXModelMesh>(), "setMesh", "of a 3D model, a physics or a collision component", "mesh");
+    }
     // Textures are looked up only for a 3D model: a 2D game's containers may share names freely.
     const bool shows3DModels = std::any_of(models.begin(), models.end(), [](const std::shared_ptr<JXModel>& model) {
         return modelCast<JXModelComponentAnimation3D>(model) != nullptr;
     });
-    if (shows3DModels) {
+    if (lookups.setTexture && shows3DModels) {
         warnOn(modelsOfClass<JXModelSpriteContainer>(), "setTexture", "of a 3D model, an entity", "sprite container");
     }
 }
@@ -539,7 +617,8 @@ void JXPackWarnings::warnOnUnknownKeyCode(const JXModel& model, const JXBaseAttr
                        "16777216, the Right arrow 16777236, a letter its capital's code), or -1 for none");
 }
 
-std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
+std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models,
+                                                 const std::vector<std::string>& startupScripts)
 {
     std::vector<std::string> warnings;
     for (const auto& model : models) {
@@ -553,9 +632,10 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
     warnOnLevelKeys(models, warnings);
-    warnOnAssetsOfOneName(warnings);
-    warnOnComponentsOfOneName(models, warnings);
-    warnOnMeshesAndTexturesOfOneName(models, warnings);
+    const NameLookups lookups = nameLookups(models, startupScripts);
+    warnOnAssetsOfOneName(lookups, warnings);
+    warnOnComponentsOfOneName(models, lookups, warnings);
+    warnOnMeshesAndTexturesOfOneName(models, lookups, warnings);
     return warnings;
 }
 

@@ -16,8 +16,11 @@ public:
     // a start screen whose "Load" links to no screen or to a model the player does not open
     // there, a 2D unit or character the level leaves out (an asset of another kind, a character
     // without a collision shape), two models of one "Name" where the player finds the first of a
-    // name (3D assets, the components of an entity or a 3D scene, meshes, textures).
-    static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
+    // name (3D assets, the components of an entity or a 3D scene, meshes, textures), once a script
+    // (a script component's or one of `startupScripts`, the texts of the start-up scripts) calls
+    // that lookup or a follow component's "Model To Copy" names a shared component name.
+    static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models,
+                                            const std::vector<std::string>& startupScripts);
 
     // The start-up script that defines the constructors of the vectors, boxes and rays the player
     // hands to scripts. Without it every such value a script gets is null.

@@ -91,8 +91,8 @@ with the portrait "Design Size", a start screen whose "Load" links to no screen 
 unit or character its level leaves out, script components without "scripts/init.js", a key
 code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
 sprite without "file" that no atlas lists, two 2D levels of one "Key", two models of one "Name"
-where the player takes the first of that name (3D assets a script creates, components of one
-entity or scene, meshes, a 3D model's textures).
+where the player takes the first of that name and a script looks it up (3D assets a script
+creates, components of one entity or scene, meshes, a 3D model's textures).
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);

@@ -507,7 +507,10 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
           "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
         { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ],
       "files": { "scripts/init.js": "init.js" } })");
-    writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }");
+    // The start-up script also has a helper that calls each lookup by name.
+    writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }\n"
+                                 "function lookUp(name) { scene.create(name); entity.component(name); "
+                                 "model.setMesh(name); model.setTexture(name); }");
     writeFile(root_ / "quad.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
     // A sheet of the author's whose frame list names sprite 30's frame.
     writeFile(root_ / "sheet.png", "sheet");
@@ -690,7 +693,8 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":20,"Time Warp":0.1,"Fog Start Distance":0,"Background Color":[0,255,0,255]}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}}])", ""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":30,"attributes":{"width":{"value":4096,"variableValue":0}}}}])", ""},
-        // Names the player looks up, taking the first model of the name: an asset a script creates
+        // Names the player looks up, taking the first model of the name (the start-up script calls
+        // each lookup): an asset a script creates
         // (scene.create: a unit actor, else an actor; ui.create: a unit actor, else a UI unit actor)...
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"attributes":{"Name":"crate"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":61,"attributes":{"Name":"crate"}}}])",
@@ -762,6 +766,80 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         } else {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings.front().find(item.warning), std::string::npos) << warnings.front();
+        }
+    }
+}
+
+// A name that two models share is worth a line only where the game could look it up: a script
+// that calls the lookup (in a script component or a start-up script), or a follow component's
+// "Model To Copy" naming it. Otherwise the first-time author's usual game, with assets and
+// components left with their default names ("Actor", "Script", "3D Model") and meshes of one name
+// each placed by its "Mesh", plays as meant and packs without a warning.
+TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
+{
+    const json base = json::parse(R"({ "models": [
+        { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
+        { "class": "JXModelScreenStart", "id": 10, "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
+        { "class": "JXModelScreen", "id": 20 },
+        { "class": "JXModelAssetActor", "id": 30, "children": [31, 32] },
+        { "class": "JXModelComponentAnimation3D", "id": 31, "attributes": { "Name": "body" } },
+        { "class": "JXModelComponentAnimation3D", "id": 32, "attributes": { "Name": "wheel" } },
+        { "class": "JXModelAssetActor", "id": 40 },
+        { "class": "JXModelMesh", "id": 50, "attributes": { "Name": "rock" } },
+        { "class": "JXModelMesh", "id": 51, "attributes": { "Name": "rock" } },
+        { "class": "JXModelSpriteContainer", "id": 52, "attributes": { "Name": "bark" } },
+        { "class": "JXModelSpriteContainer", "id": 53, "attributes": { "Name": "bark" } } ],
+      "files": { "scripts/init.js": "init.js" } })");
+    writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }");
+    writeFile(root_ / "event.js", "function spawn(name) { return scene.createGlobal(name); }");
+    const auto script = [](const std::string& text) {
+        return R"({"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":60,"script":)" +
+               json(text).dump() + "}}";
+    };
+    const std::string sharedComponent = R"({"op":"replace","path":"/models/5/attributes/Name","value":"3D Model"},
+        {"op":"replace","path":"/models/4/attributes/Name","value":"3D Model"})";
+    const std::string assetLine = "model 40 (JXModelAssetActor): its \"Name\" \"Actor\" is model 30's too";
+    const std::string componentLine = "model 32 (JXModelComponentAnimation3D): its \"Name\" \"3D Model\" is model 31's too";
+    const std::string meshLine = "model 51 (JXModelMesh): its \"Name\" \"rock\" is model 50's too";
+    const std::string textureLine = "model 53 (JXModelSpriteContainer): its \"Name\" \"bark\" is model 52's too";
+    struct Case {
+        std::string patch;
+        std::vector<std::string> warnings;  // the start of each
+    };
+    const Case cases[] = {
+        // No script, no follow component: nothing looks a name up.
+        {"[" + sharedComponent + "]", {}},
+        // Scripts that call none of the lookups (Object.create is not scene.create, and
+        // animation() without a name is an animation component's own).
+        {"[" + sharedComponent + "," +
+             script("function init() { var o = Object.create(null); log(entity.component, entity.components()[0].animation()); }") + "]",
+         {}},
+        // Each lookup that a script calls.
+        {"[" + script("function init() { scene.create('crate'); }") + "]", {assetLine}},
+        {"[" + script("function init() { ui.create ('crate'); }") + "]", {assetLine}},
+        {"[" + sharedComponent + "," + script("function init() { entity.component('jump'); }") + "]", {componentLine}},
+        {"[" + sharedComponent + "," + script("function init() { component.animation('run'); }") + "]", {componentLine}},
+        {"[" + script("function init() { model.setMesh('rock'); model.setTexture('bark'); }") + "]",
+         {meshLine, textureLine}},
+        // A start-up script calls it.
+        {R"([{"op":"add","path":"/files/scripts~1Event.js","value":"event.js"}])", {assetLine}},
+        // A follow component's "Model To Copy" naming the shared name; naming another finds no
+        // shared name.
+        {"[" + sharedComponent +
+             R"(,{"op":"add","path":"/models/3/children/-","value":61},
+                {"op":"add","path":"/models/-","value":{"class":"JXModelComponentFollow","id":61,"attributes":{"Model To Copy":"3D Model"}}}])",
+         {componentLine}},
+        {"[" + sharedComponent +
+             R"(,{"op":"add","path":"/models/3/children/-","value":61},
+                {"op":"add","path":"/models/-","value":{"class":"JXModelComponentFollow","id":61,"attributes":{"Model To Copy":"body"}}}])",
+         {}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.patch);
+        const std::vector<std::string> warnings = packGame(base.patch(json::parse(item.patch)), root_).warnings;
+        ASSERT_EQ(warnings.size(), item.warnings.size()) << (warnings.empty() ? "" : warnings.front());
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_EQ(warnings[i].rfind(item.warnings[i], 0), 0u) << warnings[i];
         }
     }
 }
