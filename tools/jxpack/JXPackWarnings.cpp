@@ -314,18 +314,29 @@ void warnOnObjectsLeftOutOfLevel(const std::shared_ptr<JXModel>& model, std::vec
     }
 }
 
-// Whether a script text calls a method of that name: ".name(", with spaces allowed before the
-// bracket, the way a script calls scene.create or entity.component. `withArgument`: only a call
-// given something (an animation component's own animation() takes nothing, a script component's
-// animation("run") a name). `otherObject`: the object whose method of that name is another one
-// ("Object" for Object.create).
-bool callsMethod(std::string_view text, std::string_view name, bool withArgument = false,
-                 std::string_view otherObject = {})
+// The names that one kind of lookup is given: the texts of the calls that give one as a string
+// literal, or any name once a call gives something else (a variable, a sum of texts).
+struct NameLookup {
+    bool anyName = false;
+    std::set<std::string> names;
+
+    bool finds(const std::string& name) const { return anyName || names.count(name) != 0; }
+};
+
+bool isScriptSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The calls in a script text of a method of that name, ".name(" with spaces allowed before the
+// bracket, the way a script calls scene.create or entity.component, added to `lookup`: a first
+// argument that is a plain string literal followed by "," or ")" adds its text, any other argument
+// makes it any name, and a call without an argument (an animation component's own animation())
+// adds nothing. `otherObject`: the object whose method of that name is another one ("Object" for
+// Object.create).
+void addMethodCalls(std::string_view text, std::string_view name, NameLookup& lookup, std::string_view otherObject = {})
 {
     const std::string pattern = "." + std::string(name);
     for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
         std::size_t next = at + pattern.size();
-        while (next < text.size() && (text[next] == ' ' || text[next] == '\t')) {
+        while (next < text.size() && isScriptSpace(text[next])) {
             ++next;
         }
         if (next == text.size() || text[next] != '(') {
@@ -337,23 +348,37 @@ bool callsMethod(std::string_view text, std::string_view name, bool withArgument
         }
         do {
             ++next;
-        } while (withArgument && next < text.size() && (text[next] == ' ' || text[next] == '\t'));
-        if (!withArgument || (next < text.size() && text[next] != ')')) {
-            return true;
+        } while (next < text.size() && isScriptSpace(text[next]));
+        if (next == text.size() || text[next] == ')') {
+            continue;
         }
+        const char quote = text[next];
+        const std::size_t close =
+            quote == '"' || quote == '\'' || quote == '`' ? text.find(quote, next + 1) : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            const std::string_view literal = text.substr(next + 1, close - next - 1);
+            std::size_t after = close + 1;
+            while (after < text.size() && isScriptSpace(text[after])) {
+                ++after;
+            }
+            if (literal.find('\\') == std::string_view::npos && literal.find("${") == std::string_view::npos &&
+                after < text.size() && (text[after] == ')' || text[after] == ',')) {
+                lookup.names.emplace(literal);
+                continue;
+            }
+        }
+        lookup.anyName = true;
     }
-    return false;
 }
 
 // The lookups by name that the game's scripts call (its script components' texts and its start-up
 // scripts) or that its follow components make: a name two models share that none of them looks
 // up plays as its author meant, as with assets and components left with their default names.
 struct NameLookups {
-    bool create = false;      // scene.create, scene.createGlobal, ui.create
-    bool component = false;   // entity.component, a script component's animation(name)
-    bool setMesh = false;     // of a 3D model, a physics or a collision component
-    bool setTexture = false;  // of a 3D model, an entity
-    std::set<std::string> modelsToCopy;  // the follow components' "Model To Copy"
+    NameLookup create;      // scene.create, scene.createGlobal, ui.create
+    NameLookup component;   // entity.component, a script component's animation(name), "Model To Copy"
+    NameLookup setMesh;     // of a 3D model, a physics or a collision component
+    NameLookup setTexture;  // of a 3D model, an entity
 };
 
 NameLookups nameLookups(const std::vector<std::shared_ptr<JXModel>>& models,
@@ -361,12 +386,12 @@ NameLookups nameLookups(const std::vector<std::shared_ptr<JXModel>>& models,
 {
     NameLookups lookups;
     const auto read = [&lookups](std::string_view text) {
-        lookups.create = lookups.create || callsMethod(text, "create", false, "Object") ||
-                         callsMethod(text, "createGlobal");
-        lookups.component = lookups.component || callsMethod(text, "component") ||
-                            callsMethod(text, "animation", true);
-        lookups.setMesh = lookups.setMesh || callsMethod(text, "setMesh");
-        lookups.setTexture = lookups.setTexture || callsMethod(text, "setTexture");
+        addMethodCalls(text, "create", lookups.create, "Object");
+        addMethodCalls(text, "createGlobal", lookups.create);
+        addMethodCalls(text, "component", lookups.component);
+        addMethodCalls(text, "animation", lookups.component);
+        addMethodCalls(text, "setMesh", lookups.setMesh);
+        addMethodCalls(text, "setTexture", lookups.setTexture);
     };
     for (const std::string& text : startupScripts) {
         read(text);
@@ -375,7 +400,7 @@ NameLookups nameLookups(const std::vector<std::shared_ptr<JXModel>>& models,
         if (const auto script = modelCastExact<JXModelComponentScript>(model)) {
             read(script->getScript());
         } else if (const auto follow = modelCastExact<JXModelComponentFollow>(model)) {
-            lookups.modelsToCopy.insert(follow->getModelToCopy());
+            lookups.component.names.insert(follow->getModelToCopy());
         }
     }
     return lookups;
@@ -444,13 +469,13 @@ std::string sharedNameLine(const JXModel& shadowed, const JXModel& first)
 // the unit actors, then the actors; ui.create through the unit actors, then the UI unit actors.
 void warnOnAssetsOfOneName(const NameLookups& lookups, std::vector<std::string>& warnings)
 {
-    if (!lookups.create) {
-        return;
-    }
     std::vector<ShadowedName> found;
     findShadowedNames(modelsOfClasses<JXModelAssetUnitActor, JXModelAssetActor>(), "scene.create", found);
     findShadowedNames(modelsOfClasses<JXModelAssetUnitActor, JXModelAssetUnitActorUi>(), "ui.create", found);
     for (const ShadowedName& item : found) {
+        if (!lookups.create.finds(item.shadowed->getName())) {
+            continue;
+        }
         std::string calls;
         for (const std::string& lookup : item.lookups) {
             calls += (calls.empty() ? "" : " and ") + lookup + "(\"" + item.shadowed->getName() + "\")";
@@ -492,7 +517,7 @@ void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& mode
         findShadowedNames(components, "", found);
         for (const ShadowedName& item : found) {
             const std::string name = item.shadowed->getName();
-            if (!lookups.component && !lookups.modelsToCopy.count(name)) {
+            if (!lookups.component.finds(name)) {
                 continue;
             }
             if (!reported.insert(item.shadowed).second) {
@@ -538,26 +563,29 @@ void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& mode
 void warnOnMeshesAndTexturesOfOneName(const std::vector<std::shared_ptr<JXModel>>& models, const NameLookups& lookups,
                                       std::vector<std::string>& warnings)
 {
-    const auto warnOn = [&warnings](const std::vector<std::shared_ptr<JXModel>>& lookupOrder, const char* call,
-                                    const char* callers, const char* thing) {
+    const auto warnOn = [&warnings](const std::vector<std::shared_ptr<JXModel>>& lookupOrder, const NameLookup& lookup,
+                                    const char* call, const char* callers, const char* thing) {
         std::vector<ShadowedName> found;
         findShadowedNames(lookupOrder, call, found);
         for (const ShadowedName& item : found) {
+            if (!lookup.finds(item.shadowed->getName())) {
+                continue;
+            }
             warnings.push_back(sharedNameLine(*item.shadowed, *item.first) + ", and a script's " + call + "(\"" +
                                item.shadowed->getName() + "\") (" + callers + ") takes the first " + thing +
                                " of that name, model " + std::to_string(item.first->getId()) +
                                ", never this one: give each " + thing + " a \"Name\" of its own");
         }
     };
-    if (lookups.setMesh) {
-        warnOn(modelsOfClass<JXModelMesh>(), "setMesh", "of a 3D model, a physics or a collision component", "mesh");
-    }
+    warnOn(modelsOfClass<JXModelMesh>(), lookups.setMesh, "setMesh", "of a 3D model, a physics or a collision component",
+           "mesh");
     // Textures are looked up only for a 3D model: a 2D game's containers may share names freely.
     const bool shows3DModels = std::any_of(models.begin(), models.end(), [](const std::shared_ptr<JXModel>& model) {
         return modelCast<JXModelComponentAnimation3D>(model) != nullptr;
     });
-    if (lookups.setTexture && shows3DModels) {
-        warnOn(modelsOfClass<JXModelSpriteContainer>(), "setTexture", "of a 3D model, an entity", "sprite container");
+    if (shows3DModels) {
+        warnOn(modelsOfClass<JXModelSpriteContainer>(), lookups.setTexture, "setTexture", "of a 3D model, an entity",
+               "sprite container");
     }
 }
 

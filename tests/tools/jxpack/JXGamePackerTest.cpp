@@ -771,8 +771,8 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
 }
 
 // A name that two models share is worth a line only where the game could look it up: a script
-// that calls the lookup (in a script component or a start-up script), or a follow component's
-// "Model To Copy" naming it. Otherwise the first-time author's usual game, with assets and
+// that calls the lookup (in a script component or a start-up script) with that name as a string
+// or with a name it makes, or a follow component's "Model To Copy" naming it. Otherwise the first-time author's usual game, with assets and
 // components left with their default names ("Actor", "Script", "3D Model") and meshes of one name
 // each placed by its "Mesh", plays as meant and packs without a warning.
 TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
@@ -814,13 +814,19 @@ TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
         {"[" + sharedComponent + "," +
              script("function init() { var o = Object.create(null); log(entity.component, entity.components()[0].animation()); }") + "]",
          {}},
-        // Each lookup that a script calls.
-        {"[" + script("function init() { scene.create('crate'); }") + "]", {assetLine}},
-        {"[" + script("function init() { ui.create ('crate'); }") + "]", {assetLine}},
-        {"[" + sharedComponent + "," + script("function init() { entity.component('jump'); }") + "]", {componentLine}},
-        {"[" + sharedComponent + "," + script("function init() { component.animation('run'); }") + "]", {componentLine}},
-        {"[" + script("function init() { model.setMesh('rock'); model.setTexture('bark'); }") + "]",
+        // Each lookup that a script calls, given the shared name as a string, or a name it makes.
+        {"[" + script("function init() { scene.create('Actor'); }") + "]", {assetLine}},
+        {"[" + script("function init() { ui.create (kind, entity); }") + "]", {assetLine}},
+        {"[" + sharedComponent + "," + script("function init() { entity.component(\"3D Model\"); }") + "]", {componentLine}},
+        {"[" + sharedComponent + "," + script("function init() { component.animation('3D' + ' Model'); }") + "]",
+         {componentLine}},
+        {"[" + script("function init() { model.setMesh( 'rock' ); model.setTexture(`bark`, 1); }") + "]",
          {meshLine, textureLine}},
+        // Calls given only other names as strings look none of the shared names up.
+        {"[" + sharedComponent + "," +
+             script("function init() { scene.create('crate'); ui.create(\"crate\"); entity.component('Mover'); "
+                    "component.animation('run'); model.setMesh('cube'); model.setTexture('leaf'); }") + "]",
+         {}},
         // A start-up script calls it.
         {R"([{"op":"add","path":"/files/scripts~1Event.js","value":"event.js"}])", {assetLine}},
         // A follow component's "Model To Copy" naming the shared name; naming another finds no
