@@ -262,6 +262,21 @@ void JXPInputController::pressHeldKeys()
     }
 }
 
+void JXPInputController::releaseHeldKeys()
+{
+    if (!enabled_) {
+        return;
+    }
+    const std::vector<int> keys = heldKeys;
+    for (int keyCode : keys) {
+        for (JXPObjectButton* button : buttonsForKey(keyCode)) {
+            if (button->isSelected()) {
+                button->unselected();
+            }
+        }
+    }
+}
+
 void JXPInputController::keyBack() { debugLog("key Back CLICKED"); }
 
 void JXPInputController::keyPressed(int keyAction)

@@ -84,6 +84,10 @@ public:
     // does (a held Backspace does not go back again); nothing while off. The field calls it once
     // a restart has brought the hero back with a new HUD, whose buttons never saw those presses.
     void pressHeldKeys();
+    // The buttons the keys still down hold pressed are let go of, without the tap a key's release
+    // makes; nothing while off. The field calls it when a pause takes their screen away: the keys'
+    // release would not reach those buttons, and the action would stay held.
+    void releaseHeldKeys();
 
     // 11 presses the running screen's highlighted button; 12 to 15 move its highlight (up, down,
     // left, right).

@@ -211,7 +211,8 @@ public:
     void resetSessionScores() override;
     // The navigator steps one UI screen back; the UI layer follows.
     void popUi(const std::shared_ptr<JXModelObjectButton>& button) override;
-    // The UI layer again for the navigator's current UI key.
+    // The UI layer again for the navigator's current UI key. A layer that goes while paused lets go
+    // of the buttons the held keys pressed; the heads-up display back after a pause has them pressed.
     void rebuildUiLayer();
     void setMagnetActive(bool active) { magnetActive = active; }
     bool isMagnetActive() const { return magnetActive; }

@@ -131,6 +131,11 @@ void JXPScreenScene::resumeGame()
 void JXPScreenScene::rebuildUiLayer()
 {
     if (uiLayer) {
+        // A layer that goes while the field is paused (for the pause screen) lets go of the buttons
+        // the held keys pressed, as the keys' release would not reach them once it is gone.
+        if (paused) {
+            inputController->releaseHeldKeys();
+        }
         if (fw::Node* camera = uiLayer->getUiCamera()) {
             removeChild(camera, true);
         }
@@ -141,14 +146,20 @@ void JXPScreenScene::rebuildUiLayer()
     }
     const bool made = addUiLayer();
     const std::string key = currentNavigator()->getCurrentScreenKey();
+    bool resumed = false;
     if (!paused) {
         shownUiKeys.insert(key);
     } else if (shownUiKeys.count(key) != 0) {
         // Back on a screen seen before the pause (the heads-up display after the pause screen).
         unfreeze();
+        resumed = true;
     }
     if (made) {
         uiLayer->update(0.0f);
+        // The keys still held through the pause act on the new heads-up display again.
+        if (resumed) {
+            inputController->pressHeldKeys();
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // the frozen game layer, the run's scores taken back, and one life per death.
 #include <gtest/gtest.h>
 
+#include <GLFW/glfw3.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "JXAttributeSprite.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
+#include "JXComponent.h"
 #include "JXPObjectAssetPowerup.h"
 #include "JXModelAnimation.h"
 #include "JXModelAssetCharacter.h"
@@ -26,7 +29,9 @@
 #include "JXModelSpriteContainer.h"
 #include "JXPAnimationObject.h"
 #include "JXPCheckpointTable.h"
+#include "JXPInputController.h"
 #include "JXPLockStateTable.h"
+#include "JXPObjectButton.h"
 #include "JXPObjectImage.h"
 #include "JXPScreenUi.h"
 #include "JXPSwitchStateTable.h"
@@ -169,6 +174,53 @@ TEST_F(FieldPause, ResumeShowsTheObjectLayerAndResetsTheTimerEvenWhenNotPaused)
     EXPECT_FALSE(field->isPaused());
     frames(1);
     EXPECT_FALSE(field->isPaused()) << "no pause request is left behind";
+}
+
+// Keys through a pause: the HUD that comes back after it is a new one. A key held from before the
+// pause to after it presses the new HUD's button, and its release reaches it; a key let go during
+// the pause leaves no action held behind it.
+TEST_F(FieldPause, AKeyHeldOrLetGoThroughAPauseActsOnTheHudThatComesBack)
+{
+    std::shared_ptr<JXModelScreen> hud = addHud();
+    constexpr int kQtKeyA = 0x41;
+    auto bound = uitest::makeButton(501, 0, "kInputControllerActionButton", kQtKeyA);
+    hud->addChild(bound, true);
+    worldPort("Pause", "PauseScreen");
+    JXPScreenScene* field = run();
+    ASSERT_NE(field, nullptr);
+    JXComponent component;
+    std::vector<int> calls;
+    for (int code : {11, 12}) {
+        field->getInputController()->addActionCallback(
+            code, &component, [&calls, code](fw::Node*) { calls.push_back(code); }, 0);
+    }
+    fw::GLView* view = fwtest::offscreenView(1136, 640);
+
+    // Held through the pause.
+    view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+    field->pauseGame(nullptr);
+    ASSERT_TRUE(field->isPaused());
+    field->popUi(nullptr);
+    ASSERT_EQ(field->getUiLayer()->getModel()->getKey(), "Hud");
+    JXPObjectButton* button = uitest::widget(*field->getUiLayer(), bound);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isSelected()) << "the key still held presses the HUD that came back";
+    EXPECT_EQ(calls, (std::vector<int>{11, 12, 11})) << "let go of with the HUD, pressed on the new one";
+    view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(calls, (std::vector<int>{11, 12, 11, 12})) << "the release reaches the action";
+
+    // Let go during the pause.
+    calls.clear();
+    view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+    field->pauseGame(nullptr);
+    ASSERT_TRUE(field->isPaused());
+    view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+    field->popUi(nullptr);
+    button = uitest::widget(*field->getUiLayer(), bound);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_EQ(calls, (std::vector<int>{11, 12})) << "no action is left held, none pressed again";
 }
 
 namespace {
