@@ -653,7 +653,9 @@ void JXPScreenScene::restoreCheckpoint()
     inputController->placeCharacters(position);
     debugLog("Restore Camera Positon: %f %f", static_cast<double>(camera.x), static_cast<double>(camera.y));
     gameLayer->setPosition(camera);
-    spawnHorizon += camera.length();
+    // The horizon moves with the view along the level, as it does in play: a view high above the
+    // level's line queues no more sections than one level with it.
+    spawnHorizon += std::fabs(gameplaySettings->getGameplayDirection().dot(camera));
     for (JXPObjectBackgroundLayer* layer : backgroundLayers) {
         layer->setPosition(layer->getPosition() - camera);
     }
@@ -662,10 +664,11 @@ void JXPScreenScene::restoreCheckpoint()
 
 // Saved settings are outside input, and the level start fills the horizon one section a frame: a
 // checkpoint read back is played from only when that takes the frames of the first horizon. So
-// every number is finite and lies where bodies still move, and the view and the characters are
-// within the first horizon of the end of the checkpoint's own section (of the start section
-// without one), where the level keeps the checkpoints it saves. The camera follows the characters
-// in the fill's first frame, so they count as much as the view.
+// every number is finite and lies where bodies still move, and the view and the characters are,
+// along the level, within the first horizon of the end of the checkpoint's own section (of the
+// start section without one), where the level keeps the checkpoints it saves. The camera follows
+// the characters in the fill's first frame, so they count as much as the view. Across the level
+// (a hero high above its line) nothing is filled, so any height bodies move at is played from.
 bool JXPScreenScene::isPlayableCheckpoint(const fw::Vec2& position, const fw::Vec2& camera, float distance,
                                           float ownWidth, bool ownQueued) const
 {
@@ -676,7 +679,8 @@ bool JXPScreenScene::isPlayableCheckpoint(const fw::Vec2& position, const fw::Ve
     }
     const float sectionsEnd = ownQueued ? distance + ownWidth : queuedDistance;
     const float reach = sectionsEnd + kFirstSpawnHorizon;
-    return camera.length() <= reach && gameplaySettings->getGameplayDirection().dot(position) <= reach;
+    const fw::Vec2 direction = gameplaySettings->getGameplayDirection();
+    return std::fabs(direction.dot(camera)) <= reach && direction.dot(position) <= reach;
 }
 
 // On the game field the current record is the global one; both go back to their checkpoint values.

@@ -215,6 +215,28 @@ TEST_F(LevelTest, ACheckpointTheLevelCannotBePlayedFromStartsItFromItsBeginning)
         EXPECT_EQ(player()->getDirectTarget(), fw::Vec2(0.0f, 0.0f)) << "not placed";
     }
 
+    // A checkpoint taken high above the level's line (a climb) resumes, and the height queues no
+    // more sections than the view's place along the level needs.
+    struct Tall {
+        const char* name;
+        float y, cameraY;
+        int sections;
+    };
+    const Tall playable[] = {{"on the line", 150.0f, 0.0f, 3}, {"a climb", 3700.0f, -3500.0f, 3},
+                             {"far above", 150.0f, -1.0e8f, 3}};
+    for (const Tall& c : playable) {
+        SCOPED_TRACE(c.name);
+        checkpoint = JXPCheckpoint{2100.0f, c.y, -1800.0f, c.cameraY, 2000.0f, own->getId()};
+        testing::internal::CaptureStderr();
+        field->startLevel();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countIn(log, "[JXPScreenScene] the saved checkpoint"), 0) << log;
+        EXPECT_EQ(countIn(log, "Restore Camera"), 1);
+        EXPECT_EQ(countIn(log, "add level section"), c.sections) << log;
+        ASSERT_NE(player(), nullptr);
+        EXPECT_EQ(player()->getDirectTarget(), fw::Vec2(2100.0f, c.y));
+    }
+
     checkpoint = JXPCheckpoint{1.0e8f + 100.0f, 150.0f, -1.0e8f, 0.0f, 1.0e8f, own->getId()};
     testing::internal::CaptureStderr();
     field->startLevel();
