@@ -558,6 +558,87 @@ void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& mode
     }
 }
 
+// The models whose components run in a 3D compound: an entity of an asset holds its asset's
+// components and its own, a 3D scene its own, and an asset that an entity shows or that a script
+// or a spawner may create holds those of each entity made of it.
+struct ComponentHolders {
+    std::set<const JXModel*> assets;
+
+    bool holds(const JXModel& model) const
+    {
+        return assets.count(&model) || model.typeId() == JXModelEntityAsset::staticTypeId() ||
+               model.typeId() == JXModelScene::staticTypeId();
+    }
+};
+
+// The model that holds a component: the first of its owners that is not a component itself.
+const JXModel* holderOfComponent(const JXModel& component)
+{
+    std::shared_ptr<JXModel> owner = component.getParent();
+    while (owner && owner->isKindOf(JXModelComponent::staticTypeId())) {
+        owner = owner->getParent();
+    }
+    return owner.get();
+}
+
+// Whether some entity or 3D scene holds both: one holder, or an entity and its own asset.
+bool oneCompoundHolds(const JXModel& first, const JXModel& second)
+{
+    const auto assetOf = [](const JXModel& model) -> const JXModel* {
+        const auto* entity = dynamic_cast<const JXModelEntityAsset*>(&model);
+        return entity && model.typeId() == JXModelEntityAsset::staticTypeId() ? entity->getAsset().get() : nullptr;
+    };
+    return &first == &second || assetOf(first) == &second || assetOf(second) == &first;
+}
+
+// The player delivers a signal only among the components that one entity or one 3D scene holds:
+// a link from a component to a component of another asset, another entity or a scene packs and
+// never carries anything.
+void warnOnLinksBetweenHolders(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    ComponentHolders holders;
+    for (const auto& model : models) {
+        if (const auto entity = modelCastExact<JXModelEntityAsset>(model)) {
+            holders.assets.insert(entity->getAsset().get());
+        } else if (modelCastExact<JXModelAssetUnitActor>(model) || modelCastExact<JXModelAssetActor>(model) ||
+                   modelCastExact<JXModelAssetUnitActorUi>(model)) {
+            holders.assets.insert(model.get());
+        }
+    }
+    holders.assets.erase(nullptr);
+    for (const auto& model : models) {
+        if (!modelCast<JXModelComponent>(model)) {
+            continue;
+        }
+        const JXModel* holder = holderOfComponent(*model);
+        if (!holder || !holders.holds(*holder)) {
+            continue;
+        }
+        for (const JXBaseAttribute* output : model->getAttributes()) {
+            if (output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
+                continue;
+            }
+            for (const JXBaseAttribute* input : output->getLinks()) {
+                const JXModel* target = input ? input->getModel() : nullptr;
+                if (!target || !target->isKindOf(JXModelComponent::staticTypeId())) {
+                    continue;
+                }
+                const JXModel* targetHolder = holderOfComponent(*target);
+                if (!targetHolder || !holders.holds(*targetHolder) || oneCompoundHolds(*holder, *targetHolder)) {
+                    continue;
+                }
+                warnings.push_back(describeModel(*model) + ": its \"" + output->getName() + "\" links to \"" +
+                                   input->getName() + "\" of " + describeModel(*target) + ", a component of " +
+                                   describeModel(*targetHolder) + ", while it is one of " + describeModel(*holder) +
+                                   ", and the player delivers a signal only among the components of one entity (its "
+                                   "asset's and its own) or of one 3D scene: it never arrives: link components that "
+                                   "one entity or scene holds (another entity is reached by starting one of its "
+                                   "brain events)");
+            }
+        }
+    }
+}
+
 // A script sets a mesh by its name (setMesh of a 3D model, a physics or a collision component),
 // and a 3D model's texture by its sprite container's name (setTexture): the first of that name.
 void warnOnMeshesAndTexturesOfOneName(const std::vector<std::shared_ptr<JXModel>>& models, const NameLookups& lookups,
@@ -660,6 +741,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
     warnOnLevelKeys(models, warnings);
+    warnOnLinksBetweenHolders(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);
     warnOnComponentsOfOneName(models, lookups, warnings);

@@ -18,7 +18,9 @@ public:
     // without a collision shape), two models of one "Name" where the player finds the first of a
     // name (3D assets, the components of an entity or a 3D scene, meshes, textures), once a script
     // (a script component's or one of `startupScripts`, the texts of the start-up scripts) calls
-    // that lookup or a follow component's "Model To Copy" names a shared component name.
+    // that lookup or a follow component's "Model To Copy" names a shared component name, and a
+    // link from a component to one that no entity or 3D scene holds with it (another asset's,
+    // another entity's, a scene's): the player delivers signals only within one of them.
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models,
                                             const std::vector<std::string>& startupScripts);
 

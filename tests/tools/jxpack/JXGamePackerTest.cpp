@@ -742,6 +742,49 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":66,"children":[67,68]}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":67,"attributes":{"Name":"run"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":68,"attributes":{"Name":"run"}}}])", ""},
+        // A link from a component to one that no entity or 3D scene holds with it: another asset's,
+        // another entity's, a scene's. The player delivers a signal only inside one entity (its
+        // asset's components and its own) or one 3D scene.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"children":[61]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":61,"links":{"Pressed":[{"model":63,"attribute":"Left"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetUnitActor","id":62,"children":[63]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":63,"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":1}]}}])",
+         "model 61 (JXModelComponentKeyButton): its \"Pressed\" links to \"Left\" of model 63 (JXModelComponentScript), "
+         "a component of model 62 (JXModelAssetUnitActor), while it is one of model 60 (JXModelAssetActor), and the "
+         "player delivers a signal only among the components of one entity (its asset's and its own) or of one 3D "
+         "scene: it never arrives: link components that one entity or scene holds (another entity is reached by "
+         "starting one of its brain events)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":60,"children":[61]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":61,"links":{"Pressed":[{"model":63,"attribute":"Left"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":62,"children":[64]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentGroup","id":64,"children":[63]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":63,"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":1}]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":60,"attribute":"Load"}]}}}])",
+         "model 61 (JXModelComponentKeyButton): its \"Pressed\" links to \"Left\" of model 63 (JXModelComponentScript), "
+         "a component of model 62 (JXModelAssetActor), while it is one of model 60 (JXModelScene)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelEntityAsset","id":61,"attributes":{"Asset":60},"children":[62]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":62,"links":{"Pressed":[{"model":64,"attribute":"Left"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelEntityAsset","id":63,"attributes":{"Asset":60},"children":[64]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":64,"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":1}]}}])",
+         "model 62 (JXModelComponentKeyButton): its \"Pressed\" links to \"Left\" of model 64 (JXModelComponentScript), "
+         "a component of model 63 (JXModelEntityAsset), while it is one of model 61 (JXModelEntityAsset)"},
+        // (delivered: within one asset, nested components included, between an entity's own
+        // components and its asset's either way, within one scene; a 2D asset's components are
+        // not run in a 3D entity, and a link to a screen is no signal)
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetActor","id":60,"children":[61,65]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":61,"attributes":{"Name":"c61"},"links":{"Pressed":[{"model":63,"attribute":"Left"},{"model":66,"attribute":"Left"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelEntityAsset","id":62,"attributes":{"Asset":60},"children":[63,64]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":63,"attributes":{"Name":"c63"},"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":1}]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":64,"attributes":{"Name":"c64"},"links":{"Pressed":[{"model":66,"attribute":"Left"},{"model":63,"attribute":"Left"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentGroup","id":65,"children":[66]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":66,"attributes":{"Name":"c66"},"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":1}]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":70,"children":[71,72]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":71,"attributes":{"Name":"c71"},"links":{"Pressed":[{"model":72,"attribute":"Left"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":72,"attributes":{"Name":"c72"},"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":1}]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":70,"attribute":"Load"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":80,"children":[81]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":81,"attributes":{"Name":"c81"},"links":{"Pressed":[{"model":66,"attribute":"Left"}]}}}])", ""},
         // ... and a mesh (setMesh of a 3D model, a physics or a collision component), or a 3D
         // model's texture (setTexture) once the game shows a 3D model.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"attributes":{"Name":"rock"}}},
