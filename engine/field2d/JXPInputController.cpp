@@ -236,9 +236,13 @@ void JXPInputController::keyUp(int keyCode)
     if (!enabled_) {
         return;
     }
+    // Only a button the key's press holds down is clicked: a key held while its screen gave way
+    // to another (the game over screen after a death) is let go there without a click.
     for (JXPObjectButton* button : buttonsForKey(keyCode)) {
-        button->unselected();
-        button->activate();
+        if (button->isSelected()) {
+            button->unselected();
+            button->activate();
+        }
     }
     if (keyCode == kBackKey) {
         keyBack();

@@ -77,7 +77,9 @@ public:
     // Logs "key Back CLICKED"; a UI screen handles its own back key.
     virtual void keyBack();
     // Framework key codes, from the keyboard listener. Both note whether the key is down, also
-    // while the controller is off.
+    // while the controller is off. A key's release lets go of and clicks only the key's buttons
+    // that are held down (its press, or pressHeldKeys, pressed them), never a button of a screen
+    // that opened while the key was down.
     virtual void keyDown(int keyCode);
     virtual void keyUp(int keyCode);
     // The keys still down press their buttons again, in the order they went down, as keyDown

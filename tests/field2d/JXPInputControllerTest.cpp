@@ -636,6 +636,59 @@ TEST_F(InputController, AKeyHeldThroughARestartPressesItsButtonOnTheNewHud)
     EXPECT_EQ(calls, (std::vector<int>{11})) << "the release while off is lost, the key is up all the same";
 }
 
+// A key's release clicks only the button its press pressed. A key held while the screen gives way
+// to another (the hero dies holding Escape, and the game over screen with its "Menu" button on
+// Escape opens) is let go there without a click; pressed and let go on one screen, it clicks.
+TEST_F(InputController, AKeyLetGoOnAScreenThatNeverSawItPressedClicksNothing)
+{
+    struct Screen {
+        uitest::TestScreen* screen = nullptr;
+        JXPObjectButton* button = nullptr;
+    };
+    auto makeScreen = [](int buttonId) {
+        auto model = uitest::makeScreenModel();
+        auto bound = uitest::makeButton(buttonId, 0, "", kQtKeyA);
+        model->addChild(bound, true);
+        Screen made;
+        made.screen = uitest::TestScreen::create(model);
+        made.screen->createObjects("", true);
+        made.screen->init();
+        made.button = uitest::widget(*made.screen, bound);
+        return made;
+    };
+    const Screen level = makeScreen(601);
+    const Screen gameOver = makeScreen(602);
+    ASSERT_NE(level.button, nullptr);
+    ASSERT_NE(gameOver.button, nullptr);
+    uitest::RecordingStack stack;
+    fw::GLView* view = fwtest::offscreenView(1136, 640);
+
+    struct Case {
+        const char* name;
+        uitest::TestScreen* pressedOn;  // the stack's current screen when the key goes down
+        size_t levelClicks;
+        size_t gameOverClicks;
+    };
+    const Case cases[] = {
+        {"pressed on another screen", level.screen, 0, 0},
+        {"pressed with no screen", nullptr, 0, 0},
+        {"pressed on the same screen", gameOver.screen, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        level.screen->actions.clear();
+        gameOver.screen->actions.clear();
+        stack.current = c.pressedOn;
+        view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+        stack.current = gameOver.screen;
+        view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+        EXPECT_FALSE(gameOver.button->isSelected());
+        EXPECT_EQ(level.screen->actions.size(), c.levelClicks);
+        EXPECT_EQ(gameOver.screen->actions.size(), c.gameOverClicks);
+        level.button->unselected();
+    }
+}
+
 }  // namespace
 
 // docs/keys.md, the page of key codes game authors read: every row is the code the player turns
