@@ -253,30 +253,31 @@ void JXPInputController::keyUp(int keyCode)
     }
 }
 
+std::vector<JXPObjectButton*> JXPInputController::buttonsOfHeldKeys() const
+{
+    std::vector<JXPObjectButton*> buttons;
+    if (!enabled_) {
+        return buttons;
+    }
+    for (int keyCode : heldKeys) {
+        const std::vector<JXPObjectButton*> ofKey = buttonsForKey(keyCode);
+        buttons.insert(buttons.end(), ofKey.begin(), ofKey.end());
+    }
+    return buttons;
+}
+
 void JXPInputController::pressHeldKeys()
 {
-    if (!enabled_) {
-        return;
-    }
-    const std::vector<int> keys = heldKeys;
-    for (int keyCode : keys) {
-        for (JXPObjectButton* button : buttonsForKey(keyCode)) {
-            button->selected();
-        }
+    for (JXPObjectButton* button : buttonsOfHeldKeys()) {
+        button->selected();
     }
 }
 
 void JXPInputController::releaseHeldKeys()
 {
-    if (!enabled_) {
-        return;
-    }
-    const std::vector<int> keys = heldKeys;
-    for (int keyCode : keys) {
-        for (JXPObjectButton* button : buttonsForKey(keyCode)) {
-            if (button->isSelected()) {
-                button->unselected();
-            }
+    for (JXPObjectButton* button : buttonsOfHeldKeys()) {
+        if (button->isSelected()) {
+            button->unselected();
         }
     }
 }

@@ -190,6 +190,8 @@ private:
     static JXPScreen* keyScreen();
     // The enabled buttons of the key's list on that screen, from a copy of the list.
     static std::vector<JXPObjectButton*> buttonsForKey(int keyCode);
+    // The buttons of every key held down on the screen keys reach; none while switched off.
+    std::vector<JXPObjectButton*> buttonsOfHeldKeys() const;
 
     // The steps of pressAction and releaseAction.
     void actCharacters(int code, bool pressed);
