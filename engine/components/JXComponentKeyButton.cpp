@@ -59,6 +59,7 @@ void JXComponentKeyButton::send(const char* output, bool value)
 
 void JXComponentKeyButton::keyPressed(int keyCode, fw::Event*)
 {
+    pressedKeys.insert(keyCode);
     if (keyCode == buttonKeyCode()) {
         send("Pressed", true);
     }
@@ -66,7 +67,8 @@ void JXComponentKeyButton::keyPressed(int keyCode, fw::Event*)
 
 void JXComponentKeyButton::keyReleased(int keyCode, fw::Event*)
 {
-    if (keyCode == buttonKeyCode()) {
+    const bool pressSeen = pressedKeys.erase(keyCode) != 0;
+    if (pressSeen && keyCode == buttonKeyCode()) {
         send("Pressed", false);
         send("Released", true);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Reports one keyboard key as "Pressed" (true on its press, false on its release) and "Released"
-// (true on its release, after "Pressed" false). The key is the model's "Button", an editor key id
+// (true on its release, after "Pressed" false), a release only of a press the component saw: a key
+// held before it existed (pressed on the screen before) is let go silently. The key is the model's
+// "Button", an editor key id
 // (Qt's numbering), looked up in editorKeyToKeyCode at every event: an id outside the table makes
 // the component inert. The keyboard listener is registered at construction with priority 1.
 // Without a compound (a 2D owner) nothing is sent. Main thread only.
@@ -8,6 +10,7 @@
 #include "JXPObjectKeyHandler.h"
 
 #include <map>
+#include <set>
 
 // Editor key id -> framework key code, for the 84 keys a key button may name: printable keys
 // under the id of their upper-case character (letters give the framework's lower-case letter
@@ -26,4 +29,6 @@ private:
     // The framework code of the model's "Button"; -1 when the id is not in the table.
     int buttonKeyCode() const;
     void send(const char* output, bool value);
+
+    std::set<int> pressedKeys;  // the framework codes of the keys whose press this component saw
 };

@@ -53,9 +53,19 @@ void JXComponentKeyMove::initWithModel(const std::shared_ptr<JXModel>& model)
     }
 }
 
-void JXComponentKeyMove::keyPressed(int keyCode, fw::Event*) { step(keyCode, 1.0f); }
+void JXComponentKeyMove::keyPressed(int keyCode, fw::Event*)
+{
+    if (pressedKeys.insert(keyCode).second) {
+        step(keyCode, 1.0f);
+    }
+}
 
-void JXComponentKeyMove::keyReleased(int keyCode, fw::Event*) { step(keyCode, -1.0f); }
+void JXComponentKeyMove::keyReleased(int keyCode, fw::Event*)
+{
+    if (pressedKeys.erase(keyCode) != 0) {
+        step(keyCode, -1.0f);
+    }
+}
 
 void JXComponentKeyMove::step(int keyCode, float sign)
 {

@@ -3,14 +3,17 @@
 // key step. "Key Type" (read once, in initWithModel) chooses the schemes: "kAll" both, "kWASD",
 // "kArrow"; any other text none. A press adds the key's unit step and its release takes it away;
 // left and up are negative (screen axes). The vector is neither clamped nor normalised: opposite
-// keys cancel and the two schemes add up. A release whose press was not seen (the key was held
-// before the component existed) moves the vector the other way, and nothing resets it.
+// keys cancel and the two schemes add up. A release whose press the component did not see (the
+// key was held before the component existed: pressed on the screen before, or through a restart)
+// changes nothing, so the vector never points away from the keys held.
 // The keyboard listener is registered at construction with priority 1. Without a compound (a 2D
 // owner) nothing is sent. Main thread only.
 #include "JXComponent.h"
 #include "JXPObjectKeyHandler.h"
 
 #include "base/Vec2.h"
+
+#include <set>
 
 class JXComponentKeyMove : public JXComponent, public JXPObjectKeyHandler {
 public:
@@ -30,4 +33,5 @@ private:
     bool wasdEnabled = false;
     bool arrowsEnabled = false;
     fw::Vec2 moveVector;
+    std::set<int> pressedKeys;  // the framework codes of the keys whose press this component saw
 };

@@ -162,14 +162,28 @@ INSTANTIATE_TEST_SUITE_P(
                       SchemeCase{"kAll", {GLFW_KEY_A, GLFW_KEY_D, GLFW_KEY_RIGHT}, 1, 0, 6},
                       SchemeCase{"kNone", {GLFW_KEY_W, GLFW_KEY_UP}, 0, 0, 0}));
 
-TEST_F(KeyMove, AReleaseWithoutItsPressMovesTheOtherWay)
+// A key held before the component existed (pressed on the screen before, or through a restart
+// that made the component again) is let go without a word: the vector never points away from
+// the keys held, and the button sends no release it never pressed.
+TEST_F(KeyMove, AReleaseWithoutItsPressChangesNothing)
 {
     build("kArrow");
-    key(GLFW_KEY_LEFT, GLFW_RELEASE);  // held before the component existed
-    EXPECT_EQ(received(), (Log{"float X 1", "float Y 0"}));
-    key(GLFW_KEY_LEFT, GLFW_PRESS);
     key(GLFW_KEY_LEFT, GLFW_RELEASE);
-    EXPECT_EQ(runtime<JXComponentKeyMove>(model)->getMoveVector(), fw::Vec2(1, 0));
+    EXPECT_TRUE(received().empty());
+    EXPECT_EQ(runtime<JXComponentKeyMove>(model)->getMoveVector(), fw::Vec2(0, 0));
+    key(GLFW_KEY_LEFT, GLFW_PRESS);
+    EXPECT_EQ(received(), (Log{"float X -1", "float Y 0"}));
+    key(GLFW_KEY_LEFT, GLFW_RELEASE);
+    EXPECT_EQ(received(), (Log{"float X 0", "float Y 0"}));
+}
+
+TEST_F(KeyButton, AReleaseWithoutItsPressSendsNothing)
+{
+    build(0x41);
+    key(GLFW_KEY_A, GLFW_RELEASE);
+    EXPECT_TRUE(received().empty());
+    tap(GLFW_KEY_A);
+    EXPECT_EQ(received(), (Log{"bool Pressed true", "bool Pressed false", "bool Released true"}));
 }
 
 }  // namespace
