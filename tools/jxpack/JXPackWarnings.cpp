@@ -465,6 +465,13 @@ std::string sharedNameLine(const JXModel& shadowed, const JXModel& first)
            std::to_string(first.getId()) + "'s too";
 }
 
+// The 3D assets a script (scene.create, createGlobal, ui.create) or a spawner makes entities of.
+bool isAssetMadeByName(const std::shared_ptr<JXModel>& model)
+{
+    return modelCastExact<JXModelAssetUnitActor>(model) || modelCastExact<JXModelAssetActor>(model) ||
+           modelCastExact<JXModelAssetUnitActorUi>(model);
+}
+
 // A script makes an entity of an asset by its name: scene.create (and createGlobal) looks through
 // the unit actors, then the actors; ui.create through the unit actors, then the UI unit actors.
 void warnOnAssetsOfOneName(const NameLookups& lookups, std::vector<std::string>& warnings)
@@ -531,10 +538,7 @@ void warnOnComponentsOfOneName(const std::vector<std::shared_ptr<JXModel>>& mode
         }
     };
     for (const auto& model : models) {
-        const bool createdByName = modelCastExact<JXModelAssetUnitActor>(model) ||
-                                   modelCastExact<JXModelAssetActor>(model) ||
-                                   modelCastExact<JXModelAssetUnitActorUi>(model);
-        if (createdByName || assetsOfEntities.count(model.get()) || modelCastExact<JXModelScene>(model)) {
+        if (isAssetMadeByName(model) || assetsOfEntities.count(model.get()) || modelCastExact<JXModelScene>(model)) {
             std::vector<std::shared_ptr<JXModel>> components;
             appendComponents(*model, components);
             warnWithin(components, describeModel(*model), "each component of model " + std::to_string(model->getId()));
@@ -600,8 +604,7 @@ void warnOnLinksBetweenHolders(const std::vector<std::shared_ptr<JXModel>>& mode
     for (const auto& model : models) {
         if (const auto entity = modelCastExact<JXModelEntityAsset>(model)) {
             holders.assets.insert(entity->getAsset().get());
-        } else if (modelCastExact<JXModelAssetUnitActor>(model) || modelCastExact<JXModelAssetActor>(model) ||
-                   modelCastExact<JXModelAssetUnitActorUi>(model)) {
+        } else if (isAssetMadeByName(model)) {
             holders.assets.insert(model.get());
         }
     }
