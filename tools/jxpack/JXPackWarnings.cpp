@@ -34,6 +34,8 @@
 #include "JXModelSprite.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPInputController.h"
+#include "JXScriptCallReader.h"
+#include "JXScriptContext.h"
 #include "JXScreenFlowLink.h"
 
 #include <algorithm>
@@ -42,6 +44,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -323,54 +326,6 @@ struct NameLookup {
     bool finds(const std::string& name) const { return anyName || names.count(name) != 0; }
 };
 
-bool isScriptSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The calls in a script text of a method of that name, ".name(" with spaces allowed before the
-// bracket, the way a script calls scene.create or entity.component, added to `lookup`: a first
-// argument that is a plain string literal followed by "," or ")" adds its text, any other argument
-// makes it any name, and a call without an argument (an animation component's own animation())
-// adds nothing. `otherObject`: the object whose method of that name is another one ("Object" for
-// Object.create).
-void addMethodCalls(std::string_view text, std::string_view name, NameLookup& lookup, std::string_view otherObject = {})
-{
-    const std::string pattern = "." + std::string(name);
-    for (std::size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + 1)) {
-        std::size_t next = at + pattern.size();
-        while (next < text.size() && isScriptSpace(text[next])) {
-            ++next;
-        }
-        if (next == text.size() || text[next] != '(') {
-            continue;
-        }
-        if (!otherObject.empty() && at >= otherObject.size() &&
-            text.substr(at - otherObject.size(), otherObject.size()) == otherObject) {
-            continue;
-        }
-        do {
-            ++next;
-        } while (next < text.size() && isScriptSpace(text[next]));
-        if (next == text.size() || text[next] == ')') {
-            continue;
-        }
-        const char quote = text[next];
-        const std::size_t close =
-            quote == '"' || quote == '\'' || quote == '`' ? text.find(quote, next + 1) : std::string_view::npos;
-        if (close != std::string_view::npos) {
-            const std::string_view literal = text.substr(next + 1, close - next - 1);
-            std::size_t after = close + 1;
-            while (after < text.size() && isScriptSpace(text[after])) {
-                ++after;
-            }
-            if (literal.find('\\') == std::string_view::npos && literal.find("${") == std::string_view::npos &&
-                after < text.size() && (text[after] == ')' || text[after] == ',')) {
-                lookup.names.emplace(literal);
-                continue;
-            }
-        }
-        lookup.anyName = true;
-    }
-}
-
 // The lookups by name that the game's scripts call (its script components' texts and its start-up
 // scripts) or that its follow components make: a name two models share that none of them looks
 // up plays as its author meant, as with assets and components left with their default names.
@@ -381,24 +336,46 @@ struct NameLookups {
     NameLookup setTexture;  // of a 3D model, an entity
 };
 
+// The calls in a script of the lookups by name, read by the script engine's parser: a call in a
+// comment or inside a string is none. A call given a string literal adds its text, one given
+// anything else makes it any name, and one without an argument (an animation component's own
+// animation()) adds nothing; Object.create is not a lookup. A script that does not parse adds
+// nothing: the player runs none of it. A lookup reached another way (var make = scene.create;
+// make(name)) is not seen.
+void addScriptLookups(JXScriptCallReader& reader, std::string_view source, NameLookups& lookups)
+{
+    const std::optional<std::vector<JXScriptCallReader::Call>> calls = reader.read(source);
+    if (!calls) {
+        return;
+    }
+    for (const JXScriptCallReader::Call& call : *calls) {
+        NameLookup& lookup = call.method == "create" || call.method == "createGlobal" ? lookups.create
+                             : call.method == "setMesh"                               ? lookups.setMesh
+                             : call.method == "setTexture"                            ? lookups.setTexture
+                                                                                      : lookups.component;
+        if (call.method == "create" && call.object == "Object") {
+            continue;
+        }
+        if (call.argument == JXScriptCallReader::Call::Argument::kText) {
+            lookup.names.insert(call.text);
+        } else if (call.argument == JXScriptCallReader::Call::Argument::kOther) {
+            lookup.anyName = true;
+        }
+    }
+}
+
 NameLookups nameLookups(const std::vector<std::shared_ptr<JXModel>>& models,
                         const std::vector<std::string>& startupScripts)
 {
     NameLookups lookups;
-    const auto read = [&lookups](std::string_view text) {
-        addMethodCalls(text, "create", lookups.create, "Object");
-        addMethodCalls(text, "createGlobal", lookups.create);
-        addMethodCalls(text, "component", lookups.component);
-        addMethodCalls(text, "animation", lookups.component);
-        addMethodCalls(text, "setMesh", lookups.setMesh);
-        addMethodCalls(text, "setTexture", lookups.setTexture);
-    };
+    JXScriptCallReader reader({"create", "createGlobal", "component", "animation", "setMesh", "setTexture"});
     for (const std::string& text : startupScripts) {
-        read(text);
+        addScriptLookups(reader, text, lookups);
     }
     for (const auto& model : models) {
         if (const auto script = modelCastExact<JXModelComponentScript>(model)) {
-            read(script->getScript());
+            // Parsed as the player compiles it, inside the function that gives it "component".
+            addScriptLookups(reader, JXScriptContext::componentScriptSource(script->getScript()), lookups);
         } else if (const auto follow = modelCastExact<JXModelComponentFollow>(model)) {
             lookups.component.names.insert(follow->getModelToCopy());
         }

@@ -870,6 +870,20 @@ TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
              script("function init() { scene.create('crate'); ui.create(\"crate\"); entity.component('Mover'); "
                     "component.animation('run'); model.setMesh('cube'); model.setTexture('leaf'); }") + "]",
          {}},
+        // A lookup written in a comment, a string or a template literal's text is no call, and a
+        // script that does not parse calls nothing (the player runs none of it); a quote in a
+        // regular expression opens no string, a template literal's substitution is code, and a
+        // component script is parsed as the player runs it, in a function ("return" at its top).
+        {"[" + sharedComponent + "," +
+             script("function init() {\n    // scene.create('Actor');\n    /* entity.component(\"3D Model\"); */\n"
+                    "    var s = \"model.setMesh('rock')\"; log(`model.setTexture('bark') ${s}`);\n}") + "]",
+         {}},
+        {"[" + script("function init() { scene.create('Actor'); ") + "]", {}},
+        {"[" + script("var quote = /'/; function init() { scene.create('Actor'); }") + "]", {assetLine}},
+        {"[" + script("log(`made ${scene.create(kind)}`);") + "]", {assetLine}},
+        {"[" + sharedComponent + "," +
+             script("if (!entity) return;\nfunction init() { entity?.[\"component\"]?.(\"3D Model\"); }") + "]",
+         {componentLine}},
         // A start-up script calls it.
         {R"([{"op":"add","path":"/files/scripts~1Event.js","value":"event.js"}])", {assetLine}},
         // A follow component's "Model To Copy" naming the shared name; naming another finds no

@@ -1,0 +1,52 @@
+#pragma once
+// The method calls a game's script makes, read by the script engine's own parser (Reflect.parse)
+// rather than from its text: a call written in a comment, in a string or in a template literal's
+// text is no call, while one inside a template literal's "${...}" is. jxpack reads from them the
+// names a script looks models up by (scene.create("crate")).
+//
+// Makes a global object of its own on the player's script engine (the script runtime too, when
+// there is none yet) on the first read, and drops it with the reader. Main thread only, as the
+// script runtime is.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class JXScriptCallReader {
+public:
+    // One call "object.method(first, ...)", also written object["method"](...) or with "?.".
+    struct Call {
+        enum class Argument { kNone, kText, kOther };
+        std::string method;
+        // The name the method is called on ("scene"); empty when it is called on anything else
+        // (entity.components()[0].animation()).
+        std::string object;
+        // The first argument: none, a string literal (its text in `text`), or anything else (a
+        // variable, a sum of texts, a template literal with a substitution).
+        Argument argument = Argument::kNone;
+        std::string text;
+    };
+
+    // A reader of the calls of the methods of these names.
+    explicit JXScriptCallReader(std::vector<std::string> methods);
+    ~JXScriptCallReader();
+    JXScriptCallReader(const JXScriptCallReader&) = delete;
+    JXScriptCallReader& operator=(const JXScriptCallReader&) = delete;
+
+    // The calls of those methods anywhere in the source, which is parsed as the player compiles a
+    // script: each byte one character, a string literal's text given back as bytes. Nothing when
+    // the source does not parse (the player runs none of such a script) or when the script engine
+    // cannot be had; the engine's warnings on the source are not logged.
+    std::optional<std::vector<Call>> read(std::string_view source);
+
+private:
+    struct Engine;
+
+    // Whether the engine's objects are made, making them on the first call.
+    bool ready();
+
+    std::vector<std::string> m_methods;
+    std::unique_ptr<Engine> m_engine;
+    bool m_engineFailed = false;
+};
