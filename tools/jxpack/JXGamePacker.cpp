@@ -5,6 +5,7 @@
 #include "JXArchiveWriter.h"
 #include "JXAtlasPacker.h"
 #include "JXAttributeSprite.h"
+#include "JXAttributeMesh.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
@@ -22,6 +23,7 @@
 #include "JXModel.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentScript.h"
+#include "JXModelComponentShape.h"
 #include "JXModelAtlas.h"
 #include "JXModelController.h"
 #include "JXModelEntity.h"
@@ -1385,9 +1387,10 @@ void addAtlasFrameList(const JXModel& atlas, const fs::path& source, const std::
 // packer reads it as the player does and says which model's file it is. The player reads a mesh
 // whose "Extension" is exactly "pack_mesh" with the packed-mesh reader, and gives any other to the
 // framework's loader, which reads Wavefront OBJ text from a file whose extension is ".obj" in any
-// case and nothing else (no ".c3b", no ".fbx"). Neither reader needs the GL context that drawing
-// the mesh does.
-void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::string& context)
+// case and nothing else (no ".c3b", no ".fbx"). A mesh that only collision shapes use
+// (`collisionOnly`) is never drawn: their triangles come from the OBJ reader whatever the
+// "Extension" but "pack_mesh". Neither reader needs the GL context that drawing the mesh does.
+void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::string& context, bool collisionOnly)
 {
     const auto* mesh = dynamic_cast<const JXModelMesh*>(&model);
     if (!mesh) {
@@ -1397,9 +1400,10 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
     std::string lowerExtension = extension;
     std::transform(lowerExtension.begin(), lowerExtension.end(), lowerExtension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension != "pack_mesh" && lowerExtension != "obj") {
+    if (extension != "pack_mesh" && lowerExtension != "obj" && !collisionOnly) {
         packFail(context + ": " + source.string() + " is not a mesh the player reads: it reads a mesh whose "
-                 "\"Extension\" is \"pack_mesh\" (a packed mesh) or \"obj\" (Wavefront OBJ text), not \"" + extension + "\"");
+                 "\"Extension\" is \"pack_mesh\" (a packed mesh) or \"obj\" (Wavefront OBJ text), not \"" + extension +
+                 "\" (a mesh that only a \"Collision Mesh\" names is read as OBJ text under any \"Extension\")");
     }
     std::ifstream in(source, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -1416,14 +1420,42 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
             return;
         }
         error = reader.error();
+        if (collisionOnly && lowerExtension != "obj") {
+            error = "only a \"Collision Mesh\" names it, and the player reads it as Wavefront OBJ text: " + error;
+        }
     }
     packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
+}
+
+// The meshes that only collision shapes use: a physics or collision component's "Collision Mesh"
+// names each, and no other attribute does (a 3D model's "Mesh", a script component's declared
+// mesh, an entity's override). A mesh that nothing names may still be drawn: a script's setMesh
+// finds it by its name.
+std::set<const JXModel*> collisionOnlyMeshes(const std::vector<std::shared_ptr<JXModel>>& models)
+{
+    std::set<const JXModel*> collision;
+    std::set<const JXModel*> other;
+    for (const auto& model : models) {
+        const bool shape = dynamic_cast<const JXModelComponentShape*>(model.get()) != nullptr;
+        for (const JXBaseAttribute* attribute : model->getAttributes()) {
+            const auto* meshAttribute = dynamic_cast<const JXAttributeMesh*>(attribute);
+            if (!meshAttribute || !meshAttribute->getValue()) {
+                continue;
+            }
+            (shape && attribute->getName() == "Collision Mesh" ? collision : other).insert(meshAttribute->getValue().get());
+        }
+    }
+    for (const JXModel* mesh : other) {
+        collision.erase(mesh);
+    }
+    return collision;
 }
 
 void collectResources(const json& description, const DescribedModels& described, const fs::path& baseFolder,
                       const std::vector<std::pair<std::string, std::string>>& atlasFiles, JXPackedGame& game)
 {
     DataNames dataNames;
+    const std::set<const JXModel*> meshesOfCollisionOnly = collisionOnlyMeshes(described.models);
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
         if (!entry) {
@@ -1439,7 +1471,7 @@ void collectResources(const json& description, const DescribedModels& described,
             const std::string context = describeModel(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
             const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
-            requirePlayerMesh(*model, source, context);
+            requirePlayerMesh(*model, source, context, meshesOfCollisionOnly.count(model.get()) != 0);
             if (i == 1) {
                 addAtlasFrameList(*model, source, names[i], game);
             } else {

@@ -75,7 +75,8 @@ GAME.json (paths relative to its folder):
               keyframe animation or particle effect, stored under the name the player expects;
               a sprite's picture is also packed into an atlas sheet unless an atlas lists it or
               it is excluded from atlases (its container's "Excluded From Atlas", a texture);
-              a mesh's file is a packed mesh ("Extension" "pack_mesh") or OBJ text ("obj")
+              a mesh's file is a packed mesh ("Extension" "pack_mesh") or OBJ text ("obj"; any
+              "Extension" for a mesh that only a "Collision Mesh" names)
   platformSpecificValues  (general settings) platform -> value name -> text
   script, declared, states, overrides  a script component's text and declared attributes, a
               state component's states, an entity asset's overrides (read by the model itself)

@@ -323,6 +323,19 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "\"Extension\" is \"pack_mesh\" (a packed mesh) or \"obj\" (Wavefront OBJ text), not \"c3b\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"Pack_Mesh"},"file":"art/bad.pack_mesh"}}])",
          "art/bad.pack_mesh is not a mesh the player reads: it reads a mesh whose \"Extension\" is \"pack_mesh\""},
+        // A mesh that only a "Collision Mesh" names is read as OBJ text under any "Extension" but
+        // "pack_mesh": one that is not OBJ text is refused; drawn too (a 3D model's "Mesh"), it
+        // must be "obj".
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"c3b"},"file":"art/hero.c3b"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentCollision","id":41,"attributes":{"Collision Mesh":40}}}])",
+         "/art/hero.c3b is not a mesh the player reads (only a \"Collision Mesh\" names it, and the player reads it as "
+         "Wavefront OBJ text: "},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"c3b"},"file":"art/bad.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentPhysics3D","id":41,"attributes":{"Collision Mesh":40}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":42,"attributes":{"Mesh":40}}}])",
+         "/art/bad.obj is not a mesh the player reads: it reads a mesh whose \"Extension\" is \"pack_mesh\" (a packed mesh) "
+         "or \"obj\" (Wavefront OBJ text), not \"c3b\" (a mesh that only a \"Collision Mesh\" names is read as OBJ text "
+         "under any \"Extension\")"},
         {R"([{"op":"add","path":"/models/3/file","value":"art/hero.png"}])", "model 9 (JXModelObjectImage): unknown key \"file\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\")"},
         {R"([{"op":"add","path":"/files/..~1escape.js","value":"src/init.js"}])", "must stay below the data folder"},
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
@@ -541,6 +554,12 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         // OBJ meshes the player reads, under the default "Extension" and in capitals.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"quad.obj"}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Extension":"OBJ"},"file":"quad.obj"}}])", ""},
+        // OBJ text under another "Extension" (even "Pack_Mesh"), which only the "Collision Mesh" of a
+        // collision or physics component names: the player reads its triangles.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"attributes":{"Extension":"c3b"},"file":"quad.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Extension":"Pack_Mesh"},"file":"quad.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentCollision","id":62,"attributes":{"Collision Mesh":60}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentPhysics3D","id":63,"attributes":{"Collision Mesh":61}}}])", ""},
         {R"([{"op":"remove","path":"/models/2/links"}])",
          "model 10 (JXModelScreenStart): \"Load\" links to no screen, and the player stops at start-up: link it to the "
          "first screen's \"Load\""},
