@@ -429,10 +429,18 @@ std::string requireString(const json& value, const std::string& context)
     return value.get<std::string>();
 }
 
+// The source file that an entry's text names below the base folder. A name the system will not
+// look up (longer than a file name may be, a link that leads to itself) is refused as one that
+// cannot be read, with the system's reason.
 fs::path resolveSource(const fs::path& baseFolder, const json& value, const std::string& context)
 {
     const fs::path source = baseFolder / requireString(value, context);
-    if (!fs::is_regular_file(source)) {
+    std::error_code error;
+    const fs::file_status status = fs::status(source, error);
+    if (status.type() == fs::file_type::none) {
+        packFail(context + ": cannot read resource file " + source.string() + ": " + error.message());
+    }
+    if (!fs::is_regular_file(status)) {
         packFail(context + ": missing resource file " + source.string());
     }
     return source;
@@ -1676,6 +1684,12 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     } catch (JXPackError& error) {
         error.setWarningsBefore(std::move(game.warnings));
         throw;
+    } catch (const std::exception& error) {
+        // A failure under the packer (a library's, memory running out) ends the pack as a bad
+        // input does, its message as it is, and still hands over the warnings found before it.
+        JXPackError failure(error.what());
+        failure.setWarningsBefore(std::move(game.warnings));
+        throw failure;
     }
     return game;
 }

@@ -125,7 +125,8 @@ constexpr const char* kGeneralSettingsClass = "JXModelGeneralSettings";
 std::string describeModel(const JXModel& model);
 
 // Packs a description. Uses the process-wide model store and key table, and leaves both empty.
-// Raises JXPackError for every bad input, with the warnings found before it.
+// Raises JXPackError for every bad input, with the warnings found before it; any other failure
+// under it (a library's exception) is raised as a JXPackError of the same message, with them too.
 JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::path& baseFolder);
 // The keys an entry of the model's class takes in a description (the common ones, its resource
 // files, the own keys its class writes).

@@ -472,7 +472,7 @@ TEST_F(GamePackerTest, ErrorKeepsTheWarningsFoundBeforeIt)
 {
     writeSources();
     struct Case {
-        const char* patch;
+        std::string patch;
         const char* message;
         std::vector<std::string> warnings;  // the start of each warning
     };
@@ -490,6 +490,12 @@ TEST_F(GamePackerTest, ErrorKeepsTheWarningsFoundBeforeIt)
              {"op":"add","path":"/files/scripts~1Event.js","value":"src/none.js"}])",
          "\"files\" entry \"scripts/Event.js\": missing resource file",
          {"model 33 (JXModelScreen): its \"Music\" never plays", "model 34 (JXModelScene): no link leads to it"}},
+        // A resource file whose name the system refuses to look up (longer than a file name may
+        // be) is one of the packer's errors, with the warnings.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":100000}}},
+             {"op":"replace","path":"/models/1/file","value":"art/)" + std::string(300, 'a') + R"(.png"}])",
+         "\"file\": cannot read resource file ",
+         {"model 30 (JXModelScene): attribute \"Sub Steps\": 100000 lies outside its range"}},
         // An error before any warning carries none.
         {R"([{"op":"replace","path":"/models/1/class","value":"JXModelNoSuch"}])", "unknown class", {}},
     };
