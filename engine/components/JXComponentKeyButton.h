@@ -1,8 +1,9 @@
 #pragma once
 // Reports one keyboard key as "Pressed" (true on its press, false on its release) and "Released"
 // (true on its release, after "Pressed" false), a release only of a press the component saw: a key
-// held before it existed (pressed on the screen before) is let go silently. The key is the model's
-// "Button", an editor key id
+// held before it existed (pressed on the screen before) is let go silently. Keys held through a
+// restart of its 3D screen are pressed into the new component by the new screen ("Pressed" true).
+// The key is the model's "Button", an editor key id
 // (Qt's numbering), looked up in editorKeyToKeyCode at every event: an id outside the table makes
 // the component inert. The keyboard listener is registered at construction with priority 1.
 // Without a compound (a 2D owner) nothing is sent. Main thread only.

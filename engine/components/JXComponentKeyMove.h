@@ -4,8 +4,9 @@
 // "kArrow"; any other text none. A press adds the key's unit step and its release takes it away;
 // left and up are negative (screen axes). The vector is neither clamped nor normalised: opposite
 // keys cancel and the two schemes add up. A release whose press the component did not see (the
-// key was held before the component existed: pressed on the screen before, or through a restart)
-// changes nothing, so the vector never points away from the keys held.
+// key was held before the component existed, pressed on the screen before) changes nothing, so the
+// vector never points away from the keys held. Keys held through a restart of its 3D screen are
+// pressed into the new component by the new screen.
 // The keyboard listener is registered at construction with priority 1. Without a compound (a 2D
 // owner) nothing is sent. Main thread only.
 #include "JXComponent.h"

@@ -14,6 +14,7 @@
 #include "JXModelAsset.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelScene.h"
+#include "JXPObjectKeyHandler.h"
 #include "JXPhysicsComponentAccess.h"
 #include "JXScreenScene3D.h"
 
@@ -323,6 +324,30 @@ JXScreenScene3D* JXCompound::getScene()
         return entity->getScreen();
     }
     return nullptr;
+}
+
+void JXCompound::passKeys(const std::vector<int>& keys, bool pressed)
+{
+    std::vector<JXComponent*> takers;
+    for (JXComponent* component : m_components) {
+        if (dynamic_cast<JXPObjectKeyHandler*>(component)) {
+            component->retain();
+            takers.push_back(component);
+        }
+    }
+    for (int keyCode : keys) {
+        for (JXComponent* component : takers) {
+            auto* handler = dynamic_cast<JXPObjectKeyHandler*>(component);
+            if (pressed) {
+                handler->keyPressed(keyCode, nullptr);
+            } else {
+                handler->keyReleased(keyCode, nullptr);
+            }
+        }
+    }
+    for (JXComponent* component : takers) {
+        component->release();
+    }
 }
 
 JXComponent* JXCompound::getComponentByName(const std::string& name) const

@@ -73,6 +73,11 @@ public:
     // as at any other time. From then on the compound delivers no signal.
     void runRemoveHooks();
 
+    // Each key in turn (framework key codes) goes down (pressed) or comes up on the components that
+    // take keys (JXPObjectKeyHandler), as the key's event would, with a null event: the 3D screen
+    // passes on this way the keys held through its restart. The components are retained meanwhile.
+    void passKeys(const std::vector<int>& keys, bool pressed);
+
     void emitSignalValue(JXComponent* sender, JXBaseAttribute* output, JS::Handle<JS::Value> value);
     void emitSignalBool(JXComponent* sender, JXBaseAttribute* output, bool value);
     void emitSignalFloat(JXComponent* sender, JXBaseAttribute* output, float value);

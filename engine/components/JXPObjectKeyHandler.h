@@ -3,7 +3,8 @@
 // operations do nothing here. registerKeyListener adds one keyboard listener calling them to the
 // Director's event dispatcher at a fixed priority; the handler's destructor takes it away again.
 // Key codes are the framework's (fw::EventKeyboard::KeyCode as int); the platform delivers no
-// auto-repeat, so every press is followed by at most one release. Main thread only.
+// auto-repeat, so every press is followed by at most one release. The event is null when the
+// compound passes on a key for its 3D screen (JXCompound::passKeys). Main thread only.
 namespace fw {
 class Event;
 class EventListenerKeyboard;

@@ -17,6 +17,7 @@
 #include "JXEntitySpotLightCc.h"
 #include "JXForwardPass.h"
 #include "JXGraphicsUtils.h"
+#include "JXListenerRelease.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelCamera.h"
@@ -44,6 +45,8 @@
 #include "base/Plane.h"
 #include "base/Ray.h"
 #include "gl/SharedUniforms.h"
+#include "input/EventDispatcher.h"
+#include "input/EventListenerKeyboard.h"
 #include "menu/MenuItem.h"
 #include "renderer/Renderer.h"
 #include "scene/Camera.h"
@@ -124,6 +127,17 @@ JXScreenScene3D::JXScreenScene3D(const std::shared_ptr<JXModelScene>& model)
     m_renderPasses.push_back(new JXForwardPass(this));
     m_sceneUniforms = new fw::SharedUniforms();
     m_sceneUniforms->setRefresh([this](fw::SharedUniforms*) { refreshSceneUniforms(); });
+    // Before any key component's: at one priority the dispatcher calls listeners in the order they
+    // came, so the screen has noted a key before a component's signal may pause the world.
+    m_keyListener = fw::EventListenerKeyboard::create();
+    m_keyListener->onKeyPressed = [this](fw::EventKeyboard::KeyCode code, fw::Event*) {
+        onKeyDown(static_cast<int>(code));
+    };
+    m_keyListener->onKeyReleased = [this](fw::EventKeyboard::KeyCode code, fw::Event*) {
+        onKeyUp(static_cast<int>(code));
+    };
+    m_keyListener->retain();
+    fw::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(m_keyListener, 1);
     buildComponents();
     createJsObject("Scene");
 }
@@ -200,6 +214,7 @@ JXScreenScene3D::~JXScreenScene3D()
 {
     m_tearingDown = true;
     debugLog("Scene 3D dealloc");
+    releaseHandlerListener(m_keyListener);
     // States built for this screen may outlive it: they keep the last values.
     m_sceneUniforms->setRefresh(nullptr);
     // The entities' hooks, then the screen's own components'; scripts that kept the scene find it
@@ -764,6 +779,25 @@ bool hasAncestorIn(const fw::Node* node, const std::unordered_set<JXEntityCc*>& 
 
 bool isLinker(const JXEntityCc* entity) { return castToEntityLinker(entity->getModel()) != nullptr; }
 
+// Every asset entity of the screen below node, depth first, leaving out the entities still
+// waiting for their parenting (not started yet) and what hangs below them.
+void collectJoinedAssetEntities(fw::Node* node, const JXScreenScene3D* screen,
+                                const std::vector<JXScreenScene3D::ParentingRecord>& pending,
+                                std::vector<JXEntityAssetCc*>& out)
+{
+    for (fw::Node* child : node->getChildren()) {
+        auto* entity = dynamic_cast<JXEntityAssetCc*>(child);
+        if (entity && std::any_of(pending.begin(), pending.end(),
+                                  [entity](const JXScreenScene3D::ParentingRecord& r) { return r.entity == entity; })) {
+            continue;
+        }
+        if (entity && entity->getScreen() == screen) {
+            out.push_back(entity);
+        }
+        collectJoinedAssetEntities(child, screen, pending, out);
+    }
+}
+
 using Phase = sceneFrameProfiler::UpdatePhase;
 
 }  // namespace
@@ -778,6 +812,11 @@ void JXScreenScene3D::update(float dt)
         if (JXScreenOpener* opener = JXScreenOpener::getInstalled()) {
             opener->openScreen(m_sceneModel);
         }
+        // The keys the player still holds act on the new world as they did on this one.
+        JXScreenScene3D* next = JXScreenStackAccess::currentGameScreen3D();
+        if (next && next != this && next->getSceneModel() == m_sceneModel) {
+            next->takeOverHeldKeys(m_heldKeys);
+        }
         return;
     }
     if (m_paused) {
@@ -785,6 +824,13 @@ void JXScreenScene3D::update(float dt)
     }
     sceneFrameProfiler::startUpdate();
     parentPendingEntities();
+    if (!m_keysToPress.empty()) {
+        // The keys held through the restart that made this world go down on its key components
+        // once the Parenting phase has started the world's entities.
+        const std::vector<int> keys = std::move(m_keysToPress);
+        m_keysToPress.clear();
+        passKeysToComponents(keys, true);
+    }
     sceneFrameProfiler::markPhase(Phase::Parenting);
     updateComponents(kFixedStep);
     sceneFrameProfiler::markPhase(Phase::SceneComponents);
@@ -1120,6 +1166,52 @@ void JXScreenScene3D::attachUiScreen(JXPScreen* uiScreen)
         // Back from a pause screen to a screen shown during play: the game goes on.
         m_paused = false;
         JXSound::resumeAll(kComponentSoundKind);
+    }
+}
+
+// ---- Keys held in the world ----
+
+void JXScreenScene3D::onKeyDown(int keyCode)
+{
+    if (std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode) == m_heldKeys.end()) {
+        m_heldKeys.push_back(keyCode);
+    }
+}
+
+void JXScreenScene3D::onKeyUp(int keyCode)
+{
+    const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode);
+    if (held == m_heldKeys.end()) {
+        return;
+    }
+    m_heldKeys.erase(held);
+    // No key component saw it go down.
+    m_keysToPress.erase(std::remove(m_keysToPress.begin(), m_keysToPress.end(), keyCode), m_keysToPress.end());
+}
+
+void JXScreenScene3D::takeOverHeldKeys(const std::vector<int>& keys)
+{
+    for (int keyCode : keys) {
+        if (std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode) == m_heldKeys.end()) {
+            m_heldKeys.push_back(keyCode);
+            m_keysToPress.push_back(keyCode);
+        }
+    }
+}
+
+void JXScreenScene3D::passKeysToComponents(const std::vector<int>& keys, bool pressed)
+{
+    std::vector<JXEntityAssetCc*> entities;
+    collectJoinedAssetEntities(this, this, m_pendingParenting, entities);
+    for (JXEntityAssetCc* entity : entities) {
+        entity->retain();
+    }
+    passKeys(keys, pressed);
+    for (JXEntityAssetCc* entity : entities) {
+        entity->passKeys(keys, pressed);
+    }
+    for (JXEntityAssetCc* entity : entities) {
+        entity->release();
     }
 }
 

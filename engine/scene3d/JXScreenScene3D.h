@@ -13,6 +13,11 @@
 // time, in phases: Parenting, Scene Components, Entities Update, Purge, Path Update, Physics,
 // Collision, Light Update. The visit through the main camera runs the render passes; any other
 // visit (another camera, or a pass drawing the scene) is the plain node visit.
+//
+// The screen keeps the keys that went down since it was made and are still down (its own keyboard
+// listener, registered before its components'). A restart hands them to the new screen, which
+// presses them into its key components once its first entities have started. A key pressed before
+// the screen was made (on the menu that opened the world) is never kept.
 #include "JXCompound.h"
 #include "JXJsObject.h"
 #include "JXSceneRenderAccess.h"
@@ -51,6 +56,7 @@ class JXScenePath;
 class JXShadowmapPass;
 
 namespace fw {
+class EventListenerKeyboard;
 class SharedUniforms;
 }  // namespace fw
 
@@ -177,6 +183,11 @@ public:
     bool isRestartRequested() const { return m_restartRequested; }
     void setRestartRequested(bool requested) { m_restartRequested = requested; }
 
+    // Called on the new screen by the screen whose restart made it, with that screen's held keys:
+    // they count as held here too, and the first update that runs the phases presses those still
+    // down into the key components once the Parenting phase has started the entities.
+    void takeOverHeldKeys(const std::vector<int>& keys);
+
 protected:
     explicit JXScreenScene3D(const std::shared_ptr<JXModelScene>& model);
 
@@ -199,6 +210,15 @@ private:
     void watchSingleton(JXEntityCc* entity);
     void onSingletonRemoved(const JXEntityCc* entity);
     int sectionIdFor(fw::Node* parent, bool global) const;
+
+    // The keyboard listener's two calls (framework key codes): a key going down is kept as held,
+    // one coming up is dropped.
+    void onKeyDown(int keyCode);
+    void onKeyUp(int keyCode);
+    // The keys go down or come up on the key components of the screen, then on those of its asset
+    // entities that have joined the world (sub-scenes' too), in node order. The entities are
+    // retained meanwhile (a signal may run a script that removes one).
+    void passKeysToComponents(const std::vector<int>& keys, bool pressed);
 
     // The phases of update.
     void hideDefaultCameras();
@@ -248,6 +268,11 @@ private:
     bool m_hideDefaultCameras = false;
     bool m_tearingDown = false;  // set first thing in the destructor
     std::unordered_multimap<const JXModel*, std::shared_ptr<JXModel>> m_runningScreens;
+    // Framework key codes: held (in the order they went down, or handed over by the restart that
+    // made this screen); handed over and not yet pressed into the key components.
+    std::vector<int> m_heldKeys;
+    std::vector<int> m_keysToPress;
+    fw::EventListenerKeyboard* m_keyListener = nullptr;  // retained
     // The key of the screen's watch on its camera, sun and ground (not the screen's address,
     // whose entries the Parenting phase erases).
     const char m_singletonWatchKey = 0;
