@@ -241,6 +241,8 @@ JXEntityAssetCc* JXComponent::getEntity() const { return m_compound ? m_compound
 
 JXScreenScene3D* JXComponent::getScene() const { return m_compound ? m_compound->getOwningScreen() : nullptr; }
 
+bool JXComponent::isScenePaused() const { return m_compound && m_compound->isScenePaused(); }
+
 void JXComponent::emitSignal(const std::string& outputName, JS::Handle<JS::Value> value)
 {
     if (!m_model || !m_compound) {

@@ -110,6 +110,9 @@ public:
     JXEntityAssetCc* getEntity() const;
     // The 3D screen, for the screen's own components only; null otherwise.
     JXScreenScene3D* getScene() const;
+    // Whether the 3D screen the compound lives in (its own or its entity's) is paused; false
+    // without a compound or a screen.
+    bool isScenePaused() const;
     // Sends the script value on the model's output port of that name; nothing for another name.
     void emitSignal(const std::string& outputName, JS::Handle<JS::Value> value);
 

@@ -59,6 +59,11 @@ void JXComponentKeyButton::send(const char* output, bool value)
 
 void JXComponentKeyButton::keyPressed(int keyCode, fw::Event*)
 {
+    // Nothing can be sent while the world is paused: the screen passes on the keys pressed and
+    // let go meanwhile once it resumes.
+    if (isScenePaused()) {
+        return;
+    }
     pressedKeys.insert(keyCode);
     if (keyCode == buttonKeyCode()) {
         send("Pressed", true);
@@ -67,6 +72,9 @@ void JXComponentKeyButton::keyPressed(int keyCode, fw::Event*)
 
 void JXComponentKeyButton::keyReleased(int keyCode, fw::Event*)
 {
+    if (isScenePaused()) {
+        return;
+    }
     const bool pressSeen = pressedKeys.erase(keyCode) != 0;
     if (pressSeen && keyCode == buttonKeyCode()) {
         send("Pressed", false);

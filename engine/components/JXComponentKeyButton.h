@@ -3,7 +3,9 @@
 // (true on its release, after "Pressed" false), a release only of a press the component saw: a key
 // held before it existed (pressed on the screen before) is let go silently. Keys held through a
 // restart of its 3D screen are pressed into the new component by the new screen ("Pressed" true).
-// The key is the model's "Button", an editor key id
+// While the screen is paused no key counts (no signal could go out): the screen lets go of a key
+// let go then as it resumes, and presses a key pressed then and still held at its first update
+// after the resume. The key is the model's "Button", an editor key id
 // (Qt's numbering), looked up in editorKeyToKeyCode at every event: an id outside the table makes
 // the component inert. The keyboard listener is registered at construction with priority 1.
 // Without a compound (a 2D owner) nothing is sent. Main thread only.

@@ -55,6 +55,11 @@ void JXComponentKeyMove::initWithModel(const std::shared_ptr<JXModel>& model)
 
 void JXComponentKeyMove::keyPressed(int keyCode, fw::Event*)
 {
+    // Nothing can be sent while the world is paused: the screen passes on the keys pressed and
+    // let go meanwhile once it resumes.
+    if (isScenePaused()) {
+        return;
+    }
     if (pressedKeys.insert(keyCode).second) {
         step(keyCode, 1.0f);
     }
@@ -62,6 +67,9 @@ void JXComponentKeyMove::keyPressed(int keyCode, fw::Event*)
 
 void JXComponentKeyMove::keyReleased(int keyCode, fw::Event*)
 {
+    if (isScenePaused()) {
+        return;
+    }
     if (pressedKeys.erase(keyCode) != 0) {
         step(keyCode, -1.0f);
     }

@@ -6,7 +6,9 @@
 // keys cancel and the two schemes add up. A release whose press the component did not see (the
 // key was held before the component existed, pressed on the screen before) changes nothing, so the
 // vector never points away from the keys held. Keys held through a restart of its 3D screen are
-// pressed into the new component by the new screen.
+// pressed into the new component by the new screen. While the screen is paused no key counts (no
+// signal could go out): the screen lets go of a key let go then as it resumes, and presses a key
+// pressed then and still held at its first update after the resume.
 // The keyboard listener is registered at construction with priority 1. Without a compound (a 2D
 // owner) nothing is sent. Main thread only.
 #include "JXComponent.h"

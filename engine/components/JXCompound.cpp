@@ -240,7 +240,7 @@ void JXCompound::emit(JXComponent* sender, JXBaseAttribute* output, Deliver deli
     if (!output || m_closed) {
         return;
     }
-    if (JXScreenScene3D* screen = getScene(); screen && screen->isPaused()) {
+    if (isScenePaused()) {
         return;
     }
     if (g_emitDepth >= kMaxEmitDepth) {
@@ -348,6 +348,12 @@ void JXCompound::passKeys(const std::vector<int>& keys, bool pressed)
     for (JXComponent* component : takers) {
         component->release();
     }
+}
+
+bool JXCompound::isScenePaused()
+{
+    JXScreenScene3D* screen = getScene();
+    return screen && screen->isPaused();
 }
 
 JXComponent* JXCompound::getComponentByName(const std::string& name) const

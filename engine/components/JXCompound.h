@@ -75,7 +75,8 @@ public:
 
     // Each key in turn (framework key codes) goes down (pressed) or comes up on the components that
     // take keys (JXPObjectKeyHandler), as the key's event would, with a null event: the 3D screen
-    // passes on this way the keys held through its restart. The components are retained meanwhile.
+    // passes on this way the keys held through its restart and those pressed or let go during its
+    // pause. The components are retained meanwhile.
     void passKeys(const std::vector<int>& keys, bool pressed);
 
     void emitSignalValue(JXComponent* sender, JXBaseAttribute* output, JS::Handle<JS::Value> value);
@@ -95,6 +96,8 @@ public:
     JXScreenScene3D* getOwningScreen();
     // The 3D screen the compound lives in: its own, or the one of its asset entity.
     JXScreenScene3D* getScene();
+    // Whether that screen is paused (no signal is delivered then); false without one.
+    bool isScenePaused();
     JXComponent* getComponentByName(const std::string& name) const;
     JXComponent* getComponentByModel(const JXModel* model) const;
     // The first 3D physics component, or null; the first as its access, for callers that need

@@ -825,8 +825,8 @@ void JXScreenScene3D::update(float dt)
     sceneFrameProfiler::startUpdate();
     parentPendingEntities();
     if (!m_keysToPress.empty()) {
-        // The keys held through the restart that made this world go down on its key components
-        // once the Parenting phase has started the world's entities.
+        // The keys held through the restart that made this world, or pressed during a pause, go
+        // down on the key components once the Parenting phase has started the world's entities.
         const std::vector<int> keys = std::move(m_keysToPress);
         m_keysToPress.clear();
         passKeysToComponents(keys, true);
@@ -1115,6 +1115,7 @@ void JXScreenScene3D::setPause(bool pause)
         JXSound::pauseAll(kComponentSoundKind);
     } else {
         JXSound::resumeAll(kComponentSoundKind);
+        letGoOfKeysReleasedWhilePaused();
     }
 }
 
@@ -1166,6 +1167,7 @@ void JXScreenScene3D::attachUiScreen(JXPScreen* uiScreen)
         // Back from a pause screen to a screen shown during play: the game goes on.
         m_paused = false;
         JXSound::resumeAll(kComponentSoundKind);
+        letGoOfKeysReleasedWhilePaused();
     }
 }
 
@@ -1176,6 +1178,17 @@ void JXScreenScene3D::onKeyDown(int keyCode)
     if (std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode) == m_heldKeys.end()) {
         m_heldKeys.push_back(keyCode);
     }
+    if (m_paused) {
+        // The key components take no key now: it goes down on them at the first update after the
+        // resume, if it is still held then.
+        if (std::find(m_keysToPress.begin(), m_keysToPress.end(), keyCode) == m_keysToPress.end()) {
+            m_keysToPress.push_back(keyCode);
+        }
+    } else {
+        m_keysReleasedWhilePaused.erase(
+            std::remove(m_keysReleasedWhilePaused.begin(), m_keysReleasedWhilePaused.end(), keyCode),
+            m_keysReleasedWhilePaused.end());
+    }
 }
 
 void JXScreenScene3D::onKeyUp(int keyCode)
@@ -1185,8 +1198,12 @@ void JXScreenScene3D::onKeyUp(int keyCode)
         return;
     }
     m_heldKeys.erase(held);
-    // No key component saw it go down.
-    m_keysToPress.erase(std::remove(m_keysToPress.begin(), m_keysToPress.end(), keyCode), m_keysToPress.end());
+    const auto waiting = std::find(m_keysToPress.begin(), m_keysToPress.end(), keyCode);
+    if (waiting != m_keysToPress.end()) {
+        m_keysToPress.erase(waiting);  // no key component saw it go down
+    } else if (m_paused) {
+        m_keysReleasedWhilePaused.push_back(keyCode);
+    }
 }
 
 void JXScreenScene3D::takeOverHeldKeys(const std::vector<int>& keys)
@@ -1197,6 +1214,17 @@ void JXScreenScene3D::takeOverHeldKeys(const std::vector<int>& keys)
             m_keysToPress.push_back(keyCode);
         }
     }
+}
+
+void JXScreenScene3D::letGoOfKeysReleasedWhilePaused()
+{
+    if (m_keysReleasedWhilePaused.empty()) {
+        return;
+    }
+    const std::vector<int> keys = std::move(m_keysReleasedWhilePaused);
+    m_keysReleasedWhilePaused.clear();
+    // A component that never saw a key's press lets its release go without a word.
+    passKeysToComponents(keys, false);
 }
 
 void JXScreenScene3D::passKeysToComponents(const std::vector<int>& keys, bool pressed)

@@ -16,8 +16,11 @@
 //
 // The screen keeps the keys that went down since it was made and are still down (its own keyboard
 // listener, registered before its components'). A restart hands them to the new screen, which
-// presses them into its key components once its first entities have started. A key pressed before
-// the screen was made (on the menu that opened the world) is never kept.
+// presses them into its key components once its first entities have started. While the world is
+// paused its key components take no key (they could send nothing): a key let go then is let go of
+// in them as the world resumes, and one pressed then and still down goes down on them at the first
+// update after the resume. A key pressed before the screen was made (on the menu that opened the
+// world) is never kept.
 #include "JXCompound.h"
 #include "JXJsObject.h"
 #include "JXSceneRenderAccess.h"
@@ -133,12 +136,14 @@ public:
     // Components 0..1; also the renderer's clear colour while the screen's scene runs (else from
     // its enter on).
     void setBackgroundColor(const fw::Color4F& color);
-    // Pauses or resumes the game and its live sounds of kind 1; nothing when unchanged.
+    // Pauses or resumes the game and its live sounds of kind 1; nothing when unchanged. The resume
+    // lets go, in the key components, of the keys let go during the pause.
     void setPause(bool pause);
     void scheduleRestart() { m_restartRequested = true; }
     void gameOver(bool over);
     void openUiScreen();
-    // Shows the UI screen over this one (tag 666), in place of the previous overlay.
+    // Shows the UI screen over this one (tag 666), in place of the previous overlay. A screen shown
+    // during play ends a pause as setPause (false) does.
     void attachUiScreen(JXPScreen* uiScreen);
     void pushNavigation(const std::string& name);
     void addLevel(const std::string& name, bool schedule = false);
@@ -211,14 +216,17 @@ private:
     void onSingletonRemoved(const JXEntityCc* entity);
     int sectionIdFor(fw::Node* parent, bool global) const;
 
-    // The keyboard listener's two calls (framework key codes): a key going down is kept as held,
-    // one coming up is dropped.
+    // The keyboard listener's two calls (framework key codes): a key going down is kept as held
+    // (while paused, also to be pressed into the key components after the resume), one coming up is
+    // dropped (while paused, noted to be let go of in them at the resume when they saw it go down).
     void onKeyDown(int keyCode);
     void onKeyUp(int keyCode);
     // The keys go down or come up on the key components of the screen, then on those of its asset
     // entities that have joined the world (sub-scenes' too), in node order. The entities are
     // retained meanwhile (a signal may run a script that removes one).
     void passKeysToComponents(const std::vector<int>& keys, bool pressed);
+    // The resume's step: the keys let go during the pause are let go of in the key components.
+    void letGoOfKeysReleasedWhilePaused();
 
     // The phases of update.
     void hideDefaultCameras();
@@ -269,9 +277,12 @@ private:
     bool m_tearingDown = false;  // set first thing in the destructor
     std::unordered_multimap<const JXModel*, std::shared_ptr<JXModel>> m_runningScreens;
     // Framework key codes: held (in the order they went down, or handed over by the restart that
-    // made this screen); handed over and not yet pressed into the key components.
+    // made this screen); to be pressed into the key components at the next update that runs the
+    // phases (handed over, or pressed while paused); let go while paused after the key components
+    // saw them go down, until the resume.
     std::vector<int> m_heldKeys;
     std::vector<int> m_keysToPress;
+    std::vector<int> m_keysReleasedWhilePaused;
     fw::EventListenerKeyboard* m_keyListener = nullptr;  // retained
     // The key of the screen's watch on its camera, sun and ground (not the screen's address,
     // whose entries the Parenting phase erases).

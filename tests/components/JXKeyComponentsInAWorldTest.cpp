@@ -1,5 +1,6 @@
 // The key components of a 3D world the UI screen stack opened, fed through the view's key entry
-// point: keys held through the world's restart and keys pressed before the world opened.
+// point: keys held through the world's restart, keys pressed before the world opened, and keys
+// let go or pressed while the world is paused.
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
@@ -27,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +183,72 @@ TEST_F(KeysInAWorld, AKeyPressedBeforeTheWorldOpenedActsNeitherThereNorAfterARes
     letGo(GLFW_KEY_SPACE);
     EXPECT_TRUE(received().empty());
     EXPECT_EQ(runtime<JXComponentKeyMove>(moveModel)->getMoveVector(), fw::Vec2(0, 0));
+}
+
+// Keys through a pause, whichever way the world resumes (no signal reaches the world while it is
+// paused): held through it, D walks on; W and the space bar, let go during it, are let go of as the
+// world resumes, so the player does not walk on; S, pressed during it and still down, goes down at
+// the world's first frame after the resume, as the 2D level's HUD presses it; A, pressed and let go
+// during it, never acts.
+TEST_F(KeysInAWorld, KeysLetGoOrPressedDuringAPauseActAsTheWorldResumes)
+{
+    auto hud = JXModelScreen::create();
+    hud->setName("Hud");
+    auto pauseScreen = JXModelScreen::create();
+    pauseScreen->setName("Pause");
+    const struct {
+        const char* name;
+        std::function<void()> resume;
+    } cases[] = {
+        {"a script resumes", [this] { world()->setPause(false); }},
+        {"back on the HUD", [this, hud] { stack->openScreen(hud); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        stack->openScreen(hud);
+        frames();
+        press(GLFW_KEY_D);
+        press(GLFW_KEY_W);
+        press(GLFW_KEY_SPACE);
+        EXPECT_EQ(received(), (Log{"float X 1", "float Y 0", "float X 1", "float Y -1", "bool Pressed true"}));
+
+        world()->setPause(true);
+        stack->openScreen(pauseScreen);
+        frames();
+        letGo(GLFW_KEY_W);
+        letGo(GLFW_KEY_SPACE);
+        press(GLFW_KEY_S);
+        press(GLFW_KEY_A);
+        letGo(GLFW_KEY_A);
+        EXPECT_TRUE(received().empty());
+        c.resume();
+        ASSERT_FALSE(world()->isPaused());
+        EXPECT_EQ(received(), (Log{"float X 1", "float Y 0", "bool Pressed false", "bool Released true"}));
+        frames();
+        EXPECT_EQ(received(), (Log{"float X 1", "float Y 1"})) << "S, still down";
+        letGo(GLFW_KEY_S);
+        letGo(GLFW_KEY_D);
+        EXPECT_EQ(received(), (Log{"float X 1", "float Y 0", "float X 0", "float Y 0"}));
+    }
+}
+
+// A restart from the pause screen carries on the keys still down, those pressed during the pause
+// too, and not those let go during it.
+TEST_F(KeysInAWorld, ARestartFromThePauseScreenCarriesTheKeysStillDown)
+{
+    open();
+    press(GLFW_KEY_D);
+    press(GLFW_KEY_W);
+    received();
+    world()->setPause(true);
+    letGo(GLFW_KEY_W);
+    press(GLFW_KEY_SPACE);
+    restart();
+    EXPECT_EQ(received(), (Log{"float X 1", "float Y 0", "bool Pressed true"}));
+    letGo(GLFW_KEY_SPACE);
+    letGo(GLFW_KEY_D);
+    EXPECT_EQ(received(), (Log{"bool Pressed false", "bool Released true", "float X 0", "float Y 0"}));
 }
 
 }  // namespace
