@@ -5,6 +5,9 @@
 
 #include "JXAttributeChoices.h"
 #include "JXBaseAttribute.h"
+#include "JXBaseModelObjectButton.h"
+#include "JXBaseModelObjectEventObserver.h"
+#include "JXModelComponentBrainEvent.h"
 #include "JXGamePacker.h"
 #include "JXKeyTable.h"
 #include "JXMessagePackMap.h"
@@ -329,6 +332,17 @@ std::string JXClassReference::closestClassNames(const std::string& name)
     return quoted(closest);
 }
 
+// The port of a button, an event observer or a brain-event component is renamed after the
+// model's "Name" as the game loads: its links are given under that name, not the class's default.
+bool JXClassReference::bearsModelName(const JXModel& model, const JXBaseAttribute& attribute)
+{
+    const bool renamesPort = dynamic_cast<const JXBaseModelObjectButton*>(&model) ||
+                             dynamic_cast<const JXBaseModelObjectEventObserver*>(&model) ||
+                             dynamic_cast<const JXModelComponentBrainEvent*>(&model);
+    return renamesPort && attribute.getConnectionType() == JXBaseAttribute::kConnectionOutput &&
+           attribute.getName() == model.getName();
+}
+
 std::string JXClassReference::describeClass(const std::string& className)
 {
     JXModelController* store = JXModelController::getInstance();
@@ -345,6 +359,10 @@ std::string JXClassReference::describeClass(const std::string& className)
         const nlohmann::json value = defaultValue(*attribute);
         if (!value.is_null()) text += "; default " + value.dump();
         if (JXSpriteSizes::fills(*model, attribute->getName())) text += "; left out, the size of the picture (\"file\") in pixels";
+        if (bearsModelName(*model, *attribute)) {
+            text += "; it bears the model's \"Name\" as the game loads: give its links under the \"Name\" given (this "
+                    "one when none is)";
+        }
         text += "\n";
     }
     std::vector<std::string> keys;

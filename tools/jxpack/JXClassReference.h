@@ -24,6 +24,9 @@ public:
     // How a description gives the attribute's value ("a number", "[x, y]", "the id of a
     // JXModelSpriteContainer model", ...).
     static std::string attributeForm(const JXModel& owner, const JXBaseAttribute& attribute);
+    // Whether the attribute is the output port that the game's load names after the model's
+    // "Name" (a button's link port, an event observer's port, a brain-event component's port).
+    static bool bearsModelName(const JXModel& model, const JXBaseAttribute& attribute);
     // The classes whose models the reference attribute takes (none for any other attribute).
     static std::vector<std::string> referenceTargets(const JXBaseAttribute& attribute);
     // The key names the attribute writes in a pass (0 values, 1 connections).

@@ -1157,6 +1157,24 @@ JXBaseAttribute* linkOutput(const std::shared_ptr<JXModel>& model, const std::st
     return node->addOutputPort(name);
 }
 
+// What the refusal of an unknown output port adds: the model's output ports, so that a misspelt or
+// miscased name shows its right form. A button's and an event observer's link port bears the
+// model's "Name" (its class's default name until one is given), which is named as the cause.
+std::string outputPortsHint(const JXModel& model)
+{
+    std::vector<std::string> outputs;
+    for (const JXBaseAttribute* attribute : model.getAttributes()) {
+        if (attribute->getConnectionType() == JXBaseAttribute::kConnectionOutput) {
+            outputs.push_back(attribute->getName());
+        }
+    }
+    std::string hint = outputs.empty() ? "; the model has none" : "; its output ports are " + quotedList(outputs);
+    if (dynamic_cast<const JXBaseModelObjectButton*>(&model) || dynamic_cast<const JXBaseModelObjectEventObserver*>(&model)) {
+        hint += " (its link port bears the model's \"Name\", \"" + model.getName() + "\": give its links under that name)";
+    }
+    return hint;
+}
+
 // "links": output port name to a list of { "model": id, "attribute": input port }.
 void connectLinks(const DescribedModels& described, const std::shared_ptr<JXModel>& source, const json& links)
 {
@@ -1167,7 +1185,7 @@ void connectLinks(const DescribedModels& described, const std::shared_ptr<JXMode
     for (const auto& [name, targets] : links.items()) {
         JXBaseAttribute* output = linkOutput(source, name);
         if (!output || output->getConnectionType() != JXBaseAttribute::kConnectionOutput) {
-            packFail(describeModel(model) + ": \"" + name + "\" is not an output port");
+            packFail(describeModel(model) + ": \"" + name + "\" is not an output port" + outputPortsHint(model));
         }
         if (!targets.is_array()) {
             packFail(describeModel(model) + ": links of \"" + name + "\" must be an array");

@@ -70,6 +70,26 @@ TEST(ClassReference, EveryClassAndAttributeIsDescribed)
     EXPECT_EQ(store->getModelCount(), 0u);
 }
 
+// A port that the game's load renames after the model's "Name" says so: its links are given
+// under the name the author gives, never under the class's default name listed beside it.
+TEST(ClassReference, PortsNamedAfterTheModelSaySo)
+{
+    const std::string note = "; it bears the model's \"Name\" as the game loads";
+    for (const char* name : {"JXModelObjectButton", "JXModelObjectButtonControl", "JXModelObjectEventObserver"}) {
+        SCOPED_TRACE(name);
+        const std::string text = JXClassReference::describeClass(name);
+        const std::size_t port = text.find("an output port (no value)");
+        ASSERT_NE(port, std::string::npos) << text;
+        const std::string line = text.substr(port, text.find('\n', port) - port);
+        EXPECT_NE(line.find(note), std::string::npos) << text;
+    }
+    // Ports that keep their class's name are not marked.
+    for (const char* name : {"JXModelComponentKeyButton", "JXModelScene", "JXModelScreenStart"}) {
+        EXPECT_EQ(JXClassReference::describeClass(name).find(note), std::string::npos) << name;
+    }
+    JXModelController::getInstance()->clear();
+}
+
 // The choice table names text-list attributes that the classes have.
 TEST(ClassReference, ChoicesNameAttributesOfTheirClasses)
 {

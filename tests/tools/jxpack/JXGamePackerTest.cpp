@@ -340,7 +340,19 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/files/..~1escape.js","value":"src/init.js"}])", "must stay below the data folder"},
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
         {R"([{"op":"add","path":"/models/2/children","value":[40]}])", "no model has the child id 40"},
-        {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])", "\"Name\" is not an output port"},
+        {R"([{"op":"add","path":"/models/2/links","value":{"Name":[{"model":9,"attribute":"Load"}]}}])",
+         "model 6 (JXModelSpriteContainer): \"Name\" is not an output port; the model has none"},
+        // A button's link port bears its "Name", not the class's default one that --describe lists.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":40}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":41,"attributes":{"Name":"Play"},
+             "links":{"Navigation Button":[{"model":40,"attribute":"Load"}]}}}])",
+         "model 41 (JXModelObjectButton): \"Navigation Button\" is not an output port; its output ports are \"Play\" "
+         "(its link port bears the model's \"Name\", \"Play\": give its links under that name)"},
+        // A 3D scene's navigation port is named "jx-nav_" and the text its "navAttrs" gives.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentEvent","id":40,"attributes":{"Name":"leave"}}},
+            {"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":41,"children":[40],"navAttrs":{"40":"to menu"},
+             "links":{"to menu":[{"model":41,"attribute":"Load"}]}}}])",
+         "model 41 (JXModelScene): \"to menu\" is not an output port; its output ports are \"UI\", \"jx-nav_to menu\""},
         // A link into a script names the fix: the attribute declared as an input port.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"attributes":{"Left":false},"declared":[{"name":"Left","className":"JXAttributeBool"}]}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
