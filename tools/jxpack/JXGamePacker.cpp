@@ -35,6 +35,7 @@
 #include "JXBaseModelSprite.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectEventObserver.h"
+#include "JXPackLogicWarnings.h"
 #include "JXPackWarnings.h"
 #include "JXPackedMesh.h"
 #include "JXPasswordSlot.h"
@@ -1669,6 +1670,8 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
 
     const std::vector<std::string> modelWarnings = JXPackWarnings::collect(described.models, startupScriptTexts(description, baseFolder));
     game.warnings.insert(game.warnings.end(), modelWarnings.begin(), modelWarnings.end());
+    const std::vector<std::string> logicWarnings = JXPackLogicWarnings::collect(described.models);
+    game.warnings.insert(game.warnings.end(), logicWarnings.begin(), logicWarnings.end());
     game.highestId = described.highestId;
     game.modelCount = described.models.size();
     game.sourceFolder = fs::absolute(baseFolder.empty() ? fs::path(".") : baseFolder).lexically_normal();

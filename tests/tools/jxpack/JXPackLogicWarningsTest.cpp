@@ -1,0 +1,133 @@
+// The packer's warnings on a 3D scene's logic that the player plays silently wrong: a joint that
+// joins nothing, a UI-button component no control button presses, an event component whose
+// "Menu Jump" opens nothing.
+#include "JXGamePacker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+
+namespace {
+
+// A scene whose hinge joins a static and a dynamic box, whose HUD's control button "Jump" presses
+// the static box's UI-button component, and whose event component leaves for the menu.
+json logicGame()
+{
+    return json::parse(R"({ "models": [
+        { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
+        { "class": "JXModelScreenStart", "id": 10, "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
+        { "class": "JXModelScene", "id": 20, "children": [21, 22, 23], "navAttrs": { "43": "leave" },
+          "links": { "UI": [ { "model": 30, "attribute": "Load" } ], "jx-nav_leave": [ { "model": 60, "attribute": "Load" } ] } },
+        { "class": "JXModelEntityAsset", "id": 21, "attributes": { "Asset": 40 } },
+        { "class": "JXModelEntityAsset", "id": 22, "attributes": { "Asset": 50, "Position": [1, 0, 0] } },
+        { "class": "JXModelEntityLinker", "id": 23,
+          "attributes": { "Entity A": 21, "Entity B": 22, "Type": "kHinge", "Hinge Axis": "kZ" } },
+        { "class": "JXModelScreen", "id": 30, "children": [31] },
+        { "class": "JXModelObjectButtonControl", "id": 31, "attributes": { "Name": "Jump", "Action": "kInputControllerActionButton" } },
+        { "class": "JXModelAssetUnitActor", "id": 40, "children": [41, 42, 43], "attributes": { "Name": "anchor" } },
+        { "class": "JXModelComponentPhysics3D", "id": 41,
+          "attributes": { "Object Type": "kStatic", "Collision Shape": "kCubeShape" } },
+        { "class": "JXModelComponentUIButton", "id": 42, "attributes": { "UI Buttons": "Jump" },
+          "links": { "Pressed": [ { "model": 43, "attribute": "Menu Jump" } ] } },
+        { "class": "JXModelComponentEvent", "id": 43, "attributes": { "Name": "leave" } },
+        { "class": "JXModelAssetUnitActor", "id": 50, "children": [51], "attributes": { "Name": "box" } },
+        { "class": "JXModelComponentPhysics3D", "id": 51,
+          "attributes": { "Object Type": "kDynamic", "Collision Shape": "kCubeShape" } },
+        { "class": "JXModelScreen", "id": 60 } ] })");
+}
+
+// The game with the entries of the given ids merged with their patches (RFC 7386: null removes).
+json logicGameWith(const json& patches)
+{
+    json game = logicGame();
+    for (json& entry : game["models"]) {
+        const std::string id = std::to_string(entry["id"].get<int>());
+        if (patches.contains(id)) {
+            entry.merge_patch(patches[id]);
+        }
+    }
+    return game;
+}
+
+}  // namespace
+
+TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
+{
+    struct Case {
+        const char* patches;
+        std::vector<std::string> warnings;
+    };
+    const std::string joint = "model 23 (JXModelEntityLinker): the player makes no joint of it, as ";
+    const std::string bodies = ": give both ends' assets a physics component with an \"Object Type\" and a \"Collision Shape\"";
+    const std::string uiButton = "model 42 (JXModelComponentUIButton): its \"UI Buttons\" ";
+    const std::string noControl = ", and no control button (JXModelObjectButtonControl) of the game is named so: nothing "
+                                  "presses it: give the \"Name\" of a control button of a UI screen (\"Jump\"), or "
+                                  "\"kScreen\" for touches of the screen";
+    const std::string noPort = "model 43 (JXModelComponentEvent): its \"Menu Jump\" is linked, and no screen or 3D scene "
+                               "gives it a navigation port, so it opens nothing: give its scene \"navAttrs\": { \"43\": "
+                               "\"leave\" } and link the scene's port \"jx-nav_leave\" to the screen to open";
+    const Case cases[] = {
+        {R"({})", {}},
+        // Joints: a type, a hinge's axis, two ends, a body at each.
+        {R"({ "23": { "attributes": { "Type": null } } })", {joint + "its \"Type\" is left empty: give \"kPoint\", \"kHinge\" or \"kFixed\""}},
+        {R"({ "23": { "attributes": { "Hinge Axis": null } } })",
+         {joint + "a hinge turns about its \"Hinge Axis\", which is left empty: give \"kX\", \"kY\" or \"kZ\""}},
+        {R"({ "23": { "attributes": { "Type": "kPoint", "Hinge Axis": null } } })", {}},
+        {R"({ "23": { "attributes": { "Type": "kFixed" } } })", {}},
+        {R"({ "23": { "attributes": { "Entity B": null } } })",
+         {joint + "its \"Entity B\" names no entity: give the ids of the two entities (JXModelEntityAsset) it joins"}},
+        {R"({ "23": { "attributes": { "Entity B": 21 } } })",
+         {joint + "\"Entity A\" and \"Entity B\" are one entity, model 21 (JXModelEntityAsset): give two entities"}},
+        {R"({ "50": { "children": [] } })", {joint + "model 22 (JXModelEntityAsset) has no physics component (JXModelComponentPhysics3D), so no body" + bodies}},
+        {R"({ "51": { "attributes": { "Object Type": "kNone" } } })",
+         {joint + "model 22 (JXModelEntityAsset)'s physics component, model 51 (JXModelComponentPhysics3D), has the "
+                  "\"Object Type\" \"kNone\", so no body" + bodies}},
+        // The entity's own physics component gives it its body as well.
+        {R"({ "50": { "children": [] }, "22": { "children": [51] } })", {}},
+        // UI-button components: the name of a control button (a plain button is none), after a
+        // designation's dash or alone, or the screen's touches.
+        {R"({ "42": { "attributes": { "UI Buttons": "jump" } } })", {uiButton + "\"jump\"" + noControl}},
+        {R"({ "42": { "attributes": { "UI Buttons": "Game-Jumpp" } } })", {uiButton + "\"Game-Jumpp\" names \"Jumpp\"" + noControl}},
+        {R"({ "42": { "attributes": { "UI Buttons": null } } })", {uiButton + "is left empty" + noControl}},
+        {R"({ "31": { "class": "JXModelObjectButton" } })",
+         {"model 42 (JXModelComponentUIButton): its \"UI Buttons\" \"Jump\", and no control button "
+          "(JXModelObjectButtonControl) of the game is named so: nothing presses it: give the \"Name\" of a control "
+          "button of a UI screen, or \"kScreen\" for touches of the screen"}},
+        {R"({ "42": { "attributes": { "UI Buttons": "Game-Jump" } } })", {}},
+        {R"({ "42": { "attributes": { "UI Buttons": "kScreen" } } })", {}},
+        // A component nothing is linked to is not warned of: it may be a script's to read.
+        {R"({ "42": { "attributes": { "UI Buttons": "Run" }, "links": null } })", {}},
+        // Event components: a navigation port with a link, given to an event component.
+        {R"({ "20": { "navAttrs": null, "links": { "jx-nav_leave": null } } })", {noPort}},
+        {R"({ "20": { "links": { "jx-nav_leave": null } } })",
+         {"model 43 (JXModelComponentEvent): its \"Menu Jump\" is linked, and its navigation port \"jx-nav_leave\" of "
+          "model 20 (JXModelScene) links nowhere, so it opens nothing: link that port to the screen to open"}},
+        {R"({ "20": { "navAttrs": { "43": null, "42": "leave" } } })",
+         {"model 20 (JXModelScene): \"navAttrs\" gives model 42 (JXModelComponentUIButton) the navigation port "
+          "\"jx-nav_leave\", and only an event component (JXModelComponentEvent) leaves by one: name an event "
+          "component's id",
+          noPort}},
+        {R"({ "42": { "links": null }, "20": { "navAttrs": null, "links": { "jx-nav_leave": null } } })", {}},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.patches);
+        std::vector<std::string> warnings;
+        try {
+            warnings = packGame(logicGameWith(json::parse(item.patches)), ".").warnings;
+        } catch (const JXPackError& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        std::vector<std::string> logic;
+        for (const std::string& warning : warnings) {
+            // The game's screens reached and its unused menu are the other warnings' business.
+            if (warning.find("no link leads to it") == std::string::npos) {
+                logic.push_back(warning);
+            }
+        }
+        EXPECT_EQ(logic, item.warnings);
+    }
+}

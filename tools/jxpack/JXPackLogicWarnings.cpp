@@ -1,0 +1,200 @@
+#include "JXPackLogicWarnings.h"
+
+#include "JXAttributeStringList.h"
+#include "JXBaseModelScene.h"
+#include "JXBaseModelScreen.h"
+#include "JXComponentUIButton.h"
+#include "JXGamePacker.h"
+#include "JXModelComponentEvent.h"
+#include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentUIButton.h"
+#include "JXModelEntityAsset.h"
+#include "JXModelEntityLinker.h"
+#include "JXModelObjectButtonControl.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string logicTextOf(const JXModel& model, const char* attribute)
+{
+    const auto* text = dynamic_cast<const JXAttributeStringList*>(model.getAttribute(attribute));
+    return text ? text->getValue() : std::string();
+}
+
+// Whether the model's port of that name has a link.
+bool logicPortLinked(const JXModel& component, const char* port)
+{
+    const JXBaseAttribute* attribute = component.getAttribute(port);
+    return attribute && !attribute->getLinks().empty();
+}
+
+// The physics component of the entity: its asset's (nested ones included), then its own, the first
+// the player's entity finds; null without one.
+const JXModel* logicBodyComponentOf(const JXModel& model)
+{
+    for (const auto& component : model.getComponents()) {
+        if (modelCastExact<JXModelComponentPhysics3D>(std::shared_ptr<JXModel>(component))) {
+            return component.get();
+        }
+        if (const JXModel* nested = logicBodyComponentOf(*component)) {
+            return nested;
+        }
+    }
+    return nullptr;
+}
+
+// Why the player gives the joint's end no body, or empty when it has one.
+std::string logicEndWithoutBody(const JXModelEntityAsset& entity)
+{
+    const JXModel* physics = nullptr;
+    if (const std::shared_ptr<JXModelAsset> asset = entity.getAsset()) {
+        physics = logicBodyComponentOf(*asset);
+    }
+    if (!physics) {
+        physics = logicBodyComponentOf(entity);
+    }
+    if (!physics) {
+        return describeModel(entity) + " has no physics component (JXModelComponentPhysics3D), so no body";
+    }
+    if (logicTextOf(*physics, "Object Type") == "kNone") {
+        return describeModel(entity) + "'s physics component, " + describeModel(*physics) +
+               ", has the \"Object Type\" \"kNone\", so no body";
+    }
+    return "";
+}
+
+// The player joins the bodies of the joint's two ends as its "Type" says, and makes nothing of
+// another type, of a hinge without an axis, or of an end without a body, without a word.
+void warnOnJointsJoiningNothing(const JXModelEntityLinker& linker, std::vector<std::string>& warnings)
+{
+    const std::string joint = describeModel(linker) + ": the player makes no joint of it, as ";
+    const std::string type = logicTextOf(linker, "Type");
+    if (type != "kPoint" && type != "kHinge" && type != "kFixed") {
+        warnings.push_back(joint + "its \"Type\" is " + (type.empty() ? "left empty" : "\"" + type + "\"") +
+                           ": give \"kPoint\", \"kHinge\" or \"kFixed\"");
+        return;
+    }
+    const std::string axis = logicTextOf(linker, "Hinge Axis");
+    if (type == "kHinge" && axis != "kX" && axis != "kY" && axis != "kZ") {
+        warnings.push_back(joint + "a hinge turns about its \"Hinge Axis\", which is " +
+                           (axis.empty() ? "left empty" : "\"" + axis + "\"") + ": give \"kX\", \"kY\" or \"kZ\"");
+        return;
+    }
+    const std::shared_ptr<JXModelEntityAsset> a = linker.getEntityA();
+    const std::shared_ptr<JXModelEntityAsset> b = linker.getEntityB();
+    if (!a || !b) {
+        warnings.push_back(joint + "its \"" + (a ? "Entity B" : "Entity A") +
+                           "\" names no entity: give the ids of the two entities (JXModelEntityAsset) it joins");
+        return;
+    }
+    if (a == b) {
+        warnings.push_back(joint + "\"Entity A\" and \"Entity B\" are one entity, " + describeModel(*a) +
+                           ": give two entities");
+        return;
+    }
+    for (const auto& end : {a, b}) {
+        if (const std::string why = logicEndWithoutBody(*end); !why.empty()) {
+            warnings.push_back(joint + why + ": give both ends' assets a physics component with an \"Object "
+                                       "Type\" and a \"Collision Shape\"");
+            return;
+        }
+    }
+}
+
+// A UI-button component answers the control button (JXModelObjectButtonControl) that its
+// "UI Buttons" names ("Jump" or "Game-Jump"), touches of the screen ("kScreen") or nothing
+// ("kNone"): a name no control button bears, a plain button's included, sends nothing.
+void warnOnUiButtonsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& models,
+                                    std::vector<std::string>& warnings)
+{
+    std::vector<std::string> controls;
+    for (const auto& model : models) {
+        if (modelCastExact<JXModelObjectButtonControl>(model)) {
+            controls.push_back(model->getName());
+        }
+    }
+    for (const auto& model : models) {
+        if (!modelCastExact<JXModelComponentUIButton>(model) ||
+            (!logicPortLinked(*model, "Pressed") && !logicPortLinked(*model, "Released"))) {
+            continue;
+        }
+        const std::string designation = logicTextOf(*model, "UI Buttons");
+        const std::string control = JXComponentUIButton::controlNameOf(designation);
+        if (designation == "kScreen" || designation == "kNone" ||
+            std::find(controls.begin(), controls.end(), control) != controls.end()) {
+            continue;
+        }
+        std::string line = describeModel(*model) + ": its \"UI Buttons\" " +
+                           (designation.empty() ? "is left empty"
+                            : "\"" + designation + "\"" + (control == designation ? "" : " names \"" + control + "\"")) +
+                           ", and no control button (JXModelObjectButtonControl) of the game is named so: nothing "
+                           "presses it: give the \"Name\" of a control button of a UI screen";
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            line += (i ? ", \"" : " (\"") + controls[i] + "\"";
+        }
+        warnings.push_back(line + (controls.empty() ? "" : ")") + ", or \"kScreen\" for touches of the screen");
+    }
+}
+
+// An event component opens, on a true "Menu Jump", what the navigation port that a screen or a 3D
+// scene gives it ("navAttrs") links to: without such a port, or with one that links nowhere, it
+// opens nothing. A "navAttrs" entry naming another kind of model makes a port nothing follows.
+void warnOnEventNavigation(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    const auto portFor = [&models](const JXModel& component) -> std::pair<const JXModel*, const JXBaseAttribute*> {
+        for (const auto& owner : models) {
+            const JXBaseAttribute* port = nullptr;
+            if (const auto* scene = dynamic_cast<const JXBaseModelScene*>(owner.get())) {
+                port = scene->findNavigationPort(&component);
+            } else if (const auto* screen = dynamic_cast<const JXBaseModelScreen*>(owner.get())) {
+                port = screen->findNavigationPort(&component);
+            }
+            if (port) {
+                return {owner.get(), port};
+            }
+        }
+        return {nullptr, nullptr};
+    };
+    for (const auto& model : models) {
+        const auto [owner, port] = portFor(*model);
+        if (!modelCastExact<JXModelComponentEvent>(model)) {
+            if (owner) {
+                warnings.push_back(describeModel(*owner) + ": \"navAttrs\" gives " + describeModel(*model) +
+                                   " the navigation port \"" + port->getName() +
+                                   "\", and only an event component (JXModelComponentEvent) leaves by one: name an "
+                                   "event component's id");
+            }
+            continue;
+        }
+        if (!logicPortLinked(*model, "Menu Jump")) {
+            continue;
+        }
+        if (!owner) {
+            warnings.push_back(describeModel(*model) + ": its \"Menu Jump\" is linked, and no screen or 3D scene gives "
+                               "it a navigation port, so it opens nothing: give its scene \"navAttrs\": { \"" +
+                               std::to_string(model->getId()) + "\": \"" + model->getName() +
+                               "\" } and link the scene's port \"jx-nav_" + model->getName() +
+                               "\" to the screen to open");
+        } else if (port->getLinks().empty()) {
+            warnings.push_back(describeModel(*model) + ": its \"Menu Jump\" is linked, and its navigation port \"" +
+                               port->getName() + "\" of " + describeModel(*owner) +
+                               " links nowhere, so it opens nothing: link that port to the screen to open");
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
+{
+    std::vector<std::string> warnings;
+    for (const auto& model : models) {
+        if (const auto linker = modelCastExact<JXModelEntityLinker>(model)) {
+            warnOnJointsJoiningNothing(*linker, warnings);
+        }
+    }
+    warnOnUiButtonsNamingNoControl(models, warnings);
+    warnOnEventNavigation(models, warnings);
+    return warnings;
+}

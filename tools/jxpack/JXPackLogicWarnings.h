@@ -1,0 +1,24 @@
+#pragma once
+// Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a joint
+// that joins nothing, a UI-button component that no control button presses, an event component
+// whose "Menu Jump" leads nowhere. Each is one line naming the model and the fix; they do not
+// stop the pack.
+#include <memory>
+#include <string>
+#include <vector>
+
+class JXModel;
+
+class JXPackLogicWarnings {
+public:
+    // The warnings on a packed game's models (in the model store, links and children made):
+    // - a joint (JXModelEntityLinker) the player makes no joint of: a "Type" other than "kPoint",
+    //   "kHinge" and "kFixed", a hinge without a "Hinge Axis", an end missing, both ends one
+    //   entity, or an end without a body (no physics component, or one of "Object Type" "kNone");
+    // - a UI-button component whose "Pressed" or "Released" is linked while its "UI Buttons" names
+    //   no control button (JXModelObjectButtonControl) of the game, nor "kScreen" or "kNone";
+    // - an event component whose "Menu Jump" is linked while no screen or 3D scene gives it a
+    //   navigation port ("navAttrs") with a link, and a "navAttrs" entry naming a model that is
+    //   not an event component.
+    static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
+};
