@@ -63,6 +63,17 @@ namespace {
 constexpr std::size_t kScriptCacheBuckets = 8;
 constexpr float kScriptCacheMaxLoad = 1.0f;
 
+// What a hook returned instead of a text, for the log line that says why the save kept nothing.
+const char* settingsResultKind(const JS::Value& value)
+{
+    if (value.isUndefined()) return "nothing (undefined)";
+    if (value.isNull()) return "null";
+    if (value.isBoolean()) return "a boolean";
+    if (value.isNumber()) return "a number";
+    if (value.isObject()) return "an object";
+    return "a value that is not a text";
+}
+
 using InstallClass = bool (*)(JSContext* cx, JS::Handle<JSObject*> global);
 
 // Every script class, in the order the global object receives them.
@@ -224,8 +235,13 @@ std::optional<std::string> JXScriptContext::settingsToJson()
     JSContext* cx = getJsContext();
     JSAutoRealm realm(cx, getGlobalObject());
     JS::RootedValue result(cx);
-    if (!callMethodResult(getGlobalObject(), "SettingsToJSON", JS::HandleValueArray::empty(), &result, false) ||
-        !result.isString()) {
+    if (!callMethodResult(getGlobalObject(), "SettingsToJSON", JS::HandleValueArray::empty(), &result, false)) {
+        return std::nullopt;
+    }
+    if (!result.isString()) {
+        debugLog("[JSAPI] \"SettingsToJSON\" returned %s, not a text: return the text of the values to keep "
+                 "(JSON.stringify(GameSettings))",
+                 settingsResultKind(result));
         return std::nullopt;
     }
     // The store keeps 8-bit characters: a character beyond them, narrowed, would damage the

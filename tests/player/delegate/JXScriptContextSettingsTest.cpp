@@ -85,12 +85,23 @@ TEST_F(ScriptSettingsHooks, SaveStoresTheScriptsTextOnly)
     EXPECT_EQ(saved(), "{\"level\":3}");
     EXPECT_TRUE(logged("save: {\"level\":3}"));
 
-    // A result that is not a string leaves the stored text as it was.
-    startScripts("function SettingsToJSON() { return 42; }\n");
-    log.clear();
-    settings().save();
-    EXPECT_TRUE(logged("save JS error"));
-    EXPECT_EQ(saved(), "{\"level\":3}");
+    // A result that is not a string leaves the stored text as it was, and the log says what came
+    // instead (the values themselves rather than their JSON text, a missing return).
+    const std::pair<const char*, const char*> wrongResults[] = {
+        {"return 42;", "a number"},
+        {"return { level: 4 };", "an object"},
+        {"JSON.stringify({ level: 4 });", "nothing (undefined)"},
+    };
+    for (const auto& [body, kind] : wrongResults) {
+        SCOPED_TRACE(body);
+        startScripts(std::string("function SettingsToJSON() { ") + body + " }\n");
+        log.clear();
+        settings().save();
+        EXPECT_TRUE(logged(std::string("[JSAPI] \"SettingsToJSON\" returned ") + kind +
+                           ", not a text: return the text of the values to keep (JSON.stringify(GameSettings))"));
+        EXPECT_TRUE(logged("save JS error"));
+        EXPECT_EQ(saved(), "{\"level\":3}");
+    }
 }
 
 // Characters beyond the 8 bits the store keeps (a snowman, an emoji in a player's name) are
