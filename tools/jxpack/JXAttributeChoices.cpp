@@ -16,6 +16,9 @@ JXAttributeChoices::List openList(std::vector<std::string> names) { return {std:
 const std::vector<std::string> kBlending = {"kAlphaPremultiplied", "kAlphaNonPremultiplied", "kDisabled"};
 const std::vector<std::string> kAffectedAsset3D = {"kNone", "kPath", "kCharacter", "kEnemy", "kPlatform", "kCoin", "kAll"};
 const std::vector<std::string> kPathShape = {"kStrip", "kCubeInside", "kCubeOutside", "kCylinder"};
+// The shapes of a 3D body or sensor; the last two are made of its "Collision Mesh".
+const std::vector<std::string> kShape3D = {"kCubeShape", "kSphereShape", "kCylinderShape", "kCapsuleShape", "kMeshShape",
+                                           "kHullShape"};
 
 // The enumerations by attribute class, with the numbers of the player's own constants.
 using Enums = JXBaseModelGeneralSettings;
@@ -53,7 +56,9 @@ const std::vector<JXAttributeChoices::TextEntry>& JXAttributeChoices::textEntrie
         {"JXModelComponentTrail", "Blending", closedList(kBlending)},
         {"JXModelComponentPhysics3D", "Object Type", closedList({"kNone", "kStatic", "kDynamic", "kKinematic"})},
         {"JXModelComponentPhysics3D", "Affected Asset", closedList(kAffectedAsset3D)},
+        {"JXModelComponentPhysics3D", "Collision Shape", closedList(kShape3D)},
         {"JXModelComponentCollision", "Affected Asset", closedList(kAffectedAsset3D)},
+        {"JXModelComponentCollision", "Collision Shape", closedList(kShape3D)},
         {"JXModelComponentMath", "Operators", closedList({"kAdd", "kSubtract"})},
         {"JXModelComponentKeyMove", "Key Type", closedList({"kAll", "kWASD", "kArrow"})},
         {"JXModelComponentLabel", "Billboard Mode", openList({"kPoint", "kPlane"})},

@@ -1,10 +1,12 @@
 #include "JXPackLogicWarnings.h"
 
+#include "JXAttributeMesh.h"
 #include "JXAttributeStringList.h"
 #include "JXBaseModelScene.h"
 #include "JXBaseModelScreen.h"
 #include "JXComponentUIButton.h"
 #include "JXGamePacker.h"
+#include "JXModelComponentCollision.h"
 #include "JXModelComponentEvent.h"
 #include "JXModelComponentPhysics3D.h"
 #include "JXModelComponentUIButton.h"
@@ -102,6 +104,34 @@ void warnOnJointsJoiningNothing(const JXModelEntityLinker& linker, std::vector<s
     }
 }
 
+// A physics component's body and a collision component's sensor take the shape that its
+// "Collision Shape" names: without one, or with a mesh or hull shape but no "Collision Mesh", the
+// player makes none, and the entity neither falls nor touches anything.
+void warnOnShapelessBodies(const std::shared_ptr<JXModel>& model, std::vector<std::string>& warnings)
+{
+    const bool physics = modelCastExact<JXModelComponentPhysics3D>(model) != nullptr;
+    if (!physics && !modelCastExact<JXModelComponentCollision>(model)) {
+        return;
+    }
+    if (physics && logicTextOf(*model, "Object Type") == "kNone") {
+        return;
+    }
+    const std::string made = physics ? "no body" : "no sensor";
+    const std::string shape = logicTextOf(*model, "Collision Shape");
+    if (shape.empty()) {
+        warnings.push_back(describeModel(*model) + ": it has no \"Collision Shape\", and the player makes " + made +
+                           " of it: give one of \"kCubeShape\", \"kSphereShape\", \"kCylinderShape\", "
+                           "\"kCapsuleShape\", \"kMeshShape\", \"kHullShape\"");
+        return;
+    }
+    const auto* mesh = dynamic_cast<const JXAttributeMesh*>(model->getAttribute("Collision Mesh"));
+    if ((shape == "kMeshShape" || shape == "kHullShape") && !(mesh && mesh->getValue())) {
+        warnings.push_back(describeModel(*model) + ": its \"Collision Shape\" \"" + shape +
+                           "\" is made of its \"Collision Mesh\", which it does not give, and the player makes " +
+                           made + " of it: give the id of a mesh (JXModelMesh)");
+    }
+}
+
 // A UI-button component answers the control button (JXModelObjectButtonControl) that its
 // "UI Buttons" names ("Jump" or "Game-Jump"), touches of the screen ("kScreen") or nothing
 // ("kNone"): a name no control button bears, a plain button's included, sends nothing.
@@ -193,6 +223,7 @@ std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::sha
         if (const auto linker = modelCastExact<JXModelEntityLinker>(model)) {
             warnOnJointsJoiningNothing(*linker, warnings);
         }
+        warnOnShapelessBodies(model, warnings);
     }
     warnOnUiButtonsNamingNoControl(models, warnings);
     warnOnEventNavigation(models, warnings);

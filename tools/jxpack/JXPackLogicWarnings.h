@@ -1,8 +1,8 @@
 #pragma once
-// Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a joint
-// that joins nothing, a UI-button component that no control button presses, an event component
-// whose "Menu Jump" leads nowhere. Each is one line naming the model and the fix; they do not
-// stop the pack.
+// Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a body
+// without a shape, a joint that joins nothing, a UI-button component that no control button
+// presses, an event component whose "Menu Jump" leads nowhere. Each is one line naming the model
+// and the fix; they do not stop the pack.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +12,9 @@ class JXModel;
 class JXPackLogicWarnings {
 public:
     // The warnings on a packed game's models (in the model store, links and children made):
+    // - a physics component (not of "Object Type" "kNone") or a collision component of which the
+    //   player makes no body or sensor: no "Collision Shape", or a mesh or hull shape without a
+    //   "Collision Mesh";
     // - a joint (JXModelEntityLinker) the player makes no joint of: a "Type" other than "kPoint",
     //   "kHinge" and "kFixed", a hinge without a "Hinge Axis", an end missing, both ends one
     //   entity, or an end without a body (no physics component, or one of "Object Type" "kNone");

@@ -118,6 +118,10 @@ TEST(ClassReference, MistakesNameWhatIsAccepted)
         {{{"class", "JXModelButton"}, {"id", 2}}, "(the closest: \"JXModelObjectButton\", "},
         {{{"class", "JXModelCamera"}, {"id", 2}, {"attributes", {{"Projection", "kPerspectiv"}}}},
          "model 2 (JXModelCamera): attribute \"Projection\": \"kPerspectiv\" is not one of \"kPerspective\", \"kOrthogonal\""},
+        // A body of a shape the player does not make would be no body at all.
+        {{{"class", "JXModelComponentPhysics3D"}, {"id", 2}, {"attributes", {{"Collision Shape", "kBox"}}}},
+         "attribute \"Collision Shape\": \"kBox\" is not one of \"kCubeShape\", \"kSphereShape\", \"kCylinderShape\", "
+         "\"kCapsuleShape\", \"kMeshShape\", \"kHullShape\""},
         // An observer waits for one of the events the player raises; a misspelt one would never come.
         {{{"class", "JXModelObjectEventObserver"}, {"id", 2}, {"attributes", {{"Event Type", "kGameOverr"}}}},
          "attribute \"Event Type\": \"kGameOverr\" is not one of \"kRequestReview\", \"kGameOver\", "},

@@ -1,6 +1,6 @@
-// The packer's warnings on a 3D scene's logic that the player plays silently wrong: a joint that
-// joins nothing, a UI-button component no control button presses, an event component whose
-// "Menu Jump" opens nothing.
+// The packer's warnings on a 3D scene's logic that the player plays silently wrong: a body without
+// a shape, a joint that joins nothing, a UI-button component no control button presses, an event
+// component whose "Menu Jump" opens nothing.
 #include "JXGamePacker.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,13 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
         {R"({ "51": { "attributes": { "Object Type": "kNone" } } })",
          {joint + "model 22 (JXModelEntityAsset)'s physics component, model 51 (JXModelComponentPhysics3D), has the "
                   "\"Object Type\" \"kNone\", so no body" + bodies}},
+        // A body takes the shape its "Collision Shape" names, a mesh or hull one of its mesh.
+        {R"({ "51": { "attributes": { "Collision Shape": null } } })",
+         {"model 51 (JXModelComponentPhysics3D): it has no \"Collision Shape\", and the player makes no body of it: give "
+          "one of \"kCubeShape\", \"kSphereShape\", \"kCylinderShape\", \"kCapsuleShape\", \"kMeshShape\", \"kHullShape\""}},
+        {R"({ "51": { "attributes": { "Collision Shape": "kHullShape" } } })",
+         {"model 51 (JXModelComponentPhysics3D): its \"Collision Shape\" \"kHullShape\" is made of its \"Collision "
+          "Mesh\", which it does not give, and the player makes no body of it: give the id of a mesh (JXModelMesh)"}},
         // The entity's own physics component gives it its body as well.
         {R"({ "50": { "children": [] }, "22": { "children": [51] } })", {}},
         // UI-button components: the name of a control button (a plain button is none), after a
