@@ -298,4 +298,68 @@ TEST(ReadmeExamples, ScriptInputMovesTheCubeWhileTheLeftArrowIsHeld)
     EXPECT_LT(log.find("is not an input port"), 0) << log.text();
 }
 
+// The guide to a larger 3D scene (docs/3d-scene.md), packed as it says without a warning and
+// played: Enter opens the scene from the menu; the crate falls onto the block and rests there; the
+// pendulum swings on its hinge, a unit from its anchor; the HUD's control button, on the space
+// bar, reaches the crate's script through its UI-button component and kicks the crate up; and the
+// M key's event component leads back to the menu through the scene's navigation port.
+TEST(ReadmeExamples, SceneGuidePlaysAsItSays)
+{
+    const std::vector<nlohmann::json> examples = readme::guideExamples("3d-scene.md");
+    ASSERT_EQ(examples.size(), 1u);
+    fwtest::TempDir dir;
+    const fs::path folder = dir.file("");
+    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "lit", examples.front()));
+    const std::string mesh = "python3 '" + (fs::path(JX_TEST_SOURCE_DIR) / ".." / "tools/meshgen/make_cube_mesh.py").string() +
+                             "' '" + (folder / "lit/cube.pack_mesh").string() + "'";
+    ASSERT_EQ(std::system(mesh.c_str()), 0) << mesh;
+    fs::create_directories(folder / "lit/art");
+    const std::vector<unsigned char> pixels(16 * 16 * 4, 180);
+    for (const char* picture : {"lit/art/checker.png", "lit/art/button.png"}) {
+        ASSERT_NE(stbi_write_png((folder / picture).c_str(), 16, 16, 4, pixels.data(), 16 * 4), 0);
+    }
+    // A tenth of a second of silence, 8-bit mono at 8000 Hz.
+    std::string wav = "RIFF" + std::string("\x00\x00\x00\x00", 4) + "WAVEfmt " + std::string("\x10\0\0\0\1\0\1\0\x40\x1f\0\0\x40\x1f\0\0\1\0\x08\0", 20) +
+                      "data" + std::string("\x20\x03\0\0", 4) + std::string(800, '\x80');
+    wav[4] = static_cast<char>(wav.size() - 8);
+    wav[5] = static_cast<char>((wav.size() - 8) >> 8);
+    std::ofstream(folder / "lit/art/bump.wav", std::ios::binary) << wav;
+    const std::string pack = "cd '" + folder.string() + "' && " + JX_PACK_EXECUTABLE + " lit/game.json lit-export > pack.log 2>&1";
+    ASSERT_EQ(std::system(pack.c_str()), 0) << readWholeFile(folder / "pack.log");
+    EXPECT_EQ(readWholeFile(folder / "pack.log").find("warning"), std::string::npos) << readWholeFile(folder / "pack.log");
+
+    LogLines log;
+    std::string stoppedAt = "(not started)";
+    float landedY = 0.0f;
+    float lowestPendulum = 10.0f;
+    const int status = playExport(folder / "lit-export", "", "guide_3d_scene", stoppedAt, [&](DemoSession& s) {
+        s.add("menu", screenShown(s, "Menu"));
+        tapKey(s, "Enter", GLFW_KEY_ENTER);
+        s.add("scene opens", [] { return worldEntity("crate") != nullptr && worldEntity("pendulum") != nullptr; });
+        s.add("two seconds", [&s, &lowestPendulum] {
+            const fw::Vec3 pendulum = modelPosition(worldEntity("pendulum"));
+            lowestPendulum = std::min(lowestPendulum, pendulum.y);
+            EXPECT_NEAR(pendulum.distance(modelPosition(worldEntity("anchor"))), 1.0f, 0.1f);
+            return s.framesInStep() >= 120;
+        });
+        s.add("crate rests on the block", [&landedY] {
+            landedY = modelPosition(worldEntity("crate")).y;
+            EXPECT_NEAR(landedY, 1.5f, 0.1f);
+            return true;
+        });
+        tapKey(s, "space", GLFW_KEY_SPACE);
+        s.add("crate kicked up", [&s, &landedY] {
+            if (s.framesInStep() < 10) return false;
+            EXPECT_GT(modelPosition(worldEntity("crate")).y, landedY + 0.3f);
+            return true;
+        });
+        tapKey(s, "M", GLFW_KEY_M);
+        s.add("menu again", screenShown(s, "Menu"));
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(stoppedAt, "(finished)") << log.text();
+    EXPECT_LT(lowestPendulum, 2.2f) << "the pendulum hangs a unit below its anchor at the bottom of its swing";
+    EXPECT_EQ(log.count("JS Log: kick"), 1) << log.text();
+}
+
 }  // namespace demotest
