@@ -10,6 +10,7 @@
 #include "JXAttributeTable.h"
 #include "JXAttributeVector3D.h"
 #include "JXCompound.h"
+#include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXMath.h"
 #include "JXModelComponentAnimation3D.h"
@@ -386,6 +387,18 @@ void JXComponentAnimation3D::setMeshByName(const std::string& name)
             return;
         }
     }
+    logUnknownName("mesh", "setMesh", name);
+}
+
+// A misspelt name in a script that runs every frame would repeat the line every frame.
+void JXComponentAnimation3D::logUnknownName(const char* kind, const char* call, const std::string& name)
+{
+    if (!m_unknownNamesLogged.insert(std::string(kind) + "/" + name).second) {
+        return;
+    }
+    const std::shared_ptr<JXModel> model = getModel();
+    debugLog("[Model3D] \"%s\": no %s is named \"%s\": %s(\"%s\") changes nothing",
+             model ? model->getName().c_str() : "", kind, name.c_str(), call, name.c_str());
 }
 
 void JXComponentAnimation3D::setTextureModel(const std::shared_ptr<JXModelSpriteContainer>& texture)
@@ -402,6 +415,7 @@ void JXComponentAnimation3D::setTexture(const std::string& name)
             return;
         }
     }
+    logUnknownName("texture (sprite container)", "setTexture", name);
 }
 
 void JXComponentAnimation3D::setTextureScale(const fw::Vec2& scale)

@@ -19,6 +19,7 @@
 #include "base/Vec2.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 class JXModelEntity;
@@ -61,11 +62,13 @@ public:
     void setBlending(const std::string& blending);
     const std::shared_ptr<JXModelMesh>& getMeshModel() const { return m_meshModel; }
     void setMesh(const std::shared_ptr<JXModelMesh>& mesh);
-    // The first mesh model of the store of that name; nothing when none.
+    // The first mesh model of the store of that name; nothing when none, which the log says once
+    // for each name.
     void setMeshByName(const std::string& name);
     // An empty pointer clears the texture.
     void setTextureModel(const std::shared_ptr<JXModelSpriteContainer>& texture);
-    // The first sprite container of the store of that name; nothing when none.
+    // The first sprite container of the store of that name; nothing when none, which the log says
+    // once for each name.
     void setTexture(const std::string& name);
     const fw::Vec2& getTextureScale() const { return m_textureScale; }
     void setTextureScale(const fw::Vec2& scale);
@@ -108,6 +111,8 @@ private:
     void releaseNode();
     fw::AABB boxThrough(const fw::Mat4& transform) const;
     fw::OBB orientedBoxThrough(const fw::Mat4& transform) const;
+    // One log line for a name that a script looked up and no model of the kind bears.
+    void logUnknownName(const char* kind, const char* call, const std::string& name);
 
     std::shared_ptr<JXModelEntity> m_entityModel;
     JXSprite3D* m_node = nullptr;  // retained while held
@@ -123,4 +128,5 @@ private:
     bool m_receiveShadow = true;
     fw::GLProgramState* m_programState = nullptr;  // retained
     JXMaterialFeatures m_features;
+    std::set<std::string> m_unknownNamesLogged;  // "kind/name"
 };

@@ -715,7 +715,10 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
      "callback: function; kept nowhere, so nothing calls it (a script's \"onRemove\" runs when its entity goes); "
      "undefined, null, false or 0 end the running script",
      ""},
-    {"setTexture", "name", "name: string, the name of a texture; for the entity's first 3D model (none: nothing)", ""},
+    {"setTexture", "name",
+     "name: string, the name of a texture (a sprite container; a name none bears changes nothing, and the log names it "
+     "once); for the entity's first 3D model (none: nothing)",
+     ""},
     {"setColor", "r, g, b, [a]",
      "numbers 0-255, a 255 when left out; for every 3D model, 2D animation and sub-scene of the entity", ""},
     {"setOpacity", "alpha", "alpha: number 0-1; for every 3D model and 2D animation of the entity", ""},

@@ -190,6 +190,16 @@ TEST_F(Model3DScriptTest, MaterialSettingsReachTheComponent)
     EXPECT_FALSE(component->getMaterialFeaturesInUse().shadows);
     EXPECT_EQ(component->getTextureScale(), fw::Vec2(2, 3));
 
+    // A name no sprite container bears changes nothing, and the log names it once, however often
+    // a script (its "update", each frame) asks for it.
+    logLines.clear();
+    ASSERT_TRUE(context().evaluate("model.setTexture('Brick'); model.setTexture('Brick'); model.setTexture('Bricks');"));
+    EXPECT_EQ(std::count(logLines.begin(), logLines.end(),
+                         "[Model3D] \"3D Model\": no texture (sprite container) is named \"Brick\": "
+                         "setTexture(\"Brick\") changes nothing"),
+              1);
+    EXPECT_EQ(logLines.size(), 1u);
+
     // A texture object sets its model; one whose model is gone names none and changes nothing.
     EXPECT_EQ(outcome("model.setTexture(otherTexture)"), "undefined");
     EXPECT_TRUE(component->getMaterialFeaturesInUse().texture);
@@ -218,6 +228,9 @@ TEST_F(Model3DScriptTest, MeshSwapsRebuildTheNodeAndBoxesFollowIt)
         {"model.setMesh('No Such Mesh')", "undefined"},
         {"[model.mesh() instanceof globalThis['Mesh Model'], model.mesh() !== model.mesh()]", "[true,true]"},
     });
+    EXPECT_NE(std::find(logLines.begin(), logLines.end(),
+                        "[Model3D] \"3D Model\": no mesh is named \"No Such Mesh\": setMesh(\"No Such Mesh\") changes nothing"),
+              logLines.end());
 
     const JXSprite3D* before = component->getSprite();
     EXPECT_EQ(outcome("model.setMesh('Big')"), "undefined");
