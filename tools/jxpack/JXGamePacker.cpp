@@ -787,11 +787,34 @@ void warnOnDeclaredAttributes(const JXModel& model, const json& entry, const std
     }
 }
 
+// A declared attribute is a setting (no "connectionType", or 0), an input port (1) or an output
+// port (2): any other number makes neither, and a text does not read; the refusal says so before
+// the model reads the records, whose own error could not name the record.
+void checkDeclaredConnectionTypes(const json& entry, const std::string& context)
+{
+    if (!entry.contains("declared") || !entry["declared"].is_array()) {
+        return;
+    }
+    for (const json& record : entry["declared"]) {
+        if (!record.is_object() || !record.contains("connectionType")) {
+            continue;
+        }
+        const json& type = record["connectionType"];
+        if (type.is_number_integer() && type.get<std::int64_t>() >= 0 && type.get<std::int64_t>() <= 2) {
+            continue;
+        }
+        const std::string name = record.contains("name") && record["name"].is_string() ? record["name"].get<std::string>() : "";
+        packFail(context + ": \"declared\": \"" + name + "\": \"connectionType\" " + type.dump() +
+                 " is not 1 (an input port) or 2 (an output port), the numbers it takes: leave it out for a setting");
+    }
+}
+
 // Declared attributes, states and overrides: the values and links applied later may name them.
 void unpackAllOwnKeys(DescribedModels& described)
 {
     for (const auto& model : described.models) {
         if (const json* entry = described.entryOf(*model)) {
+            checkDeclaredConnectionTypes(*entry, describeModel(*model));
             unpackOwnKeys(*model, *entry, describeModel(*model));
             warnOnDeclaredAttributes(*model, *entry, describeModel(*model), described.entryWarnings);
         }

@@ -362,6 +362,12 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42}},
             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentKeyButton","id":43,"links":{"Pressed":[{"model":42,"attribute":"Left"}]}}}])",
          "\"Left\" is not an input port of model 42 (JXModelComponentScript): a script's input port is an attribute it declares"},
+        // A declared attribute's connection type is a number the player takes: 1 or 2 (0 or none for a setting).
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":"1"}]}}])",
+         "model 42 (JXModelComponentScript): \"declared\": \"Left\": \"connectionType\" \"1\" is not 1 (an input port) or "
+         "2 (an output port), the numbers it takes: leave it out for a setting"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Left","className":"JXAttributeBool","connectionType":3}]}}])",
+         "\"declared\": \"Left\": \"connectionType\" 3 is not 1 (an input port) or 2 (an output port)"},
         // A value for a declared attribute whose class the player does not make names that class.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"attributes":{"Speed":2.5},"declared":[{"name":"Speed","className":"JXAttributeFloaat"}]}}])",
          "model 42 (JXModelComponentScript): unknown attribute \"Speed\": its \"declared\" record of \"Speed\" names the "
