@@ -62,6 +62,9 @@ struct NamedTextForm {
 const NamedTextForm kNamedTextForms[] = {
     {"JXModelObjectLabel", "Font", kFontIdForm},
     {"JXModelComponentLabel", "Font", kFontIdForm},
+    {"JXModelComponentUIButton", "UI Buttons",
+     "a text: the \"Name\" of the control button (JXModelObjectButtonControl) that presses it, \"kScreen\" for "
+     "touches of the screen or \"kNone\""},
 };
 
 // The key table of the caller stays in place around a probe that needs its own.

@@ -83,6 +83,10 @@ TEST(ClassReference, PortsNamedAfterTheModelSaySo)
         const std::string line = text.substr(port, text.find('\n', port) - port);
         EXPECT_NE(line.find(note), std::string::npos) << text;
     }
+    // A UI-button component's text names a control button.
+    EXPECT_NE(JXClassReference::describeClass("JXModelComponentUIButton")
+                  .find("\"UI Buttons\": a text: the \"Name\" of the control button (JXModelObjectButtonControl)"),
+              std::string::npos);
     // Ports that keep their class's name are not marked.
     for (const char* name : {"JXModelComponentKeyButton", "JXModelScene", "JXModelScreenStart"}) {
         EXPECT_EQ(JXClassReference::describeClass(name).find(note), std::string::npos) << name;
