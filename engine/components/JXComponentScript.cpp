@@ -17,6 +17,7 @@
 #include <js/Realm.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,10 +61,12 @@ std::string scriptComponentPlace(const std::shared_ptr<JXModel>& model)
     return place + "component: " + model->getName();
 }
 
-// A component model whose "onRemove" a close stopped, and how many calls of it the close skipped
-// since.
+// An "onRemove" a close stopped, and how many calls of it the close skipped since. It is known by
+// its component model, or, for a component a script made itself (no model), by its function's
+// source text and place: every closure one piece of source made is the same function.
 struct StoppedRemoveHook {
     std::weak_ptr<JXModel> model;
+    std::string functionText;
     std::string place;
     int skipped = 0;
 };
@@ -73,16 +76,62 @@ struct StoppedRemoveHook {
 std::int64_t g_stoppedRemoveHooksClose = 0;
 std::vector<StoppedRemoveHook> g_stoppedRemoveHooks;
 
-// The record of the model in the present close's stopped hooks (one of another close is
-// forgotten first); null when its "onRemove" was not stopped.
-StoppedRemoveHook* findStoppedRemoveHook(std::int64_t closingSince, const std::shared_ptr<JXModel>& model)
+// Forgets the stopped hooks of another close than the one that began at closingSince.
+void keepOnlyTheClosesStoppedHooks(std::int64_t closingSince)
 {
     if (g_stoppedRemoveHooksClose != closingSince) {
         g_stoppedRemoveHooks.clear();
         g_stoppedRemoveHooksClose = closingSince;
     }
+}
+
+// The record of the model in the present close's stopped hooks; null when its "onRemove" was not
+// stopped.
+StoppedRemoveHook* findStoppedRemoveHook(const std::shared_ptr<JXModel>& model)
+{
     for (StoppedRemoveHook& stopped : g_stoppedRemoveHooks) {
-        if (!stopped.model.owner_before(model) && !model.owner_before(stopped.model)) {
+        if (!stopped.model.owner_before(model) && !model.owner_before(stopped.model) && stopped.functionText.empty()) {
+            return &stopped;
+        }
+    }
+    return nullptr;
+}
+
+// What the script layer says of the function held in the component's own property name, asked
+// inside its wrapper's realm; empty without a wrapper or once the script context is gone.
+std::string ownFunctionFact(const JXJsObject& component, const char* name,
+                            std::string (JXScriptCallAccess::*ask)(JSContext*, JS::Handle<JSObject*>, const char*)
+                                const)
+{
+    const JXScriptCallAccess* scripts = JXScriptCallAccess::getInstalled();
+    JXScriptContextAccess* context = JXScriptContextAccess::getApplicationContext();
+    JSObject* wrapper = component.getJsObject();
+    if (!scripts || !context || !wrapper || component.getScriptContext() != context) {
+        return {};
+    }
+    JSContext* cx = context->getJsContext();
+    JS::RootedObject object(cx, wrapper);
+    JSAutoRealm realm(cx, object);
+    return (scripts->*ask)(cx, object, name);
+}
+
+// The record of the function the component's "onRemove" holds (text: its source text, empty
+// when it has none) in the present close's stopped hooks; null when none was stopped. The place
+// is looked up only for a function whose text matches, and then has run already.
+StoppedRemoveHook* findStoppedRemoveHook(const JXJsObject& component, const std::string& text)
+{
+    if (text.empty()) {
+        return nullptr;
+    }
+    std::string place;
+    for (StoppedRemoveHook& stopped : g_stoppedRemoveHooks) {
+        if (stopped.functionText != text) {
+            continue;
+        }
+        if (place.empty()) {
+            place = ownFunctionFact(component, "onRemove", &JXScriptCallAccess::findOwnFunctionPlace);
+        }
+        if (!place.empty() && stopped.place == place) {
             return &stopped;
         }
     }
@@ -108,11 +157,19 @@ void JXComponentScript::runRemoveHook()
     const std::int64_t closingSince = fw::win::closingSinceNs();
     const std::shared_ptr<JXModel> model = getModel();
     const JXScriptCallAccess* scripts = JXScriptCallAccess::getInstalled();
-    if (closingSince == 0 || !model || !scripts) {
+    if (closingSince == 0 || !scripts) {
         call("onRemove", true, noArguments);
         return;
     }
-    if (StoppedRemoveHook* stopped = findStoppedRemoveHook(closingSince, model)) {
+    keepOnlyTheClosesStoppedHooks(closingSince);
+    // The function's text is read before the call only when a function was stopped already.
+    std::string functionText;
+    if (!model && std::any_of(g_stoppedRemoveHooks.begin(), g_stoppedRemoveHooks.end(),
+                              [](const StoppedRemoveHook& stopped) { return !stopped.functionText.empty(); })) {
+        functionText = ownFunctionFact(*this, "onRemove", &JXScriptCallAccess::findOwnFunctionText);
+    }
+    if (StoppedRemoveHook* stopped =
+            model ? findStoppedRemoveHook(model) : findStoppedRemoveHook(*this, functionText)) {
         ++stopped->skipped;
         return;
     }
@@ -121,8 +178,20 @@ void JXComponentScript::runRemoveHook()
     const bool ownGrace = !scripts->isCallRunning();
     const std::uint64_t stopsBefore = scripts->getStoppedCallCount();
     call("onRemove", true, noArguments);
-    if (ownGrace && scripts->getStoppedCallCount() != stopsBefore) {
-        g_stoppedRemoveHooks.push_back({model, scriptComponentPlace(model), 0});
+    if (!ownGrace || scripts->getStoppedCallCount() == stopsBefore) {
+        return;
+    }
+    if (model) {
+        g_stoppedRemoveHooks.push_back({model, std::string(), scriptComponentPlace(model), 0});
+        return;
+    }
+    // The function has run: its place needs no compilation.
+    if (functionText.empty()) {
+        functionText = ownFunctionFact(*this, "onRemove", &JXScriptCallAccess::findOwnFunctionText);
+    }
+    std::string place = ownFunctionFact(*this, "onRemove", &JXScriptCallAccess::findOwnFunctionPlace);
+    if (!functionText.empty() && !place.empty()) {
+        g_stoppedRemoveHooks.push_back({{}, std::move(functionText), std::move(place), 0});
     }
 }
 

@@ -18,8 +18,10 @@
 // script engine stops it (JXScriptRuntime). Once one call of a component model's "onRemove" has
 // been stopped so, that function is called for no other entity in the same close: every
 // entity of an asset whose hook never returns would otherwise hold the close for a grace period
-// each. The hooks of other component models, and every hook before such a stop, are called as
-// ever, and none is cut short. reportSkippedRemoveHooks says what was skipped.
+// each. A component a script made itself has no model: its "onRemove" is skipped once a function
+// of the same source text and place (a closure made by the same piece of script) was stopped.
+// The other hooks, and every hook before such a stop, are called as ever, and none is cut short.
+// reportSkippedRemoveHooks says what was skipped.
 // Main thread only.
 #include "JXComponent.h"
 #include "JXPObjectTouchHandler.h"
@@ -40,11 +42,12 @@ public:
     ~JXComponentScript() override;
 
     // Calls "onRemove" the first time only, unless the close stopped the same component model's
-    // "onRemove" before (above). The compound calls it while the entity and all its components are
+    // "onRemove", or for a component without model the same function, before (above). The compound calls it while the entity and all its components are
     // still whole, before it releases any of them; the destructor then calls nothing more.
     void runRemoveHook();
-    // The end of a close: one line for each component model whose "onRemove" the close stopped and
-    // then skipped, with how many calls it skipped; what the close recorded is then forgotten.
+    // The end of a close: one line for each "onRemove" the close stopped and then skipped, with how
+    // many calls it skipped and its component (or its function's place); what the close recorded
+    // is then forgotten.
     static void reportSkippedRemoveHooks();
 
     void update(float dt) override;

@@ -12,6 +12,7 @@
 #include "JXScriptModelWrapper.h"
 #include "JXScriptRuntime.h"
 
+#include <js/PropertyDescriptor.h>
 #include <jsapi.h>
 
 namespace {
@@ -21,6 +22,28 @@ JXComponent* makeScriptComponent(const std::shared_ptr<JXModelComponent>& model)
 {
     auto* context = dynamic_cast<JXScriptContext*>(JXBaseScriptContext::getApplicationContext());
     return context ? context->createComponentScript(std::static_pointer_cast<JXModelComponentScript>(model)) : nullptr;
+}
+
+// The function held in object's own data property name; null, with nothing pending, when there
+// is none or it is bound (every bound function has the same source and place).
+JSFunction* ownScriptFunction(JSContext* cx, JS::Handle<JSObject*> object, const char* name)
+{
+    JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> descriptor(cx);
+    if (!JS_GetOwnPropertyDescriptor(cx, object, name, &descriptor)) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    if (descriptor.isNothing() || !descriptor->isDataDescriptor() || !descriptor->value().isObject() ||
+        !JS_ObjectIsFunction(&descriptor->value().toObject())) {
+        return nullptr;
+    }
+    JS::RootedValue value(cx, descriptor->value());
+    JSFunction* function = JS_ValueToFunction(cx, value);
+    if (!function || JS_IsFunctionBound(function)) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    return function;
 }
 
 } // namespace
@@ -46,6 +69,29 @@ bool JXComponentScriptServices::isCallRunning() const
 }
 
 std::uint64_t JXComponentScriptServices::getStoppedCallCount() const { return JXScriptRuntime::getStoppedCallCount(); }
+
+std::string JXComponentScriptServices::findOwnFunctionText(JSContext* cx, JS::Handle<JSObject*> object,
+                                                           const char* name) const
+{
+    JS::RootedFunction function(cx, ownScriptFunction(cx, object, name));
+    JS::RootedString source(cx, function ? JS_DecompileFunction(cx, function) : nullptr);
+    // Every character kept: two texts differing beyond 8 bits stay two.
+    std::string text = source ? scriptStringToEscapedText(cx, source) : std::string();
+    JS_ClearPendingException(cx);
+    return text;
+}
+
+std::string JXComponentScriptServices::findOwnFunctionPlace(JSContext* cx, JS::Handle<JSObject*> object,
+                                                            const char* name) const
+{
+    JS::RootedFunction function(cx, ownScriptFunction(cx, object, name));
+    JSScript* script = function ? JS_GetFunctionScript(cx, function) : nullptr;
+    if (!script) {
+        JS_ClearPendingException(cx);
+        return {};
+    }
+    return JXBaseScriptContext::scriptPlace(JS_GetScriptFilename(script), JS_GetScriptBaseLineNumber(cx, script));
+}
 
 JSString* JXComponentScriptServices::newString(JSContext* cx, std::string_view bytes) const
 {

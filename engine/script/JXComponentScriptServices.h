@@ -17,6 +17,8 @@ public:
                           JS::MutableHandle<JS::Value> result, bool quiet) const override;
     bool isCallRunning() const override;
     std::uint64_t getStoppedCallCount() const override;
+    std::string findOwnFunctionText(JSContext* cx, JS::Handle<JSObject*> object, const char* name) const override;
+    std::string findOwnFunctionPlace(JSContext* cx, JS::Handle<JSObject*> object, const char* name) const override;
     JSString* newString(JSContext* cx, std::string_view bytes) const override;
     std::string stringToText(JSContext* cx, JS::Handle<JSString*> string) const override;
     JS::Value numberValue(double value) const override;

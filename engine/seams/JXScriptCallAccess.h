@@ -50,6 +50,14 @@ public:
     virtual bool isCallRunning() const = 0;
     virtual std::uint64_t getStoppedCallCount() const = 0;
 
+    // The function held in object's own property name, found without running a getter: its
+    // source text, and the place of its first line as the script engine's lines name it. Every
+    // closure made by one piece of source has the same text and place. Empty when the property is
+    // no plain function of script (missing, inherited, a getter, another value, a native or bound
+    // function). The text needs no compilation of the function, the place may compile it.
+    virtual std::string findOwnFunctionText(JSContext* cx, JS::Handle<JSObject*> object, const char* name) const = 0;
+    virtual std::string findOwnFunctionPlace(JSContext* cx, JS::Handle<JSObject*> object, const char* name) const = 0;
+
     // A new script string of the bytes; null when the engine cannot make it.
     virtual JSString* newString(JSContext* cx, std::string_view bytes) const = 0;
     // The string's characters as bytes.

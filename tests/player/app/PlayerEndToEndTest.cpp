@@ -932,6 +932,56 @@ TEST_F(PlayerCloseTest, AnEndlessOnRemoveIsStoppedOnceHoweverManyEntitiesHaveIt)
     EXPECT_EQ(countLines(lines, "JS Log: quick hook done"), 3) << process.log();
 }
 
+// The same for script components a script makes itself, which have no component model: the
+// entity's "onRemove" makes six whose "onRemove" is a closure of one line that never returns,
+// three whose hook works for 1.2 s and three with a quick hook, released by the close after it.
+// The first endless closure is stopped, the other five are skipped (one line with the count and the
+// place of the closure's source); every other hook runs to its end. The run ends with status 0.
+TEST_F(PlayerCloseTest, AnEndlessOnRemoveOfComponentsAScriptMadeIsStoppedOnce)
+{
+    const std::string script = "var started = false;\n"
+                               "function update(dt) {\n"
+                               "    if (!started) {\n"
+                               "        started = true;\n"
+                               "        log(\"update runs\");\n"
+                               "    }\n"
+                               "}\n"
+                               "function slow() {\n"
+                               "    var end = Date.now() + 1200;\n"
+                               "    while (Date.now() < end) {}\n"
+                               "    log(\"slow hook done\");\n"
+                               "}\n"
+                               "function onRemove() {\n"
+                               "    for (var i = 0; i < 6; i++) {\n"
+                               "        var endless = new ComponentScript();\n"
+                               "        endless.onRemove = function () { for (;;) {} };\n"  // line 16
+                               "    }\n"
+                               "    for (var j = 0; j < 3; j++) {\n"
+                               "        var finite = new ComponentScript();\n"
+                               "        finite.onRemove = slow;\n"
+                               "        var quick = new ComponentScript();\n"
+                               "        quick.onRemove = function () { log(\"quick hook done\"); };\n"
+                               "    }\n"
+                               "}\n";
+    const fs::path player =
+        exportPlayerGame(sceneScriptGameDescription("maker", script), root_ / "game", "s3cret");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    const auto& lines = process.lines();
+    EXPECT_EQ(countLines(lines, "script stopped"), 1) << process.log();
+    EXPECT_EQ(countLines(lines, "JXComponentScript - the player is closing: \"onRemove\" skipped 5 more times after "
+                                "its stop [asset: Looper, component: maker, line: 16]"),
+              1)
+        << process.log();
+    EXPECT_EQ(countLines(lines, "JS Log: slow hook done"), 3) << process.log();
+    EXPECT_EQ(countLines(lines, "JS Log: quick hook done"), 3) << process.log();
+    EXPECT_GE(findLine(lines, "[JXPSettingsController] - save complete"), 0) << process.log();
+    EXPECT_EQ(countLines(lines, "JS Error"), 0) << process.log();
+    EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+}
+
 // The scripts the close itself runs, the exit save's "SettingsToJSON" and the screens' "onRemove",
 // come after the last frame. What they make that the player hands over to be released later (the
 // touch listener of enableTouch, an entity, a component) is released all the same: the close ends
