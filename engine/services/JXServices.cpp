@@ -1,11 +1,11 @@
 #include "JXServices.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "JXDebugLog.h"
 #include "JXModelGeneralSettings.h"
 #include "JXPScoreTable.h"
+#include "os/DebugOutput.h"
 
 JXServices& JXServices::getInstance() {
     static JXServices* instance = new JXServices();  // lives until the process ends
@@ -14,8 +14,8 @@ JXServices& JXServices::getInstance() {
 
 void JXServices::exitGame() {
     debugLog("Exit");
-    std::printf("Doing exit...");
-    std::fflush(stdout);
+    // Standard output may be a pipe its reader has stopped reading: the exit goes on regardless.
+    fw::writeStandardOutputNow("Doing exit...");
     if (exitHandler_) exitHandler_();
 }
 

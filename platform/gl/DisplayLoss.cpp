@@ -27,6 +27,7 @@ constexpr std::chrono::seconds kMainThreadWait{3};
 
 [[noreturn]] void endAfterDisplayLoss() {
     std::fflush(nullptr);
+    flushDebugOutputAtExit();
     std::_Exit(1);
 }
 

@@ -1,10 +1,16 @@
 #include "os/DebugOutput.h"
 
-#include <atomic>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
 
-#include "base/ScopedCount.h"
+#include <poll.h>
+#include <unistd.h>
 
 namespace fw {
 namespace {
@@ -19,22 +25,143 @@ DebugOutputSink& outputSink() {
     return sink;
 }
 
-// Lines being written now, on any thread.
-std::atomic<int> g_linesBeingWritten{0};
+// Under the output lock. The bytes of whole lines that standard error has not taken yet start at
+// g_waitingFrom in g_waiting.
+std::string g_waiting;
+std::size_t g_waitingFrom = 0;
+// Lines dropped since the waiting bytes last passed kWaitingLimit, and whether lines are dropped
+// now (until the waiting bytes are down to half the limit).
+std::size_t g_droppedLines = 0;
+bool g_dropping = false;
+
+std::size_t waitingSize() { return g_waiting.size() - g_waitingFrom; }
+
+// Writes the start of the bytes to fd if it takes them without waiting, within timeoutMs: the
+// bytes written (0 when it would wait), -1 when writing failed. At most PIPE_BUF bytes at once:
+// a pipe that poll calls writable has a page free, which takes that many at once whole.
+ssize_t writeWithoutWaiting(int fd, const char* bytes, std::size_t size, int timeoutMs) {
+    pollfd entry{fd, POLLOUT, 0};
+    int ready = 0;
+    do {
+        ready = poll(&entry, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return 0;
+    if ((entry.revents & POLLNVAL) != 0) return -1;
+    ssize_t written = 0;
+    do {
+        written = write(fd, bytes, std::min<std::size_t>(size, PIPE_BUF));
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    return written;
+}
+
+// Writes the waiting bytes as far as standard error takes them. With patience, waits for a
+// reader that takes nothing for that long since it last took some; without, not at all. Bytes
+// that cannot be written (the reader is gone, the disk is full) count as dropped lines.
+void writeWaiting(std::chrono::milliseconds patience) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastTaken = Clock::now();
+    while (waitingSize() > 0) {
+        int timeoutMs = 0;
+        if (patience.count() > 0) {
+            const auto left = patience - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastTaken);
+            if (left.count() <= 0) break;
+            timeoutMs = static_cast<int>(left.count());
+        }
+        const ssize_t written =
+            writeWithoutWaiting(STDERR_FILENO, g_waiting.data() + g_waitingFrom, waitingSize(), timeoutMs);
+        if (written < 0) {
+            g_droppedLines += static_cast<std::size_t>(
+                std::count(g_waiting.begin() + static_cast<std::ptrdiff_t>(g_waitingFrom), g_waiting.end(), '\n'));
+            g_waitingFrom = g_waiting.size();
+            break;
+        }
+        if (written == 0) {
+            if (patience.count() <= 0) break;
+            continue;
+        }
+        g_waitingFrom += static_cast<std::size_t>(written);
+        lastTaken = Clock::now();
+    }
+    if (g_waitingFrom == g_waiting.size()) {
+        g_waiting.clear();
+        g_waitingFrom = 0;
+    } else if (g_waitingFrom > g_waiting.size() / 2) {
+        g_waiting.erase(0, g_waitingFrom);
+        g_waitingFrom = 0;
+    }
+}
+
+// Puts the line behind the waiting ones, or drops it while too much waits.
+void takeLine(const char* text) {
+    const std::size_t size = std::strlen(text) + 1;
+    if (g_dropping && waitingSize() <= kWaitingLimit / 2) g_dropping = false;
+    if (!g_dropping && waitingSize() + size > kWaitingLimit) g_dropping = true;
+    if (g_dropping) {
+        ++g_droppedLines;
+        return;
+    }
+    if (g_droppedLines > 0) {
+        g_waiting += "[DebugOutput] " + std::to_string(g_droppedLines) +
+                     (g_droppedLines == 1 ? " log line" : " log lines") +
+                     " dropped here: the log's reader did not take them in time\n";
+        g_droppedLines = 0;
+    }
+    g_waiting.append(text, size - 1);
+    g_waiting += '\n';
+}
+
+void flushAtExit() { flushDebugOutputAtExit(); }
 
 }  // namespace
 
-bool isWritingDebugLine() { return g_linesBeingWritten.load() > 0; }
-
 void outputDebugLine(const char* text) {
     std::lock_guard<std::mutex> lock(outputMutex());
-    const ScopedCount writing(g_linesBeingWritten);
-    if (outputSink()) {
-        outputSink()(text);
+    // The sink is made before the exit step is registered, so that it is destroyed after it runs.
+    DebugOutputSink& sink = outputSink();
+    static const bool exitStepRegistered = std::atexit(flushAtExit) == 0;
+    (void)exitStepRegistered;
+    if (sink) {
+        sink(text);
         return;
     }
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
+    takeLine(text);
+    writeWaiting(std::chrono::milliseconds(0));
+}
+
+void writeWaitingDebugOutput() {
+    std::unique_lock<std::mutex> lock(outputMutex(), std::try_to_lock);
+    if (lock.owns_lock()) writeWaiting(std::chrono::milliseconds(0));
+}
+
+void flushDebugOutputAtExit(const char* lastLine) {
+    // A line being written on another thread takes no longer than its own system call.
+    std::unique_lock<std::mutex> lock(outputMutex(), std::defer_lock);
+    for (int attempt = 0; attempt < 100 && !lock.try_lock(); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!lock.owns_lock()) {
+        if (lastLine) {
+            const std::string line = std::string(lastLine) + '\n';
+            writeWithoutWaiting(STDERR_FILENO, line.data(), line.size(), 0);
+        }
+        return;
+    }
+    if (lastLine && outputSink()) {
+        outputSink()(lastLine);
+    } else if (lastLine) {
+        takeLine(lastLine);
+    }
+    writeWaiting(kExitPatience);
+}
+
+void writeStandardOutputNow(const char* text) {
+    for (std::size_t size = std::strlen(text); size > 0;) {
+        const ssize_t written = writeWithoutWaiting(STDOUT_FILENO, text, size, 0);
+        if (written <= 0) return;
+        text += written;
+        size -= static_cast<std::size_t>(written);
+    }
 }
 
 void setDebugOutputSink(DebugOutputSink sink) {

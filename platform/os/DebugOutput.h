@@ -1,18 +1,39 @@
 #pragma once
-// The debugger output channel of this platform: standard error. One call writes one piece of
-// text; a line and the newline that ends it are written under one lock so that lines from the
-// loader thread and the main thread never interleave.
+// The debugger output channel of this platform: standard error. One call writes one line; the
+// lines of the loader thread and of the main thread never interleave.
+//
+// Writing never waits for the reader, as a debugger channel never holds up its program: a pipe
+// that a launcher made and never reads, a paused terminal. What standard error cannot take at
+// once waits in memory, in order, and goes out as soon as it can (with the next line, at
+// writeWaitingDebugOutput, at exit). Beyond kWaitingLimit bytes waiting, lines are dropped until
+// half of them have gone out; then one line says how many were dropped, in their place. A reader
+// that reads sees every other line, in order.
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace fw {
 
+// The most bytes of lines that wait for a reader that does not keep up.
+constexpr std::size_t kWaitingLimit = std::size_t{1} << 20;
+// At exit, how long the waiting lines are written for after the reader last took some.
+constexpr std::chrono::milliseconds kExitPatience{1000};
+
 // Writes text followed by a newline as one line.
 void outputDebugLine(const char* text);
-// Whether a line is being written at this moment: true for as long as a reader that stopped
-// reading (a paused terminal, a full pipe) keeps the writer waiting. Any thread: whoever would
-// end the process for a main thread that does not move on waits for its reader instead.
-bool isWritingDebugLine();
+// Writes what waits as far as standard error takes it now. Never waits, not even for the lock of
+// a line being written on another thread. Any thread.
+void writeWaitingDebugOutput();
+// Writes the line and what waits before it, for as long as the reader keeps taking some (giving
+// up kExitPatience after it last did), for a process that ends next; when another thread holds
+// the output, only the line, if standard error takes it at once. Any thread. Registered to run at
+// exit by the first line.
+void flushDebugOutputAtExit(const char* lastLine = nullptr);
+
+// Text for standard output (no newline added), written only as far as it takes it at once: a
+// reader of standard output that does not read must not stop the game either.
+void writeStandardOutputNow(const char* text);
 
 // Tests capture the output: while a sink is set, lines go to it instead of standard error.
 // The sink is called under the output lock, one call per line, without the newline.

@@ -10,9 +10,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,20 +22,8 @@ static_assert(JXPCloseWatcher::kStallLimit > JXScriptRuntime::kCloseGrace + 10 *
 // meanwhile either, so the count starts afresh.
 constexpr std::chrono::seconds kLateTick{1};
 
-// Waits the main thread has no part in: a saved-settings file being written, a log line whose
-// reader has stopped reading.
-bool mainThreadWaitsOnTheSystem() { return fw::UserDefault::isWritingFile() || fw::isWritingDebugLine(); }
-
-// Writes the line to standard error only when it can be written at once: a reader that stopped
-// reading must not keep the process from ending.
-void writeLineIfReadyNow(const char* line)
-{
-    pollfd error{STDERR_FILENO, POLLOUT, 0};
-    if (poll(&error, 1, 0) == 1 && (error.revents & POLLOUT) != 0) {
-        const ssize_t written = write(STDERR_FILENO, line, std::strlen(line));
-        (void)written;
-    }
-}
+// A wait the main thread has no part in: a saved-settings file being written.
+bool mainThreadWaitsOnTheSystem() { return fw::UserDefault::isWritingFile(); }
 
 }  // namespace
 
@@ -80,6 +65,9 @@ void JXPCloseWatcher::watch()
             m_runtime.requestInterrupt();
         }
         lastCallMark = callMark;
+        // Log lines that the reader did not take when they were written go out once it does, even
+        // while the game writes no more.
+        fw::writeWaitingDebugOutput();
 
         // The stall is counted from the close at the earliest; steady_clock is CLOCK_MONOTONIC.
         const std::int64_t closingSinceNs = fw::win::closingSinceNs();
@@ -104,8 +92,8 @@ void JXPCloseWatcher::endStalledClose()
     char line[256];
     std::snprintf(line, sizeof line,
                   "JXPCloseWatcher - the player is closing, but the game has not moved on for %lld s: the player ends "
-                  "now, %s\n",
+                  "now, %s",
                   seconds, m_exitSaveDone() ? "after its exit save" : "without its exit save");
-    writeLineIfReadyNow(line);
+    fw::flushDebugOutputAtExit(line);
     std::_Exit(1);
 }

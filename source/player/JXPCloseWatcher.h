@@ -14,10 +14,13 @@
 // move on at least once every kStallLimit: a frame ends (fw::Application::framesRun), a call into
 // script begins or ends, a loading step or a step of the close is done (markProgress). Waits on
 // the system are waited out: the saved-settings file being written (fw::UserDefault::
-// isWritingFile), a log line whose reader stopped reading (fw::isWritingDebugLine), the whole
-// process stopped (SIGSTOP). When the main thread has not moved on for that long, the watcher says
-// so in one line, whether the exit save had been made, and ends the process with status 1: a close
+// isWritingFile), the whole process stopped (SIGSTOP); a log line never waits for its reader
+// (fw::outputDebugLine). When the main thread has not moved on for that long, the watcher says so
+// in one line, whether the exit save had been made, and ends the process with status 1: a close
 // must end the player.
+//
+// Each tick also writes the log lines that waited for a reader that did not keep up
+// (fw::writeWaitingDebugOutput), so that they reach it while the game writes no more.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>

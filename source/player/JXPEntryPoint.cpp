@@ -20,6 +20,7 @@
 #include "gl/DisplayLoss.h"
 #include "gl/GLView.h"
 #include "gl/WindowDriver.h"
+#include "os/DebugOutput.h"
 #include "os/Steam.h"
 #include "os/WindowsStandIns.h"
 #include "renderer/ImagePrefetch.h"
@@ -116,6 +117,7 @@ void endWhileTheDriverIsBusy(const JXPPlayerRunOptions& options, int status)
         return;
     }
     std::fflush(nullptr);
+    fw::flushDebugOutputAtExit();
     std::_Exit(status);
 }
 

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -777,55 +776,49 @@ TEST_F(PlayerCloseTest, ASecondCloseDuringTheExitSaveKeepsTheSessionsValues)
 
 // A close that waits on the system rather than on the game is never cut by the close's stall
 // limit, however long the wait: the whole process stopped (SIGSTOP) for longer than the limit in
-// the middle of the close, and a log reader that stops reading, so that the main thread waits in
-// a log line. Each close ends as it would have without the wait: the running script stopped, the
-// progress saved, status 0.
+// the middle of the close. The close ends as it would have without the wait: the running script
+// stopped, the progress saved, status 0.
 TEST_F(PlayerCloseTest, ACloseThatWaitsOnTheSystemIsNotCutByTheStallLimit)
 {
     const auto pastTheLimit = JXPCloseWatcher::kStallLimit + std::chrono::seconds(2);
-    struct Case {
-        const char* name;
-        nlohmann::json game;
-        const char* running;
-        std::function<void(PlayerProcess&)> closeWhileWaiting;
-    };
-    const Case cases[] = {
-        {"the process stopped", endlessUpdateGameDescription(), "JS Log: update loops",
-         [pastTheLimit](PlayerProcess& process) {
-             process.requestClose();
-             // Once the close has begun, within the script's grace period.
-             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-             ASSERT_EQ(kill(process.pid(), SIGSTOP), 0);
-             std::this_thread::sleep_for(pastTheLimit);
-             ASSERT_EQ(kill(process.pid(), SIGCONT), 0);
-         }},
-        {"the log's reader paused",
-         sceneScriptGameDescription("chatty", "var started = false;\nvar filler = new Array(201).join(\"x\");\n"
-                                              "function update(dt) {\n    if (!started) {\n        started = true;\n"
-                                              "        log(\"update runs\");\n    }\n"
-                                              "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n"),
-         "JS Log: update runs",
-         [pastTheLimit](PlayerProcess& process) {
-             // Unread, the log fills its pipe within a few frames and the next line waits.
-             std::this_thread::sleep_for(std::chrono::seconds(1));
-             process.requestClose();
-             std::this_thread::sleep_for(pastTheLimit);
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path player = exportPlayerGame(c.game, root_ / "waits", "s3cret");
-        writeSettings(player, kSavedSettings);
-        PlayerProcess process(player, environment());
-        ASSERT_TRUE(process.waitForLine(c.running)) << process.log();
-        c.closeWhileWaiting(process);
-        EXPECT_EQ(process.waitForExit(), 0) << process.log();
-        EXPECT_EQ(countLines(process.lines(), "JXPCloseWatcher - "), 0) << process.log();
-        EXPECT_GE(findLine(process.lines(), "JXScriptRuntime - the player is closing: script stopped ["), 0)
-            << process.log();
-        EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
-        fs::remove_all(root_ / "waits");
-    }
+    const fs::path player = exportPlayerGame(endlessUpdateGameDescription(), root_ / "waits", "s3cret");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: update loops")) << process.log();
+    process.requestClose();
+    // Once the close has begun, within the script's grace period.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(kill(process.pid(), SIGSTOP), 0);
+    std::this_thread::sleep_for(pastTheLimit);
+    ASSERT_EQ(kill(process.pid(), SIGCONT), 0);
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    EXPECT_EQ(countLines(process.lines(), "JXPCloseWatcher - "), 0) << process.log();
+    EXPECT_GE(findLine(process.lines(), "JXScriptRuntime - the player is closing: script stopped ["), 0)
+        << process.log();
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+}
+
+// A launcher that pipes the log and never reads it: a game that logs 10 KB a frame fills the pipe
+// within the first frames. The game plays on all the same (its frames go on while nobody reads),
+// and a close ends within moments, with the progress saved, while still nobody reads.
+TEST_F(PlayerCloseTest, ALogNobodyReadsNeitherStopsThePlayNorHoldsTheClose)
+{
+    const fs::path player = exportPlayerGame(
+        sceneScriptGameDescription("chatty", "var filler = new Array(201).join(\"x\");\nvar frames = 0;\n"
+                                             "function update(dt) {\n    frames++;\n    GameSettings.frames = frames;\n"
+                                             "    if (frames === 1) {\n        log(\"update runs\");\n    }\n"
+                                             "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n"),
+        root_ / "game", "s3cret");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    process.requestClose();
+    // Well within the close's stall limit, whose end would be status 1.
+    EXPECT_EQ(process.waitForExitUnread(std::chrono::seconds(8)), 0);
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    EXPECT_GT(savedScriptSettings(settingsFile(player)).value("frames", 0), 30)
+        << readWholeFile(settingsFile(player));
 }
 
 // A close with the signal blocked at start, so that it comes before "scripts/init.js" runs, and an

@@ -1,0 +1,108 @@
+// The log's writing when its reader does not keep up: run in a child process whose standard error
+// and standard output are one pipe that this test reads only when it chooses.
+#include "os/DebugOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The numbered line of the log, 100 characters: "line 00042 xxx...".
+std::string numberedLine(int number) {
+    char head[16];
+    std::snprintf(head, sizeof head, "line %05d ", number);
+    return head + std::string(100 - 11, 'x');
+}
+
+// Reads fd until end of file or the deadline; false on the deadline.
+bool readAll(int fd, std::string& text, std::chrono::steady_clock::time_point deadline) {
+    char buffer[65536];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd entry{fd, POLLIN, 0};
+        if (poll(&entry, 1, static_cast<int>(left)) <= 0) continue;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return true;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+        lines.push_back(text.substr(from, end - from));
+    }
+    if (from < text.size()) lines.push_back(text.substr(from));
+    return lines;
+}
+
+}  // namespace
+
+// Twice as many lines as can wait: none of the writes waits for the reader, nor does text for
+// standard output. Once the reader reads, it gets the lines that waited, whole and in order, one
+// line counting the ones dropped in their place, and the lines written after; the exit writes
+// what still waits.
+TEST(DebugOutput, AReaderThatDoesNotReadNeverHoldsTheWriterAndLosesOnlyCountedLines) {
+    constexpr int kLines = static_cast<int>(2 * fw::kWaitingLimit / 101);
+    int log[2];
+    int written[2];
+    int reading[2];
+    ASSERT_EQ(pipe(log), 0);
+    ASSERT_EQ(pipe(written), 0);
+    ASSERT_EQ(pipe(reading), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        dup2(log[1], STDERR_FILENO);
+        dup2(log[1], STDOUT_FILENO);
+        for (int i = 0; i < kLines; ++i) fw::outputDebugLine(numberedLine(i).c_str());
+        fw::writeStandardOutputNow("Doing exit...");
+        char signal = 'w';
+        if (write(written[1], &signal, 1) != 1 || read(reading[0], &signal, 1) != 1) _exit(2);
+        // The waiting lines go out while the reader takes them; then the next line is taken.
+        fw::flushDebugOutputAtExit();
+        fw::outputDebugLine("after the reader came back");
+        fw::outputDebugLine("the last line");
+        std::exit(0);
+    }
+    close(log[1]);
+    close(written[1]);
+    close(reading[0]);
+    pollfd done{written[0], POLLIN, 0};
+    const bool wroteWithoutWaiting = poll(&done, 1, 20000) == 1;
+    EXPECT_TRUE(wroteWithoutWaiting) << "a line waited for the reader";
+    if (!wroteWithoutWaiting) kill(child, SIGKILL);
+    const char signal = 'r';
+    EXPECT_EQ(write(reading[1], &signal, 1), 1);
+    std::string text;
+    EXPECT_TRUE(readAll(log[0], text, std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (const int fd : {log[0], written[0], reading[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::vector<std::string> lines = splitLines(text);
+    std::size_t kept = 0;
+    while (kept < lines.size() && lines[kept] == numberedLine(static_cast<int>(kept))) ++kept;
+    ASSERT_GT(kept, 0U);
+    const std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end());
+    const std::vector<std::string> expected{
+        "[DebugOutput] " + std::to_string(kLines - static_cast<int>(kept)) +
+            " log lines dropped here: the log's reader did not take them in time",
+        "after the reader came back", "the last line"};
+    EXPECT_EQ(rest, expected);
+}
