@@ -1,6 +1,7 @@
 #include "model/classes/resources/JXModelFileFixture.h"
 
 #include "AttributeDescriptor.h"
+#include "base/AutoreleasePool.h"
 #include "JXComponentPhysics3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXScreenScene3D.h"
@@ -70,7 +71,12 @@ struct AssetFixture {
         b->addChild(c);
         screen = JXScreenScene3D::create(sceneModel);
     }
-    ~AssetFixture() { screen->release(); }
+    ~AssetFixture()
+    {
+        screen->release();
+        // What the screen autoreleased (its key listener) goes as at the end of a frame.
+        fw::AutoreleasePool::getInstance().clear();
+    }
 
     JXEntityAssetCc* entity(const std::shared_ptr<JXModelComponent>& own = nullptr)
     {

@@ -15,6 +15,7 @@
 #include "JXModelScene.h"
 #include "JXPhysicsFilterBits.h"
 #include "JXScreenScene3D.h"
+#include "base/AutoreleasePool.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,8 @@ protected:
         entityA->release();
         entityB->release();
         screen->release();
+        // What the screen autoreleased (its key listener) goes as at the end of a frame.
+        fw::AutoreleasePool::getInstance().clear();
     }
 
     JXEntityAssetCc* entityOf(const std::shared_ptr<JXModelAsset>& asset, bool withSensor)
