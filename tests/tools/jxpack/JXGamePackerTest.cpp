@@ -583,7 +583,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"attributes":{"Extension":"c3b"},"file":"quad.obj"}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Extension":"Pack_Mesh"},"file":"quad.obj"}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentCollision","id":62,"attributes":{"Collision Shape":"kMeshShape","Collision Mesh":60}}},
-             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentPhysics3D","id":63,"attributes":{"Collision Shape":"kHullShape","Collision Mesh":61}}}])", ""},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentPhysics3D","id":63,"attributes":{"Object Type":"kStatic","Collision Shape":"kHullShape","Collision Mesh":61}}}])", ""},
         {R"([{"op":"remove","path":"/models/2/links"}])",
          "model 10 (JXModelScreenStart): \"Load\" links to no screen, and the player stops at start-up: link it to the "
          "first screen's \"Load\""},
