@@ -1,8 +1,9 @@
 #pragma once
 // Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a body
-// without a shape, a joint that joins nothing, a UI-button component that no control button
-// presses, an event component whose "Menu Jump" leads nowhere. Each is one line naming the model
-// and the fix; they do not stop the pack.
+// without a shape, a joint that joins nothing, a UI-button component that
+// no control button presses, an event component whose "Menu Jump" leads nowhere, an entity's
+// override that replaces nothing. Each is one line naming the model and the fix; they do not stop
+// the pack.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ public:
     //   no control button (JXModelObjectButtonControl) of the game, nor "kScreen" or "kNone";
     // - an event component whose "Menu Jump" is linked while no screen or 3D scene gives it a
     //   navigation port ("navAttrs") with a link, and a "navAttrs" entry naming a model that is
-    //   not an event component.
+    //   not an event component;
+    // - an entity asset's override that is not named "jx_" + the id of a component of its asset +
+    //   "_" + an attribute of that component, is not of that attribute's class, or overrides an
+    //   attribute that a mesh component reads from its own model (all but "Mesh", "Texture",
+    //   "Texture Scale" and "Texture Offset").
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
 };

@@ -1007,8 +1007,13 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     }
 
     const JXPackedGame ownKeys = packGame(examples[3], root_);
-    for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs", "to menu"}) {
+    for (const char* key : {"points", "oneWayCollisionVector", "script", "attributes", "Speed", "states", "navAttrs",
+                            "to menu", "overrides", "jx_47_Texture"}) {
         EXPECT_NE(std::find(ownKeys.keyNames.begin(), ownKeys.keyNames.end(), key), ownKeys.keyNames.end()) << key;
+    }
+    // The instance's override is of the form the player reads.
+    for (const std::string& warning : ownKeys.warnings) {
+        EXPECT_EQ(warning.find("override"), std::string::npos) << warning;
     }
     // A curve's keys are written only with the curve.
     const JXPackedGame attributeKeys = packGame(examples[4], root_);

@@ -33,9 +33,10 @@ json logicGame()
         { "class": "JXModelComponentUIButton", "id": 42, "attributes": { "UI Buttons": "Jump" },
           "links": { "Pressed": [ { "model": 43, "attribute": "Menu Jump" } ] } },
         { "class": "JXModelComponentEvent", "id": 43, "attributes": { "Name": "leave" } },
-        { "class": "JXModelAssetUnitActor", "id": 50, "children": [51], "attributes": { "Name": "box" } },
+        { "class": "JXModelAssetUnitActor", "id": 50, "children": [51, 52], "attributes": { "Name": "box" } },
         { "class": "JXModelComponentPhysics3D", "id": 51,
           "attributes": { "Object Type": "kDynamic", "Collision Shape": "kCubeShape" } },
+        { "class": "JXModelComponentAnimation3D", "id": 52 },
         { "class": "JXModelScreen", "id": 60 } ] })");
 }
 
@@ -118,6 +119,29 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
           "component's id",
           noPort}},
         {R"({ "42": { "links": null }, "20": { "navAttrs": null, "links": { "jx-nav_leave": null } } })", {}},
+        // Overrides: named after the component and attribute they replace, of its class, and of an
+        // attribute the component reads through its table.
+        {R"({ "22": { "overrides": [ { "name": "jx_52_Texture Scale", "className": "JXAttributePoint" } ],
+                      "attributes": { "jx_52_Texture Scale": [2, 2] } } })", {}},
+        {R"({ "22": { "overrides": [ { "name": "Color", "className": "JXAttributeColor" } ],
+                      "attributes": { "Color": [0, 0, 255, 255] } } })",
+         {"model 22 (JXModelEntityAsset): its override \"Color\" names no attribute of a component of its asset, and "
+          "the player changes nothing by it: name it \"jx_\" + the component's id + \"_\" + the attribute's name, "
+          "such as \"jx_52_Color\" for \"Color\" of model 52 (JXModelComponentAnimation3D), and give its value "
+          "under that name"}},
+        {R"({ "22": { "overrides": [ { "name": "jx_41_Mass", "className": "JXAttributeFloat" } ] } })",
+         {"model 22 (JXModelEntityAsset): its override \"jx_41_Mass\" names no attribute of a component of its "
+          "asset, and the player changes nothing by it: name it \"jx_\" + the component's id + \"_\" + the "
+          "attribute's name, and give its value under that name"}},
+        {R"({ "22": { "overrides": [ { "name": "jx_52_Texture Scale", "className": "JXAttributeFloat" } ] } })",
+         {"model 22 (JXModelEntityAsset): its override \"jx_52_Texture Scale\" is a JXAttributeFloat, and "
+          "\"Texture Scale\" of model 52 (JXModelComponentAnimation3D) a JXAttributePoint: the player reads nothing "
+          "of it: give \"className\": \"JXAttributePoint\""}},
+        {R"({ "22": { "overrides": [ { "name": "jx_52_Color", "className": "JXAttributeColor" } ],
+                      "attributes": { "jx_52_Color": [0, 0, 255, 255] } } })",
+         {"model 22 (JXModelEntityAsset): its override \"jx_52_Color\" changes nothing: the player reads a mesh "
+          "component's \"Color\" from the component itself, and only its \"Mesh\", \"Texture\", \"Texture "
+          "Scale\" and \"Texture Offset\" as an instance overrides them"}},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patches);
