@@ -293,6 +293,17 @@ void warnOnOverridesReachingNothing(const JXModelEntityAsset& entity, std::vecto
     }
 }
 
+// A physics component's "Object Type" left empty (the default) plays as a static body, while the
+// model itself counts it as having no body (another body's "Affected Asset" naming the asset then
+// takes the default mask): the author meant one of the four.
+void warnOnBodiesOfNoObjectType(const std::shared_ptr<JXModel>& model, std::vector<std::string>& warnings)
+{
+    if (modelCastExact<JXModelComponentPhysics3D>(model) && logicTextOf(*model, "Object Type").empty()) {
+        warnings.push_back(describeModel(*model) + ": its \"Object Type\" is left empty, and the player makes a static "
+                           "body of it: give \"kStatic\", \"kDynamic\", \"kKinematic\" or \"kNone\" (no body)");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
@@ -305,6 +316,7 @@ std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::sha
         if (const auto entity = modelCastExact<JXModelEntityAsset>(model)) {
             warnOnOverridesReachingNothing(*entity, warnings);
         }
+        warnOnBodiesOfNoObjectType(model, warnings);
         warnOnShapelessBodies(model, warnings);
     }
     warnOnUiButtonsNamingNoControl(models, warnings);

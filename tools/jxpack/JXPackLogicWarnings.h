@@ -1,6 +1,6 @@
 #pragma once
 // Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a body
-// without a shape, a joint that joins nothing, a UI-button component that
+// without a shape or of no "Object Type", a joint that joins nothing, a UI-button component that
 // no control button presses, an event component whose "Menu Jump" leads nowhere, an entity's
 // override that replaces nothing. Each is one line naming the model and the fix; they do not stop
 // the pack.
@@ -13,6 +13,7 @@ class JXModel;
 class JXPackLogicWarnings {
 public:
     // The warnings on a packed game's models (in the model store, links and children made):
+    // - a physics component whose "Object Type" is left empty (a static body to the player);
     // - a physics component (not of "Object Type" "kNone") or a collision component of which the
     //   player makes no body or sensor: no "Collision Shape", or a mesh or hull shape without a
     //   "Collision Mesh";

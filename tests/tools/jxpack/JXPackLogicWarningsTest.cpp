@@ -119,6 +119,10 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
           "component's id",
           noPort}},
         {R"({ "42": { "links": null }, "20": { "navAttrs": null, "links": { "jx-nav_leave": null } } })", {}},
+        // A body's "Object Type" left empty is a static body to the player.
+        {R"({ "51": { "attributes": { "Object Type": null } } })",
+         {"model 51 (JXModelComponentPhysics3D): its \"Object Type\" is left empty, and the player makes a static body "
+          "of it: give \"kStatic\", \"kDynamic\", \"kKinematic\" or \"kNone\" (no body)"}},
         // Overrides: named after the component and attribute they replace, of its class, and of an
         // attribute the component reads through its table.
         {R"({ "22": { "overrides": [ { "name": "jx_52_Texture Scale", "className": "JXAttributePoint" } ],
