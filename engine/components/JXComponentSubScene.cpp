@@ -191,7 +191,16 @@ fw::ActionInterval* JXComponentSubScene::playAnimation(const std::shared_ptr<JXM
         return entry->action;
     }
     fw::Animation3D* data = JXAnimation3D::create(animation, m_node->getSkeleton() != nullptr);
-    if (!data) return nullptr;
+    if (!data) {
+        // The reader says nothing of a file it cannot read; without this line a damaged or missing
+        // file would leave the entity still without a word.
+        const std::string path = animation->getPath();
+        if (m_unreadableLogged.insert(path + "#" + animation->getName()).second) {
+            debugLog("[JXComponentSubScene] cannot read the keyframe animation \"%s\" from %s: it does not play",
+                     animation->getName().c_str(), path.c_str());
+        }
+        return nullptr;
+    }
     fw::ActionInterval* action = JXAnimate3D::create(data);
     if (!action) return nullptr;
     if (loop) {

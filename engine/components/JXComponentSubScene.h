@@ -23,6 +23,7 @@
 #include "base/Vec3.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,8 @@ public:
     void onBoolSignal(JXComponent* sender, JXBaseAttribute* port, bool value) override;
 
     // Starts the animation (a playing one restarts from its beginning, whatever loop says) and
-    // returns its action; null without node, model or a readable animation file.
+    // returns its action; null without node, model or a readable animation file. A file that
+    // cannot be read is named in the log once for each model (a game may ask every frame).
     fw::ActionInterval* playAnimation(const std::shared_ptr<JXModelKeyframeAnimation>& animation, bool loop);
     void stopAnimation(const std::shared_ptr<JXModelKeyframeAnimation>& animation);
     bool isAnimationPlaying(const std::shared_ptr<JXModelKeyframeAnimation>& animation) const;
@@ -129,4 +131,6 @@ private:
     JXEntityAssetCc* m_rootEntity = nullptr;       // one of m_entities
     std::vector<JXEntityAssetCc*> m_entities;      // retained
     std::vector<PlayingAnimation> m_playing;
+    // The files of the models whose unreadable file the log has named.
+    std::set<std::string> m_unreadableLogged;
 };

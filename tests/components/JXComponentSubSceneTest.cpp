@@ -218,6 +218,32 @@ TEST_F(SubSceneTest, SharedTransitionTimeAndNeutralAnswers)
     EXPECT_EQ(component->playAnimation(nullptr, false), nullptr);
 }
 
+// A file the reader cannot read (missing, or not an animation at all) plays nothing and is named
+// once in the log, however often the game asks for it; the sub-scene plays on.
+TEST_F(SubSceneTest, UnreadableAnimationFileIsNamedOnce)
+{
+    show();
+    frames();
+    JXComponentSubScene* component = subSceneComponent();
+    ASSERT_NE(component, nullptr);
+    auto garbage = animationfile::model(8, "wave");
+    animationfile::write(files.dir.file(""), *garbage, "garbage\n");
+    auto missing = animationfile::model(9, "walk");
+    std::vector<std::string> log;
+    fw::setDebugOutputSink([&](const std::string& line) { log.push_back(line); });
+    for (bool loop : {false, true}) {
+        EXPECT_EQ(component->playAnimation(garbage, loop), nullptr);
+        EXPECT_EQ(component->playAnimation(missing, loop), nullptr);
+    }
+    fw::setDebugOutputSink(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "[JXComponentSubScene] cannot read the keyframe animation \"wave\" from "
+                       "data/animations/JXModelKeyframeAnimation_ID8.pack_animation: it does not play",
+                       "[JXComponentSubScene] cannot read the keyframe animation \"walk\" from "
+                       "data/animations/JXModelKeyframeAnimation_ID9.pack_animation: it does not play"}));
+    ASSERT_NE(component->playAnimation(tipTurn(1, 0, 90), false), nullptr);
+}
+
 // Bone values: an unknown bone leaves translation, rotation and weight and gives a zero scale; a
 // known one gives its pose, or the manual value set on it.
 TEST_F(SubSceneTest, JointValues)
