@@ -24,7 +24,9 @@
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentShape.h"
+#include "JXAnimation3D.h"
 #include "JXModelAtlas.h"
+#include "JXModelKeyframeAnimation.h"
 #include "JXModelController.h"
 #include "JXModelEntity.h"
 #include "JXModelGeneralSettings.h"
@@ -1477,6 +1479,29 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
     packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
 }
 
+// A keyframe animation whose file the player cannot read plays nothing, and its log names only
+// the exported file: the packer reads it with the player's reader (which needs no GL context)
+// and says which model's file it is. The reader's two layouts differ in what the keys mean, not
+// in what it accepts, so reading it for a node animation tells for a skeletal one too.
+void requirePlayerAnimation(const JXModel& model, const fs::path& source, const std::string& context)
+{
+    if (!dynamic_cast<const JXModelKeyframeAnimation*>(&model)) {
+        return;
+    }
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        fw::Animation3DData data;
+        JXAnimation3D::readFileBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), false, data);
+        return;
+    } catch (const std::exception&) {
+        // Any damage throws; what the reader met says less than the form it wants.
+    }
+    packFail(context + ": " + source.string() + " is not a keyframe animation the player reads (a packed animation: "
+             "a MessagePack map whose \"nodes\" each hold a \"name\" and \"frames\" of a \"time\" and \"position\", "
+             "\"rotation\" or \"scale\")");
+}
+
 // The meshes that only collision shapes use: a physics or collision component's "Collision Mesh"
 // names each, and no other attribute does (a 3D model's "Mesh", a script component's declared
 // mesh, an entity's override). A mesh that nothing names may still be drawn: a script's setMesh
@@ -1522,6 +1547,7 @@ void collectResources(const json& description, const DescribedModels& described,
             dataNames.add(names[i], context);
             const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
             requirePlayerMesh(*model, source, context, meshesOfCollisionOnly.count(model.get()) != 0);
+            requirePlayerAnimation(*model, source, context);
             if (i == 1) {
                 addAtlasFrameList(*model, source, names[i], game);
             } else {

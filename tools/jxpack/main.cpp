@@ -76,7 +76,8 @@ GAME.json (paths relative to its folder):
               a sprite's picture is also packed into an atlas sheet unless an atlas lists it or
               it is excluded from atlases (its container's "Excluded From Atlas", a texture);
               a mesh's file is a packed mesh ("Extension" "pack_mesh") or OBJ text ("obj"; any
-              "Extension" for a mesh that only a "Collision Mesh" names)
+              "Extension" for a mesh that only a "Collision Mesh" names); a keyframe animation's
+              file is a packed animation the player's reader reads (MessagePack "nodes")
   platformSpecificValues  (general settings) platform -> value name -> text
   script, declared, states, overrides  a script component's text and declared attributes, a
               state component's states, an entity asset's overrides (read by the model itself)

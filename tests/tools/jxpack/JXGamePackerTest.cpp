@@ -15,6 +15,7 @@
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
 #include "fixtures/JXReadmeExamples.h"
+#include "render3d/fixtures/JXAnimationFiles.h"
 #include "render3d/fixtures/JXPackedMeshFiles.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     writeFile(root_ / "art" / "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
     writeFile(root_ / "art" / "faceless.obj", "# exported\nv 0 0 0\n");
     writeFile(root_ / "art" / "hero.c3b", "C3B\0binary");
+    writeFile(root_ / "art" / "anim.bin", "garbage\n");
+    writeFile(root_ / "art" / "frameless.pack_animation",
+              meshfile::packed(animationfile::file({animationfile::node("tip", {meshfile::Map{{"position", 1.0}}})})));
     struct Case {
         const char* patch;
         const char* message;
@@ -336,6 +340,13 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "/art/bad.obj is not a mesh the player reads: it reads a mesh whose \"Extension\" is \"pack_mesh\" (a packed mesh) "
          "or \"obj\" (Wavefront OBJ text), not \"c3b\" (a mesh that only a \"Collision Mesh\" names is read as OBJ text "
          "under any \"Extension\")"},
+        // A keyframe animation the player's reader cannot read: not MessagePack, a frame without a time.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelKeyframeAnimation","id":40,"file":"art/anim.bin"}}])",
+         "model 40 (JXModelKeyframeAnimation): \"file\": "},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelKeyframeAnimation","id":40,"file":"art/frameless.pack_animation"}}])",
+         "art/frameless.pack_animation is not a keyframe animation the player reads (a packed animation: a MessagePack "
+         "map whose \"nodes\" each hold a \"name\" and \"frames\" of a \"time\" and \"position\", \"rotation\" or "
+         "\"scale\")"},
         {R"([{"op":"add","path":"/models/3/file","value":"art/hero.png"}])", "model 9 (JXModelObjectImage): unknown key \"file\" (the class accepts: \"class\", \"id\", \"attributes\", \"links\", \"children\")"},
         {R"([{"op":"add","path":"/files/..~1escape.js","value":"src/init.js"}])", "must stay below the data folder"},
         {R"([{"op":"add","path":"/models/2/children","value":[6]}])", "contains the model"},
@@ -549,6 +560,11 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
                                  "function lookUp(name) { scene.create(name); entity.component(name); "
                                  "model.setMesh(name); model.setTexture(name); }");
     writeFile(root_ / "quad.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
+    writeFile(root_ / "wave.pack_animation",
+              meshfile::packed(animationfile::file(
+                  {animationfile::node("tip", {animationfile::frame(0, {{"position", animationfile::numbers({0, 0, 0})}}),
+                                               animationfile::frame(1, {{"position", animationfile::numbers({0, 1, 0})}})})},
+                  "2")));
     // A sheet of the author's whose frame list names sprite 30's frame.
     writeFile(root_ / "sheet.png", "sheet");
     writeFile(root_ / "sheet.plist",
@@ -575,6 +591,8 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "model 20 (JXModelScreenScene): it has no \"Key\", and the player opens a 2D level only as the world its "
          "\"Key\" names: it never opens: give the level a \"Key\" (any text)"},
         {R"([{"op":"remove","path":"/models/3/attributes"}])", ""},
+        // A keyframe animation the player reads.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelKeyframeAnimation","id":60,"file":"wave.pack_animation"}}])", ""},
         // OBJ meshes the player reads, under the default "Extension" and in capitals.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"quad.obj"}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Extension":"OBJ"},"file":"quad.obj"}}])", ""},
