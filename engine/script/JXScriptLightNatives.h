@@ -124,7 +124,7 @@ inline constexpr JXScriptFunctionDescription kScriptPlacedLightDescriptions[] = 
     kScriptEntityIsVisibleDescription,
     {"setVisible", "visible", "visible: boolean", ""},
     {"range", "", "", "how far the light reaches, a number"},
-    {"setRange", "range", "range: number, how far the light reaches (100 as made)", ""},
+    {"setRange", "range", "range: number, how far the light reaches, in model units (its \"Range\" until set)", ""},
 };
 
 template <const JXLightClass& Class, std::size_t M>

@@ -136,6 +136,9 @@ TEST_F(LightsScriptTest, LightValuesAreStoredAsGiven)
                   "[{\"x\":2,\"y\":0.5,\"z\":-1},3.5]")
             << light;
     }
+    // Until a script sets it, the range is the model's "Range", in model units (a new point
+    // light's 10, a new spot light's 50).
+    EXPECT_EQ(json("[point.range(), spot.range()]"), "[10,50]");
     ASSERT_TRUE(context().evaluate("spot.setRange(250); spot.setCutOffAngle(-10); point.setRange(0);"
                                    " point.setColor({get x() { throw 1; }});"));
     EXPECT_EQ(json("[spot.range(), spot.cutOffAngle(), point.range(), point.color()]"),
