@@ -94,7 +94,13 @@ unit or character its level leaves out, script components without "scripts/init.
 code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
 sprite without "file" that no atlas lists, two 2D levels of one "Key", two models of one "Name"
 where the player takes the first of that name and a script looks it up (3D assets a script
-creates, components of one entity or scene, meshes, a 3D model's textures).
+creates, components of one entity or scene, meshes, a 3D model's textures), a 3D body or sensor
+without a shape (no "Collision Shape", or a mesh or hull shape without its "Collision Mesh"), a
+physics component whose "Object Type" is left empty (a static body to the player), a joint that
+joins nothing (its "Type" or hinge axis missing, an end missing or without a body), a UI-button
+component that no control button presses, an event component whose "Menu Jump" opens nothing, an
+entity's override that the player changes nothing by (named other than "jx_" + component id +
+"_" + attribute, or of what a mesh component reads from itself).
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);

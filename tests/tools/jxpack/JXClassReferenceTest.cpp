@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -191,8 +192,15 @@ TEST(ClassReference, CommandLine)
     EXPECT_EQ(unknown.rfind("jxpack: unknown class \"JXModelCamra\" (the closest: \"JXModelCamera\"", 0), 0u) << unknown;
     const auto [helpStatus, help] = run("--help");
     EXPECT_EQ(helpStatus, 0);
-    for (const char* word : {"--classes", "--describe CLASS", "closest known ones", "accepted ones", "the form"}) {
-        EXPECT_NE(help.find(word), std::string::npos) << word;
+    std::string flat = help;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    for (const char* word : {"--classes", "--describe CLASS", "closest known ones", "accepted ones", "the form",
+                             // The warnings on a 3D scene's logic.
+                             "a 3D body or sensor without a shape", "a joint that joins nothing",
+                             "a UI-button component that no control button presses",
+                             "an event component whose \"Menu Jump\" opens nothing",
+                             "\"Object Type\" is left empty", "an entity's override that the player changes nothing by"}) {
+        EXPECT_NE(flat.find(word), std::string::npos) << word;
     }
     std::filesystem::remove(out);
 }
