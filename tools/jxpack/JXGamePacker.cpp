@@ -29,6 +29,7 @@
 #include "JXModelKeyframeAnimation.h"
 #include "JXModelController.h"
 #include "JXModelEntity.h"
+#include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelMesh.h"
 #include "JXBaseModelObjectButton.h"
@@ -789,6 +790,41 @@ void warnOnDeclaredAttributes(const JXModel& model, const json& entry, const std
     }
 }
 
+// Nor does the player make an override of a record whose class it does not make or whose name the
+// entity already has (its own "Position", or an earlier record's): the record is dropped without
+// a word at play, and the values given under its name go elsewhere or nowhere.
+void warnOnOverrideRecords(const JXModel& model, const json& entry, const std::string& context,
+                           std::vector<std::string>& warnings)
+{
+    const auto* entity = dynamic_cast<const JXModelEntityAsset*>(&model);
+    if (!entity || !entry.contains("overrides") || !entry["overrides"].is_array()) {
+        return;
+    }
+    std::set<std::string> seen;
+    for (const json& record : entry["overrides"]) {
+        if (!record.is_object() || !record.contains("name") || !record["name"].is_string()) {
+            continue;
+        }
+        const std::string name = record["name"].get<std::string>();
+        const std::string className =
+            record.contains("className") && record["className"].is_string() ? record["className"].get<std::string>() : "";
+        const std::string overriding = context + ": \"overrides\": \"" + name + "\"";
+        const JXBaseAttribute* attribute = model.getAttribute(name);
+        const auto& overrides = entity->getOverrides();
+        if (!seen.insert(name).second) {
+            warnings.push_back(overriding + " is given twice: the player keeps the first record only");
+        } else if (!attribute) {
+            warnings.push_back(overriding + ": \"" + className +
+                               "\" is not an attribute class the player makes (such as \"JXAttributeColor\", "
+                               "\"JXAttributeFloat\", \"JXAttributeSprite\"), so the player makes no override of it");
+        } else if (std::find(overrides.begin(), overrides.end(), attribute) == overrides.end()) {
+            warnings.push_back(overriding + ": the entity has an attribute of that name of its own, so the player makes "
+                               "no override of it: an override is named \"jx_\" + the component's id + \"_\" + the "
+                               "attribute's name");
+        }
+    }
+}
+
 // A declared attribute is a setting (no "connectionType", or 0), an input port (1) or an output
 // port (2): any other number makes neither, and a text does not read; the refusal says so before
 // the model reads the records, whose own error could not name the record.
@@ -819,6 +855,7 @@ void unpackAllOwnKeys(DescribedModels& described)
             checkDeclaredConnectionTypes(*entry, describeModel(*model));
             unpackOwnKeys(*model, *entry, describeModel(*model));
             warnOnDeclaredAttributes(*model, *entry, describeModel(*model), described.entryWarnings);
+            warnOnOverrideRecords(*model, *entry, describeModel(*model), described.entryWarnings);
         }
     }
 }

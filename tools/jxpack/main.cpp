@@ -99,8 +99,8 @@ without a shape (no "Collision Shape", or a mesh or hull shape without its "Coll
 physics component whose "Object Type" is left empty (a static body to the player), a joint that
 joins nothing (its "Type" or hinge axis missing, an end missing or without a body), a UI-button
 component that no control button presses, an event component whose "Menu Jump" opens nothing, an
-entity's override that the player changes nothing by (named other than "jx_" + component id +
-"_" + attribute, or of what a mesh component reads from itself).
+entity's override that the player changes nothing by (not made, named other than "jx_" +
+component id + "_" + attribute, or of what a mesh component reads from itself).
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);

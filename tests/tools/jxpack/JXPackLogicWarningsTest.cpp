@@ -133,6 +133,15 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
           "the player changes nothing by it: name it \"jx_\" + the component's id + \"_\" + the attribute's name, "
           "such as \"jx_52_Color\" for \"Color\" of model 52 (JXModelComponentAnimation3D), and give its value "
           "under that name"}},
+        // Records the player makes no override of: a name the entity has, a class it does not make.
+        {R"({ "22": { "overrides": [ { "name": "Position", "className": "JXAttributeVector3D" },
+                                     { "name": "jx_52_Texture", "className": "JXAttributeSprit" } ] } })",
+         {"model 22 (JXModelEntityAsset): \"overrides\": \"Position\": the entity has an attribute of that name of its "
+          "own, so the player makes no override of it: an override is named \"jx_\" + the component's id + \"_\" + "
+          "the attribute's name",
+          "model 22 (JXModelEntityAsset): \"overrides\": \"jx_52_Texture\": \"JXAttributeSprit\" is not an attribute "
+          "class the player makes (such as \"JXAttributeColor\", \"JXAttributeFloat\", \"JXAttributeSprite\"), so "
+          "the player makes no override of it"}},
         {R"({ "22": { "overrides": [ { "name": "jx_41_Mass", "className": "JXAttributeFloat" } ] } })",
          {"model 22 (JXModelEntityAsset): its override \"jx_41_Mass\" names no attribute of a component of its "
           "asset, and the player changes nothing by it: name it \"jx_\" + the component's id + \"_\" + the "
