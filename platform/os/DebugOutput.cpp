@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -33,6 +35,15 @@ std::size_t g_waitingFrom = 0;
 // now (until the waiting bytes are down to half the limit).
 std::size_t g_droppedLines = 0;
 bool g_dropping = false;
+// The notes of dropped lines among the waiting bytes: where each ends, counted from the first
+// byte ever taken (g_waitingBase is the count of bytes before g_waiting), and the lines it counts.
+// A note that cannot be written gives its count back, so that the next note counts them too.
+struct DroppedNote {
+    std::size_t end;
+    std::size_t lines;
+};
+std::vector<DroppedNote> g_notes;
+std::size_t g_waitingBase = 0;
 
 std::size_t waitingSize() { return g_waiting.size() - g_waitingFrom; }
 
@@ -71,8 +82,13 @@ void writeWaiting(std::chrono::milliseconds patience) {
         const ssize_t written =
             writeWithoutWaiting(STDERR_FILENO, g_waiting.data() + g_waitingFrom, waitingSize(), timeoutMs);
         if (written < 0) {
+            // Every line left counts as one, but a note as the lines it counted.
             g_droppedLines += static_cast<std::size_t>(
                 std::count(g_waiting.begin() + static_cast<std::ptrdiff_t>(g_waitingFrom), g_waiting.end(), '\n'));
+            for (const DroppedNote& note : g_notes) {
+                if (note.end > g_waitingBase + g_waitingFrom) g_droppedLines += note.lines - 1;
+            }
+            g_notes.clear();
             g_waitingFrom = g_waiting.size();
             break;
         }
@@ -83,13 +99,29 @@ void writeWaiting(std::chrono::milliseconds patience) {
         g_waitingFrom += static_cast<std::size_t>(written);
         lastTaken = Clock::now();
     }
+    const std::size_t taken = g_waitingBase + g_waitingFrom;
+    g_notes.erase(std::remove_if(g_notes.begin(), g_notes.end(),
+                                 [taken](const DroppedNote& note) { return note.end <= taken; }),
+                  g_notes.end());
     if (g_waitingFrom == g_waiting.size()) {
+        g_waitingBase += g_waiting.size();
         g_waiting.clear();
         g_waitingFrom = 0;
     } else if (g_waitingFrom > g_waiting.size() / 2) {
+        g_waitingBase += g_waitingFrom;
         g_waiting.erase(0, g_waitingFrom);
         g_waitingFrom = 0;
     }
+}
+
+// Puts the note of the lines dropped since the last one behind the waiting lines, if any were.
+void noteDroppedLines() {
+    if (g_droppedLines == 0) return;
+    g_waiting += "[DebugOutput] " + std::to_string(g_droppedLines) +
+                 (g_droppedLines == 1 ? " log line" : " log lines") +
+                 " dropped here: the log's reader did not take them in time\n";
+    g_notes.push_back({g_waitingBase + g_waiting.size(), g_droppedLines});
+    g_droppedLines = 0;
 }
 
 // Puts the line behind the waiting ones, or drops it while too much waits.
@@ -101,12 +133,7 @@ void takeLine(const char* text) {
         ++g_droppedLines;
         return;
     }
-    if (g_droppedLines > 0) {
-        g_waiting += "[DebugOutput] " + std::to_string(g_droppedLines) +
-                     (g_droppedLines == 1 ? " log line" : " log lines") +
-                     " dropped here: the log's reader did not take them in time\n";
-        g_droppedLines = 0;
-    }
+    noteDroppedLines();
     g_waiting.append(text, size - 1);
     g_waiting += '\n';
 }
@@ -147,10 +174,17 @@ void flushDebugOutputAtExit(const char* lastLine) {
         }
         return;
     }
-    if (lastLine && outputSink()) {
-        outputSink()(lastLine);
-    } else if (lastLine) {
-        takeLine(lastLine);
+    if (outputSink()) {
+        if (lastLine) outputSink()(lastLine);
+    } else {
+        // The process ends next: the count of the lines dropped, and the exit's own line (the
+        // close watcher's last word), wait however much waits already.
+        noteDroppedLines();
+        g_dropping = false;
+        if (lastLine) {
+            g_waiting += lastLine;
+            g_waiting += '\n';
+        }
     }
     writeWaiting(kExitPatience);
 }

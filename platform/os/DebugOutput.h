@@ -26,9 +26,10 @@ void outputDebugLine(const char* text);
 // a line being written on another thread. Any thread.
 void writeWaitingDebugOutput();
 // Writes the line and what waits before it, for as long as the reader keeps taking some (giving
-// up kExitPatience after it last did), for a process that ends next; when another thread holds
-// the output, only the line, if standard error takes it at once. Any thread. Registered to run at
-// exit by the first line.
+// up kExitPatience after it last did), for a process that ends next. The line is never dropped,
+// and the count of the lines dropped since the last such note comes before it. When another
+// thread holds the output, only the line, if standard error takes it at once. Any thread.
+// Registered to run at exit by the first line.
 void flushDebugOutputAtExit(const char* lastLine = nullptr);
 
 // Text for standard output (no newline added), written only as far as it takes it at once: a

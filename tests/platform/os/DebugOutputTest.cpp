@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -105,4 +106,76 @@ TEST(DebugOutput, AReaderThatDoesNotReadNeverHoldsTheWriterAndLosesOnlyCountedLi
             " log lines dropped here: the log's reader did not take them in time",
         "after the reader came back", "the last line"};
     EXPECT_EQ(rest, expected);
+}
+
+// The exit while lines are being dropped for a reader that fell behind: the lines that waited go
+// out, then the count of those dropped, then the exit's own line (the close watcher's last word),
+// which is never one of the dropped.
+TEST(DebugOutput, TheExitSaysHowManyLinesWereDroppedAndWritesItsOwnLine) {
+    constexpr int kLines = static_cast<int>(2 * fw::kWaitingLimit / 101);
+    for (const char* lastLine : {"the player ends now", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(lastLine ? lastLine : "no line of its own");
+        int log[2];
+        int written[2];
+        ASSERT_EQ(pipe(log), 0);
+        ASSERT_EQ(pipe(written), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGPIPE, SIG_IGN);
+            dup2(log[1], STDERR_FILENO);
+            for (int i = 0; i < kLines; ++i) fw::outputDebugLine(numberedLine(i).c_str());
+            char signal = 'w';
+            if (write(written[1], &signal, 1) != 1) _exit(2);
+            fw::flushDebugOutputAtExit(lastLine);
+            _exit(0);
+        }
+        close(log[1]);
+        close(written[1]);
+        pollfd done{written[0], POLLIN, 0};
+        if (poll(&done, 1, 20000) != 1) kill(child, SIGKILL);
+        std::string text;
+        EXPECT_TRUE(readAll(log[0], text, std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        for (const int fd : {log[0], written[0]}) close(fd);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        const std::vector<std::string> lines = splitLines(text);
+        std::size_t kept = 0;
+        while (kept < lines.size() && lines[kept] == numberedLine(static_cast<int>(kept))) ++kept;
+        ASSERT_GT(kept, 0U);
+        std::vector<std::string> expected{"[DebugOutput] " + std::to_string(kLines - static_cast<int>(kept)) +
+                                          " log lines dropped here: the log's reader did not take them in time"};
+        if (lastLine) expected.emplace_back(lastLine);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(kept), lines.end()), expected);
+    }
+}
+
+// Lines standard error refuses (a full disk) are dropped; once it takes lines again, one line
+// counts every line dropped meanwhile, none of the notes that could not go out either.
+TEST(DebugOutput, LinesRefusedByStandardErrorAreCountedOnce) {
+    int log[2];
+    ASSERT_EQ(pipe(log), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, STDERR_FILENO) < 0) _exit(3);
+        for (int i = 0; i < 3; ++i) fw::outputDebugLine(numberedLine(i).c_str());
+        dup2(log[1], STDERR_FILENO);
+        fw::outputDebugLine("the disk has room again");
+        _exit(0);
+    }
+    close(log[1]);
+    std::string text;
+    EXPECT_TRUE(readAll(log[0], text, std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(log[0]);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<std::string> expected{
+        "[DebugOutput] 3 log lines dropped here: the log's reader did not take them in time",
+        "the disk has room again"};
+    EXPECT_EQ(splitLines(text), expected);
 }
