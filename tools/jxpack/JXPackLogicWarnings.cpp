@@ -2,6 +2,7 @@
 
 #include "JXAttributeMesh.h"
 #include "JXAttributeStringList.h"
+#include "JXBaseAttribute.h"
 #include "JXBaseModelScene.h"
 #include "JXBaseModelScreen.h"
 #include "JXComponentUIButton.h"
@@ -50,6 +51,26 @@ const JXModel* logicBodyComponentOf(const JXModel& model)
     return nullptr;
 }
 
+// The text attribute of the component model as the entity's components read it: the entity's
+// override of it (named for that component, else for any), else the model's own; and whether it is
+// the entity's override.
+std::pair<std::string, bool> logicTextFor(const JXModelEntityAsset& entity, const JXModel& component,
+                                          const char* attribute)
+{
+    const std::string scoped = makeModelScopedKey(component, attribute);
+    const JXAttributeStringList* plain = nullptr;
+    for (const JXBaseAttribute* override : entity.getOverrides()) {
+        const auto* text = dynamic_cast<const JXAttributeStringList*>(override);
+        if (text && override->getName() == scoped) {
+            return {text->getValue(), true};
+        }
+        if (text && override->getName() == attribute) {
+            plain = text;
+        }
+    }
+    return plain ? std::pair{plain->getValue(), true} : std::pair{logicTextOf(component, attribute), false};
+}
+
 // Why the player gives the joint's end no body, or empty when it has one.
 std::string logicEndWithoutBody(const JXModelEntityAsset& entity)
 {
@@ -63,9 +84,11 @@ std::string logicEndWithoutBody(const JXModelEntityAsset& entity)
     if (!physics) {
         return describeModel(entity) + " has no physics component (JXModelComponentPhysics3D), so no body";
     }
-    if (logicTextOf(*physics, "Object Type") == "kNone") {
-        return describeModel(entity) + "'s physics component, " + describeModel(*physics) +
-               ", has the \"Object Type\" \"kNone\", so no body";
+    if (const auto [type, overridden] = logicTextFor(entity, *physics, "Object Type"); type == "kNone") {
+        return describeModel(entity) + (overridden ? " overrides the \"Object Type\" of its physics component, " +
+                                                         describeModel(*physics) + ", with \"kNone\", so no body"
+                                                   : "'s physics component, " + describeModel(*physics) +
+                                                         ", has the \"Object Type\" \"kNone\", so no body");
     }
     return "";
 }

@@ -93,6 +93,15 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
         {R"({ "51": { "attributes": { "Collision Shape": "kHullShape" } } })",
          {"model 51 (JXModelComponentPhysics3D): its \"Collision Shape\" \"kHullShape\" is made of its \"Collision "
           "Mesh\", which it does not give, and the player makes no body of it: give the id of a mesh (JXModelMesh)"}},
+        // An entity's override of "Object Type" is what its body takes, either way.
+        {R"({ "51": { "attributes": { "Object Type": "kNone" } },
+              "22": { "overrides": [ { "name": "Object Type", "className": "JXAttributeStringList" } ],
+                      "attributes": { "Object Type": "kDynamic" } } })",
+         {}},
+        {R"({ "22": { "overrides": [ { "name": "Object Type", "className": "JXAttributeStringList" } ],
+                      "attributes": { "Object Type": "kNone" } } })",
+         {joint + "model 22 (JXModelEntityAsset) overrides the \"Object Type\" of its physics component, model 51 "
+                  "(JXModelComponentPhysics3D), with \"kNone\", so no body" + bodies}},
         // The entity's own physics component gives it its body as well.
         {R"({ "50": { "children": [] }, "22": { "children": [51] } })", {}},
         // UI-button components: the name of a control button (a plain button is none), after a
