@@ -124,11 +124,12 @@ void noteDroppedLines() {
     g_droppedLines = 0;
 }
 
-// Puts the line behind the waiting ones, or drops it while too much waits.
+// Puts the line behind the waiting ones, or drops it while too much waits. A line is never
+// dropped when nothing waits, however long: a reader that takes everything gets it.
 void takeLine(const char* text) {
     const std::size_t size = std::strlen(text) + 1;
     if (g_dropping && waitingSize() <= kWaitingLimit / 2) g_dropping = false;
-    if (!g_dropping && waitingSize() + size > kWaitingLimit) g_dropping = true;
+    if (!g_dropping && waitingSize() > 0 && waitingSize() + size > kWaitingLimit) g_dropping = true;
     if (g_dropping) {
         ++g_droppedLines;
         return;
@@ -152,6 +153,8 @@ void outputDebugLine(const char* text) {
         sink(text);
         return;
     }
+    // What waits goes out first as far as the reader takes it now, making room for the line.
+    if (waitingSize() > 0) writeWaiting(std::chrono::milliseconds(0));
     takeLine(text);
     writeWaiting(std::chrono::milliseconds(0));
 }

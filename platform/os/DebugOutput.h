@@ -6,8 +6,9 @@
 // that a launcher made and never reads, a paused terminal. What standard error cannot take at
 // once waits in memory, in order, and goes out as soon as it can (with the next line, at
 // writeWaitingDebugOutput, at exit). Beyond kWaitingLimit bytes waiting, lines are dropped until
-// half of them have gone out; then one line says how many were dropped, in their place. A reader
-// that reads sees every other line, in order.
+// half of them have gone out; then one line says how many were dropped, in their place. A line
+// that finds nothing waiting is kept, however long. A reader that reads sees every other line, in
+// order.
 #include <chrono>
 #include <cstddef>
 #include <functional>

@@ -179,3 +179,33 @@ TEST(DebugOutput, LinesRefusedByStandardErrorAreCountedOnce) {
         "the disk has room again"};
     EXPECT_EQ(splitLines(text), expected);
 }
+
+// A reader that takes everything (a file) gets a line longer than what may wait, whole.
+TEST(DebugOutput, ALineLongerThanTheWaitingLimitReachesAReaderThatTakesIt) {
+    char path[] = "/tmp/debug-output-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_GE(file, 0);
+    unlink(path);
+    const std::string longLine(fw::kWaitingLimit + fw::kWaitingLimit / 2, 'y');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(file, STDERR_FILENO);
+        fw::outputDebugLine("before");
+        fw::outputDebugLine(longLine.c_str());
+        fw::outputDebugLine("after");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::string text;
+    lseek(file, 0, SEEK_SET);
+    EXPECT_TRUE(readAll(file, text, std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    close(file);
+    const std::vector<std::string> lines = splitLines(text);
+    ASSERT_EQ(lines.size(), 3U) << text.substr(0, 200);
+    EXPECT_EQ(lines[0], "before");
+    EXPECT_TRUE(lines[1] == longLine) << lines[1].substr(0, 200);
+    EXPECT_EQ(lines[2], "after");
+}
