@@ -241,29 +241,36 @@ void warnOnEventNavigation(const std::vector<std::shared_ptr<JXModel>>& models, 
     }
 }
 
-// The component of the entity that an override's name scopes ("jx_" + component id + "_" +
-// attribute), with the attribute's name; null when the name is not of that form or the id is of
-// no component of the entity's asset (nor of the entity itself).
+// The component of the entity that an override's name reaches, with the attribute's name: the
+// one its name scopes ("jx_" + component id + "_" + attribute), else, for a plain name, the first
+// component (the asset's, then the entity's own) with an attribute of that name, as every
+// component of the instance finds a plain override under the name itself. Null when neither.
 std::pair<const JXModel*, std::string> logicOverriddenComponent(const JXModelEntityAsset& entity,
                                                                 const std::string& name)
 {
-    const std::string prefix = "jx_";
-    const std::size_t digitsEnd = name.find('_', prefix.size());
-    if (name.rfind(prefix, 0) != 0 || digitsEnd == std::string::npos || digitsEnd == prefix.size() ||
-        digitsEnd - prefix.size() > 9 ||
-        !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
-                     name.begin() + static_cast<std::ptrdiff_t>(digitsEnd), [](char c) { return c >= '0' && c <= '9'; })) {
-        return {nullptr, ""};
-    }
-    const std::int32_t id = std::stoi(name.substr(prefix.size(), digitsEnd - prefix.size()));
     std::vector<std::shared_ptr<JXModelComponent>> components = entity.getComponents();
     if (const std::shared_ptr<JXModelAsset> asset = entity.getAsset()) {
         const std::vector<std::shared_ptr<JXModelComponent>> own = asset->getComponents();
         components.insert(components.begin(), own.begin(), own.end());
     }
+    const std::string prefix = "jx_";
+    const std::size_t digitsEnd = name.find('_', prefix.size());
+    const bool scoped = name.rfind(prefix, 0) == 0 && digitsEnd != std::string::npos && digitsEnd != prefix.size() &&
+                        digitsEnd - prefix.size() <= 9 &&
+                        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                                    name.begin() + static_cast<std::ptrdiff_t>(digitsEnd),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    if (scoped) {
+        const std::int32_t id = std::stoi(name.substr(prefix.size(), digitsEnd - prefix.size()));
+        for (const auto& component : components) {
+            if (component->getId() == id) {
+                return {component.get(), name.substr(digitsEnd + 1)};
+            }
+        }
+    }
     for (const auto& component : components) {
-        if (component->getId() == id) {
-            return {component.get(), name.substr(digitsEnd + 1)};
+        if (component->getAttribute(name)) {
+            return {component.get(), name};
         }
     }
     return {nullptr, ""};
@@ -274,30 +281,21 @@ std::pair<const JXModel*, std::string> logicOverriddenComponent(const JXModelEnt
 const char* const kOverriddenMeshAttributes[] = {"Mesh", "Texture", "Texture Scale", "Texture Offset"};
 
 // Each component of an asset's instance finds an override under "jx_" + its own model's id + "_" +
-// the attribute's name, as the class of the attribute it replaces. An override named otherwise,
-// or of another class, replaces nothing the player reads; and a mesh component reads only some of
-// its attributes through its table.
+// the attribute's name, or under the attribute's name alone, as the class of the attribute it
+// replaces. An override named otherwise, or of another class, replaces nothing the player reads;
+// and a mesh component reads only some of its attributes through its table.
 void warnOnOverridesReachingNothing(const JXModelEntityAsset& entity, std::vector<std::string>& warnings)
 {
-    const std::shared_ptr<JXModelAsset> asset = entity.getAsset();
     for (const JXBaseAttribute* overriding : entity.getOverrides()) {
         const std::string& name = overriding->getName();
         const std::string head = describeModel(entity) + ": its override \"" + name + "\" ";
         const auto [component, attributeName] = logicOverriddenComponent(entity, name);
         const JXBaseAttribute* replaced = component ? component->getAttribute(attributeName) : nullptr;
         if (!replaced) {
-            std::string line = head + "names no attribute of a component of its asset, and the player changes nothing "
-                                      "by it: name it \"jx_\" + the component's id + \"_\" + the attribute's name";
-            if (asset) {
-                for (const auto& candidate : asset->getComponents()) {
-                    if (candidate->getAttribute(name)) {
-                        line += ", such as \"jx_" + std::to_string(candidate->getId()) + "_" + name + "\" for \"" +
-                                name + "\" of " + describeModel(*candidate);
-                        break;
-                    }
-                }
-            }
-            warnings.push_back(line + ", and give its value under that name");
+            warnings.push_back(head + "names no attribute of a component of its asset, and the player changes "
+                                      "nothing by it: name it after the attribute, or \"jx_\" + the component's id + "
+                                      "\"_\" + the attribute's name for that component alone, and give its value "
+                                      "under that name");
             continue;
         }
         if (replaced->className() != overriding->className()) {

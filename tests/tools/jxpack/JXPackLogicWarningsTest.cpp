@@ -138,10 +138,17 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
                       "attributes": { "jx_52_Texture Scale": [2, 2] } } })", {}},
         {R"({ "22": { "overrides": [ { "name": "Color", "className": "JXAttributeColor" } ],
                       "attributes": { "Color": [0, 0, 255, 255] } } })",
-         {"model 22 (JXModelEntityAsset): its override \"Color\" names no attribute of a component of its asset, and "
-          "the player changes nothing by it: name it \"jx_\" + the component's id + \"_\" + the attribute's name, "
-          "such as \"jx_52_Color\" for \"Color\" of model 52 (JXModelComponentAnimation3D), and give its value "
-          "under that name"}},
+         {"model 22 (JXModelEntityAsset): its override \"Color\" changes nothing: the player reads a mesh "
+          "component's \"Color\" from the component itself, and only its \"Mesh\", \"Texture\", \"Texture "
+          "Scale\" and \"Texture Offset\" as an instance overrides them"}},
+        // A plain name reaches every component of the instance with an attribute of that name.
+        {R"({ "22": { "overrides": [ { "name": "Texture Scale", "className": "JXAttributePoint" } ],
+                      "attributes": { "Texture Scale": [2, 2] } } })", {}},
+        {R"({ "22": { "overrides": [ { "name": "Colour", "className": "JXAttributeColor" } ],
+                      "attributes": { "Colour": [0, 0, 255, 255] } } })",
+         {"model 22 (JXModelEntityAsset): its override \"Colour\" names no attribute of a component of its asset, "
+          "and the player changes nothing by it: name it after the attribute, or \"jx_\" + the component's id + "
+          "\"_\" + the attribute's name for that component alone, and give its value under that name"}},
         // Records the player makes no override of: a name the entity has, a class it does not make.
         {R"({ "22": { "overrides": [ { "name": "Position", "className": "JXAttributeVector3D" },
                                      { "name": "jx_52_Texture", "className": "JXAttributeSprit" } ] } })",
@@ -153,8 +160,8 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
           "the player makes no override of it"}},
         {R"({ "22": { "overrides": [ { "name": "jx_41_Mass", "className": "JXAttributeFloat" } ] } })",
          {"model 22 (JXModelEntityAsset): its override \"jx_41_Mass\" names no attribute of a component of its "
-          "asset, and the player changes nothing by it: name it \"jx_\" + the component's id + \"_\" + the "
-          "attribute's name, and give its value under that name"}},
+          "asset, and the player changes nothing by it: name it after the attribute, or \"jx_\" + the component's "
+          "id + \"_\" + the attribute's name for that component alone, and give its value under that name"}},
         {R"({ "22": { "overrides": [ { "name": "jx_52_Texture Scale", "className": "JXAttributeFloat" } ] } })",
          {"model 22 (JXModelEntityAsset): its override \"jx_52_Texture Scale\" is a JXAttributeFloat, and "
           "\"Texture Scale\" of model 52 (JXModelComponentAnimation3D) a JXAttributePoint: the player reads nothing "
