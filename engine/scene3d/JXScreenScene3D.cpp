@@ -812,10 +812,18 @@ void JXScreenScene3D::update(float dt)
         if (JXScreenOpener* opener = JXScreenOpener::getInstalled()) {
             opener->openScreen(m_sceneModel);
         }
-        // The keys the player still holds act on the new world as they did on this one.
+        // The keys the player still holds act on the new world as they did on this one, but for
+        // those that asked for the restart.
         JXScreenScene3D* next = JXScreenStackAccess::currentGameScreen3D();
         if (next && next != this && next->getSceneModel() == m_sceneModel) {
-            next->takeOverHeldKeys(m_heldKeys);
+            std::vector<int> carried;
+            for (int keyCode : m_heldKeys) {
+                const auto down = m_keyDownFrames.find(keyCode);
+                if (m_restartAskedInFrame == 0 || down == m_keyDownFrames.end() || down->second != m_restartAskedInFrame) {
+                    carried.push_back(keyCode);
+                }
+            }
+            next->takeOverHeldKeys(carried);
         }
         return;
     }
@@ -1173,10 +1181,19 @@ void JXScreenScene3D::attachUiScreen(JXPScreen* uiScreen)
 
 // ---- Keys held in the world ----
 
+void JXScreenScene3D::scheduleRestart()
+{
+    if (!m_restartRequested) {
+        m_restartAskedInFrame = fw::Director::getInstance()->getTotalFrames();
+    }
+    m_restartRequested = true;
+}
+
 void JXScreenScene3D::onKeyDown(int keyCode)
 {
     if (std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode) == m_heldKeys.end()) {
         m_heldKeys.push_back(keyCode);
+        m_keyDownFrames[keyCode] = fw::Director::getInstance()->getTotalFrames();
     }
     if (m_paused) {
         // The key components take no key now: it goes down on them at the first update after the
@@ -1198,6 +1215,7 @@ void JXScreenScene3D::onKeyUp(int keyCode)
         return;
     }
     m_heldKeys.erase(held);
+    m_keyDownFrames.erase(keyCode);
     const auto waiting = std::find(m_keysToPress.begin(), m_keysToPress.end(), keyCode);
     if (waiting != m_keysToPress.end()) {
         m_keysToPress.erase(waiting);  // no key component saw it go down

@@ -139,7 +139,11 @@ public:
     // Pauses or resumes the game and its live sounds of kind 1; nothing when unchanged. The resume
     // lets go, in the key components, of the keys let go during the pause.
     void setPause(bool pause);
-    void scheduleRestart() { m_restartRequested = true; }
+    // The next update replaces this screen by a new one on the same scene, which the keys still
+    // held act on (takeOverHeldKeys), but for those that went down in the frame of this call: such
+    // a key is taken as the one that asked for the restart (a key button's "Pressed" does), and
+    // pressed into the new world it would ask again at every restart for as long as it is held.
+    void scheduleRestart();
     void gameOver(bool over);
     void openUiScreen();
     // Shows the UI screen over this one (tag 666), in place of the previous overlay. A screen shown
@@ -281,6 +285,10 @@ private:
     // phases (handed over, or pressed while paused); let go while paused after the key components
     // saw them go down, until the resume.
     std::vector<int> m_heldKeys;
+    // The Director's frame in which each key this screen saw go down did so, and the frame of the
+    // first restart asked for (none yet: 0, as no key goes down before the first frame ends).
+    std::unordered_map<int, unsigned> m_keyDownFrames;
+    unsigned m_restartAskedInFrame = 0;
     std::vector<int> m_keysToPress;
     std::vector<int> m_keysReleasedWhilePaused;
     fw::EventListenerKeyboard* m_keyListener = nullptr;  // retained

@@ -148,6 +148,7 @@ TEST_F(KeysInAWorld, AKeyHeldThroughARestartActsOnTheNewWorldUntilItIsLetGo)
     press(GLFW_KEY_W);
     press(GLFW_KEY_SPACE);
     EXPECT_EQ(received(), (Log{"float X 0", "float Y -1", "bool Pressed true"}));
+    frames();
 
     restart();
     EXPECT_EQ(received(), (Log{"float X 0", "float Y -1", "bool Pressed true"})) << "the held keys act again";
@@ -159,12 +160,32 @@ TEST_F(KeysInAWorld, AKeyHeldThroughARestartActsOnTheNewWorldUntilItIsLetGo)
     EXPECT_EQ(runtime<JXComponentKeyMove>(moveModel)->getMoveVector(), fw::Vec2(0, 0));
 
     press(GLFW_KEY_D);
+    frames();
     world()->scheduleRestart();
     frames();  // the new world is made; its first update is the next frame's
     letGo(GLFW_KEY_D);
     frames();
     EXPECT_TRUE(received().empty()) << "let go before the new world's first frame";
     EXPECT_EQ(runtime<JXComponentKeyMove>(moveModel)->getMoveVector(), fw::Vec2(0, 0));
+}
+
+// A key that went down in the frame the restart was asked for is the one that asked for it (a key
+// button's "Pressed" linked to a script that restarts the world): it is not pressed into the new
+// world, which would ask again at every restart for as long as the key is held. A key held from
+// an earlier frame is carried as ever.
+TEST_F(KeysInAWorld, TheKeyThatAskedForTheRestartIsNotPressedIntoTheNewWorld)
+{
+    open();
+    press(GLFW_KEY_D);
+    frames();
+    received();
+    press(GLFW_KEY_SPACE);
+    restart();
+    EXPECT_EQ(received(), (Log{"float X 1", "float Y 0"})) << "D is carried, the space bar is not";
+    frames(3);
+    letGo(GLFW_KEY_SPACE);
+    letGo(GLFW_KEY_D);
+    EXPECT_EQ(received(), (Log{"float X 0", "float Y 0"})) << "the space bar's release sends nothing";
 }
 
 // A key pressed on the menu that opens the world belongs to the menu: it acts neither in the
@@ -244,6 +265,7 @@ TEST_F(KeysInAWorld, ARestartFromThePauseScreenCarriesTheKeysStillDown)
     world()->setPause(true);
     letGo(GLFW_KEY_W);
     press(GLFW_KEY_SPACE);
+    frames();
     restart();
     EXPECT_EQ(received(), (Log{"float X 1", "float Y 0", "bool Pressed true"}));
     letGo(GLFW_KEY_SPACE);
