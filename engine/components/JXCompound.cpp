@@ -328,16 +328,15 @@ JXScreenScene3D* JXCompound::getScene()
 
 void JXCompound::passKeys(const std::vector<int>& keys, bool pressed)
 {
-    std::vector<JXComponent*> takers;
+    std::vector<std::pair<JXComponent*, JXPObjectKeyHandler*>> takers;
     for (JXComponent* component : m_components) {
-        if (dynamic_cast<JXPObjectKeyHandler*>(component)) {
+        if (auto* handler = dynamic_cast<JXPObjectKeyHandler*>(component)) {
             component->retain();
-            takers.push_back(component);
+            takers.emplace_back(component, handler);
         }
     }
     for (int keyCode : keys) {
-        for (JXComponent* component : takers) {
-            auto* handler = dynamic_cast<JXPObjectKeyHandler*>(component);
+        for (const auto& [component, handler] : takers) {
             if (pressed) {
                 handler->keyPressed(keyCode, nullptr);
             } else {
@@ -345,8 +344,8 @@ void JXCompound::passKeys(const std::vector<int>& keys, bool pressed)
             }
         }
     }
-    for (JXComponent* component : takers) {
-        component->release();
+    for (const auto& taker : takers) {
+        taker.first->release();
     }
 }
 

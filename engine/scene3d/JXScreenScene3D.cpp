@@ -817,10 +817,9 @@ void JXScreenScene3D::update(float dt)
         JXScreenScene3D* next = JXScreenStackAccess::currentGameScreen3D();
         if (next && next != this && next->getSceneModel() == m_sceneModel) {
             std::vector<int> carried;
-            for (int keyCode : m_heldKeys) {
-                const auto down = m_keyDownFrames.find(keyCode);
-                if (m_restartAskedInFrame == 0 || down == m_keyDownFrames.end() || down->second != m_restartAskedInFrame) {
-                    carried.push_back(keyCode);
+            for (const HeldKey& held : m_heldKeys) {
+                if (m_restartAskedInFrame == 0 || held.downInFrame != m_restartAskedInFrame) {
+                    carried.push_back(held.keyCode);
                 }
             }
             next->takeOverHeldKeys(carried);
@@ -1189,11 +1188,15 @@ void JXScreenScene3D::scheduleRestart()
     m_restartRequested = true;
 }
 
+bool JXScreenScene3D::isKeyHeld(int keyCode) const
+{
+    return std::any_of(m_heldKeys.begin(), m_heldKeys.end(), [keyCode](const HeldKey& key) { return key.keyCode == keyCode; });
+}
+
 void JXScreenScene3D::onKeyDown(int keyCode)
 {
-    if (std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode) == m_heldKeys.end()) {
-        m_heldKeys.push_back(keyCode);
-        m_keyDownFrames[keyCode] = fw::Director::getInstance()->getTotalFrames();
+    if (!isKeyHeld(keyCode)) {
+        m_heldKeys.push_back({keyCode, fw::Director::getInstance()->getTotalFrames()});
     }
     if (m_paused) {
         // The key components take no key now: it goes down on them at the first update after the
@@ -1210,12 +1213,12 @@ void JXScreenScene3D::onKeyDown(int keyCode)
 
 void JXScreenScene3D::onKeyUp(int keyCode)
 {
-    const auto held = std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode);
+    const auto held = std::find_if(m_heldKeys.begin(), m_heldKeys.end(),
+                                   [keyCode](const HeldKey& key) { return key.keyCode == keyCode; });
     if (held == m_heldKeys.end()) {
         return;
     }
     m_heldKeys.erase(held);
-    m_keyDownFrames.erase(keyCode);
     const auto waiting = std::find(m_keysToPress.begin(), m_keysToPress.end(), keyCode);
     if (waiting != m_keysToPress.end()) {
         m_keysToPress.erase(waiting);  // no key component saw it go down
@@ -1227,8 +1230,8 @@ void JXScreenScene3D::onKeyUp(int keyCode)
 void JXScreenScene3D::takeOverHeldKeys(const std::vector<int>& keys)
 {
     for (int keyCode : keys) {
-        if (std::find(m_heldKeys.begin(), m_heldKeys.end(), keyCode) == m_heldKeys.end()) {
-            m_heldKeys.push_back(keyCode);
+        if (!isKeyHeld(keyCode)) {
+            m_heldKeys.push_back({keyCode, 0});
             m_keysToPress.push_back(keyCode);
         }
     }

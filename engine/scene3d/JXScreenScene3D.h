@@ -220,6 +220,7 @@ private:
     void onSingletonRemoved(const JXEntityCc* entity);
     int sectionIdFor(fw::Node* parent, bool global) const;
 
+    bool isKeyHeld(int keyCode) const;
     // The keyboard listener's two calls (framework key codes): a key going down is kept as held
     // (while paused, also to be pressed into the key components after the resume), one coming up is
     // dropped (while paused, noted to be let go of in them at the resume when they saw it go down).
@@ -280,14 +281,18 @@ private:
     bool m_hideDefaultCameras = false;
     bool m_tearingDown = false;  // set first thing in the destructor
     std::unordered_multimap<const JXModel*, std::shared_ptr<JXModel>> m_runningScreens;
-    // Framework key codes: held (in the order they went down, or handed over by the restart that
-    // made this screen); to be pressed into the key components at the next update that runs the
-    // phases (handed over, or pressed while paused); let go while paused after the key components
-    // saw them go down, until the resume.
-    std::vector<int> m_heldKeys;
-    // The Director's frame in which each key this screen saw go down did so, and the frame of the
-    // first restart asked for (none yet: 0, as no key goes down before the first frame ends).
-    std::unordered_map<int, unsigned> m_keyDownFrames;
+    // A key held, with the Director's frame in which it went down (0 for one handed over by the
+    // restart that made this screen).
+    struct HeldKey {
+        int keyCode;
+        unsigned downInFrame;
+    };
+    // Keys held, in the order they went down (handed over ones first); the frame of the first
+    // restart asked for (none yet: 0, as no key goes down before the first frame ends). Framework
+    // key codes: to be pressed into the key components at the next update that runs the phases
+    // (handed over, or pressed while paused); let go while paused after the key components saw
+    // them go down, until the resume.
+    std::vector<HeldKey> m_heldKeys;
     unsigned m_restartAskedInFrame = 0;
     std::vector<int> m_keysToPress;
     std::vector<int> m_keysReleasedWhilePaused;
