@@ -9,7 +9,9 @@
 #include "JXGamePacker.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelComponentEvent.h"
+#include "JXModelComponentKeyframeAnimation.h"
 #include "JXModelComponentPhysics3D.h"
+#include "JXModelComponentSubScene.h"
 #include "JXModelComponentUIButton.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelEntityLinker.h"
@@ -325,6 +327,58 @@ void warnOnBodiesOfNoObjectType(const std::shared_ptr<JXModel>& model, std::vect
     }
 }
 
+// A keyframe-animation component plays its "Animation" on the sub-scene components whose
+// "Animation" port its "Self" links to, and a sub-scene component without a "Scene" has no node to
+// play it on: lacking either, the player plays nothing and sends no "End", without a word. Only a
+// component something plays is warned of (its "Play" linked, or true so that it plays at start):
+// one nothing plays may be a script's handle on its animation (animation()). A link to a sub-scene
+// component that another entity holds is the warning on links between holders.
+void warnOnKeyframeAnimationsPlayingNothing(const std::shared_ptr<JXModel>& model, std::vector<std::string>& warnings)
+{
+    const auto keyframe = modelCastExact<JXModelComponentKeyframeAnimation>(model);
+    if (!keyframe) {
+        return;
+    }
+    const bool playLinked = logicPortLinked(*keyframe, "Play");
+    if (!playLinked && !keyframe->isPlayingAtStart()) {
+        return;
+    }
+    const std::string head = describeModel(*keyframe) +
+                             (playLinked ? ": its \"Play\" is linked" : ": it plays at start (its \"Play\" is true)");
+    if (!keyframe->getAnimation()) {
+        warnings.push_back(head + ", and its \"Animation\" names no keyframe animation, so the player plays nothing: "
+                                  "give the id of a keyframe animation (JXModelKeyframeAnimation)");
+    }
+    std::vector<const JXModelComponentSubScene*> targets;
+    if (const JXBaseAttribute* self = keyframe->getAttribute("Self")) {
+        for (const JXBaseAttribute* port : self->getLinks()) {
+            const JXModel* target = port ? port->getModel() : nullptr;
+            if (target && target->typeId() == JXModelComponentSubScene::staticTypeId() &&
+                port->getName() == "Animation") {
+                targets.push_back(dynamic_cast<const JXModelComponentSubScene*>(target));
+            }
+        }
+    }
+    if (targets.empty()) {
+        warnings.push_back(head + ", and its \"Self\" links to no sub-scene component's \"Animation\", so the player "
+                                  "plays its animation on nothing: link \"Self\" to the \"Animation\" of a sub-scene "
+                                  "component (JXModelComponentSubScene) of its entity");
+        return;
+    }
+    std::string sceneless;
+    for (const JXModelComponentSubScene* target : targets) {
+        if (target->getScene()) {
+            return;
+        }
+        sceneless += (sceneless.empty() ? "" : ", ") + describeModel(*target);
+    }
+    warnings.push_back(head + (targets.size() == 1 ? ", and the sub-scene component its \"Self\" links to, "
+                                                   : ", and the sub-scene components its \"Self\" links to, ") +
+                       sceneless + (targets.size() == 1 ? ", has" : ", have") +
+                       " no \"Scene\", so the player plays nothing: give " + (targets.size() == 1 ? "it" : "one") +
+                       " the id of a sub-scene (JXModelSubScene)");
+}
+
 }  // namespace
 
 std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
@@ -339,6 +393,7 @@ std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::sha
         }
         warnOnBodiesOfNoObjectType(model, warnings);
         warnOnShapelessBodies(model, warnings);
+        warnOnKeyframeAnimationsPlayingNothing(model, warnings);
     }
     warnOnUiButtonsNamingNoControl(models, warnings);
     warnOnEventNavigation(models, warnings);

@@ -2,8 +2,8 @@
 // Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a body
 // without a shape or of no "Object Type", a joint that joins nothing, a UI-button component that
 // no control button presses, an event component whose "Menu Jump" leads nowhere, an entity's
-// override that replaces nothing. Each is one line naming the model and the fix; they do not stop
-// the pack.
+// override that replaces nothing, a keyframe-animation component that plays nothing. Each is one
+// line naming the model and the fix; they do not stop the pack.
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +28,9 @@ public:
     // - an entity asset's override that is not named "jx_" + the id of a component of its asset +
     //   "_" + an attribute of that component, is not of that attribute's class, or overrides an
     //   attribute that a mesh component reads from its own model (all but "Mesh", "Texture",
-    //   "Texture Scale" and "Texture Offset").
+    //   "Texture Scale" and "Texture Offset");
+    // - a keyframe-animation component that is played (its "Play" linked, or true at start) while
+    //   its "Animation" names no keyframe animation, its "Self" links to no sub-scene component's
+    //   "Animation", or every sub-scene component it links to has no "Scene".
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
 };

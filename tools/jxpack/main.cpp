@@ -100,7 +100,9 @@ physics component whose "Object Type" is left empty (a static body to the player
 joins nothing (its "Type" or hinge axis missing, an end missing or without a body), a UI-button
 component that no control button presses, an event component whose "Menu Jump" opens nothing, an
 entity's override that the player changes nothing by (not made, named other than "jx_" +
-component id + "_" + attribute, or of what a mesh component reads from itself).
+component id + "_" + attribute, or of what a mesh component reads from itself), a played
+keyframe-animation component that plays nothing (no "Animation", its "Self" linked to no
+sub-scene component's "Animation", or to one without a "Scene").
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);

@@ -1,6 +1,6 @@
 // The packer's warnings on a 3D scene's logic that the player plays silently wrong: a body without
 // a shape, a joint that joins nothing, a UI-button component no control button presses, an event
-// component whose "Menu Jump" opens nothing.
+// component whose "Menu Jump" opens nothing, a keyframe-animation component that plays nothing.
 #include "JXGamePacker.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,8 @@ using nlohmann::json;
 namespace {
 
 // A scene whose hinge joins a static and a dynamic box, whose HUD's control button "Jump" presses
-// the static box's UI-button component, and whose event component leaves for the menu.
+// the static box's UI-button component, which makes its event component leave for the menu and its
+// keyframe-animation component play on its sub-scene.
 json logicGame()
 {
     return json::parse(R"({ "models": [
@@ -27,17 +28,22 @@ json logicGame()
           "attributes": { "Entity A": 21, "Entity B": 22, "Type": "kHinge", "Hinge Axis": "kZ" } },
         { "class": "JXModelScreen", "id": 30, "children": [31] },
         { "class": "JXModelObjectButtonControl", "id": 31, "attributes": { "Name": "Jump", "Action": "kInputControllerActionButton" } },
-        { "class": "JXModelAssetUnitActor", "id": 40, "children": [41, 42, 43], "attributes": { "Name": "anchor" } },
+        { "class": "JXModelAssetUnitActor", "id": 40, "children": [41, 42, 43, 44, 45], "attributes": { "Name": "anchor" } },
         { "class": "JXModelComponentPhysics3D", "id": 41,
           "attributes": { "Object Type": "kStatic", "Collision Shape": "kCubeShape" } },
         { "class": "JXModelComponentUIButton", "id": 42, "attributes": { "UI Buttons": "Jump" },
-          "links": { "Pressed": [ { "model": 43, "attribute": "Menu Jump" } ] } },
+          "links": { "Pressed": [ { "model": 43, "attribute": "Menu Jump" }, { "model": 45, "attribute": "Play" } ] } },
         { "class": "JXModelComponentEvent", "id": 43, "attributes": { "Name": "leave" } },
+        { "class": "JXModelComponentSubScene", "id": 44, "attributes": { "Scene": 70 } },
+        { "class": "JXModelComponentKeyframeAnimation", "id": 45, "attributes": { "Animation": 71 },
+          "links": { "Self": [ { "model": 44, "attribute": "Animation" } ] } },
         { "class": "JXModelAssetUnitActor", "id": 50, "children": [51, 52], "attributes": { "Name": "box" } },
         { "class": "JXModelComponentPhysics3D", "id": 51,
           "attributes": { "Object Type": "kDynamic", "Collision Shape": "kCubeShape" } },
         { "class": "JXModelComponentAnimation3D", "id": 52 },
-        { "class": "JXModelScreen", "id": 60 } ] })");
+        { "class": "JXModelScreen", "id": 60 },
+        { "class": "JXModelSubScene", "id": 70 },
+        { "class": "JXModelKeyframeAnimation", "id": 71 } ] })");
 }
 
 // The game with the entries of the given ids merged with their patches (RFC 7386: null removes).
@@ -70,6 +76,12 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
     const std::string noPort = "model 43 (JXModelComponentEvent): its \"Menu Jump\" is linked, and no screen or 3D scene "
                                "gives it a navigation port, so it opens nothing: give its scene \"navAttrs\": { \"43\": "
                                "\"leave\" } and link the scene's port \"jx-nav_leave\" to the screen to open";
+    const std::string played = "model 45 (JXModelComponentKeyframeAnimation): its \"Play\" is linked";
+    const std::string noAnimation = ", and its \"Animation\" names no keyframe animation, so the player plays nothing: "
+                                    "give the id of a keyframe animation (JXModelKeyframeAnimation)";
+    const std::string noTarget = ", and its \"Self\" links to no sub-scene component's \"Animation\", so the player "
+                                 "plays its animation on nothing: link \"Self\" to the \"Animation\" of a sub-scene "
+                                 "component (JXModelComponentSubScene) of its entity";
     const Case cases[] = {
         {R"({})", {}},
         // Joints: a type, a hinge's axis, two ends, a body at each.
@@ -171,6 +183,29 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
          {"model 22 (JXModelEntityAsset): its override \"jx_52_Color\" changes nothing: the player reads a mesh "
           "component's \"Color\" from the component itself, and only its \"Mesh\", \"Texture\", \"Texture "
           "Scale\" and \"Texture Offset\" as an instance overrides them"}},
+        // Keyframe-animation components that are played: an animation, and a link from "Self" to
+        // the "Animation" of a sub-scene component that shows a sub-scene.
+        {R"({ "45": { "attributes": { "Animation": null } } })", {played + noAnimation}},
+        {R"({ "45": { "links": null } })", {played + noTarget}},
+        {R"({ "45": { "links": { "Self": [ { "model": 44, "attribute": "Enabled" } ] } } })", {played + noTarget}},
+        {R"({ "44": { "attributes": { "Scene": null } } })",
+         {played + ", and the sub-scene component its \"Self\" links to, model 44 (JXModelComponentSubScene), has no "
+                   "\"Scene\", so the player plays nothing: give it the id of a sub-scene (JXModelSubScene)"}},
+        {R"({ "42": { "links": { "Pressed": [ { "model": 43, "attribute": "Menu Jump" } ] } },
+              "45": { "attributes": { "Animation": null, "Play": true }, "links": null } })",
+         {"model 45 (JXModelComponentKeyframeAnimation): it plays at start (its \"Play\" is true)" + noAnimation,
+          "model 45 (JXModelComponentKeyframeAnimation): it plays at start (its \"Play\" is true)" + noTarget}},
+        // One that nothing plays may be a script's handle on its animation (animation()).
+        {R"({ "42": { "links": { "Pressed": [ { "model": 43, "attribute": "Menu Jump" } ] } },
+              "45": { "attributes": { "Animation": null }, "links": null } })",
+         {}},
+        // A sub-scene component of another entity is the link warning's business alone.
+        {R"({ "40": { "children": [41, 42, 43, 45] }, "50": { "children": [51, 52, 44] } })",
+         {"model 45 (JXModelComponentKeyframeAnimation): its \"Self\" links to \"Animation\" of model 44 "
+          "(JXModelComponentSubScene), a component of model 50 (JXModelAssetUnitActor), while it is one of model 40 "
+          "(JXModelAssetUnitActor), and the player delivers a signal only among the components of one entity (its "
+          "asset's and its own) or of one 3D scene: it never arrives: link components that one entity or scene holds "
+          "(another entity is reached by starting one of its brain events)"}},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patches);
