@@ -340,8 +340,9 @@ struct NameLookups {
 // comment or inside a string is none. A call given a string literal adds its text, one given
 // anything else makes it any name, and one without an argument (an animation component's own
 // animation()) adds nothing; Object.create is not a lookup. A script that does not parse adds
-// nothing: the player runs none of it. A lookup reached another way (var make = scene.create;
-// make(name)) is not seen.
+// nothing: the player runs none of it. A name bound to a lookup with its object
+// (var make = scene.create.bind(scene)) and given a string is a call; the lookup taken off its
+// object (var make = scene.create) looks nothing up in the player, and other ways are not seen.
 void addScriptLookups(JXScriptCallReader& reader, std::string_view source, NameLookups& lookups)
 {
     const std::optional<std::vector<JXScriptCallReader::Call>> calls = reader.read(source);

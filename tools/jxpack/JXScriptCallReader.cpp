@@ -21,6 +21,14 @@ namespace {
 // "text" or "other" for its first argument, and the literal's text. Null when the source does not
 // parse. The calls come in the order of the source; a template literal without a substitution is
 // a plain string literal in the tree.
+//
+// A method taken off its object is called with no object, and the player's functions then look
+// nothing up ("null reference"): `var make = scene.create; make("crate")` is no call. A name bound
+// to the method with its own object is one, read narrowly so that it is never a guess:
+// `var make = scene.create.bind(scene)` (or let, const), declared directly in a function's body or
+// at the top of the script, the name bound nowhere else in the source and used only as the callee
+// of calls, which count where that declaration is in scope and when their first argument is a
+// string literal. A `with` statement or a direct `eval` anywhere makes no alias sure.
 constexpr const char* kCallWalker = R"js((function (source, methods) {
     var tree;
     try {
@@ -28,35 +36,125 @@ constexpr const char* kCallWalker = R"js((function (source, methods) {
     } catch (e) {
         return null;
     }
-    var found = [];
-    var pending = [tree];
+    function isCall(node) {
+        return node.type === "CallExpression" || node.type === "OptionalCallExpression";
+    }
+    function isMember(node) {
+        return node.type === "MemberExpression" || node.type === "OptionalMemberExpression";
+    }
+    function isFunction(node) {
+        return node.type === "FunctionDeclaration" || node.type === "FunctionExpression" ||
+               node.type === "ArrowFunctionExpression";
+    }
+    // The name a member expression reads: object.name or object["name"]; null for any other.
+    function memberName(member) {
+        return !member.computed ? member.property.name
+            : member.property.type === "Literal" && typeof member.property.value === "string"
+                ? member.property.value : null;
+    }
+    function record(method, object, first) {
+        var isText = first !== undefined && first.type === "Literal" && typeof first.value === "string";
+        return [method, object, first === undefined ? "none" : isText ? "text" : "other", isText ? first.value : ""];
+    }
+    // object.method.bind(object) of a method read: { method, object }, or null.
+    function boundMethod(init) {
+        if (!init || !isCall(init) || !isMember(init.callee) || memberName(init.callee) !== "bind" ||
+            init.arguments.length !== 1 || !isMember(init.callee.object)) {
+            return null;
+        }
+        var read = init.callee.object;
+        var method = memberName(read);
+        var receiver = init.arguments[0];
+        if (method === null || methods.indexOf(method) < 0 || read.object.type !== "Identifier" ||
+            receiver.type !== "Identifier" || receiver.name !== read.object.name) {
+            return null;
+        }
+        return { method: method, object: read.object.name };
+    }
+    // The function whose body holds the declaration of this declarator directly, null for one at
+    // the script's top, undefined for one anywhere else (a block, a loop's head).
+    function declaringScope(declarator) {
+        var declaration = declarator.parent;
+        var holder = declaration.parent;
+        if (holder.node.type === "Program") {
+            return null;
+        }
+        var owner = holder.parent;
+        return holder.node.type === "BlockStatement" && holder.key === "body" && owner !== null &&
+               isFunction(owner.node) ? owner.node : undefined;
+    }
+    var found = [];            // records of member calls, and { alias, call, functions } to resolve
+    var aliases = new Map();   // name -> { method, object, scope, count }
+    var otherUses = new Set(); // names used other than as an alias's declaration or a call's callee
+    var sure = true;
+    var pending = [{ node: tree, parent: null, key: null, functions: [] }];
     while (pending.length > 0) {
-        var node = pending.pop();
-        if ((node.type === "CallExpression" || node.type === "OptionalCallExpression") &&
-            (node.callee.type === "MemberExpression" || node.callee.type === "OptionalMemberExpression")) {
-            var callee = node.callee;
-            var name = !callee.computed ? callee.property.name
-                : callee.property.type === "Literal" && typeof callee.property.value === "string"
-                    ? callee.property.value : null;
+        var entry = pending.pop();
+        var node = entry.node;
+        var parent = entry.parent !== null ? entry.parent.node : null;
+        if (isCall(node) && isMember(node.callee)) {
+            var name = memberName(node.callee);
             if (name !== null && methods.indexOf(name) >= 0) {
-                var first = node.arguments[0];
-                var isText = first !== undefined && first.type === "Literal" && typeof first.value === "string";
-                found.push(name, callee.object.type === "Identifier" ? callee.object.name : "",
-                           first === undefined ? "none" : isText ? "text" : "other", isText ? first.value : "");
+                found.push(record(name, node.callee.object.type === "Identifier" ? node.callee.object.name : "",
+                                  node.arguments[0]));
+            }
+        } else if (isCall(node) && node.callee.type === "Identifier") {
+            if (node.callee.name === "eval") {
+                sure = false;
+            }
+            found.push({ alias: node.callee.name, call: node, functions: entry.functions });
+        } else if (node.type === "WithStatement") {
+            sure = false;
+        } else if (node.type === "Identifier") {
+            var bound = parent.type === "VariableDeclarator" && entry.key === "id" ? boundMethod(parent.init) : null;
+            var scope = bound !== null ? declaringScope(entry.parent) : undefined;
+            if (scope !== undefined) {
+                var alias = aliases.get(node.name);
+                if (alias === undefined) {
+                    aliases.set(node.name, { method: bound.method, object: bound.object, scope: scope, count: 1 });
+                } else {
+                    alias.count++;
+                }
+            } else if (!(isCall(parent) && entry.key === "callee") &&
+                       !((isMember(parent) || parent.type === "Property") && !parent.computed &&
+                         entry.key === (parent.type === "Property" ? "key" : "property"))) {
+                otherUses.add(node.name);
             }
         }
+        var functions = isFunction(node) ? entry.functions.concat([node]) : entry.functions;
         var children = [];
         for (var key in node) {
             var value = node[key];
-            if (value !== null && typeof value === "object") {
-                children.push(value);
+            if (value === null || typeof value !== "object") {
+                continue;
+            }
+            var items = Array.isArray(value) ? value : [value];
+            for (var i = 0; i < items.length; ++i) {
+                if (items[i] !== null && typeof items[i] === "object") {
+                    children.push({ node: items[i], parent: entry, key: key, functions: functions });
+                }
             }
         }
         while (children.length > 0) {
             pending.push(children.pop());
         }
     }
-    return found;
+    var calls = [];
+    for (var j = 0; j < found.length; ++j) {
+        var item = found[j];
+        if (Array.isArray(item)) {
+            calls.push.apply(calls, item);
+            continue;
+        }
+        var known = aliases.get(item.alias);
+        var first = item.call.arguments[0];
+        if (sure && known !== undefined && known.count === 1 && !otherUses.has(item.alias) &&
+            (known.scope === null || item.functions.indexOf(known.scope) >= 0) &&
+            first !== undefined && first.type === "Literal" && typeof first.value === "string") {
+            calls.push.apply(calls, record(known.method, known.object, first));
+        }
+    }
+    return calls;
 }))js";
 
 const JSClass kCallReaderGlobalClass = {

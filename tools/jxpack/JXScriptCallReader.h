@@ -2,7 +2,9 @@
 // The method calls a game's script makes, read by the script engine's own parser (Reflect.parse)
 // rather than from its text: a call written in a comment, in a string or in a template literal's
 // text is no call, while one inside a template literal's "${...}" is. jxpack reads from them the
-// names a script looks models up by (scene.create("crate")).
+// names a script looks models up by (scene.create("crate")). A name bound once to a method with its
+// own object (var make = scene.create.bind(scene); make("crate")) calls it as well; a method taken
+// off its object (var make = scene.create) is called on nothing, and the player looks nothing up.
 //
 // Makes a global object of its own on the player's script engine (the script runtime too, when
 // there is none yet) on the first read, and drops it with the reader. Main thread only, as the
@@ -15,7 +17,8 @@
 
 class JXScriptCallReader {
 public:
-    // One call "object.method(first, ...)", also written object["method"](...) or with "?.".
+    // One call "object.method(first, ...)", also written object["method"](...) or with "?.", or
+    // "name(first)" of a name bound to the method with its object, given a string literal.
     struct Call {
         enum class Argument { kNone, kText, kOther };
         std::string method;

@@ -940,6 +940,10 @@ TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
                     "    var s = \"model.setMesh('rock')\"; log(`model.setTexture('bark') ${s}`);\n}") + "]",
          {}},
         {"[" + script("function init() { scene.create('Actor'); ") + "]", {}},
+        // A name bound to the lookup with its object calls it; the lookup taken off its object
+        // looks nothing up (the player says "null reference").
+        {"[" + script("var make = scene.create.bind(scene); function init() { make('Actor'); }") + "]", {assetLine}},
+        {"[" + script("var make = scene.create; function init() { make('Actor'); }") + "]", {}},
         {"[" + script("var quote = /'/; function init() { scene.create('Actor'); }") + "]", {assetLine}},
         {"[" + script("log(`made ${scene.create(kind)}`);") + "]", {assetLine}},
         {"[" + sharedComponent + "," +

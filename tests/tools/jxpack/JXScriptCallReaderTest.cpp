@@ -60,6 +60,43 @@ TEST(JXScriptCallReader, ReadsTheCallsThePlayerWouldRun)
     }
 }
 
+// A name bound to a checked method with its own object (bind) is a call of that method where the
+// declaration is in scope and the name is given a string; a method taken off its object (the player
+// then looks nothing up, "null reference"), a name bound again or elsewhere, and a name made at run
+// time are none.
+TEST(JXScriptCallReader, ReadsANameBoundToAMethodWithItsObject)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"scene.create('a'); var make = scene.create.bind(scene); make('b'); make(kind); make(); scene.create('c');",
+         {"create scene text a", "create scene text b", "create scene text c"}},
+        // Called from a hook (a nested function) of the function that declares it; a property
+        // named like it is no use of the name.
+        {"const part = entity.component.bind(entity); var o = { part: 1 }; o.part; function start() { part('jump'); }",
+         {"component entity text jump"}},
+        {"function start() { let make = ui['create'].bind(ui); return make(`crate`); }", {"create ui text crate"}},
+        // A method taken off its object, or bound to another one.
+        {"var make = scene.create; make('crate'); var other = scene.create.bind(ui); other('crate');", {}},
+        // Bound again, assigned, shadowed by a parameter or an inner declaration.
+        {"var make = scene.create.bind(scene); var make = ui.create.bind(ui); make('crate');", {}},
+        {"let make = scene.create.bind(scene); make = function (name) {}; make('crate');", {}},
+        {"var make = scene.create.bind(scene); function f(make) { make('crate'); }", {}},
+        {"var make = scene.create.bind(scene); function f() { var make = g; make('crate'); }", {}},
+        // Out of the declaring function, in a block, or where a with statement may give the name.
+        {"function start() { var make = scene.create.bind(scene); } function update() { make('crate'); }", {}},
+        {"if (ready) { const make = scene.create.bind(scene); } make('crate');", {}},
+        {"var make = scene.create.bind(scene); with (helpers) { make('crate'); }", {}},
+    };
+    JXScriptCallReader reader({"create", "component"});
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.source);
+        EXPECT_EQ(readCalls(reader, item.source), item.calls);
+    }
+}
+
 // The engine warns of code after a return; the player logs that when it runs the game, and the
 // packer, which only reads the script, keeps quiet.
 TEST(JXScriptCallReader, KeepsTheEnginesWarningsOutOfTheLog)
