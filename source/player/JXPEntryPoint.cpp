@@ -126,16 +126,26 @@ void endWhileTheDriverIsBusy(const JXPPlayerRunOptions& options, int status)
 constexpr int kCloseDrainRounds = 16;
 
 // The close's own scripts (the exit save's "SettingsToJSON", the screens' "onRemove") run after the
-// Director's last drain of the autorelease pool: what they autoreleased (the touch listener of
-// enableTouch, a component a script made) is released here. The models and the script context
-// still exist, for the removal hooks those releases run. Whatever the releases autorelease in turn
-// is drained too.
-void drainWhatTheCloseAutoreleased()
+// Director's last drain of the autorelease pool, and when the loop never starts (a failed start-up
+// script, a close during start-up) nothing drained what the start-up scripts autoreleased either:
+// what they autoreleased (the touch listener of enableTouch, a component a script made) is released
+// here. The models and the script context still exist, for the removal hooks those releases run.
+// Whatever the releases autorelease in turn is drained too.
+void drainWhatTheScriptsAutoreleased()
 {
     fw::AutoreleasePool& pool = fw::AutoreleasePool::getInstance();
     for (int round = 0; round < kCloseDrainRounds && pool.size() > 0; ++round) {
         pool.clear();
     }
+}
+
+// A way out before the loop, once the start-up scripts may have run: what they made is released
+// while the close's watch (a removal hook that never ends is stopped) and the script context still
+// exist. No exit save: nothing was loaded.
+void endBeforeTheLoop()
+{
+    drainWhatTheScriptsAutoreleased();
+    JXComponentScript::reportSkippedRemoveHooks();
 }
 
 // Shut-down after the loop, in this order: the loader thread has stopped (it may still be inside
@@ -151,7 +161,7 @@ void shutDown(JXPAppDelegate* delegate, const JXPPlayerRunOptions& options, int 
     endWhileTheDriverIsBusy(options, runStatus(delegate, status));
     JXPUiScreenStack::getInstance()->clear();
     JXPCloseWatcher::markProgress();
-    drainWhatTheCloseAutoreleased();
+    drainWhatTheScriptsAutoreleased();
     JXPCloseWatcher::markProgress();
     JXModelController::getInstance()->clear();
     JXComponentScript::reportSkippedRemoveHooks();
@@ -300,9 +310,11 @@ int runPlayer(const JXPPlayerRunOptions& options)
         break;
     case GameDataOpening::kFailed:
         delegate->markStartFailed();
+        endBeforeTheLoop();
         return 1;
     case GameDataOpening::kClosed:
         // As a close before the loop: status 0, and nothing to save, as nothing was loaded.
+        endBeforeTheLoop();
         return 0;
     }
 
@@ -316,6 +328,7 @@ int runPlayer(const JXPPlayerRunOptions& options)
     JXPCloseWatcher::markProgress();
     if (!view) {
         delegate->markStartFailed();
+        endBeforeTheLoop();
         return 1;
     }
     fw::Director* director = fw::Director::getInstance();

@@ -1042,6 +1042,62 @@ TEST_F(PlayerCloseTest, WhatTheClosesScriptsMakeIsReleased)
     }
 }
 
+// The start-up scripts make what the player releases later (script components), and the player
+// never starts its loop: init.js fails after making them, a close stops init.js after it made them,
+// or a close came before the loop. Every way out releases them: no leak in the sanitizer build, the
+// status of the way out, and the saved settings untouched (no exit save where nothing was loaded).
+// One run per case, all at once.
+TEST_F(PlayerCloseTest, WhatTheStartUpScriptsMakeIsReleasedWhenTheLoopNeverStarts)
+{
+    const std::string made =
+        "for (var i = 0; i < 6; i++) {\n    new ComponentScript();\n}\nlog(\"start-up components made\");\n";
+    struct Case {
+        const char* name;
+        // Added to "scripts/init.js" after what makes the components.
+        std::string initScriptEnd;
+        // Whether a close is sent, blocked, at the start (it comes before init.js runs).
+        bool earlyClose;
+        int status;
+    };
+    const Case cases[] = {
+        {"init.js fails", "throw new Error(\"start-up fails\");\n", false, 1},
+        {"a close stops init.js", "for (;;) {}\n", true, 0},
+        {"a close before the loop", "", true, 0},
+    };
+    const std::size_t count = std::size(cases);
+    std::vector<fs::path> players;
+    std::vector<std::unique_ptr<PlayerProcess>> processes;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string game = "game-" + std::to_string(i);
+        players.push_back(exportPlayerGame(playerGameDescription(), root_ / game, "s3cret"));
+        appendToInitScript(players[i], made + cases[i].initScriptEnd);
+        writeSettings(players[i], kSavedSettings, "xdg-" + game);
+        PlayerSignals signals;
+        if (cases[i].earlyClose) {
+            signals.blocked = {SIGTERM};
+        }
+        processes.push_back(std::make_unique<PlayerProcess>(players[i], environment("xdg-" + game),
+                                                            std::vector<std::string>{}, signals));
+        if (cases[i].earlyClose) {
+            processes[i]->requestClose();
+        }
+    }
+    std::vector<PlayerProcess*> running;
+    for (const auto& process : processes) {
+        running.push_back(process.get());
+    }
+    const std::vector<PlayerExit> exits = waitForEveryExit(running);
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto& lines = processes[i]->lines();
+        EXPECT_EQ(exits[i].status, cases[i].status) << processes[i]->log();
+        EXPECT_GE(findLine(lines, "JS Log: start-up components made"), 0) << processes[i]->log();
+        EXPECT_EQ(countLines(lines, "[JXServices] Screen On Enter: Main Menu"), 0) << processes[i]->log();
+        EXPECT_EQ(countSanitizerReports(lines), 0) << processes[i]->log();
+        EXPECT_EQ(readWholeFile(settingsFile(players[i], "xdg-game-" + std::to_string(i))), kSavedSettings);
+    }
+}
+
 // A removal hook that makes, at every removal, an object with the same hook: each release at the
 // close makes the next one. The close releases them a bounded number of times and ends with status
 // 0 all the same; what the last hook made is left to the end of the process (the leak check is off
