@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fw {
@@ -28,7 +29,8 @@ DebugOutputSink& outputSink() {
 }
 
 // Under the output lock. The bytes of whole lines that standard error has not taken yet start at
-// g_waitingFrom in g_waiting.
+// g_waitingFrom in g_waiting, with any text for standard output that waits behind lines (when
+// both streams are one file, writing it to either is the same).
 std::string g_waiting;
 std::size_t g_waitingFrom = 0;
 // Lines dropped since the waiting bytes last passed kWaitingLimit, and whether lines are dropped
@@ -141,6 +143,15 @@ void takeLine(const char* text) {
 
 void flushAtExit() { flushDebugOutputAtExit(); }
 
+// Whether standard output and standard error lead to the same file (one pipe, as with "2>&1 |
+// cat", or one terminal): their reader then sees one stream, in the order of the writes.
+bool standardStreamsShareAFile() {
+    struct stat output {};
+    struct stat error {};
+    return fstat(STDOUT_FILENO, &output) == 0 && fstat(STDERR_FILENO, &error) == 0 && output.st_dev == error.st_dev &&
+           output.st_ino == error.st_ino;
+}
+
 }  // namespace
 
 void outputDebugLine(const char* text) {
@@ -193,6 +204,18 @@ void flushDebugOutputAtExit(const char* lastLine) {
 }
 
 void writeStandardOutputNow(const char* text) {
+    std::lock_guard<std::mutex> lock(outputMutex());
+    if (!outputSink() && waitingSize() > 0 && standardStreamsShareAFile()) {
+        writeWaiting(std::chrono::milliseconds(0));
+        // Lines still wait for the reader: the text waits behind them, in the stream they share,
+        // and is never dropped (as the exit's own line), after the count of the lines dropped
+        // before it.
+        if (waitingSize() > 0) {
+            noteDroppedLines();
+            g_waiting += text;
+            return;
+        }
+    }
     for (std::size_t size = std::strlen(text); size > 0;) {
         const ssize_t written = writeWithoutWaiting(STDOUT_FILENO, text, size, 0);
         if (written <= 0) return;

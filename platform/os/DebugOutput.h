@@ -34,7 +34,9 @@ void writeWaitingDebugOutput();
 void flushDebugOutputAtExit(const char* lastLine = nullptr);
 
 // Text for standard output (no newline added), written only as far as it takes it at once: a
-// reader of standard output that does not read must not stop the game either.
+// reader of standard output that does not read must not stop the game either. When standard
+// output is the file of standard error (2>&1) and lines wait for its reader, the text waits
+// behind them instead, so that the reader sees it after the lines written before it.
 void writeStandardOutputNow(const char* text);
 
 // Tests capture the output: while a sink is set, lines go to it instead of standard error.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,8 +55,8 @@ std::vector<std::string> splitLines(const std::string& text) {
 
 // Twice as many lines as can wait: none of the writes waits for the reader, nor does text for
 // standard output. Once the reader reads, it gets the lines that waited, whole and in order, one
-// line counting the ones dropped in their place, and the lines written after; the exit writes
-// what still waits.
+// line counting the ones dropped in their place, the text for standard output, which waited behind
+// them, and the lines written after; the exit writes what still waits.
 TEST(DebugOutput, AReaderThatDoesNotReadNeverHoldsTheWriterAndLosesOnlyCountedLines) {
     constexpr int kLines = static_cast<int>(2 * fw::kWaitingLimit / 101);
     int log[2];
@@ -104,8 +105,60 @@ TEST(DebugOutput, AReaderThatDoesNotReadNeverHoldsTheWriterAndLosesOnlyCountedLi
     const std::vector<std::string> expected{
         "[DebugOutput] " + std::to_string(kLines - static_cast<int>(kept)) +
             " log lines dropped here: the log's reader did not take them in time",
-        "after the reader came back", "the last line"};
+        "Doing exit...after the reader came back", "the last line"};
     EXPECT_EQ(rest, expected);
+}
+
+// Standard output and standard error on one pipe (2>&1 | cat), lines waiting for a reader that
+// fell behind and has just taken some, so that the pipe has room again: text for standard output
+// comes after the lines written before it, as from a player that writes at once, and before the
+// lines written after it.
+TEST(DebugOutput, TextForStandardOutputKeepsItsPlaceAmongTheWaitingLines) {
+    constexpr int kLines = 2000;  // about 200 KB: more than the pipe holds, less than may wait
+    int log[2];
+    int step[2];
+    int next[2];
+    ASSERT_EQ(pipe(log), 0);
+    ASSERT_EQ(pipe(step), 0);
+    ASSERT_EQ(pipe(next), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGPIPE, SIG_IGN);
+        dup2(log[1], STDERR_FILENO);
+        dup2(log[1], STDOUT_FILENO);
+        char signal = 'w';
+        for (int i = 0; i < kLines; ++i) fw::outputDebugLine(numberedLine(i).c_str());
+        if (write(step[1], &signal, 1) != 1 || read(next[0], &signal, 1) != 1) _exit(2);
+        fw::writeStandardOutputNow("Doing exit...");
+        fw::outputDebugLine("the line after");
+        if (write(step[1], &signal, 1) != 1) _exit(2);
+        std::exit(0);
+    }
+    close(log[1]);
+    close(step[1]);
+    close(next[0]);
+    char signal = 0;
+    pollfd wrote{step[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wrote, 1, 20000), 1) << "a line waited for the reader";
+    ASSERT_EQ(read(step[0], &signal, 1), 1);
+    // Some of what the pipe holds, so that it has room while lines still wait in the writer.
+    std::string text(16384, '\0');
+    ASSERT_EQ(read(log[0], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ASSERT_EQ(write(next[1], &signal, 1), 1);
+    ASSERT_EQ(poll(&wrote, 1, 20000), 1) << "the text for standard output waited for the reader";
+    EXPECT_TRUE(readAll(log[0], text, std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (const int fd : {log[0], step[0], next[1]}) close(fd);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < kLines; ++i) expected.push_back(numberedLine(i));
+    expected.emplace_back("Doing exit...the line after");
+    const std::vector<std::string> lines = splitLines(text);
+    EXPECT_TRUE(lines == expected) << "line " << std::mismatch(lines.begin(), lines.end(), expected.begin(), expected.end()).first - lines.begin()
+                                   << " of " << lines.size();
 }
 
 // The exit while lines are being dropped for a reader that fell behind: the lines that waited go
