@@ -21,6 +21,8 @@
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -78,12 +80,23 @@ std::string componentPlace(const char* fileName, unsigned line)
            ", line: " + std::to_string(line);
 }
 
-// "JS Error [asset: Hero, component: Brain, line: 7] - boom", or "E: boom" when the report
-// names no script component of an asset or a scene.
-std::string errorLine(const char* message, const JSErrorReport* report)
+// Whether the file name is a script component's (its model id: component scripts are compiled
+// under it); the start-up scripts are compiled under their paths.
+bool isComponentFileName(std::string_view fileName)
+{
+    return !fileName.empty() && fileName.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "JS Error [asset: Hero, component: Brain, line: 7] - boom" for a script component of an asset or
+// a scene, "JS Error [/game/data/scripts/init.js, line: 3] - boom" for a script file (a start-up
+// script), or "E: boom" when the error names neither.
+std::string errorLine(const char* message, const char* fileName, unsigned line)
 {
     const std::string text = message ? message : "";
-    const std::string place = report ? componentPlace(report->filename, report->lineno) : std::string();
+    std::string place = componentPlace(fileName, line);
+    if (place.empty() && fileName && *fileName && !isComponentFileName(fileName)) {
+        place = std::string(fileName) + ", line: " + std::to_string(line);
+    }
     if (place.empty()) {
         return "E: " + text;
     }
@@ -244,9 +257,14 @@ JSObject* JXBaseScriptContext::getConstructor(int index) const
 
 void JXBaseScriptContext::reportError(const char* message, JSErrorReport* report)
 {
-    const std::string line = errorLine(message, report);
-    debugLog("%s", line.c_str());
-    sendToMessageHook(line);
+    reportError(message, report ? report->filename : nullptr, report ? report->lineno : 0);
+}
+
+void JXBaseScriptContext::reportError(const char* message, const char* fileName, unsigned line)
+{
+    const std::string text = errorLine(message, fileName, line);
+    debugLog("%s", text.c_str());
+    sendToMessageHook(text);
 }
 
 std::string JXBaseScriptContext::scriptPlace(const char* fileName, unsigned line)

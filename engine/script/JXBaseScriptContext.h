@@ -73,8 +73,11 @@ public:
     JSContext* getJsContext() const final { return m_context; }
 
     // An engine error or warning of this context, formatted with the asset or scene, component
-    // and line when the report names a script component's file; report may be null.
+    // and line when the report names a script component's file, with the file and line when it
+    // names a script file (a start-up script); report may be null.
     void reportError(const char* message, JSErrorReport* report);
+    // The same for an error of a script in fileName (null when no script is known) at line.
+    void reportError(const char* message, const char* fileName, unsigned line);
     void reportOutOfMemory();
     // Where a line of script is, as the error lines name it: "asset: Hero, component: Brain,
     // line: 7" (or "scene: ...") in a script component's script, else "<file>, line: 7", or

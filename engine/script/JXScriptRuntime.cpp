@@ -45,6 +45,15 @@ int s_callDepth = 0;
 // 0 when it began before the close.
 std::int64_t s_callStartNs = 0;
 
+// Where the running script last ran out of memory, since the outermost call into script began:
+// the engine's out-of-memory error has no stack, so its report names no script.
+struct OutOfMemoryPlace {
+    bool known = false;
+    std::string file;
+    unsigned line = 0;
+};
+OutOfMemoryPlace s_outOfMemoryPlace;
+
 std::int64_t steadyNowNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -151,14 +160,19 @@ void JXScriptRuntime::unregisterContext(JXBaseScriptContext* context)
 
 void JXScriptRuntime::errorHandler(JSContext* cx, const char* message, JSErrorReport* report)
 {
+    reportErrorAt(cx, message, report ? report->filename : nullptr, report ? report->lineno : 0);
+}
+
+void JXScriptRuntime::reportErrorAt(JSContext* cx, const char* message, const char* fileName, unsigned line)
+{
     if (JXBaseScriptContext* context = s_instance ? s_instance->findContext(cx) : nullptr) {
-        context->reportError(message, report);
+        context->reportError(message, fileName, line);
         return;
     }
     // The start-up scripts run before their context is registered, compiled under their paths:
     // the line names the file and the line in it.
-    if (report && report->filename && *report->filename) {
-        debugLog("JXScriptRuntime::errorHandler - JS error: %s:%u: %s", report->filename, report->lineno, message);
+    if (fileName && *fileName) {
+        debugLog("JXScriptRuntime::errorHandler - JS error: %s:%u: %s", fileName, line, message);
         return;
     }
     debugLog("JXScriptRuntime::errorHandler - JS error: %s", message);
@@ -167,6 +181,13 @@ void JXScriptRuntime::errorHandler(JSContext* cx, const char* message, JSErrorRe
 void JXScriptRuntime::outOfMemoryHandler(JSContext* cx, void* data)
 {
     (void)data;
+    // Where the script is now, for the error line of the out-of-memory error if nothing catches
+    // it. Nothing here allocates from the engine's exhausted heap.
+    JS::AutoFilename fileName;
+    unsigned line = 0;
+    if (JS::DescribeScriptedCaller(cx, &fileName, &line) && fileName.get()) {
+        s_outOfMemoryPlace = {true, fileName.get(), line};
+    }
     if (JXBaseScriptContext* context = s_instance ? s_instance->findContext(cx) : nullptr) {
         context->reportOutOfMemory();
         return;
@@ -181,6 +202,7 @@ JXScriptRuntime::ScriptCall::ScriptCall()
     }
     s_callStartNs = fw::win::closingSinceNs() != 0 ? steadyNowNs() : 0;
     s_lastCallStopped = false;
+    s_outOfMemoryPlace.known = false;
     s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
@@ -232,23 +254,35 @@ bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded)
     if (succeeded || !JS_IsExceptionPending(cx)) {
         return succeeded;
     }
+    // The engine's out-of-memory error has no stack, so its report names no script: the error
+    // names where the script ran out instead, as another error names where it was thrown.
+    const bool outOfMemory = JS_IsThrowingOutOfMemory(cx);
+    const auto report = [cx](const char* message, const JSErrorReport* engineReport, bool ranOut) {
+        const char* fileName = engineReport ? engineReport->filename : nullptr;
+        unsigned line = engineReport ? engineReport->lineno : 0;
+        if (ranOut && (!fileName || !*fileName) && s_outOfMemoryPlace.known) {
+            fileName = s_outOfMemoryPlace.file.c_str();
+            line = s_outOfMemoryPlace.line;
+        }
+        reportErrorAt(cx, message, fileName, line);
+    };
     JS::ExceptionStack exception(cx);
     if (!JS::StealPendingExceptionStack(cx, &exception)) {
         JS_ClearPendingException(cx);
-        errorHandler(cx, "out of memory", nullptr);
+        report("out of memory", nullptr, true);
         return false;
     }
     JS::ErrorReportBuilder builder(cx);
     if (!builder.init(cx, exception, JS::ErrorReportBuilder::WithSideEffects)) {
         // Building the report itself failed (it allocates): the heap is exhausted.
         JS_ClearPendingException(cx);
-        errorHandler(cx, "out of memory", nullptr);
+        report("out of memory", nullptr, true);
         return false;
     }
     // Building may have run script (the value's toString) and left an exception of its own.
     JS_ClearPendingException(cx);
     const std::string message = utf8ToLatin1(builder.report()->message().c_str());
-    errorHandler(cx, message.c_str(), builder.report());
+    report(message.c_str(), builder.report(), outOfMemory);
     return false;
 }
 

@@ -98,7 +98,8 @@ public:
     static std::uint64_t getStoppedCallCount() { return s_stoppedCallCount; }
 
     // The end of every call into script: when the call failed and an exception is pending, the
-    // exception (with its stack) becomes a report that goes to errorHandler, and is cleared.
+    // exception (with its stack) becomes a report that goes to errorHandler, and is cleared. An
+    // out-of-memory error, which has no stack, names where the script ran out.
     // A failed call with nothing pending was stopped on purpose (interruptHandler) and is not
     // logged. Returns succeeded.
     static bool reportCallResult(JSContext* cx, bool succeeded);
@@ -125,6 +126,9 @@ private:
     // closing: script stopped [<where>]" (JXBaseScriptContext::scriptPlace), when the running
     // script has outlived its grace period (hasOutlivedCloseGrace); true otherwise.
     static bool interruptHandler(JSContext* cx);
+    // errorHandler's work for an error of a script in fileName (null when no script is known) at
+    // line.
+    static void reportErrorAt(JSContext* cx, const char* message, const char* fileName, unsigned line);
     // Whether the application is closing and the outermost running call has kept running for the
     // grace period since the close began, or since it began when that was later.
     static bool hasOutlivedCloseGrace();

@@ -91,7 +91,10 @@ TEST_F(JXScriptErrors, LinesNameTheAssetOrSceneComponentAndLine)
         {"4999", "throw new Error('boom');", "E: boom"},        // no parent
         {"4700", "throw new Error('boom');", "E: boom"},        // not a script model
         {"123456", "throw new Error('boom');", "E: boom"},      // no model
-        {"4711.js", "throw new Error('boom');", "E: boom"},     // not a number
+        // A script file (a start-up script, compiled under its path), not a component's model id.
+        {"4711.js", "throw new Error('boom');", "JS Error [4711.js, line: 1] - boom"},
+        {"/game/data/scripts/init.js", "function f() {}\n\nthrow new Error('boom');",
+         "JS Error [/game/data/scripts/init.js, line: 3] - boom"},
         {nullptr, "throw new Error('boom');", "E: boom"},
         {nullptr, "throw 42;", "E: uncaught exception: 42"},
         {nullptr, "HSVtoRGB(1);", "E: expecting 3 arguments - H, S, V"},
@@ -340,6 +343,26 @@ TEST_F(JXScriptMemory, FillingTheHeapIsReportedAndTheContextRecovers)
     JS_GC(cx());
     EXPECT_TRUE(context().evaluate("var after = [1, 2, 3]; log(after.length);"));
     EXPECT_TRUE(has(logLines, "JS Log: 3 "));
+}
+
+// An out-of-memory error that no catch block takes names where the script ran out, as every other
+// error does: the registered context's line for a script of the game's, the runtime's line for a
+// start-up script (its context not registered yet).
+TEST_F(JXScriptMemory, AnUncaughtOutOfMemoryNamesTheScriptAndLine)
+{
+    EXPECT_FALSE(runNamed("var big = [];\n" + fill("big"), "/game/data/scripts/Event.js"));
+    EXPECT_EQ(count(logLines, "JS Error [/game/data/scripts/Event.js, line: 2] - uncaught exception: out of memory"), 1)
+        << ::testing::PrintToString(logLines);
+    EXPECT_EQ(count(logLines, "E: "), 0) << ::testing::PrintToString(logLines);
+}
+
+TEST_F(JXScriptMemory, AnUncaughtOutOfMemoryInAStartUpScriptNamesTheScriptAndLine)
+{
+    writeScript("init.js", "function JSVec3() {}\nvar big = [];\n" + fill("big"));
+    EXPECT_THROW(makeContext(), std::runtime_error);
+    const std::string path = (scriptFolder() / "init.js").string();
+    EXPECT_EQ(count(logLines, "JXScriptRuntime::errorHandler - JS error: " + path + ":3: uncaught exception: out of memory"), 1)
+        << ::testing::PrintToString(logLines);
 }
 
 // A catch block that only drops what it held receives the exception and the script goes on.

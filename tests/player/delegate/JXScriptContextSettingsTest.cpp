@@ -104,6 +104,21 @@ TEST_F(ScriptSettingsHooks, SaveStoresTheScriptsTextOnly)
     }
 }
 
+// An error in the start-up script's "SettingsToJSON" (the exit save calls it) names the script and
+// the line, as every script error does; the stored text stays as it was.
+TEST_F(ScriptSettingsHooks, AnErrorInSettingsToJSONNamesTheStartUpScriptAndLine)
+{
+    startScripts("function SettingsToJSON() {\n    throw new Error('no settings');\n}\n");
+    fw::UserDefault::getInstance()->setStringForKey("SettingsJS", "{\"level\":3}");
+    log.clear();
+    settings().save();
+    const std::string initScript = fw::FileUtils::getInstance()->fullPathForFilename("scripts/init.js");
+    // Six lines of constructors come first.
+    EXPECT_TRUE(logged("JS Error [" + initScript + ", line: 8] - no settings")) << ::testing::PrintToString(log);
+    EXPECT_TRUE(logged("save JS error"));
+    EXPECT_EQ(saved(), "{\"level\":3}");
+}
+
 // Characters beyond the 8 bits the store keeps (a snowman, an emoji in a player's name) are
 // saved as the JSON escapes of their UTF-16 units: the game's text comes back whole, where
 // narrowing each to its low byte would cut the text at a zero and lose the game's saved values.
