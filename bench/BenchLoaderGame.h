@@ -2,8 +2,8 @@
 // What the load benchmarks share: a packed game of 20,000 models (about 20 MB of data files;
 // JX_BENCH_LOADER_MODELS sets another count), the loader's full load of it, the two floors that
 // load is measured against (the same entries decrypted, inflated and parsed by the libraries
-// alone, every entry kept until the parse or each parsed as soon as it is inflated), and the
-// median of repeated timings.
+// alone, every entry kept until the parse, or each inflated in pieces and every piece parsed as
+// soon as it is inflated), and the median of repeated timings.
 #include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -157,25 +158,44 @@ inline std::int64_t readToEnd(zip_file_t* file, unsigned char* into, std::size_t
     }
 }
 
-// One entry's content into out (room for stat.size bytes), read as the player's archive reader
-// reads it, by libzip and zlib alone: libzip decrypts the entry's raw data and checks its
-// authentication code (opened with ZIP_FL_COMPRESSED, it neither inflates deflated data nor
-// computes their CRC); zlib inflates them. raw, the buffer for the raw data, grows to the largest
-// entry's; stored data are read straight into out. The content's size, or -1 when the read fails.
-inline std::int64_t readEntryContent(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const char* password,
-                                     std::unique_ptr<unsigned char[]>& raw, std::size_t& rawCapacity, unsigned char* out)
+// One entry's raw data into the buffer (room bytes), read as the player's archive reader reads
+// them, by libzip alone: it decrypts them and checks their authentication code (opened with
+// ZIP_FL_COMPRESSED, it neither inflates deflated data nor computes their CRC). Their size, or -1
+// when the read fails or they do not fit.
+inline std::int64_t readRawEntry(zip_t* archive, zip_uint64_t index, const char* password, unsigned char* into,
+                                 std::size_t room)
 {
-    const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
-    if (deflated && rawCapacity < stat.comp_size) {
-        rawCapacity = stat.comp_size;
-        raw.reset(new unsigned char[rawCapacity]);
-    }
     zip_file_t* file = zip_fopen_index_encrypted(archive, index, ZIP_FL_COMPRESSED, password);
     if (file == nullptr) {
         return -1;
     }
-    const std::int64_t size = deflated ? readToEnd(file, raw.get(), rawCapacity) : readToEnd(file, out, stat.size);
+    const std::int64_t size = readToEnd(file, into, room);
     zip_fclose(file);
+    return size;
+}
+
+// Grows raw, the buffer for an entry's raw data, to room for this entry's.
+inline void reserveRaw(const zip_stat_t& stat, std::unique_ptr<unsigned char[]>& raw, std::size_t& rawCapacity)
+{
+    if (rawCapacity < stat.comp_size) {
+        rawCapacity = stat.comp_size;
+        raw.reset(new unsigned char[rawCapacity]);
+    }
+}
+
+// One entry's content into out (room for stat.size bytes), read as the player's archive reader
+// reads it, by libzip and zlib alone: libzip decrypts the entry's raw data (readRawEntry) and zlib
+// inflates them. raw, the buffer for the raw data, grows to the largest entry's; stored data are
+// read straight into out. The content's size, or -1 when the read fails.
+inline std::int64_t readEntryContent(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const char* password,
+                                     std::unique_ptr<unsigned char[]>& raw, std::size_t& rawCapacity, unsigned char* out)
+{
+    const bool deflated = stat.comp_method == ZIP_CM_DEFLATE;
+    if (deflated) {
+        reserveRaw(stat, raw, rawCapacity);
+    }
+    const std::int64_t size = deflated ? readRawEntry(archive, index, password, raw.get(), rawCapacity)
+                                       : readRawEntry(archive, index, password, out, stat.size);
     if (size < 0 || !deflated) {
         return size;
     }
@@ -252,9 +272,80 @@ inline std::size_t parseObjects(const std::vector<EntryBytes>& entries)
     return objects;
 }
 
-// The streaming floor: the same library calls as the floor's two halves, but every entry's
-// content goes into one buffer, grown to the largest entry's, and is parsed right after it has
-// been inflated: the least any loader of these entries pays. Returns the number of objects.
+// The pieces the streaming floor inflates an entry into, as the player's read-ahead hands a data
+// file over (JXArchiveReader::kPieceSize).
+constexpr std::size_t kStreamPieceSize = 128 * 1024;
+
+// One entry of the streaming floor: its raw data read (readRawEntry), then inflated a piece at a
+// time into window, each piece's whole objects parsed at once into one zone emptied before each
+// (as parseEntry does), and an object that runs past the piece carried to the window's front for
+// the next. Returns the number of objects, or 0 when the read fails.
+inline std::size_t streamEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& stat, const char* password,
+                               std::unique_ptr<unsigned char[]>& raw, std::size_t& rawCapacity,
+                               std::vector<unsigned char>& window)
+{
+    if (stat.comp_method != ZIP_CM_DEFLATE) {
+        // Stored entries (none in the benchmark's archive) are read whole.
+        window.resize(std::max<std::size_t>(window.size(), std::max<zip_uint64_t>(stat.size, 1)));
+        const std::int64_t size = readEntryContent(archive, index, stat, password, raw, rawCapacity, window.data());
+        return size > 0 ? parseEntry(window.data(), static_cast<std::size_t>(size)) : 0;
+    }
+    reserveRaw(stat, raw, rawCapacity);
+    const std::int64_t rawSize = readRawEntry(archive, index, password, raw.get(), rawCapacity);
+    if (rawSize < 0) {
+        return 0;
+    }
+    z_stream stream{};
+    inflateInit2(&stream, -MAX_WBITS);
+    stream.next_in = raw.get();
+    stream.avail_in = static_cast<uInt>(rawSize);
+    msgpack::zone zone(kZoneChunkSize);
+    std::size_t objects = 0;
+    std::size_t held = 0;
+    for (bool ended = false; !ended;) {
+        window.resize(std::max(window.size(), held + kStreamPieceSize));
+        stream.next_out = window.data() + held;
+        stream.avail_out = static_cast<uInt>(kStreamPieceSize);
+        const int result = inflate(&stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END) {
+            break;
+        }
+        ended = result == Z_STREAM_END;
+        held += kStreamPieceSize - stream.avail_out;
+        const char* data = reinterpret_cast<const char*>(window.data());
+        std::size_t offset = 0;
+        std::size_t objectStart = 0;
+        try {
+            while (offset < held) {
+                zone.clear();
+                objectStart = offset;
+                const msgpack::object object = msgpack::unpack(zone, data, held, offset);
+                if (object.is_nil()) {
+                    // The entry's end for parseEntry too.
+                    ended = true;
+                    break;
+                }
+                ++objects;
+            }
+        } catch (const msgpack::insufficient_bytes&) {
+            // The object runs past the piece (msgpack-cxx has moved the offset into it): it is
+            // parsed again from its start with the next piece.
+            offset = objectStart;
+        } catch (const msgpack::unpack_error&) {
+            // "Keys.pack" is text, not MessagePack.
+            break;
+        }
+        std::memmove(window.data(), window.data() + offset, held - offset);
+        held -= offset;
+    }
+    inflateEnd(&stream);
+    return objects;
+}
+
+// The streaming floor: the same library calls as the floor's two halves, but every entry is
+// inflated in pieces into one window that every entry reuses, and each piece is parsed as soon as
+// it is inflated, as the player's loader reads a data file: the least any loader of these
+// entries pays. Returns the number of objects.
 inline std::size_t streamEntries(const std::string& archivePath, const char* password)
 {
     int error = 0;
@@ -264,22 +355,13 @@ inline std::size_t streamEntries(const std::string& archivePath, const char* pas
     }
     std::unique_ptr<unsigned char[]> raw;
     std::size_t rawCapacity = 0;
-    std::unique_ptr<unsigned char[]> content;
-    std::size_t contentCapacity = 0;
+    std::vector<unsigned char> window;
     std::size_t objects = 0;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-        if (contentCapacity < std::max<zip_uint64_t>(stat.size, 1)) {
-            contentCapacity = std::max<zip_uint64_t>(stat.size, 1);
-            content.reset(new unsigned char[contentCapacity]);
-        }
-        const std::int64_t size =
-            readEntryContent(archive, static_cast<zip_uint64_t>(i), stat, password, raw, rawCapacity, content.get());
-        if (size > 0) {
-            objects += parseEntry(content.get(), static_cast<std::size_t>(size));
-        }
+        objects += streamEntry(archive, static_cast<zip_uint64_t>(i), stat, password, raw, rawCapacity, window);
     }
     zip_discard(archive);
     return objects;

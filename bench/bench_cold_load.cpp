@@ -1,9 +1,9 @@
 // The load a player pays at every launch: a fresh process that loads the packed 20,000-model game
 // once and exits, timed against two floors, each a fresh process too: one that only decrypts,
 // inflates and parses the same entries, keeping every entry's content until it parses (the
-// floor), and one that parses each entry as soon as it is inflated, into one reused buffer (the
-// streaming floor, the least any loader pays). All three are this program, so all pay the same
-// process start.
+// floor), and one that inflates each entry in pieces into one reused window and parses every
+// piece as soon as it is inflated, as the player's loader reads a data file (the streaming floor,
+// the least any loader pays). All three are this program, so all pay the same process start.
 //
 //   bench_cold_load [RUNS]             packs the game into a temporary folder, then starts the
 //                                      three processes RUNS times each (default 9), in turn, and

@@ -1,8 +1,8 @@
 // A full load of a packed game of 20,000 models (about 20 MB of data files) through the loader,
 // warm (the process has loaded before), against its floors: the same entries decrypted and
 // inflated by libzip alone, and their MessagePack objects parsed by msgpack-cxx alone, every
-// entry's content kept until the parse (the floor) or each entry parsed as soon as it is
-// inflated into one reused buffer (the streaming floor).
+// entry's content kept until the parse (the floor) or each entry inflated in pieces into one
+// reused window and every piece parsed as soon as it is inflated (the streaming floor).
 //
 // On a shared machine absolute times drift: BM_LoadAgainstFloor measures the two floors and the
 // full load in turn within each iteration and reports the medians and the ratios
@@ -140,13 +140,17 @@ void BM_LoadAgainstFloor(benchmark::State& state)
     bench::Timings floor;
     bench::Timings streamFloor;
     bench::Timings load;
+    // Both floors must parse every object: the streaming floor's pieces cut objects apart.
+    std::size_t floorObjects = 0;
+    std::size_t streamFloorObjects = 0;
     const auto measureFloor = [&] {
         auto start = std::chrono::steady_clock::now();
         const std::vector<bench::EntryBytes> entries =
             bench::decryptAndInflate(bench.archivePath(), bench::kLoaderPassword, [] {});
         const double first = bench::millisecondsSince(start);
         start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(bench::parseObjects(entries));
+        floorObjects = bench::parseObjects(entries);
+        benchmark::DoNotOptimize(floorObjects);
         const double second = bench::millisecondsSince(start);
         decryptInflate.add(first);
         parse.add(second);
@@ -154,7 +158,8 @@ void BM_LoadAgainstFloor(benchmark::State& state)
     };
     const auto measureStreamFloor = [&] {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(bench::streamEntries(bench.archivePath(), bench::kLoaderPassword));
+        streamFloorObjects = bench::streamEntries(bench.archivePath(), bench::kLoaderPassword);
+        benchmark::DoNotOptimize(streamFloorObjects);
         streamFloor.add(bench::millisecondsSince(start));
     };
     bool loaded = true;
@@ -175,6 +180,10 @@ void BM_LoadAgainstFloor(benchmark::State& state)
         state.SetIterationTime((floor.values.back() + load.values.back() + streamFloor.values.back()) / 1000.0);
         if (!loaded) {
             state.SkipWithError("the load failed");
+            break;
+        }
+        if (streamFloorObjects != floorObjects) {
+            state.SkipWithError("the two floors parsed different numbers of objects");
             break;
         }
     }
