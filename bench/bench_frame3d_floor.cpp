@@ -1234,7 +1234,8 @@ int numberFromEnvironment(const char* name, int least, int fallback)
 
 // One side of BM_FreshProcessFrame, in a process of its own: the runtime's frames soon after the
 // world opens, as the player draws them, or the floor's replay of the same frames once it is
-// built. Writes the median frame, the page faults and the processor milliseconds per frame to the
+// built (none when its replay of the last recorded frame differs from the runtime's picture of it
+// in a pixel). Writes the median frame, the page faults and the processor milliseconds per frame to the
 // result file. For timing a side with another tool: JX_FRAME3D_SIDE=pack JX_FRAME3D_GAME=DIR packs
 // the game into DIR (JX_FRAME3D_CUBES of them, default 1,000; its description in
 // DIR/src/game.json), and JX_FRAME3D_SIDE=runtime|floor JX_FRAME3D_GAME=DIR
@@ -1274,6 +1275,14 @@ void BM_FreshSide(benchmark::State& state)
     // replays its recording of them.
     if (side == "floor" && !buildFloor(state, world, floor, &differing, skip, frameCount)) {
         fw::setDebugOutputSink(nullptr);
+        return;
+    }
+    // A floor that does not draw the runtime's picture times other work: no result.
+    if (differing != 0) {
+        fw::setDebugOutputSink(nullptr);
+        state.SkipWithError(("the floor's picture differs from the runtime's in " + std::to_string(differing) +
+                             " pixels")
+                                .c_str());
         return;
     }
     if (side != "floor") {
