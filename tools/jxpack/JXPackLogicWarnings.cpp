@@ -201,16 +201,27 @@ void warnOnUiButtonsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>&
 // opens nothing. A "navAttrs" entry naming another kind of model makes a port nothing follows.
 void warnOnEventNavigation(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
 {
-    const auto portFor = [&models](const JXModel& component) -> std::pair<const JXModel*, const JXBaseAttribute*> {
-        for (const auto& owner : models) {
-            const JXBaseAttribute* port = nullptr;
-            if (const auto* scene = dynamic_cast<const JXBaseModelScene*>(owner.get())) {
-                port = scene->findNavigationPort(&component);
-            } else if (const auto* screen = dynamic_cast<const JXBaseModelScreen*>(owner.get())) {
-                port = screen->findNavigationPort(&component);
-            }
+    // The scenes and screens, gathered once: a game of many models has few of them, and every
+    // model is looked up among them.
+    struct PortOwner {
+        const JXModel* model;
+        const JXBaseModelScene* scene;
+        const JXBaseModelScreen* screen;
+    };
+    std::vector<PortOwner> owners;
+    for (const auto& owner : models) {
+        if (const auto* scene = dynamic_cast<const JXBaseModelScene*>(owner.get())) {
+            owners.push_back({owner.get(), scene, nullptr});
+        } else if (const auto* screen = dynamic_cast<const JXBaseModelScreen*>(owner.get())) {
+            owners.push_back({owner.get(), nullptr, screen});
+        }
+    }
+    const auto portFor = [&owners](const JXModel& component) -> std::pair<const JXModel*, const JXBaseAttribute*> {
+        for (const PortOwner& owner : owners) {
+            const JXBaseAttribute* port = owner.scene ? owner.scene->findNavigationPort(&component)
+                                                      : owner.screen->findNavigationPort(&component);
             if (port) {
-                return {owner.get(), port};
+                return {owner.model, port};
             }
         }
         return {nullptr, nullptr};
