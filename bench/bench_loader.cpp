@@ -140,6 +140,9 @@ void BM_LoadAgainstFloor(benchmark::State& state)
     bench::Timings floor;
     bench::Timings streamFloor;
     bench::Timings load;
+    // Each iteration's own ratios: the three ran one after another, on the machine as it was then.
+    bench::Timings loadOverFloor;
+    bench::Timings loadOverStreamFloor;
     // Both floors must parse every object: the streaming floor's pieces cut objects apart.
     std::size_t floorObjects = 0;
     std::size_t streamFloorObjects = 0;
@@ -178,6 +181,8 @@ void BM_LoadAgainstFloor(benchmark::State& state)
         }
         first = (first + 1) % 3;
         state.SetIterationTime((floor.values.back() + load.values.back() + streamFloor.values.back()) / 1000.0);
+        loadOverFloor.add(load.values.back() / floor.values.back());
+        loadOverStreamFloor.add(load.values.back() / streamFloor.values.back());
         if (!loaded) {
             state.SkipWithError("the load failed");
             break;
@@ -192,8 +197,8 @@ void BM_LoadAgainstFloor(benchmark::State& state)
     state.counters["floor_ms"] = floor.median();
     state.counters["stream_floor_ms"] = streamFloor.median();
     state.counters["full_load_ms"] = load.median();
-    state.counters["full_over_floor"] = floor.median() > 0 ? load.median() / floor.median() : 0.0;
-    state.counters["full_over_stream_floor"] = streamFloor.median() > 0 ? load.median() / streamFloor.median() : 0.0;
+    state.counters["full_over_floor"] = loadOverFloor.median();
+    state.counters["full_over_stream_floor"] = loadOverStreamFloor.median();
 }
 BENCHMARK(BM_LoadAgainstFloor)->UseManualTime()->MinTime(3.0)->Unit(benchmark::kMillisecond);
 
