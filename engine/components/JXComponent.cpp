@@ -25,7 +25,9 @@ constexpr float kPortTableMaxLoad = 1.0f;
 
 } // namespace
 
-JXComponent::JXComponent() : m_ports(kPortTableBuckets)
+JXComponent::JXComponent() : JXComponent(JXScriptContextAccess::getApplicationContext()) {}
+
+JXComponent::JXComponent(JXScriptContextAccess* context) : JXJsObject(context), m_ports(kPortTableBuckets)
 {
     m_ports.max_load_factor(kPortTableMaxLoad);
     createJsObject("Component");

@@ -40,7 +40,10 @@ public:
     // A component of the same compound and the attribute of its model that a link reached.
     using Connection = std::pair<JXComponent*, JXBaseAttribute*>;
 
+    // With the application's script context.
     JXComponent();
+    // With context (not owned; null makes a component that never gets a wrapper).
+    explicit JXComponent(JXScriptContextAccess* context);
     ~JXComponent() override;
 
     JXComponent(const JXComponent&) = delete;

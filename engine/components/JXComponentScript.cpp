@@ -140,7 +140,7 @@ StoppedRemoveHook* findStoppedRemoveHook(const JXJsObject& component, const std:
 
 } // namespace
 
-JXComponentScript::JXComponentScript() = default;
+JXComponentScript::JXComponentScript(JXScriptContextAccess* context) : JXComponent(context) {}
 
 JXComponentScript::~JXComponentScript()
 {

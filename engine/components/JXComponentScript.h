@@ -37,7 +37,8 @@ class HandleValueArray;
 
 class JXComponentScript : public JXComponent, public JXPObjectTouchHandler {
 public:
-    JXComponentScript();
+    // context: the script context whose script makes the component (not owned; see JXComponent).
+    explicit JXComponentScript(JXScriptContextAccess* context);
     // Removes the touch listener, then calls "onRemove" unless it ran already.
     ~JXComponentScript() override;
 

@@ -123,6 +123,7 @@ JXBaseScriptContext::JXBaseScriptContext()
         JS::InitRealmStandardClasses(m_context);
     }
     m_global = std::make_unique<JS::PersistentRootedObject>(m_context, global);
+    JS::SetRealmPrivate(JS::GetObjectRealmOrNull(global), this);
     defineStandartFunctions();
 }
 
@@ -133,6 +134,9 @@ JXBaseScriptContext::~JXBaseScriptContext()
     }
     JXScriptRuntime::getInstance()->unregisterContext(this);
     JXScriptClass::releasePrototypes(*m_global);
+    // The global may outlive the context until it is collected; code of its realm then finds
+    // no context.
+    JS::SetRealmPrivate(JS::GetObjectRealmOrNull(*m_global), nullptr);
     m_constructors.clear();
     m_global.reset();
     m_messageHook = nullptr;
@@ -234,6 +238,12 @@ bool JXBaseScriptContext::callMethod(JS::HandleObject object, const char* name, 
 {
     JS::RootedValue ignored(m_context);
     return callMethodResult(object, name, arguments, &ignored, quiet);
+}
+
+JXBaseScriptContext* JXBaseScriptContext::ofCurrentRealm(JSContext* cx)
+{
+    JS::Realm* realm = cx ? JS::GetCurrentRealmOrNull(cx) : nullptr;
+    return realm ? static_cast<JXBaseScriptContext*>(JS::GetRealmPrivate(realm)) : nullptr;
 }
 
 JXBaseScriptContext* JXBaseScriptContext::getApplicationContext()

@@ -84,6 +84,12 @@ public:
     // "line: 7" without a file name.
     static std::string scriptPlace(const char* fileName, unsigned line);
 
+    // The context whose global object the running code belongs to (the current realm's), from
+    // the context's construction to its destruction; null outside every context's realm. Unlike
+    // the runtime's registry and the application's context it already answers while the start-up
+    // scripts run, so that what they make belongs to the context that runs them.
+    static JXBaseScriptContext* ofCurrentRealm(JSContext* cx);
+
     // The application's one script context, which every JXJsObject takes at construction: the
     // application object sets it, tests set their own. A context being destroyed clears it.
     static JXBaseScriptContext* getApplicationContext();

@@ -18,6 +18,7 @@
 #include "JXAttributeString.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
+#include "JXBaseScriptContext.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentScript.h"
 #include "JXEntityAssetCc.h"
@@ -52,9 +53,13 @@ namespace {
 bool scriptConstruct(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
+    // The component belongs to the context whose script constructs it, which need not be the
+    // application's yet: the start-up scripts run before it is. A component without context would
+    // keep no wrapper, and the object a script kept would outlive the component unnoticed.
+    JXScriptContextAccess* context = JXBaseScriptContext::ofCurrentRealm(call.cx());
     // The component first: its construction may run the collector, which must find no unrooted
     // object. From the object's making to the adoption nothing can collect.
-    auto* component = new JXComponentScript();
+    auto* component = new JXComponentScript(context ? context : JXScriptContextAccess::getApplicationContext());
     JSObject* object = call.constructedObject(componentScriptWrapperClass());
     if (!object) {
         component->release();

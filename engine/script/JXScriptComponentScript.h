@@ -1,7 +1,8 @@
 #pragma once
 // The script class "ComponentScript": the object a component script works with as "component".
 // Its constructor makes a new JXComponentScript whose wrapper is the new object; the arguments
-// are ignored. The new component belongs to the autorelease pool: the component script that made
+// are ignored. The component belongs to the script context that runs the constructor, the
+// start-up scripts' objects included (JXBaseScriptContext::ofCurrentRealm). The new component belongs to the autorelease pool: the component script that made
 // it keeps it (JXScriptContext::createComponentScript retains the one the script returns), and
 // one a script made on its own is released at the end of the frame, after which its object
 // answers as a wrapper without engine object.

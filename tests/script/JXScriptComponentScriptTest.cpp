@@ -1,7 +1,7 @@
 // The script class "ComponentScript" on the player's script context: the component's attributes
 // as scripts read them (random draws included), its ports, its entity and scene, touch input, the
 // argument checks of every function, and the objects of components that are gone or that a
-// script made itself.
+// script made itself (the start-up scripts included).
 #include "script/fixtures/ScriptEntitySupport.h"
 #include "script/fixtures/ScriptTestSupport.h"
 
@@ -32,9 +32,11 @@
 #include "base/Crt.h"
 #include "input/EventListenerTouchOneByOne.h"
 
+#include <js/Object.h>
 #include <msgpack.hpp>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +325,40 @@ TEST_F(ComponentScriptClassTest, ObjectsOutlivingTheirComponentAnswerNullReferen
     EXPECT_EQ(outcome("doomed.attributeNames()"), "throws: null reference");
     EXPECT_EQ(outcome("orphans[999].name()"), "throws: null reference");
     EXPECT_EQ(outcome("orphans[0].scene()"), "throws: null reference");
+}
+
+// Objects the start-up scripts make and keep belong to the context that runs them, as objects
+// made later do, although that context becomes the application's only once they have run: each
+// is its component's wrapper, and once the component is freed at the end of the first frame the
+// kept object answers "null reference" instead of reaching the freed component (sanitizer build).
+TEST_F(ScriptTest, ComponentScriptsKeptByStartUpScriptsAreCutLooseWithTheirComponents)
+{
+    usePlayerContext = true;
+    useDemoScripts();
+    std::ofstream(scriptFolder() / "init.js", std::ios::app) << "\nvar keptByInit = new ComponentScript();\n";
+    std::ofstream(scriptFolder() / "Event.js", std::ios::app) << "\nvar keptByEvent = new ComponentScript();\n";
+    JXBaseScriptContext& started = makeContext();
+    for (const char* name : {"keptByInit", "keptByEvent"}) {
+        SCOPED_TRACE(name);
+        JSAutoRealm realm(cx(), started.getGlobalObject());
+        JS::RootedValue kept(cx());
+        ASSERT_TRUE(JS_GetProperty(cx(), started.getGlobalObject(), name, &kept));
+        ASSERT_TRUE(kept.isObject());
+        const auto* component = JS::GetMaybePtrFromReservedSlot<JXJsObject>(&kept.toObject(), 0);
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->getScriptContext(), &started);
+        // Without it the component would never clear the object, and the calls below would read
+        // the freed component.
+        ASSERT_EQ(component->getJsObject(), &kept.toObject());
+    }
+    fw::AutoreleasePool::getInstance().clear();
+    expectOutcomes({
+        {"keptByInit.attributeNames()", "throws: null reference"},
+        {"keptByInit.scene()", "throws: null reference"},
+        {"keptByInit.enableTouch(true)", "throws: null reference"},
+        {"keptByEvent.name()", "throws: null reference"},
+        {"keptByEvent.ui()", "throws: null reference"},
+    });
 }
 
 // A component of the scene itself belongs to no entity: "entity" stops the script without a
