@@ -68,6 +68,13 @@ const std::vector<JXAttributeChoices::TextEntry>& JXAttributeChoices::textEntrie
         {"JXModelLevelPath", "Shape", closedList(kPathShape)},
         {"JXModelLevelPath", "Material", openList({"kDefault"})},
         {"JXModelLevelBorder", "Draw Shape", closedList({"kInherited", "kStrip", "kNone", "kCubeInside", "kCubeOutside", "kCylinder"})},
+        // A sound button mutes and unmutes by its action; it is a button, so it comes before the
+        // buttons' own list, which it would match as well.
+        {"JXModelObjectButtonSoundControl", "Action",
+         closedList({"kMuteAllSound", "kMuteSoundEffects", "kMuteBackgroundMusic", "kPauseButton", "kRestartButton",
+                 "kRestartCheckpointButton", "kBackButton", "kBackToButton", "kResetButton", "kReviewButton", "kShareButton",
+                 "kExitButton", "kCustom", "kInputControllerActionButton", "kFullscreen", "kWindowed", "kGameServices",
+                 "kUnlockCharacter"})},
         {"JXModelObjectButton", "Action",
          closedList({"kPauseButton", "kRestartButton", "kRestartCheckpointButton", "kBackButton", "kBackToButton", "kResetButton",
                  "kReviewButton", "kShareButton", "kExitButton", "kCustom", "kInputControllerActionButton", "kFullscreen",

@@ -166,6 +166,25 @@ TEST(ClassReference, MistakesNameWhatIsAccepted)
     EXPECT_EQ(packGame(texts, ".").modelCount, 3u);
 }
 
+// A sound button mutes by its "Action", the music, the effects or both: each is accepted, and a
+// misspelt one names them.
+TEST(ClassReference, SoundButtonsTakeTheMuteActions)
+{
+    const auto button = [](const std::string& action) {
+        return json{{"models", {{{"class", "JXModelObjectButtonSoundControl"}, {"id", 2}, {"attributes", {{"Action", action}}}}}}};
+    };
+    for (const char* action : {"kMuteAllSound", "kMuteSoundEffects", "kMuteBackgroundMusic"}) {
+        SCOPED_TRACE(action);
+        EXPECT_EQ(packError(button(action)), "(no error)");
+    }
+    const std::string error = packError(button("kMuteMusic"));
+    EXPECT_NE(error.find("\"kMuteMusic\" is not one of \"kMuteAllSound\", \"kMuteSoundEffects\", \"kMuteBackgroundMusic\""),
+              std::string::npos)
+        << error;
+    EXPECT_NE(JXClassReference::describeClass("JXModelObjectButtonSoundControl").find("\"kMuteBackgroundMusic\""), std::string::npos);
+    JXModelController::getInstance()->clear();
+}
+
 #ifdef JX_PACK_EXECUTABLE
 // The command line prints the reference on standard output, and an unknown class as one error.
 TEST(ClassReference, CommandLine)
