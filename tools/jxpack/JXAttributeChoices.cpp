@@ -92,6 +92,11 @@ const std::vector<JXAttributeChoices::TextEntry>& JXAttributeChoices::textEntrie
         {"JXModelObjectAssetUnit", "Collision Type", closedList({"kNoCollision", "kCharacterCollision"})},
         {"JXModelObjectAssetUnit", "Destroy Type",
          closedList({"kDestroyNo", "kDestroyCollision", "kDestroyEnemyCollision", "kDestroyAllCollision"})},
+        // The kinds a collected power-up has an effect of; its rewards come with any kind.
+        {"JXModelAssetPowerup", "Powerup Type",
+         closedList({"kPowerupNone", "kPowerupCoin", "kPowerupMagnet", "kPowerupStrike", "kPowerupInvincibility",
+                 "kPowerupKillAllEnemies", "kPowerupCheckpoint", "kPowerupRestartCheckpoint", "kPowerupNextCheckpoint",
+                 "kPowerupGameplay", "kPowerupEndGame"})},
         {"JXModelAssetPowerup", "Animation Behaviour", closedList({"kReplaceBehaviour", "kOverlayBehaviour"})},
         {"JXModelObjectEventObserver", "Event Type",
          closedList({"kRequestReview", "kGameOver", "kSecondPlay", "kLastScene", "kScoreSessionDistance", "kScoreSessionPoints",

@@ -130,6 +130,9 @@ TEST(ClassReference, MistakesNameWhatIsAccepted)
         // An observer waits for one of the events the player raises; a misspelt one would never come.
         {{{"class", "JXModelObjectEventObserver"}, {"id", 2}, {"attributes", {{"Event Type", "kGameOverr"}}}},
          "attribute \"Event Type\": \"kGameOverr\" is not one of \"kRequestReview\", \"kGameOver\", "},
+        // A power-up of a kind the player does not know has no effect of its kind.
+        {{{"class", "JXModelAssetPowerup"}, {"id", 2}, {"attributes", {{"Powerup Type", "kPowerupCoins"}}}},
+         "attribute \"Powerup Type\": \"kPowerupCoins\" is not one of \"kPowerupNone\", \"kPowerupCoin\", "},
         {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", "landscape"}}}},
          "attribute \"Orientation\": \"landscape\" is not one of \"kPortrait\" (0), \"kLandscape\" (1)"},
         {{{"class", "JXModelGeneralSettings"}, {"id", 2}, {"attributes", {{"Orientation", {{"enum", "kSideways"}}}}}},
