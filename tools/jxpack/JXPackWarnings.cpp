@@ -20,13 +20,16 @@
 #include "JXModelController.h"
 #include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
+#include "JXModelLevelSection.h"
 #include "JXModelMesh.h"
 #include "JXModelNode.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectLockButton.h"
 #include "JXModelObjectSwipeControl.h"
+#include "JXModelObjectUnlocker.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
 #include "JXModelScreenScene.h"
@@ -242,6 +245,49 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
             line += ")";
         }
         warnings.push_back(line + (control.getKind() == "kSwipe" ? " then \"-\" and a direction 0 to 3" : " then \"-0\""));
+    }
+}
+
+// An unlocker opens something when the UI screen holding it opens: with "Unlock Type"
+// "kButtonUnlock" the lock button whose "Name" its "Object" gives ("kUnlockCurrent" and
+// "kUnlockNext" the lock buttons of a level section), with "kCharacterUnlock" the character asset
+// of that name. An "Object" that names neither opens nothing, nor does an unlocker of another
+// "Unlock Type", nor one placed on a level section, which the 2D level makes nothing of.
+void warnOnUnlockersOpeningNothing(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    std::set<std::string> lockButtons;
+    std::set<std::string> characters;
+    for (const auto& model : models) {
+        if (modelCast<JXModelObjectLockButton>(model)) {
+            lockButtons.insert(model->getName());
+        } else if (modelCastExact<JXModelAssetCharacter>(model)) {
+            characters.insert(model->getName());
+        }
+    }
+    for (const auto& model : models) {
+        const auto unlocker = modelCastExact<JXModelObjectUnlocker>(model);
+        if (!unlocker) {
+            continue;
+        }
+        const std::string& type = unlocker->getUnlockType();
+        const std::string& object = unlocker->getObject();
+        if (modelCast<JXModelLevelSection>(unlocker->getParent())) {
+            warnings.push_back(describeModel(*unlocker) + ": it is placed on a level section, and the 2D level makes "
+                               "nothing of an unlocker: it opens nothing: place it on a UI screen (JXModelScreen), "
+                               "such as the HUD or the win screen, which unlocks as it opens");
+        } else if (type != "kButtonUnlock" && type != "kCharacterUnlock") {
+            warnings.push_back(describeModel(*unlocker) + ": it has no \"Unlock Type\", and it opens nothing: give "
+                               "\"kButtonUnlock\" (a lock button) or \"kCharacterUnlock\" (a character)");
+        } else if (type == "kButtonUnlock" && object != "kUnlockCurrent" && object != "kUnlockNext" &&
+                   !lockButtons.count(object)) {
+            warnings.push_back(describeModel(*unlocker) + ": its \"Object\" \"" + object + "\" is the \"Name\" of no "
+                               "lock button (JXModelObjectLockButton), and it opens nothing: give the \"Name\" of the "
+                               "lock button it opens");
+        } else if (type == "kCharacterUnlock" && !characters.count(object)) {
+            warnings.push_back(describeModel(*unlocker) + ": its \"Object\" \"" + object + "\" is the \"Name\" of no "
+                               "character asset (JXModelAssetCharacter), and it opens nothing: give the \"Name\" of "
+                               "the character it opens");
+        }
     }
 }
 
@@ -722,6 +768,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
     warnOnLevelKeys(models, warnings);
+    warnOnUnlockersOpeningNothing(models, warnings);
     warnOnLinksBetweenHolders(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);

@@ -702,6 +702,27 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":31,"children":[30]}}])", ""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":30}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":31,"file":"sheet.png","plist":"sheet.plist"}}])", ""},
+        // An unlocker that opens nothing: an "Object" that names no lock button or character, no
+        // "Unlock Type", a place on a level section. It opens the lock button or character it names.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectLockButton","id":30,"attributes":{"Name":"Level 2"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":31,"attributes":{"Unlock Type":"kButtonUnlock","Object":"Level2"}}}])",
+         "model 31 (JXModelObjectUnlocker): its \"Object\" \"Level2\" is the \"Name\" of no lock button "
+         "(JXModelObjectLockButton), and it opens nothing: give the \"Name\" of the lock button it opens"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":31,"attributes":{"Unlock Type":"kCharacterUnlock","Object":"Bob"}}}])",
+         "model 31 (JXModelObjectUnlocker): its \"Object\" \"Bob\" is the \"Name\" of no character asset"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":31,"attributes":{"Object":"Level 2"}}}])",
+         "model 31 (JXModelObjectUnlocker): it has no \"Unlock Type\", and it opens nothing"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectLockButton","id":30,"attributes":{"Name":"Level 2"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelLevelSection","id":32,"children":[31]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":31,"attributes":{"Unlock Type":"kButtonUnlock","Object":"Level 2"}}}])",
+         "model 31 (JXModelObjectUnlocker): it is placed on a level section, and the 2D level makes nothing of an "
+         "unlocker: it opens nothing: place it on a UI screen (JXModelScreen)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectLockButton","id":30,"attributes":{"Name":"Level 2"}}},
+             {"op":"add","path":"/models/3/children","value":[31, 32, 34]},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":31,"attributes":{"Unlock Type":"kButtonUnlock","Object":"Level 2"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":32,"attributes":{"Unlock Type":"kButtonUnlock","Object":"kUnlockNext"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":33,"attributes":{"Name":"Bob"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":34,"attributes":{"Unlock Type":"kCharacterUnlock","Object":"Bob"}}}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
