@@ -1767,6 +1767,14 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
         dataFileNames.push_back(name);
     }
     JXPackWarnings::warnOnScriptsWithoutInitScript(described.models, dataFileNames, game.warnings);
+    std::vector<std::pair<const JXModel*, fs::path>> fonts;
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (model->className() == std::string("JXModelFont") && entry && entry->contains("file")) {
+            fonts.emplace_back(model.get(), resolveSource(baseFolder, (*entry)["file"], describeModel(*model)));
+        }
+    }
+    JXPackWarnings::warnOnFontPagesMissing(fonts, dataFileNames, game.warnings);
     std::vector<const JXModel*> spritesWithPicture;
     for (const auto& [sprite, picture] : pictures) {
         spritesWithPicture.push_back(sprite.get());

@@ -46,6 +46,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -735,6 +736,40 @@ void JXPackWarnings::warnOnSpritesWithoutPicture(const std::vector<std::shared_p
             warnings.push_back(describeModel(*model) +
                                ": it has no \"file\" and no atlas lists it, so the player has no picture for it (its "
                                "log says \"unknown frame name\"): give it a \"file\"");
+        }
+    }
+}
+
+void JXPackWarnings::warnOnFontPagesMissing(const std::vector<std::pair<const JXModel*, std::filesystem::path>>& fonts,
+                                            const std::vector<std::string>& dataFileNames, std::vector<std::string>& warnings)
+{
+    for (const auto& [font, source] : fonts) {
+        std::ifstream in(source, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            // A text .fnt's page line: page id=0 file="name.png", the name quoted or not.
+            if (line.rfind("page ", 0) != 0) {
+                continue;
+            }
+            const std::size_t key = line.find(" file=");
+            if (key == std::string::npos) {
+                continue;
+            }
+            std::size_t start = key + 6;
+            std::size_t end = std::string::npos;
+            if (start < line.size() && line[start] == '"') {
+                ++start;
+                end = line.find('"', start);
+            } else {
+                end = line.find_first_of(" \t\r", start);
+            }
+            const std::string page = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string dataName = "fonts/" + page;
+            if (!page.empty() && std::find(dataFileNames.begin(), dataFileNames.end(), dataName) == dataFileNames.end()) {
+                warnings.push_back(describeModel(*font) + ": its .fnt names the page picture \"" + page +
+                                   "\", which the export does not hold beside it, and the player draws none of the "
+                                   "font's labels: give \"files\" a \"" + dataName + "\" (the picture beside the .fnt)");
+            }
         }
     }
 }

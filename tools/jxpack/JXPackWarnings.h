@@ -2,8 +2,10 @@
 // Mistakes the player accepts and then plays silently wrong, which the packer can see in the
 // models: each is one line naming the model and the fix. They do not stop the pack (the data is
 // valid), but the author should read them.
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JXBaseAttribute;
@@ -63,6 +65,12 @@ public:
                                             const std::vector<const JXModel*>& withPicture,
                                             const std::vector<std::string>& atlasFrameNames,
                                             std::vector<std::string>& warnings);
+
+    // One line for each font (`fonts`: the font model and its .fnt source file) whose text .fnt
+    // names a page picture ("page id=0 file=...") that is not among `dataFileNames` beside the
+    // font ("fonts/" and the name): the player draws none of the font's labels.
+    static void warnOnFontPagesMissing(const std::vector<std::pair<const JXModel*, std::filesystem::path>>& fonts,
+                                       const std::vector<std::string>& dataFileNames, std::vector<std::string>& warnings);
 
     // A key code (a button's "Keyboard Key", a key-button component's "Button", ...) that no key
     // gives: the player matches keys by the codes of its own table only, so such a binding never

@@ -573,6 +573,10 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
               "<string>{0,0}</string><key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{8,8}}</string>"
               "<key>sourceSize</key><string>{8,8}</string></dict></dict><key>metadata</key><dict><key>format</key>"
               "<integer>2</integer><key>textureFileName</key><string>sheet.png</string></dict></dict></plist>\n");
+    // A bitmap font whose page picture lies beside it as "blocks.png".
+    writeFile(root_ / "blocks.fnt", "info size=28\ncommon lineHeight=28 base=28 pages=1\npage id=0 file=\"blocks.png\"\n"
+                                    "chars count=1\nchar id=65 x=0 y=0 width=20 height=28 xoffset=0 yoffset=0 xadvance=24 page=0\n");
+    writeFile(root_ / "blocks.png", "picture");
     struct Case {
         const char* patch;
         const char* warning;  // empty: none
@@ -723,6 +727,12 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":32,"attributes":{"Unlock Type":"kButtonUnlock","Object":"kUnlockNext"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":33,"attributes":{"Name":"Bob"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":34,"attributes":{"Unlock Type":"kCharacterUnlock","Object":"Bob"}}}])", ""},
+        // A font whose page picture the export leaves out: none of its labels is drawn.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}}])",
+         "model 30 (JXModelFont): its .fnt names the page picture \"blocks.png\", which the export does not hold beside "
+         "it, and the player draws none of the font's labels: give \"files\" a \"fonts/blocks.png\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}},
+             {"op":"add","path":"/files/fonts~1blocks.png","value":"blocks.png"}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
