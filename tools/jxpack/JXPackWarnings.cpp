@@ -217,8 +217,10 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
 {
     std::vector<std::string> controlNames;
     for (const auto& model : models) {
-        if (modelCastExact<JXModelObjectButtonControl>(model) || modelCastExact<JXModelObjectButtonSwitch>(model) ||
-            modelCastExact<JXModelObjectSwipeControl>(model)) {
+        // Each name once: the HUDs of several levels bear the same controls.
+        if ((modelCastExact<JXModelObjectButtonControl>(model) || modelCastExact<JXModelObjectButtonSwitch>(model) ||
+             modelCastExact<JXModelObjectSwipeControl>(model)) &&
+            std::find(controlNames.begin(), controlNames.end(), model->getName()) == controlNames.end()) {
             controlNames.push_back(model->getName());
         }
     }

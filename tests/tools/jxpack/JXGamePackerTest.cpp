@@ -683,6 +683,12 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "model 31 (JXModelComponentMove): attribute \"Event\": \"kButton-run-0\" names the control \"run\", which no "
          "control button, switch or swipe control of the game is named, and nothing starts the component: give "
          "\"kButton-\" and a control's \"Name\" (\"Run\") then \"-0\""},
+        // (the controls of two HUDs that bear the same names are listed once)
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":32,"attributes":{"Name":"Jump"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":33,"attributes":{"Name":"Run"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-run-0"}}}])",
+         "a control's \"Name\" (\"Run\", \"Jump\") then \"-0\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-Run-0"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":32,"attributes":{"Event":"kEventStart"}}}])", ""},
