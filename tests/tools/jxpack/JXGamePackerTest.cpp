@@ -1295,4 +1295,28 @@ TEST_F(GamePackerTest, DemoPacksInItsOwnFolder)
     EXPECT_EQ(output.find("warning"), std::string::npos) << output;
     EXPECT_EQ(readFile(demo / "scripts" / "init.js"), readFile(source / "demo" / "scripts" / "init.js"));
 }
+
+// The menus guide (docs/menus.md) given to the demo as it says, its two entries replacing the
+// demo's menu and HUD, packs without a warning: its sound buttons' actions, its lock button and
+// the unlocker that names it. (Played: ReadmeExamples.MenusGuidePlaysAsItSays.)
+TEST_F(GamePackerTest, MenusGuidePacksOnTheDemo)
+{
+    const std::vector<json> examples = readme::guideExamples("menus.md");
+    ASSERT_EQ(examples.size(), 1u);
+    const fs::path source = fs::path(JX_TEST_SOURCE_DIR) / "..";
+    const fs::path demo = root_ / "demo";
+    fs::create_directories(root_ / "tools");
+    fs::copy(source / "demo", demo, fs::copy_options::recursive);
+    fs::copy(source / "tools" / "meshgen", root_ / "tools" / "meshgen", fs::copy_options::recursive);
+    const std::string assets = "python3 '" + (demo / "make_assets.py").string() + "' '" + demo.string() + "' >'" +
+                               (root_ / "assets.txt").string() + "' 2>&1";
+    ASSERT_EQ(std::system(assets.c_str()), 0) << readFile(root_ / "assets.txt");
+    std::ifstream in(demo / "game.json");
+    const json game = readme::withModelsOf(json::parse(in), examples.front());
+    const JXPackedGame packed = packGame(game, demo);
+    EXPECT_EQ(packed.warnings, std::vector<std::string>());
+    for (const char* key : {"Sound is ON", "Locked Image", "Unlock Type", "Object"}) {
+        EXPECT_NE(std::find(packed.keyNames.begin(), packed.keyNames.end(), key), packed.keyNames.end()) << key;
+    }
+}
 #endif
