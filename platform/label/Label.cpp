@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "label/BMFontConfiguration.h"
 #include "os/DebugOutput.h"
@@ -12,6 +14,13 @@
 namespace fw {
 
 namespace {
+
+// The fonts whose labels have said they go without them: a screen of many labels of one font
+// that cannot be read says so once, beside the font's own line on what is wrong with it.
+bool firstLabelWithoutFont(const std::string& bmfontPath) {
+    static auto* reported = new std::unordered_set<std::string>();
+    return reported->insert(bmfontPath).second;
+}
 
 // Malformed sequences become "?".
 std::u32string decodeUtf8(const std::string& text) {
@@ -171,7 +180,7 @@ bool Label::setBMFontFilePath(const std::string& bmfontPath, const Vec2& imageOf
     if (!font) {
         // A font whose page picture was given up because the player is closing has had its
         // line from the texture cache: the close is no fault of the font.
-        if (!ImageDecoder::closing()) {
+        if (!ImageDecoder::closing() && firstLabelWithoutFont(bmfontPath)) {
             outputDebugLine(("[Label] cannot read bitmap font: " + bmfontPath).c_str());
         }
         return false;

@@ -199,15 +199,18 @@ TEST_F(LabelTest, AFontWhosePageFailsIsLoadedOnceForAllItsLabels) {
         EXPECT_EQ(Label::createWithBMFont(dir.file("broken_page.fnt"), "A"), nullptr);
     }
     setDebugOutputSink(nullptr);
-    // The font's own line names the page too; the image reader's lines are the others.
-    int pageLines = 0, fontLines = 0;
+    // The font's own line names the page too; the image reader's lines are the others. The
+    // labels that go without the font say so once, not once each.
+    int pageLines = 0, fontLines = 0, labelLines = 0;
     for (const std::string& line : lines) {
         const bool fontLine = line.find("[BMFontConfiguration]") != std::string::npos;
         pageLines += !fontLine && line.find("broken_page.png") != std::string::npos;
         fontLines += fontLine;
+        labelLines += line.find("[Label] cannot read bitmap font") != std::string::npos;
     }
     EXPECT_EQ(pageLines, 1);
     EXPECT_EQ(fontLines, 1);
+    EXPECT_EQ(labelLines, 1);
 }
 
 }  // namespace
