@@ -25,6 +25,7 @@
 #include "JXModelNode.h"
 #include "JXModelObjectAssetCharacter.h"
 #include "JXModelObjectAssetUnit.h"
+#include "JXModelObjectButton.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectLockButton.h"
@@ -248,6 +249,21 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
             line += ")";
         }
         warnings.push_back(line + (control.getKind() == "kSwipe" ? " then \"-\" and a direction 0 to 3" : " then \"-0\""));
+    }
+}
+
+// A button's "Action" "kBackToButton" does nothing in this player (its "Back To" and "Back To
+// World" are not read): the button neither goes back nor to the screen it names.
+void warnOnBackToButtons(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    for (const auto& model : models) {
+        const auto button = modelCast<JXModelObjectButton>(model);
+        if (button && button->getAction() == "kBackToButton") {
+            warnings.push_back(describeModel(*button) + ": its \"Action\" \"kBackToButton\" does nothing in this player "
+                               "(its \"Back To\" is not read, and a link of the button is not followed): give \"kBackButton\" "
+                               "to go back to the screen the player came from, or leave the \"Action\" empty and link "
+                               "the button to the screen it opens");
+        }
     }
 }
 
@@ -806,6 +822,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnEventsNamingNoControl(models, warnings);
     warnOnLevelKeys(models, warnings);
     warnOnUnlockersOpeningNothing(models, warnings);
+    warnOnBackToButtons(models, warnings);
     warnOnLinksBetweenHolders(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);

@@ -733,6 +733,13 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":32,"attributes":{"Unlock Type":"kButtonUnlock","Object":"kUnlockNext"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAssetCharacter","id":33,"attributes":{"Name":"Bob"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectUnlocker","id":34,"attributes":{"Unlock Type":"kCharacterUnlock","Object":"Bob"}}}])", ""},
+        // A button whose action this player does nothing for, nor follows its link.
+        {R"([{"op":"add","path":"/models/3/children","value":[30]},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Name":"Back","Action":"kBackToButton","Back To":"Main Menu"}}}])",
+         "model 30 (JXModelObjectButton): its \"Action\" \"kBackToButton\" does nothing in this player (its \"Back "
+         "To\" is not read, and a link of the button is not followed): give \"kBackButton\""},
+        {R"([{"op":"add","path":"/models/3/children","value":[30]},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Name":"Back","Action":"kBackButton"}}}])", ""},
         // A font whose page picture the export leaves out: none of its labels is drawn.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}}])",
          "model 30 (JXModelFont): its .fnt names the page picture \"blocks.png\", which the export does not hold beside "
