@@ -28,6 +28,7 @@
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelObjectButtonSwitch.h"
+#include "JXModelObjectLabel.h"
 #include "JXModelObjectLockButton.h"
 #include "JXModelObjectSwipeControl.h"
 #include "JXModelObjectUnlocker.h"
@@ -249,6 +250,22 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
             line += ")";
         }
         warnings.push_back(line + (control.getKind() == "kSwipe" ? " then \"-\" and a direction 0 to 3" : " then \"-0\""));
+    }
+}
+
+// A label draws with the font model whose id its "Font" gives as a text ("4"): a font's name, or
+// an id of no font model, draws nothing of the label (the player's log says so once).
+void warnOnLabelsOfNoFont(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    for (const auto& model : models) {
+        const auto label = modelCastExact<JXModelObjectLabel>(model);
+        const auto* font = label ? dynamic_cast<const JXAttributeStringList*>(label->getAttribute("Font")) : nullptr;
+        if (!font || font->getValue().empty() || JXModelController::getInstance()->getFont(label->getFontId())) {
+            continue;
+        }
+        warnings.push_back(describeModel(*label) + ": its \"Font\" \"" + font->getValue() + "\" is the id of no font "
+                           "model (JXModelFont), and the player draws nothing of the label: give the font model's id, "
+                           "written as a text (\"4\")");
     }
 }
 
@@ -823,6 +840,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnLevelKeys(models, warnings);
     warnOnUnlockersOpeningNothing(models, warnings);
     warnOnBackToButtons(models, warnings);
+    warnOnLabelsOfNoFont(models, warnings);
     warnOnLinksBetweenHolders(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);

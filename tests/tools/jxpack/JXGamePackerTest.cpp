@@ -740,6 +740,17 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "To\" is not read, and a link of the button is not followed): give \"kBackButton\""},
         {R"([{"op":"add","path":"/models/3/children","value":[30]},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Name":"Back","Action":"kBackButton"}}}])", ""},
+        // A label's "Font" that is no font model's id: its name, or an id of another model.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"attributes":{"Name":"Blocks"}}},
+             {"op":"add","path":"/models/3/children","value":[31, 32, 33]},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectLabel","id":31,"attributes":{"Name":"title","Font":"Blocks"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectLabel","id":32,"attributes":{"Name":"ok","Font":"30"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectLabel","id":33,"attributes":{"Name":"none"}}}])",
+         "model 31 (JXModelObjectLabel): its \"Font\" \"Blocks\" is the id of no font model (JXModelFont), and the "
+         "player draws nothing of the label: give the font model's id, written as a text (\"4\")"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectLabel","id":31,"attributes":{"Font":"5"}}}])",
+         "model 31 (JXModelObjectLabel): its \"Font\" \"5\" is the id of no font model"},
         // A font whose page picture the export leaves out: none of its labels is drawn.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}}])",
          "model 30 (JXModelFont): its .fnt names the page picture \"blocks.png\", which the export does not hold beside "
