@@ -7,6 +7,7 @@
 #include "JXBaseAttributeFundamental.h"
 #include "JXControlDesignation.h"
 #include "JXGamePacker.h"
+#include "JXModelAsset.h"
 #include "JXModelAssetActor.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
@@ -30,6 +31,7 @@
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectLabel.h"
 #include "JXModelObjectLockButton.h"
+#include "JXModelObjectPath.h"
 #include "JXModelObjectSwipeControl.h"
 #include "JXModelObjectUnlocker.h"
 #include "JXModelScene.h"
@@ -266,6 +268,33 @@ void warnOnLabelsOfNoFont(const std::vector<std::shared_ptr<JXModel>>& models, s
         warnings.push_back(describeModel(*label) + ": its \"Font\" \"" + font->getValue() + "\" is the id of no font "
                            "model (JXModelFont), and the player draws nothing of the label: give the font model's id, "
                            "written as a text (\"4\")");
+    }
+}
+
+// A 2D path with "Affected Asset" "kAssets" carries the units placed with the asset whose id its
+// "Object Asset" gives as a text ("87"): without one (an empty text reads as id 0), or with the id
+// of no asset, it carries nothing.
+void warnOnPathsCarryingNothing(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    for (const auto& model : models) {
+        const auto path = modelCastExact<JXModelObjectPath>(model);
+        if (!path || path->getAffectedAsset() != "kAssets") {
+            continue;
+        }
+        std::shared_ptr<JXModel> asset;
+        for (const auto& other : models) {
+            if (other->getId() == path->getObjectAssetId()) {
+                asset = other;
+            }
+        }
+        if (!modelCast<JXModelAsset>(asset)) {
+            const auto* objectAsset = dynamic_cast<const JXAttributeStringList*>(path->getAttribute("Object Asset"));
+            warnings.push_back(describeModel(*path) + ": its \"Affected Asset\" \"kAssets\" carries the units placed "
+                               "with the asset whose id its \"Object Asset\" gives, and \"" +
+                               (objectAsset ? objectAsset->getValue() : std::string()) +
+                               "\" is the id of no asset: it carries nothing: give the asset's id, written as a text "
+                               "(\"12\"), or \"Affected Asset\" \"kAll\"");
+        }
     }
 }
 
@@ -841,6 +870,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnUnlockersOpeningNothing(models, warnings);
     warnOnBackToButtons(models, warnings);
     warnOnLabelsOfNoFont(models, warnings);
+    warnOnPathsCarryingNothing(models, warnings);
     warnOnLinksBetweenHolders(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);

@@ -95,10 +95,10 @@ code that no key gives, a screen no link leads to, a 2D move's "Event" naming no
 sprite without "file" that no atlas lists, a font's page picture left out of the export, two
 2D levels of one "Key", an unlocker that opens nothing (its "Object" names no lock button or
 character, or it lies on a level section), a button's "kBackToButton" (it does nothing here), a
-label whose "Font" is no font model's id,
-two models of one "Name" where the player takes the first of that name and a script looks it up (3D assets a script
-creates, components of one entity or scene, meshes, a 3D model's textures), a 3D body or sensor
-without a shape (no "Collision Shape", or a mesh or hull shape without its "Collision Mesh"), a
+label whose "Font" is no font model's id, a 2D path of "kAssets" whose "Object Asset" names
+no asset, two models of one "Name" where the player takes the first of that name and a script
+looks it up (3D assets a script creates, components of one entity or scene, meshes, a 3D
+model's textures), a 3D body or sensor without a shape (no "Collision Shape", or a mesh or hull shape without its "Collision Mesh"), a
 physics component whose "Object Type" is left empty (a static body to the player), a joint that
 joins nothing (its "Type" or hinge axis missing, an end missing or without a body), a UI-button
 component that no control button presses, an event component whose "Menu Jump" opens nothing, an

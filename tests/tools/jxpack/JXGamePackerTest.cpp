@@ -751,6 +751,16 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectLabel","id":31,"attributes":{"Font":"5"}}}])",
          "model 31 (JXModelObjectLabel): its \"Font\" \"5\" is the id of no font model"},
+        // A 2D path that carries the units of one asset, with no asset named or another model's id.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectPath","id":30,"attributes":{"Affected Asset":"kAssets"},"points":[[0,0],[0,200]]}}])",
+         "model 30 (JXModelObjectPath): its \"Affected Asset\" \"kAssets\" carries the units placed with the asset "
+         "whose id its \"Object Asset\" gives, and \"\" is the id of no asset: it carries nothing: give the asset's id, "
+         "written as a text (\"12\"), or \"Affected Asset\" \"kAll\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectPath","id":30,"attributes":{"Affected Asset":"kAssets","Object Asset":"5"}}}])",
+         "and \"5\" is the id of no asset"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetObstacle","id":31}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectPath","id":30,"attributes":{"Affected Asset":"kAssets","Object Asset":"31"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectPath","id":32,"attributes":{"Affected Asset":"kAll"}}}])", ""},
         // A font whose page picture the export leaves out: none of its labels is drawn.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}}])",
          "model 30 (JXModelFont): its .fnt names the page picture \"blocks.png\", which the export does not hold beside "
