@@ -11,6 +11,7 @@
 #include "JXModelAssetActor.h"
 #include "JXModelAssetCharacter.h"
 #include "JXModelAssetObstacle.h"
+#include "JXModelAssetPowerup.h"
 #include "JXModelAssetUnitActor.h"
 #include "JXModelAssetUnitActorUi.h"
 #include "JXModelAtlas.h"
@@ -25,6 +26,7 @@
 #include "JXModelMesh.h"
 #include "JXModelNode.h"
 #include "JXModelObjectAssetCharacter.h"
+#include "JXModelObjectAssetPowerup.h"
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonControl.h"
@@ -295,6 +297,25 @@ void warnOnPathsCarryingNothing(const std::vector<std::shared_ptr<JXModel>>& mod
                                "\" is the id of no asset: it carries nothing: give the asset's id, written as a text "
                                "(\"12\"), or \"Affected Asset\" \"kAll\"");
         }
+    }
+}
+
+// A placed power-up appears as its level section is made only as its asset's "Appearance Chance"
+// draws it: 100 always, 0 (the default) one time in a hundred, a negative chance never. A coin,
+// checkpoint or goal left at the default is all but missing from the level.
+void warnOnPowerupsThatRarelyAppear(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    std::set<const JXModel*> warned;
+    for (const auto& model : models) {
+        const auto placed = modelCastExact<JXModelObjectAssetPowerup>(model);
+        const std::shared_ptr<JXModelAssetPowerup> asset = placed ? placed->getPowerupAsset() : nullptr;
+        if (!asset || placed->getAppearanceChance() > 0 || !warned.insert(asset.get()).second) {
+            continue;
+        }
+        warnings.push_back(describeModel(*asset) + ": its \"Appearance Chance\" is " +
+                           std::to_string(placed->getAppearanceChance()) + ", and the player makes the power-ups placed "
+                           "with it " + (placed->getAppearanceChance() == 0 ? "one time in a hundred" : "never") +
+                           ": give 100 for power-ups that are always there");
     }
 }
 
@@ -871,6 +892,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnBackToButtons(models, warnings);
     warnOnLabelsOfNoFont(models, warnings);
     warnOnPathsCarryingNothing(models, warnings);
+    warnOnPowerupsThatRarelyAppear(models, warnings);
     warnOnLinksBetweenHolders(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);

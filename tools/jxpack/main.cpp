@@ -96,7 +96,8 @@ sprite without "file" that no atlas lists, a font's page picture left out of the
 2D levels of one "Key", an unlocker that opens nothing (its "Object" names no lock button or
 character, or it lies on a level section), a button's "kBackToButton" (it does nothing here), a
 label whose "Font" is no font model's id, a 2D path of "kAssets" whose "Object Asset" names
-no asset, two models of one "Name" where the player takes the first of that name and a script
+no asset, a placed power-up's asset whose "Appearance Chance" is left 0 (one time in a
+hundred), two models of one "Name" where the player takes the first of that name and a script
 looks it up (3D assets a script creates, components of one entity or scene, meshes, a 3D
 model's textures), a 3D body or sensor without a shape (no "Collision Shape", or a mesh or hull shape without its "Collision Mesh"), a
 physics component whose "Object Type" is left empty (a static body to the player), a joint that

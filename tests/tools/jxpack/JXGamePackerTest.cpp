@@ -761,6 +761,18 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetObstacle","id":31}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectPath","id":30,"attributes":{"Affected Asset":"kAssets","Object Asset":"31"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectPath","id":32,"attributes":{"Affected Asset":"kAll"}}}])", ""},
+        // A power-up placed with an asset whose "Appearance Chance" is left 0: one time in a hundred.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetPowerup","id":30,"attributes":{"Powerup Type":"kPowerupEndGame"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetPowerup","id":31,"attributes":{"Asset":30}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetPowerup","id":32,"attributes":{"Asset":30}}}])",
+         "model 30 (JXModelAssetPowerup): its \"Appearance Chance\" is 0, and the player makes the power-ups placed with "
+         "it one time in a hundred: give 100 for power-ups that are always there"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetPowerup","id":30,"attributes":{"Appearance Chance":-1}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetPowerup","id":31,"attributes":{"Asset":30}}}])",
+         "its \"Appearance Chance\" is -1, and the player makes the power-ups placed with it never"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelAssetPowerup","id":30,"attributes":{"Appearance Chance":50}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectAssetPowerup","id":31,"attributes":{"Asset":30}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAssetPowerup","id":32}}])", ""},
         // A font whose page picture the export leaves out: none of its labels is drawn.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}}])",
          "model 30 (JXModelFont): its .fnt names the page picture \"blocks.png\", which the export does not hold beside "
