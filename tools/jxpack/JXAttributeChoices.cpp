@@ -106,6 +106,9 @@ const std::vector<JXAttributeChoices::TextEntry>& JXAttributeChoices::textEntrie
         {"JXModelObjectPath", "Play Mode", closedList({"kPlayModeSingle", "kPlayModeLoop", "kPlayModePingPong"})},
         {"JXModelObjectPath", "Affected Asset", closedList({"kAll", "kCharacter", "kAssets"})},
         {"JXModelObjectUnlocker", "Unlock Type", closedList({"kButtonUnlock", "kCharacterUnlock"})},
+        // How a locked lock button is bought; pressed while locked under another text, it does nothing.
+        {"JXModelObjectLockButton", "Unlock", openList({"kInGameCurrency", "kInAppPurchase"})},
+        {"JXModelObjectLockButton", "Destination", openList({"kSceneDestination", "kNextSceneDestination"})},
     };
     return entries;
 }

@@ -65,6 +65,9 @@ const NamedTextForm kNamedTextForms[] = {
     {"JXModelComponentUIButton", "UI Buttons",
      "a text: the \"Name\" of the control button (JXModelObjectButtonControl) that presses it, \"kScreen\" for "
      "touches of the screen or \"kNone\""},
+    {"JXModelObjectUnlocker", "Object",
+     "a text: the \"Name\" of the lock button (JXModelObjectLockButton, \"Unlock Type\" \"kButtonUnlock\") or of "
+     "the character asset (\"kCharacterUnlock\") it opens"},
 };
 
 // The key table of the caller stays in place around a probe that needs its own.

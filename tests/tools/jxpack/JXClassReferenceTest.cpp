@@ -185,6 +185,13 @@ TEST(ClassReference, SoundButtonsTakeTheMuteActions)
               std::string::npos)
         << error;
     EXPECT_NE(JXClassReference::describeClass("JXModelObjectButtonSoundControl").find("\"kMuteBackgroundMusic\""), std::string::npos);
+    // The lock button's ways to be bought, and what an unlocker's "Object" names, are listed.
+    EXPECT_NE(JXClassReference::describeClass("JXModelObjectLockButton")
+                  .find("\"Unlock\": a text, such as \"kInGameCurrency\", \"kInAppPurchase\""),
+              std::string::npos);
+    EXPECT_NE(JXClassReference::describeClass("JXModelObjectUnlocker")
+                  .find("\"Object\": a text: the \"Name\" of the lock button (JXModelObjectLockButton"),
+              std::string::npos);
     JXModelController::getInstance()->clear();
 }
 
