@@ -82,7 +82,8 @@ const std::vector<JXAttributeChoices::TextEntry>& JXAttributeChoices::textEntrie
         {"JXModelObjectButtonPurchase", "Purchase Method", closedList({"kInAppPurchase", "kRewardedVideos", "kInGameCurrency"})},
         {"JXModelObjectLabel", "Action", closedList({"kCustomVector", "kStartSceneName", "kScoreVector", "kLoadingCounter"})},
         {"JXModelObjectLabel", "World", openList({"kCurrentWorld", "kGlobal"})},
-        {"JXModelObjectLabel", "Score Type", openList({"kScoreDistance", "kScorePoints"})},
+        // Any other text shows the coins.
+        {"JXModelObjectLabel", "Score Type", openList({"kScoreDistance", "kScorePoints", "kScoreCoins"})},
         {"JXModelObjectLabel", "Amount", openList({"kScoreBest", "kScoreTotal"})},
         {"JXModelObjectLabel", "Alignment", openList({"kCCTextAlignmentLeft", "kCCTextAlignmentRight"})},
         {"JXModelObjectAssetUnit", "Object Type",
