@@ -30,6 +30,7 @@
 #include "JXModelObjectAssetUnit.h"
 #include "JXModelObjectButton.h"
 #include "JXModelObjectButtonControl.h"
+#include "JXModelObjectButtonSoundControl.h"
 #include "JXModelObjectButtonSwitch.h"
 #include "JXModelObjectLabel.h"
 #include "JXModelObjectLockButton.h"
@@ -254,6 +255,24 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
             line += ")";
         }
         warnings.push_back(line + (control.getKind() == "kSwipe" ? " then \"-\" and a direction 0 to 3" : " then \"-0\""));
+    }
+}
+
+// A sound button mutes and unmutes by its "Action": the music, the effects or both. Without one
+// of those it shows its pictures and switches nothing.
+void warnOnSoundButtonsMutingNothing(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    for (const auto& model : models) {
+        const auto button = modelCastExact<JXModelObjectButtonSoundControl>(model);
+        if (!button) {
+            continue;
+        }
+        const std::string& action = button->getAction();
+        if (action != "kMuteBackgroundMusic" && action != "kMuteSoundEffects" && action != "kMuteAllSound") {
+            warnings.push_back(describeModel(*button) + ": its \"Action\" \"" + action + "\" mutes nothing, and the "
+                               "button switches no sound: give \"kMuteBackgroundMusic\" (the music), "
+                               "\"kMuteSoundEffects\" (the other sounds) or \"kMuteAllSound\" (both)");
+        }
     }
 }
 
@@ -890,6 +909,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnLevelKeys(models, warnings);
     warnOnUnlockersOpeningNothing(models, warnings);
     warnOnBackToButtons(models, warnings);
+    warnOnSoundButtonsMutingNothing(models, warnings);
     warnOnLabelsOfNoFont(models, warnings);
     warnOnPathsCarryingNothing(models, warnings);
     warnOnPowerupsThatRarelyAppear(models, warnings);

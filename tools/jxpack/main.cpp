@@ -94,7 +94,8 @@ unit or character its level leaves out, script components without "scripts/init.
 code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
 sprite without "file" that no atlas lists, a font's page picture left out of the export, two
 2D levels of one "Key", an unlocker that opens nothing (its "Object" names no lock button or
-character, or it lies on a level section), a button's "kBackToButton" (it does nothing here), a
+character, or it lies on a level section), a sound button whose "Action" mutes nothing, a
+button's "kBackToButton" (it does nothing here), a
 label whose "Font" is no font model's id, a 2D path of "kAssets" whose "Object Asset" names
 no asset, a placed power-up's asset whose "Appearance Chance" is left 0 (one time in a
 hundred), two models of one "Name" where the player takes the first of that name and a script

@@ -740,6 +740,13 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "To\" is not read, and a link of the button is not followed): give \"kBackButton\""},
         {R"([{"op":"add","path":"/models/3/children","value":[30]},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Name":"Back","Action":"kBackButton"}}}])", ""},
+        // A sound button without a muting "Action" switches nothing.
+        {R"([{"op":"add","path":"/models/3/children","value":[30, 31]},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonSoundControl","id":30,"attributes":{"Name":"Music"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonSoundControl","id":31,"attributes":{"Name":"Effects","Action":"kMuteSoundEffects"}}}])",
+         "model 30 (JXModelObjectButtonSoundControl): its \"Action\" \"\" mutes nothing, and the button switches no "
+         "sound: give \"kMuteBackgroundMusic\" (the music), \"kMuteSoundEffects\" (the other sounds) or "
+         "\"kMuteAllSound\" (both)"},
         // A label's "Font" that is no font model's id: its name, or an id of another model.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"attributes":{"Name":"Blocks"}}},
              {"op":"add","path":"/models/3/children","value":[31, 32, 33]},
