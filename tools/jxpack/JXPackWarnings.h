@@ -23,8 +23,8 @@ public:
     // that lookup or a follow component's "Model To Copy" names a shared component name, and a
     // link from a component to one that no entity or 3D scene holds with it (another asset's,
     // another entity's, a scene's): the player delivers signals only within one of them. Also the
-    // screens' and the 2D level's pieces that do nothing: an unlocker that opens nothing, a
-    // button's "kBackToButton", a label whose "Font" is no font model's id, a path of "kAssets"
+    // screens' and the 2D level's pieces that do nothing: an unlocker that opens nothing, a sound
+    // button whose "Action" mutes nothing, a button's "kBackToButton", a label whose "Font" is no font model's id, a path of "kAssets"
     // naming no asset, a placed power-up whose asset's "Appearance Chance" is 0 or below.
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models,
                                             const std::vector<std::string>& startupScripts);
