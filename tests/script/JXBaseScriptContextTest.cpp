@@ -145,13 +145,15 @@ TEST_F(JXScriptErrors, AScriptIsStoppedOnlyWhenItOutlivesTheCloseGracePeriod)
         if (c.closeAfterMs == 0) {
             fw::win::requestClose(nullptr);
         }
+        // Taken before the closer starts its wait, so that the close comes at least closeAfterMs
+        // after it.
+        const auto start = std::chrono::steady_clock::now();
         std::thread closer([&c] {
             if (c.closeAfterMs > 0) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(c.closeAfterMs));
                 fw::win::requestClose(nullptr);
             }
         });
-        const auto start = std::chrono::steady_clock::now();
         const bool ended = runNamed("var reached = [];\ntry {\nvar end = Date.now() + " + std::to_string(c.runsMs) +
                                         ";\nwhile (Date.now() < end) {}\nreached.push('end');\n"
                                         "} catch (e) { reached.push('catch'); } finally { reached.push('finally'); }\n",
