@@ -24,6 +24,7 @@
 #include "JXServices.h"
 #include "JXScriptContext.h"
 #include "JXScriptRuntime.h"
+#include "JXSceneFrameProfiler.h"
 #include "app/Director.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
@@ -31,6 +32,7 @@
 #include "base/Crt.h"
 #include "fs/FileUtils.h"
 #include "gl/GLView.h"
+#include "os/ThreadUsage.h"
 #include "os/WindowsStandIns.h"
 #include "scene/SpriteFrameCache.h"
 
@@ -143,9 +145,29 @@ bool JXPAppDelegate::applicationDidFinishLaunching()
     return true;
 }
 
+namespace {
+
+// With the profiler on, the loader thread's processor time and page faults over its whole life,
+// and those of the read-ahead threads that read and inflated the data files for it: the load's
+// own cost, without the main thread's frames drawn meanwhile.
+void logLoaderThreadUsage()
+{
+    if (!sceneFrameProfiler::profilerEnabled) return;
+    const fw::ThreadUsage loader = fw::ThreadUsage::ofCallingThread();
+    const fw::ThreadUsage& readAhead = JXModelController::getInstance()->readAheadUsage();
+    debugLog("Loader Thread: Processor: %.1f, Minor Faults: %ld, Major Faults: %ld; Read-Ahead Threads: Processor: "
+             "%.1f, Minor Faults: %ld, Major Faults: %ld",
+             loader.processorMs, loader.minorFaults, loader.majorFaults, readAhead.processorMs, readAhead.minorFaults,
+             readAhead.majorFaults);
+}
+
+}  // namespace
+
 void JXPAppDelegate::loadDataThread(JXPAppDelegate* delegate)
 {
-    if (!delegate->runLoadingSteps()) {
+    const bool complete = delegate->runLoadingSteps();
+    logLoaderThreadUsage();
+    if (!complete) {
         debugLog("[JXPAppDelegate] loading stopped");
         return;
     }

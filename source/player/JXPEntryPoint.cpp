@@ -384,6 +384,7 @@ void printPlayerHelp()
                "with 1 when its X server goes away, and when the game, asked to close, stays stuck in\n"
                "work that no close can stop for 10 s (the line says whether the progress was saved).\n\n"
                "Environment: JX_GL_DRIVER=offscreen draws without a window (\"window\" asks for one);\n"
-               "JX_PROFILER=1 logs the 3D frame times once a second.\n",
+               "JX_PROFILER=1 logs the 3D frame times once a second, and the processor time (ms) and\n"
+               "page faults of the loading thread and its read-ahead threads once the game is loaded.\n",
                stdout);
 }

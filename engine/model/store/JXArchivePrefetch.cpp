@@ -60,7 +60,9 @@ JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector
     }
 }
 
-JXArchivePrefetch::~JXArchivePrefetch()
+JXArchivePrefetch::~JXArchivePrefetch() { stopReading(); }
+
+fw::ThreadUsage JXArchivePrefetch::stopReading()
 {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -68,8 +70,12 @@ JXArchivePrefetch::~JXArchivePrefetch()
     }
     changed_.notify_all();
     for (std::thread& thread : threads_) {
-        thread.join();
+        if (thread.joinable()) {
+            thread.join();
+        }
     }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return readersUsage_;
 }
 
 void JXArchivePrefetch::readAll()
@@ -90,9 +96,11 @@ void JXArchivePrefetch::readAll()
         // The archive cannot be opened here, or there is no memory to keep an entry in: the rest
         // is left to the other threads, or to the caller.
     }
+    const fw::ThreadUsage usage = fw::ThreadUsage::ofCallingThread();
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         --activeReaders_;
+        readersUsage_ += usage;
     }
     changed_.notify_all();
 }

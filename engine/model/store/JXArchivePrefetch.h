@@ -26,6 +26,7 @@
 // caller's own read then meets the failure with its usual error. The password is descrambled on
 // the thread for each of its reads only.
 #include "JXArchiveReader.h"
+#include "os/ThreadUsage.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -70,6 +71,10 @@ public:
                       std::optional<JXArchiveReader::FileIdentity> sameFileAs = std::nullopt, std::size_t readers = 1);
     // Stops reading ahead and waits for the threads, which end after the read they are in.
     ~JXArchivePrefetch();
+    // Stops reading ahead and waits for the threads, as the destructor does; the processor time
+    // and page faults of the reading threads over their whole lives (each adds its own as it
+    // ends). Nothing is read or handed over afterwards.
+    fw::ThreadUsage stopReading();
 
     JXArchivePrefetch(const JXArchivePrefetch&) = delete;
     JXArchivePrefetch& operator=(const JXArchivePrefetch&) = delete;
@@ -181,6 +186,8 @@ private:
     // Spare buffers kept, at most.
     std::size_t spareLimit_ = 0;
     bool stopping_ = false;
+    // The sum of the figures of the reading threads that have ended.
+    fw::ThreadUsage readersUsage_;
     // dropAll has run: nothing more is read or kept.
     bool dropped_ = false;
     std::vector<std::thread> threads_;

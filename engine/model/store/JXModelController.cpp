@@ -290,5 +290,5 @@ void JXModelController::clear()
     m_changed = false;
     m_nextId.store(0);
     m_loadingState.reset();
-    m_readAhead.reset();
+    endReadAhead();
 }

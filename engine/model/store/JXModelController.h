@@ -5,6 +5,7 @@
 #include "JXModel.h"
 #include "JXModelIdMap.h"
 #include "JXModelLoadingState.h"
+#include "os/ThreadUsage.h"
 
 #include <atomic>
 #include <cstdint>
@@ -103,6 +104,11 @@ public:
     // Test seam: the percent the loading screen shows, as the loader would set it.
     void setLoadingProgress(int percent) { m_loadingState.setPercent(percent); }
     void closeDataArchive();
+    // The processor time and page faults of the read-ahead's threads since openDataArchive, counted
+    // as each read-ahead ends (with the load, its failure, clear or closeDataArchive): the reading
+    // and inflating of the data files, done beside the loading thread's own work. Read it on the
+    // loading thread, or once the load has ended.
+    const fw::ThreadUsage& readAheadUsage() const { return m_readAheadUsage; }
     // Test seam: whether loads read ahead (on by default); applies from the next load's start.
     void setReadAheadEnabled(bool enabled) { m_readAheadEnabled = enabled; }
     bool hasDataArchive() const { return m_archiveReader != nullptr; }
@@ -167,6 +173,8 @@ private:
     bool loadNextFolderStep();
     // Starts reading ahead the data files that this load reads after its first, in its order.
     void startReadAhead(std::string_view passwordSlot);
+    // Stops the read-ahead, if any, adding its threads' figures to m_readAheadUsage.
+    void endReadAhead();
     // Unpacks the file from the read-ahead, record by record as its bytes arrive; false when the
     // read-ahead has nothing of it.
     bool unpackReadAheadFile(const std::string& name, int pass, std::string_view passwordSlot);
@@ -207,6 +215,7 @@ private:
     // The data files of the load in progress, read ahead; null when none.
     std::unique_ptr<JXArchivePrefetch> m_readAhead;
     bool m_readAheadEnabled = true;
+    fw::ThreadUsage m_readAheadUsage;
     // Entries read ahead for the next openDataArchive (not owned); it uses them and forgets them.
     JXArchivePrefetch* m_archivePrefetch = nullptr;
     // The bytes of the files openDataArchive took from that prefetch, of m_archiveReader's file

@@ -299,7 +299,8 @@ void JXModelController::openDataArchive(const std::string& archivePath, std::str
             prefetch = nullptr;
         }
     } forgetPrefetch{m_archivePrefetch};
-    m_readAhead.reset();
+    endReadAhead();
+    m_readAheadUsage = {};
     forgetStartupEntries();
     bool keysRead = false;
     try {
@@ -380,7 +381,7 @@ bool JXModelController::loadNextDataFile(std::string_view passwordSlot)
     try {
         return loadNextArchiveStep(passwordSlot);
     } catch (const std::exception& error) {
-        m_readAhead.reset();
+        endReadAhead();
         forgetStartupEntries();
         failLoading(error.what());
         m_loadingState.phase = JXModelLoadingState::kPhaseComplete;
@@ -442,15 +443,23 @@ bool JXModelController::loadNextArchiveStep(std::string_view passwordSlot)
     if (state.nextPhase() != JXModelLoadingState::kPhaseComplete) {
         return false;
     }
-    m_readAhead.reset();
+    endReadAhead();
     forgetStartupEntries();
     m_archiveReader->releaseReusedBuffer();
     return true;
 }
 
+void JXModelController::endReadAhead()
+{
+    if (m_readAhead) {
+        m_readAheadUsage += m_readAhead->stopReading();
+        m_readAhead.reset();
+    }
+}
+
 void JXModelController::startReadAhead(std::string_view passwordSlot)
 {
-    m_readAhead.reset();
+    endReadAhead();
     if (!m_readAheadEnabled || m_archivePath.empty()) {
         return;
     }
@@ -497,7 +506,7 @@ bool JXModelController::loadNextFolderStep()
 
 void JXModelController::closeDataArchive()
 {
-    m_readAhead.reset();
+    endReadAhead();
     forgetStartupEntries();
     m_archiveReader.reset();
     m_archivePath.clear();

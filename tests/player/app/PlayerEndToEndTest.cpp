@@ -154,6 +154,34 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
 }
 
+// With JX_PROFILER=1 the loader thread logs its own and its read-ahead threads' usage once, as it
+// ends (before the main thread takes the load over); without it, never.
+TEST_F(PlayerEndToEndTest, TheLoaderThreadLogsItsUsageOnlyWithTheProfiler)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "s3cret");
+    for (const bool profiler : {true, false}) {
+        SCOPED_TRACE(profiler ? "JX_PROFILER=1" : "no JX_PROFILER");
+        std::map<std::string, std::string> variables = environment();
+        if (profiler) {
+            variables["JX_PROFILER"] = "1";
+        }
+        PlayerProcess process(player, variables);
+        ASSERT_TRUE(process.waitForLine("loading screens")) << process.log();
+        process.requestClose();
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+
+        const auto& lines = process.lines();
+        const char* const usage = "Loader Thread: Processor: ";
+        ASSERT_EQ(countLines(lines, usage), profiler ? 1 : 0) << process.log();
+        if (profiler) {
+            const int at = findLine(lines, usage, 0);
+            EXPECT_GT(findLine(lines, "End loading data", at), at) << process.log();
+            EXPECT_NE(lines[static_cast<std::size_t>(at)].find("; Read-Ahead Threads: Processor: "), std::string::npos)
+                << lines[static_cast<std::size_t>(at)];
+        }
+    }
+}
+
 // A damaged archive, a file that is no archive at all and a wrong password: one error line naming
 // the archive (the log's last, or the password's line after it), a failure status, settings
 // untouched, and an orderly exit (no sanitizer report in the sanitizer build: the early return
