@@ -19,7 +19,13 @@
 //   bench_cold_load --floor DIR        the floor over the same archive
 //   bench_cold_load --stream-floor DIR the streaming floor over the same archive
 //
+// Each of the last three prints one line with the load's own figures, without the process's
+// start: the processor time and page faults of this thread from just before the load to its
+// end, and those of the loader's read-ahead threads (none in a floor), as the player logs its
+// loader thread's with JX_PROFILER=1 (scripts/measure-load reads both).
+//
 // JX_BENCH_LOADER_MODELS=200000 makes the game ten times as large (every mode).
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,32 +40,49 @@
 
 #include "BenchLoaderGame.h"
 #include "os/DebugOutput.h"
+#include "os/ThreadUsage.h"
 
 extern char** environ;
 
 namespace {
 
+// The load's own figures: this thread's since `before`, and the read-ahead threads'.
+void printOwnUsage(const fw::ThreadUsage& before, const fw::ThreadUsage& readAhead)
+{
+    const fw::ThreadUsage own = fw::ThreadUsage::ofCallingThread() - before;
+    std::printf("load thread: processor %.1f ms, minor faults %ld, major faults %ld; read-ahead threads: processor "
+                "%.1f ms, minor faults %ld, major faults %ld\n",
+                own.processorMs, own.minorFaults, own.majorFaults, readAhead.processorMs, readAhead.minorFaults,
+                readAhead.majorFaults);
+    std::fflush(nullptr);
+}
+
 int runLoad(const std::string& folder)
 {
     fw::setDebugOutputSink([](const std::string&) {});
     fw::FileUtils::getInstance()->setSearchPaths({folder + "/"});
+    const fw::ThreadUsage before = fw::ThreadUsage::ofCallingThread();
     const bool loaded = bench::fullLoad(encodePasswordSlot(bench::kLoaderPassword), [] {});
+    printOwnUsage(before, JXModelController::getInstance()->readAheadUsage());
     // Leaving at once: tearing the store down is not part of a launch.
-    std::fflush(nullptr);
     _exit(loaded ? 0 : 1);
 }
 
 int runFloor(const std::string& folder)
 {
+    const fw::ThreadUsage before = fw::ThreadUsage::ofCallingThread();
     const std::vector<bench::EntryBytes> entries =
         bench::decryptAndInflate(folder + "/data/data.pkg", bench::kLoaderPassword, [] {});
     const std::size_t objects = bench::parseObjects(entries);
+    printOwnUsage(before, {});
     _exit(objects > bench::loadedModels() ? 0 : 1);
 }
 
 int runStreamFloor(const std::string& folder)
 {
+    const fw::ThreadUsage before = fw::ThreadUsage::ofCallingThread();
     const std::size_t objects = bench::streamEntries(folder + "/data/data.pkg", bench::kLoaderPassword);
+    printOwnUsage(before, {});
     _exit(objects > bench::loadedModels() ? 0 : 1);
 }
 
@@ -78,9 +101,15 @@ ChildTimes timeChild(const std::string& mode, const std::string& folder)
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<char*> argv = {self.data(), const_cast<char*>(mode.c_str()), const_cast<char*>(folder.c_str()),
                                nullptr};
+    // The child's line of its own figures is not part of this comparison's output.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         return {};
     }
     int status = 0;
