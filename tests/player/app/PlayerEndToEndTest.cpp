@@ -1052,11 +1052,7 @@ TEST_F(PlayerCloseTest, WhatTheClosesScriptsMakeIsReleased)
         EXPECT_TRUE(processes[i]->waitForLine("JS Log: update runs")) << cases[i].name << "\n" << processes[i]->log();
         processes[i]->requestClose();
     }
-    std::vector<PlayerProcess*> running;
-    for (const auto& process : processes) {
-        running.push_back(process.get());
-    }
-    const std::vector<PlayerExit> exits = waitForEveryExit(running);
+    const std::vector<PlayerExit> exits = waitForEveryExit(processes);
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].name);
         const auto& lines = processes[i]->lines();
@@ -1110,11 +1106,7 @@ TEST_F(PlayerCloseTest, WhatTheStartUpScriptsMakeIsReleasedWhenTheLoopNeverStart
             processes[i]->requestClose();
         }
     }
-    std::vector<PlayerProcess*> running;
-    for (const auto& process : processes) {
-        running.push_back(process.get());
-    }
-    const std::vector<PlayerExit> exits = waitForEveryExit(running);
+    const std::vector<PlayerExit> exits = waitForEveryExit(processes);
     for (std::size_t i = 0; i < count; ++i) {
         SCOPED_TRACE(cases[i].name);
         const auto& lines = processes[i]->lines();

@@ -93,6 +93,20 @@ protected:
         writeFile(root_ / "src/init.js", "var JSVec3;");
     }
 
+#ifdef JX_PACK_EXECUTABLE
+    // The checkout's demo and mesh generator copied below root_ with their layout, and the demo's
+    // assets made there, so that the checkout itself stays as it is.
+    void copyDemoWithItsAssets(const fs::path& source, const fs::path& demo) const
+    {
+        fs::create_directories(root_ / "tools");
+        fs::copy(source / "demo", demo, fs::copy_options::recursive);
+        fs::copy(source / "tools" / "meshgen", root_ / "tools" / "meshgen", fs::copy_options::recursive);
+        const std::string assets = "python3 '" + (demo / "make_assets.py").string() + "' '" + demo.string() +
+                                   "' >'" + (root_ / "assets.txt").string() + "' 2>&1";
+        ASSERT_EQ(std::system(assets.c_str()), 0) << readFile(root_ / "assets.txt");
+    }
+#endif
+
     fs::path root_;
 };
 
@@ -1329,12 +1343,7 @@ TEST_F(GamePackerTest, DemoPacksInItsOwnFolder)
 {
     const fs::path source = fs::path(JX_TEST_SOURCE_DIR) / "..";
     const fs::path demo = root_ / "demo";
-    fs::create_directories(root_ / "tools");
-    fs::copy(source / "demo", demo, fs::copy_options::recursive);
-    fs::copy(source / "tools" / "meshgen", root_ / "tools" / "meshgen", fs::copy_options::recursive);
-    const std::string assets = "python3 '" + (demo / "make_assets.py").string() + "' '" + demo.string() + "' >'" +
-                               (root_ / "assets.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(assets.c_str()), 0) << readFile(root_ / "assets.txt");
+    ASSERT_NO_FATAL_FAILURE(copyDemoWithItsAssets(source, demo));
     const std::string pack = std::string(JX_PACK_EXECUTABLE) + " '" + (demo / "game.json").string() + "' '" +
                              (root_ / "out").string() + "' >'" + (root_ / "pack.txt").string() + "' 2>&1";
     ASSERT_EQ(std::system(pack.c_str()), 0) << readFile(root_ / "pack.txt");
@@ -1352,12 +1361,7 @@ TEST_F(GamePackerTest, MenusGuidePacksOnTheDemo)
     ASSERT_EQ(examples.size(), 1u);
     const fs::path source = fs::path(JX_TEST_SOURCE_DIR) / "..";
     const fs::path demo = root_ / "demo";
-    fs::create_directories(root_ / "tools");
-    fs::copy(source / "demo", demo, fs::copy_options::recursive);
-    fs::copy(source / "tools" / "meshgen", root_ / "tools" / "meshgen", fs::copy_options::recursive);
-    const std::string assets = "python3 '" + (demo / "make_assets.py").string() + "' '" + demo.string() + "' >'" +
-                               (root_ / "assets.txt").string() + "' 2>&1";
-    ASSERT_EQ(std::system(assets.c_str()), 0) << readFile(root_ / "assets.txt");
+    ASSERT_NO_FATAL_FAILURE(copyDemoWithItsAssets(source, demo));
     std::ifstream in(demo / "game.json");
     const json game = readme::withModelsOf(json::parse(in), examples.front());
     const JXPackedGame packed = packGame(game, demo);
