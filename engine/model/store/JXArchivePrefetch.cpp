@@ -67,6 +67,7 @@ fw::ThreadUsage JXArchivePrefetch::stopReading()
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        wakeReaders();
     }
     changed_.notify_all();
     for (std::thread& thread : threads_) {
@@ -134,7 +135,7 @@ bool JXArchivePrefetch::claimNext(std::size_t& index)
             slots_[index].state = Slot::kReading;
             return true;
         }
-        changed_.wait(lock);
+        windowMoved_.wait(lock);
     }
 }
 
@@ -219,7 +220,8 @@ bool JXArchivePrefetch::passOverTo(const std::string& name, std::size_t& index)
         dropPassedOver(passed);
     }
     handedOver_ = index;
-    changed_.notify_all();
+    // The window has moved: a thread waiting for room may read the entry the caller now waits for.
+    windowMoved_.notify_all();
     return true;
 }
 
@@ -232,6 +234,7 @@ void JXArchivePrefetch::dropPassedOver(std::size_t index)
     slot.pieces.clear();
     slot.held = false;
     slot.abandoned = true;
+    slot.readerWake.notify_all();
 }
 
 void JXArchivePrefetch::keepSpareBuffer(std::shared_ptr<unsigned char[]>&& buffer, std::size_t size)
@@ -270,7 +273,12 @@ public:
         {
             std::unique_lock<std::mutex> lock(prefetch_.mutex_);
             Slot& slot = prefetch_.slots_[index_];
-            prefetch_.changed_.wait(lock, [&] { return !wanted(slot) || slot.pieces.size() < kPiecesAhead; });
+            // With kPiecesAhead pieces waiting, the thread sleeps until the caller has taken them
+            // all, then inflates as many again while the caller unpacks the last: one sleep and
+            // wake-up for every kPiecesAhead pieces, not for each.
+            if (slot.pieces.size() >= kPiecesAhead) {
+                slot.readerWake.wait(lock, [&] { return !wanted(slot) || slot.pieces.empty(); });
+            }
             if (!wanted(slot)) {
                 return nullptr;
             }
@@ -303,7 +311,7 @@ public:
             }
             if (goOn && prefetchPiecesInStep.load(std::memory_order_relaxed)) {
                 prefetch_.changed_.notify_all();
-                prefetch_.changed_.wait(lock, [&] { return slot.handed >= slot.arrived || !wanted(slot); });
+                slot.readerWake.wait(lock, [&] { return slot.handed >= slot.arrived || !wanted(slot); });
                 goOn = wanted(slot);
             }
         }
@@ -400,8 +408,12 @@ bool JXArchivePrefetch::handOverInPieces(const std::string& name, Piece& piece)
     if (!found) {
         slot.abandoned = true;
     }
+    const bool wakeReader = !found || readerAwaitsTaking(slot);
     lock.unlock();
-    changed_.notify_all();
+    windowMoved_.notify_all();
+    if (wakeReader) {
+        slot.readerWake.notify_all();
+    }
     return found;
 }
 
@@ -417,8 +429,11 @@ bool JXArchivePrefetch::awaitNextPiece(Piece& piece)
         piece = Piece{};
         piece.index = index;
     }
+    const bool wakeReader = readerAwaitsTaking(slot);
     lock.unlock();
-    changed_.notify_all();
+    if (wakeReader) {
+        slot.readerWake.notify_all();
+    }
     return found;
 }
 
@@ -431,7 +446,6 @@ void JXArchivePrefetch::endPieces(Piece& piece)
         dropPassedOver(piece.index);
     }
     piece = Piece{};
-    changed_.notify_all();
 }
 
 void JXArchivePrefetch::dropAll()
@@ -444,6 +458,22 @@ void JXArchivePrefetch::dropAll()
             slot.pieces.clear();
             slot.held = false;
         }
+        wakeReaders();
     }
     changed_.notify_all();
+}
+
+bool JXArchivePrefetch::readerAwaitsTaking(const Slot& slot) const
+{
+    return slot.pieces.empty() || prefetchPiecesInStep.load(std::memory_order_relaxed);
+}
+
+void JXArchivePrefetch::wakeReaders()
+{
+    windowMoved_.notify_all();
+    for (Slot& slot : slots_) {
+        if (slot.state == Slot::kReading) {
+            slot.readerWake.notify_all();
+        }
+    }
 }

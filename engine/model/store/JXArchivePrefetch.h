@@ -17,7 +17,10 @@
 // read. A piece has a buffer of its own and goes back to the prefetch once the caller is done
 // with it; the threads inflate into the buffers given back and hold at most kPiecesAhead pieces
 // of an entry that the caller has not taken. The content held is thus a few pieces, however large
-// the entries, and the same pages serve every entry.
+// the entries, and the same pages serve every entry. A thread that holds that many sleeps until
+// the caller has taken them all, and each waiting thread is woken only by what it waits for: a
+// thread is far quicker to inflate a piece than the caller to unpack it, and a sleep and wake-up
+// at every piece cost the threads about a quarter of their processor time on a busy machine.
 //
 // Only bytes are read ahead. The caller still logs, unpacks and fails where it always did: it
 // takes an entry's bytes from here instead of reading them, and reads the entry itself whenever
@@ -45,7 +48,8 @@ class JXArchivePrefetch {
 public:
     static constexpr std::size_t kUnbounded = std::numeric_limits<std::size_t>::max();
 
-    // Pieces of an entry a thread inflates and the caller has not taken, at most.
+    // Pieces of an entry a thread inflates and the caller has not taken, at most; a thread with
+    // that many waits until the caller has taken them all.
     static constexpr std::size_t kPiecesAhead = 2;
 
     // A piece of an entry handed over: length bytes of buffer, the content's bytes from start on.
@@ -133,6 +137,10 @@ private:
         std::size_t pieceSize = 0;
         // Nothing will take the entry (passed over, or its taker done): its read stops.
         bool abandoned = false;
+        // Its reading thread waits on it for the caller to take its pieces (or give the entry
+        // up). One per entry, so that what the caller does with another entry wakes no thread
+        // for nothing: every wake-up costs processor time.
+        std::condition_variable readerWake;
     };
     class SlotSink;
 
@@ -162,6 +170,11 @@ private:
     // Whether names_[index] has been read or given up, or can no longer be (no thread left); the
     // lock is held.
     bool isSettled(std::size_t index) const;
+    // Whether the slot's reading thread may be waiting for what the caller has just taken: every
+    // piece that was waiting (in step: any piece); the lock is held.
+    bool readerAwaitsTaking(const Slot& slot) const;
+    // Wakes every reading thread wherever it waits (stopping, dropping all); the lock is held.
+    void wakeReaders();
 
     const std::string archivePath_;
     const std::string passwordSlot_;
@@ -170,7 +183,11 @@ private:
     const std::optional<JXArchiveReader::FileIdentity> sameFileAs_;
 
     std::mutex mutex_;
+    // The caller waits on it: for the file to be opened, an entry read, a piece arrived, the
+    // threads ended.
     std::condition_variable changed_;
+    // The reading threads wait on it for room in the window (or for the end).
+    std::condition_variable windowMoved_;
     std::vector<Slot> slots_;
     // The file the first thread opened; none until then, or when none could open it.
     std::optional<JXArchiveReader::FileIdentity> openedFile_;

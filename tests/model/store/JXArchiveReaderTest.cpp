@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -732,6 +734,47 @@ TEST(ArchivePrefetch, PiecesGoBackAndServeThePiecesAfterThem) {
         // Pieces waiting in each entry of the window and in the one handed over, one piece being
         // inflated on each thread, the caller's.
         EXPECT_LE(buffers.size(), (2 + 1) * JXArchivePrefetch::kPiecesAhead + readers + 1);
+    }
+    JXArchiveReader::setPieceSize(0);
+}
+
+// A reading thread ahead of a slower caller (the loader unpacks a piece in far longer than it takes
+// to inflate one) sleeps once for every kPiecesAhead pieces the caller takes: not once a piece, nor
+// when the caller takes a piece of another thread's entry. Each sleep and wake-up costs both
+// threads processor time.
+TEST(ArchivePrefetch, AReaderAheadOfItsCallerSleepsOncePerPiecesAhead) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"JXModelSound.0.attributes.pack", largeContent()},
+        {"JXModelSound.1.attributes.pack", largeContent().substr(1000)},
+    };
+    const std::string path = writeEntries(dir, "secret", entries);
+    JXArchiveReader::setPieceSize(1024);
+    for (const std::size_t readers : {std::size_t{1}, std::size_t{2}}) {
+        SCOPED_TRACE(std::to_string(readers) + " readers");
+        JXArchivePrefetch prefetch(path, {entries[0].first, entries[1].first}, encodePasswordSlot("secret"), 2,
+                                   std::nullopt, readers);
+        long pieces = 0;
+        for (const auto& [name, bytes] : entries) {
+            JXArchivePrefetch::Piece piece;
+            ASSERT_TRUE(prefetch.handOverInPieces(name, piece)) << name;
+            std::string text;
+            for (;;) {
+                text.append(reinterpret_cast<const char*>(piece.buffer.get()), piece.length);
+                ++pieces;
+                // The caller's work on the piece, while the reader inflates what it may.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (piece.last) break;
+                ASSERT_TRUE(prefetch.awaitNextPiece(piece)) << name;
+            }
+            prefetch.endPieces(piece);
+            EXPECT_EQ(text, bytes) << name;
+        }
+        const fw::ThreadUsage usage = prefetch.stopReading();
+        ASSERT_GT(pieces, 120);
+        // About one sleep for every two pieces (kPiecesAhead), and a few at the entries' starts;
+        // a sleep at every piece makes as many as there are pieces.
+        EXPECT_LT(usage.waits, pieces * 3 / 4) << pieces << " pieces";
     }
     JXArchiveReader::setPieceSize(0);
 }
