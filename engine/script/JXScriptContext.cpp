@@ -250,17 +250,18 @@ std::optional<std::string> JXScriptContext::settingsToJson()
     return scriptStringToEscapedText(cx, text);
 }
 
-void JXScriptContext::jsonToSettings(const std::string& json)
+bool JXScriptContext::jsonToSettings(const std::string& json)
 {
     JSContext* cx = getJsContext();
     JSAutoRealm realm(cx, getGlobalObject());
     JS::RootedValueArray<1> arguments(cx);
     JSString* text = newScriptString(cx, json);
     if (!text) {
-        return;
+        return true;
     }
     arguments[0].setString(text);
     callMethod(getGlobalObject(), "JSONToSettings", arguments, false);
+    return !JXScriptRuntime::wasLastCallStopped();
 }
 
 void JXScriptContext::resetSettings()

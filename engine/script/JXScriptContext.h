@@ -48,7 +48,7 @@ public:
     int getCompileCount() const { return m_compileCount; }
 
     std::optional<std::string> settingsToJson() override;
-    void jsonToSettings(const std::string& json) override;
+    bool jsonToSettings(const std::string& json) override;
     void resetSettings() override;
 
 private:

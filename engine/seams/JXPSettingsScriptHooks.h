@@ -16,8 +16,14 @@ public:
     // "SettingsToJSON" without arguments: its result when that is a script string, nothing
     // otherwise (no script context, a missing hook, another result type).
     virtual std::optional<std::string> settingsToJson() { return std::nullopt; }
-    // "JSONToSettings" with the saved text as one script string.
-    virtual void jsonToSettings(const std::string& json) { (void)json; }
+    // "JSONToSettings" with the saved text as one script string. False when the call was stopped
+    // before it ended (the player is closing): the scripts then hold what "ResetSettings" and the
+    // part of the call that ran left, not the saved values.
+    virtual bool jsonToSettings(const std::string& json)
+    {
+        (void)json;
+        return true;
+    }
     // "ResetSettings" without arguments, when a script context exists.
     virtual void resetSettings() {}
 

@@ -261,6 +261,7 @@ void JXPSettingsController::loadCharacters() {
 }
 
 void JXPSettingsController::loadScriptSettings() {
+    scriptSettingsRestoreStopped_ = false;
     fw::UserDefault* store = fw::UserDefault::getInstance();
     // No key: the scripts have not saved anything yet (every first start), which is no error.
     if (!store->hasKey("SettingsJS")) return;
@@ -270,7 +271,7 @@ void JXPSettingsController::loadScriptSettings() {
         return;
     }
     debugLog("loading JS Settings: %s", json.c_str());
-    JXPSettingsScriptHooks::get().jsonToSettings(json);
+    scriptSettingsRestoreStopped_ = !JXPSettingsScriptHooks::get().jsonToSettings(json);
 }
 
 void JXPSettingsController::loadInventoryMap() {
@@ -308,7 +309,12 @@ void JXPSettingsController::save() {
     store->setBoolForKey("JXP_muteEffectsSound", effectsMuted_);
     store->setBoolForKey("JXP_muteBackgroundSound", musicMuted_);
 
-    if (const std::optional<std::string> json = JXPSettingsScriptHooks::get().settingsToJson()) {
+    if (scriptSettingsRestoreStopped_) {
+        // The saved text never reached the scripts whole: what they would write now is their
+        // defaults, which would take the place of the game's own saved values.
+        debugLog("save JS kept: \"JSONToSettings\" was stopped before the saved values were loaded, so they stay as "
+                 "they were");
+    } else if (const std::optional<std::string> json = JXPSettingsScriptHooks::get().settingsToJson()) {
         debugLog("save: %s", json->c_str());
         store->setStringForKey("SettingsJS", *json);
     } else {

@@ -124,4 +124,7 @@ private:
     bool musicMuted_ = false;
     int selectedCharacter_ = 0;
     std::string language_ = "EN";
+    // The scripts' "JSONToSettings" was stopped as the saved values were loaded (the player is
+    // closing): what the scripts hold is not the game's progress, and a save keeps the saved text.
+    bool scriptSettingsRestoreStopped_ = false;
 };

@@ -44,11 +44,16 @@ constexpr std::int64_t kStartTime = 1000000;  // seconds since the epoch on the 
 
 struct RecordingScriptHooks final : JXPSettingsScriptHooks {
     std::optional<std::string> settingsToJson() override { return json; }
-    void jsonToSettings(const std::string& text) override { loaded.push_back(text); }
+    bool jsonToSettings(const std::string& text) override
+    {
+        loaded.push_back(text);
+        return !restoreStopped;
+    }
     void resetSettings() override { ++resets; }
 
     std::optional<std::string> json;
     std::vector<std::string> loaded;
+    bool restoreStopped = false;
     int resets = 0;
 };
 
@@ -565,6 +570,25 @@ TEST_F(SettingsController, EightBitTextIsWrittenBackAsValidUtf8) {
     controller().load();
     EXPECT_EQ(lockStates(), (std::map<std::string, bool>{{"Caf\xE9", false}}));
     EXPECT_EQ(hooks.loaded, std::vector<std::string>{scriptState});
+}
+
+// A load whose "JSONToSettings" was stopped (a close) left the scripts without the saved values:
+// saves keep the saved text rather than ask the scripts for theirs, until a load restores it whole.
+TEST_F(SettingsController, ScriptBlockIsKeptWhileItsRestoreWasStopped) {
+    writeFile({{"SettingsJS", "{&quot;a&quot;:1}"}});
+    JXPSettingsController::setDataLoaded(true);
+    hooks.json = "{}";
+    hooks.restoreStopped = true;
+    controller().load();
+    controller().save();
+    EXPECT_TRUE(logged("save JS kept: \"JSONToSettings\" was stopped before the saved values were loaded, so they "
+                       "stay as they were"));
+    EXPECT_EQ(fw::UserDefault::getInstance()->getStringForKey("SettingsJS"), "{\"a\":1}");
+
+    hooks.restoreStopped = false;
+    controller().load();
+    controller().save();
+    EXPECT_EQ(fw::UserDefault::getInstance()->getStringForKey("SettingsJS"), "{}");
 }
 
 // "error Loading JS" is for a saved script state that cannot be loaded (saved, but empty); a store

@@ -802,6 +802,36 @@ TEST_F(PlayerCloseTest, ASecondCloseDuringTheExitSaveKeepsTheSessionsValues)
     }
 }
 
+// As the game loads, the player hands the saved text to the scripts' "JSONToSettings", here one
+// that never returns on that call. A close stops it once the grace period has passed: the scripts
+// then hold the values "ResetSettings" set, not the saved ones, so the exit save keeps the saved
+// values as they were instead of writing those over them, and says so; the progress is saved and
+// the run ends with status 0.
+TEST_F(PlayerCloseTest, AStoppedRestoreOfTheScriptsValuesLeavesTheirSavedValuesAsTheyWere)
+{
+    const std::string update = "function update(dt) {\n    GameSettings.session = \"this run\";\n}\n";
+    const fs::path player = exportPlayerGame(sceneScriptGameDescription("Session", update), root_ / "game", "s3cret");
+    // The first call comes at start-up, before the game's data are loaded; the second as they are.
+    appendToInitScript(player, "var restores = 0;\nvar wholeJSONToSettings = JSONToSettings;\n"
+                               "JSONToSettings = function (text) {\n    if (++restores === 2) {\n"
+                               "        log(\"restoring\");\n        for (;;) {}\n    }\n"
+                               "    wholeJSONToSettings(text);\n};\n");
+    writeSettings(player, kSavedSession);
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: restoring")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    const auto& lines = process.lines();
+    const int stopped = findLine(lines, "JXScriptRuntime - the player is closing: script stopped [");
+    EXPECT_GE(stopped, 0) << process.log();
+    EXPECT_GT(findLine(lines, "save JS kept: \"JSONToSettings\" was stopped"), stopped) << process.log();
+    EXPECT_GE(findLine(lines, "[JXPSettingsController] - save complete"), 0) << process.log();
+    EXPECT_EQ(countSanitizerReports(lines), 0) << process.log();
+    EXPECT_EQ(savedScriptSettings(settingsFile(player)).value("session", ""), "before")
+        << readWholeFile(settingsFile(player));
+    EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
+}
+
 // A close that waits on the system rather than on the game is never cut by the close's stall
 // limit, however long the wait: the whole process stopped (SIGSTOP) for longer than the limit in
 // the middle of the close. The close ends as it would have without the wait: the running script
