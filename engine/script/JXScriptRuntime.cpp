@@ -3,6 +3,7 @@
 #include "JXBaseScriptContext.h"
 #include "JXDebugLog.h"
 #include "JXScriptHelperThreads.h"
+#include "JXScriptJobQueue.h"
 #include "JXScriptConversion.h"
 #include "app/Application.h"
 #include "os/WindowsStandIns.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 JXScriptRuntime* JXScriptRuntime::s_instance = nullptr;
@@ -117,11 +119,15 @@ bool JXScriptRuntime::createEngineContext()
     JS_SetGlobalJitCompilerOption(m_runtime, JSJITCOMPILER_BASELINE_ENABLE, 1);
     JS::SetOutOfMemoryCallback(m_runtime, outOfMemoryHandler, nullptr);
     JS::SetWarningReporter(m_runtime, warningReporter);
+    m_jobQueue = std::make_unique<JXScriptJobQueue>(m_runtime);
     return JS_AddInterruptCallback(m_runtime, interruptHandler);
 }
 
 JXScriptRuntime::~JXScriptRuntime()
 {
+    if (m_jobQueue) {
+        m_jobQueue->clear();
+    }
     if (m_runtime) {
         JS_DestroyContext(m_runtime);
     }
@@ -208,6 +214,15 @@ JXScriptRuntime::ScriptCall::ScriptCall()
 
 JXScriptRuntime::ScriptCall::~ScriptCall()
 {
+    if (s_callDepth == 1 && s_instance && s_instance->m_jobQueue) {
+        // Still the outermost call: what its jobs do counts as part of it.
+        JXScriptJobQueue& queue = *s_instance->m_jobQueue;
+        if (s_lastCallStopped) {
+            queue.clear();
+        } else if (queue.hasWork()) {
+            queue.runJobs(s_instance->m_runtime);
+        }
+    }
     if (--s_callDepth > 0) {
         return;
     }
@@ -249,7 +264,7 @@ bool JXScriptRuntime::interruptHandler(JSContext* cx)
     return false;
 }
 
-bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded)
+bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded, const char* prefix)
 {
     if (succeeded || !JS_IsExceptionPending(cx)) {
         return succeeded;
@@ -281,7 +296,13 @@ bool JXScriptRuntime::reportCallResult(JSContext* cx, bool succeeded)
     }
     // Building may have run script (the value's toString) and left an exception of its own.
     JS_ClearPendingException(cx);
-    const std::string message = utf8ToLatin1(builder.report()->message().c_str());
+    std::string message = utf8ToLatin1(builder.report()->message().c_str());
+    // A thrown value that is no Error reads "uncaught exception: <value>": a prefix says so already.
+    static constexpr std::string_view kUncaught = "uncaught exception: ";
+    if (*prefix && message.rfind(kUncaught, 0) == 0) {
+        message.erase(0, kUncaught.size());
+    }
+    message.insert(0, prefix);
     report(message.c_str(), builder.report(), outOfMemory);
     return false;
 }

@@ -31,8 +31,10 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 
 class JXBaseScriptContext;
+class JXScriptJobQueue;
 class JSErrorReport;
 
 class JXScriptRuntime {
@@ -45,7 +47,9 @@ public:
 
     // Marks a call from the engine into script for as long as it runs, its reportCallResult
     // included: every place that enters script declares one first. The outermost of nested calls
-    // is the script that a close's grace period is counted for and that getCallMark shows.
+    // is the script that a close's grace period is counted for and that getCallMark shows; at its
+    // end the promise jobs it queued run, and its promises rejected without a handler are
+    // reported (JXScriptJobQueue), within the same call, unless the call was stopped.
     class ScriptCall {
     public:
         ScriptCall();
@@ -102,7 +106,8 @@ public:
     // out-of-memory error, which has no stack, names where the script ran out.
     // A failed call with nothing pending was stopped on purpose (interruptHandler) and is not
     // logged. Returns succeeded.
-    static bool reportCallResult(JSContext* cx, bool succeeded);
+    // prefix goes before the error's message ("uncaught promise rejection: ").
+    static bool reportCallResult(JSContext* cx, bool succeeded, const char* prefix = "");
 
     // Test seams. The next creation behaves as if the engine could not make a context.
     static void failNextCreationForTesting();
@@ -134,6 +139,8 @@ private:
     static bool hasOutlivedCloseGrace();
 
     JSContext* m_runtime = nullptr;
+    // Installed on m_runtime; emptied before m_runtime is destroyed, deleted after.
+    std::unique_ptr<JXScriptJobQueue> m_jobQueue;
     // Not owned.
     std::map<JSContext*, JXBaseScriptContext*> m_contexts;
 

@@ -177,6 +177,63 @@ TEST_F(JXScriptErrors, AScriptIsStoppedOnlyWhenItOutlivesTheCloseGracePeriod)
     JXScriptRuntime::setCloseGraceForTesting(JXScriptRuntime::kCloseGrace);
 }
 
+// Promise reactions and the steps of async functions run at the end of the call that queued
+// them, in order, before the next call begins; a promise rejected with no handler by then is one
+// error line naming the script and the line of its reason (or of the rejection), once; one that a
+// handler takes in the same call is not.
+TEST_F(JXScriptErrors, PromiseJobsRunAtTheEndOfTheirCallAndUnhandledRejectionsAreLogged)
+{
+    struct Case {
+        const char* source;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Promise.resolve(5).then(function (v) { log('then', v); });\nlog('first');",
+         {"JS Log: first ", "JS Log: then 5 "}},
+        {"(async function () {\n  await null;\n  log('after await');\n})();\nlog('first');",
+         {"JS Log: first ", "JS Log: after await "}},
+        {"Promise.resolve().then(function () {\n  throw new Error('in then');\n});",
+         {"JS Error [asset: Hero, component: Brain, line: 2] - uncaught promise rejection: in then"}},
+        {"(async function () {\n  await null;\n  missing();\n})();",
+         {"JS Error [asset: Hero, component: Brain, line: 3] - uncaught promise rejection: missing is not defined"}},
+        {"var a = 1;\nPromise.reject('plain');",
+         {"JS Error [asset: Hero, component: Brain, line: 2] - uncaught promise rejection: plain"}},
+        {"Promise.reject(new Error('late')).catch(function (e) { log('caught', e.message); });",
+         {"JS Log: caught late "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        logLines.clear();
+        EXPECT_TRUE(runNamed(c.source, "4711"));
+        EXPECT_EQ(logLines, c.lines);
+    }
+    // Reported once: the next call says nothing more.
+    logLines.clear();
+    EXPECT_TRUE(runNamed("log('next');", "4711"));
+    EXPECT_EQ(logLines, std::vector<std::string>{"JS Log: next "});
+}
+
+// Jobs that queue one another without end keep their call running, as an endless loop does: a
+// close stops them after the grace period with one line, and drops the jobs left.
+TEST_F(JXScriptErrors, EndlessPromiseJobsAreStoppedByTheClose)
+{
+    constexpr std::chrono::milliseconds kGrace(300);
+    JXScriptRuntime::setCloseGraceForTesting(kGrace);
+    context();
+    const InterruptTicker ticker;
+    fw::win::requestClose(nullptr);
+    EXPECT_TRUE(runNamed("var turns = 0;\nfunction again() { turns++; Promise.resolve().then(again); }\nagain();",
+                         "endless-jobs.js"));
+    fw::win::clearCloseRequest();
+    ASSERT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
+    EXPECT_EQ(logLines[0].rfind("JXScriptRuntime - the player is closing: script stopped [endless-jobs.js, line: 2]", 0), 0u)
+        << logLines[0];
+    logLines.clear();
+    ASSERT_TRUE(context().evaluate("log(turns > 0);"));
+    EXPECT_EQ(logLines, std::vector<std::string>{"JS Log: true "});
+    JXScriptRuntime::setCloseGraceForTesting(JXScriptRuntime::kCloseGrace);
+}
+
 TEST_F(JXScriptErrors, ErrorsBeforeRegistrationTakeTheRuntimeLine)
 {
     writeScript("init.js", "function JSVec3() {}\nthrow new Error('early');");
