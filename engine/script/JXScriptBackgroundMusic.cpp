@@ -121,8 +121,9 @@ constexpr JXScriptFunctionDescription kBackgroundMusicStaticDescriptions[] = {
      "music is muted nothing starts)",
      ""},
     {"stop", "", "", ""},
-    {"setVolume", "volume", "volume: number 0-1 (held to that range)", ""},
-    {"volume", "", "", "the music's volume, a number 0-1"},
+    {"setVolume", "volume",
+     "volume: number 0-1 (held to that range), for the music playing (none playing: nothing changes)", ""},
+    {"volume", "", "", "the music's volume, a number 0-1; undefined while no music plays"},
 };
 
 constexpr JXScriptClassDescription kBackgroundMusicDescription{

@@ -162,9 +162,11 @@ const JSFunctionSpec kComponentLabelFunctions[] = {
 constexpr JXScriptFunctionDescription kComponentLabelDescriptions[] = {
     {"setText", "text", "text: string", ""},
     {"setOpacity", "opacity", "opacity: number 0-255 (whole; only its low 8 bits count)", ""},
-    {"opacity", "", "", "the opacity, a number 0-255"},
+    {"opacity", "", "",
+     "the opacity, a number 0-255 (undefined before the label's text is made, and always for a label whose "
+     "\"Font\" names no font model: it shows nothing)"},
     {"setPosition", "x, y, [z]", "numbers, the position in its entity in model units (z left out: kept)", ""},
-    {"position", "", "", "x and y of the position, a JSVec2 in model units"},
+    {"position", "", "", "x and y of the position, a JSVec2 in model units (undefined as for opacity)"},
     kScriptIsRemovedDescription,
     kScriptComponentGlobalDepthDescription,
     kScriptComponentSetGlobalDepthDescription,

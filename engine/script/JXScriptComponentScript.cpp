@@ -459,8 +459,8 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
     {"scene", "", "", "the Scene of the component's entity (else the 3D scene being played), null when none"},
     {"ui", "", "", "the Ui screen shown, null when none"},
     {"entity", "", "",
-     "the Entity the component belongs to; on a component of the scene itself or of an object of a 2D level "
-     "the running script ends"},
+     "the Entity the component belongs to; on a component of the scene itself, of an object of a 2D level or "
+     "made by `new ComponentScript()` the running script ends, with no error line"},
     {"attribute", "name, [value]",
      "name: string, one of the component's attributes or ports; value: any, handed to the \"requested\" function "
      "of the script components linked to a port",
@@ -490,7 +490,9 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
 constexpr JXScriptClassDescription kScriptDescription{
     "The script component whose script runs: the `component` its script text sees (the player calls its hooks, "
     "\"A component script: its hooks and its input\" above). `new ComponentScript()` makes one that belongs to no "
-    "entity.",
+    "entity and has no model: its `scene()`, `ui()`, `animation(name)` and `enableTouch()` answer as for the "
+    "script's own, and the functions that read a model (`name()`, `attribute`, `emitSignal`, the port lists) "
+    "fail with \"null reference\".",
     kScriptDescriptions};
 
 } // namespace

@@ -697,7 +697,7 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
      "component: one of the entity's Component, Model3D, AnimationComponent, ComponentLabel, ComponentTrail or "
      "ComponentScript objects (its physics component stays; an object of another class, such as a "
      "ComponentCollision or ComponentSound, fails with \"expecting component argument\")",
-     ""},
+     "(it goes at the scene's next step; until then `components()` still lists it and its isRemoved stays false)"},
     {"physics", "", "", "the entity's ComponentPhysics3D, null without one"},
     {"position", "", "", "the position relative to its parent, a JSVec3 in model units"},
     {"worldPosition", "", "", "the position in the scene, a JSVec3 in model units"},
@@ -726,8 +726,9 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
     {"setPosition", "x, y, z",
      "numbers, the position relative to its parent in model units; a dynamic physics body follows", ""},
     {"setRotation", "x, y, z",
-     "numbers, angles in degrees about each axis, relative to its parent (one beyond 360 or -360 is folded back "
-     "by a turn); a dynamic physics body follows",
+     "numbers, angles in degrees about each axis, relative to its parent (an angle above 360 becomes its "
+     "remainder of a turn less a turn, one below -360 its remainder plus a turn: 370 gives -350, -370 gives 350); "
+     "a dynamic physics body follows",
      ""},
     {"setRotationQuat", "rotation",
      "rotation: Quaternion (any object with x, y, z, w), relative to its parent; a dynamic physics body follows", ""},

@@ -78,7 +78,9 @@ const JSFunctionSpec kLevelSectorFunctions[] = {
 
 // Both fail with "no world is running" while no 3D scene runs.
 constexpr JXScriptFunctionDescription kLevelSectorDescriptions[] = {
-    {"name", "", "", "the level section's name, a string (fails once it is no longer laid out)"},
+    {"name", "", "",
+     "the level section's name, a string (fails with \"null reference\" when it is not laid out, as for an entity "
+     "placed in the scene itself, outside any section)"},
     {"isRemoved", "", "", "true while the section is still laid out, false once it is gone (the reverse of its name)"},
 };
 
