@@ -342,7 +342,9 @@ constexpr JXScriptFunctionDescription kAnimationDescriptions[] = {
 constexpr JXScriptClassDescription kAnimationDescription{
     "A 2D frame animation being shown. From `component.animation(name)` and `animationComponent.animation()`; "
     "`new Animation(model, component)` (model: an AnimationModel; component: any component of an entity) shows "
-    "a new one on the component's entity, facing the camera, playing.",
+    "a new one on the component's entity, facing the camera, playing. A null model ends the running script, with "
+    "no error line; another number of arguments, a model that is gone or a component of no entity give an object "
+    "whose functions do nothing.",
     kAnimationDescriptions};
 
 }  // namespace

@@ -207,7 +207,10 @@ constexpr JXScriptFunctionDescription kButtonDescriptions[] = {
      "script)",
      ""},
     kScriptEntityIsVisibleDescription,
-    kScriptWidgetSetVisibleDescription,
+    {"setVisible", "visible",
+     "visible: boolean (another number of arguments ends the running script); the button shows or hides at its "
+     "next update, so that isVisible gives the value before until the next frame",
+     ""},
 };
 
 constexpr JXScriptClassDescription kButtonDescription{
