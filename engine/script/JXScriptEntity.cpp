@@ -734,7 +734,9 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
      "rotation: Quaternion (any object with x, y, z, w), relative to its parent; a dynamic physics body follows", ""},
     {"setScale", "x, y, z", "numbers, the scale factor along each axis", ""},
     {"scale", "", "", "the scale factors, a JSVec3"},
-    {"linkedEntities", "", "", "array of the Entity objects joined to this one by linkers"},
+    {"linkedEntities", "", "",
+     "array of the Entity objects joined to this one by the linkers the scene's data places (a linker made by "
+     "`scene.createLinker()` is not counted: `Linker.entityLinkers(entity)` gives every linker)"},
     {"children", "", "", "array of the Entity objects of its child entities (children of other kinds left out)"},
     {"parent", "", "", "the object of the entity it is a child of, null when it is a child of the scene"},
     {"addChild", "child",
@@ -773,8 +775,9 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
      "whether the entity's physics component has a brain event of that name; null without a physics component"},
     {"addBrainEventCallback", "name, callback",
      "name: the brain event's name; callback: function, called without arguments before that event starts: a "
-     "result of true, a number other than 0, a string or an object lets it start, any other stops it; replaces "
-     "the callback the name had",
+     "result of true, a number other than 0, a string or an object lets it start, any other (an error thrown "
+     "included, which is logged) stops it; replaces the callback the name had. A callback that is not a function, "
+     "or an entity without a physics component, changes nothing, with no error",
      ""},
     {"removeBrainEventCallback", "name", "name: the brain event's name", ""},
 };
