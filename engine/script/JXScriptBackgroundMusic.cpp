@@ -122,8 +122,10 @@ constexpr JXScriptFunctionDescription kBackgroundMusicStaticDescriptions[] = {
      ""},
     {"stop", "", "", ""},
     {"setVolume", "volume",
-     "volume: number 0-1 (held to that range), for the music playing (none playing: nothing changes)", ""},
-    {"volume", "", "", "the music's volume, a number 0-1; undefined while no music plays"},
+     "volume: number 0-1 (held to that range), for the current music (none: nothing changes)", ""},
+    {"volume", "", "",
+     "the current music's volume, a number 0-1; undefined when there is none (nothing played yet, or after "
+     "stop; music muted by System.setMuteBackgroundSound stays current)"},
 };
 
 constexpr JXScriptClassDescription kBackgroundMusicDescription{
