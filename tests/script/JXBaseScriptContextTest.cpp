@@ -244,6 +244,22 @@ TEST_F(JXScriptErrors, ErrorsBeforeRegistrationTakeTheRuntimeLine)
     EXPECT_EQ(JXScriptRuntime::getInstance()->findContext(JXScriptRuntime::getInstance()->getRuntime()), nullptr);
 }
 
+// A start-up script's promises work as a hook's: its reactions run before the context is done
+// starting, and an unhandled rejection takes the runtime's line with the file and line.
+TEST_F(JXScriptErrors, PromisesInAStartUpScript)
+{
+    useDemoScripts();
+    writeScript("Event.js", "var reacted = false;\nPromise.resolve().then(function () { reacted = true; });\n"
+                            "Promise.reject(new Error('early'));\n");
+    makeContext();
+    const std::string path = (scriptFolder() / "Event.js").string();
+    EXPECT_EQ(logLines, std::vector<std::string>{"JXScriptRuntime::errorHandler - JS error: " + path +
+                                                 ":3: uncaught promise rejection: early"});
+    logLines.clear();
+    ASSERT_TRUE(context().evaluate("log(reacted);"));
+    EXPECT_EQ(logLines, std::vector<std::string>{"JS Log: true "});
+}
+
 class JXScriptCalls : public ScriptTest {};
 
 TEST_F(JXScriptCalls, CallsByName)
