@@ -370,7 +370,10 @@ constexpr JXScriptFunctionDescription kCameraDescriptions[] = {
 
 constexpr JXScriptClassDescription kCameraDescription{
     "A camera of a 3D scene. From `scene.camera()` (the main camera), `ui.camera()` and `entity.camera()`; "
-    "`new Camera()` makes none.",
+    "`new Camera()` makes none. Once its camera is gone (its scene left or restarted), position, rotation and "
+    "worldPosition give (0, 0, 0), worldRotation the identity, rotationFollowSmooth 0 and fieldOfView undefined; "
+    "setPosition, setRotation, setRotationQuat, setWorldPosition, setProjectionMatrix, setFieldOfView, "
+    "setPositionFollow and setRotationFollowSmooth do nothing; the others fail with \"null reference\".",
     kCameraDescriptions};
 
 }  // namespace
