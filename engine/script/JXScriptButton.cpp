@@ -214,7 +214,10 @@ constexpr JXScriptFunctionDescription kButtonDescriptions[] = {
 };
 
 constexpr JXScriptClassDescription kButtonDescription{
-    "A button on a UI screen. From `ui.find(name)`; `new Button()` makes none.", kButtonDescriptions, {},
+    "A button on a UI screen. From `ui.find(name)`; `new Button()` makes none. Once the button is gone (its "
+    "screen closed), activate, setOpacity and setVisible do nothing and position gives (0, 0); the others fail "
+    "with \"null reference\".",
+    kButtonDescriptions, {},
     kButtonPropertyDescriptions};
 
 }  // namespace

@@ -39,7 +39,9 @@ constexpr JXScriptFunctionDescription kImageDescriptions[] = {
 };
 
 constexpr JXScriptClassDescription kImageDescription{
-    "An image on a UI screen. From `ui.find(name)`; `new Image()` makes none.", kImageDescriptions};
+    "An image on a UI screen. From `ui.find(name)`; `new Image()` makes none. Once the image is gone (its "
+    "screen closed), its functions do nothing.",
+    kImageDescriptions};
 
 }  // namespace
 

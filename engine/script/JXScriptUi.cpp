@@ -146,7 +146,9 @@ constexpr JXScriptFunctionDescription kUiDescriptions[] = {
 };
 
 constexpr JXScriptClassDescription kUiDescription{
-    "A UI screen (a menu, a heads-up display). From `component.ui()` (the screen shown); `new Ui()` makes none.",
+    "A UI screen (a menu, a heads-up display). From `component.ui()` (the screen shown); `new Ui()` makes none. "
+    "Once the screen is gone, find, create, playBackgroundMusic and stopBackgroundMusic do nothing and give "
+    "undefined; camera fails with \"null reference\".",
     kUiDescriptions};
 
 }  // namespace
