@@ -592,7 +592,9 @@ constexpr JXScriptFunctionDescription kSubSceneDescriptions[] = {
 
 constexpr JXScriptClassDescription kSubSceneDescription{
     "A sub-scene component: an imported 3D model with a skeleton and keyframe animations, shown on an entity. "
-    "From `entity.component(name)` and the functions that give components; `new Sub Scene()` makes none.",
+    "From `entity.component(name)` and the functions that give components; `new Sub Scene()` makes none. One "
+    "whose \"Scene\" names no sub-scene shows no model: its vectors, scale included, are (0, 0, 0), its lists "
+    "empty, and its setters do nothing.",
     kSubSceneDescriptions};
 
 }  // namespace
