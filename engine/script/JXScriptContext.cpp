@@ -152,14 +152,20 @@ void JXScriptContext::installClasses()
 
 std::string JXScriptContext::componentScriptSource(const std::string& script)
 {
-    return "function root() { var component = new ComponentScript();" + script +
-           "\n"
-           "if (typeof init === \"function\") { component.init = init; }"
-           "if (typeof start === \"function\") { component.start = start; }"
-           "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
-           "if (typeof update === \"function\") { component.update = update; }"
-           "if (typeof signal === \"function\") { component.signal = signal; }"
-           "return component; } root();";
+    std::string source = "function ";
+    source += kComponentScriptWrapperName;
+    source += "() { var component = new ComponentScript();";
+    source += script;
+    source += "\n"
+              "if (typeof init === \"function\") { component.init = init; }"
+              "if (typeof start === \"function\") { component.start = start; }"
+              "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
+              "if (typeof update === \"function\") { component.update = update; }"
+              "if (typeof signal === \"function\") { component.signal = signal; }"
+              "return component; } ";
+    source += kComponentScriptWrapperName;
+    source += "();";
+    return source;
 }
 
 void JXScriptContext::clear()

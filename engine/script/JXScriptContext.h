@@ -42,7 +42,9 @@ public:
     // Releases every compiled script (the application does so at launch).
     void clear();
 
-    // The text compiled for a model's script text.
+    // The text compiled for a model's script text: the script in the body of a function of this name,
+    // which gives the script its "component" and hands the hooks it defines to it.
+    static constexpr const char* kComponentScriptWrapperName = "root";
     static std::string componentScriptSource(const std::string& script);
     // How many component scripts were compiled so far (tests).
     int getCompileCount() const { return m_compileCount; }

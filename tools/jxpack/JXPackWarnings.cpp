@@ -535,6 +535,85 @@ NameLookups nameLookups(const std::vector<std::shared_ptr<JXModel>>& models,
     return lookups;
 }
 
+// The hooks of a component script: the player calls the first five when the script defines them
+// under these names (or sets them on component), the others only when the script sets them on
+// component. A name that differs from one of them only in case, or one of the others defined as a
+// function at the script's top and never set on component, is never called.
+constexpr std::array<std::string_view, 5> kDefinedHooks = {"init", "start", "update", "signal", "onRemove"};
+constexpr std::array<std::string_view, 5> kComponentHooks = {"screenResize", "requested", "touchBegan", "touchMove",
+                                                             "touchEnded"};
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+// The hook whose name the text spells, in any case; empty when none.
+std::string_view hookSpelled(std::string_view name)
+{
+    const std::string lower = lowerCase(name);
+    for (const auto& hooks : {kDefinedHooks, kComponentHooks}) {
+        for (std::string_view hook : hooks) {
+            if (lowerCase(hook) == lower) {
+                return hook;
+            }
+        }
+    }
+    return {};
+}
+
+// A hook the player calls only on component, worth a line when the script's top alone defines it.
+// Not "requested": the tool's own template of a new script (JXModelComponentScript::kDefaultScript)
+// defines it there, unused, in every script made from it.
+bool isComponentHookWorthALine(std::string_view hook)
+{
+    return hook != "requested" && std::find(kComponentHooks.begin(), kComponentHooks.end(), hook) != kComponentHooks.end();
+}
+
+void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    JXScriptCallReader reader({});
+    for (const auto& model : models) {
+        const auto script = modelCastExact<JXModelComponentScript>(model);
+        if (!script) {
+            continue;
+        }
+        // Read as the player compiles it: its functions are declared in the wrapper's body.
+        const auto definitions = reader.readDefinitions(JXScriptContext::componentScriptSource(script->getScript()),
+                                                        JXScriptContext::kComponentScriptWrapperName);
+        if (!definitions) {
+            continue;
+        }
+        std::set<std::string> setOnComponent;
+        for (const JXScriptCallReader::Definition& definition : *definitions) {
+            if (definition.kind == JXScriptCallReader::Definition::Kind::kOnComponent) {
+                setOnComponent.insert(definition.name);
+            }
+        }
+        for (const JXScriptCallReader::Definition& definition : *definitions) {
+            const std::string_view hook = hookSpelled(definition.name);
+            if (hook.empty()) {
+                continue;
+            }
+            const std::string where = describeModel(*model) + ": line " + std::to_string(definition.line) + " ";
+            const bool declared = definition.kind == JXScriptCallReader::Definition::Kind::kDeclared;
+            const std::string what = declared ? "defines the function \"" + definition.name + "\""
+                                              : "sets component." + definition.name;
+            if (definition.name != hook) {
+                warnings.push_back(where + what + ", which the player never calls: its hook is \"" + std::string(hook) +
+                                   "\", in that case");
+            } else if (declared && isComponentHookWorthALine(hook) && setOnComponent.count(definition.name) == 0) {
+                warnings.push_back(where + what + ", which the player never calls: it calls \"" + definition.name +
+                                   "\" only when the script sets it on component (component." + definition.name +
+                                   " = " + definition.name + ";)");
+            }
+        }
+    }
+}
+
 // The player looks some models up by their "Name" and takes the first of that name, in the store's
 // order (the description's, within a class): a second model of the name is never found that way.
 // Unnamed models are left alone; nothing looks up the empty name.
@@ -914,6 +993,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnPathsCarryingNothing(models, warnings);
     warnOnPowerupsThatRarelyAppear(models, warnings);
     warnOnLinksBetweenHolders(models, warnings);
+    warnOnHooksNeverCalled(models, warnings);
     const NameLookups lookups = nameLookups(models, startupScripts);
     warnOnAssetsOfOneName(lookups, warnings);
     warnOnComponentsOfOneName(models, lookups, warnings);

@@ -157,6 +157,55 @@ constexpr const char* kCallWalker = R"js((function (source, methods) {
     return calls;
 }))js";
 
+// Gives, for the script `source`, three strings per definition: "declared" and the name and line of
+// each function declared directly in the body of the top-level function named `within`, or
+// "component" and the name and line of each assignment to a member of `component`. Null when the
+// source does not parse.
+constexpr const char* kDefinitionWalker = R"js((function (source, within) {
+    var tree;
+    try {
+        tree = Reflect.parse(source, { loc: true });
+    } catch (e) {
+        return null;
+    }
+    var found = [];
+    tree.body.forEach(function (top) {
+        if (top.type === "FunctionDeclaration" && top.id !== null && top.id.name === within) {
+            top.body.body.forEach(function (node) {
+                if (node.type === "FunctionDeclaration" && node.id !== null) {
+                    found.push("declared", node.id.name, String(node.loc.start.line));
+                }
+            });
+        }
+    });
+    var pending = [tree];
+    while (pending.length > 0) {
+        var node = pending.pop();
+        if (node.type === "AssignmentExpression" && node.left.type === "MemberExpression" &&
+            node.left.object.type === "Identifier" && node.left.object.name === "component") {
+            var name = !node.left.computed ? node.left.property.name
+                : node.left.property.type === "Literal" && typeof node.left.property.value === "string"
+                    ? node.left.property.value : null;
+            if (name !== null) {
+                found.push("component", name, String(node.loc.start.line));
+            }
+        }
+        for (var key in node) {
+            var value = node[key];
+            if (key === "loc" || value === null || typeof value !== "object") {
+                continue;
+            }
+            var items = Array.isArray(value) ? value : [value];
+            for (var i = items.length - 1; i >= 0; --i) {
+                if (items[i] !== null && typeof items[i] === "object") {
+                    pending.push(items[i]);
+                }
+            }
+        }
+    }
+    return found;
+}))js";
+
 const JSClass kCallReaderGlobalClass = {
     "JXScriptCallReader", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
@@ -167,11 +216,15 @@ void ignoreScriptWarning(JSContext*, JSErrorReport*) {}
 }  // namespace
 
 struct JXScriptCallReader::Engine {
-    explicit Engine(JSContext* context) : cx(context), global(context), walker(context), methods(context) {}
+    explicit Engine(JSContext* context)
+        : cx(context), global(context), walker(context), definitionWalker(context), methods(context)
+    {
+    }
 
     JSContext* cx;
     JS::PersistentRootedObject global;
     JS::PersistentRootedValue walker;
+    JS::PersistentRootedValue definitionWalker;
     JS::PersistentRootedObject methods;
 };
 
@@ -206,9 +259,15 @@ bool JXScriptCallReader::ready()
     JS::CompileOptions options(cx);
     options.setFileAndLine("JXScriptCallReader", 1);
     JS::RootedValue walker(cx);
+    JS::SourceText<mozilla::Utf8Unit> definitionSource;
+    const std::string_view definitionText(kDefinitionWalker);
+    JS::RootedValue definitionWalker(cx);
     bool made = JS::InitRealmStandardClasses(cx) && JS_InitReflectParse(cx, engine->global) &&
                 walkerSource.init(cx, walkerText.data(), walkerText.size(), JS::SourceOwnership::Borrowed) &&
-                JS::Evaluate(cx, options, walkerSource, &walker) && walker.isObject();
+                JS::Evaluate(cx, options, walkerSource, &walker) && walker.isObject() &&
+                definitionSource.init(cx, definitionText.data(), definitionText.size(),
+                                      JS::SourceOwnership::Borrowed) &&
+                JS::Evaluate(cx, options, definitionSource, &definitionWalker) && definitionWalker.isObject();
     JS::RootedObject methods(cx, made ? JS::NewArrayObject(cx, m_methods.size()) : nullptr);
     made = made && methods;
     for (std::size_t i = 0; made && i < m_methods.size(); ++i) {
@@ -220,10 +279,52 @@ bool JXScriptCallReader::ready()
         return false;
     }
     engine->walker = walker;
+    engine->definitionWalker = definitionWalker;
     engine->methods = methods;
     m_engine = std::move(engine);
     m_engineFailed = false;
     return true;
+}
+
+bool JXScriptCallReader::walk(JS::HandleValue walker, std::string_view first, JS::HandleValue second,
+                              JS::MutableHandleObject found)
+{
+    JSContext* cx = m_engine->cx;
+    const std::u16string text = widenSourceText(first);
+    JS::RootedValueArray<2> arguments(cx);
+    JS::RootedString sourceString(cx, JS_NewUCStringCopyN(cx, text.data(), text.size()));
+    if (!sourceString) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    arguments[0].setString(sourceString);
+    arguments[1].set(second);
+    JS::RootedValue result(cx);
+    const JS::WarningReporter warningReporter = JS::SetWarningReporter(cx, ignoreScriptWarning);
+    bool called = false;
+    {
+        const JXScriptRuntime::ScriptCall call;
+        called = JS_CallFunctionValue(cx, m_engine->global, walker, arguments, &result);
+    }
+    JS::SetWarningReporter(cx, warningReporter);
+    if (!called || !result.isObject()) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    found.set(&result.toObject());
+    return true;
+}
+
+std::string JXScriptCallReader::element(JS::HandleObject found, std::uint32_t index)
+{
+    JSContext* cx = m_engine->cx;
+    JS::RootedValue item(cx);
+    if (!JS_GetElement(cx, found, index, &item) || !item.isString()) {
+        JS_ClearPendingException(cx);
+        return std::string();
+    }
+    JS::RootedString itemText(cx, item.toString());
+    return scriptStringToText(cx, itemText);
 }
 
 std::optional<std::vector<JXScriptCallReader::Call>> JXScriptCallReader::read(std::string_view source)
@@ -233,54 +334,58 @@ std::optional<std::vector<JXScriptCallReader::Call>> JXScriptCallReader::read(st
     }
     JSContext* cx = m_engine->cx;
     JSAutoRealm realm(cx, m_engine->global);
-    const std::u16string text = widenSourceText(source);
-    JS::RootedValueArray<2> arguments(cx);
-    JS::RootedString sourceString(cx, JS_NewUCStringCopyN(cx, text.data(), text.size()));
-    if (!sourceString) {
-        JS_ClearPendingException(cx);
-        return std::nullopt;
-    }
-    arguments[0].setString(sourceString);
-    arguments[1].setObject(*m_engine->methods);
-    JS::RootedValue result(cx);
-    const JS::WarningReporter warningReporter = JS::SetWarningReporter(cx, ignoreScriptWarning);
-    bool called = false;
-    {
-        const JXScriptRuntime::ScriptCall call;
-        called = JS_CallFunctionValue(cx, m_engine->global, m_engine->walker, arguments, &result);
-    }
-    JS::SetWarningReporter(cx, warningReporter);
-    if (!called || !result.isObject()) {
-        JS_ClearPendingException(cx);
-        return std::nullopt;
-    }
-    JS::RootedObject found(cx, &result.toObject());
+    JS::RootedValue methods(cx, JS::ObjectValue(*m_engine->methods));
+    JS::RootedObject found(cx);
     std::uint32_t length = 0;
-    if (!JS::GetArrayLength(cx, found, &length)) {
+    if (!walk(m_engine->walker, source, methods, &found) || !JS::GetArrayLength(cx, found, &length)) {
         JS_ClearPendingException(cx);
         return std::nullopt;
     }
     std::vector<Call> calls;
-    JS::RootedValue item(cx);
-    JS::RootedString itemText(cx);
-    const auto element = [&](std::uint32_t index) {
-        if (!JS_GetElement(cx, found, index, &item) || !item.isString()) {
-            JS_ClearPendingException(cx);
-            return std::string();
-        }
-        itemText = item.toString();
-        return scriptStringToText(cx, itemText);
-    };
     for (std::uint32_t i = 0; i + 3 < length; i += 4) {
         Call call;
-        call.method = element(i);
-        call.object = element(i + 1);
-        const std::string argument = element(i + 2);
+        call.method = element(found, i);
+        call.object = element(found, i + 1);
+        const std::string argument = element(found, i + 2);
         call.argument = argument == "none" ? Call::Argument::kNone
                         : argument == "text" ? Call::Argument::kText
                                              : Call::Argument::kOther;
-        call.text = element(i + 3);
+        call.text = element(found, i + 3);
         calls.push_back(std::move(call));
     }
     return calls;
+}
+
+std::optional<std::vector<JXScriptCallReader::Definition>> JXScriptCallReader::readDefinitions(std::string_view source,
+                                                                                               std::string_view within)
+{
+    if (!ready()) {
+        return std::nullopt;
+    }
+    JSContext* cx = m_engine->cx;
+    JSAutoRealm realm(cx, m_engine->global);
+    const std::u16string withinText = widenSourceText(within);
+    JS::RootedValue withinName(cx);
+    JSString* withinString = JS_NewUCStringCopyN(cx, withinText.data(), withinText.size());
+    if (!withinString) {
+        JS_ClearPendingException(cx);
+        return std::nullopt;
+    }
+    withinName.setString(withinString);
+    JS::RootedObject found(cx);
+    std::uint32_t length = 0;
+    if (!walk(m_engine->definitionWalker, source, withinName, &found) || !JS::GetArrayLength(cx, found, &length)) {
+        JS_ClearPendingException(cx);
+        return std::nullopt;
+    }
+    std::vector<Definition> definitions;
+    for (std::uint32_t i = 0; i + 2 < length; i += 3) {
+        Definition definition;
+        definition.kind =
+            element(found, i) == "declared" ? Definition::Kind::kDeclared : Definition::Kind::kOnComponent;
+        definition.name = element(found, i + 1);
+        definition.line = static_cast<unsigned>(std::stoul("0" + element(found, i + 2)));
+        definitions.push_back(std::move(definition));
+    }
+    return definitions;
 }

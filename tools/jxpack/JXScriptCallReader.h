@@ -5,10 +5,14 @@
 // names a script looks models up by (scene.create("crate")). A name bound once to a method with its
 // own object (var make = scene.create.bind(scene); make("crate")) calls it as well; a method taken
 // off its object (var make = scene.create) is called on nothing, and the player looks nothing up.
+// It also reads where a component script defines the functions the player may call as its hooks.
 //
 // Makes a global object of its own on the player's script engine (the script runtime too, when
 // there is none yet) on the first read, and drops it with the reader. Main thread only, as the
 // script runtime is.
+#include <js/TypeDecls.h>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,11 +47,31 @@ public:
     // cannot be had; the engine's warnings on the source are not logged.
     std::optional<std::vector<Call>> read(std::string_view source);
 
+    // A function a component script defines for the player to call, or may mean to.
+    struct Definition {
+        enum class Kind {
+            kDeclared,  // "function name() {...}" directly in the body of the function `within`
+            kOnComponent  // "component.name = ..." anywhere in the source
+        };
+        Kind kind = Kind::kDeclared;
+        std::string name;
+        // In the source, from 1.
+        unsigned line = 0;
+    };
+    // The definitions in the source, in its order: the functions declared directly in the body of
+    // the function named `within` at the source's top (the player's wrapper of a component script),
+    // and every assignment to a property of `component`. Nothing when the source does not parse.
+    std::optional<std::vector<Definition>> readDefinitions(std::string_view source, std::string_view within);
+
 private:
     struct Engine;
 
     // Whether the engine's objects are made, making them on the first call.
     bool ready();
+    // The walker's result for these two texts: an array of strings, or null (nothing pending).
+    bool walk(JS::HandleValue walker, std::string_view first, JS::HandleValue second, JS::MutableHandleObject found);
+    // The string at index of found, "" for another value.
+    std::string element(JS::HandleObject found, std::uint32_t index);
 
     std::vector<std::string> m_methods;
     std::unique_ptr<Engine> m_engine;

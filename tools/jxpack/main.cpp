@@ -90,7 +90,9 @@ What the player accepts but plays silently wrong is one "jxpack: warning:" line 
 model and the fix, before the pack's last line (also before its error, when it fails later), and
 the pack goes on: a screen's "Music" without a "Key", a landscape game
 with the portrait "Design Size", a start screen whose "Load" links to no screen it opens, a 2D
-unit or character its level leaves out, script components without "scripts/init.js", a key
+unit or character its level leaves out, script components without "scripts/init.js", a
+script's function the player never calls (a hook's name in another case, a touch hook not set
+on component), a key
 code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
 sprite without "file" that no atlas lists, a font's page picture left out of the export, two
 2D levels of one "Key", an unlocker that opens nothing (its "Object" names no lock button or

@@ -825,6 +825,19 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "(component.attribute): declare a number as \"JXAttributeFloat\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"declared":[{"name":"Big","className":"JXAttributeDouble"}]}}])",
          "a script reads a \"JXAttributeDouble\" as null"},
+        // A hook the player never calls: a function of a hook's name in another case, a hook it
+        // calls only on component defined at the script's top alone, a hook set on component in
+        // another case. A hook set on component too, and a helper of any name, pack without a word.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"var n = 0;\nfunction Update(dt) {\n    n++;\n}\n"}}])",
+         "model 42 (JXModelComponentScript): line 2 defines the function \"Update\", which the player never calls: its "
+         "hook is \"update\", in that case"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"function touchBegan(location, id) {\n    return true;\n}\ncomponent.enableTouch();\n"}}])",
+         "model 42 (JXModelComponentScript): line 1 defines the function \"touchBegan\", which the player never calls: it "
+         "calls \"touchBegan\" only when the script sets it on component (component.touchBegan = touchBegan;)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"function init() {\n    component.onremove = function () {};\n}\n"}}])",
+         "model 42 (JXModelComponentScript): line 2 sets component.onremove, which the player never calls: its hook is "
+         "\"onRemove\", in that case"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"function touchBegan(l, id) { return true; }\ncomponent.touchBegan = touchBegan;\ncomponent.requested = function () { return 1; };\nfunction update(dt) {}\nfunction onRemove() {}\nfunction updateScore() {}\n// function Update() {}\nvar text = \"function Start() {}\";\n"}}])", ""},
         // A number outside the range its model class sets, which the tool's editor would have
         // clamped: kept as given (one line per attribute). A value at a bound, and one the
         // attribute already held (an atlas's variable value 0 lies below its range as made), are
@@ -966,7 +979,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         if (std::string(item.warning).empty()) {
             EXPECT_TRUE(warnings.empty()) << warnings.front();
         } else {
-            ASSERT_EQ(warnings.size(), 1u);
+            ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
             EXPECT_NE(warnings.front().find(item.warning), std::string::npos) << warnings.front();
         }
     }
