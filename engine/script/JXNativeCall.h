@@ -36,6 +36,7 @@
 #include "JXJsObject.h"
 #include "JXScriptClass.h"
 #include "JXScriptConversion.h"
+#include "JXScriptRuntime.h"
 
 #include <js/Array.h>
 #include <js/CallArgs.h>
@@ -224,10 +225,12 @@ public:
         JS_ReportErrorASCII(m_cx, "%s", text);
         return false;
     }
-    // A silent stop: the running script ends, nothing to catch, nothing logged.
+    // A silent stop: the running script ends, nothing to catch, nothing logged here (the place is
+    // kept for a caller that must say why its script ended).
     bool stop() const
     {
         JS_ClearPendingException(m_cx);
+        JXScriptRuntime::noteSilentStop(m_cx);
         return false;
     }
 

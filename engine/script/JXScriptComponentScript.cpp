@@ -460,7 +460,9 @@ constexpr JXScriptFunctionDescription kScriptDescriptions[] = {
     {"ui", "", "", "the Ui screen shown, null when none"},
     {"entity", "", "",
      "the Entity the component belongs to; on a component of the scene itself, of an object of a 2D level or "
-     "made by `new ComponentScript()` the running script ends, with no error line"},
+     "made by `new ComponentScript()` the running script ends, with no error line. At the script's top level, "
+     "before `init`, the component has no entity yet: the script ends there, none of its hooks run, and the log "
+     "names the line"},
     {"attribute", "name, [value]",
      "name: string, one of the component's attributes or ports; value: any, handed to the \"requested\" function "
      "of the script components linked to a port",

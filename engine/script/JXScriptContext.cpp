@@ -216,12 +216,22 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
     JS::RootedValue result(cx);
     const JXScriptRuntime::ScriptCall call;
     if (!JS_ExecuteScript(cx, script, &result)) {
-        // Nothing pending: the script was stopped because the player is closing, no error.
         const bool failed = JS_IsExceptionPending(cx);
         JXScriptRuntime::reportCallResult(cx, false);
-        if (failed) {
-            debugLog("[JSAPI] ComponentScript execution error");
+        if (!failed && JXScriptRuntime::wasLastCallStopped()) {
+            // Stopped because the player is closing: the stop has its own line.
+            return nullptr;
         }
+        std::string stopFile;
+        unsigned stopLine = 0;
+        if (!failed && JXScriptRuntime::lastSilentStop(stopFile, stopLine)) {
+            // A call at the script's top level ended it without an error (component.entity(),
+            // whose component joins its entity only after this run): the author needs the place.
+            reportError("the script's top level ended there without an error, and none of its hooks will run "
+                        "(component.entity() has no entity before init)",
+                        stopFile.c_str(), stopLine);
+        }
+        debugLog("[JSAPI] ComponentScript execution error");
         return nullptr;
     }
     if (!result.isObject() || !componentScriptWrapperClass().isClassOf(&result.toObject())) {

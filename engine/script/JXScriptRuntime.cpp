@@ -55,6 +55,8 @@ struct OutOfMemoryPlace {
     unsigned line = 0;
 };
 OutOfMemoryPlace s_outOfMemoryPlace;
+// Where the running script last called a native that ended it without an error.
+OutOfMemoryPlace s_silentStopPlace;
 
 std::int64_t steadyNowNs()
 {
@@ -209,6 +211,7 @@ JXScriptRuntime::ScriptCall::ScriptCall()
     s_callStartNs = fw::win::closingSinceNs() != 0 ? steadyNowNs() : 0;
     s_lastCallStopped = false;
     s_outOfMemoryPlace.known = false;
+    s_silentStopPlace.known = false;
     s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
@@ -227,6 +230,25 @@ JXScriptRuntime::ScriptCall::~ScriptCall()
         return;
     }
     s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+void JXScriptRuntime::noteSilentStop(JSContext* cx)
+{
+    JS::AutoFilename fileName;
+    unsigned line = 0;
+    if (JS::DescribeScriptedCaller(cx, &fileName, &line)) {
+        s_silentStopPlace = {true, fileName.get() ? fileName.get() : "", line};
+    }
+}
+
+bool JXScriptRuntime::lastSilentStop(std::string& fileName, unsigned& line)
+{
+    if (!s_silentStopPlace.known) {
+        return false;
+    }
+    fileName = s_silentStopPlace.file;
+    line = s_silentStopPlace.line;
+    return true;
 }
 
 void JXScriptRuntime::requestInterrupt() { JS_RequestInterruptCallback(m_runtime); }

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 class JXBaseScriptContext;
 class JXScriptJobQueue;
@@ -97,6 +98,12 @@ public:
     // True when the last outermost call into script was stopped by the interrupt callback (the
     // player is closing), not failed.
     static bool wasLastCallStopped() { return s_lastCallStopped; }
+    // A native ends the running script without an error (JXNativeCall::stop): where the script
+    // called it, for a caller that must say why its script ended. Forgotten when the next outermost
+    // call into script begins.
+    static void noteSilentStop(JSContext* cx);
+    // The place of the last silent stop in the running (or last) outermost call; false when none.
+    static bool lastSilentStop(std::string& fileName, unsigned& line);
     // How many calls into script the interrupt callback has stopped in this process: a call that
     // began while none ran and raised it was stopped for outliving its own grace period.
     static std::uint64_t getStoppedCallCount() { return s_stoppedCallCount; }

@@ -179,6 +179,27 @@ TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
     EXPECT_EQ(outcome("typeof new ComponentScript()"), "\"object\"");
 }
 
+// component.entity() at a script's top level, where its component has no entity yet, ends the
+// script without an error and leaves it without hooks: a line names the script and that line.
+TEST_F(ComponentScriptTest, AScriptEndedAtItsTopLevelWithoutAnErrorNamesWhere)
+{
+    auto scene = JXModelScene::create();
+    scene->setId(901);
+    scene->setName("Level 2");
+    auto early = scriptModel("Early", "var speed = 2;\nvar me = component.entity();\nfunction update(dt) {}\n");
+    early->setId(4712);
+    scene->addChild(early);
+    JXModelController::getInstance()->addModel(scene);
+    JXModelController::getInstance()->addModel(early);
+    logLines.clear();
+    EXPECT_EQ(make(early), nullptr);
+    EXPECT_EQ(logLines, (std::vector<std::string>{
+                            "JS Error [scene: Level 2, component: Early, line: 2] - the script's top level ended there "
+                            "without an error, and none of its hooks will run (component.entity() has no entity before "
+                            "init)",
+                            "[JSAPI] ComponentScript execution error"}));
+}
+
 // A script whose top level would not end while the player is closing is stopped after the grace
 // period: no component, and the stop's own line in place of an execution error. The loop gives up
 // after ten seconds, so that a stop that does not come fails instead of hanging.
