@@ -543,7 +543,7 @@ constexpr std::array<std::string_view, 5> kDefinedHooks = {"init", "start", "upd
 constexpr std::array<std::string_view, 5> kComponentHooks = {"screenResize", "requested", "touchBegan", "touchMove",
                                                              "touchEnded"};
 
-std::string lowerCase(std::string_view text)
+std::string hookNameLowerCase(std::string_view text)
 {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -554,10 +554,10 @@ std::string lowerCase(std::string_view text)
 // The hook whose name the text spells, in any case; empty when none.
 std::string_view hookSpelled(std::string_view name)
 {
-    const std::string lower = lowerCase(name);
+    const std::string lower = hookNameLowerCase(name);
     for (const auto& hooks : {kDefinedHooks, kComponentHooks}) {
         for (std::string_view hook : hooks) {
-            if (lowerCase(hook) == lower) {
+            if (hookNameLowerCase(hook) == lower) {
                 return hook;
             }
         }
