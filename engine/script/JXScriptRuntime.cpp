@@ -47,16 +47,17 @@ int s_callDepth = 0;
 // 0 when it began before the close.
 std::int64_t s_callStartNs = 0;
 
-// Where the running script last ran out of memory, since the outermost call into script began:
-// the engine's out-of-memory error has no stack, so its report names no script.
-struct OutOfMemoryPlace {
+// A place in a script, noted since the outermost call into script began.
+struct RuntimeScriptPlace {
     bool known = false;
     std::string file;
     unsigned line = 0;
 };
-OutOfMemoryPlace s_outOfMemoryPlace;
+// Where the running script last ran out of memory: the engine's out-of-memory error has no stack,
+// so its report names no script.
+RuntimeScriptPlace s_outOfMemoryPlace;
 // Where the running script last called a native that ended it without an error.
-OutOfMemoryPlace s_silentStopPlace;
+RuntimeScriptPlace s_silentStopPlace;
 
 std::int64_t steadyNowNs()
 {
