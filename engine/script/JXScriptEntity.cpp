@@ -726,9 +726,9 @@ constexpr JXScriptFunctionDescription kEntityDescriptions[] = {
     {"setPosition", "x, y, z",
      "numbers, the position relative to its parent in model units; a dynamic physics body follows", ""},
     {"setRotation", "x, y, z",
-     "numbers, angles in degrees about each axis, relative to its parent (an angle above 360 becomes its "
-     "remainder of a turn less a turn, one below -360 its remainder plus a turn: 370 gives -350, -370 gives 350); "
-     "a dynamic physics body follows",
+     "numbers, angles in degrees about each axis, relative to its parent (an angle above 360 becomes what is "
+     "left after whole turns, less 360, one below -360 what is left plus 360: 370 gives -350, 720 gives -360, "
+     "-370 gives 350); a dynamic physics body follows",
      ""},
     {"setRotationQuat", "rotation",
      "rotation: Quaternion (any object with x, y, z, w), relative to its parent; a dynamic physics body follows", ""},

@@ -83,8 +83,8 @@ inline constexpr JXScriptFunctionDescription kScriptLightDescriptions[] = {
     {"rotation", "", "", "the light's rotation, a JSVec3 of angles in degrees"},
     {"rotationQuat", "", "", "the same rotation, a Quaternion"},
     {"setRotation", "rotation",
-     "rotation: Vec3, angles in degrees (an angle above 360 becomes its remainder of a turn less a turn, one below "
-     "-360 its remainder plus a turn: 370 gives -350, -370 gives 350)",
+     "rotation: Vec3, angles in degrees (an angle above 360 becomes what is left after whole turns, less 360, one "
+     "below -360 what is left plus 360: 370 gives -350, 720 gives -360, -370 gives 350)",
      ""},
     {"setRotationQuat", "rotation", "rotation: Quaternion (any object with x, y, z, w)", ""},
     {"color", "", "", "the light's colour, a JSVec3 of fractions 0-1 (x red, y green, z blue)"},

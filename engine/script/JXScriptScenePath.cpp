@@ -210,7 +210,7 @@ constexpr JXScriptFunctionDescription kScenePathDescriptions[] = {
 constexpr JXScriptClassDescription kScenePathDescription{
     "The level path of a 3D scene, along which its level sections are laid out. From `scene.path()` and from "
     "`collisionObject()` of a collision component touching the path (a new object each time); "
-    "`new ScenePath()` makes none. Once its scene is gone (left or restarted), its functions fail with no error: "
+    "`new ScenePath()` makes none. Once its scene is gone (left or restarted), its functions give no error: "
     "the numbers give 0, the vectors (0, 0, 0), the rotation the identity, anchorAtPosition undefined, and the "
     "setters do nothing.",
     kScenePathDescriptions};
