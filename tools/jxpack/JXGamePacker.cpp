@@ -433,19 +433,72 @@ std::string requireString(const json& value, const std::string& context)
     return value.get<std::string>();
 }
 
+// A file name with its ASCII capitals made small, to compare names as Windows does.
+std::string lowerCaseName(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+// The file below the base folder that a name written as on Windows means: "\\" between folders,
+// capitals and small letters mixed freely. Empty when no file answers to it, or the name holds
+// neither (it then means only itself).
+std::string windowsStyleMatch(const fs::path& baseFolder, std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    const fs::path relative(name);
+    if (relative.is_absolute()) {
+        return {};
+    }
+    fs::path found;
+    std::error_code error;
+    for (const fs::path& part : relative) {
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == "..") {
+            found /= part;
+            continue;
+        }
+        if (fs::exists(baseFolder / found / part, error)) {
+            found /= part;
+            continue;
+        }
+        const std::string wanted = lowerCaseName(part.string());
+        fs::path match;
+        for (fs::directory_iterator it(baseFolder / found, error), end; !error && it != end; it.increment(error)) {
+            if (lowerCaseName(it->path().filename().string()) == wanted) {
+                match = it->path().filename();
+                break;
+            }
+        }
+        if (match.empty()) {
+            return {};
+        }
+        found /= match;
+    }
+    return fs::is_regular_file(baseFolder / found, error) ? found.generic_string() : std::string();
+}
+
 // The source file that an entry's text names below the base folder. A name the system will not
 // look up (longer than a file name may be, a link that leads to itself) is refused as one that
-// cannot be read, with the system's reason.
+// cannot be read, with the system's reason. A missing file that a Windows way of writing its name
+// explains ("art\\hero.png", "Hero.PNG" for "hero.png") is refused with the name to write.
 fs::path resolveSource(const fs::path& baseFolder, const json& value, const std::string& context)
 {
-    const fs::path source = baseFolder / requireString(value, context);
+    const std::string name = requireString(value, context);
+    const fs::path source = baseFolder / name;
     std::error_code error;
     const fs::file_status status = fs::status(source, error);
     if (status.type() == fs::file_type::none) {
         packFail(context + ": cannot read resource file " + source.string() + ": " + error.message());
     }
     if (!fs::is_regular_file(status)) {
-        packFail(context + ": missing resource file " + source.string());
+        const std::string match = windowsStyleMatch(baseFolder, name);
+        packFail(context + ": missing resource file " + source.string() +
+                 (match.empty() ? std::string()
+                                : ": write \"" + match +
+                                      "\" (names here separate folders with \"/\" and tell capitals from small letters)"));
     }
     return source;
 }
@@ -456,6 +509,14 @@ std::string checkDataName(const std::string& name)
     const fs::path path(name);
     if (name.empty() || path.is_absolute()) {
         packFail("file name \"" + name + "\" must be a relative path below the data folder");
+    }
+    // The player looks files up by names whose folders are separated by "/": a "\\" would be
+    // part of one file's name in the data folder, which no look-up reaches.
+    if (name.find('\\') != std::string::npos) {
+        std::string slashed = name;
+        std::replace(slashed.begin(), slashed.end(), '\\', '/');
+        packFail("file name \"" + name + "\" holds a \"\\\": write \"" + slashed +
+                 "\" (folders in the data folder are separated by \"/\")");
     }
     for (const fs::path& part : path) {
         if (part == "..") {

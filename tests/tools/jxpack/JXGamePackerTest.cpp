@@ -327,6 +327,14 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/2/id","value":5}])", "model 5: the id is used twice"},
         {R"([{"op":"replace","path":"/models/2/id","value":-4}])", "\"id\" must be a positive integer"},
         {R"([{"op":"replace","path":"/models/1/file","value":"art/none.png"}])", "missing resource file"},
+        // Names written as on Windows: the error gives the name that finds the file.
+        {R"([{"op":"replace","path":"/models/1/file","value":"art\\hero.png"}])",
+         "art\\hero.png: write \"art/hero.png\""},
+        {R"([{"op":"replace","path":"/models/1/file","value":"Art\\Hero.PNG"}])",
+         "Hero.PNG: write \"art/hero.png\" (names here separate folders with \"/\" and tell capitals from small letters)"},
+        {R"([{"op":"add","path":"/files/scripts~1init.js","value":"SRC/init.js"}])", "SRC/init.js: write \"src/init.js\""},
+        {R"([{"op":"add","path":"/files/scripts\\init.js","value":"src/init.js"}])",
+         "file name \"scripts\\init.js\" holds a \"\\\": write \"scripts/init.js\" (folders in the data folder are separated by \"/\")"},
         // A packed mesh the player would not read (its log would name only the exported file).
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":40,"attributes":{"Extension":"pack_mesh"},"file":"art/bad.pack_mesh"}}])",
          "art/bad.pack_mesh is not a mesh the player reads ("},
