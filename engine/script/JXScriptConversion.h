@@ -98,7 +98,7 @@ std::string scriptStringToText(JSContext* cx, JS::Handle<JSString*> string);
 // UTF-16 unit beyond as the JSON escape "\uXXXX" (lower-case hexadecimal): a JSON text keeps its
 // meaning in 8-bit characters. Empty when the engine fails.
 std::string scriptStringToEscapedText(JSContext* cx, JS::Handle<JSString*> string);
-// Source bytes as one UTF-16 unit each, for compiling.
+// Source bytes as one UTF-16 unit each, for compiling; a leading UTF-8 byte-order mark is dropped.
 std::u16string widenSourceText(std::string_view bytes);
 // The engine's UTF-8 message texts back to 8-bit characters: code points up to 255 become one
 // byte, others '?'; bytes that are not valid UTF-8 pass unchanged. Allocates no script memory.

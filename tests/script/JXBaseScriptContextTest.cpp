@@ -339,6 +339,20 @@ TEST_F(JXScriptStartup, ConstructorsAreFetchedInOrderUntilTheFirstFailure)
     }
 }
 
+// Start-up scripts saved by a Windows editor (a UTF-8 byte-order mark, CRLF line ends) run as
+// they read.
+TEST_F(JXScriptStartup, ByteOrderMarkAndCrLfLineEndsRun)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    writeScript("init.js", bom + "function JSVec3() {}\r\nfunction JSVec2() {}\r\nfunction JSAABB() {}\r\n"
+                                 "function JSOBB() {}\r\nfunction JSRay() {}\r\nfunction JSRect() {}\r\n");
+    writeScript("Event.js", bom + "var fromEvent = 1;\r\n");
+    JXBaseScriptContext& created = makeContext();
+    EXPECT_TRUE(logLines.empty()) << logLines.front();
+    EXPECT_NE(created.getConstructor(5), nullptr);
+    dropContext();
+}
+
 TEST_F(JXScriptStartup, FailingStartupScriptsThrowFromTheConstructor)
 {
     struct Case {
