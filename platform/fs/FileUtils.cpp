@@ -167,7 +167,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         if (isRegularFile(candidate)) return candidate;
     }
     for (const std::string& base : paths) {
-        const std::string candidate = resolveIgnoringCase(base, relative);
+        // The search path's own folders are matched ignoring case as well (an export's "data"
+        // folder renamed "Data"), those that exist as written at the cost of one look-up each.
+        const std::string candidate = isAbsolutePath(base) ? resolveIgnoringCase("/", base.substr(1) + relative)
+                                                           : resolveIgnoringCase(base, relative);
         if (!candidate.empty() && isRegularFile(candidate)) return candidate;
     }
     return "";

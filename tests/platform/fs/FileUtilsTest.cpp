@@ -74,6 +74,12 @@ TEST_F(FileUtilsTest, FallsBackToCaseInsensitiveLookup) {
     fu->setSearchPaths({root});
     EXPECT_EQ(fu->fullPathForFilename("images/jxmodelsprite_id7.png"), root + "/Images/JXModelSprite_ID7.PNG");
     EXPECT_EQ(fu->fullPathForFilename("images/other.png"), "");
+
+    // The search path's own folders too: an export whose "data" folder was renamed "Data".
+    write("exe/Data/scripts/init.js", "js");
+    fu->setSearchPaths({root + "/exe", root + "/exe/data/"});
+    EXPECT_EQ(fu->fullPathForFilename("scripts/init.js"), root + "/exe/Data/scripts/init.js");
+    EXPECT_EQ(fu->fullPathForFilename("data/scripts/init.js"), root + "/exe/Data/scripts/init.js");
 }
 
 TEST_F(FileUtilsTest, ReadsBinaryBytesExactlyInEveryMode) {
