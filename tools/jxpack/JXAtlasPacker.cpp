@@ -82,7 +82,8 @@ void JXAtlasPacker::add(std::int32_t spriteId, const std::filesystem::path& imag
         throw JXPackError(context + ": " + image.string() + " is " + std::to_string(width) + " x " +
                           std::to_string(height) + " pixels, larger than an atlas sheet (" +
                           std::to_string(m_maxSheetSide) + " x " + std::to_string(m_maxSheetSide) +
-                          "): set its container's \"Excluded From Atlas\" to export it as a file of its own");
+                          "), and the player shows the pictures of screens and 2D levels from atlas sheets only: make it "
+                          "smaller or cut it into pieces");
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 4),
                                                      stbi_image_free);

@@ -313,7 +313,11 @@ TEST_F(SpriteAtlasExportTest, SheetsStayWithinTheLargestSide)
         ADD_FAILURE() << "no error";
     } catch (const JXPackError& error) {
         EXPECT_NE(std::string(error.what()).find("model 9 (JXModelSprite): \"file\": "), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("is 300 x 10 pixels, larger than an atlas sheet (256 x 256)"), std::string::npos);
+        // Not "Excluded From Atlas": a screen shows no picture kept out of the atlases.
+        EXPECT_NE(std::string(error.what()).find("is 300 x 10 pixels, larger than an atlas sheet (256 x 256), and the "
+                                                  "player shows the pictures of screens and 2D levels from atlas "
+                                                  "sheets only: make it smaller or cut it into pieces"),
+                  std::string::npos) << error.what();
     }
 
     std::ofstream(root_ / "art.png") << "not a picture";
