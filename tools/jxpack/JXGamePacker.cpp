@@ -1840,8 +1840,10 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
     for (const auto& [sprite, picture] : pictures) {
         spritesWithPicture.push_back(sprite.get());
     }
-    JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, atlasFrameNames(described, game),
-                                                game.warnings);
+    const std::vector<std::string> frameNames = atlasFrameNames(described, game);
+    JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, frameNames, game.warnings);
+    JXPackWarnings::warnOnPicturesKeptOutOfAtlases(described.models, spriteAttributesOutOfAtlases, frameNames,
+                                                   game.warnings);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();

@@ -1,6 +1,7 @@
 #include "JXPackWarnings.h"
 
 #include "JXAttributeKey.h"
+#include "JXAttributeSprite.h"
 #include "JXAttributeStringList.h"
 #include "JXBaseAttributeAxes.h"
 #include "JXBaseAttributeColor.h"
@@ -919,6 +920,42 @@ void JXPackWarnings::warnOnSpritesWithoutPicture(const std::vector<std::shared_p
             warnings.push_back(describeModel(*model) +
                                ": it has no \"file\" and no atlas lists it, so the player has no picture for it (its "
                                "log says \"unknown frame name\"): give it a \"file\"");
+        }
+    }
+}
+
+void JXPackWarnings::warnOnPicturesKeptOutOfAtlases(const std::vector<std::shared_ptr<JXModel>>& models,
+                                                    const std::set<std::pair<std::int32_t, std::string>>& textureAttributes,
+                                                    const std::vector<std::string>& atlasFrameNames,
+                                                    std::vector<std::string>& warnings)
+{
+    std::set<const JXModel*> listed;
+    for (const auto& model : models) {
+        if (const auto atlas = modelCastExact<JXModelAtlas>(model)) {
+            for (const auto& sprite : atlas->getSprites()) {
+                listed.insert(sprite.get());
+            }
+        }
+    }
+    const std::set<std::string> listedFrames(atlasFrameNames.begin(), atlasFrameNames.end());
+    for (const auto& model : models) {
+        for (const JXBaseAttribute* attribute : model->getAttributes()) {
+            const auto* reference = dynamic_cast<const JXAttributeSprite*>(attribute);
+            const auto container = reference ? reference->getValue() : nullptr;
+            if (!container || !container->isExcludedFromAtlas() || container->getSprites().empty() ||
+                textureAttributes.count({model->getId(), attribute->getName()})) {
+                continue;
+            }
+            const auto& first = container->getSprites().front();
+            if (listed.count(first.get()) || listedFrames.count(first->getFrameName())) {
+                continue;
+            }
+            warnings.push_back(describeModel(*model) + ": its \"" + attribute->getName() + "\" is " +
+                               describeModel(*container) +
+                               ", which is kept out of the atlases (its \"Excluded From Atlas\", or a texture that "
+                               "uses it), and a screen or a 2D level shows pictures from atlas sheets only: the player "
+                               "draws nothing of it (its log says \"unknown frame name\"): leave \"Excluded From "
+                               "Atlas\" false, and give a texture a sprite container of its own");
         }
     }
 }

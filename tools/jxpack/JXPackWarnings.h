@@ -2,8 +2,10 @@
 // Mistakes the player accepts and then plays silently wrong, which the packer can see in the
 // models: each is one line naming the model and the fix. They do not stop the pack (the data is
 // valid), but the author should read them.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,17 @@ public:
                                             const std::vector<const JXModel*>& withPicture,
                                             const std::vector<std::string>& atlasFrameNames,
                                             std::vector<std::string>& warnings);
+
+    // One line for each sprite attribute that shows its container as a picture on a screen or a
+    // 2D level (not in `textureAttributes`, the attributes by model id and name whose class keeps
+    // their sprites out of the atlases) while that container is kept out of the atlases (its
+    // "Excluded From Atlas", or a texture that uses it) and no atlas lists its first sprite, as a
+    // child or by its frame's name in `atlasFrameNames`: the player shows such pictures from atlas
+    // frames only, and draws nothing.
+    static void warnOnPicturesKeptOutOfAtlases(const std::vector<std::shared_ptr<JXModel>>& models,
+                                               const std::set<std::pair<std::int32_t, std::string>>& textureAttributes,
+                                               const std::vector<std::string>& atlasFrameNames,
+                                               std::vector<std::string>& warnings);
 
     // One line for each font (`fonts`: the font model and its .fnt source file) whose text .fnt
     // names a page picture ("page id=0 file=...") that is not among `dataFileNames` beside the

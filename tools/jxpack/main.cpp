@@ -109,7 +109,8 @@ component that no control button presses, an event component whose "Menu Jump" o
 entity's override that the player changes nothing by (not made, named other than "jx_" +
 component id + "_" + attribute, or of what a mesh component reads from itself), a played
 keyframe-animation component that plays nothing (no "Animation", its "Self" linked to no
-sub-scene component's "Animation", or to one without a "Scene").
+sub-scene component's "Animation", or to one without a "Scene"), a screen's picture from a
+sprite container kept out of the atlases (its "Excluded From Atlas", or a texture that uses it).
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);

@@ -587,6 +587,8 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
                   {animationfile::node("tip", {animationfile::frame(0, {{"position", animationfile::numbers({0, 0, 0})}}),
                                                animationfile::frame(1, {{"position", animationfile::numbers({0, 1, 0})}})})},
                   "2")));
+    // A picture the packer copies as it is (its "Size" given, only its kind is read).
+    writeFile(root_ / "pic.png", "\x89PNG\r\n\x1a\n");
     // A sheet of the author's whose frame list names sprite 30's frame.
     writeFile(root_ / "sheet.png", "sheet");
     writeFile(root_ / "sheet.plist",
@@ -980,6 +982,28 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "each sprite container a \"Name\" of its own"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":60,"attributes":{"Name":"bark"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"attributes":{"Name":"bark"}}}])", ""},
+        // A picture that a screen shows from a sprite container kept out of the atlases, by its
+        // "Excluded From Atlas" or by a texture that uses it: the player shows none. A texture
+        // alone, or a container whose sprite an atlas of the game lists, shows.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":60,"file":"pic.png","attributes":{"Size":[8,8]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"children":[60],"attributes":{"Excluded From Atlas":true}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectImage","id":62,"attributes":{"Image":61}}}])",
+         "model 62 (JXModelObjectImage): its \"Image\" is model 61 (JXModelSpriteContainer), which is kept out of the "
+         "atlases (its \"Excluded From Atlas\", or a texture that uses it), and a screen or a 2D level shows pictures "
+         "from atlas sheets only: the player draws nothing of it (its log says \"unknown frame name\"): leave "
+         "\"Excluded From Atlas\" false, and give a texture a sprite container of its own"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":60,"file":"pic.png","attributes":{"Size":[8,8]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"children":[60]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":63,"attributes":{"Texture":61}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectImage","id":62,"attributes":{"Image":61}}}])",
+         "model 62 (JXModelObjectImage): its \"Image\" is model 61 (JXModelSpriteContainer), which is kept out of the atlases"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":60,"file":"pic.png","attributes":{"Size":[8,8]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"children":[60]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":63,"attributes":{"Texture":61}}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSprite","id":60,"file":"pic.png","attributes":{"Size":[8,8]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"children":[60],"attributes":{"Excluded From Atlas":true}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":64,"file":"sheet.png","plist":"sheet.plist","children":[60]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectImage","id":62,"attributes":{"Image":61}}}])", ""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
