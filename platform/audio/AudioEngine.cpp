@@ -154,7 +154,7 @@ std::shared_ptr<Clip> loadClip(Engine& e, const std::string& name) {
     if (e.live) {
         clip->chunk = mixer().Mix_LoadWAV_RW(mixer().SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
         if (!clip->chunk) {
-            SoundFile::reportNotASound(name);
+            SoundFile::reportNotASound(name, bytes, false);
             return nullptr;
         }
         int frequency = 0;

@@ -52,7 +52,7 @@ bool SimpleAudioEngine::load(const std::string& filePath) {
     if (live_) {
         music_ = simpleMixer().Mix_LoadMUS_RW(simpleMixer().SDL_RWFromConstMem(bytes_.data(), int(bytes_.size())), 1);
         if (!music_) {
-            SoundFile::reportNotASound(filePath);
+            SoundFile::reportNotASound(filePath, bytes_, true);
             bytes_.clear();
             return false;
         }

@@ -142,8 +142,19 @@ void SoundFile::reportNoSound(const std::string& path) {
                                                            : "there is no such file");
 }
 
-void SoundFile::reportNotASound(const std::string& path) {
+void SoundFile::reportNotASound(const std::string& path, const std::vector<unsigned char>& bytes, bool asMusic) {
     if (!firstReportOf(path)) return;
+    // The music and the effect decoders take different WAV encodings (IMA ADPCM as effects only,
+    // 64-bit float as music only): such a file is a sound file, in an encoding to change.
+    const bool wav = bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+                     std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+    if (wav) {
+        writeNoSoundLine(path, asMusic ? "it is a WAV file in an encoding that the player does not play as music: "
+                                         "save it as 16-bit PCM WAV"
+                                       : "it is a WAV file in an encoding that the player does not play as an "
+                                         "effect: save it as 16-bit PCM WAV");
+        return;
+    }
     writeNoSoundLine(path, "it is not a sound file the player reads (WAV, MP3, Ogg Vorbis or FLAC)");
 }
 

@@ -15,8 +15,9 @@ public:
     // path for the whole process; the players call it, by way of read or directly, on every play.
     static void reportNoSound(const std::string& path);
     // The same line for a file the decoders do not take (a picture, a text, damaged audio); only
-    // the engines with an audio device decode, so only they can tell.
-    static void reportNotASound(const std::string& path);
+    // the engines with an audio device decode, so only they can tell. `bytes` are the file's: a WAV
+    // file whose encoding the decoder of that use (`asMusic`, or as an effect) lacks is named so.
+    static void reportNotASound(const std::string& path, const std::vector<unsigned char>& bytes, bool asMusic);
 
     // Play length in seconds, for running without an audio device. Exact for PCM WAV and for
     // MPEG audio (frames are counted); other data is estimated at 128 kbit/s. 0 for empty data.

@@ -122,3 +122,42 @@ TEST(AudioFiles, AFileThatGivesNoSoundIsNamedOnce) {
         EXPECT_EQ(lines[i], cases[i].line);
     }
 }
+
+// A WAV file whose encoding one decoder does not take plays nothing there, and the line says it is
+// a WAV file and what to save it as, not that it is no sound file: an IMA ADPCM WAV plays as an
+// effect but not as music, a 64-bit float one as music but not as an effect.
+TEST(AudioFiles, AWavFileOfAnEncodingOneDecoderLacksIsNamedAsSuch) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    if (!driver || std::strcmp(driver, "dummy") != 0) GTEST_SKIP() << "run under CTest (SDL_AUDIODRIVER=dummy)";
+    audiotest::TempFolder dir;
+    std::filesystem::create_directories(dir.file("sounds"));
+    const struct {
+        const char* name;
+        const char* encoding;
+    } made[] = {{"adpcm", "-e ima-adpcm -b 4"}, {"double", "-e floating-point -b 64"}};
+    for (const auto& item : made) {
+        const std::string file = dir.file(std::string(item.name) + ".wav");
+        const std::string command = "sox -n -r 22050 -c 1 " + std::string(item.encoding) + " '" + file +
+                                    "' synth 0.2 sine 440 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << "sox cannot write " << item.name;
+        std::filesystem::rename(file, dir.file(std::string("sounds/") + item.name + ".mp3"));
+    }
+    fw::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+    std::vector<std::string> lines;
+    fw::setDebugOutputSink([&](const std::string& line) { lines.push_back(line); });
+    EXPECT_NE(fw::AudioEngine::play2d("sounds/adpcm.mp3"), fw::AudioEngine::INVALID_AUDIO_ID);
+    fw::SimpleAudioEngine::getInstance()->playBackgroundMusic("sounds/adpcm.mp3", false);
+    EXPECT_FALSE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+    EXPECT_EQ(fw::AudioEngine::play2d("sounds/double.mp3"), fw::AudioEngine::INVALID_AUDIO_ID);
+    fw::SimpleAudioEngine::getInstance()->playBackgroundMusic("sounds/double.mp3", false);
+    EXPECT_TRUE(fw::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying());
+    fw::setDebugOutputSink(nullptr);
+    fw::AudioEngine::end();
+    fw::SimpleAudioEngine::end();
+    fw::FileUtils::destroyInstance();
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "[SoundFile] no sound from sounds/adpcm.mp3: it is a WAV file in an encoding that the player "
+                         "does not play as music: save it as 16-bit PCM WAV",
+                         "[SoundFile] no sound from sounds/double.mp3: it is a WAV file in an encoding that the player "
+                         "does not play as an effect: save it as 16-bit PCM WAV"}));
+}
