@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
@@ -1577,6 +1578,29 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
     packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
 }
 
+// A sound whose file is empty or a picture plays nothing, and the player's log names only the
+// exported file: the packer names the model's. Other files are left to the player's decoders,
+// which read more kinds than the packer could tell apart.
+void requirePlayerSound(const JXModel& model, const fs::path& source, const std::string& context)
+{
+    if (model.className() != std::string("JXModelSound")) {
+        return;
+    }
+    std::ifstream in(source, std::ios::binary);
+    char head[8] = {};
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    if (got == 0) {
+        packFail(context + ": " + source.string() + " is empty, and the player plays nothing of it");
+    }
+    const bool png = got >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = got >= 3 && std::memcmp(head, "\xff\xd8\xff", 3) == 0;
+    if (png || jpeg) {
+        packFail(context + ": " + source.string() + " is a picture, not a sound the player reads (WAV, MP3, Ogg "
+                 "Vorbis or FLAC)");
+    }
+}
+
 // A keyframe animation whose file the player cannot read plays nothing, and its log names only
 // the exported file: the packer reads it with the player's reader (which needs no GL context)
 // and says which model's file it is. The reader's two layouts differ in what the keys mean, not
@@ -1646,6 +1670,7 @@ void collectResources(const json& description, const DescribedModels& described,
             const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
             requirePlayerMesh(*model, source, context, meshesOfCollisionOnly.count(model.get()) != 0);
             requirePlayerAnimation(*model, source, context);
+            requirePlayerSound(*model, source, context);
             if (i == 1) {
                 addAtlasFrameList(*model, source, names[i], game);
             } else {

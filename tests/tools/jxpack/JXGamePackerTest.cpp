@@ -308,6 +308,8 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     writeFile(root_ / "art" / "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
     writeFile(root_ / "art" / "faceless.obj", "# exported\nv 0 0 0\n");
     writeFile(root_ / "art" / "hero.c3b", "C3B\0binary");
+    writeFile(root_ / "art" / "silence.wav", "");
+    writeFile(root_ / "art" / "click.png", "\x89PNG\r\n\x1a\n");
     writeFile(root_ / "art" / "anim.bin", "garbage\n");
     writeFile(root_ / "art" / "frameless.pack_animation",
               meshfile::packed(animationfile::file({animationfile::node("tip", {meshfile::Map{{"position", 1.0}}})})));
@@ -327,6 +329,11 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/2/id","value":5}])", "model 5: the id is used twice"},
         {R"([{"op":"replace","path":"/models/2/id","value":-4}])", "\"id\" must be a positive integer"},
         {R"([{"op":"replace","path":"/models/1/file","value":"art/none.png"}])", "missing resource file"},
+        // A sound file that is empty or a picture.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSound","id":40,"file":"art/silence.wav"}}])",
+         "art/silence.wav is empty, and the player plays nothing of it"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSound","id":40,"file":"art/click.png"}}])",
+         "art/click.png is a picture, not a sound the player reads (WAV, MP3, Ogg Vorbis or FLAC)"},
         // Names written as on Windows: the error gives the name that finds the file.
         {R"([{"op":"replace","path":"/models/1/file","value":"art\\hero.png"}])",
          "art\\hero.png: write \"art/hero.png\""},
