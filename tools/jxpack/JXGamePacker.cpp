@@ -32,6 +32,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelGeneralSettings.h"
 #include "JXModelMesh.h"
+#include "JXModelSpriteContainer.h"
 #include "JXBaseModelObjectButton.h"
 #include "JXBaseModelObjectEventObserver.h"
 #include "JXAttributeBrainEvent.h"
@@ -47,6 +48,7 @@
 #include "JXSpriteSizes.h"
 #include "JXStandardShaders.h"
 #include "3d/ObjReader.h"
+#include "renderer/ImageDecoder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1578,6 +1580,47 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
     packFail(context + ": " + source.string() + " is not a mesh the player reads (" + error + ")");
 }
 
+// The rows of a decode, one at a time: a picture is read through without holding its pixels.
+class DiscardedImageRows : public fw::ImageRows {
+public:
+    bool start(const fw::ImageHeader& header) override
+    {
+        row_.assign(static_cast<std::size_t>(header.width) * 4, 0);
+        return true;
+    }
+    int bandRows() const override { return 1; }
+    unsigned char* row(int) override { return row_.data(); }
+    void done(int, int) override {}
+    void keep(int) override {}
+    void restore(int) override {}
+
+private:
+    std::vector<unsigned char> row_;
+};
+
+// A sprite kept out of the atlases (a texture) reaches the player as its own file, which the
+// player's decoder loads as the texture is drawn: one it refuses (larger than a texture may be,
+// a JPEG of more scans than it reads) draws nothing, and the player's log names only the exported
+// file. The packer reads it with the same decoder and names the model's.
+void requirePlayerTexture(const JXModel& sprite, const fs::path& source, const std::string& context)
+{
+    const auto container = sprite.getFirstParent<JXModelSpriteContainer>();
+    if (!container || !container->isExcludedFromAtlas()) {
+        return;
+    }
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (fw::ImageDecoder::formatOf(data, bytes.size()) == fw::ImageHeader::Format::UNKNOWN) {
+        return;  // the export's check of the picture's kind names it
+    }
+    DiscardedImageRows rows;
+    std::string why;
+    if (!fw::ImageDecoder::decode(data, bytes.size(), rows, &why)) {
+        packFail(context + ": " + source.string() + " is not a picture the player loads as a texture (" + why + ")");
+    }
+}
+
 // A sound whose file is empty or a picture plays nothing, and the player's log names only the
 // exported file: the packer names the model's. Other files are left to the player's decoders,
 // which read more kinds than the packer could tell apart.
@@ -1836,6 +1879,9 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
     linkModels(described);
     addSelfMadeModels(described);
     const SpritePictures pictures = spritePictures(described, baseFolder);
+    for (const auto& [sprite, picture] : pictures) {
+        requirePlayerTexture(*sprite, picture, describeModel(*sprite) + ": \"file\"");
+    }
     fillSpriteSizes(described, pictures);
     const JXSpriteAtlasExport atlases = packSpriteAtlases(described, pictures);
     raiseLastId(*described.settings, described.highestId);

@@ -594,8 +594,12 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
                   {animationfile::node("tip", {animationfile::frame(0, {{"position", animationfile::numbers({0, 0, 0})}}),
                                                animationfile::frame(1, {{"position", animationfile::numbers({0, 1, 0})}})})},
                   "2")));
-    // A picture the packer copies as it is (its "Size" given, only its kind is read).
-    writeFile(root_ / "pic.png", "\x89PNG\r\n\x1a\n");
+    // A picture of 1 x 1 pixels.
+    static constexpr char kOnePixelPng[] =
+        "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x02\x00"
+        "\x00\x00\x90\x77\x53\xde\x00\x00\x00\x0c\x49\x44\x41\x54\x78\x9c\x63\x38\x61\x64\x04\x00\x02\xf2\x01\x2d"
+        "\xac\x6a\x27\xeb\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+    writeFile(root_ / "pic.png", std::string(kOnePixelPng, sizeof kOnePixelPng - 1));
     // A sheet of the author's whose frame list names sprite 30's frame.
     writeFile(root_ / "sheet.png", "sheet");
     writeFile(root_ / "sheet.plist",

@@ -372,6 +372,45 @@ TEST_F(SpriteAtlasExportTest, PicturesOtherThanPngOrJpegAreErrors)
     }
 }
 
+// A texture reaches the player as a file of its own, which the player's decoder loads: one it
+// refuses (wider than a texture may be, cut short) is an error naming the model, read with the
+// same decoder; one it loads packs.
+TEST_F(SpriteAtlasExportTest, TexturesThePlayerRefusesAreErrors)
+{
+    writeSolidPng(root_ / "wide.png", 16385, 1, Rgba{1, 2, 3, 255});
+    writeSolidPng(root_ / "widest.png", 16384, 1, Rgba{1, 2, 3, 255});
+    writeSolidPng(root_ / "whole.png", 64, 64, Rgba{1, 2, 3, 255});
+    {
+        std::ifstream in(root_ / "whole.png", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(root_ / "cut.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    const struct {
+        const char* picture;
+        const char* error;  // empty: it packs
+    } cases[] = {
+        {"wide.png", "wide.png is not a picture the player loads as a texture (16385 x 1 pixels refused: larger than "
+                     "16384 on a side)"},
+        {"cut.png", "cut.png is not a picture the player loads as a texture (damaged image data"},
+        {"widest.png", ""},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.picture);
+        const json description = {{"models",
+                                   {{{"class", "JXModelSprite"}, {"id", 2}, {"file", item.picture}},
+                                    {{"class", "JXModelSpriteContainer"}, {"id", 3}, {"children", {2}}},
+                                    {{"class", "JXModelComponentAnimation3D"}, {"id", 4}, {"attributes", {{"Texture", 3}}}}}}};
+        try {
+            packGame(description, root_);
+            EXPECT_EQ(std::string(item.error), "") << "no error";
+        } catch (const JXPackError& error) {
+            EXPECT_NE(std::string(item.error), "") << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind("model 2 (JXModelSprite): \"file\": ", 0), 0u) << error.what();
+            EXPECT_NE(std::string(error.what()).find(item.error), std::string::npos) << error.what();
+        }
+    }
+}
+
 // An atlas given by hand is stored as given; a frame list that names its picture by the source's
 // name names the exported one instead (the player loads the picture the list names).
 TEST_F(SpriteAtlasExportTest, HandMadeAtlasNamesItsExportedPicture)
