@@ -497,6 +497,12 @@ fs::path resolveSource(const fs::path& baseFolder, const json& value, const std:
         packFail(context + ": cannot read resource file " + source.string() + ": " + error.message());
     }
     if (!fs::is_regular_file(status)) {
+        const bool drive = name.size() >= 3 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':' &&
+                           (name[2] == '\\' || name[2] == '/');
+        if (drive) {
+            packFail(context + ": \"" + name + "\" is a Windows path, which names no file here: give the file's path "
+                     "from the description's folder, with \"/\" between folders");
+        }
         const std::string match = windowsStyleMatch(baseFolder, name);
         packFail(context + ": missing resource file " + source.string() +
                  (match.empty() ? std::string()

@@ -340,6 +340,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/1/file","value":"Art\\Hero.PNG"}])",
          "Hero.PNG: write \"art/hero.png\" (names here separate folders with \"/\" and tell capitals from small letters)"},
         {R"([{"op":"add","path":"/files/scripts~1init.js","value":"SRC/init.js"}])", "SRC/init.js: write \"src/init.js\""},
+        {R"([{"op":"replace","path":"/models/1/file","value":"C:\\Games\\art\\hero.png"}])",
+         "model 5 (JXModelSprite): \"file\": \"C:\\Games\\art\\hero.png\" is a Windows path, which names no file here: "
+         "give the file's path from the description's folder, with \"/\" between folders"},
         {R"([{"op":"add","path":"/files/scripts\\init.js","value":"src/init.js"}])",
          "file name \"scripts\\init.js\" holds a \"\\\": write \"scripts/init.js\" (folders in the data folder are separated by \"/\")"},
         // A packed mesh the player would not read (its log would name only the exported file).
