@@ -1172,7 +1172,8 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
     EXPECT_EQ(packed.modelCount, 9u) << "the eight described and the atlas the sprite is packed into";
     EXPECT_EQ(packed.warnings, std::vector<std::string>());
     EXPECT_EQ(packed.applicationName, "Tiny Game");
-    EXPECT_EQ(packed.resources.size(), 5u) << "the sprite's picture, the font and its page picture, the two scripts";
+    EXPECT_EQ(packed.resources.size(), 6u)
+        << "the sprite's picture, the font and its page picture, the two scripts, the loading screen's splash";
 
     writeFile(root_ / "cube.pack_mesh", meshfile::packed(meshfile::cube(0.5f)));
     const JXPackedGame scene = packGame(examples[1], root_);
