@@ -1957,6 +1957,18 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
     if (!in) {
         packFail("cannot read " + descriptionPath.string());
     }
+    // Windows' "Unicode" is UTF-16: a byte-order mark of it, or ASCII text with a zero byte beside
+    // every character.
+    char head[2] = {};
+    in.read(head, sizeof head);
+    const bool utf16 = in.gcount() == 2 && ((head[0] == '\xff' && head[1] == '\xfe') ||
+                                            (head[0] == '\xfe' && head[1] == '\xff') || head[0] == '\0' ||
+                                            head[1] == '\0');
+    if (utf16) {
+        packFail(descriptionPath.string() + ": it is saved as UTF-16 (Windows' \"Unicode\"): save it as UTF-8");
+    }
+    in.clear();
+    in.seekg(0);
     json description;
     try {
         description = json::parse(in);

@@ -1316,6 +1316,40 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     EXPECT_EQ(exportGame(packed, root_ / "export" / "empty", options).player, root_ / "export" / "empty" / "Untitled");
 }
 
+// A description saved by a Windows editor: UTF-8 with a byte-order mark reads; UTF-16 (Notepad's
+// "Unicode", either byte order, with or without a mark) is one line saying what to save it as.
+TEST_F(GamePackerTest, DescriptionSavedAsUtf16IsNamed)
+{
+    writeSources();
+    const std::string text = game().dump();
+    std::string littleEndian;
+    std::string bigEndian;
+    for (const char c : text) {
+        littleEndian += std::string{c, '\0'};
+        bigEndian += std::string{'\0', c};
+    }
+    const struct {
+        std::string bytes;
+        bool reads;
+    } cases[] = {
+        {"\xef\xbb\xbf" + text, true},
+        {"\xff\xfe" + littleEndian, false},
+        {littleEndian, false},
+        {"\xfe\xff" + bigEndian, false},
+    };
+    for (const auto& item : cases) {
+        writeFile(root_ / "game.json", item.bytes);
+        try {
+            packGameFile(root_ / "game.json");
+            EXPECT_TRUE(item.reads);
+        } catch (const JXPackError& error) {
+            EXPECT_FALSE(item.reads) << error.what();
+            EXPECT_EQ(std::string(error.what()), (root_ / "game.json").string() +
+                                                     ": it is saved as UTF-16 (Windows' \"Unicode\"): save it as UTF-8");
+        }
+    }
+}
+
 #ifdef JX_PACK_EXECUTABLE
 // The command line: 0, the game and one summary line on success; one "jxpack: " line, status 1
 // and no output folder for bad input; the usage line and status 2 for bad arguments; --help.
