@@ -1627,6 +1627,17 @@ void requirePlayerTexture(const JXModel& sprite, const fs::path& source, const s
     }
 }
 
+// Whether a text file is saved as Windows' "Unicode", UTF-16: a byte-order mark of it, or ASCII
+// text with a zero byte beside every character.
+bool savedAsUtf16(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[2] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 2 && ((head[0] == '\xff' && head[1] == '\xfe') || (head[0] == '\xfe' && head[1] == '\xff') ||
+                                head[0] == '\0' || head[1] == '\0');
+}
+
 // A sound whose file is empty or a picture plays nothing, and the player's log names only the
 // exported file: the packer names the model's. Other files are left to the player's decoders,
 // which read more kinds than the packer could tell apart.
@@ -1739,7 +1750,13 @@ void collectResources(const json& description, const DescribedModels& described,
             const std::string context = "\"files\" entry \"" + name + "\"";
             const std::string dataName = checkDataName(name);
             dataNames.add(dataName, context);
-            game.resources.emplace_back(dataName, resolveSource(baseFolder, source, context));
+            const fs::path sourceFile = resolveSource(baseFolder, source, context);
+            // The player compiles a script's bytes as they are: UTF-16 ones do not run.
+            if (fs::path(dataName).extension() == ".js" && savedAsUtf16(sourceFile)) {
+                packFail(context + ": " + sourceFile.string() +
+                         " is saved as UTF-16 (Windows' \"Unicode\"), and the player cannot run it: save it as UTF-8");
+            }
+            game.resources.emplace_back(dataName, sourceFile);
         }
     }
     for (auto& [name, text] : standardShaderFiles()) {
@@ -1957,18 +1974,9 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
     if (!in) {
         packFail("cannot read " + descriptionPath.string());
     }
-    // Windows' "Unicode" is UTF-16: a byte-order mark of it, or ASCII text with a zero byte beside
-    // every character.
-    char head[2] = {};
-    in.read(head, sizeof head);
-    const bool utf16 = in.gcount() == 2 && ((head[0] == '\xff' && head[1] == '\xfe') ||
-                                            (head[0] == '\xfe' && head[1] == '\xff') || head[0] == '\0' ||
-                                            head[1] == '\0');
-    if (utf16) {
+    if (savedAsUtf16(descriptionPath)) {
         packFail(descriptionPath.string() + ": it is saved as UTF-16 (Windows' \"Unicode\"): save it as UTF-8");
     }
-    in.clear();
-    in.seekg(0);
     json description;
     try {
         description = json::parse(in);

@@ -1316,8 +1316,9 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
     EXPECT_EQ(exportGame(packed, root_ / "export" / "empty", options).player, root_ / "export" / "empty" / "Untitled");
 }
 
-// A description saved by a Windows editor: UTF-8 with a byte-order mark reads; UTF-16 (Notepad's
-// "Unicode", either byte order, with or without a mark) is one line saying what to save it as.
+// A description or a script saved by a Windows editor: UTF-8 with a byte-order mark reads; UTF-16
+// (Notepad's "Unicode", either byte order, with or without a mark) is one line saying what to save
+// it as.
 TEST_F(GamePackerTest, DescriptionSavedAsUtf16IsNamed)
 {
     writeSources();
@@ -1347,6 +1348,16 @@ TEST_F(GamePackerTest, DescriptionSavedAsUtf16IsNamed)
             EXPECT_EQ(std::string(error.what()), (root_ / "game.json").string() +
                                                      ": it is saved as UTF-16 (Windows' \"Unicode\"): save it as UTF-8");
         }
+    }
+    // A start-up script so saved would stop the game as it starts.
+    writeFile(root_ / "src/init.js", "\xff\xfe" + littleEndian);
+    try {
+        packGame(game(), root_);
+        ADD_FAILURE() << "no error";
+    } catch (const JXPackError& error) {
+        EXPECT_EQ(std::string(error.what()), "\"files\" entry \"scripts/init.js\": " + (root_ / "src/init.js").string() +
+                                                 " is saved as UTF-16 (Windows' \"Unicode\"), and the player cannot "
+                                                 "run it: save it as UTF-8");
     }
 }
 
