@@ -549,8 +549,9 @@ std::vector<std::string> startupScriptTexts(const json& description, const fs::p
         return texts;
     }
     for (const auto& [name, source] : description["files"].items()) {
-        const std::string dataName = fs::path(name).lexically_normal().generic_string();
-        if ((dataName != JXPackWarnings::kInitScriptName && dataName != "scripts/Event.js") || !source.is_string()) {
+        // Named in any case: the player finds them so.
+        const std::string dataName = lowerCaseName(fs::path(name).lexically_normal().generic_string());
+        if ((dataName != JXPackWarnings::kInitScriptName && dataName != "scripts/event.js") || !source.is_string()) {
             continue;
         }
         std::ifstream in(baseFolder / source.get<std::string>(), std::ios::binary);
@@ -563,21 +564,37 @@ std::vector<std::string> startupScriptTexts(const json& description, const fs::p
 
 // Every file of the data folder comes from one place: the archive, one model or one "files"
 // entry. A second writer of a name would silently replace the first one's file.
+// The player, as Windows, finds a file whatever the case of its name, and takes two names that
+// differ only in case, or names below two folders that do, for one: it would find one of them.
 class DataNames {
 public:
-    DataNames() { origins_.emplace(kArchiveName, "the game's archive"); }
+    DataNames() { add(kArchiveName, "the game's archive"); }
     void add(const std::string& name, const std::string& origin)
     {
         const auto [found, added] = origins_.emplace(name, origin);
         if (!added) {
             packFail(origin + ": file \"" + name + "\" is already written by " + found->second);
         }
+        std::string prefix;
+        for (const fs::path& part : fs::path(name)) {
+            prefix += (prefix.empty() ? "" : "/") + part.string();
+            const auto [seen, first] = spellings_.emplace(lowerCaseName(prefix), std::make_pair(prefix, name));
+            if (!first && seen->second.first != prefix) {
+                const std::string& other = seen->second.second;
+                packFail(origin + ": file \"" + name + "\": \"" + prefix + "\" is \"" + seen->second.first + "\" in \"" +
+                         other + "\", written by " + origins_[other] +
+                         ": write it the same way (the player takes names that differ only in case for one)");
+            }
+        }
     }
-    bool contains(const std::string& name) const { return origins_.count(name) != 0; }
+    // Whether the name is written, in any case.
+    bool contains(const std::string& name) const { return spellings_.count(lowerCaseName(name)) != 0; }
 
 private:
     static constexpr const char* kArchiveName = "data.pkg";
     std::map<std::string, std::string> origins_;
+    // The first way each name and folder was written, by its small-letter form, with its file.
+    std::map<std::string, std::pair<std::string, std::string>> spellings_;
 };
 
 std::string textAttribute(const JXModel& model, const char* name, const char* fallback)
@@ -1761,6 +1778,7 @@ void collectResources(const json& description, const DescribedModels& described,
     }
     for (auto& [name, text] : standardShaderFiles()) {
         if (!dataNames.contains(name)) {
+            dataNames.add(name, "the standard shaders");
             game.generatedFiles.emplace_back(name, std::move(text));
         }
     }

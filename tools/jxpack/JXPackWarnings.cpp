@@ -52,7 +52,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cctype>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -1042,7 +1044,14 @@ void JXPackWarnings::warnOnScriptsWithoutInitScript(const std::vector<std::share
                                                     const std::vector<std::string>& dataFileNames,
                                                     std::vector<std::string>& warnings)
 {
-    if (std::find(dataFileNames.begin(), dataFileNames.end(), kInitScriptName) != dataFileNames.end()) {
+    // The player finds it whatever the case of its name.
+    const auto initScript = [](const std::string& name) {
+        return name.size() == std::strlen(kInitScriptName) &&
+               std::equal(name.begin(), name.end(), kInitScriptName, [](unsigned char a, unsigned char b) {
+                   return std::tolower(a) == std::tolower(b);
+               });
+    };
+    if (std::any_of(dataFileNames.begin(), dataFileNames.end(), initScript)) {
         return;
     }
     const auto script = std::find_if(models.begin(), models.end(), [](const std::shared_ptr<JXModel>& model) {

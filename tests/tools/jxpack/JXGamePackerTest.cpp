@@ -334,6 +334,16 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "art/silence.wav is empty, and the player plays nothing of it"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSound","id":40,"file":"art/click.png"}}])",
          "art/click.png is a picture, not a sound the player reads (WAV, MP3, Ogg Vorbis or FLAC)"},
+        // Two names below the data folder that differ only in case, as files or as folders: the
+        // player finds files whatever their case, and would find one of the two.
+        {R"([{"op":"add","path":"/files/Scripts~1Event.js","value":"src/init.js"}])",
+         "\"files\" entry \"scripts/init.js\": file \"scripts/init.js\": \"scripts\" is \"Scripts\" in \"Scripts/Event.js\", "
+         "written by \"files\" entry \"Scripts/Event.js\": write it the same way (the player takes names that differ "
+         "only in case for one)"},
+        {R"([{"op":"add","path":"/files/Images~1extra.png","value":"src/init.js"}])",
+         "\"Images\" is \"images\" in \"images/JXModelSprite_ID5.jpg\", written by model 5 (JXModelSprite): \"file\""},
+        {R"([{"op":"add","path":"/files/Shaders~1JXGeneric.vsh","value":"src/init.js"}])",
+         "the standard shaders: file \"shaders/JXGeneric.fsh\": \"shaders\" is \"Shaders\" in \"Shaders/JXGeneric.vsh\""},
         // Names written as on Windows: the error gives the name that finds the file.
         {R"([{"op":"replace","path":"/models/1/file","value":"art\\hero.png"}])",
          "art\\hero.png: write \"art/hero.png\""},
@@ -702,6 +712,10 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "hands a script is null (entity.position() among them): give \"files\" a \"scripts/init.js\" that defines "
          "JSVec3, JSVec2, JSAABB, JSOBB, JSRay and JSRect (the demo's demo/scripts/init.js)"},
         {R"([{"op":"remove","path":"/files"}])", ""},
+        // (the player finds "Scripts/Init.js" as "scripts/init.js", and so do the lookups the
+        // warnings read in it)
+        {R"([{"op":"remove","path":"/files/scripts~1init.js"},{"op":"add","path":"/files/Scripts~1Init.js","value":"init.js"},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"function update(dt) {}"}}])", ""},
         // A screen, level or scene that no link leads to, itself or through the node holding it:
         // the player never opens it.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Name":"World"}}}])",
