@@ -166,6 +166,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
         const std::string candidate = base + relative;
         if (isRegularFile(candidate)) return candidate;
     }
+    // An absolute name is found ignoring case too (a font's page picture, named beside its .fnt).
+    if (isAbsolutePath(filename)) {
+        const std::string candidate = resolveIgnoringCase("/", relative);
+        if (!candidate.empty() && isRegularFile(candidate)) return candidate;
+    }
     for (const std::string& base : paths) {
         // The search path's own folders are matched ignoring case as well (an export's "data"
         // folder renamed "Data"), those that exist as written at the cost of one look-up each.

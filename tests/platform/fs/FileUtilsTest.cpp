@@ -80,6 +80,9 @@ TEST_F(FileUtilsTest, FallsBackToCaseInsensitiveLookup) {
     fu->setSearchPaths({root + "/exe", root + "/exe/data/"});
     EXPECT_EQ(fu->fullPathForFilename("scripts/init.js"), root + "/exe/Data/scripts/init.js");
     EXPECT_EQ(fu->fullPathForFilename("data/scripts/init.js"), root + "/exe/Data/scripts/init.js");
+    // An absolute name as well (a font's page picture named beside its .fnt).
+    EXPECT_EQ(fu->fullPathForFilename(root + "/exe/data/Scripts/INIT.js"), root + "/exe/Data/scripts/init.js");
+    EXPECT_EQ(fu->fullPathForFilename(root + "/exe/data/Scripts/other.js"), "");
 }
 
 TEST_F(FileUtilsTest, ReadsBinaryBytesExactlyInEveryMode) {
