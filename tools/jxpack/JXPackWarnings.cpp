@@ -987,7 +987,14 @@ void JXPackWarnings::warnOnFontPagesMissing(const std::vector<std::pair<const JX
             }
             const std::string page = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
             const std::string dataName = "fonts/" + page;
-            if (!page.empty() && std::find(dataFileNames.begin(), dataFileNames.end(), dataName) == dataFileNames.end()) {
+            // The player finds the picture whatever the case of its name.
+            const auto samePicture = [&dataName](const std::string& name) {
+                return name.size() == dataName.size() &&
+                       std::equal(name.begin(), name.end(), dataName.begin(), [](unsigned char a, unsigned char b) {
+                           return std::tolower(a) == std::tolower(b);
+                       });
+            };
+            if (!page.empty() && std::none_of(dataFileNames.begin(), dataFileNames.end(), samePicture)) {
                 warnings.push_back(describeModel(*font) + ": its .fnt names the page picture \"" + page +
                                    "\", which the export does not hold beside it, and the player draws none of the "
                                    "font's labels: give \"files\" a \"" + dataName + "\" (the picture beside the .fnt)");

@@ -838,6 +838,9 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "it, and the player draws none of the font's labels: give \"files\" a \"fonts/blocks.png\""},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}},
              {"op":"add","path":"/files/fonts~1blocks.png","value":"blocks.png"}])", ""},
+        // (found in any case, as the player finds it)
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelFont","id":30,"file":"blocks.fnt"}},
+             {"op":"add","path":"/files/fonts~1Blocks.PNG","value":"blocks.png"}])", ""},
         // A key code that no key gives: the window library's code of a key, a small letter's code.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":30,"attributes":{"Keyboard Key":262}}}])",
          "model 30 (JXModelObjectButton): attribute \"Keyboard Key\": 262 is not a key code of game data, and no key "
