@@ -1621,6 +1621,21 @@ private:
     std::vector<unsigned char> row_;
 };
 
+// Why the player's decoder refuses a picture file; empty when it loads it. With `anyKind` false, a
+// file that is neither PNG nor JPEG is left to a check of its own (empty).
+std::string playerPictureRefusal(const fs::path& source, bool anyKind)
+{
+    std::ifstream in(source, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (!anyKind && fw::ImageDecoder::formatOf(data, bytes.size()) == fw::ImageHeader::Format::UNKNOWN) {
+        return {};
+    }
+    DiscardedImageRows rows;
+    std::string why;
+    return fw::ImageDecoder::decode(data, bytes.size(), rows, &why) ? std::string() : why;
+}
+
 // A sprite kept out of the atlases (a texture) reaches the player as its own file, which the
 // player's decoder loads as the texture is drawn: one it refuses (larger than a texture may be,
 // a JPEG of more scans than it reads) draws nothing, and the player's log names only the exported
@@ -1631,16 +1646,25 @@ void requirePlayerTexture(const JXModel& sprite, const fs::path& source, const s
     if (!container || !container->isExcludedFromAtlas()) {
         return;
     }
-    std::ifstream in(source, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    if (fw::ImageDecoder::formatOf(data, bytes.size()) == fw::ImageHeader::Format::UNKNOWN) {
-        return;  // the export's check of the picture's kind names it
-    }
-    DiscardedImageRows rows;
-    std::string why;
-    if (!fw::ImageDecoder::decode(data, bytes.size(), rows, &why)) {
+    // A picture of another kind is named by the export's check of the picture's kind.
+    const std::string why = playerPictureRefusal(source, false);
+    if (!why.empty()) {
         packFail(context + ": " + source.string() + " is not a picture the player loads as a texture (" + why + ")");
+    }
+}
+
+// A "files" entry named as a picture (the loading screen's "Default.png", a font's page picture)
+// is one the player loads with the same decoder: one it refuses, a ".png" that is a BMP among
+// them, shows nothing.
+void requirePlayerPictureFile(const std::string& dataName, const fs::path& source, const std::string& context)
+{
+    const std::string extension = lowerCaseName(fs::path(dataName).extension().string());
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") {
+        return;
+    }
+    const std::string why = playerPictureRefusal(source, true);
+    if (!why.empty()) {
+        packFail(context + ": " + source.string() + " is not a picture the player loads (" + why + ")");
     }
 }
 
@@ -1773,6 +1797,7 @@ void collectResources(const json& description, const DescribedModels& described,
                 packFail(context + ": " + sourceFile.string() +
                          " is saved as UTF-16 (Windows' \"Unicode\"), and the player cannot run it: save it as UTF-8");
             }
+            requirePlayerPictureFile(dataName, sourceFile, context);
             game.resources.emplace_back(dataName, sourceFile);
         }
     }

@@ -310,6 +310,7 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     writeFile(root_ / "art" / "hero.c3b", "C3B\0binary");
     writeFile(root_ / "art" / "silence.wav", "");
     writeFile(root_ / "art" / "click.png", "\x89PNG\r\n\x1a\n");
+    writeFile(root_ / "art" / "splash.bmp", "BM\x36\x00\x00\x00");
     writeFile(root_ / "art" / "anim.bin", "garbage\n");
     writeFile(root_ / "art" / "frameless.pack_animation",
               meshfile::packed(animationfile::file({animationfile::node("tip", {meshfile::Map{{"position", 1.0}}})})));
@@ -334,6 +335,12 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "art/silence.wav is empty, and the player plays nothing of it"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSound","id":40,"file":"art/click.png"}}])",
          "art/click.png is a picture, not a sound the player reads (WAV, MP3, Ogg Vorbis or FLAC)"},
+        // A picture of "files" (the loading screen's splash, a font's page) that the player's
+        // decoder refuses: another kind of picture under a ".png" name, a text.
+        {R"([{"op":"add","path":"/files/Default.png","value":"art/splash.bmp"}])",
+         "/art/splash.bmp is not a picture the player loads (neither a PNG nor a JPEG file)"},
+        {R"([{"op":"add","path":"/files/fonts~1page.PNG","value":"art/hero.png"}])",
+         "/art/hero.png is not a picture the player loads (neither a PNG nor a JPEG file)"},
         // Two names below the data folder that differ only in case, as files or as folders: the
         // player finds files whatever their case, and would find one of the two.
         {R"([{"op":"add","path":"/files/Scripts~1Event.js","value":"src/init.js"}])",
@@ -624,7 +631,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
     // A bitmap font whose page picture lies beside it as "blocks.png".
     writeFile(root_ / "blocks.fnt", "info size=28\ncommon lineHeight=28 base=28 pages=1\npage id=0 file=\"blocks.png\"\n"
                                     "chars count=1\nchar id=65 x=0 y=0 width=20 height=28 xoffset=0 yoffset=0 xadvance=24 page=0\n");
-    writeFile(root_ / "blocks.png", "picture");
+    writeFile(root_ / "blocks.png", std::string(kOnePixelPng, sizeof kOnePixelPng - 1));
     struct Case {
         const char* patch;
         const char* warning;  // empty: none
@@ -1183,7 +1190,15 @@ TEST_F(GamePackerTest, ReadmeExamplesPack)
         }
     }
     for (const auto& [name, source] : description["files"].items()) {
-        writeFile(root_ / source.get<std::string>(), "script");
+        const fs::path file = root_ / source.get<std::string>();
+        if (file.extension() == ".png") {
+            // The splash and the font's page: the packer reads them as the player will.
+            const std::vector<unsigned char> pixels(4 * 4 * 4, 200);
+            fs::create_directories(file.parent_path());
+            ASSERT_NE(stbi_write_png(file.c_str(), 4, 4, 4, pixels.data(), 16), 0);
+        } else {
+            writeFile(file, "script");
+        }
     }
     const JXPackedGame packed = packGame(description, root_);
     EXPECT_EQ(packed.modelCount, 9u) << "the eight described and the atlas the sprite is packed into";
