@@ -57,6 +57,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -152,10 +153,15 @@ void JXScriptContext::installClasses()
 
 std::string JXScriptContext::componentScriptSource(const std::string& script)
 {
+    // A UTF-8 byte-order mark before the script (a text pasted from a file saved with one) is no
+    // script text: inside the wrapper it would be three characters no statement may hold.
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view body =
+        std::string_view(script).substr(script.rfind(kByteOrderMark, 0) == 0 ? kByteOrderMark.size() : 0);
     std::string source = "function ";
     source += kComponentScriptWrapperName;
     source += "() { var component = new ComponentScript();";
-    source += script;
+    source += body;
     source += "\n"
               "if (typeof init === \"function\") { component.init = init; }"
               "if (typeof start === \"function\") { component.start = start; }"

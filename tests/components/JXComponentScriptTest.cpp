@@ -136,6 +136,17 @@ TEST_F(ComponentScriptTest, TheScriptRunsInsideTheFixedWrapperText)
               "component.signal = signal; }return component; } root();");
 }
 
+// A script pasted from a file saved with a UTF-8 byte-order mark runs as if it had none.
+TEST_F(ComponentScriptTest, AByteOrderMarkBeforeTheScriptIsDropped)
+{
+    logLines.clear();
+    JXComponentScript* made = make(scriptModel("Signed", "\xEF\xBB\xBF" "calls.push('signed');\r\n"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(has(logLines, "[JSAPI] ComponentScript compiling error"));
+    EXPECT_EQ(json("calls"), R"(["signed"])");
+    made->release();
+}
+
 TEST_F(ComponentScriptTest, OneCompilationPerModelAndOneObjectPerComponent)
 {
     auto model = scriptModel("Brain", "calls.push('ran'); var n = 0;"
