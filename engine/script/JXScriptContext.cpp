@@ -153,11 +153,8 @@ void JXScriptContext::installClasses()
 
 std::string JXScriptContext::componentScriptSource(const std::string& script)
 {
-    // A UTF-8 byte-order mark before the script (a text pasted from a file saved with one) is no
-    // script text: inside the wrapper it would be three characters no statement may hold.
-    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    const std::string_view body =
-        std::string_view(script).substr(script.rfind(kByteOrderMark, 0) == 0 ? kByteOrderMark.size() : 0);
+    // A byte-order mark before the script (a file saved with one) would land inside the wrapper.
+    const std::string_view body = withoutByteOrderMark(script);
     std::string source = "function ";
     source += kComponentScriptWrapperName;
     source += "() { var component = new ComponentScript();";

@@ -352,14 +352,18 @@ std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
     return text;
 }
 
-std::u16string widenSourceText(std::string_view bytes)
+std::string_view withoutByteOrderMark(std::string_view bytes)
 {
-    // A UTF-8 byte-order mark (a Windows editor's "UTF-8 with signature") is no script text: read
-    // one unit per byte it would be three characters that no script may start with.
     static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         bytes.remove_prefix(kByteOrderMark.size());
     }
+    return bytes;
+}
+
+std::u16string widenSourceText(std::string_view bytes)
+{
+    bytes = withoutByteOrderMark(bytes);
     std::u16string text(bytes.size(), u'\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         text[i] = static_cast<unsigned char>(bytes[i]);

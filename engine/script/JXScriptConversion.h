@@ -98,6 +98,10 @@ std::string scriptStringToText(JSContext* cx, JS::Handle<JSString*> string);
 // UTF-16 unit beyond as the JSON escape "\uXXXX" (lower-case hexadecimal): a JSON text keeps its
 // meaning in 8-bit characters. Empty when the engine fails.
 std::string scriptStringToEscapedText(JSContext* cx, JS::Handle<JSString*> string);
+// Source bytes without a leading UTF-8 byte-order mark (a Windows editor's "UTF-8 with
+// signature"), which is no script text: read one unit per byte it would be three characters that
+// no statement may hold.
+std::string_view withoutByteOrderMark(std::string_view bytes);
 // Source bytes as one UTF-16 unit each, for compiling; a leading UTF-8 byte-order mark is dropped.
 std::u16string widenSourceText(std::string_view bytes);
 // The engine's UTF-8 message texts back to 8-bit characters: code points up to 255 become one
