@@ -23,6 +23,15 @@ void JXArchivePrefetch::setPiecesInStep(bool inStep)
     prefetchPiecesInStep.store(inStep, std::memory_order_relaxed);
 }
 
+template <class Done>
+void JXArchivePrefetch::readerWait(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Done done)
+{
+    while (!done()) {
+        ++readerSleeps_;
+        condition.wait(lock);
+    }
+}
+
 JXArchivePrefetch::JXArchivePrefetch(const std::string& archivePath, std::vector<std::string> names,
                                      std::string_view passwordSlot, std::size_t window,
                                      std::optional<JXArchiveReader::FileIdentity> sameFileAs, std::size_t readers)
@@ -135,6 +144,7 @@ bool JXArchivePrefetch::claimNext(std::size_t& index)
             slots_[index].state = Slot::kReading;
             return true;
         }
+        ++readerSleeps_;
         windowMoved_.wait(lock);
     }
 }
@@ -277,7 +287,7 @@ public:
             // all, then inflates as many again while the caller unpacks the last: one sleep and
             // wake-up for every kPiecesAhead pieces, not for each.
             if (slot.pieces.size() >= kPiecesAhead) {
-                slot.readerWake.wait(lock, [&] { return !wanted(slot) || slot.pieces.empty(); });
+                prefetch_.readerWait(slot.readerWake, lock, [&] { return !wanted(slot) || slot.pieces.empty(); });
             }
             if (!wanted(slot)) {
                 return nullptr;
@@ -311,7 +321,8 @@ public:
             }
             if (goOn && prefetchPiecesInStep.load(std::memory_order_relaxed)) {
                 prefetch_.changed_.notify_all();
-                slot.readerWake.wait(lock, [&] { return slot.handed >= slot.arrived || !wanted(slot); });
+                prefetch_.readerWait(slot.readerWake, lock,
+                                     [&] { return slot.handed >= slot.arrived || !wanted(slot); });
                 goOn = wanted(slot);
             }
         }
@@ -466,6 +477,12 @@ void JXArchivePrefetch::dropAll()
 bool JXArchivePrefetch::readerAwaitsTaking(const Slot& slot) const
 {
     return slot.pieces.empty() || prefetchPiecesInStep.load(std::memory_order_relaxed);
+}
+
+std::size_t JXArchivePrefetch::readerSleeps()
+{
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return readerSleeps_;
 }
 
 void JXArchivePrefetch::wakeReaders()

@@ -111,6 +111,14 @@ public:
     // go back and its read stops.
     void endPieces(Piece& piece);
 
+    // How many times the reading threads have gone to sleep for the prefetch itself: for room in
+    // the window, for the caller to take the pieces ahead (a sleep again after a wake-up that
+    // changed nothing for the thread counts again). Unlike the threads' voluntary context switches
+    // (fw::ThreadUsage::waits), it leaves out their sleeps in the locks of what they call: a key
+    // derivation takes and frees memory thousands of times, and an allocator's lock that two
+    // threads contend for puts them to sleep there.
+    std::size_t readerSleeps();
+
     // Test seam: whether, from now on, a thread reading an entry in pieces waits after each piece
     // until the caller has been handed it, so that the caller meets every piece on its own
     // whatever the threads' timing. Off by default.
@@ -175,6 +183,10 @@ private:
     bool readerAwaitsTaking(const Slot& slot) const;
     // Wakes every reading thread wherever it waits (stopping, dropping all); the lock is held.
     void wakeReaders();
+    // A reading thread's condition.wait(lock, done), each sleep counted in readerSleeps_; the lock
+    // is held.
+    template <class Done>
+    void readerWait(std::condition_variable& condition, std::unique_lock<std::mutex>& lock, Done done);
 
     const std::string archivePath_;
     const std::string passwordSlot_;
@@ -207,5 +219,7 @@ private:
     fw::ThreadUsage readersUsage_;
     // dropAll has run: nothing more is read or kept.
     bool dropped_ = false;
+    // See readerSleeps.
+    std::size_t readerSleeps_ = 0;
     std::vector<std::thread> threads_;
 };

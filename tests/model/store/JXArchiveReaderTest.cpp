@@ -741,7 +741,9 @@ TEST(ArchivePrefetch, PiecesGoBackAndServeThePiecesAfterThem) {
 // A reading thread ahead of a slower caller (the loader unpacks a piece in far longer than it takes
 // to inflate one) sleeps once for every kPiecesAhead pieces the caller takes: not once a piece, nor
 // when the caller takes a piece of another thread's entry. Each sleep and wake-up costs both
-// threads processor time.
+// threads processor time. Counted by the prefetch itself, not as the threads' voluntary context
+// switches: two threads deriving their entries' keys at once also sleep in the allocator's lock,
+// hundreds of times, under an allocator whose lock they contend for (tcmalloc's debug library).
 TEST(ArchivePrefetch, AReaderAheadOfItsCallerSleepsOncePerPiecesAhead) {
     TempDir dir;
     const std::vector<std::pair<std::string, std::string>> entries = {
@@ -770,11 +772,11 @@ TEST(ArchivePrefetch, AReaderAheadOfItsCallerSleepsOncePerPiecesAhead) {
             prefetch.endPieces(piece);
             EXPECT_EQ(text, bytes) << name;
         }
-        const fw::ThreadUsage usage = prefetch.stopReading();
+        prefetch.stopReading();
         ASSERT_GT(pieces, 120);
         // About one sleep for every two pieces (kPiecesAhead), and a few at the entries' starts;
         // a sleep at every piece makes as many as there are pieces.
-        EXPECT_LT(usage.waits, pieces * 3 / 4) << pieces << " pieces";
+        EXPECT_LT(prefetch.readerSleeps(), static_cast<std::size_t>(pieces * 3 / 4)) << pieces << " pieces";
     }
     JXArchiveReader::setPieceSize(0);
 }
