@@ -13,7 +13,7 @@ ThreadUsage ThreadUsage::ofCallingThread()
     const auto milliseconds = [](const timeval& time) {
         return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
     };
-    return {milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), usage.ru_minflt, usage.ru_majflt, usage.ru_nvcsw};
+    return {milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime), usage.ru_minflt, usage.ru_majflt};
 }
 
 ThreadUsage& ThreadUsage::operator+=(const ThreadUsage& other)
@@ -21,14 +21,12 @@ ThreadUsage& ThreadUsage::operator+=(const ThreadUsage& other)
     processorMs += other.processorMs;
     minorFaults += other.minorFaults;
     majorFaults += other.majorFaults;
-    waits += other.waits;
     return *this;
 }
 
 ThreadUsage ThreadUsage::operator-(const ThreadUsage& earlier) const
 {
-    return {processorMs - earlier.processorMs, minorFaults - earlier.minorFaults, majorFaults - earlier.majorFaults,
-            waits - earlier.waits};
+    return {processorMs - earlier.processorMs, minorFaults - earlier.minorFaults, majorFaults - earlier.majorFaults};
 }
 
 }  // namespace fw

@@ -113,10 +113,10 @@ public:
 
     // How many times the reading threads have gone to sleep for the prefetch itself: for room in
     // the window, for the caller to take the pieces ahead (a sleep again after a wake-up that
-    // changed nothing for the thread counts again). Unlike the threads' voluntary context switches
-    // (fw::ThreadUsage::waits), it leaves out their sleeps in the locks of what they call: a key
-    // derivation takes and frees memory thousands of times, and an allocator's lock that two
-    // threads contend for puts them to sleep there.
+    // changed nothing for the thread counts again). Unlike the threads' voluntary context switches,
+    // it leaves out their sleeps in the locks of what they call: a key derivation takes and frees
+    // memory thousands of times, and an allocator's lock that two threads contend for puts them to
+    // sleep there.
     std::size_t readerSleeps();
 
     // Test seam: whether, from now on, a thread reading an entry in pieces waits after each piece
