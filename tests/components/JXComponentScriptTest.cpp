@@ -58,6 +58,22 @@ std::shared_ptr<JXModelComponentScript> scriptModel(const std::string& name, con
     return model;
 }
 
+// A script model in a scene of its own, both known to the model controller, so that error lines
+// name the scene.
+std::shared_ptr<JXModelComponentScript> scriptModelInScene(int sceneId, const std::string& sceneName, int id,
+                                                            const std::string& name, const std::string& script)
+{
+    auto scene = JXModelScene::create();
+    scene->setId(sceneId);
+    scene->setName(sceneName);
+    auto model = scriptModel(name, script);
+    model->setId(id);
+    scene->addChild(model);
+    JXModelController::getInstance()->addModel(scene);
+    JXModelController::getInstance()->addModel(model);
+    return model;
+}
+
 // Counts the touches it is offered; claims them.
 struct LaterTouchHandler : JXPObjectTouchHandler {
     bool onTouchBegan(fw::Touch*, fw::Event*) override
@@ -194,14 +210,8 @@ TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
 // script without an error and leaves it without hooks: a line names the script and that line.
 TEST_F(ComponentScriptTest, AScriptEndedAtItsTopLevelWithoutAnErrorNamesWhere)
 {
-    auto scene = JXModelScene::create();
-    scene->setId(901);
-    scene->setName("Level 2");
-    auto early = scriptModel("Early", "var speed = 2;\nvar me = component.entity();\nfunction update(dt) {}\n");
-    early->setId(4712);
-    scene->addChild(early);
-    JXModelController::getInstance()->addModel(scene);
-    JXModelController::getInstance()->addModel(early);
+    auto early = scriptModelInScene(901, "Level 2", 4712, "Early",
+                                    "var speed = 2;\nvar me = component.entity();\nfunction update(dt) {}\n");
     logLines.clear();
     EXPECT_EQ(make(early), nullptr);
     EXPECT_EQ(logLines, (std::vector<std::string>{
@@ -472,14 +482,8 @@ TEST_F(ComponentScriptTest, ScriptValuesReachTheTypedInputOfTheirKind)
 // again for every component; errors name the model's scene and the script's own line.
 TEST_F(ComponentScriptTest, CompilationIsCachedUntilClearAndErrorsNameTheScriptsLine)
 {
-    auto scene = JXModelScene::create();
-    scene->setId(900);
-    scene->setName("Level 1");
-    auto thrower = scriptModel("Director", "var a = 1;\nvar b = 2;\nthrow new Error('boom');");
-    thrower->setId(4711);
-    scene->addChild(thrower);
-    JXModelController::getInstance()->addModel(scene);
-    JXModelController::getInstance()->addModel(thrower);
+    auto thrower =
+        scriptModelInScene(900, "Level 1", 4711, "Director", "var a = 1;\nvar b = 2;\nthrow new Error('boom');");
     EXPECT_EQ(make(thrower), nullptr);
     EXPECT_TRUE(has(logLines, "JS Error [scene: Level 1, component: Director, line: 3] - boom"));
     EXPECT_TRUE(has(logLines, "[JSAPI] ComponentScript execution error"));
