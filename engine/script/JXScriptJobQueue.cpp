@@ -31,7 +31,7 @@ private:
     std::deque<Rooted> m_jobs;
 };
 
-JXScriptJobQueue::JXScriptJobQueue(JSContext* cx) : m_cx(cx)
+JXScriptJobQueue::JXScriptJobQueue(JSContext* cx)
 {
     JS::SetJobQueue(cx, this);
     JS::SetPromiseRejectionTrackerCallback(cx, trackRejection, this);

@@ -53,7 +53,6 @@ private:
     void reportRejections(JSContext* cx);
 
     using Rooted = std::unique_ptr<JS::PersistentRootedObject>;
-    JSContext* m_cx;
     std::deque<Rooted> m_jobs;
     // In the order they were rejected.
     std::vector<Rooted> m_rejected;
