@@ -5,8 +5,10 @@
 #include "JXBaseAttribute.h"
 #include "JXBaseModelScene.h"
 #include "JXBaseModelScreen.h"
+#include "JXBaseModelScreenScene.h"
 #include "JXComponentUIButton.h"
 #include "JXGamePacker.h"
+#include "JXModelComponentScript.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelComponentEvent.h"
 #include "JXModelComponentKeyframeAnimation.h"
@@ -16,6 +18,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelEntityLinker.h"
 #include "JXModelObjectButtonControl.h"
+#include "JXModelScreen.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -390,6 +393,21 @@ void warnOnKeyframeAnimationsPlayingNothing(const std::shared_ptr<JXModel>& mode
                        " the id of a sub-scene (JXModelSubScene)");
 }
 
+// A component script runs on a 3D scene, on an entity's or a 2D object's asset, and within a
+// component group of those: a UI screen makes no components, so a script held there never runs,
+// without a word.
+void warnOnScriptsOfUiScreens(const std::shared_ptr<JXModel>& model, std::vector<std::string>& warnings)
+{
+    const std::shared_ptr<JXModel> holder = model->getParent();
+    if (!modelCastExact<JXModelComponentScript>(model) || !dynamic_cast<const JXModelScreen*>(holder.get()) ||
+        dynamic_cast<const JXBaseModelScreenScene*>(holder.get())) {
+        return;
+    }
+    warnings.push_back(describeModel(*model) + ": it is held by " + describeModel(*holder) +
+                       ", a UI screen, and a UI screen runs no components: the player never runs the script: give it "
+                       "to a 3D scene (JXModelScene) or to the asset of an entity or object");
+}
+
 }  // namespace
 
 std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
@@ -405,6 +423,7 @@ std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::sha
         warnOnBodiesOfNoObjectType(model, warnings);
         warnOnShapelessBodies(model, warnings);
         warnOnKeyframeAnimationsPlayingNothing(model, warnings);
+        warnOnScriptsOfUiScreens(model, warnings);
     }
     warnOnUiButtonsNamingNoControl(models, warnings);
     warnOnEventNavigation(models, warnings);

@@ -1,6 +1,7 @@
 // The packer's warnings on a 3D scene's logic that the player plays silently wrong: a body without
 // a shape, a joint that joins nothing, a UI-button component no control button presses, an event
-// component whose "Menu Jump" opens nothing, a keyframe-animation component that plays nothing.
+// component whose "Menu Jump" opens nothing, a keyframe-animation component that plays nothing,
+// a script held by a UI screen.
 #include "JXGamePacker.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +226,31 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
         }
         EXPECT_EQ(logic, item.warnings);
     }
+}
+
+// A script held by a UI screen never runs; one held by the 3D scene does.
+TEST(PackLogicWarnings, AScriptHeldByAUiScreenIsNamed)
+{
+    json game = logicGame();
+    for (json& entry : game["models"]) {
+        if (entry["id"] == 30) {
+            entry["children"].push_back(32);
+        } else if (entry["id"] == 20) {
+            entry["children"].push_back(33);
+        }
+    }
+    game["models"].push_back(json::parse(
+        R"({ "class": "JXModelComponentScript", "id": 32, "attributes": { "Name": "menu logic" }, "script": "function update(dt) {}" })"));
+    game["models"].push_back(json::parse(
+        R"({ "class": "JXModelComponentScript", "id": 33, "attributes": { "Name": "scene logic" }, "script": "function update(dt) {}" })"));
+    std::vector<std::string> named;
+    for (const std::string& warning : packGame(game, ".").warnings) {
+        if (warning.find("a UI screen runs no components") != std::string::npos) {
+            named.push_back(warning);
+        }
+    }
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         "model 32 (JXModelComponentScript): it is held by model 30 (JXModelScreen), a UI screen, and a "
+                         "UI screen runs no components: the player never runs the script: give it to a 3D scene "
+                         "(JXModelScene) or to the asset of an entity or object"}));
 }
