@@ -66,9 +66,13 @@ JSObject* constructValue(JSContext* cx, int index, const JS::HandleValueArray& a
     }
     JS::RootedValue function(cx, JS::ObjectValue(*constructor));
     JS::RootedObject object(cx);
-    const JXScriptRuntime::ScriptCall call;
-    if (!JXScriptRuntime::reportCallResult(cx, JS::Construct(cx, function, arguments, &object))) {
-        return nullptr;
+    {
+        // The call's end may run the promise jobs the constructor queued, and they may move the
+        // new object: it is read from its root only once they are done.
+        const JXScriptRuntime::ScriptCall call;
+        if (!JXScriptRuntime::reportCallResult(cx, JS::Construct(cx, function, arguments, &object))) {
+            return nullptr;
+        }
     }
     return object;
 }

@@ -166,6 +166,23 @@ TEST_F(JXScriptConversions, CreatingConversionsGiveNullWithoutContextOrConstruct
     EXPECT_FALSE(JS_IsExceptionPending(cx()));
 }
 
+// A vector made by C++ outside any call into script: the jobs its constructor queued run as the
+// construction ends, and a collection they cause must not leave the caller a moved object.
+TEST_F(JXScriptConversions, AVectorOutlivesTheJobsItsConstructorQueued)
+{
+    writeScript("init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z;\n"
+                           "  Promise.resolve().then(function () {\n"
+                           "    var last = null;\n"
+                           "    for (var i = 0; i < 1000000; i++) { last = {i: i, before: last && last.i}; }\n"
+                           "  });\n"
+                           "}\n");
+    JXBaseScriptContext& made = makeContext();
+    logLines.clear();
+    JSAutoRealm realm(cx(), made.getGlobalObject());
+    EXPECT_EQ(outcomeOf(createJsVec3(cx(), fw::Vec3(1.0f, 2.0f, 3.0f))), R"({"x":1,"y":2,"z":3})");
+    EXPECT_TRUE(logLines.empty()) << testing::PrintToString(logLines);
+}
+
 TEST_F(JXScriptConversions, VectorsFromScripts)
 {
     struct Case {
