@@ -1625,8 +1625,16 @@ private:
 // file that is neither PNG nor JPEG is left to a check of its own (empty).
 std::string playerPictureRefusal(const fs::path& source, bool anyKind)
 {
-    std::ifstream in(source, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one piece of the file's size: a texture's file is often many megabytes, which a
+    // character-by-character read would take longer to gather than the decode to read.
+    std::ifstream in(source, std::ios::binary | std::ios::ate);
+    std::string bytes;
+    if (const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1; size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (!anyKind && fw::ImageDecoder::formatOf(data, bytes.size()) == fw::ImageHeader::Format::UNKNOWN) {
         return {};
