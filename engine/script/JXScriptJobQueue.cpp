@@ -65,7 +65,9 @@ void JXScriptJobQueue::runJobs(JSContext* cx)
         const bool ran = JS::Call(cx, JS::UndefinedHandleValue, job, JS::HandleValueArray::empty(), &result);
         JXScriptRuntime::reportCallResult(cx, ran);
         if (!ran && JXScriptRuntime::wasLastCallStopped()) {
-            m_jobs.clear();
+            // The call is stopped: the jobs left go, and so do its rejections, which the stopped
+            // script might still have handled (as for a call stopped before its jobs).
+            clear();
         }
     }
     reportRejections(cx);

@@ -7,7 +7,8 @@
 // the call that queued them, as a browser's microtask checkpoint: jobs in the order queued, each
 // in its own realm, the ones they queue after them, until none is left. A job that fails is
 // logged as any call into script (JXScriptRuntime::reportCallResult). When a job is stopped
-// because the player is closing, the jobs left are dropped with it.
+// because the player is closing, the jobs left are dropped with it, and the rejections with no
+// handler yet are not reported.
 //
 // Then every promise still rejected without a handler gives one error line, with the place of
 // its reason (an Error names where it was made) or else the place where the promise was

@@ -231,6 +231,18 @@ TEST_F(JXScriptErrors, EndlessPromiseJobsAreStoppedByTheClose)
     logLines.clear();
     ASSERT_TRUE(context().evaluate("log(turns > 0);"));
     EXPECT_EQ(logLines, std::vector<std::string>{"JS Log: true "});
+
+    // A job stopped before it handles the promise it rejected: the stop is the one line, as for a
+    // stopped call, not an unhandled rejection that the job would have handled.
+    logLines.clear();
+    fw::win::requestClose(nullptr);
+    EXPECT_TRUE(runNamed("Promise.resolve().then(function () {\n  var p = Promise.reject(new Error('later'));\n"
+                         "  while (true) {}\n  p.catch(function () {});\n});",
+                         "stopped-job.js"));
+    fw::win::clearCloseRequest();
+    ASSERT_EQ(logLines.size(), 1u) << testing::PrintToString(logLines);
+    EXPECT_EQ(logLines[0].rfind("JXScriptRuntime - the player is closing: script stopped [stopped-job.js, line: 3]", 0), 0u)
+        << logLines[0];
     JXScriptRuntime::setCloseGraceForTesting(JXScriptRuntime::kCloseGrace);
 }
 
