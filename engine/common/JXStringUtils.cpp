@@ -1,5 +1,7 @@
 #include "JXStringUtils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 std::vector<std::string> splitString(const std::string& text, char delimiter) {
@@ -15,4 +17,11 @@ int parseLeadingInt(const std::string& text) {
     int value = 0;
     stream >> value;
     return stream.fail() ? 0 : value;
+}
+
+std::string asciiLowerCase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Splits text at every delimiter, reading it as lines ending in the delimiter: empty tokens
@@ -12,3 +13,7 @@ std::vector<std::string> splitString(const std::string& text, char delimiter);
 // not begin with a number or the number does not fit an int. Ids of other models stored as text
 // in attributes are read this way.
 int parseLeadingInt(const std::string& text);
+
+// The text with its ASCII capitals made small (other bytes as they are): names compared as
+// Windows compares file names, or hook names told apart from their case.
+std::string asciiLowerCase(std::string_view text);

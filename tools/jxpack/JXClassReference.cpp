@@ -14,6 +14,7 @@
 #include "JXModel.h"
 #include "JXModelController.h"
 #include "JXSpriteSizes.h"
+#include "JXStringUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,12 +83,6 @@ private:
     JXKeyTable::NameTable saved_;
 };
 
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The words of a class name, lower case: "JXModelObjectLabel" gives "object", "label". The
 // "JX" and "Model" that begin the names tell no class from another, and words of fewer than three
 // letters ("UI") would be found inside too many texts: both are left out.
@@ -96,7 +91,7 @@ std::vector<std::string> nameWords(const std::string& name)
     std::vector<std::string> words;
     std::string word;
     const auto flush = [&] {
-        const std::string lower = lowerCase(word);
+        const std::string lower = asciiLowerCase(word);
         if (lower.size() >= 3 && lower != "model") words.push_back(lower);
         word.clear();
     };
@@ -118,7 +113,7 @@ std::vector<std::string> nameWords(const std::string& name)
 // "jxmodellabel" both hold the "label" of "JXModelObjectLabel").
 std::size_t wordsFoundIn(const std::string& typed, const std::string& known)
 {
-    const std::string text = lowerCase(typed);
+    const std::string text = asciiLowerCase(typed);
     std::size_t found = 0;
     for (const std::string& word : nameWords(known)) found += text.find(word) != std::string::npos;
     return found;
@@ -328,7 +323,7 @@ std::string JXClassReference::closestClassNames(const std::string& name)
     };
     std::vector<Candidate> ranked;
     for (const std::string& known : classNames()) {
-        ranked.push_back({wordsFoundIn(name, known), editDistance(lowerCase(name), lowerCase(known)), known});
+        ranked.push_back({wordsFoundIn(name, known), editDistance(asciiLowerCase(name), asciiLowerCase(known)), known});
     }
     std::sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
         return std::tie(b.words, a.distance, a.name) < std::tie(a.words, b.distance, b.name);

@@ -47,6 +47,7 @@
 #include "JXSpriteAtlasExport.h"
 #include "JXSpriteSizes.h"
 #include "JXStandardShaders.h"
+#include "JXStringUtils.h"
 #include "3d/ObjReader.h"
 #include "renderer/ImageDecoder.h"
 
@@ -436,13 +437,6 @@ std::string requireString(const json& value, const std::string& context)
     return value.get<std::string>();
 }
 
-// A file name with its ASCII capitals made small, to compare names as Windows does.
-std::string lowerCaseName(std::string name)
-{
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
-}
-
 // The file below the base folder that a name written as on Windows means: "\\" between folders,
 // capitals and small letters mixed freely. Empty when no file answers to it, or the name holds
 // neither (it then means only itself).
@@ -467,10 +461,10 @@ std::string windowsStyleMatch(const fs::path& baseFolder, std::string name)
             found /= part;
             continue;
         }
-        const std::string wanted = lowerCaseName(part.string());
+        const std::string wanted = asciiLowerCase(part.string());
         fs::path match;
         for (fs::directory_iterator it(baseFolder / found, error), end; !error && it != end; it.increment(error)) {
-            if (lowerCaseName(it->path().filename().string()) == wanted) {
+            if (asciiLowerCase(it->path().filename().string()) == wanted) {
                 match = it->path().filename();
                 break;
             }
@@ -550,7 +544,7 @@ std::vector<std::string> startupScriptTexts(const json& description, const fs::p
     }
     for (const auto& [name, source] : description["files"].items()) {
         // Named in any case: the player finds them so.
-        const std::string dataName = lowerCaseName(fs::path(name).lexically_normal().generic_string());
+        const std::string dataName = asciiLowerCase(fs::path(name).lexically_normal().generic_string());
         if ((dataName != JXPackWarnings::kInitScriptName && dataName != "scripts/event.js") || !source.is_string()) {
             continue;
         }
@@ -578,7 +572,7 @@ public:
         std::string prefix;
         for (const fs::path& part : fs::path(name)) {
             prefix += (prefix.empty() ? "" : "/") + part.string();
-            const auto [seen, first] = spellings_.emplace(lowerCaseName(prefix), std::make_pair(prefix, name));
+            const auto [seen, first] = spellings_.emplace(asciiLowerCase(prefix), std::make_pair(prefix, name));
             if (!first && seen->second.first != prefix) {
                 const std::string& other = seen->second.second;
                 packFail(origin + ": file \"" + name + "\": \"" + prefix + "\" is \"" + seen->second.first + "\" in \"" +
@@ -588,7 +582,7 @@ public:
         }
     }
     // Whether the name is written, in any case.
-    bool contains(const std::string& name) const { return spellings_.count(lowerCaseName(name)) != 0; }
+    bool contains(const std::string& name) const { return spellings_.count(asciiLowerCase(name)) != 0; }
 
 private:
     static constexpr const char* kArchiveName = "data.pkg";
@@ -1573,9 +1567,7 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
         return;
     }
     const std::string extension = fileExtension(model, "Extension", "obj");
-    std::string lowerExtension = extension;
-    std::transform(lowerExtension.begin(), lowerExtension.end(), lowerExtension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lowerExtension = asciiLowerCase(extension);
     if (extension != "pack_mesh" && lowerExtension != "obj" && !collisionOnly) {
         packFail(context + ": " + source.string() + " is not a mesh the player reads: it reads a mesh whose "
                  "\"Extension\" is \"pack_mesh\" (a packed mesh) or \"obj\" (Wavefront OBJ text), not \"" + extension +
@@ -1666,7 +1658,7 @@ void requirePlayerTexture(const JXModel& sprite, const fs::path& source, const s
 // them, shows nothing.
 void requirePlayerPictureFile(const std::string& dataName, const fs::path& source, const std::string& context)
 {
-    const std::string extension = lowerCaseName(fs::path(dataName).extension().string());
+    const std::string extension = asciiLowerCase(fs::path(dataName).extension().string());
     if (extension != ".png" && extension != ".jpg" && extension != ".jpeg") {
         return;
     }

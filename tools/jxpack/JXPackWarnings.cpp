@@ -48,11 +48,11 @@
 #include "JXScriptCallReader.h"
 #include "JXScriptContext.h"
 #include "JXScreenFlowLink.h"
+#include "JXStringUtils.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cctype>
 #include <cstddef>
 #include <cstring>
 #include <cstdint>
@@ -546,21 +546,13 @@ constexpr std::array<std::string_view, 5> kDefinedHooks = {"init", "start", "upd
 constexpr std::array<std::string_view, 5> kComponentHooks = {"screenResize", "requested", "touchBegan", "touchMove",
                                                              "touchEnded"};
 
-std::string hookNameLowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 // The hook whose name the text spells, in any case; empty when none.
 std::string_view hookSpelled(std::string_view name)
 {
-    const std::string lower = hookNameLowerCase(name);
+    const std::string lower = asciiLowerCase(name);
     for (const auto& hooks : {kDefinedHooks, kComponentHooks}) {
         for (std::string_view hook : hooks) {
-            if (hookNameLowerCase(hook) == lower) {
+            if (asciiLowerCase(hook) == lower) {
                 return hook;
             }
         }
@@ -989,10 +981,7 @@ void JXPackWarnings::warnOnFontPagesMissing(const std::vector<std::pair<const JX
             const std::string dataName = "fonts/" + page;
             // The player finds the picture whatever the case of its name.
             const auto samePicture = [&dataName](const std::string& name) {
-                return name.size() == dataName.size() &&
-                       std::equal(name.begin(), name.end(), dataName.begin(), [](unsigned char a, unsigned char b) {
-                           return std::tolower(a) == std::tolower(b);
-                       });
+                return asciiLowerCase(name) == asciiLowerCase(dataName);
             };
             if (!page.empty() && std::none_of(dataFileNames.begin(), dataFileNames.end(), samePicture)) {
                 warnings.push_back(describeModel(*font) + ": its .fnt names the page picture \"" + page +
@@ -1052,12 +1041,7 @@ void JXPackWarnings::warnOnScriptsWithoutInitScript(const std::vector<std::share
                                                     std::vector<std::string>& warnings)
 {
     // The player finds it whatever the case of its name.
-    const auto initScript = [](const std::string& name) {
-        return name.size() == std::strlen(kInitScriptName) &&
-               std::equal(name.begin(), name.end(), kInitScriptName, [](unsigned char a, unsigned char b) {
-                   return std::tolower(a) == std::tolower(b);
-               });
-    };
+    const auto initScript = [](const std::string& name) { return asciiLowerCase(name) == kInitScriptName; };
     if (std::any_of(dataFileNames.begin(), dataFileNames.end(), initScript)) {
         return;
     }
