@@ -17,23 +17,27 @@ namespace fw {
 
 namespace {
 
-void (*g_finalStep)() = nullptr;
+bool (*g_finalStep)() = nullptr;
 std::thread::id g_mainThread;
 std::atomic<bool> g_lossReported{false};
+// Whether the application was already closing when the loss was first met: a close that had been
+// asked for (a logout sends SIGTERM or SIGHUP before its X server ends).
+std::atomic<bool> g_closingBeforeLoss{false};
 // Set when the main thread has met the loss: it ends the process after its final step.
 std::atomic<bool> g_mainThreadEnding{false};
 // How long a side thread that met the loss first waits for the main thread to meet it too.
 constexpr std::chrono::seconds kMainThreadWait{3};
 
-[[noreturn]] void endAfterDisplayLoss() {
+[[noreturn]] void endAfterDisplayLoss(int status) {
     std::fflush(nullptr);
     flushDebugOutputAtExit();
-    std::_Exit(1);
+    std::_Exit(status);
 }
 
 // Xlib ends the process when this returns: it never does.
 int onDisplayLost(Display* display) {
     if (!g_lossReported.exchange(true)) {
+        g_closingBeforeLoss.store(win::closingSinceNs() != 0);
         char line[256];
         std::snprintf(line, sizeof line, "The connection to the X server %s was lost: the player ends",
                       DisplayString(display));
@@ -42,9 +46,9 @@ int onDisplayLost(Display* display) {
     }
     if (std::this_thread::get_id() == g_mainThread) {
         // A final step that meets the loss again (an X call within it) ends the process there.
-        if (g_mainThreadEnding.exchange(true)) endAfterDisplayLoss();
-        if (g_finalStep) g_finalStep();
-        endAfterDisplayLoss();
+        if (g_mainThreadEnding.exchange(true)) endAfterDisplayLoss(1);
+        const bool closeCompleted = g_finalStep ? g_finalStep() : true;
+        endAfterDisplayLoss(g_closingBeforeLoss.load() && closeCompleted ? 0 : 1);
     }
     const auto deadline = std::chrono::steady_clock::now() + kMainThreadWait;
     while (!g_mainThreadEnding.load() && std::chrono::steady_clock::now() < deadline) {
@@ -54,12 +58,12 @@ int onDisplayLost(Display* display) {
     while (g_mainThreadEnding.load()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    endAfterDisplayLoss();
+    endAfterDisplayLoss(1);
 }
 
 }  // namespace
 
-void installDisplayLossHandler(void (*finalStep)()) {
+void installDisplayLossHandler(bool (*finalStep)()) {
     g_finalStep = finalStep;
     g_mainThread = std::this_thread::get_id();
     XSetIOErrorHandler(onDisplayLost);

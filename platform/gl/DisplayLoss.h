@@ -9,10 +9,13 @@ namespace fw {
 // Installs the handler of a lost X connection, process-wide. The first thread to meet the loss
 // logs one line naming the display and requests the close (win::requestClose). On the main thread
 // (the one that calls this), `finalStep` then runs once, with no X call left to make (the player
-// saves its progress there), and the process ends with status 1 without its exit handlers. Another
-// thread waits for the main thread to meet the loss too, at its next X call, and ends the process
-// itself when it has not within a few seconds (the main thread may be waiting for it). Call before
-// any display is opened; `finalStep` may be null.
-void installDisplayLossHandler(void (*finalStep)());
+// saves its progress there, and answers whether that completed what a close does), and the process
+// ends without its exit handlers: with status 0 when the application was already closing before the
+// loss (win::closingSinceNs: a close asked for, as at a logout) and `finalStep` answered true, as
+// that close would have ended; with status 1 otherwise. Another thread waits for the main thread to
+// meet the loss too, at its next X call, and ends the process itself, with status 1, when it has
+// not within a few seconds (the main thread may be waiting for it). Call before any display is
+// opened; `finalStep` may be null (the close's work is then done).
+void installDisplayLossHandler(bool (*finalStep)());
 
 }  // namespace fw

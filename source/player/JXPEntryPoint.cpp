@@ -57,15 +57,25 @@ extern "C" void onCloseSignal(int)
     }
 }
 
-// The X server went away: nothing more can be drawn, but the progress of a loaded game is saved
-// as at a close, the loader having stopped first.
-void saveOnDisplayLoss()
+// The exit status of a run whose loop returned `status`.
+int runStatus(JXPAppDelegate* delegate, int status)
 {
-    if (JXPAppDelegate* delegate = g_signalTarget.load()) {
-        delegate->requestLoaderStop();
-        delegate->stopLoader();
-        delegate->saveSettingsAtExit();
+    return JXModelController::getInstance()->hasLoadFailed() || delegate->hasStartFailed() ? 1 : status;
+}
+
+// The X server went away: nothing more can be drawn, but the progress of a loaded game is saved
+// as at a close, the loader having stopped first. True when the run has done what a close does: a
+// close asked for before the loss (a logout) then ends as that close would have.
+bool saveOnDisplayLoss()
+{
+    JXPAppDelegate* delegate = g_signalTarget.load();
+    if (!delegate) {
+        return true;
     }
+    delegate->requestLoaderStop();
+    delegate->stopLoader();
+    delegate->saveSettingsAtExit();
+    return runStatus(delegate, 0) == 0;
 }
 
 // Points the close signals at the application's loader and watches the game's scripts and the
@@ -94,12 +104,6 @@ public:
 private:
     JXPCloseWatcher m_watcher;
 };
-
-// The exit status of a run whose loop returned `status`.
-int runStatus(JXPAppDelegate* delegate, int status)
-{
-    return JXModelController::getInstance()->hasLoadFailed() || delegate->hasStartFailed() ? 1 : status;
-}
 
 // A picture given up at a close may have left the driver making its texture's storage on the
 // storage thread, in one call that nothing interrupts, holding the lock of every texture: the
@@ -381,7 +385,8 @@ void printPlayerHelp()
     std::fputs("Exits with 0 when its window is closed or it is asked to close, and with 1, after a\n"
                "line that says why, when the game cannot start: no game data, a damaged archive, an\n"
                "archive packed for another player, a failing start-up script, no start screen. Also\n"
-               "with 1 when its X server goes away, and when the game, asked to close, stays stuck in\n"
+               "with 1 when its X server goes away before any close was asked (after one, as at a\n"
+               "logout, it ends as the close), and when the game, asked to close, stays stuck in\n"
                "work that no close can stop for 10 s (the line says whether the progress was saved).\n\n"
                "Environment: JX_GL_DRIVER=offscreen draws without a window (\"window\" asks for one);\n"
                "JX_PROFILER=1 logs the 3D frame times once a second, and the processor time (ms) and\n"

@@ -13,9 +13,11 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -85,6 +87,25 @@ void sendCloseButton(Display* display, Window window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// An X server of the test's own on display :number, started and waited for; empty when there is
+// no Xvfb to start.
+std::unique_ptr<PlayerProcess> startOwnXServer(int number)
+{
+    const fs::path server = "/usr/bin/Xvfb";
+    if (!fs::exists(server)) {
+        return nullptr;
+    }
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    auto xServer = std::make_unique<PlayerProcess>(
+        server, std::map<std::string, std::string>{},
+        std::vector<std::string>{":" + std::to_string(number), "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+    for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(fs::exists(socket)) << xServer->log();
+    return xServer;
 }
 
 }  // namespace
@@ -272,8 +293,7 @@ TEST(PlayerWindow, CloseButtonDuringALongAtlasDecodeEndsThePlayer)
 // whichever thread met the loss, saving nothing).
 TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSaved)
 {
-    const fs::path server = "/usr/bin/Xvfb";
-    if (!fs::exists(server)) {
+    if (!fs::exists("/usr/bin/Xvfb")) {
         GTEST_SKIP() << "no Xvfb";
     }
     struct Case {
@@ -288,29 +308,77 @@ TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSave
     };
     const int number = 300 + ::getpid() % 600;
     const std::string display = ":" + std::to_string(number);
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
     const fs::path root = fs::temp_directory_path() / ("jx_player_window_xgone_" + std::to_string(::getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
         const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
-        PlayerProcess xServer(server, {}, {display, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
-        for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ASSERT_TRUE(fs::exists(socket)) << xServer.log();
+        const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
         std::map<std::string, std::string> environment = windowPlayerEnvironment(root);
         environment["DISPLAY"] = display;
         PlayerProcess process(player, environment);
         ASSERT_TRUE(process.waitForLine(c.endServerAfter)) << process.log();
-        xServer.requestClose();
-        xServer.waitForExit();
+        xServer->requestClose();
+        xServer->waitForExit();
         EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
         EXPECT_GE(findLine(process.lines(), "The connection to the X server " + display + " was lost: the player ends"), 0)
             << process.log();
         // The progress is saved once the game had loaded, and only then.
         const bool loaded = findLine(process.lines(), "End loading data") >= 0;
         EXPECT_EQ(fs::exists(root / "xdg" / player.filename() / "UserDefault.xml"), loaded) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+    }
+    fs::remove_all(root);
+}
+
+// A logout: the session asks the player to close (SIGHUP or SIGTERM), then its X server goes away:
+// while the close runs (a screen's "onRemove" that takes a second, after the exit save), and while
+// the frame the close came in still runs (an "update" that takes a second, before the exit save).
+// Either way the run ends as the close it was asked to be: status 0, the save's lines in the log
+// and the progress saved; only a server lost with no close asked is a failure.
+TEST(PlayerWindow, TheXServerGoingAwayAfterACloseEndsThePlayerAsTheClose)
+{
+    if (!fs::exists("/usr/bin/Xvfb")) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    struct Case {
+        const char* name;
+        int signal;
+        const char* script;
+        // The close comes once the log has this line, and the server ends once it has the second.
+        const char* closeAfter;
+        const char* endServerAfter;
+    };
+    const Case cases[] = {
+        {"the server ends during the close's onRemove", SIGHUP,
+         "var started = false;\nfunction update(dt) {\n    if (!started) {\n        started = true;\n"
+         "        log(\"update runs\");\n    }\n}\nfunction onRemove() {\n    log(\"onRemove runs\");\n"
+         "    var end = Date.now() + 1000;\n    while (Date.now() < end) {}\n}\n",
+         "JS Log: update runs", "JS Log: onRemove runs"},
+        {"the server ends during the frame the close came in", SIGTERM,
+         "var started = false;\nfunction update(dt) {\n    if (!started) {\n        started = true;\n"
+         "        log(\"update runs\");\n        var end = Date.now() + 1000;\n"
+         "        while (Date.now() < end) {}\n    }\n}\n",
+         "JS Log: update runs", "JS Log: update runs"},
+    };
+    const int number = 300 + (::getpid() + 1) % 600;
+    const fs::path root = fs::temp_directory_path() / ("jx_player_window_logout_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root);
+        const fs::path player = exportPlayerGame(sceneScriptGameDescription("slow hook", c.script), root / "game", "w1ndow");
+        const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
+        std::map<std::string, std::string> environment = windowPlayerEnvironment(root);
+        environment["DISPLAY"] = ":" + std::to_string(number);
+        PlayerProcess process(player, environment);
+        ASSERT_TRUE(process.waitForLine(c.closeAfter)) << process.log();
+        kill(process.pid(), c.signal);
+        ASSERT_TRUE(process.waitForLine(c.endServerAfter)) << process.log();
+        xServer->requestClose();
+        xServer->waitForExit();
+        EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 0) << process.log();
+        EXPECT_GE(findLine(process.lines(), "[JXPSettingsController] - save complete"), 0) << process.log();
+        EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
     }
     fs::remove_all(root);
