@@ -8,7 +8,9 @@
 
 #include <js/CallAndConstruct.h>
 #include <js/CharacterEncoding.h>
+#include <js/GCAPI.h>
 #include <js/Object.h>
+#include <js/String.h>
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
@@ -333,16 +335,13 @@ std::string scriptStringToText(JSContext* cx, JS::HandleString string)
     return std::string(bytes.get(), JS_GetStringLength(string));
 }
 
-std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
+namespace {
+
+// Each unit beyond 8 bits as its JSON escape, the others as they are.
+void appendEscapedUnits(std::string& text, const char16_t* units, std::size_t length)
 {
-    std::u16string units(JS_GetStringLength(string), u'\0');
-    if (!JS_CopyStringChars(cx, mozilla::Range<char16_t>(units.data(), units.size()), string)) {
-        JS_ClearPendingException(cx);
-        return {};
-    }
-    std::string text;
-    text.reserve(units.size());
-    for (const char16_t unit : units) {
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t unit = units[i];
         if (unit <= 0xFF) {
             text.push_back(static_cast<char>(unit));
             continue;
@@ -353,6 +352,27 @@ std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
             text.push_back(kHex[(unit >> shift) & 0xF]);
         }
     }
+}
+
+}  // namespace
+
+std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
+{
+    // Read where the engine keeps the characters, in one pass: a text of 8-bit characters (the
+    // usual JSON text) is copied as it is. A string built from pieces is joined first.
+    JSLinearString* linear = JS_EnsureLinearString(cx, string);
+    if (!linear) {
+        JS_ClearPendingException(cx);
+        return {};
+    }
+    const std::size_t length = JS::GetLinearStringLength(linear);
+    const JS::AutoCheckCannotGC noGc;
+    if (JS::LinearStringHasLatin1Chars(linear)) {
+        return std::string(reinterpret_cast<const char*>(JS::GetLatin1LinearStringChars(noGc, linear)), length);
+    }
+    std::string text;
+    text.reserve(length);
+    appendEscapedUnits(text, JS::GetTwoByteLinearStringChars(noGc, linear), length);
     return text;
 }
 

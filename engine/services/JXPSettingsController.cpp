@@ -314,9 +314,11 @@ void JXPSettingsController::save() {
         // defaults, which would take the place of the game's own saved values.
         debugLog("save JS kept: \"JSONToSettings\" was stopped before the saved values were loaded, so they stay as "
                  "they were");
-    } else if (const std::optional<std::string> json = JXPSettingsScriptHooks::get().settingsToJson()) {
-        debugLog("save: %s", json->c_str());
-        store->setStringForKey("SettingsJS", *json);
+    } else if (std::optional<std::string> json = JXPSettingsScriptHooks::get().settingsToJson()) {
+        // The line shows the text's start (a log line holds 254 characters); a large text is
+        // neither read through for it nor copied into the store.
+        debugLog("save: %.248s", json->c_str());
+        store->setStringForKey("SettingsJS", std::move(*json));
     } else {
         debugLog("save JS error");
     }

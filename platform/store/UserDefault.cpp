@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <optional>
 #include <pugixml.hpp>
-#include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,10 +119,51 @@ SaveTarget resolveSaveTarget(const std::string& path) {
     return {file, {}, end.exists};
 }
 
-// Writes all bytes to a new file of its own beside path (path + ".tmp." + the process id and a
-// number, created exclusively, so another copy of the game saving at the same moment writes a
-// different one) and forces them to disk; the name it took, or empty when none could be made.
-std::string writeTempFileSynced(const std::string& path, const std::string& bytes) {
+// All of the bytes written to fd; 0, or the errno of the write that failed.
+int writeAll(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n >= 0) {
+            done += static_cast<size_t>(n);
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+// The document's text, written to an open file as it is made (a game's large saved text is never
+// held a second time in memory), in pieces of up to kPiece bytes. Keeps the first failure;
+// nothing is written after it.
+class FileWriter final : public pugi::xml_writer {
+public:
+    explicit FileWriter(int fd) : _fd(fd) { _piece.reserve(kPiece); }
+    void write(const void* data, size_t size) override {
+        if (_piece.size() + size > kPiece) finish();
+        if (size >= kPiece) {
+            if (_error == 0) _error = writeAll(_fd, static_cast<const char*>(data), size);
+        } else {
+            _piece.append(static_cast<const char*>(data), size);
+        }
+    }
+    // Writes what is left; 0, or the errno of the first failure.
+    int finish() {
+        if (_error == 0) _error = writeAll(_fd, _piece.data(), _piece.size());
+        _piece.clear();
+        return _error;
+    }
+
+private:
+    static constexpr size_t kPiece = size_t{1} << 20;
+    int _fd;
+    std::string _piece;
+    int _error = 0;
+};
+
+// Writes the document to a new file of its own beside path (path + ".tmp." + the process id and
+// a number, created exclusively, so another copy of the game saving at the same moment writes a
+// different one) and forces it to disk; the name it took, or empty when none could be made.
+std::string writeTempFileSynced(const std::string& path, const pugi::xml_document& doc) {
     std::string temp;
     int fd = -1;
     // A name taken by a file that an earlier process of the same id left behind moves on to the
@@ -134,15 +174,9 @@ std::string writeTempFileSynced(const std::string& path, const std::string& byte
         if (fd < 0 && errno != EEXIST) return {};
     }
     if (fd < 0) return {};
-    int error = 0;
-    for (size_t done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0) {
-            done += static_cast<size_t>(n);
-        } else if (errno != EINTR) {
-            error = errno;
-        }
-    }
+    FileWriter out(fd);
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    int error = out.finish();
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
@@ -218,6 +252,11 @@ size_t utf8SequenceAt(std::string_view text, size_t at) {
 
 bool isUtf8Text(std::string_view text) {
     for (size_t at = 0; at < text.size();) {
+        // ASCII, the bulk of most texts, is taken a byte at a time without the sequence check.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const size_t length = utf8SequenceAt(text, at);
         if (length == 0) return false;
         at += length;
@@ -427,9 +466,9 @@ void UserDefault::setDoubleForKey(const char* key, double value) {
     setStringForKey(key, text);
 }
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) {
+void UserDefault::setStringForKey(const char* key, std::string value) {
     if (!key) return;
-    _values[key] = value;
+    _values[key] = std::move(value);
 }
 
 void UserDefault::deleteValueForKey(const char* key) {
@@ -446,10 +485,13 @@ bool UserDefault::flush() {
         pugi::xml_node entry = root.append_child(kEntryName);
         // Keys come in as C texts, so only a value can hold a zero byte.
         const bool hasZeros = stored.find('\0') != std::string::npos;
-        const std::string value = hasZeros ? escapeZeroBytes(stored) : stored;
+        // Values may be large (a game's own saved text): each is copied once, into the document.
+        std::string escaped;
+        if (hasZeros) escaped = escapeZeroBytes(stored);
+        const std::string& value = hasZeros ? escaped : stored;
         if (isUtf8Text(key) && isUtf8Text(value)) {
             entry.append_attribute("key") = key.c_str();
-            entry.append_attribute("value") = value.c_str();
+            entry.append_attribute("value").set_value(value.c_str(), value.size());
         } else {
             entry.append_attribute("key") = bytesAsLatin1Utf8(key).c_str();
             entry.append_attribute("value") = bytesAsLatin1Utf8(value).c_str();
@@ -457,8 +499,6 @@ bool UserDefault::flush() {
         }
         if (hasZeros) entry.append_attribute(kZeroMark) = "true";
     }
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
 
     const ScopedCount writing(g_filesBeingWritten);
     const SaveTarget target = resolveSaveTarget(_path);
@@ -467,7 +507,7 @@ bool UserDefault::flush() {
         return false;
     }
     // A complete new file first; the rename then replaces the old one in a single step.
-    std::string temp = writeTempFileSynced(target.path, out.str());
+    std::string temp = writeTempFileSynced(target.path, doc);
     if (temp.empty() && errno == ENOENT && target.path == _path) {
         // The store's own folder is gone (removed while the game ran, or never made at start): it
         // is made again, or the line says why it cannot be.
@@ -478,7 +518,7 @@ bool UserDefault::flush() {
                                ": its folder could not be made (" + made.message() + ")");
             return false;
         }
-        temp = writeTempFileSynced(target.path, out.str());
+        temp = writeTempFileSynced(target.path, doc);
     }
     if (temp.empty()) {
         userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + std::strerror(errno));

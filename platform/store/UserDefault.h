@@ -53,7 +53,8 @@ public:
     void setIntegerForKey(const char* key, int value);
     void setFloatForKey(const char* key, float value);
     void setDoubleForKey(const char* key, double value);
-    void setStringForKey(const char* key, const std::string& value);
+    // The value is taken over: a large one passed as a temporary (std::move) is not copied.
+    void setStringForKey(const char* key, std::string value);
     void deleteValueForKey(const char* key);
 
     // Writes the whole store to its file (atomically); false when the file could not be written,

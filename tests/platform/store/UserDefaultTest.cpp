@@ -202,15 +202,23 @@ TEST_F(UserDefaultTest, FlushReplacesTheFileByRenameAndNeverWritesInPlace) {
     ASSERT_EQ(stat(path.c_str(), &before), 0);
 
     // While the new file cannot be written (a file size limit stops it part-way, as a full disk
-    // does), the old one stays exactly as it was and no part of the new one is left behind.
-    ud->setStringForKey("k", std::string(100000, 'n'));
-    {
-        const FileSizeLimit limit(4096);
-        EXPECT_FALSE(ud->flush());
+    // does), the old one stays exactly as it was and no part of the new one is left behind: a
+    // file stopped at its first write, and one stopped after a megabyte had been written.
+    const std::pair<size_t, rlim_t> stops[] = {{100000, 4096}, {size_t{3} << 20, rlim_t{3} << 19}};
+    for (const auto& [size, limitBytes] : stops) {
+        SCOPED_TRACE(size);
+        ud->setStringForKey("k", std::string(size, 'n'));
+        log.clear();
+        {
+            const FileSizeLimit limit(limitBytes);
+            EXPECT_FALSE(ud->flush());
+        }
+        EXPECT_EQ(readAll(path), oldBytes);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0], "[UserDefault] could not write a new " + path + ": " + std::strerror(EFBIG));
+        expectOnlyTheStoreIn(stdfs::path(path).parent_path());
     }
-    EXPECT_EQ(readAll(path), oldBytes);
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "[UserDefault] could not write a new " + path + ": " + std::strerror(EFBIG));
+    ud->setStringForKey("k", std::string(100000, 'n'));
 
     ASSERT_TRUE(ud->flush());
     struct stat after {};

@@ -140,6 +140,23 @@ TEST_F(ScriptSettingsHooks, CharactersBeyondEightBitsComeBackWhole)
     EXPECT_TRUE(logged("JS Log: back true 7 "));
 }
 
+// A text the hook builds from pieces (joined only when it is read), of 8-bit characters and with a
+// character beyond them, is saved whole, escaped as a text made in one piece is.
+TEST_F(ScriptSettingsHooks, ATextBuiltFromPiecesIsSavedWhole)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        {"var tail = 'b'.repeat(3000);\n", "{\"a\":\"" + std::string(3000, 'b') + "\xE9\"}"},
+        {"var tail = 'b'.repeat(3000) + '\\u2603';\n", "{\"a\":\"" + std::string(3000, 'b') + "\\u2603\xE9\"}"},
+    };
+    for (const auto& [tail, expected] : cases) {
+        SCOPED_TRACE(tail);
+        startScripts(std::string(tail) +
+                     "function SettingsToJSON() { return '{\"a\":\"' + tail + '\\u00e9' + '\"}'; }\n");
+        settings().save();
+        EXPECT_EQ(saved(), expected);
+    }
+}
+
 TEST_F(ScriptSettingsHooks, LoadHandsTheSavedTextAndResetCallsTheScript)
 {
     startScripts("var received = null; var resets = 0;\n"
