@@ -476,6 +476,9 @@ void UserDefault::deleteValueForKey(const char* key) {
 }
 
 bool UserDefault::flush() {
+    // Counted from the document's making to its release: work bounded by the store's size (a
+    // game's saved text of up to a gigabyte takes seconds), which ends as the write does.
+    const ScopedCount writing(g_filesBeingWritten);
     pugi::xml_document doc;
     pugi::xml_node decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
@@ -500,7 +503,6 @@ bool UserDefault::flush() {
         if (hasZeros) entry.append_attribute(kZeroMark) = "true";
     }
 
-    const ScopedCount writing(g_filesBeingWritten);
     const SaveTarget target = resolveSaveTarget(_path);
     if (!target.reason.empty()) {
         userDefaultLogLine("[UserDefault] could not write a new " + target.path + ": " + target.reason);

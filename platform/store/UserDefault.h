@@ -60,8 +60,9 @@ public:
     // Writes the whole store to its file (atomically); false when the file could not be written,
     // in which case the previous file is untouched.
     bool flush();
-    // Whether a flush is writing its file at this moment (from the choice of the file to the
-    // rename and the folder's sync). Any thread: whoever would end the process waits for it.
+    // Whether a flush is writing its file at this moment (from the making of the file's text to
+    // the rename, the folder's sync and the text's release). Any thread: whoever would end the
+    // process waits for it.
     static bool isWritingFile();
 
 private:
