@@ -165,6 +165,10 @@ void GLView::handleIconify(bool iconified) {
 
 void GLView::handleClose() { input().cancelTouch(); }
 
+void GLView::beginInputBatch() { input().beginBatch(); }
+
+void GLView::endInputBatch() { input().endBatch(); }
+
 std::vector<uint8_t> GLView::readPixels(const Rect& rect) {
     const int w = static_cast<int>(rect.size.width);
     const int h = static_cast<int>(rect.size.height);

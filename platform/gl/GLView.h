@@ -134,6 +134,11 @@ public:
     void handleIconify(bool iconified);
     // The window is closing: a touch in progress is cancelled.
     void handleClose();
+    // The driver's poll hands its events over between these two as one batch: a key or button
+    // pressed and released within it is let go at the start of the next batch, after a frame has
+    // seen it down (input/DesktopInput.h). Tests call them as the poll does.
+    void beginInputBatch();
+    void endInputBatch();
 
 protected:
     GLView();

@@ -198,11 +198,13 @@ void GLViewImpl::pollHoldingEvents() {
 }
 
 void GLViewImpl::handleHeldEvents() {
+    beginInputBatch();
     while (!_heldEvents.empty()) {
         const std::function<void()> event = std::move(_heldEvents.front());
         _heldEvents.pop_front();
         event();
     }
+    endInputBatch();
 }
 
 std::unique_ptr<GLSharedContext> GLViewImpl::createSharedContext() {

@@ -8,7 +8,8 @@
 // events are handled, in order, once the poll has returned. So no game code (a script hook of a
 // key or a touch) ever runs inside the poll, and a game script that does not return may have the
 // window polled for its close button from within (pollCloseOnly), the other events waiting for
-// the loop's next pollEvents.
+// the loop's next pollEvents. The events of one pollEvents are one input batch (GLView::
+// beginInputBatch): a key or button pressed and released within it comes up at the next one.
 #include <deque>
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/Director.h"
 #include "gl/GLView.h"
@@ -88,6 +89,21 @@ KeyCode keyCodeFromGLFW(int key) {
     }
 }
 
+bool takeOut(std::vector<int>& codes, int code) {
+    const auto found = std::find(codes.begin(), codes.end(), code);
+    if (found == codes.end()) return false;
+    codes.erase(found);
+    return true;
+}
+
+template <typename Kept>
+bool takeOutKept(std::vector<Kept>& kept, int code) {
+    const auto found = std::find_if(kept.begin(), kept.end(), [code](const Kept& k) { return k.code == code; });
+    if (found == kept.end()) return false;
+    kept.erase(found);
+    return true;
+}
+
 EventDispatcher* dispatcher() {
     Director* director = Director::peekInstance();
     return director ? director->getEventDispatcher() : nullptr;
@@ -139,7 +155,9 @@ void DesktopInput::cursorMoved(double x, double y) {
     Vec2 pixel;
     if (!sanePixel(x, &pixel.x) || !sanePixel(y, &pixel.y)) return;
     _cursor = pixel;
-    if (_touch && pixel != _touchPixel) {
+    const bool touchReleased = std::any_of(_keptButtons.begin(), _keptButtons.end(),
+                                           [](const KeptRelease& k) { return k.code == GLFW_MOUSE_BUTTON_LEFT; });
+    if (_touch && pixel != _touchPixel && !touchReleased) {
         _touchPixel = pixel;
         const Vec2 point = toGLPoints(pixel);
         _touch->setTouchInfo(0, point.x, point.y);
@@ -152,6 +170,16 @@ void DesktopInput::mouseButton(int button, int action) {
     if (button < GLFW_MOUSE_BUTTON_1 || button > GLFW_MOUSE_BUTTON_LAST) return;
     if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
     const bool press = action == GLFW_PRESS;
+    if (press) {
+        if (takeOutKept(_keptButtons, button)) {
+            if (_inBatch) _buttonsDownInBatch.push_back(button);
+            return;
+        }
+        if (_inBatch) _buttonsDownInBatch.push_back(button);
+    } else if (_inBatch && takeOut(_buttonsDownInBatch, button)) {
+        _keptButtons.push_back({button, _cursor});
+        return;
+    }
     if (button == GLFW_MOUSE_BUTTON_LEFT) {
         if (press && !_touch && insideViewport(_cursor)) {
             _touch = new Touch();
@@ -182,10 +210,42 @@ void DesktopInput::key(int glfwKey, int action) {
     if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
     const KeyCode code = keyCodeFromGLFW(glfwKey);
     if (code == KeyCode::KEY_NONE) return;
+    if (action == GLFW_PRESS) {
+        if (takeOutKept(_keptKeys, glfwKey)) {
+            if (_inBatch) _keysDownInBatch.push_back(glfwKey);
+            return;
+        }
+        if (_inBatch) _keysDownInBatch.push_back(glfwKey);
+    } else if (_inBatch && takeOut(_keysDownInBatch, glfwKey)) {
+        _keptKeys.push_back({glfwKey, Vec2()});
+        return;
+    }
     EventDispatcher* target = dispatcher();
     if (!target) return;
     EventKeyboard event(code, action == GLFW_PRESS);
     target->dispatchEvent(&event);
+}
+
+void DesktopInput::beginBatch() {
+    _inBatch = true;
+    _keysDownInBatch.clear();
+    _buttonsDownInBatch.clear();
+    const std::vector<KeptRelease> keys = std::exchange(_keptKeys, {});
+    const std::vector<KeptRelease> buttons = std::exchange(_keptButtons, {});
+    for (const KeptRelease& kept : keys) key(kept.code, GLFW_RELEASE);
+    for (const KeptRelease& kept : buttons) {
+        // The release at the place it happened; the pointer stays where it is now.
+        const Vec2 now = _cursor;
+        _cursor = kept.pixel;
+        mouseButton(kept.code, GLFW_RELEASE);
+        _cursor = now;
+    }
+}
+
+void DesktopInput::endBatch() {
+    _inBatch = false;
+    _keysDownInBatch.clear();
+    _buttonsDownInBatch.clear();
 }
 
 void DesktopInput::cancelTouch() {

@@ -9,6 +9,18 @@
 //
 // Values that cannot be positions or offsets (not finite) are dropped; finite ones are clamped to
 // a million pixels either way so that every later float conversion stays finite.
+//
+// The window driver hands over the events of one poll of the window system as one batch
+// (beginBatch, the events, endBatch), and the game's frame runs between two polls. A key or mouse
+// button pressed and released within one batch (a quick tap, or any tap made while a long frame
+// ran) would be up again before any frame saw it down, and whatever reads it once a frame (a
+// move started by a button, a script that notes a key's state for its update) would miss it. So
+// its press goes out at once and its release is kept back to the start of the next batch, after
+// one frame has run with it down; the left button's touch ends where the release happened. A
+// press of it again within the batch is no new press (it never came up for the game). Events
+// outside a batch go out at once.
+#include <vector>
+
 #include "base/Vec2.h"
 #include "input/EventMouse.h"
 #include "input/EventTouch.h"
@@ -32,6 +44,9 @@ public:
     void key(int glfwKey, int action);
     // Cancels a touch in progress (the window was minimised or is closing).
     void cancelTouch();
+    // The releases kept back by the batch before go out first.
+    void beginBatch();
+    void endBatch();
     bool isTouching() const { return _touch != nullptr; }
 
 private:
@@ -44,6 +59,16 @@ private:
     Vec2 _cursor;           // frame pixels from the top-left
     Touch* _touch = nullptr;  // retained while the left button holds a touch
     Vec2 _touchPixel;       // where the touch was last reported
+
+    struct KeptRelease {
+        int code;     // GLFW key or mouse button
+        Vec2 pixel;   // the cursor at the release (buttons)
+    };
+    bool _inBatch = false;
+    std::vector<int> _keysDownInBatch;      // GLFW keys pressed in the batch under way
+    std::vector<int> _buttonsDownInBatch;   // GLFW mouse buttons pressed in the batch under way
+    std::vector<KeptRelease> _keptKeys;     // releases for the start of the next batch
+    std::vector<KeptRelease> _keptButtons;
 };
 
 }  // namespace fw

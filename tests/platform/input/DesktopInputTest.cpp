@@ -176,6 +176,48 @@ TEST_F(DesktopInputTest, MinimisingCancelsATouchOnlyForListenersWithACancelCallb
     view->setMinimizeCallback(nullptr);
 }
 
+// The events of one poll of the window form a batch, and a frame runs between two batches: a key or
+// button let go in the batch that pressed it comes up at the start of the next, so that a frame
+// sees it down (a tap during a long frame still jumps). The touch ends where the button came up.
+TEST_F(DesktopInputTest, AKeyOrButtonLetGoInTheBatchThatPressedItComesUpAtTheNextBatch) {
+    fwtest::InputRecorder recorder;
+    view->beginInputBatch();
+    view->handleKey(GLFW_KEY_A, GLFW_PRESS);
+    view->handleKey(GLFW_KEY_A, GLFW_RELEASE);
+    view->handleKey(GLFW_KEY_B, GLFW_PRESS);
+    click(100, 40);
+    view->handleMouseMove(200, 40);  // after the release: the touch does not follow
+    view->endInputBatch();
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key pressed 124", "key pressed 125",
+                                                         "mouse move -1 100.0,600.0", "touch began 100.0,600.0",
+                                                         "mouse down 0 100.0,600.0", "mouse move -1 200.0,600.0"}));
+
+    // The next batch lets them go first. A key held from an earlier batch comes up at once; one
+    // pressed twice within a batch is pressed once and comes up once.
+    view->beginInputBatch();
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key released 124", "touch ended 100.0,600.0",
+                                                         "mouse up 0 100.0,600.0"}));
+    view->handleKey(GLFW_KEY_B, GLFW_RELEASE);
+    for (int action : {GLFW_PRESS, GLFW_RELEASE, GLFW_PRESS, GLFW_RELEASE}) view->handleKey(GLFW_KEY_A, action);
+    view->endInputBatch();
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key released 125", "key pressed 124"}));
+    view->beginInputBatch();
+    view->endInputBatch();
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"key released 124"}));
+
+    // A touch the window's minimising cancelled meanwhile only sends its mouse up.
+    view->beginInputBatch();
+    click(100, 40);
+    view->handleIconify(true);
+    view->endInputBatch();
+    view->beginInputBatch();
+    view->endInputBatch();
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"mouse move -1 100.0,600.0", "touch began 100.0,600.0",
+                                                         "mouse down 0 100.0,600.0", "touch cancelled 100.0,600.0",
+                                                         "mouse up 0 100.0,600.0"}));
+    view->handleIconify(false);
+}
+
 TEST_F(DesktopInputTest, KeysMapToTheFrameworkCodesAndRepeatIsDropped) {
     struct KeyCase {
         int glfwKey;
