@@ -101,6 +101,10 @@ TEST(MinimiseWindow, TheGameStopsWhileItsWindowIsMinimisedAndGoesOnWhenItIsResto
     }
     const WindowManagerGuard stopWindowManager{windowManager};
     ::setenv("JX_GL_DRIVER", "window", 1);
+    // The sound library's bus client, finding a display and no session bus, starts one through the
+    // display (autolaunch) and keeps a block the sanitizer build's leak check reports. The test
+    // needs no bus; one already given is kept.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // The world's player script plays a looped tone as music from its start.
     ExportedDemo demo;
     ASSERT_NO_FATAL_FAILURE(demo.open([&](nlohmann::json& game) {
