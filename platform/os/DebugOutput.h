@@ -33,6 +33,16 @@ void writeWaitingDebugOutput();
 // Registered to run at exit by the first line.
 void flushDebugOutputAtExit(const char* lastLine = nullptr);
 
+// Makes a crash write the lines that wait for the reader before the process ends: the fatal
+// signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) write them, with the signal's own note, from
+// a handler that takes no lock and allocates nothing, then hand over to the action the signal had
+// before (the default: the same exit status and core dump as without it; a sanitizer's report).
+// std::terminate (an uncaught exception) logs the exception's text first, without waiting for the
+// reader, and then aborts. Lines the crashing thread was changing when it crashed cannot be read;
+// one line then says that lines may be lost. The first step of a program's main, on its main
+// thread, which also gets an alternate stack for the handler (a stack overflow).
+void installCrashDebugOutput();
+
 // Text for standard output (no newline added), written only as far as it takes it at once: a
 // reader of standard output that does not read must not stop the game either. When standard
 // output is the file of standard error (2>&1) and lines wait for its reader, the text waits

@@ -3,10 +3,13 @@
 #include "JXPAppDelegate.h"
 #include "JXPEntryPoint.h"
 #include "gl/GLDriverWarmUp.h"
+#include "os/DebugOutput.h"
 #include "os/ProcessHeap.h"
 
 int main(int argc, char** argv)
 {
+    // A crash from here on still writes the log lines that wait for a slow reader.
+    fw::installCrashDebugOutput();
     fw::keepFreedHeapForReuse();
     installCloseSignalHandlers();
     installDisplayLossStep();

@@ -2,13 +2,18 @@
 // and standard output are one pipe that this test reads only when it chooses.
 #include "os/DebugOutput.h"
 
+#include "fixtures/JXAddressSanitizer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -261,4 +266,154 @@ TEST(DebugOutput, ALineLongerThanTheWaitingLimitReachesAReaderThatTakesIt) {
     EXPECT_EQ(lines[0], "before");
     EXPECT_TRUE(lines[1] == longLine) << lines[1].substr(0, 200);
     EXPECT_EQ(lines[2], "after");
+}
+
+namespace {
+
+struct CrashRun {
+    int status = 0;
+    std::vector<std::string> lines;
+};
+
+// Runs crash in a child whose log reader does not read until the child has written more lines
+// than the pipe holds (most of them then wait in the child) and is about to crash; then reads
+// everything.
+CrashRun runCrashingChild(int lines, void (*crash)()) {
+    CrashRun run;
+    int log[2];
+    int ready[2];
+    if (pipe(log) != 0 || pipe(ready) != 0) return run;
+    const pid_t child = fork();
+    if (child < 0) return run;
+    if (child == 0) {
+        fw::installCrashDebugOutput();
+        dup2(log[1], STDERR_FILENO);
+        for (int i = 0; i < lines; ++i) fw::outputDebugLine(numberedLine(i).c_str());
+        const char signal = 'c';
+        if (write(ready[1], &signal, 1) != 1) _exit(2);
+        crash();
+        _exit(3);
+    }
+    close(log[1]);
+    close(ready[1]);
+    pollfd aboutToCrash{ready[0], POLLIN, 0};
+    EXPECT_EQ(poll(&aboutToCrash, 1, 20000), 1) << "a line waited for the reader";
+    std::string text;
+    EXPECT_TRUE(readAll(log[0], text, std::chrono::steady_clock::now() + std::chrono::seconds(20)));
+    // The end of the log comes as the process ends: it has moments to go.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (waitpid(child, &run.status, WNOHANG) != child) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &run.status, 0);
+            break;
+        }
+        usleep(1000);
+    }
+    close(log[0]);
+    close(ready[0]);
+    run.lines = splitLines(text);
+    return run;
+}
+
+std::string signalNote(int signal, const char* name) {
+    return "[DebugOutput] the process ends on signal " + std::to_string(signal) + " (" + name + ")";
+}
+
+void writeThroughABadAddress() {
+    // The pointer itself volatile: the compiler may not drop a store it can prove to be through null.
+    volatile int* volatile nowhere = nullptr;
+    *nowhere = 1;
+}
+
+}  // namespace
+
+// A crash after lines that wait for a reader that fell behind: the reader gets every one of them,
+// whole and in order, a line saying why the process ended, and the process ends as the crash
+// would have ended it (by the signal; under a sanitizer, after its report).
+TEST(DebugOutputCrash, TheLinesThatWaitReachTheReaderBeforeTheProcessEnds) {
+    struct Case {
+        const char* name;
+        void (*crash)();
+        int signal;
+        const char* signalName;
+        // A line of its own before the signal's, if any.
+        const char* lastWords;
+        // Whether a sanitizer's handler takes over after the log's.
+        bool sanitizerReports;
+    };
+    const Case cases[] = {
+        {"a bad address", writeThroughABadAddress, SIGSEGV, "SIGSEGV", nullptr, true},
+        // The log itself crashes, reading the line, before it changes what waits.
+        {"a bad line given to the log", [] { fw::outputDebugLine(reinterpret_cast<const char*>(16)); }, SIGSEGV,
+         "SIGSEGV", nullptr, true},
+        {"an exception nobody catches on a thread",
+         [] { std::thread([] { throw std::runtime_error("the reason"); }).join(); }, SIGABRT, "SIGABRT",
+         "[DebugOutput] uncaught exception: the reason", false},
+        {"std::terminate", [] { std::terminate(); }, SIGABRT, "SIGABRT",
+         "[DebugOutput] std::terminate called without an exception", false},
+        {"a signal sent", [] { raise(SIGBUS); }, SIGBUS, "SIGBUS", nullptr, true},
+    };
+    constexpr int kLines = 2000;  // about 200 KB: more than the pipe holds, less than may wait
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CrashRun run = runCrashingChild(kLines, c.crash);
+        std::vector<std::string> expected;
+        for (int i = 0; i < kLines; ++i) expected.push_back(numberedLine(i));
+        if (c.lastWords) expected.emplace_back(c.lastWords);
+        expected.push_back(signalNote(c.signal, c.signalName));
+#ifdef JX_ADDRESS_SANITIZER
+        if (c.sanitizerReports) {
+            ASSERT_GT(run.lines.size(), expected.size());
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), run.lines.begin()));
+            EXPECT_TRUE(std::any_of(run.lines.begin() + static_cast<std::ptrdiff_t>(expected.size()), run.lines.end(),
+                                    [](const std::string& line) { return line.find("Sanitizer") != std::string::npos; }));
+            continue;
+        }
+#endif
+        EXPECT_TRUE(run.lines == expected)
+            << "line " << std::mismatch(run.lines.begin(), run.lines.end(), expected.begin(), expected.end()).first - run.lines.begin()
+            << " of " << run.lines.size() << (run.lines.empty() ? "" : ", last: " + run.lines.back());
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == c.signal) << run.status;
+    }
+}
+
+// Two threads crash at once while a third logs on: the lines that waited go out once, in order,
+// the third thread's lines only whole, and the process ends by the signal.
+TEST(DebugOutputCrash, TwoThreadsCrashingAtOnceWhileAThirdLogsWriteTheWaitingLinesOnce) {
+    constexpr int kLines = 2000;
+    const CrashRun run = runCrashingChild(kLines, [] {
+        static std::atomic<int> started{0};
+        std::thread([] {
+            for (started.fetch_add(1);;) fw::outputDebugLine("a line of the third thread");
+        }).detach();
+        for (int i = 0; i < 2; ++i) {
+            std::thread([] {
+                started.fetch_add(1);
+                while (started.load() < 3) {}
+                writeThroughABadAddress();
+            }).detach();
+        }
+        for (;;) pause();
+    });
+    int numbered = 0;
+    int notes = 0;
+    for (const std::string& line : run.lines) {
+        if (line == "a line of the third thread") continue;
+        if (line == signalNote(SIGSEGV, "SIGSEGV")) {
+            ++notes;
+        } else if (numbered < kLines && line == numberedLine(numbered)) {
+            ++numbered;
+        } else {
+#ifdef JX_ADDRESS_SANITIZER
+            if (notes > 0) continue;  // the sanitizer's report
+#endif
+            ADD_FAILURE() << "unexpected line: " << line.substr(0, 200);
+        }
+    }
+    EXPECT_EQ(numbered, kLines);
+    EXPECT_GE(notes, 1);
+#ifndef JX_ADDRESS_SANITIZER
+    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSEGV) << run.status;
+#endif
 }

@@ -879,6 +879,40 @@ TEST_F(PlayerCloseTest, ALogNobodyReadsNeitherStopsThePlayNorHoldsTheClose)
         << readWholeFile(settingsFile(player));
 }
 
+// A crash while the log's reader has fallen behind (a launcher that reads its pipe only now and
+// then): the lines that waited in the player reach the reader when it reads again, in order and
+// up to the crash, then one line names the signal; the player ends by it.
+TEST_F(PlayerCloseTest, ACrashWritesTheLogLinesThatWaitedForASlowReader)
+{
+    const fs::path player = exportPlayerGame(
+        sceneScriptGameDescription("chatty", "var filler = new Array(201).join(\"x\");\nvar frames = 0;\n"
+                                             "function update(dt) {\n    frames++;\n"
+                                             "    if (frames === 1) {\n        log(\"update runs\");\n    }\n"
+                                             "    for (var i = 0; i < 10; ++i) {\n        log(filler);\n    }\n"
+                                             "    log(\"frame \" + frames);\n}\n"),
+        root_ / "game", "s3cret");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    // Unread meanwhile: the pipe (64 KB) fills within the first second, and the rest waits in the
+    // player.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    ASSERT_EQ(kill(process.pid(), SIGSEGV), 0);
+    EXPECT_EQ(process.waitForExit(), -1) << process.log();
+    const std::vector<std::string>& lines = process.lines();
+    const int note = findLine(lines, "[DebugOutput] the process ends on signal 11 (SIGSEGV)");
+    ASSERT_GE(note, 0) << process.log().substr(0, 2000);
+    int frames = 0;
+    std::size_t bytes = 0;
+    for (int i = 0; i < note; ++i) {
+        bytes += lines[i].size() + 1;
+        if (lines[i].rfind("JS Log: frame ", 0) == 0) {
+            ASSERT_EQ(std::stoi(lines[i].substr(14)), ++frames) << "a frame's lines are missing: " << lines[i];
+        }
+    }
+    // Well beyond what the pipe held when the reader stopped.
+    EXPECT_GT(bytes, std::size_t{2} * 65536);
+}
+
 // A close with the signal blocked at start, so that it comes before "scripts/init.js" runs, and an
 // init.js that never ends: the close stays pending, the script is stopped once the grace period
 // has passed and the run ends as a close before the loop does (status 0, nothing saved).
