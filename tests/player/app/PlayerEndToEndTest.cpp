@@ -879,6 +879,30 @@ TEST_F(PlayerCloseTest, ALogNobodyReadsNeitherStopsThePlayNorHoldsTheClose)
         << readWholeFile(settingsFile(player));
 }
 
+// A terminal that stops reading (a frozen terminal window, unlike one paused with Ctrl-S) holds
+// the game in the log line being written, one write of at most 4 KB, until it reads again. A
+// close signal still ends the player at once, with its exit save, while nobody reads: it cuts that
+// write short.
+TEST_F(PlayerCloseTest, ATerminalThatStopsReadingDoesNotHoldTheClose)
+{
+    const fs::path player = exportPlayerGame(
+        sceneScriptGameDescription("chatty", "var filler = new Array(201).join(\"x\");\nvar frames = 0;\n"
+                                             "function update(dt) {\n    frames++;\n    GameSettings.frames = frames;\n"
+                                             "    if (frames === 1) {\n        log(\"update runs\");\n    }\n"
+                                             "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n"),
+        root_ / "game", "s3cret");
+    writeSettings(player, kSavedSettings);
+    PlayerProcess process(player, environment(), {}, {}, true);
+    ASSERT_TRUE(process.waitForLine("JS Log: update runs")) << process.log();
+    // The terminal's buffer fills within the first frames.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    process.requestClose();
+    // Well within the close's stall limit, whose end would be status 1.
+    EXPECT_EQ(process.waitForExitUnread(std::chrono::seconds(8)), 0);
+    EXPECT_EQ(process.waitForExit(), 0) << process.log().substr(0, 2000);
+    EXPECT_GT(savedScriptSettings(settingsFile(player)).value("frames", 0), 0) << readWholeFile(settingsFile(player));
+}
+
 // A crash while the log's reader has fallen behind (a launcher that reads its pipe only now and
 // then): the lines that waited in the player reach the reader when it reads again, in order and
 // up to the crash, then one line names the signal; the player ends by it.
