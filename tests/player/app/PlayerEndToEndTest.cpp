@@ -921,10 +921,17 @@ TEST_F(PlayerCloseTest, ACrashWritesTheLogLinesThatWaitedForASlowReader)
     // player.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_EQ(kill(process.pid(), SIGSEGV), 0);
-    EXPECT_EQ(process.waitForExit(), -1) << process.log();
+    const int status = process.waitForExit();
     const std::vector<std::string>& lines = process.lines();
     const int note = findLine(lines, "[DebugOutput] the process ends on signal 11 (SIGSEGV)");
     ASSERT_GE(note, 0) << process.log().substr(0, 2000);
+#ifdef JX_ADDRESS_SANITIZER
+    // The sanitizer's handler takes over after the log's, reports and ends the process its way.
+    EXPECT_GT(countSanitizerReports(std::vector<std::string>(lines.begin() + note, lines.end())), 0);
+    EXPECT_NE(status, 0);
+#else
+    EXPECT_EQ(status, -1) << "not ended by the signal";
+#endif
     int frames = 0;
     std::size_t bytes = 0;
     for (int i = 0; i < note; ++i) {
