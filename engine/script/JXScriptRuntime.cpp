@@ -9,6 +9,7 @@
 #include "os/WindowsStandIns.h"
 
 #include <js/ErrorReport.h>
+#include <js/GCAPI.h>
 #include <js/Exception.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
@@ -56,6 +57,8 @@ struct RuntimeScriptPlace {
 // Where the running script last ran out of memory: the engine's out-of-memory error has no stack,
 // so its report names no script.
 RuntimeScriptPlace s_outOfMemoryPlace;
+// Whether the engine ran out of memory since the outermost call into script began.
+bool s_ranOutOfMemory = false;
 // Where the running script last called a native that ended it without an error.
 RuntimeScriptPlace s_silentStopPlace;
 
@@ -190,6 +193,7 @@ void JXScriptRuntime::reportErrorAt(JSContext* cx, const char* message, const ch
 void JXScriptRuntime::outOfMemoryHandler(JSContext* cx, void* data)
 {
     (void)data;
+    s_ranOutOfMemory = true;
     // Where the script is now, for the error line of the out-of-memory error if nothing catches
     // it. Nothing here allocates from the engine's exhausted heap.
     JS::AutoFilename fileName;
@@ -212,6 +216,7 @@ JXScriptRuntime::ScriptCall::ScriptCall()
     s_callStartNs = fw::win::closingSinceNs() != 0 ? steadyNowNs() : 0;
     s_lastCallStopped = false;
     s_outOfMemoryPlace.known = false;
+    s_ranOutOfMemory = false;
     s_silentStopPlace.known = false;
     s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
@@ -225,6 +230,12 @@ JXScriptRuntime::ScriptCall::~ScriptCall()
             queue.clear();
         } else if (queue.hasWork()) {
             queue.runJobs(s_instance->m_runtime);
+        }
+        if (std::exchange(s_ranOutOfMemory, false)) {
+            // After an exhaustion the engine collects its heap again only once a minute has
+            // passed: until then every allocation past the full heap fails, in scripts that did
+            // nothing wrong. What the failed call left is garbage now; it goes here.
+            JS_GC(s_instance->m_runtime);
         }
     }
     if (--s_callDepth > 0) {

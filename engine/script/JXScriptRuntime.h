@@ -50,7 +50,8 @@ public:
     // included: every place that enters script declares one first. The outermost of nested calls
     // is the script that a close's grace period is counted for and that getCallMark shows; at its
     // end the promise jobs it queued run, and its promises rejected without a handler are
-    // reported (JXScriptJobQueue), within the same call, unless the call was stopped.
+    // reported (JXScriptJobQueue), within the same call, unless the call was stopped. A call that
+    // ran out of memory then has its heap collected, so that the next calls have it back.
     class ScriptCall {
     public:
         ScriptCall();
