@@ -61,8 +61,15 @@ std::shared_ptr<JXModelComponentScript> scriptModelOfFile(const char* fileName)
     return JXModelController::getInstance()->getModel<JXModelComponentScript>(static_cast<std::int32_t>(id));
 }
 
+// ", line: 7"; nothing for line 0, a report of the whole script rather than of one of its lines.
+std::string linePart(unsigned line)
+{
+    return line != 0 ? ", line: " + std::to_string(line) : std::string();
+}
+
 // "asset: Hero, component: Brain, line: 7" for a line of the script of a script component of an
-// asset or a scene; empty for any other file.
+// asset or a scene ("asset: Hero, component: Brain" for the whole script); empty for any other file.
+
 std::string componentPlace(const char* fileName, unsigned line)
 {
     const std::shared_ptr<JXModelComponentScript> script = scriptModelOfFile(fileName);
@@ -76,8 +83,7 @@ std::string componentPlace(const char* fileName, unsigned line)
     if (!kind) {
         return {};
     }
-    return std::string(kind) + ": " + parent->getName() + ", component: " + script->getName() +
-           ", line: " + std::to_string(line);
+    return std::string(kind) + ": " + parent->getName() + ", component: " + script->getName() + linePart(line);
 }
 
 // Whether the file name is a script component's (its model id: component scripts are compiled
@@ -95,7 +101,7 @@ std::string errorLine(const char* message, const char* fileName, unsigned line)
     const std::string text = message ? message : "";
     std::string place = componentPlace(fileName, line);
     if (place.empty() && fileName && *fileName && !isComponentFileName(fileName)) {
-        place = std::string(fileName) + ", line: " + std::to_string(line);
+        place = std::string(fileName) + linePart(line);
     }
     if (place.empty()) {
         return "E: " + text;

@@ -76,7 +76,8 @@ public:
     // and line when the report names a script component's file, with the file and line when it
     // names a script file (a start-up script); report may be null.
     void reportError(const char* message, JSErrorReport* report);
-    // The same for an error of a script in fileName (null when no script is known) at line.
+    // The same for an error of a script in fileName (null when no script is known) at line; line 0
+    // names the script without a line.
     void reportError(const char* message, const char* fileName, unsigned line);
     void reportOutOfMemory();
     // Where a line of script is, as the error lines name it: "asset: Hero, component: Brain,

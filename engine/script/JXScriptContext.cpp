@@ -53,6 +53,7 @@
 #include <js/Object.h>
 #include <js/SourceText.h>
 #include <js/ValueArray.h>
+#include <js/Warnings.h>
 #include <jsapi.h>
 
 #include <cstdint>
@@ -73,6 +74,57 @@ const char* settingsResultKind(const JS::Value& value)
     if (value.isNumber()) return "a number";
     if (value.isObject()) return "an object";
     return "a value that is not a text";
+}
+
+// The text around a component's script: the script runs as the body of a function that gives it
+// its "component" and, once the script's own text has run to its end, hands the hooks it defines
+// to that component and returns it. The tail begins on a line of its own, after the script's last
+// line (which may end in a comment), so that the script's lines keep their numbers.
+constexpr std::string_view kComponentScriptHead = "function root() { var component = new ComponentScript();";
+constexpr std::string_view kComponentScriptTail =
+    "\n"
+    "if (typeof init === \"function\") { component.init = init; }"
+    "if (typeof start === \"function\") { component.start = start; }"
+    "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
+    "if (typeof update === \"function\") { component.update = update; }"
+    "if (typeof signal === \"function\") { component.signal = signal; }"
+    "return component; } root();";
+static_assert(kComponentScriptHead.substr(9, 4) == JXScriptContext::kComponentScriptWrapperName &&
+              kComponentScriptTail.ends_with(" root();"));
+
+// The last line of the script's own text in the compiled text: the lines its line terminators
+// (LF, CR LF, a lone CR, U+2028, U+2029) end, from line 1. A CR that ends the script makes one
+// terminator with the tail's LF.
+unsigned lastScriptLine(std::u16string_view script)
+{
+    unsigned line = 1;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        const char16_t c = script[i];
+        if (c == u'\n' || c == u'\u2028' || c == u'\u2029' ||
+            (c == u'\r' && i + 1 < script.size() && script[i + 1] != u'\n')) {
+            ++line;
+        }
+    }
+    return line;
+}
+
+// While a component's script compiles: the engine's warnings, but for those about the text the
+// player appends (a return that ends the script leaves the tail "unreachable").
+struct ComponentCompileWarnings {
+    JS::WarningReporter next = nullptr;
+    unsigned lastScriptLine = 0;
+};
+ComponentCompileWarnings* s_compileWarnings = nullptr;
+
+void filterComponentCompileWarning(JSContext* cx, JSErrorReport* report)
+{
+    ComponentCompileWarnings& warnings = *s_compileWarnings;
+    if (report->lineno > warnings.lastScriptLine) {
+        return;
+    }
+    if (warnings.next) {
+        warnings.next(cx, report);
+    }
 }
 
 using InstallClass = bool (*)(JSContext* cx, JS::Handle<JSObject*> global);
@@ -154,20 +206,9 @@ void JXScriptContext::installClasses()
 std::string JXScriptContext::componentScriptSource(const std::string& script)
 {
     // A byte-order mark before the script (a file saved with one) would land inside the wrapper.
-    const std::string_view body = withoutByteOrderMark(script);
-    std::string source = "function ";
-    source += kComponentScriptWrapperName;
-    source += "() { var component = new ComponentScript();";
-    source += body;
-    source += "\n"
-              "if (typeof init === \"function\") { component.init = init; }"
-              "if (typeof start === \"function\") { component.start = start; }"
-              "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
-              "if (typeof update === \"function\") { component.update = update; }"
-              "if (typeof signal === \"function\") { component.signal = signal; }"
-              "return component; } ";
-    source += kComponentScriptWrapperName;
-    source += "();";
+    std::string source(kComponentScriptHead);
+    source += withoutByteOrderMark(script);
+    source += kComponentScriptTail;
     return source;
 }
 
@@ -190,9 +231,20 @@ JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponent
     const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
     JS::CompileOptions options(cx);
     options.setFileAndLine(fileName.c_str(), 1);
+    // Every function compiled now, so that the engine's warnings about the script come while the
+    // filter below knows which lines are the script's (a lazy function warns when first called).
+    options.setForceFullParse();
     JS::RootedScript script(cx);
     if (source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
+        const std::size_t head = kComponentScriptHead.size();
+        const std::size_t tail = kComponentScriptTail.size();
+        ComponentCompileWarnings warnings;
+        warnings.lastScriptLine = lastScriptLine(std::u16string_view(text).substr(head, text.size() - head - tail));
+        warnings.next = JS::SetWarningReporter(cx, filterComponentCompileWarning);
+        s_compileWarnings = &warnings;
         script = JS::Compile(cx, options, source);
+        s_compileWarnings = nullptr;
+        JS::SetWarningReporter(cx, warnings.next);
     }
     if (!script) {
         // The engine leaves a syntax error pending: it goes to the log as every script error does.
@@ -238,6 +290,12 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
         return nullptr;
     }
     if (!result.isObject() || !componentScriptWrapperClass().isClassOf(&result.toObject())) {
+        // Only a return in the script's own text ends the wrapper without its component: the
+        // hooks were never taken. Where it returned the engine does not say.
+        const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
+        reportError("the script's top level returned before its end (a return outside any function), and none of "
+                    "its hooks will run",
+                    fileName.c_str(), 0);
         return nullptr;
     }
     // The components the run made are in the autorelease pool: the caller's reference is a new one.

@@ -221,6 +221,52 @@ TEST_F(ComponentScriptTest, AScriptEndedAtItsTopLevelWithoutAnErrorNamesWhere)
                             "[JSAPI] ComponentScript execution error"}));
 }
 
+// A return at a script's top level ends it before the player takes its hooks: one line names the
+// script, whatever the return gives and however the script's last line ends. An error before the
+// return still names its own line, and a script that runs to its end says nothing but the
+// engine's warnings about its own lines.
+TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
+{
+    const std::string returned = "JS Error [scene: Level 3, component: Waiting] - the script's top level returned "
+                                 "before its end (a return outside any function), and none of its hooks will run";
+    const std::string place = "JS Error [scene: Level 3, component: Waiting, line: ";
+    const struct {
+        const char* script;
+        bool made;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"var ready = false;\nif (!ready) return;\nfunction update(dt) {}\n", false, {returned}},
+        {"function update(dt) {}\nif (!globalThis.ready) return 5; // not yet", false, {returned}},
+        {"function update(dt) {}\nif (!globalThis.ready) return /* not yet */", false, {returned}},
+        {"function update(dt) {}\nif (!globalThis.ready) { try { return; } finally { calls.push('f'); } }", false,
+         {returned}},
+        {"var a = 1;\nif (a) { error('at', a); return; }", false, {"JS Log Error: at 1 ", returned}},
+        {"var a = 1;\n\nnotDefined();\nreturn;", false,
+         {place + "3] - notDefined is not defined", "[JSAPI] ComponentScript execution error"}},
+        {"function update(dt) {}\nif (globalThis.ready) return; // ready is not set", true, {}},
+        // The engine's warning of code after a return names the script's own line, once; the
+        // player's appended text is no line of the script.
+        {"return;\nvar a = 1;\nerror(a);\nfunction init() {}", false,
+         {place + "3] - unreachable code after return statement", returned}},
+        {"function update(dt) {\n  return;\n  error('never');\n}", true,
+         {place + "3] - unreachable code after return statement"}},
+        {"function init() {}\r\rreturn;\r", false, {returned}},
+    };
+    int id = 4720;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto model = scriptModelInScene(id - 4720 + 902, "Level 3", id, "Waiting", c.script);
+        ++id;
+        logLines.clear();
+        JXComponentScript* made = make(model);
+        EXPECT_EQ(made != nullptr, c.made);
+        EXPECT_EQ(logLines, c.lines);
+        if (made) {
+            made->release();
+        }
+    }
+}
+
 // A script whose top level would not end while the player is closing is stopped after the grace
 // period: no component, and the stop's own line in place of an execution error. The loop gives up
 // after ten seconds, so that a stop that does not come fails instead of hanging.
