@@ -53,6 +53,10 @@ public:
     JXSphereCollisionResult rayTest(const fw::Vec3& from, const fw::Vec3& to, fw::Node* owner);
     using btDiscreteDynamicsWorld::rayTest;
 
+    // The most sub-steps a script may set (setSubSteps keeps a value within 0 to this): every
+    // sub-step is a whole step of the simulation, and a billion of them keep a frame from ending.
+    static constexpr float kMaxSubSteps = 100.0f;
+
     float timeWarp = 1.0f;  // factor on the frame's time step
     float subSteps = 1.0f;  // equal sub-steps per frame; scripts may store a fraction
 

@@ -1,7 +1,9 @@
 #include "JXScriptPhysicsWorld.h"
 
+#include "JXBaseScriptContext.h"
 #include "JXComponentCollision.h"
 #include "JXComponentPhysics3D.h"
+#include "JXDebugLog.h"
 #include "JXDiscreteDynamicsWorld.h"
 #include "JXEntityCc.h"
 #include "JXModelAsset.h"
@@ -14,6 +16,7 @@
 #include "JXScriptModelWrapper.h"
 
 #include <js/PropertySpec.h>
+#include <jsapi.h>
 
 #include <cstddef>
 #include <memory>
@@ -285,7 +288,10 @@ bool subSteps(JSContext* cx, unsigned argc, JS::Value* vp)
     return world && call.returnNumber(world->subSteps);
 }
 
-// A fraction stays a fraction.
+// A fraction stays a fraction, and NaN stays NaN (the step takes either as Bullet can). Below 0 the
+// world's bodies would stand still, with forces piling up on them; above kMaxSubSteps a frame
+// could go on for hours (a billion steps of a billionth of a frame): such a value is kept at the
+// nearer end, with one line naming the script's line.
 bool setSubSteps(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -295,7 +301,19 @@ bool setSubSteps(JSContext* cx, unsigned argc, JS::Value* vp)
     if (!world) {
         return false;
     }
-    world->subSteps = call.number(0);
+    const float steps = call.number(0);
+    constexpr float most = JXDiscreteDynamicsWorld::kMaxSubSteps;
+    if (!(steps < 0.0f || steps > most)) {
+        world->subSteps = steps;
+        return true;
+    }
+    world->subSteps = steps < 0.0f ? 0.0f : most;
+    JS::AutoFilename fileName;
+    unsigned line = 0;
+    JS::DescribeScriptedCaller(cx, &fileName, &line);
+    debugLog("JS Warning [%s] - setSubSteps(%g): the physics world takes 0 to %g steps a frame; kept at %g",
+             JXBaseScriptContext::scriptPlace(fileName.get(), line).c_str(), static_cast<double>(steps),
+             static_cast<double>(most), static_cast<double>(world->subSteps));
     return true;
 }
 
@@ -333,6 +351,8 @@ constexpr const char* kSphereQueryArguments =
     "\"kEnemy\", \"kPlatform\", \"kCoin\", \"kCharacter\", \"kGround\"), Asset Model (that asset's entities) or "
     "Entity (that entity); left out: everything";
 
+static_assert(JXDiscreteDynamicsWorld::kMaxSubSteps == 100.0f, "the description of setSubSteps names the limit");
+
 constexpr JXScriptFunctionDescription kPhysicsWorldDescriptions[] = {
     {"checkSphereCollision", "position, radius, [filter]", kSphereQueryArguments,
      "whether anything the filter takes is in the sphere, a boolean"},
@@ -345,7 +365,10 @@ constexpr JXScriptFunctionDescription kPhysicsWorldDescriptions[] = {
     {"timeWarp", "", "", "how fast physics runs against the clock, a number (1 as made)"},
     {"setTimeWarp", "warp", "warp: number, 1 for real time", ""},
     {"subSteps", "", "", "the physics steps per frame, a number"},
-    {"setSubSteps", "steps", "steps: number", ""},
+    {"setSubSteps", "steps",
+     "steps: number, 0 to 100 (0, a fraction below 1 or NaN: one step of the frame's whole time; below 0 it is kept "
+     "at 0, above 100 at 100, and the log names the line)",
+     ""},
     {"timeStep", "", "", "the same as timeWarp"},
     {"setTimeStep", "warp", "warp: number, as setTimeWarp takes it (another value changes nothing)", ""},
 };

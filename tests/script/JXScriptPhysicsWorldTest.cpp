@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -168,6 +169,49 @@ TEST_F(PhysicsWorldScriptTest, QueryMessagesAndBadNumbers)
     for (const char* ends : {"{x: NaN}, {x: 5}", "{x: 1}, {x: 1}", "{x: -1e30}, {x: 1e30}", "{x: 0}, {y: Infinity}"}) {
         const std::string call = std::string("typeof world.rayTest(") + ends + ")";
         EXPECT_EQ(outcome(call), "\"object\"") << call;
+    }
+}
+
+// Sub-steps that would stop the world's bodies (below 0) or keep a frame from ending (a billion
+// steps of a billionth of the frame) are kept within 0 to kMaxSubSteps, with one line naming the
+// script's line; the others are stored as given. Either way the next frame's step ends and moves
+// a body.
+TEST_F(PhysicsWorldScriptTest, SubStepsAreKeptWhereAFrameStepsAndEnds)
+{
+    const std::string most = std::to_string(static_cast<int>(JXDiscreteDynamicsWorld::kMaxSubSteps));
+    const auto kept = [&most](const char* given, const char* at) {
+        return std::string("JS Warning [line: 1] - setSubSteps(") + given + "): the physics world takes 0 to " + most +
+               " steps a frame; kept at " + at;
+    };
+    const struct {
+        const char* steps;
+        std::string stored;  // as subSteps() gives it back
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"0", "0", {}},
+        {"3", "3", {}},
+        {"0.5", "0.5", {}},
+        {"NaN", "null", {}},  // JSON.stringify(NaN); a step of the frame's whole time, as for 0
+        {"100", most, {}},
+        {"-1", "0", {kept("-1", "0")}},
+        {"-0.5", "0", {kept("-0.5", "0")}},
+        {"-Infinity", "0", {kept("-inf", "0")}},
+        {"1e9", most, {kept("1e+09", most.c_str())}},
+        {"Infinity", most, {kept("inf", most.c_str())}},
+    };
+    JXEntityAssetCc* box = bodyAt("kDynamic", fw::Vec3(0, 0, 0), "box");
+    btRigidBody* body = box->getPhysicsComponent()->getRigidBody();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        logLines.clear();
+        ASSERT_TRUE(context().evaluate(std::string("world.setSubSteps(") + c.steps + ");"));
+        EXPECT_EQ(logLines, c.lines);
+        ASSERT_EQ(json("world.subSteps()"), c.stored) << "a step now might not end";
+        body->setLinearVelocity(btVector3(1, 0, 0));
+        body->activate(true);
+        const btScalar before = body->getWorldTransform().getOrigin().x();
+        world->step(physicstest::kDt);
+        EXPECT_GT(body->getWorldTransform().getOrigin().x(), before);
     }
 }
 

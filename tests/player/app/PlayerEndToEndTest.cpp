@@ -509,22 +509,25 @@ TEST_F(PlayerEndToEndTest, CloseSignalStopsAComponentUpdateThatNeverEnds)
     }
 }
 
-// A script raises its physics world's sub-steps to a billion: the next frame's physics step would
-// run for hours, outside any script, where no grace period can stop it. A close signal still ends
-// the player, once the game has not moved on for the close's stall limit, not before: one line,
-// status 1, and the saved file as it was, as no exit save could run.
+// A 3D scene whose "Sub Steps" a hand-edited description sets to a billion (the tool offers 0 to 20;
+// the player plays the value as it is): its first frame's physics step would run for hours, outside
+// any script, where no grace period can stop it. A close signal still ends the player, once the
+// game has not moved on for the close's stall limit, not before: one line, status 1, and the saved
+// file as it was, as no exit save could run.
 TEST_F(PlayerEndToEndTest, ACloseDuringEngineWorkThatNeverEndsEndsThePlayerAfterTheStallLimit)
 {
-    const fs::path player = exportPlayerGame(
-        sceneScriptGameDescription("billion sub-steps", "var raised = false;\nfunction update(dt) {\n"
-                                                        "    if (!raised) {\n        raised = true;\n"
-                                                        "        component.scene().physicsWorld().setSubSteps(1e9);\n"
-                                                        "        log(\"sub-steps raised\");\n    }\n}\n"),
-        root_ / "stall", "s3cret");
+    nlohmann::json description =
+        sceneScriptGameDescription("billion sub-steps", "log(\"the scene starts\");\n");
+    for (nlohmann::json& model : description["models"]) {
+        if (model["class"] == "JXModelScene") {
+            model["attributes"]["Sub Steps"] = 1000000000;
+        }
+    }
+    const fs::path player = exportPlayerGame(description, root_ / "stall", "s3cret");
     writeSettings(player, kSavedSettings);
     PlayerProcess process(player, environment());
-    ASSERT_TRUE(process.waitForLine("JS Log: sub-steps raised")) << process.log();
-    // Into the next frame's physics step.
+    ASSERT_TRUE(process.waitForLine("JS Log: the scene starts")) << process.log();
+    // Into the first frame's physics step.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto signalledAt = std::chrono::steady_clock::now();
     process.requestClose();
