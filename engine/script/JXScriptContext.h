@@ -35,8 +35,8 @@ public:
     void installClasses();
 
     // The component the model's script returns, holding one reference for the caller; null
-    // (the reason logged) when the script does not compile, fails while running or returns no
-    // "ComponentScript" object. A script that does not compile is tried again for the next
+    // (the reason logged) when the script does not compile, fails while running or its top level
+    // returns before its end. A script that does not compile is tried again for the next
     // component of its model.
     JXComponentScript* createComponentScript(const std::shared_ptr<JXModelComponentScript>& model);
     // Releases every compiled script (the application does so at launch).
