@@ -49,6 +49,7 @@
 #include "JXScriptTileSheetModel.h"
 #include "JXScriptUi.h"
 
+#include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/Object.h>
 #include <js/SourceText.h>
@@ -78,8 +79,9 @@ const char* settingsResultKind(const JS::Value& value)
 
 // The text around a component's script: the script runs as the body of a function that gives it
 // its "component" and, once the script's own text has run to its end, hands the hooks it defines
-// to that component and returns it. The tail begins on a line of its own, after the script's last
-// line (which may end in a comment), so that the script's lines keep their numbers.
+// to that component and returns it in an array of one, which no return in the script gives. The
+// tail begins on a line of its own, after the script's last line (which may end in a comment), so
+// that the script's lines keep their numbers.
 constexpr std::string_view kComponentScriptHead = "function root() { var component = new ComponentScript();";
 constexpr std::string_view kComponentScriptTail =
     "\n"
@@ -88,7 +90,7 @@ constexpr std::string_view kComponentScriptTail =
     "if (typeof onRemove === \"function\") { component.onRemove = onRemove; }"
     "if (typeof update === \"function\") { component.update = update; }"
     "if (typeof signal === \"function\") { component.signal = signal; }"
-    "return component; } root();";
+    "return [component]; } root();";
 static_assert(kComponentScriptHead.substr(9, 4) == JXScriptContext::kComponentScriptWrapperName &&
               kComponentScriptTail.ends_with(" root();"));
 
@@ -289,13 +291,22 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
         debugLog("[JSAPI] ComponentScript execution error");
         return nullptr;
     }
-    if (!result.isObject() || !componentScriptWrapperClass().isClassOf(&result.toObject())) {
-        // Only a return in the script's own text ends the wrapper without its component: the
+    bool reachedEnd = false;
+    if (!result.isObject() || !JS::IsArrayObject(cx, result, &reachedEnd) || !reachedEnd) {
+        JS_ClearPendingException(cx);
+        // Only a return in the script's own text ends the wrapper without the tail's array: the
         // hooks were never taken. Where it returned the engine does not say.
         const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
         reportError("the script's top level returned before its end (a return outside any function), and none of "
                     "its hooks will run",
                     fileName.c_str(), 0);
+        return nullptr;
+    }
+    JS::RootedObject taken(cx, &result.toObject());
+    if (!JS_GetElement(cx, taken, 0, &result) || !result.isObject() ||
+        !componentScriptWrapperClass().isClassOf(&result.toObject())) {
+        // The script gave "component" another value, or replaced the class.
+        JS_ClearPendingException(cx);
         return nullptr;
     }
     // The components the run made are in the autorelease pool: the caller's reference is a new one.

@@ -149,7 +149,7 @@ TEST_F(ComponentScriptTest, TheScriptRunsInsideTheFixedWrapperText)
               "if (typeof init === \"function\") { component.init = init; }if (typeof start === \"function\") { "
               "component.start = start; }if (typeof onRemove === \"function\") { component.onRemove = onRemove; }if "
               "(typeof update === \"function\") { component.update = update; }if (typeof signal === \"function\") { "
-              "component.signal = signal; }return component; } root();");
+              "component.signal = signal; }return [component]; } root();");
 }
 
 // A script pasted from a file saved with a UTF-8 byte-order mark runs as if it had none.
@@ -251,6 +251,9 @@ TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
         {"function update(dt) {\n  return;\n  error('never');\n}", true,
          {place + "3] - unreachable code after return statement"}},
         {"function init() {}\r\rreturn;\r", false, {returned}},
+        // The component itself, returned as if the script had to: its hooks are not taken either.
+        {"function update(dt) {}\nreturn component;\n", false, {returned}},
+        {"component = 5;", false, {}},
     };
     int id = 4720;
     for (const auto& c : cases) {
