@@ -69,7 +69,6 @@ std::string linePart(unsigned line)
 
 // "asset: Hero, component: Brain, line: 7" for a line of the script of a script component of an
 // asset or a scene ("asset: Hero, component: Brain" for the whole script); empty for any other file.
-
 std::string componentPlace(const char* fileName, unsigned line)
 {
     const std::shared_ptr<JXModelComponentScript> script = scriptModelOfFile(fileName);

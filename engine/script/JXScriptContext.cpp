@@ -94,10 +94,10 @@ constexpr std::string_view kComponentScriptTail =
 static_assert(kComponentScriptHead.substr(9, 4) == JXScriptContext::kComponentScriptWrapperName &&
               kComponentScriptTail.ends_with(" root();"));
 
-// The last line of the script's own text in the compiled text: the lines its line terminators
-// (LF, CR LF, a lone CR, U+2028, U+2029) end, from line 1. A CR that ends the script makes one
+// The lines of the script's own text, the last of them its last line in the compiled text: one
+// more than its line terminators (LF, CR LF, a lone CR, U+2028, U+2029). A CR that ends the script makes one
 // terminator with the tail's LF.
-unsigned lastScriptLine(std::u16string_view script)
+unsigned scriptLineCount(std::u16string_view script)
 {
     unsigned line = 1;
     for (std::size_t i = 0; i < script.size(); ++i) {
@@ -241,7 +241,7 @@ JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponent
         const std::size_t head = kComponentScriptHead.size();
         const std::size_t tail = kComponentScriptTail.size();
         ComponentCompileWarnings warnings;
-        warnings.lastScriptLine = lastScriptLine(std::u16string_view(text).substr(head, text.size() - head - tail));
+        warnings.lastScriptLine = scriptLineCount(std::u16string_view(text).substr(head, text.size() - head - tail));
         warnings.next = JS::SetWarningReporter(cx, filterComponentCompileWarning);
         s_compileWarnings = &warnings;
         script = JS::Compile(cx, options, source);
