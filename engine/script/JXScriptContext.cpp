@@ -95,8 +95,8 @@ static_assert(kComponentScriptHead.substr(9, 4) == JXScriptContext::kComponentSc
               kComponentScriptTail.ends_with(" root();"));
 
 // The lines of the script's own text, the last of them its last line in the compiled text: one
-// more than its line terminators (LF, CR LF, a lone CR, U+2028, U+2029). A CR that ends the script makes one
-// terminator with the tail's LF.
+// more than its line terminators (LF, CR LF, a lone CR, U+2028, U+2029). A CR that ends the
+// script makes one terminator with the tail's LF.
 unsigned scriptLineCount(std::u16string_view script)
 {
     unsigned line = 1;
