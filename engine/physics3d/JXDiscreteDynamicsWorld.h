@@ -59,6 +59,9 @@ public:
 
     float timeWarp = 1.0f;  // factor on the frame's time step
     float subSteps = 1.0f;  // equal sub-steps per frame; scripts may store a fraction
+    // Which ends of 0 to kMaxSubSteps a script's setSubSteps was kept at and logged (bit 0: 0, bit 1:
+    // the most), so that a script that sets the same value every frame is named once.
+    unsigned keptSubStepsLogged = 0;
 
 private:
     struct FilterForm;

@@ -291,7 +291,7 @@ bool subSteps(JSContext* cx, unsigned argc, JS::Value* vp)
 // A fraction stays a fraction, and NaN stays NaN (the step takes either as Bullet can). Below 0 the
 // world's bodies would stand still, with forces piling up on them; above kMaxSubSteps a frame
 // could go on for hours (a billion steps of a billionth of a frame): such a value is kept at the
-// nearer end, with one line naming the script's line.
+// nearer end, with one line naming the script's line the first time the world keeps a value there.
 bool setSubSteps(JSContext* cx, unsigned argc, JS::Value* vp)
 {
     JXNativeCall call(cx, argc, vp);
@@ -308,6 +308,11 @@ bool setSubSteps(JSContext* cx, unsigned argc, JS::Value* vp)
         return true;
     }
     world->subSteps = steps < 0.0f ? 0.0f : most;
+    const unsigned end = steps < 0.0f ? 1u : 2u;
+    if ((world->keptSubStepsLogged & end) != 0) {
+        return true;
+    }
+    world->keptSubStepsLogged |= end;
     JS::AutoFilename fileName;
     unsigned line = 0;
     JS::DescribeScriptedCaller(cx, &fileName, &line);
@@ -367,7 +372,7 @@ constexpr JXScriptFunctionDescription kPhysicsWorldDescriptions[] = {
     {"subSteps", "", "", "the physics steps per frame, a number"},
     {"setSubSteps", "steps",
      "steps: number, 0 to 100 (0, a fraction below 1 or NaN: one step of the frame's whole time; below 0 it is kept "
-     "at 0, above 100 at 100, and the log names the line)",
+     "at 0, above 100 at 100, and the log names the line the first time)",
      ""},
     {"timeStep", "", "", "the same as timeWarp"},
     {"setTimeStep", "warp", "warp: number, as setTimeWarp takes it (another value changes nothing)", ""},

@@ -194,10 +194,11 @@ TEST_F(PhysicsWorldScriptTest, SubStepsAreKeptWhereAFrameStepsAndEnds)
         {"NaN", "null", {}},  // JSON.stringify(NaN); a step of the frame's whole time, as for 0
         {"100", most, {}},
         {"-1", "0", {kept("-1", "0")}},
-        {"-0.5", "0", {kept("-0.5", "0")}},
-        {"-Infinity", "0", {kept("-inf", "0")}},
+        // Named once for each end of the world's range: a script may set its value every frame.
+        {"-0.5", "0", {}},
+        {"-Infinity", "0", {}},
         {"1e9", most, {kept("1e+09", most.c_str())}},
-        {"Infinity", most, {kept("inf", most.c_str())}},
+        {"Infinity", most, {}},
     };
     JXEntityAssetCc* box = bodyAt("kDynamic", fw::Vec3(0, 0, 0), "box");
     btRigidBody* body = box->getPhysicsComponent()->getRigidBody();
