@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -245,6 +246,43 @@ bool decodePng(const unsigned char* data, size_t size, ImageRows& target, ImageH
 
 // ---- JPEG ----
 
+// One component's coefficient buffer of a JPEG file of several scans, its rows taken from memory a
+// piece at a time as the scans first reach them. libjpeg's own memory manager takes the whole
+// buffer (up to 6 bytes a pixel) in jpeg_start_decompress, in one block per component; an
+// allocator that fills what it hands out (a debugging allocator, glibc's MALLOC_PERTURB_) then
+// spends seconds there, where no close can be checked. In pieces, the memory is filled between the
+// checks of the scan's rows of blocks. libjpeg zeroes the rows of such a buffer as they are first
+// reached too, so the memory touched and when are the same.
+struct JpegCoefficientArray {
+    JDIMENSION blocksPerRow = 0;
+    JDIMENSION rowCount = 0;
+    JDIMENSION rowsPerPiece = 0;
+    // rowCount row pointers, null until their piece is taken; and each piece taken, or null.
+    JBLOCKROW* rows = nullptr;
+    void** pieces = nullptr;
+};
+
+// The coefficient buffers of a decode (one per component at most) and libjpeg's own methods,
+// which keep every other array.
+struct JpegCoefficients {
+    JpegCoefficients() = default;
+    JpegCoefficients(const JpegCoefficients&) = delete;
+    JpegCoefficients& operator=(const JpegCoefficients&) = delete;
+    ~JpegCoefficients() {
+        for (int a = 0; a < count; ++a) {
+            JpegCoefficientArray& array = arrays[a];
+            const JDIMENSION pieceCount = (array.rowCount + array.rowsPerPiece - 1) / array.rowsPerPiece;
+            for (JDIMENSION p = 0; p < pieceCount; ++p) std::free(array.pieces[p]);
+            std::free(array.pieces);
+            std::free(array.rows);
+        }
+    }
+
+    JpegCoefficientArray arrays[MAX_COMPONENTS];
+    int count = 0;
+    jpeg_memory_mgr libjpeg{};
+};
+
 struct JpegDecode {
     jpeg_error_mgr errors;  // first: libjpeg's error pointer is this struct
     jpeg_progress_mgr progress;
@@ -256,6 +294,8 @@ struct JpegDecode {
     ImageHeader header;
     // libjpeg met missing or corrupt data.
     bool damaged = false;
+    // Freed with the decode, after jpeg_destroy_decompress has let libjpeg's own memory go.
+    JpegCoefficients coefficients;
 };
 
 void jpegFail(j_common_ptr common) {
@@ -286,6 +326,67 @@ bool jpegDataWarning(int code) {
 // are missing. However many a picture meets, one line tells of them.
 void jpegNoteWarning(j_common_ptr common, int level) {
     if (level < 0 && jpegDataWarning(common->err->msg_code)) reinterpret_cast<JpegDecode*>(common->err)->damaged = true;
+}
+
+// About 1 MB of coefficients a piece: a few hundred pieces for the largest buffer.
+constexpr size_t kCoefficientPieceBytes = size_t{1} << 20;
+
+JpegCoefficients& coefficientsOf(j_common_ptr common) {
+    return static_cast<JpegDecode*>(common->client_data)->coefficients;
+}
+
+// Replaces libjpeg's request for a buffer of the image's pool; others stay libjpeg's.
+jvirt_barray_ptr requestCoefficients(j_common_ptr common, int pool, boolean preZero, JDIMENSION blocksPerRow,
+                                     JDIMENSION rowCount, JDIMENSION mostRowsAtOnce) {
+    JpegCoefficients& coefficients = coefficientsOf(common);
+    if (pool != JPOOL_IMAGE || coefficients.count == MAX_COMPONENTS || blocksPerRow == 0 || rowCount == 0) {
+        return coefficients.libjpeg.request_virt_barray(common, pool, preZero, blocksPerRow, rowCount, mostRowsAtOnce);
+    }
+    const size_t rowBytes = size_t{blocksPerRow} * sizeof(JBLOCK);
+    const auto rowsPerPiece =
+        static_cast<JDIMENSION>(std::clamp<size_t>(kCoefficientPieceBytes / rowBytes, 1, rowCount));
+    JpegCoefficientArray& array = coefficients.arrays[coefficients.count];
+    array.rows = static_cast<JBLOCKROW*>(std::calloc(rowCount, sizeof(JBLOCKROW)));
+    array.pieces = static_cast<void**>(std::calloc((rowCount + rowsPerPiece - 1) / rowsPerPiece, sizeof(void*)));
+    if (!array.rows || !array.pieces) {
+        std::free(array.rows);
+        std::free(array.pieces);
+        array = JpegCoefficientArray{};
+        ERREXIT(common, JERR_OUT_OF_MEMORY);
+    }
+    array.blocksPerRow = blocksPerRow;
+    array.rowCount = rowCount;
+    array.rowsPerPiece = rowsPerPiece;
+    ++coefficients.count;
+    // The handle is only ever handed back to accessCoefficients.
+    return reinterpret_cast<jvirt_barray_ptr>(&array);
+}
+
+// Rows start to start + count - 1 of a buffer, their pieces taken (zeroed) on first use.
+JBLOCKARRAY accessCoefficients(j_common_ptr common, jvirt_barray_ptr handle, JDIMENSION start, JDIMENSION count,
+                               boolean writable) {
+    JpegCoefficients& coefficients = coefficientsOf(common);
+    JpegCoefficientArray* const array = std::find_if(
+        coefficients.arrays, coefficients.arrays + coefficients.count,
+        [handle](JpegCoefficientArray& a) { return reinterpret_cast<jvirt_barray_ptr>(&a) == handle; });
+    if (array == coefficients.arrays + coefficients.count) {
+        return coefficients.libjpeg.access_virt_barray(common, handle, start, count, writable);
+    }
+    if (start > array->rowCount || count > array->rowCount - start) ERREXIT(common, JERR_BAD_VIRTUAL_ACCESS);
+    const size_t rowBytes = size_t{array->blocksPerRow} * sizeof(JBLOCK);
+    for (JDIMENSION piece = start / array->rowsPerPiece; piece * array->rowsPerPiece < start + count; ++piece) {
+        if (array->pieces[piece]) continue;
+        const JDIMENSION first = piece * array->rowsPerPiece;
+        const JDIMENSION rows = std::min(array->rowsPerPiece, array->rowCount - first);
+        // Aligned for libjpeg's SIMD code, as its own large blocks are.
+        const size_t bytes = (rowBytes * rows + 63) / 64 * 64;
+        auto* memory = static_cast<unsigned char*>(std::aligned_alloc(64, bytes));
+        if (!memory) ERREXIT(common, JERR_OUT_OF_MEMORY);
+        std::memset(memory, 0, bytes);
+        array->pieces[piece] = memory;
+        for (JDIMENSION r = 0; r < rows; ++r) array->rows[first + r] = reinterpret_cast<JBLOCKROW>(memory + r * rowBytes);
+    }
+    return array->rows + start;
 }
 
 // Called by libjpeg between the rows it hands out and, while it reads the scans of a file of
@@ -391,6 +492,10 @@ bool runJpeg(JpegDecode& decode, ImageRows& target) {
     jpeg_create_decompress(info);
     // Creating clears every field but the error manager's.
     info->progress = &decode.progress;
+    info->client_data = &decode;
+    decode.coefficients.libjpeg = *info->mem;
+    info->mem->request_virt_barray = requestCoefficients;
+    info->mem->access_virt_barray = accessCoefficients;
     jpeg_mem_src(info, decode.data, static_cast<unsigned long>(decode.size));
     if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {
         decode.outcome.refusal = "a JPEG file without an image";

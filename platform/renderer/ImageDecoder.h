@@ -24,7 +24,9 @@
 // the target takes the picture's memory, after every row and, in a JPEG file of several scans,
 // after every row of blocks of each scan: a large picture takes tens of seconds, and a close must
 // not wait for it. A target that stops while it takes the memory because the player is closing (a
-// texture whose storage the driver makes on the storage thread) gives the picture up too.
+// texture whose storage the driver makes on the storage thread) gives the picture up too. libjpeg's
+// coefficient buffer is taken in pieces as the scans first reach them, so that an allocator that
+// fills the memory it hands out (a debugging allocator) fills it between those checks.
 #include <cstddef>
 #include <cstdint>
 #include <string>

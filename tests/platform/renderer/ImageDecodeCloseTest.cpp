@@ -3,12 +3,14 @@
 // the decode runs in a frame of the main thread. A picture given up logs one plain line.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <pthread.h>
 #include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -121,6 +123,54 @@ TEST(ImageDecodeClose, ACloseRequestedFromAnotherThreadGivesALongDecodeUpAtOnce)
         EXPECT_LT(endedAt - requestedAt, 0.5);
         EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     }
+}
+
+// glibc's allocator filling every block it hands out with a byte, as MALLOC_PERTURB_ makes it, for
+// the life of the object.
+class FilledAllocations {
+public:
+    FilledAllocations() { mallopt(M_PERTURB, 165); }
+    ~FilledAllocations() { mallopt(M_PERTURB, 0); }
+    FilledAllocations(const FilledAllocations&) = delete;
+    FilledAllocations& operator=(const FilledAllocations&) = delete;
+};
+
+// Requests the close as the decode asks for its rows, before the scans are read.
+class CloseAtStart : public RowCount {
+public:
+    bool start(const fw::ImageHeader& header) override
+    {
+        fw::win::requestClose(nullptr);
+        return RowCount::start(header);
+    }
+};
+
+// An allocator that fills what it hands out (a debugging allocator, or glibc's under
+// MALLOC_PERTURB_) makes the memory a decode takes in one block cost time in proportion to it,
+// with no close checked meanwhile. A close requested as a progressive JPEG file's rows are asked
+// for gives it up in less than a quarter of the time the allocator takes to fill one block of its
+// coefficients (6 bytes a pixel) in the same conditions.
+TEST(ImageDecodeClose, AnAllocatorThatFillsWhatItHandsOutDoesNotHoldACloseBack)
+{
+    const std::string file = fwtest::jpegProgressiveWithoutData(4096, 4096, 10, 100000);
+    clockid_t thisThread{};
+    ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &thisThread), 0);
+    const FilledAllocations filled;
+    // Through a volatile pointer: the compiler leaves out an allocation it can see unused.
+    void* (*volatile allocate)(size_t) = std::malloc;
+    const double fillStart = processorSeconds(thisThread);
+    std::free(allocate(size_t{6} * 4096 * 4096));
+    const double fillSeconds = processorSeconds(thisThread) - fillStart;
+    if (fillSeconds < 0.02) GTEST_SKIP() << "the allocator does not fill what it hands out";
+    CloseAtStart rows;
+    std::string why;
+    const double decodeStart = processorSeconds(thisThread);
+    const bool decoded = decodeInto(file, rows, &why);
+    const double decodeSeconds = processorSeconds(thisThread) - decodeStart;
+    fw::win::clearCloseRequest();
+    EXPECT_FALSE(decoded);
+    EXPECT_EQ(why, fw::ImageDecoder::kClosing);
+    EXPECT_LT(decodeSeconds, fillSeconds / 4) << "filling one block took " << fillSeconds << " s";
 }
 
 // The window's close button as the frame driver of a window reports it once asked: the Application

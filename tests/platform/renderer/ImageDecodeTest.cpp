@@ -274,6 +274,83 @@ TEST(ImageDecode, APngWithAlphaIsPremultipliedAndAJpegIsNot)
     }
 }
 
+// A colour picture of detail everywhere, written by libjpeg as a progressive file with its colour
+// sampled at 1 (4:4:4) or 2 (4:2:0) on each side.
+std::string detailedProgressiveJpeg(int width, int height, int colourSampling)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    info.comp_info[0].h_samp_factor = colourSampling;
+    info.comp_info[0].v_samp_factor = colourSampling;
+    jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const auto y = static_cast<unsigned>(info.next_scanline);
+        for (unsigned x = 0; x < static_cast<unsigned>(width); ++x) {
+            row[x * 3] = static_cast<unsigned char>(x * 7 + y * 3 + ((x * y) >> 6));
+            row[x * 3 + 1] = static_cast<unsigned char>((x ^ y) + (y >> 3));
+            row[x * 3 + 2] = static_cast<unsigned char>(x * y >> 4);
+        }
+        JSAMPROW rowPointer = row.data();
+        jpeg_write_scanlines(&info, &rowPointer, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string out(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return out;
+}
+
+// The RGBA pixels libjpeg decodes from a file with no help.
+std::vector<unsigned char> rgbaByLibjpeg(const std::string& file)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const size_t stride = static_cast<size_t>(info.output_width) * 4;
+    std::vector<unsigned char> pixels(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pixels;
+}
+
+// The coefficients of a progressive file are kept in pieces of about 1 MB taken as the scans reach
+// them; libjpeg reads and smooths rows of blocks across the pieces' edges. Sides that are not
+// whole blocks leave partial blocks at the right and bottom.
+TEST(ImageDecode, AProgressiveJpegOfManyPiecesOfCoefficientsDecodesAsLibjpegAloneDoes)
+{
+    for (const int sampling : {1, 2}) {
+        SCOPED_TRACE(sampling == 1 ? "4:4:4" : "4:2:0");
+        const std::string file = detailedProgressiveJpeg(1677, 1301, sampling);
+        fw::WholeImageRows rows;
+        std::string why;
+        ASSERT_TRUE(fw::ImageDecoder::decode(reinterpret_cast<const unsigned char*>(file.data()), file.size(), rows, &why))
+            << why;
+        EXPECT_EQ(why, "");
+        EXPECT_TRUE(rows.pixels == rgbaByLibjpeg(file));
+    }
+}
+
 TEST(ImageDecode, AHeaderLargerThanATextureIsRefusedBeforeDecoding)
 {
     for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{23000, 23000}, {16385, 1}, {1, 16385}}) {
