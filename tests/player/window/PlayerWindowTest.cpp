@@ -61,12 +61,15 @@ Display* openTestDisplay()
     return name && *name ? XOpenDisplay(nullptr) : nullptr;
 }
 
-// The exported player's environment: its saved settings below root, and in the sanitizer build
-// the GL driver kept loaded to the end, so that the leak check's suppressions name it.
+// The exported player's environment: a window whatever JX_GL_DRIVER the tests run with (headless
+// runs set "offscreen"), its saved settings below root, and in the sanitizer build the GL driver
+// kept loaded to the end, so that the leak check's suppressions name it.
 std::map<std::string, std::string> windowPlayerEnvironment(const fs::path& root)
 {
     std::map<std::string, std::string> variables = glDriverPreload();
-    variables.insert({{"XDG_DATA_HOME", (root / "xdg").string()}, {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
+    variables.insert({{"JX_GL_DRIVER", "window"},
+                      {"XDG_DATA_HOME", (root / "xdg").string()},
+                      {"LSAN_OPTIONS", leakSuppressionOptions(root)}});
     return variables;
 }
 
@@ -203,7 +206,6 @@ TEST(PlayerWindow, AWindowThatCannotBeOpenedSaysWhy)
         SCOPED_TRACE(c.name);
         std::map<std::string, std::string> environment = windowPlayerEnvironment(root);
         environment.insert(c.environment.begin(), c.environment.end());
-        environment["JX_GL_DRIVER"] = "window";
         PlayerProcess process(player, environment);
         EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
         EXPECT_GE(findLine(process.lines(), c.line), 0) << process.log();
