@@ -1,5 +1,6 @@
 #include "fs/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,45 +27,59 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Resolves relative below base component by component, ignoring case where the exact name is
-// missing. "" when some component has no match.
-std::string resolveIgnoringCase(const std::string& base, const std::string& relative) {
-    std::string current = base;
+// The parts of a relative name between its "/", empty ones dropped.
+std::vector<std::string> nameParts(const std::string& relative) {
+    std::vector<std::string> parts;
     size_t start = 0;
     while (start <= relative.size()) {
         size_t end = relative.find('/', start);
         if (end == std::string::npos) end = relative.size();
-        const std::string part = relative.substr(start, end - start);
+        if (end > start) parts.push_back(relative.substr(start, end - start));
         start = end + 1;
-        if (part.empty()) {
-            if (end == relative.size()) break;
-            continue;
-        }
-        if (part == "." || part == "..") {
-            current += part + "/";
-            continue;
-        }
-        std::string exact = current + part;
-        struct stat st {};
-        if (::stat(exact.c_str(), &st) != 0) {
-            DIR* dir = ::opendir(current.empty() ? "." : current.c_str());
-            if (!dir) return "";
-            std::string found;
-            while (dirent* entry = ::readdir(dir)) {
-                if (::strcasecmp(entry->d_name, part.c_str()) == 0) {
-                    found = entry->d_name;
-                    break;
-                }
-            }
-            ::closedir(dir);
-            if (found.empty()) return "";
-            exact = current + found;
-        }
-        current = exact;
-        if (end < relative.size()) current += "/";
-        if (end == relative.size()) break;
     }
-    return current;
+    return parts;
+}
+
+// The regular file that parts[index..] name below current ("" or a folder ending in "/"), each
+// part taken with its exact case first, then as every entry of its folder that differs from it
+// only in case: a file is found below "Scripts/" even beside a "scripts/" folder that lacks it.
+std::string resolvePartsIgnoringCase(const std::string& current, const std::vector<std::string>& parts,
+                                     size_t index) {
+    if (index == parts.size()) return "";
+    const std::string& part = parts[index];
+    const bool last = index + 1 == parts.size();
+    const auto below = [&](const std::string& path) -> std::string {
+        if (last) return isRegularFile(path) ? path : "";
+        return resolvePartsIgnoringCase(path + "/", parts, index + 1);
+    };
+    struct stat st {};
+    const std::string exact = current + part;
+    if (part == "." || part == ".." || ::stat(exact.c_str(), &st) == 0) {
+        const std::string found = below(exact);
+        if (!found.empty() || part == "." || part == "..") return found;
+    }
+    std::vector<std::string> twins;
+    if (DIR* dir = ::opendir(current.empty() ? "." : current.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (entry->d_name != part && ::strcasecmp(entry->d_name, part.c_str()) == 0) {
+                twins.emplace_back(entry->d_name);
+            }
+        }
+        ::closedir(dir);
+    }
+    // In name order, so that the file found does not depend on the order the folder lists them.
+    std::sort(twins.begin(), twins.end());
+    for (const std::string& twin : twins) {
+        const std::string found = below(current + twin);
+        if (!found.empty()) return found;
+    }
+    return "";
+}
+
+// Resolves relative below base to a regular file, ignoring case where the exact name is missing.
+// "" when no spelling of it names a file.
+std::string resolveIgnoringCase(const std::string& base, const std::string& relative) {
+    return resolvePartsIgnoringCase(base, nameParts(relative), 0);
 }
 
 bool readWholeFile(const std::string& path, unsigned char** bytes, ssize_t* size) {

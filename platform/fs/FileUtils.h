@@ -6,7 +6,9 @@
 //
 // Lookup of a name: an absolute name that exists is used as is; otherwise leading "/" are
 // dropped and the name is tried below each search path in order, first with its exact case, then
-// case-insensitively (the original platform's file system ignored case).
+// case-insensitively (the original platform's file system ignored case): each part of the name
+// is matched by every entry of its folder that differs from it only in case, so that two folders
+// whose names differ only in case ("Art/", "art/") hide none of the files below them.
 //
 // Reads and path lookups may run on the loader thread; the search path list is guarded.
 #include <mutex>

@@ -85,6 +85,32 @@ TEST_F(FileUtilsTest, FallsBackToCaseInsensitiveLookup) {
     EXPECT_EQ(fu->fullPathForFilename(root + "/exe/data/Scripts/other.js"), "");
 }
 
+// Two folders whose names differ only in case, each holding files of its own: every file is found,
+// by its own name and in any case, whichever of the two a name's case points to first.
+TEST_F(FileUtilsTest, FindsFilesBelowFoldersThatDifferOnlyInCase) {
+    FileUtils* fu = FileUtils::getInstance();
+    write("data/Art/hero.png", "hero");
+    write("data/art/tree.png", "tree");
+    write("data/Scripts/Event.js", "event");
+    write("data/scripts/init.js", "init");
+    fu->setSearchPaths({root + "/data/"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"Art/hero.png", "/data/Art/hero.png"},
+        {"art/tree.png", "/data/art/tree.png"},
+        {"art/hero.png", "/data/Art/hero.png"},
+        {"ART/Tree.PNG", "/data/art/tree.png"},
+        {"scripts/Event.js", "/data/Scripts/Event.js"},
+        {"Scripts/init.js", "/data/scripts/init.js"},
+    };
+    for (const auto& [name, path] : cases) {
+        EXPECT_EQ(fu->fullPathForFilename(name), root + path) << name;
+    }
+    EXPECT_EQ(fu->fullPathForFilename(root + "/data/ART/TREE.png"), root + "/data/art/tree.png");
+    EXPECT_EQ(fu->fullPathForFilename("art/bush.png"), "");
+    // A folder is no file, in any case.
+    EXPECT_EQ(fu->fullPathForFilename("ART"), "");
+}
+
 TEST_F(FileUtilsTest, ReadsBinaryBytesExactlyInEveryMode) {
     FileUtils* fu = FileUtils::getInstance();
     std::string bytes;
