@@ -558,8 +558,9 @@ std::vector<std::string> startupScriptTexts(const json& description, const fs::p
 
 // Every file of the data folder comes from one place: the archive, one model or one "files"
 // entry. A second writer of a name would silently replace the first one's file.
-// The player, as Windows, finds a file whatever the case of its name, and takes two names that
-// differ only in case, or names below two folders that do, for one: it would find one of them.
+// The player, as Windows, finds a file whatever the case of its name, so that two names that
+// differ only in case ("art/hero.png", "Art/Hero.png") name one file to it: it would find either.
+// Folders that differ only in case ("Art/hero.png" beside "art/tree.png") hide no file from it.
 class DataNames {
 public:
     DataNames() { add(kArchiveName, "the game's archive"); }
@@ -569,16 +570,11 @@ public:
         if (!added) {
             packFail(origin + ": file \"" + name + "\" is already written by " + found->second);
         }
-        std::string prefix;
-        for (const fs::path& part : fs::path(name)) {
-            prefix += (prefix.empty() ? "" : "/") + part.string();
-            const auto [seen, first] = spellings_.emplace(asciiLowerCase(prefix), std::make_pair(prefix, name));
-            if (!first && seen->second.first != prefix) {
-                const std::string& other = seen->second.second;
-                packFail(origin + ": file \"" + name + "\": \"" + prefix + "\" is \"" + seen->second.first + "\" in \"" +
-                         other + "\", written by " + origins_[other] +
-                         ": write it the same way (the player takes names that differ only in case for one)");
-            }
+        const auto [seen, first] = spellings_.emplace(asciiLowerCase(name), name);
+        if (!first) {
+            packFail(origin + ": file \"" + name + "\" is \"" + seen->second + "\", written by " + origins_[seen->second] +
+                     ", in another case: give one of them another name (the player finds a file whatever the case "
+                     "of its name, and would take either for the other)");
         }
     }
     // Whether the name is written, in any case.
@@ -587,8 +583,8 @@ public:
 private:
     static constexpr const char* kArchiveName = "data.pkg";
     std::map<std::string, std::string> origins_;
-    // The first way each name and folder was written, by its small-letter form, with its file.
-    std::map<std::string, std::pair<std::string, std::string>> spellings_;
+    // The way each name was written, by its small-letter form.
+    std::map<std::string, std::string> spellings_;
 };
 
 std::string textAttribute(const JXModel& model, const char* name, const char* fallback)

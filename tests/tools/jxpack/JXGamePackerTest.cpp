@@ -300,6 +300,32 @@ TEST_F(GamePackerTest, ExecutableNameIsTheGamesNameMadeSafe)
     EXPECT_FALSE(fs::exists(root_ / "Other Game"));
 }
 
+// Folders whose names differ only in case hide no file from the player, which finds each below
+// either: they pack, each file under the name written, and a standard shader given in another
+// case replaces the standard one.
+TEST_F(GamePackerTest, FoldersThatDifferOnlyInCasePack)
+{
+    writeSources();
+    const unsigned char pixel[4] = {20, 160, 40, 255};
+    ASSERT_NE(stbi_write_png((root_ / "src/tree.png").c_str(), 1, 1, 4, pixel, 4), 0);
+    writeFile(root_ / "src/shader.vsh", "void main() {}");
+    json description = exportableGame();
+    description["files"]["Art/hero.png"] = "src/tree.png";
+    description["files"]["art/tree.png"] = "src/tree.png";
+    description["files"]["Images/extra.png"] = "src/tree.png";
+    description["files"]["Shaders/JXGeneric.vsh"] = "src/shader.vsh";
+    const fs::path out = root_ / "out";
+    writePackedGame(packGame(description, root_), out, "");
+    const std::string tree = readFile(root_ / "src/tree.png");
+    EXPECT_EQ(readFile(out / "data/Art/hero.png"), tree);
+    EXPECT_EQ(readFile(out / "data/art/tree.png"), tree);
+    EXPECT_EQ(readFile(out / "data/Images/extra.png"), tree);
+    EXPECT_EQ(readFile(out / "data/images/JXModelSprite_ID5.jpg"), "hero image");
+    EXPECT_EQ(readFile(out / "data/Shaders/JXGeneric.vsh"), "void main() {}");
+    EXPECT_FALSE(fs::exists(out / "data/shaders/JXGeneric.vsh"));
+    EXPECT_TRUE(fs::exists(out / "data/shaders/JXGeneric.fsh"));
+}
+
 // Every bad description is one clear error, and the store is left empty.
 TEST_F(GamePackerTest, BadInputIsOneClearError)
 {
@@ -341,16 +367,17 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "/art/splash.bmp is not a picture the player loads (neither a PNG nor a JPEG file)"},
         {R"([{"op":"add","path":"/files/fonts~1page.PNG","value":"art/hero.png"}])",
          "/art/hero.png is not a picture the player loads (neither a PNG nor a JPEG file)"},
-        // Two names below the data folder that differ only in case, as files or as folders: the
-        // player finds files whatever their case, and would find one of the two.
-        {R"([{"op":"add","path":"/files/Scripts~1Event.js","value":"src/init.js"}])",
-         "\"files\" entry \"scripts/init.js\": file \"scripts/init.js\": \"scripts\" is \"Scripts\" in \"Scripts/Event.js\", "
-         "written by \"files\" entry \"Scripts/Event.js\": write it the same way (the player takes names that differ "
-         "only in case for one)"},
-        {R"([{"op":"add","path":"/files/Images~1extra.png","value":"src/init.js"}])",
-         "\"Images\" is \"images\" in \"images/JXModelSprite_ID5.jpg\", written by model 5 (JXModelSprite): \"file\""},
-        {R"([{"op":"add","path":"/files/Shaders~1JXGeneric.vsh","value":"src/init.js"}])",
-         "the standard shaders: file \"shaders/JXGeneric.fsh\": \"shaders\" is \"Shaders\" in \"Shaders/JXGeneric.vsh\""},
+        // Two names below the data folder that differ only in case: the player finds a file
+        // whatever the case of its name, and would take either for the other.
+        {R"([{"op":"add","path":"/files/Scripts~1INIT.js","value":"src/init.js"}])",
+         "\"files\" entry \"scripts/init.js\": file \"scripts/init.js\" is \"Scripts/INIT.js\", written by \"files\" entry "
+         "\"Scripts/INIT.js\", in another case: give one of them another name (the player finds a file whatever the case "
+         "of its name, and would take either for the other)"},
+        {R"([{"op":"add","path":"/files/Images~1JXModelSprite_ID5.JPG","value":"src/init.js"}])",
+         "file \"Images/JXModelSprite_ID5.JPG\" is \"images/JXModelSprite_ID5.jpg\", written by model 5 (JXModelSprite): "
+         "\"file\", in another case"},
+        {R"([{"op":"add","path":"/files/Data.PKG","value":"src/init.js"}])",
+         "\"files\" entry \"Data.PKG\": file \"Data.PKG\" is \"data.pkg\", written by the game's archive, in another case"},
         // Names written as on Windows: the error gives the name that finds the file.
         {R"([{"op":"replace","path":"/models/1/file","value":"art\\hero.png"}])",
          "art\\hero.png: write \"art/hero.png\""},
