@@ -2005,6 +2005,43 @@ JXPackedGame packGame(const json& description, const fs::path& baseFolder)
     return game;
 }
 
+namespace {
+
+// A syntax error of the description, by its line and column, and what to do where it is a habit of
+// other formats that JSON does not take: a comma after the last item, a comment.
+std::string jsonSyntaxError(const std::string& text, const json::parse_error& error)
+{
+    // The parser stops on the byte it cannot take (counted from 1).
+    const std::size_t at = std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    const std::string where = "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": ";
+    const char stop = at < text.size() ? text[at] : '\0';
+    if (stop == '/' && at + 1 < text.size() && (text[at + 1] == '/' || text[at + 1] == '*')) {
+        return where + "a comment (\"" + text.substr(at, 2) +
+               "\"), which JSON does not take: remove it";
+    }
+    std::size_t before = at;
+    while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) {
+        --before;
+    }
+    if ((stop == ']' || stop == '}') && before > 0 && text[before - 1] == ',') {
+        return where + "a \",\" before \"" + std::string(1, stop) +
+               "\": JSON takes no comma after the last item of a list or an object: remove it";
+    }
+    const std::string what = error.what();
+    const std::size_t detail = what.find("syntax error");
+    return where + (detail == std::string::npos ? what : what.substr(detail));
+}
+
+}  // namespace
+
 std::vector<std::string> describedEntryKeys(const JXModel& model) { return acceptedEntryKeys(model); }
 
 JXPackedGame packGameFile(const fs::path& descriptionPath)
@@ -2016,9 +2053,12 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
     if (savedAsUtf16(descriptionPath)) {
         packFail(descriptionPath.string() + ": it is saved as UTF-16 (Windows' \"Unicode\"): save it as UTF-8");
     }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     json description;
     try {
-        description = json::parse(in);
+        description = json::parse(text);
+    } catch (const json::parse_error& error) {
+        packFail(descriptionPath.string() + ": " + jsonSyntaxError(text, error));
     } catch (const json::exception& error) {
         packFail(descriptionPath.string() + ": " + error.what());
     }

@@ -1378,6 +1378,30 @@ TEST_F(GamePackerTest, ExportIsWholeOrNothing)
 // A description or a script saved by a Windows editor: UTF-8 with a byte-order mark reads; UTF-16
 // (Notepad's "Unicode", either byte order, with or without a mark) is one line saying what to save
 // it as.
+// A description that is not JSON names the line and column, and what to do where it holds what
+// other formats take and JSON does not: a comma after the last item, a comment.
+TEST_F(GamePackerTest, DescriptionSyntaxErrorSaysWhereAndWhat)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{ \"models\": [\n  1,\n  2,\n]\n}", "line 4, column 1: a \",\" before \"]\": JSON takes no comma after the "
+                                             "last item of a list or an object: remove it"},
+        {"{ \"models\": [], }", "line 1, column 17: a \",\" before \"}\""},
+        {"// my game\n{ \"models\": [] }", "line 1, column 1: a comment (\"//\"), which JSON does not take: remove it"},
+        {"\xef\xbb\xbf{\n  \"models\": [ /* none yet */ ] }", "line 2, column 15: a comment (\"/*\")"},
+        {"{ \"models\": [ } ", "line 1, column 15: syntax error while parsing value - unexpected '}'"},
+    };
+    for (const auto& [text, message] : cases) {
+        writeFile(root_ / "game.json", text);
+        try {
+            packGameFile(root_ / "game.json");
+            ADD_FAILURE() << "no error: " << text;
+        } catch (const JXPackError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind((root_ / "game.json").string() + ": " + message, 0), 0u)
+                << error.what();
+        }
+    }
+}
+
 TEST_F(GamePackerTest, DescriptionSavedAsUtf16IsNamed)
 {
     writeSources();
