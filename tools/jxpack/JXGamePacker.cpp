@@ -90,15 +90,48 @@ const std::vector<std::string> kDescriptionKeys = {"models", "files"};
 const std::vector<std::string> kCommonEntryKeys = {"class", "id", "attributes", "links", "children"};
 const char* const kResourceEntryKeys[] = {"file", "plist"};
 
+// The known name that the given one writes in another case ("Attributes" for "attributes"), ""
+// when none does.
+std::string knownNameInOtherCase(const std::string& given, const std::vector<std::string>& known)
+{
+    const std::string lower = asciiLowerCase(given);
+    for (const std::string& name : known) {
+        if (name != given && asciiLowerCase(name) == lower) {
+            return name;
+        }
+    }
+    return "";
+}
+
+// What to write for a name that is a known one in another case.
+std::string writeInItsCase(const std::string& name)
+{
+    return "write \"" + name + "\" (names tell capitals from small letters)";
+}
+
 // A misspelt key ("attribute" for "attributes") would otherwise be dropped without a word.
 void checkKnownKeys(const json& object, const std::vector<std::string>& known, const std::string& context,
                     const char* listLabel = "known keys")
 {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            packFail(context + ": unknown key \"" + key + "\" (" + listLabel + ": " + quotedList(known) + ")");
+            const std::string cased = knownNameInOtherCase(key, known);
+            packFail(context + ": unknown key \"" + key + "\"" +
+                     (cased.empty() ? " (" + std::string(listLabel) + ": " + quotedList(known) + ")"
+                                    : ": " + writeInItsCase(cased)));
         }
     }
+}
+
+// The entry's key that writes the given one in another case, "" when none does.
+std::string entryKeyInOtherCase(const json& entry, const std::string& key)
+{
+    for (const auto& [given, value] : entry.items()) {
+        if (given != key && asciiLowerCase(given) == asciiLowerCase(key)) {
+            return given;
+        }
+    }
+    return "";
 }
 
 // The store and the key table are process-wide: leave both empty whatever happens.
@@ -281,7 +314,46 @@ struct PendingValue {
     int pass;
     msgpack::object map;
     std::int64_t referenceId;
+    // What to write where the value is a habit of other formats (valueHint).
+    std::string hint;
 };
+
+// A number or true/false given as a text ("12"), a colour as "#ff0000": what to write instead,
+// as ": ..." after a refusal of its type; "" for any other value.
+std::string valueHint(const json& value)
+{
+    const auto numberText = [](const json& item) {
+        if (!item.is_string() || item.get_ref<const std::string&>().empty()) {
+            return false;
+        }
+        const std::string& text = item.get_ref<const std::string&>();
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        return end == text.c_str() + text.size() && !std::isspace(static_cast<unsigned char>(text[0]));
+    };
+    if (numberText(value)) {
+        return ": write the number without quotes, " + value.get<std::string>();
+    }
+    if (value == "true" || value == "false") {
+        return ": write " + value.get<std::string>() + " without quotes";
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const bool hex = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                         std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (hex) {
+            std::string channels;
+            for (std::size_t i = 1; i < text.size(); i += 2) {
+                channels += (channels.empty() ? "" : ", ") + std::to_string(std::stoi(text.substr(i, 2), nullptr, 16));
+            }
+            return ": write \"" + text + "\" as [" + channels + (text.size() == 7 ? ", 255" : "") + "]";
+        }
+    }
+    if (value.is_array() && std::any_of(value.begin(), value.end(), numberText)) {
+        return ": write the numbers without quotes";
+    }
+    return "";
+}
 
 // How a description's JSON object turns into the MessagePack map an own key holds.
 enum class KeyForm {
@@ -406,6 +478,9 @@ void unpackOwnKeys(JXModel& model, const json& entry, const std::string& context
 std::int32_t readModelId(const json& entry, const std::string& context)
 {
     const json* id = entry.contains("id") ? &entry["id"] : nullptr;
+    if (!id && !entryKeyInOtherCase(entry, "id").empty()) {
+        packFail(context + ": unknown key \"" + entryKeyInOtherCase(entry, "id") + "\": " + writeInItsCase("id"));
+    }
     if (!id || !id->is_number_integer() || id->get<std::int64_t>() <= 0 ||
         id->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
         packFail(context + ": \"id\" must be a positive integer");
@@ -716,6 +791,9 @@ struct DescribedModels {
 
 void checkDescription(const json& description)
 {
+    if (description.is_object() && !description.contains("models")) {
+        checkKnownKeys(description, kDescriptionKeys, "the description");
+    }
     if (!description.is_object() || !description.contains("models") || !description["models"].is_array()) {
         packFail("the description must be an object with a \"models\" array");
     }
@@ -774,7 +852,9 @@ void makeModel(DescribedModels& described, std::size_t i)
     const std::int32_t id = readModelId(entry, "models[" + std::to_string(i) + "]");
     const std::string context = "model " + std::to_string(id);
     if (!entry.contains("class")) {
-        packFail(context + ": \"class\" is missing");
+        const std::string cased = entryKeyInOtherCase(entry, "class");
+        packFail(context + (cased.empty() ? ": \"class\" is missing"
+                                          : ": unknown key \"" + cased + "\": " + writeInItsCase("class")));
     }
     const std::string className = requireString(entry["class"], context + ": \"class\"");
     const JXModelController::Factory factory = store->getFactory(className);
@@ -1052,8 +1132,10 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
 {
     JXBaseAttribute* attribute = model.getAttribute(name);
     if (!attribute) {
-        packFail(describeModel(model) + ": unknown attribute \"" + name + "\"; the class has " +
-             quotedList(attributeNames(model)));
+        const std::vector<std::string> names = attributeNames(model);
+        const std::string cased = knownNameInOtherCase(name, names);
+        packFail(describeModel(model) + ": unknown attribute \"" + name + "\"" +
+                 (cased.empty() ? "; the class has " + quotedList(names) : ": " + writeInItsCase(cased)));
     }
     const std::string context = describeModel(model) + ": attribute \"" + name + "\"";
     if (attribute == portNamedAfterModel(model)) {
@@ -1088,16 +1170,18 @@ void convertAttributeValue(JXModel& model, const std::string& name, const json& 
     if (reference && attributeMap.contains("value")) {
         const json& id = attributeMap["value"];
         if (!id.is_number_integer()) {
-            packFail(context + ": wrong value type (" + JXClassReference::attributeForm(model, *attribute) + " is expected)");
+            packFail(context + ": wrong value type (" + JXClassReference::attributeForm(model, *attribute) + " is expected)" +
+                     valueHint(id));
         }
         msgpack::object map = newMapObject(zone, 1);
         map.via.map.ptr[0].key = msgpack::object(static_cast<std::uint32_t>(converter.keyId("value")));
         map.via.map.ptr[0].val = converter.convert(id, false);
-        pending.push_back({&model, attribute, 1, map, id.get<std::int64_t>()});
+        pending.push_back({&model, attribute, 1, map, id.get<std::int64_t>(), ""});
         attributeMap.erase("value");
     }
     if (!attributeMap.empty()) {
-        pending.push_back({&model, attribute, 0, convertAttributeMap(attributeMap, textMap, converter, zone), 0});
+        pending.push_back({&model, attribute, 0, convertAttributeMap(attributeMap, textMap, converter, zone), 0,
+                           valueHint(attributeMap.contains(mainKey) ? attributeMap[mainKey] : json())});
     }
 }
 
@@ -1118,7 +1202,7 @@ void unpackPendingValue(const PendingValue& item)
         }
     } catch (const std::bad_cast&) {
         packFail(context + ": wrong value type (" + JXClassReference::attributeForm(*item.model, *item.attribute) +
-                 " is expected)");
+                 " is expected)" + item.hint);
     }
     if (item.pass == 1 && !probeKeys(*item.attribute, 1).count("value")) {
         const std::shared_ptr<JXModel> given = JXModelController::getInstance()->getModel(static_cast<std::int32_t>(item.referenceId));

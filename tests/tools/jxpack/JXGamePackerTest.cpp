@@ -352,6 +352,27 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":true}])", "attribute \"Z Depth\": wrong value type"},
         {R"([{"op":"replace","path":"/models/3/attributes/Image","value":"six"}])", "attribute \"Image\": wrong value type"},
         {R"([{"op":"replace","path":"/models/3/attributes/Image","value":77}])", "no model has the id 77"},
+        // A value written as other formats write it: a number or true/false in quotes, a colour
+        // as "#rrggbb". The refusal says what to write.
+        {R"([{"op":"replace","path":"/models/3/attributes/Z Depth","value":"12"}])",
+         "model 9 (JXModelObjectImage): attribute \"Z Depth\": wrong value type (a whole number is expected): write the "
+         "number without quotes, 12"},
+        {R"([{"op":"add","path":"/models/3/attributes/Hidden","value":"false"}])", "write false without quotes"},
+        {R"([{"op":"replace","path":"/models/3/attributes/Image","value":"6"}])", "write the number without quotes, 6"},
+        {R"([{"op":"replace","path":"/models/1/attributes/Size","value":["8","4"]}])", "write the numbers without quotes"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelLightSun","id":40,"attributes":{"Ambient Color":"#ff8000"}}}])",
+         "model 40 (JXModelLightSun): attribute \"Ambient Color\": wrong value type ([r, g, b, a] (0-255) is expected): "
+         "write \"#ff8000\" as [255, 128, 0, 255]"},
+        // A key or an attribute written in another case names the one to write.
+        {R"([{"op":"move","from":"/models","path":"/Models"}])",
+         "the description: unknown key \"Models\": write \"models\" (names tell capitals from small letters)"},
+        {R"([{"op":"move","from":"/models/2/id","path":"/models/2/ID"}])", "models[2]: unknown key \"ID\": write \"id\""},
+        {R"([{"op":"move","from":"/models/2/class","path":"/models/2/Class"}])", "model 6: unknown key \"Class\": write \"class\""},
+        {R"([{"op":"move","from":"/models/1/attributes","path":"/models/1/Attributes"}])",
+         "model 5 (JXModelSprite): unknown key \"Attributes\": write \"attributes\""},
+        {R"([{"op":"move","from":"/models/3/attributes/Z Depth","path":"/models/3/attributes/z depth"}])",
+         "model 9 (JXModelObjectImage): unknown attribute \"z depth\": write \"Z Depth\" (names tell capitals from small "
+         "letters)"},
         {R"([{"op":"replace","path":"/models/3/attributes/Image","value":5}])", "attribute \"Image\": takes no model"},
         {R"([{"op":"replace","path":"/models/2/id","value":5}])", "model 5: the id is used twice"},
         {R"([{"op":"replace","path":"/models/2/id","value":-4}])", "\"id\" must be a positive integer"},
