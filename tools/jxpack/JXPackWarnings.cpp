@@ -568,6 +568,24 @@ bool isComponentHookWorthALine(std::string_view hook)
     return hook != "requested" && std::find(kComponentHooks.begin(), kComponentHooks.end(), hook) != kComponentHooks.end();
 }
 
+// A component script that does not compile: the player logs the error as the entity is made and
+// runs none of the script, not one of its functions. The wrapper the player compiles it in
+// continues the script's first line, so that the engine's lines are the script's.
+void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script,
+                                    const std::optional<JXScriptCallReader::SyntaxError>& error,
+                                    std::vector<std::string>& warnings)
+{
+    if (!error) {
+        return;
+    }
+    const std::string& text = script.getScript();
+    const auto lines = static_cast<unsigned>(std::count(text.begin(), text.end(), '\n') +
+                                             (text.empty() || text.back() == '\n' ? 0 : 1));
+    const std::string where = error->line <= lines ? "line " + std::to_string(error->line) : "its end";
+    warnings.push_back(describeModel(script) + ": its \"script\" does not compile (" + where + ": " + error->message +
+                       "), and the player runs none of it: mend the script");
+}
+
 void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
 {
     JXScriptCallReader reader({});
@@ -577,9 +595,10 @@ void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models,
             continue;
         }
         // Read as the player compiles it: its functions are declared in the wrapper's body.
-        const auto definitions = reader.readDefinitions(JXScriptContext::componentScriptSource(script->getScript()),
-                                                        JXScriptContext::kComponentScriptWrapperName);
+        const std::string source = JXScriptContext::componentScriptSource(script->getScript());
+        const auto definitions = reader.readDefinitions(source, JXScriptContext::kComponentScriptWrapperName);
         if (!definitions) {
+            warnOnScriptThatDoesNotCompile(*script, reader.syntaxError(source), warnings);
             continue;
         }
         std::set<std::string> setOnComponent;

@@ -206,6 +206,19 @@ constexpr const char* kDefinitionWalker = R"js((function (source, within) {
     return found;
 }))js";
 
+// Gives, for the script `source`, the line and message of the syntax error that keeps it from
+// compiling, as two strings; null when it parses.
+constexpr const char* kSyntaxErrorWalker = R"js((function (source) {
+    try {
+        Reflect.parse(source, { source: "script", line: 1 });
+    } catch (e) {
+        if (e instanceof SyntaxError) {
+            return [String(e.lineNumber), String(e.message)];
+        }
+    }
+    return null;
+}))js";
+
 const JSClass kCallReaderGlobalClass = {
     "JXScriptCallReader", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
@@ -217,7 +230,8 @@ void ignoreScriptWarning(JSContext*, JSErrorReport*) {}
 
 struct JXScriptCallReader::Engine {
     explicit Engine(JSContext* context)
-        : cx(context), global(context), walker(context), definitionWalker(context), methods(context)
+        : cx(context), global(context), walker(context), definitionWalker(context), syntaxErrorWalker(context),
+          methods(context)
     {
     }
 
@@ -225,12 +239,23 @@ struct JXScriptCallReader::Engine {
     JS::PersistentRootedObject global;
     JS::PersistentRootedValue walker;
     JS::PersistentRootedValue definitionWalker;
+    JS::PersistentRootedValue syntaxErrorWalker;
     JS::PersistentRootedObject methods;
 };
 
 JXScriptCallReader::JXScriptCallReader(std::vector<std::string> methods) : m_methods(std::move(methods)) {}
 
-JXScriptCallReader::~JXScriptCallReader() = default;
+JXScriptCallReader::~JXScriptCallReader()
+{
+    if (!m_engine) {
+        return;
+    }
+    // The global and its walkers are collected now, so that the readers of one run (a test
+    // program packs many games) do not fill the engine's heap.
+    JSContext* cx = m_engine->cx;
+    m_engine.reset();
+    JS_GC(cx);
+}
 
 bool JXScriptCallReader::ready()
 {
@@ -388,4 +413,36 @@ std::optional<std::vector<JXScriptCallReader::Definition>> JXScriptCallReader::r
         definitions.push_back(std::move(definition));
     }
     return definitions;
+}
+
+std::optional<JXScriptCallReader::SyntaxError> JXScriptCallReader::syntaxError(std::string_view source)
+{
+    if (!ready()) {
+        return std::nullopt;
+    }
+    JSContext* cx = m_engine->cx;
+    JSAutoRealm realm(cx, m_engine->global);
+    // Made on the first use: most games' scripts all compile.
+    if (m_engine->syntaxErrorWalker.isUndefined()) {
+        JS::SourceText<mozilla::Utf8Unit> walkerSource;
+        const std::string_view walkerText(kSyntaxErrorWalker);
+        JS::CompileOptions options(cx);
+        options.setFileAndLine("JXScriptCallReader", 1);
+        JS::RootedValue walker(cx);
+        if (!walkerSource.init(cx, walkerText.data(), walkerText.size(), JS::SourceOwnership::Borrowed) ||
+            !JS::Evaluate(cx, options, walkerSource, &walker) || !walker.isObject()) {
+            JS_ClearPendingException(cx);
+            return std::nullopt;
+        }
+        m_engine->syntaxErrorWalker = walker;
+    }
+    JS::RootedObject found(cx);
+    // The walker gives null (no object) for a source that parses.
+    if (!walk(m_engine->syntaxErrorWalker, source, JS::UndefinedHandleValue, &found)) {
+        return std::nullopt;
+    }
+    SyntaxError error;
+    error.line = static_cast<unsigned>(std::stoul("0" + element(found, 0)));
+    error.message = element(found, 1);
+    return error;
 }

@@ -63,6 +63,14 @@ public:
     // and every assignment to a property of `component`. Nothing when the source does not parse.
     std::optional<std::vector<Definition>> readDefinitions(std::string_view source, std::string_view within);
 
+    // The syntax error that keeps the engine from compiling the source: its line (from 1) and the
+    // engine's message. Nothing when the source parses or the script engine cannot be had.
+    struct SyntaxError {
+        unsigned line = 0;
+        std::string message;
+    };
+    std::optional<SyntaxError> syntaxError(std::string_view source);
+
 private:
     struct Engine;
 

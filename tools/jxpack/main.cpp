@@ -111,7 +111,8 @@ component id + "_" + attribute, or of what a mesh component reads from itself), 
 keyframe-animation component that plays nothing (no "Animation", its "Self" linked to no
 sub-scene component's "Animation", or to one without a "Scene"), a screen's picture from a
 sprite container kept out of the atlases (its "Excluded From Atlas", or a texture that uses it), a
-component script held by a UI screen (which runs no components).
+component script held by a UI screen (which runs no components), a component script that does
+not compile (by its line).
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);

@@ -1168,7 +1168,9 @@ TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
              script("function init() {\n    // scene.create('Actor');\n    /* entity.component(\"3D Model\"); */\n"
                     "    var s = \"model.setMesh('rock')\"; log(`model.setTexture('bark') ${s}`);\n}") + "]",
          {}},
-        {"[" + script("function init() { scene.create('Actor'); ") + "]", {}},
+        // A script that does not compile calls nothing: it is named for that alone.
+        {"[" + script("function init() { scene.create('Actor'); ") + "]",
+         {"model 60 (JXModelComponentScript): its \"script\" does not compile (its end: missing } after function body)"}},
         // A name bound to the lookup with its object calls it; the lookup taken off its object
         // looks nothing up (the player says "null reference").
         {"[" + script("var make = scene.create.bind(scene); function init() { make('Actor'); }") + "]", {assetLine}},

@@ -254,3 +254,34 @@ TEST(PackLogicWarnings, AScriptHeldByAUiScreenIsNamed)
                          "UI screen runs no components: the player never runs the script: give it to a 3D scene "
                          "(JXModelScene) or to the asset of an entity or object"}));
 }
+
+// A component script that does not compile is named by its line and the engine's message: the
+// player runs none of it. One that compiles is not, whatever it does when it runs.
+TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
+{
+    const std::string head = "model 53 (JXModelComponentScript): its \"script\" does not compile (";
+    const std::string tail = "), and the player runs none of it: mend the script";
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"function update(dt) {\n    var x = ;\n}\n", {head + "line 2: expected expression, got ';'" + tail}},
+        {"function update(dt) {\n    log(dt);\n", {head + "its end: missing } after function body" + tail}},
+        // Its functions are declared in the player's wrapper: a "return" at its top compiles.
+        {"function update(dt) {\n    missing.call();\n}\nreturn;\n", {}},
+    };
+    for (const auto& [script, warnings] : cases) {
+        SCOPED_TRACE(script);
+        json game = logicGame();
+        for (json& entry : game["models"]) {
+            if (entry["id"] == 50) {
+                entry["children"].push_back(53);
+            }
+        }
+        game["models"].push_back({{"class", "JXModelComponentScript"}, {"id", 53}, {"script", script}});
+        std::vector<std::string> named;
+        for (const std::string& warning : packGame(game, ".").warnings) {
+            if (warning.find("does not compile") != std::string::npos) {
+                named.push_back(warning);
+            }
+        }
+        EXPECT_EQ(named, warnings);
+    }
+}

@@ -109,3 +109,28 @@ TEST(JXScriptCallReader, KeepsTheEnginesWarningsOutOfTheLog)
     EXPECT_EQ(calls, std::vector<std::string>{"create scene text a"});
     EXPECT_TRUE(lines.empty()) << lines.front();
 }
+
+// A source the engine would not compile gives its line and the engine's message; one that
+// compiles gives nothing.
+TEST(JXScriptCallReader, NamesTheLineOfASyntaxError)
+{
+    JXScriptCallReader reader({});
+    const struct {
+        const char* source;
+        unsigned line;
+        const char* message;
+    } cases[] = {
+        {"var x = ;", 1, "expected expression, got ';'"},
+        {"function update(dt) {\n    var x = ;\n}\n", 2, "expected expression, got ';'"},
+        {"function update(dt) {\n    log(dt);\n", 3, "missing } after function body"},
+        {"var s = \"open;\nvar t = 1;", 1, "\"\" string literal contains an unescaped line break"},
+    };
+    for (const auto& item : cases) {
+        const std::optional<JXScriptCallReader::SyntaxError> error = reader.syntaxError(item.source);
+        ASSERT_TRUE(error.has_value()) << item.source;
+        EXPECT_EQ(error->line, item.line) << item.source;
+        EXPECT_EQ(error->message, item.message) << item.source;
+    }
+    EXPECT_FALSE(reader.syntaxError("function update(dt) {\n    log(dt);\n}\n").has_value());
+    EXPECT_FALSE(reader.syntaxError("").has_value());
+}
