@@ -41,6 +41,8 @@
 #include "JXModelObjectEventObserver.h"
 #include "JXPackLogicWarnings.h"
 #include "JXPackWarnings.h"
+#include "JXScriptCallReader.h"
+#include "JXScriptConversion.h"
 #include "JXPackedMesh.h"
 #include "JXPasswordSlot.h"
 #include "JXPasswordSlotPatcher.h"
@@ -1829,6 +1831,25 @@ std::set<const JXModel*> collisionOnlyMeshes(const std::vector<std::shared_ptr<J
     return collision;
 }
 
+// A start-up script ("scripts/init.js", "scripts/Event.js", in any case) that does not compile
+// stops the game as it starts: the player runs them before any screen.
+void requireStartupScriptCompiles(const std::string& dataName, const fs::path& sourceFile, const std::string& context)
+{
+    const std::string lower = asciiLowerCase(dataName);
+    if (lower != JXPackWarnings::kInitScriptName && lower != "scripts/event.js") {
+        return;
+    }
+    std::ifstream in(sourceFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    JXScriptCallReader reader({});
+    const std::optional<JXScriptCallReader::SyntaxError> error = reader.syntaxError(withoutByteOrderMark(text));
+    if (error) {
+        packFail(context + ": " + sourceFile.string() + " does not compile (line " + std::to_string(error->line) + ": " +
+                 error->message + "), and the player stops as the game starts, since it runs this script first: "
+                 "mend the script");
+    }
+}
+
 void collectResources(const json& description, const DescribedModels& described, const fs::path& baseFolder,
                       const std::vector<std::pair<std::string, std::string>>& atlasFiles, JXPackedGame& game)
 {
@@ -1878,6 +1899,7 @@ void collectResources(const json& description, const DescribedModels& described,
                          " is saved as UTF-16 (Windows' \"Unicode\"), and the player cannot run it: save it as UTF-8");
             }
             requirePlayerPictureFile(dataName, sourceFile, context);
+            requireStartupScriptCompiles(dataName, sourceFile, context);
             game.resources.emplace_back(dataName, sourceFile);
         }
     }

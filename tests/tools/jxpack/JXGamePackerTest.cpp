@@ -338,6 +338,7 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     writeFile(root_ / "art" / "click.png", "\x89PNG\r\n\x1a\n");
     writeFile(root_ / "art" / "splash.bmp", "BM\x36\x00\x00\x00");
     writeFile(root_ / "art" / "anim.bin", "garbage\n");
+    writeFile(root_ / "src" / "broken.js", "\xef\xbb\xbf" "function helper() {\n    return 1;\n}\nvar = 2;\n");
     writeFile(root_ / "art" / "frameless.pack_animation",
               meshfile::packed(animationfile::file({animationfile::node("tip", {meshfile::Map{{"position", 1.0}}})})));
     struct Case {
@@ -388,6 +389,10 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
          "/art/splash.bmp is not a picture the player loads (neither a PNG nor a JPEG file)"},
         {R"([{"op":"add","path":"/files/fonts~1page.PNG","value":"art/hero.png"}])",
          "/art/hero.png is not a picture the player loads (neither a PNG nor a JPEG file)"},
+        // A start-up script that does not compile stops the game as it starts.
+        {R"([{"op":"add","path":"/files/scripts~1Event.js","value":"src/broken.js"}])",
+         "/src/broken.js does not compile (line 4: missing variable name), and the player stops as the game starts, since it runs this script first: mend the "
+         "script"},
         // Two names below the data folder that differ only in case: the player finds a file
         // whatever the case of its name, and would take either for the other.
         {R"([{"op":"add","path":"/files/Scripts~1INIT.js","value":"src/init.js"}])",
