@@ -2083,6 +2083,14 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
     JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, frameNames, game.warnings);
     JXPackWarnings::warnOnPicturesKeptOutOfAtlases(described.models, spriteAttributesOutOfAtlases, frameNames,
                                                    game.warnings);
+    std::vector<const JXModel*> withFile;
+    for (const auto& model : described.models) {
+        const json* entry = described.entryOf(*model);
+        if (entry && entry->contains("file")) {
+            withFile.push_back(model.get());
+        }
+    }
+    JXPackWarnings::warnOnReferencedResourcesWithoutFile(described.models, withFile, game.warnings);
     game.keyNames = keyTableLines(described.models);
     installKeyTable(game.keyNames);
     const auto settings = JXModelGeneralSettings::getInstance();

@@ -43,6 +43,7 @@
 #include "JXModelScreenScene.h"
 #include "JXModelScreenStart.h"
 #include "JXModelSprite.h"
+#include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
 #include "JXPInputController.h"
 #include "JXScriptCallReader.h"
@@ -970,6 +971,41 @@ void JXPackWarnings::warnOnPicturesKeptOutOfAtlases(const std::vector<std::share
                                "draws nothing of it (its log says \"unknown frame name\"): leave \"Excluded From "
                                "Atlas\" false, and give a texture a sprite container of its own");
         }
+    }
+}
+
+void JXPackWarnings::warnOnReferencedResourcesWithoutFile(const std::vector<std::shared_ptr<JXModel>>& models,
+                                                          const std::vector<const JXModel*>& withFile,
+                                                          std::vector<std::string>& warnings)
+{
+    const std::set<const JXModel*> filed(withFile.begin(), withFile.end());
+    for (const auto& model : models) {
+        const std::vector<JXBaseAttribute*>& naming = model->getReferencingAttributes();
+        if (naming.empty()) {
+            continue;
+        }
+        std::string lacks;
+        std::string fix;
+        if (modelCastExact<JXModelMesh>(model) && !filed.count(model.get())) {
+            lacks = "it has no \"file\"";
+            fix = "the player has no mesh to draw (its log says \"cannot read mesh\"): give it the mesh's \"file\"";
+        } else if (modelCastExact<JXModelSound>(model) && !filed.count(model.get())) {
+            lacks = "it has no \"file\"";
+            fix = "the player has no sound to play: give it the sound's \"file\"";
+        } else if (const auto container = modelCastExact<JXModelSpriteContainer>(model)) {
+            if (!container->getSprites().empty()) {
+                continue;
+            }
+            lacks = "it holds no sprite";
+            fix = "the player has no picture for it (a mesh so textured is drawn black, an image not at all): give it "
+                  "a sprite (JXModelSprite) with a \"file\" as its child";
+        } else {
+            continue;
+        }
+        const JXBaseAttribute& first = *naming.front();
+        warnings.push_back(describeModel(*model) + ": " + lacks + ", and " + describeModel(*first.getModel()) + "'s \"" +
+                           first.getName() + "\" names it" +
+                           (naming.size() > 1 ? " (and " + std::to_string(naming.size() - 1) + " more)" : "") + ": " + fix);
     }
 }
 

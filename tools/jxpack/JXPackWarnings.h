@@ -82,6 +82,14 @@ public:
                                                const std::vector<std::string>& atlasFrameNames,
                                                std::vector<std::string>& warnings);
 
+    // One line for each mesh or sound (of exactly JXModelMesh, JXModelSound) without a file of its
+    // own (not in `withFile`, the models whose entry gives a "file"), and each sprite container
+    // without a sprite, that an attribute names (a 3D model's "Mesh", a screen's "Music", a
+    // "Texture"): the player has nothing to draw or play for it.
+    static void warnOnReferencedResourcesWithoutFile(const std::vector<std::shared_ptr<JXModel>>& models,
+                                                     const std::vector<const JXModel*>& withFile,
+                                                     std::vector<std::string>& warnings);
+
     // One line for each font (`fonts`: the font model and its .fnt source file) whose text .fnt
     // names a page picture ("page id=0 file=...") that is not among `dataFileNames` beside the
     // font ("fonts/" and the name): the player draws none of the font's labels.

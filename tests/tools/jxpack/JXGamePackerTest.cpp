@@ -652,7 +652,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
 {
     const json good = json::parse(R"({ "models": [
         { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
-        { "class": "JXModelSound", "id": 5 },
+        { "class": "JXModelSound", "id": 5, "file": "music.wav" },
         { "class": "JXModelScreenStart", "id": 10, "attributes": { "Music": 5 },
           "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
         { "class": "JXModelScreen", "id": 20, "attributes": { "Key": "menu", "Music": 5 } } ],
@@ -661,6 +661,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
     writeFile(root_ / "init.js", "function JSVec3(x, y, z) { this.x = x; this.y = y; this.z = z; }\n"
                                  "function lookUp(name) { scene.create(name); entity.component(name); "
                                  "model.setMesh(name); model.setTexture(name); }");
+    writeFile(root_ / "music.wav", "RIFF sound");
     writeFile(root_ / "quad.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
     writeFile(root_ / "wave.pack_animation",
               meshfile::packed(animationfile::file(
@@ -1095,6 +1096,22 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61,"children":[60],"attributes":{"Excluded From Atlas":true}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelAtlas","id":64,"file":"sheet.png","plist":"sheet.plist","children":[60]}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectImage","id":62,"attributes":{"Image":61}}}])", ""},
+        // A mesh or a sound without its file, or a sprite container without a sprite, that a
+        // model names: the player has nothing to draw or play. One that nothing names is spare.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":61,"attributes":{"Mesh":60}}}])",
+         "model 60 (JXModelMesh): it has no \"file\", and model 61 (JXModelComponentAnimation3D)'s \"Mesh\" names it: "
+         "the player has no mesh to draw (its log says \"cannot read mesh\"): give it the mesh's \"file\""},
+        {R"([{"op":"remove","path":"/models/1/file"}])",
+         "model 5 (JXModelSound): it has no \"file\", and model 10 (JXModelScreenStart)'s \"Music\" names it (and 1 "
+         "more): the player has no sound to play: give it the sound's \"file\""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":61,"attributes":{"Texture":60}}}])",
+         "model 60 (JXModelSpriteContainer): it holds no sprite, and model 61 (JXModelComponentAnimation3D)'s \"Texture\" "
+         "names it: the player has no picture for it (a mesh so textured is drawn black, an image not at all): give it "
+         "a sprite (JXModelSprite) with a \"file\" as its child"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61}}])", ""},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
