@@ -6,6 +6,7 @@
 #include "JXAtlasPacker.h"
 #include "JXAttributeSprite.h"
 #include "JXAttributeMesh.h"
+#include "JXBaseAttributeColor.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
 #include "JXAttributeStringMap.h"
@@ -1127,6 +1128,32 @@ json checkedChoice(const JXModel& model, const JXBaseAttribute& attribute, const
     return value;
 }
 
+// A colour given as fractions of 1 ([1, 0.5, 0, 1], as other tools write them), which the player
+// reads as 0 to 255: nearly black and nearly see-through.
+void warnOnColourOfFractions(const JXModel& model, const std::string& name, const json& value,
+                             std::vector<std::string>& warnings)
+{
+    if (!dynamic_cast<const JXBaseAttributeColor*>(model.getAttribute(name)) || !value.is_array() || value.size() != 4) {
+        return;
+    }
+    bool fraction = false;
+    std::string given;
+    std::string meant;
+    for (const json& channel : value) {
+        if (!channel.is_number() || channel.get<double>() < 0 || channel.get<double>() > 1) {
+            return;
+        }
+        fraction = fraction || channel.get<double>() != std::floor(channel.get<double>());
+        given += (given.empty() ? "" : ", ") + channel.dump();
+        meant += (meant.empty() ? "" : ", ") + std::to_string(static_cast<int>(std::lround(channel.get<double>() * 255)));
+    }
+    if (fraction) {
+        warnings.push_back(describeModel(model) + ": attribute \"" + name + "\": [" + given +
+                           "] reads as fractions of 1, while a colour here counts 0 to 255: the player shows it nearly "
+                           "black and see-through: give [" + meant + "]");
+    }
+}
+
 // One described attribute as maps waiting for the key table: its values for the attribute pass
 // and, for a model reference, the id for the connection pass. The converter's zone holds them.
 void convertAttributeValue(JXModel& model, const std::string& name, const json& value, JsonConverter& converter,
@@ -1254,6 +1281,7 @@ void applyAttributeValues(DescribedModels& described)
                          "as \"JXAttributeBool\", \"JXAttributeFloat\", \"JXAttributeInt\", \"JXAttributeString\")");
             }
             convertAttributeValue(*model, name, value, converter, valueZone, pending);
+            warnOnColourOfFractions(*model, name, value, described.entryWarnings);
         }
     }
     JXKeyTable::replace(converter.names());
