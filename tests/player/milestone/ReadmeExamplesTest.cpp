@@ -84,11 +84,12 @@ void writeTinyGame(const fs::path& tiny, const nlohmann::json& description, Rgb 
     }
 }
 
-// A first 3D scene in scene/ with its cube's mesh, packed into scene-export/ as the README's
-// commands do; the password the packing gave in `password`.
+// A first 3D scene in scene/ with the start-up scripts and the cube's mesh, packed into
+// scene-export/ as the README's commands do; the password the packing gave in `password`.
 void packSceneAsTheReadmeSays(const fs::path& folder, const nlohmann::json& description, std::string& password)
 {
-    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description));
+    ASSERT_NO_FATAL_FAILURE(writeGameFolder(folder / "scene", description, false));
+    ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "cp -r demo/scripts scene/", "demo/"));
     ASSERT_NO_FATAL_FAILURE(runReadmeCommand(folder, "python3 tools/meshgen/make_cube_mesh.py scene/", "tools/meshgen/"));
     ASSERT_FALSE(packAsTheReadmeSays(folder, "scene/game.json", password).empty());
 }
