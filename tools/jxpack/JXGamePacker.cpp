@@ -329,10 +329,10 @@ std::string valueHint(const json& value)
         if (!item.is_string() || item.get_ref<const std::string&>().empty()) {
             return false;
         }
+        // A JSON number, and nothing around it ("12", "-0.5"; not "inf", "0x10" or " 12").
         const std::string& text = item.get_ref<const std::string&>();
-        char* end = nullptr;
-        std::strtod(text.c_str(), &end);
-        return end == text.c_str() + text.size() && !std::isspace(static_cast<unsigned char>(text[0]));
+        return !std::isspace(static_cast<unsigned char>(text.front())) &&
+               !std::isspace(static_cast<unsigned char>(text.back())) && json::parse(text, nullptr, false).is_number();
     };
     if (numberText(value)) {
         return ": write the number without quotes, " + value.get<std::string>();
