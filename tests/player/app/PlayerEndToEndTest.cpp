@@ -154,6 +154,23 @@ TEST_F(PlayerEndToEndTest, StartsLoadsOpensTheFirstScreenAndClosesCleanly)
     EXPECT_NE(saved.find("qv-7"), std::string::npos) << saved;
 }
 
+// The player finds a file whatever the case of its name, below two folders whose names differ only
+// in case as well: "scripts/init.js" packed as "Scripts/init.js" beside the "scripts/" folder that
+// holds "Event.js" still defines the math constructors.
+TEST_F(PlayerEndToEndTest, FindsAStartUpScriptBelowAFolderThatDiffersOnlyInCase)
+{
+    const fs::path player = exportPlayerGame(playerGameDescription(), root_ / "game", "");
+    const fs::path data = player.parent_path() / "data";
+    ASSERT_TRUE(fs::exists(data / "scripts/Event.js"));
+    fs::create_directories(data / "Scripts");
+    fs::rename(data / "scripts/init.js", data / "Scripts/init.js");
+    PlayerProcess process(player, environment());
+    ASSERT_TRUE(process.waitForLine("[JXServices] Screen On Enter: Main Menu")) << process.log();
+    process.requestClose();
+    EXPECT_EQ(process.waitForExit(), 0) << process.log();
+    EXPECT_EQ(countLines(process.lines(), "constructor"), 0) << process.log();
+}
+
 // With JX_PROFILER=1 the loader thread logs its own and its read-ahead threads' usage once, as it
 // ends (before the main thread takes the load over); without it, never.
 TEST_F(PlayerEndToEndTest, TheLoaderThreadLogsItsUsageOnlyWithTheProfiler)
