@@ -876,16 +876,24 @@ TEST_F(PlayerCloseTest, ACloseThatWaitsOnTheSystemIsNotCutByTheStallLimit)
     EXPECT_NE(readWholeFile(settingsFile(player)).find("qv-7"), std::string::npos);
 }
 
+namespace {
+
+// A frame's update that logs 10 KB and counts the frames in the saved values.
+const char* const kChattyUpdate =
+    "var filler = new Array(201).join(\"x\");\nvar frames = 0;\n"
+    "function update(dt) {\n    frames++;\n    GameSettings.frames = frames;\n"
+    "    if (frames === 1) {\n        log(\"update runs\");\n    }\n"
+    "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n";
+
+}  // namespace
+
 // A launcher that pipes the log and never reads it: a game that logs 10 KB a frame fills the pipe
 // within the first frames. The game plays on all the same (its frames go on while nobody reads),
 // and a close ends within moments, with the progress saved, while still nobody reads.
 TEST_F(PlayerCloseTest, ALogNobodyReadsNeitherStopsThePlayNorHoldsTheClose)
 {
     const fs::path player = exportPlayerGame(
-        sceneScriptGameDescription("chatty", "var filler = new Array(201).join(\"x\");\nvar frames = 0;\n"
-                                             "function update(dt) {\n    frames++;\n    GameSettings.frames = frames;\n"
-                                             "    if (frames === 1) {\n        log(\"update runs\");\n    }\n"
-                                             "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n"),
+        sceneScriptGameDescription("chatty", kChattyUpdate),
         root_ / "game", "s3cret");
     writeSettings(player, kSavedSettings);
     PlayerProcess process(player, environment());
@@ -906,10 +914,7 @@ TEST_F(PlayerCloseTest, ALogNobodyReadsNeitherStopsThePlayNorHoldsTheClose)
 TEST_F(PlayerCloseTest, ATerminalThatStopsReadingDoesNotHoldTheClose)
 {
     const fs::path player = exportPlayerGame(
-        sceneScriptGameDescription("chatty", "var filler = new Array(201).join(\"x\");\nvar frames = 0;\n"
-                                             "function update(dt) {\n    frames++;\n    GameSettings.frames = frames;\n"
-                                             "    if (frames === 1) {\n        log(\"update runs\");\n    }\n"
-                                             "    for (var i = 0; i < 50; ++i) {\n        log(filler);\n    }\n}\n"),
+        sceneScriptGameDescription("chatty", kChattyUpdate),
         root_ / "game", "s3cret");
     writeSettings(player, kSavedSettings);
     PlayerProcess process(player, environment(), {}, {}, true);
