@@ -116,10 +116,11 @@ std::string rgbaPngByLibpng(int width, int height, bool interlaced)
     return out;
 }
 
-// A 32 x 32 JPEG written by libjpeg with the quarters' colours: RGB, grey (the red channel) or
-// CMYK (as Adobe stores it, inks inverted, which libjpeg marks with an Adobe marker); with a
-// restart marker after every restartInterval blocks of 16 x 16 pixels when that is not 0.
-std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive, unsigned restartInterval = 0)
+// A JPEG written by libjpeg: setUp sets the options over libjpeg's defaults, fillRow(y, row) gives
+// row y's samples, components to a pixel.
+template <typename SetUp, typename FillRow>
+std::string jpegWrittenByLibjpeg(int width, int height, J_COLOR_SPACE space, int components, SetUp setUp,
+                                 FillRow fillRow)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -128,24 +129,16 @@ std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive, unsigned restar
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = 32;
-    info.image_height = 32;
-    info.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
     info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    info.restart_interval = restartInterval;
-    if (progressive) jpeg_simple_progression(&info);
+    setUp(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(32 * static_cast<size_t>(info.input_components));
-    while (info.next_scanline < 32) {
-        for (int x = 0; x < 32; ++x) {
-            const Rgba c = quarterColour(x, static_cast<int>(info.next_scanline));
-            for (int s = 0; s < info.input_components; ++s) {
-                // Inverted CMYK: no ink is 255, so the colour's channels are the inks and black is 255.
-                row[static_cast<size_t>(x * info.input_components + s)] = s < 3 ? c[static_cast<size_t>(s)] : 255;
-            }
-        }
+    std::vector<unsigned char> row(static_cast<size_t>(width) * static_cast<size_t>(components));
+    while (info.next_scanline < info.image_height) {
+        fillRow(static_cast<unsigned>(info.next_scanline), row);
         JSAMPROW rowPointer = row.data();
         jpeg_write_scanlines(&info, &rowPointer, 1);
     }
@@ -154,6 +147,30 @@ std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive, unsigned restar
     std::string out(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return out;
+}
+
+// A 32 x 32 JPEG written by libjpeg with the quarters' colours: RGB, grey (the red channel) or
+// CMYK (as Adobe stores it, inks inverted, which libjpeg marks with an Adobe marker); with a
+// restart marker after every restartInterval blocks of 16 x 16 pixels when that is not 0.
+std::string jpegByLibjpeg(J_COLOR_SPACE space, bool progressive, unsigned restartInterval = 0)
+{
+    const int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+    return jpegWrittenByLibjpeg(
+        32, 32, space, components,
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 95, TRUE);
+            info.restart_interval = restartInterval;
+            if (progressive) jpeg_simple_progression(&info);
+        },
+        [&](unsigned y, std::vector<unsigned char>& row) {
+            for (int x = 0; x < 32; ++x) {
+                const Rgba c = quarterColour(x, static_cast<int>(y));
+                for (int s = 0; s < components; ++s) {
+                    // Inverted CMYK: no ink is 255, so the colour's channels are the inks and black is 255.
+                    row[static_cast<size_t>(x * components + s)] = s < 3 ? c[static_cast<size_t>(s)] : 255;
+                }
+            }
+        });
 }
 
 // Hands every band on into a whole image of its own, checking the bands come in order; keeps
@@ -278,38 +295,20 @@ TEST(ImageDecode, APngWithAlphaIsPremultipliedAndAJpegIsNot)
 // sampled at 1 (4:4:4) or 2 (4:2:0) on each side.
 std::string detailedProgressiveJpeg(int width, int height, int colourSampling)
 {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    info.comp_info[0].h_samp_factor = colourSampling;
-    info.comp_info[0].v_samp_factor = colourSampling;
-    jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-    while (info.next_scanline < info.image_height) {
-        const auto y = static_cast<unsigned>(info.next_scanline);
-        for (unsigned x = 0; x < static_cast<unsigned>(width); ++x) {
-            row[x * 3] = static_cast<unsigned char>(x * 7 + y * 3 + ((x * y) >> 6));
-            row[x * 3 + 1] = static_cast<unsigned char>((x ^ y) + (y >> 3));
-            row[x * 3 + 2] = static_cast<unsigned char>(x * y >> 4);
-        }
-        JSAMPROW rowPointer = row.data();
-        jpeg_write_scanlines(&info, &rowPointer, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string out(reinterpret_cast<const char*>(buffer), size);
-    std::free(buffer);
-    return out;
+    return jpegWrittenByLibjpeg(
+        width, height, JCS_RGB, 3,
+        [&](jpeg_compress_struct& info) {
+            info.comp_info[0].h_samp_factor = colourSampling;
+            info.comp_info[0].v_samp_factor = colourSampling;
+            jpeg_simple_progression(&info);
+        },
+        [&](unsigned y, std::vector<unsigned char>& row) {
+            for (unsigned x = 0; x < static_cast<unsigned>(width); ++x) {
+                row[x * 3] = static_cast<unsigned char>(x * 7 + y * 3 + ((x * y) >> 6));
+                row[x * 3 + 1] = static_cast<unsigned char>((x ^ y) + (y >> 3));
+                row[x * 3 + 2] = static_cast<unsigned char>(x * y >> 4);
+            }
+        });
 }
 
 // The RGBA pixels libjpeg decodes from a file with no help.
