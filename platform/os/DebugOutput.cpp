@@ -208,8 +208,8 @@ long long monotonicMilliseconds() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// When standard error last took bytes from the crash handler, or the handler began; under
-// g_crashWriter.
+// When standard error last took bytes from the crash handler, or the handler began to write;
+// under g_crashWriter.
 long long g_crashLastTaken = 0;
 
 // Writes the bytes to standard error for as long as its reader keeps taking some, giving up
@@ -266,6 +266,8 @@ void writeWaitingFromCrashHandler() {
         if (monotonicMilliseconds() - start >= kExitPatience.count()) readable = false;
         sleepOneMillisecond();
     }
+    // The reader's time counts from here: a wait for another thread spent none of it.
+    g_crashLastTaken = monotonicMilliseconds();
     if (!readable) {
         (CrashLine() << "[DebugOutput] log lines that waited for the log's reader may be lost here: the crash came "
                         "while they were being written")
@@ -299,7 +301,6 @@ extern "C" void onFatalSignal(int signal, siginfo_t* info, void*) {
             if (g_crashWriter.compare_exchange_strong(expected, true)) break;
             sleepOneMillisecond();
         }
-        g_crashLastTaken = monotonicMilliseconds();
         writeWaitingFromCrashHandler();
         (CrashLine() << "[DebugOutput] the process ends on signal " << static_cast<std::size_t>(signal) << " ("
                      << kFatalSignalNames[index] << ")")

@@ -418,28 +418,53 @@ TEST(DebugOutputCrash, TwoThreadsCrashingAtOnceWhileAThirdLogsWriteTheWaitingLin
 #endif
 }
 
-// A crash inside the log while it holds the output (here in a sink, which is called there): the
-// waiting lines may be half changed and are not read; the reader gets the lines the pipe held, a
-// line saying that the rest may be lost, and the signal's line, and the process still ends.
+// A crash while the log holds its output, so that the waiting lines may be half changed and are
+// not read: inside the log on the crashing thread (here in a sink, which is called there), or on
+// another thread that holds it for longer than the reader is given. The reader gets the lines the
+// pipe held, a line saying that the rest may be lost, and the signal's line, and the process still
+// ends.
 TEST(DebugOutputCrash, ACrashWhileTheLogHoldsItsOutputSaysThatLinesMayBeLost) {
+    struct Case {
+        const char* name;
+        void (*crash)();
+    };
+    const Case cases[] = {
+        {"on the thread that holds it",
+         [] {
+             fw::setDebugOutputSink([](const std::string&) { writeThroughABadAddress(); });
+             fw::outputDebugLine("the line that crashes");
+         }},
+        {"while another thread holds it",
+         [] {
+             static std::atomic<bool> held{false};
+             fw::setDebugOutputSink([](const std::string&) {
+                 held.store(true);
+                 std::this_thread::sleep_for(std::chrono::seconds(4));
+             });
+             std::thread([] { fw::outputDebugLine("a line that holds the output"); }).detach();
+             while (!held.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             writeThroughABadAddress();
+         }},
+    };
     constexpr int kLines = 2000;
-    const CrashRun run = runCrashingChild(kLines, [] {
-        fw::setDebugOutputSink([](const std::string&) { writeThroughABadAddress(); });
-        fw::outputDebugLine("the line that crashes");
-    });
-    std::size_t kept = 0;
-    while (kept < run.lines.size() && run.lines[kept] == numberedLine(static_cast<int>(kept))) ++kept;
-    ASSERT_GT(kept, 0U);
-    const std::vector<std::string> rest(run.lines.begin() + static_cast<std::ptrdiff_t>(kept),
-                                        run.lines.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(kept) + 2,
-                                                                                     static_cast<std::ptrdiff_t>(run.lines.size())));
-    const std::vector<std::string> expected{
-        "[DebugOutput] log lines that waited for the log's reader may be lost here: the crash came while they were "
-        "being written",
-        signalNote(SIGSEGV, "SIGSEGV")};
-    EXPECT_EQ(rest, expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CrashRun run = runCrashingChild(kLines, c.crash);
+        std::size_t kept = 0;
+        while (kept < run.lines.size() && run.lines[kept] == numberedLine(static_cast<int>(kept))) ++kept;
+        ASSERT_GT(kept, 0U);
+        const std::vector<std::string> rest(
+            run.lines.begin() + static_cast<std::ptrdiff_t>(kept),
+            run.lines.begin() + std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(kept) + 2,
+                                                         static_cast<std::ptrdiff_t>(run.lines.size())));
+        const std::vector<std::string> expected{
+            "[DebugOutput] log lines that waited for the log's reader may be lost here: the crash came while they "
+            "were being written",
+            signalNote(SIGSEGV, "SIGSEGV")};
+        EXPECT_EQ(rest, expected);
 #ifndef JX_ADDRESS_SANITIZER
-    EXPECT_EQ(run.lines.size(), kept + 2);
-    EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSEGV) << run.status;
+        EXPECT_EQ(run.lines.size(), kept + 2);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGSEGV) << run.status;
 #endif
+    }
 }
