@@ -172,7 +172,10 @@ void DesktopInput::mouseButton(int button, int action) {
     const bool press = action == GLFW_PRESS;
     if (press) {
         if (takeOutKept(_keptButtons, button)) {
+            // No new press for the mouse, which never saw the button up; but a touch that was
+            // cancelled meanwhile (the window minimised and restored) begins again.
             if (_inBatch) _buttonsDownInBatch.push_back(button);
+            if (button == GLFW_MOUSE_BUTTON_LEFT) beginTouch();
             return;
         }
         if (_inBatch) _buttonsDownInBatch.push_back(button);
@@ -181,13 +184,9 @@ void DesktopInput::mouseButton(int button, int action) {
         return;
     }
     if (button == GLFW_MOUSE_BUTTON_LEFT) {
-        if (press && !_touch && insideViewport(_cursor)) {
-            _touch = new Touch();
-            _touchPixel = _cursor;
-            const Vec2 point = toGLPoints(_cursor);
-            _touch->setTouchInfo(0, point.x, point.y);
-            dispatchTouch(EventTouch::EventCode::BEGAN);
-        } else if (!press && _touch) {
+        if (press) {
+            beginTouch();
+        } else if (_touch) {
             if (_cursor != _touchPixel) {
                 const Vec2 point = toGLPoints(_cursor);
                 _touch->setTouchInfo(0, point.x, point.y);
@@ -197,6 +196,15 @@ void DesktopInput::mouseButton(int button, int action) {
         }
     }
     dispatchMouse(press ? EventMouse::MouseEventType::MOUSE_DOWN : EventMouse::MouseEventType::MOUSE_UP, button);
+}
+
+void DesktopInput::beginTouch() {
+    if (_touch || !insideViewport(_cursor)) return;
+    _touch = new Touch();
+    _touchPixel = _cursor;
+    const Vec2 point = toGLPoints(_cursor);
+    _touch->setTouchInfo(0, point.x, point.y);
+    dispatchTouch(EventTouch::EventCode::BEGAN);
 }
 
 void DesktopInput::scrolled(double xOffset, double yOffset) {

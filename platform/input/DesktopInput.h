@@ -17,8 +17,8 @@
 // move started by a button, a script that notes a key's state for its update) would miss it. So
 // its press goes out at once and its release is kept back to the start of the next batch, after
 // one frame has run with it down; the left button's touch ends where the release happened. A
-// press of it again within the batch is no new press (it never came up for the game). Events
-// outside a batch go out at once.
+// press of it again within the batch is no new press (it never came up for the game), though a
+// touch that was cancelled meanwhile begins again. Events outside a batch go out at once.
 #include <vector>
 
 #include "base/Vec2.h"
@@ -53,6 +53,9 @@ private:
     Vec2 toGLPoints(const Vec2& framePixel) const;
     bool insideViewport(const Vec2& framePixel) const;
     void dispatchTouch(EventTouch::EventCode code);
+    // A touch begins where the left button is down, unless one is under way or the cursor is
+    // outside the view.
+    void beginTouch();
     void dispatchMouse(EventMouse::MouseEventType type, int button, float scrollX = 0.0f, float scrollY = 0.0f);
 
     const GLView& _view;

@@ -216,6 +216,22 @@ TEST_F(DesktopInputTest, AKeyOrButtonLetGoInTheBatchThatPressedItComesUpAtTheNex
                                                          "mouse down 0 100.0,600.0", "touch cancelled 100.0,600.0",
                                                          "mouse up 0 100.0,600.0"}));
     view->handleIconify(false);
+
+    // Pressed again within that batch, once the window is back, the button is no new press for the
+    // mouse (it never came up for it), but the cancelled touch begins again and ends at its release.
+    view->beginInputBatch();
+    click(100, 40);
+    view->handleIconify(true);
+    view->handleIconify(false);
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
+    view->endInputBatch();
+    view->beginInputBatch();
+    view->handleMouseButton(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+    view->endInputBatch();
+    EXPECT_EQ(recorder.take(), (std::vector<std::string>{"mouse move -1 100.0,600.0", "touch began 100.0,600.0",
+                                                         "mouse down 0 100.0,600.0", "touch cancelled 100.0,600.0",
+                                                         "touch began 100.0,600.0", "touch ended 100.0,600.0",
+                                                         "mouse up 0 100.0,600.0"}));
 }
 
 TEST_F(DesktopInputTest, KeysMapToTheFrameworkCodesAndRepeatIsDropped) {
