@@ -291,8 +291,12 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
         debugLog("[JSAPI] ComponentScript execution error");
         return nullptr;
     }
+    // A script that returns its own component at its top level has that component, with the
+    // hooks it set on it itself, as the wrapper always gave it; only its top-level functions are
+    // not taken.
+    const bool returnedComponent = result.isObject() && componentScriptWrapperClass().isClassOf(&result.toObject());
     bool reachedEnd = false;
-    if (!result.isObject() || !JS::IsArrayObject(cx, result, &reachedEnd) || !reachedEnd) {
+    if (!returnedComponent && (!result.isObject() || !JS::IsArrayObject(cx, result, &reachedEnd) || !reachedEnd)) {
         JS_ClearPendingException(cx);
         // Only a return in the script's own text ends the wrapper without the tail's array: the
         // hooks were never taken. Where it returned the engine does not say.
@@ -302,12 +306,14 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
                     fileName.c_str(), 0);
         return nullptr;
     }
-    JS::RootedObject taken(cx, &result.toObject());
-    if (!JS_GetElement(cx, taken, 0, &result) || !result.isObject() ||
-        !componentScriptWrapperClass().isClassOf(&result.toObject())) {
-        // The script gave "component" another value, or replaced the class.
-        JS_ClearPendingException(cx);
-        return nullptr;
+    if (!returnedComponent) {
+        JS::RootedObject taken(cx, &result.toObject());
+        if (!JS_GetElement(cx, taken, 0, &result) || !result.isObject() ||
+            !componentScriptWrapperClass().isClassOf(&result.toObject())) {
+            // The script gave "component" another value, or replaced the class.
+            JS_ClearPendingException(cx);
+            return nullptr;
+        }
     }
     // The components the run made are in the autorelease pool: the caller's reference is a new one.
     auto* component = dynamic_cast<JXComponentScript*>(

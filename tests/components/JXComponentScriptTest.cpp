@@ -222,7 +222,7 @@ TEST_F(ComponentScriptTest, AScriptEndedAtItsTopLevelWithoutAnErrorNamesWhere)
 }
 
 // A return at a script's top level ends it before the player takes its hooks: one line names the
-// script, whatever the return gives and however the script's last line ends. An error before the
+// script, whatever else the return gives and however the script's last line ends. An error before the
 // return still names its own line, and a script that runs to its end says nothing but the
 // engine's warnings about its own lines.
 TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
@@ -251,8 +251,11 @@ TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
         {"function update(dt) {\n  return;\n  error('never');\n}", true,
          {place + "3] - unreachable code after return statement"}},
         {"function init() {}\r\rreturn;\r", false, {returned}},
-        // The component itself, returned as if the script had to: its hooks are not taken either.
-        {"function update(dt) {}\nreturn component;\n", false, {returned}},
+        // The component itself, returned as if the script had to: it is made with the hooks the
+        // script set on it, as every player made it; its top-level functions are not taken.
+        {"function update(dt) {}\nreturn component;\n", true, {}},
+        {"component.update = function (dt) {};\nreturn component;", true, {}},
+        {"return new ComponentScript();", true, {}},
         {"component = 5;", false, {}},
     };
     int id = 4720;
