@@ -82,6 +82,34 @@ std::string resolveIgnoringCase(const std::string& base, const std::string& rela
     return resolvePartsIgnoringCase(base, nameParts(relative), 0);
 }
 
+// The absolute folder (ending in "/"), each part with its exact case where that exists and else
+// as the first entry of its folder that differs from it only in case; "" when a part has none. A
+// search path is one folder: its parents are not searched for twins, which would read every
+// folder above it at each name that is found nowhere.
+std::string resolveFolderIgnoringCase(const std::string& folder) {
+    std::string current = "/";
+    for (const std::string& part : nameParts(folder)) {
+        struct stat st {};
+        if (part == "." || part == ".." || ::stat((current + part).c_str(), &st) == 0) {
+            current += part + "/";
+            continue;
+        }
+        DIR* dir = ::opendir(current.c_str());
+        if (!dir) return "";
+        std::string found;
+        while (dirent* entry = ::readdir(dir)) {
+            if (::strcasecmp(entry->d_name, part.c_str()) == 0) {
+                found = entry->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (found.empty()) return "";
+        current += found + "/";
+    }
+    return current;
+}
+
 bool readWholeFile(const std::string& path, unsigned char** bytes, ssize_t* size) {
     *bytes = nullptr;
     *size = 0;
@@ -189,8 +217,12 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     for (const std::string& base : paths) {
         // The search path's own folders are matched ignoring case as well (an export's "data"
         // folder renamed "Data"), those that exist as written at the cost of one look-up each.
-        const std::string candidate = isAbsolutePath(base) ? resolveIgnoringCase("/", base.substr(1) + relative)
-                                                           : resolveIgnoringCase(base, relative);
+        std::string folder = base;
+        if (isAbsolutePath(base)) {
+            folder = resolveFolderIgnoringCase(base);
+            if (folder.empty()) continue;
+        }
+        const std::string candidate = resolveIgnoringCase(folder, relative);
         if (!candidate.empty() && isRegularFile(candidate)) return candidate;
     }
     return "";
