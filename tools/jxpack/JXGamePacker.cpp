@@ -2111,10 +2111,14 @@ void packInto(const json& description, const fs::path& baseFolder, JXPackedGame&
     JXPackWarnings::warnOnSpritesWithoutPicture(described.models, spritesWithPicture, frameNames, game.warnings);
     JXPackWarnings::warnOnPicturesKeptOutOfAtlases(described.models, spriteAttributesOutOfAtlases, frameNames,
                                                    game.warnings);
+    // A model's file comes from its own "file", or from a "files" entry under the name the player
+    // reads it by.
+    const std::set<std::string> dataNames(dataFileNames.begin(), dataFileNames.end());
     std::vector<const JXModel*> withFile;
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
-        if (entry && entry->contains("file")) {
+        const std::vector<std::string> names = resourceNames(*model);
+        if ((entry && entry->contains("file")) || (!names.empty() && dataNames.count(names.front()))) {
             withFile.push_back(model.get());
         }
     }

@@ -1112,6 +1112,9 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
          "a sprite (JXModelSprite) with a \"file\" as its child"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelSpriteContainer","id":61}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":61,"attributes":{"Mesh":60}}},
+             {"op":"add","path":"/files/meshes~1JXModelMesh_ID60.obj","value":"quad.obj"}])", ""},
         // A colour given as fractions of 1; whole numbers of 0 and 1 are a colour of 0-255.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelLightSun","id":60,"attributes":{"Ambient Color":[1, 0.5, 0, 1]}}}])",
          "model 60 (JXModelLightSun): attribute \"Ambient Color\": [1, 0.5, 0, 1] reads as fractions of 1, while a "
