@@ -2208,7 +2208,24 @@ JXPackedGame packGameFile(const fs::path& descriptionPath)
     } catch (const json::exception& error) {
         packFail(descriptionPath.string() + ": " + error.what());
     }
-    return packGame(description, descriptionPath.parent_path());
+    // Every line of the pack names the file as the syntax errors do, so that an editor or grep
+    // finds the description it comes from.
+    const std::string origin = descriptionPath.string() + ": ";
+    auto named = [&origin](std::vector<std::string> lines) {
+        for (std::string& line : lines) {
+            line.insert(0, origin);
+        }
+        return lines;
+    };
+    try {
+        JXPackedGame game = packGame(description, descriptionPath.parent_path());
+        game.warnings = named(std::move(game.warnings));
+        return game;
+    } catch (const JXPackError& error) {
+        JXPackError namedError(origin + error.what());
+        namedError.setWarningsBefore(named(error.warningsBefore()));
+        throw namedError;
+    }
 }
 
 void checkArchivePassword(const std::string& password)

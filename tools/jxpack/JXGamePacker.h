@@ -131,7 +131,8 @@ JXPackedGame packGame(const nlohmann::json& description, const std::filesystem::
 // The keys an entry of the model's class takes in a description (the common ones, its resource
 // files, the own keys its class writes).
 std::vector<std::string> describedEntryKeys(const JXModel& model);
-// Reads and packs a description file (resources relative to its folder).
+// Reads and packs a description file (resources relative to its folder). Every error and warning
+// begins with the file's path as given and ": ", as its syntax errors do.
 JXPackedGame packGameFile(const std::filesystem::path& descriptionPath);
 
 // Raises JXPackError, naming the limit, for a password longer than the player's slot holds.

@@ -83,7 +83,8 @@ GAME.json (paths relative to its folder):
               state component's states, an entity asset's overrides (read by the model itself)
   files       other files of the data folder (scripts, shaders, ...): name in data/ -> source;
               the standard shaders come with every export unless a file here has their name
-Every mistake stops the pack with one line: an unknown class names the closest known ones, an
+Every mistake stops the pack with one line, and every warning is one line, that begins with
+GAME.json as given (as its syntax errors do): an unknown class names the closest known ones, an
 unknown attribute or key lists the known ones, a name that is not one of an attribute's choices
 lists the accepted ones, and a value of the wrong type names the form the attribute takes.
 What the player accepts but plays silently wrong is one "jxpack: warning:" line each, naming the

@@ -1497,6 +1497,34 @@ TEST_F(GamePackerTest, DescriptionSavedAsUtf16IsNamed)
     }
 }
 
+// Every error and warning of a description file names that file as its syntax errors do, so that an
+// author with more than one game finds the line's file; the warnings a failed pack hands over too.
+TEST_F(GamePackerTest, ErrorsAndWarningsNameTheDescriptionFile)
+{
+    writeSources();
+    const std::string file = (root_ / "game.json").string();
+    writeFile(root_ / "game.json", exportableGame().dump());
+    const JXPackedGame packed = packGameFile(root_ / "game.json");
+    ASSERT_EQ(packed.warnings.size(), 1u);
+    EXPECT_EQ(packed.warnings[0].rfind(file + ": model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u)
+        << packed.warnings[0];
+
+    json bad = exportableGame();
+    bad["files"]["scripts/Event.js"] = "src/none.js";
+    writeFile(root_ / "game.json", bad.dump());
+    try {
+        packGameFile(root_ / "game.json");
+        ADD_FAILURE() << "no error";
+    } catch (const JXPackError& error) {
+        EXPECT_EQ(std::string(error.what()).rfind(file + ": \"files\" entry \"scripts/Event.js\": missing resource file", 0),
+                  0u)
+            << error.what();
+        ASSERT_EQ(error.warningsBefore().size(), 1u);
+        EXPECT_EQ(error.warningsBefore()[0].rfind(file + ": model 8 (JXModelScreenStart)", 0), 0u)
+            << error.warningsBefore()[0];
+    }
+}
+
 #ifdef JX_PACK_EXECUTABLE
 // The command line: 0, the game and one summary line on success; one "jxpack: " line, status 1
 // and no output folder for bad input; the usage line and status 2 for bad arguments; --help.
@@ -1524,13 +1552,21 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 1);
     // The start screen links nowhere: one warning line, and the pack goes on.
     const std::string warnings = readFile(root_ / "stderr.txt");
-    EXPECT_EQ(warnings.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u) << warnings;
+    EXPECT_EQ(warnings.rfind("jxpack: warning: " + (root_ / "game.json").string() +
+                                 ": model 8 (JXModelScreenStart): \"Load\" links to no screen",
+                             0),
+              0u)
+        << warnings;
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1);
     // A second pack into the same folder is refused, after the warning the pack found: the error
     // is the last line; --force replaces it.
     EXPECT_EQ(run((root_ / "game.json").string() + " " + (root_ / "out").string()), 1);
     const std::string refused = readFile(root_ / "stderr.txt");
-    EXPECT_EQ(refused.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u) << refused;
+    EXPECT_EQ(refused.rfind("jxpack: warning: " + (root_ / "game.json").string() +
+                                ": model 8 (JXModelScreenStart): \"Load\" links to no screen",
+                            0),
+              0u)
+        << refused;
     EXPECT_NE(refused.find("\njxpack: the output folder " + (root_ / "out").string() + " is not empty"), std::string::npos)
         << refused;
     EXPECT_NE(refused.find("--force"), std::string::npos);
@@ -1541,9 +1577,14 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
     writeFile(root_ / "warned-bad.json", warnedBad.dump());
     EXPECT_EQ(run((root_ / "warned-bad.json").string() + " " + (root_ / "out4").string()), 1);
     const std::string warnedError = readFile(root_ / "stderr.txt");
-    EXPECT_EQ(warnedError.rfind("jxpack: warning: model 8 (JXModelScreenStart): \"Load\" links to no screen", 0), 0u)
+    EXPECT_EQ(warnedError.rfind("jxpack: warning: " + (root_ / "warned-bad.json").string() +
+                                    ": model 8 (JXModelScreenStart): \"Load\" links to no screen",
+                                0),
+              0u)
         << warnedError;
-    EXPECT_NE(warnedError.find("\njxpack: \"files\" entry \"scripts/Event.js\": missing resource file"), std::string::npos)
+    EXPECT_NE(warnedError.find("\njxpack: " + (root_ / "warned-bad.json").string() +
+                               ": \"files\" entry \"scripts/Event.js\": missing resource file"),
+              std::string::npos)
         << warnedError;
     EXPECT_EQ(std::count(warnedError.begin(), warnedError.end(), '\n'), 2);
     EXPECT_FALSE(fs::exists(root_ / "out4"));
@@ -1560,7 +1601,7 @@ TEST_F(GamePackerTest, CommandLineExitStatus)
 
     EXPECT_EQ(run((root_ / "bad.json").string() + " " + (root_ / "out2").string()), 1);
     const std::string error = readFile(root_ / "stderr.txt");
-    EXPECT_EQ(error.rfind("jxpack: model 5: unknown class", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("jxpack: " + (root_ / "bad.json").string() + ": model 5: unknown class", 0), 0u) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1);
 
     EXPECT_EQ(run((root_ / "missing.json").string() + " " + (root_ / "out3").string()), 1);
