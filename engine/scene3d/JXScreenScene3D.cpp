@@ -344,6 +344,13 @@ bool JXScreenScene3D::init()
     setupPhysicsWorld();
     createChildEntities(m_sceneModel, this, 0);
     if (!m_mainCamera) {
+        // Without one the scene still shows, from a view the author never chose: say which.
+        debugLog("[JXScreenScene3D] scene \"%s\" has no camera: it is shown from a default view, %s: give the scene "
+                 "a JXModelCamera among its children",
+                 m_sceneModel->getName().c_str(),
+                 flag(m_sceneModel->get2DMode())
+                     ? "orthographic from (0, 0, 10) towards -z"
+                     : "in perspective from (0, 6, 8) turned 30 degrees down, towards -z");
         createDefaultCamera();
     }
 

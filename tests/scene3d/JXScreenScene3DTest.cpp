@@ -43,9 +43,21 @@
 #include <vector>
 
 
+// A scene without a camera is shown from a default view, and the log says which and what to add;
+// a scene with one of its own says nothing of it.
 TEST_F(Screen3D, DefaultCameraIn3DAnd2DMode)
 {
+    std::string log;
+    fw::setDebugOutputSink([&log](const std::string& line) { log += line + "\n"; });
+    struct SinkReset {
+        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
+    } sinkReset;
     open();
+    EXPECT_NE(log.find("[JXScreenScene3D] scene \"World A\" has no camera: it is shown from a default view, in "
+                       "perspective from (0, 6, 8) turned 30 degrees down, towards -z: give the scene a "
+                       "JXModelCamera among its children"),
+              std::string::npos)
+        << log;
     auto camera = modelCast<JXModelCamera>(screen->getMainCamera()->getModel());
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->getPosition(), fw::Vec3(0.0f, 6.0f, 8.0f));
@@ -64,6 +76,17 @@ TEST_F(Screen3D, DefaultCameraIn3DAnd2DMode)
     EXPECT_EQ(flatCamera->getRotation(), fw::Vec3());
     EXPECT_EQ(flatCamera->getProjection(), "");
     EXPECT_EQ(flatCamera->getOrthographicScale(), 1.0f);
+    EXPECT_NE(log.find("has no camera: it is shown from a default view, orthographic from (0, 0, 10) towards -z: "
+                       "give the scene a JXModelCamera among its children"),
+              std::string::npos)
+        << log;
+
+    log.clear();
+    flat->release();
+    screen = nullptr;
+    add<JXModelCamera>(add<JXModelEntityAsset>(scene));
+    open();
+    EXPECT_EQ(log.find("camera"), std::string::npos) << log;
 }
 
 TEST_F(Screen3D, InitialisationReadsTheSceneModel)
