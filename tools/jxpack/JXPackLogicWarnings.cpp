@@ -1,5 +1,6 @@
 #include "JXPackLogicWarnings.h"
 
+#include "JXAttributeBool.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeStringList.h"
 #include "JXBaseAttribute.h"
@@ -8,6 +9,7 @@
 #include "JXBaseModelScreenScene.h"
 #include "JXComponentUIButton.h"
 #include "JXGamePacker.h"
+#include "JXModelCamera.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelComponentEvent.h"
@@ -18,6 +20,7 @@
 #include "JXModelEntityAsset.h"
 #include "JXModelEntityLinker.h"
 #include "JXModelObjectButtonControl.h"
+#include "JXModelScene.h"
 #include "JXModelScreen.h"
 
 #include <algorithm>
@@ -408,6 +411,46 @@ void warnOnScriptsOfUiScreens(const std::shared_ptr<JXModel>& model, std::vector
                        "to a 3D scene (JXModelScene) or to the asset of an entity or object");
 }
 
+// Whether a camera lies below the model: a 3D scene shows itself through the first one below it,
+// wherever it sits (a level section's, an entity's child).
+bool logicHoldsCamera(const JXModel& model)
+{
+    return std::any_of(model.getChildren().begin(), model.getChildren().end(), [](const std::shared_ptr<JXModel>& child) {
+        return modelCastExact<JXModelCamera>(child) || logicHoldsCamera(*child);
+    });
+}
+
+// A 3D scene without a camera is shown through one the player makes, from a view the author never
+// chose; a camera that no scene holds is never looked through.
+void warnOnScenesWithoutCamera(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    std::string unheld;
+    for (const auto& model : models) {
+        if (!modelCastExact<JXModelCamera>(model)) {
+            continue;
+        }
+        std::shared_ptr<JXModel> holder = model->getParent();
+        while (holder && !modelCastExact<JXModelScene>(holder)) {
+            holder = holder->getParent();
+        }
+        if (!holder) {
+            unheld += (unheld.empty() ? "" : ", ") + describeModel(*model);
+        }
+    }
+    for (const auto& model : models) {
+        const auto scene = modelCastExact<JXModelScene>(model);
+        if (!scene || logicHoldsCamera(*scene)) {
+            continue;
+        }
+        const JXAttributeBool* flat = scene->get2DMode();
+        warnings.push_back(describeModel(*scene) + ": it has no camera, and the player shows it from a default view, " +
+                           (flat && flat->getValue() ? "orthographic from (0, 0, 10) towards -z"
+                                                     : "in perspective from (0, 6, 8) turned 30 degrees down, towards -z") +
+                           ": give it a JXModelCamera among its \"children\"" +
+                           (unheld.empty() ? "" : " (" + unheld + " is held by no scene)"));
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
@@ -427,5 +470,6 @@ std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::sha
     }
     warnOnUiButtonsNamingNoControl(models, warnings);
     warnOnEventNavigation(models, warnings);
+    warnOnScenesWithoutCamera(models, warnings);
     return warnings;
 }

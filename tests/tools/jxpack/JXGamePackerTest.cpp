@@ -620,7 +620,8 @@ TEST_F(GamePackerTest, ErrorKeepsTheWarningsFoundBeforeIt)
              {"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":34}},
              {"op":"add","path":"/files/scripts~1Event.js","value":"src/none.js"}])",
          "\"files\" entry \"scripts/Event.js\": missing resource file",
-         {"model 33 (JXModelScreen): its \"Music\" never plays", "model 34 (JXModelScene): no link leads to it"}},
+         {"model 33 (JXModelScreen): its \"Music\" never plays", "model 34 (JXModelScene): no link leads to it",
+          "model 34 (JXModelScene): it has no camera"}},
         // A resource file whose name the system refuses to look up (longer than a file name may
         // be) is one of the packer's errors, with the warnings.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScene","id":30,"attributes":{"Sub Steps":100000}}},
@@ -1123,7 +1124,14 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.patch);
-        const std::vector<std::string> warnings = packGame(good.patch(json::parse(item.patch)), root_).warnings;
+        std::vector<std::string> warnings;
+        for (std::string& warning : packGame(good.patch(json::parse(item.patch)), root_).warnings) {
+            // The cases' scenes seen through no camera are that warning's business
+            // (PackLogicWarnings).
+            if (warning.find("it has no camera") == std::string::npos) {
+                warnings.push_back(std::move(warning));
+            }
+        }
         if (std::string(item.warning).empty()) {
             EXPECT_TRUE(warnings.empty()) << warnings.front();
         } else {

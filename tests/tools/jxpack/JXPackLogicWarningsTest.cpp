@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-// A scene whose hinge joins a static and a dynamic box, whose HUD's control button "Jump" presses
+// A scene seen through its camera, whose hinge joins a static and a dynamic box, whose HUD's control button "Jump" presses
 // the static box's UI-button component, which makes its event component leave for the menu and its
 // keyframe-animation component play on its sub-scene.
 json logicGame()
@@ -21,12 +21,13 @@ json logicGame()
     return json::parse(R"({ "models": [
         { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
         { "class": "JXModelScreenStart", "id": 10, "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
-        { "class": "JXModelScene", "id": 20, "children": [21, 22, 23], "navAttrs": { "43": "leave" },
+        { "class": "JXModelScene", "id": 20, "children": [21, 22, 23, 24], "navAttrs": { "43": "leave" },
           "links": { "UI": [ { "model": 30, "attribute": "Load" } ], "jx-nav_leave": [ { "model": 60, "attribute": "Load" } ] } },
         { "class": "JXModelEntityAsset", "id": 21, "attributes": { "Asset": 40 } },
         { "class": "JXModelEntityAsset", "id": 22, "attributes": { "Asset": 50, "Position": [1, 0, 0] } },
         { "class": "JXModelEntityLinker", "id": 23,
           "attributes": { "Entity A": 21, "Entity B": 22, "Type": "kHinge", "Hinge Axis": "kZ" } },
+        { "class": "JXModelCamera", "id": 24, "attributes": { "Projection": "kPerspective", "Position": [0, 2, 6] } },
         { "class": "JXModelScreen", "id": 30, "children": [31] },
         { "class": "JXModelObjectButtonControl", "id": 31, "attributes": { "Name": "Jump", "Action": "kInputControllerActionButton" } },
         { "class": "JXModelAssetUnitActor", "id": 40, "children": [41, 42, 43, 44, 45], "attributes": { "Name": "anchor" } },
@@ -83,8 +84,19 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
     const std::string noTarget = ", and its \"Self\" links to no sub-scene component's \"Animation\", so the player "
                                  "plays its animation on nothing: link \"Self\" to the \"Animation\" of a sub-scene "
                                  "component (JXModelComponentSubScene) of its entity";
+    const std::string noCamera = "model 20 (JXModelScene): it has no camera, and the player shows it from a default "
+                                 "view, ";
+    const std::string addCamera = ": give it a JXModelCamera among its \"children\"";
     const Case cases[] = {
         {R"({})", {}},
+        // The scene shows itself through the first camera below it, wherever it sits; a camera
+        // that no scene holds shows nothing.
+        {R"({ "20": { "children": [21, 22, 23] } })",
+         {noCamera + "in perspective from (0, 6, 8) turned 30 degrees down, towards -z" + addCamera +
+          " (model 24 (JXModelCamera) is held by no scene)"}},
+        {R"({ "20": { "children": [21, 22, 23], "attributes": { "2D Mode": true } } })",
+         {noCamera + "orthographic from (0, 0, 10) towards -z" + addCamera + " (model 24 (JXModelCamera) is held by no scene)"}},
+        {R"({ "20": { "children": [21, 22, 23] }, "22": { "children": [24] } })", {}},
         // Joints: a type, a hinge's axis, two ends, a body at each.
         {R"({ "23": { "attributes": { "Type": null } } })", {joint + "its \"Type\" is left empty: give \"kPoint\", \"kHinge\" or \"kFixed\""}},
         {R"({ "23": { "attributes": { "Hinge Axis": null } } })",
