@@ -1,6 +1,7 @@
 #include "JXPScreenNavigator.h"
 
 #include "JXBaseAttribute.h"
+#include "JXDebugLog.h"
 #include "JXGameFieldAccess.h"
 #include "JXGameplayTuningAccess.h"
 #include "JXModelController.h"
@@ -172,9 +173,20 @@ JXBaseAttribute* JXPScreenNavigator::findUiPort(const std::string& name) const
 void JXPScreenNavigator::enterWorldUi()
 {
     m_screenKeys.clear();
-    const auto uiNode = modelCast<JXNode>(linkTarget(findWorldPort("UI")));
+    const std::shared_ptr<JXModel> target = linkTarget(findWorldPort("UI"));
+    const auto uiNode = modelCast<JXNode>(target);
     if (uiNode) {
         m_screenKeys.push_back(screenKeyOf(*uiNode));
+        // The world's UI screen is found by its key: one without shows nothing.
+        if (uiNode->getScreen() && m_screenKeys.back().empty()) {
+            debugLog("[JXPScreenNavigator] the screen of the UI node that world \"%s\" leads to has no \"Key\", and "
+                     "it is not shown: give it a \"Key\"",
+                     m_worldName.c_str());
+        }
+    } else if (target) {
+        debugLog("[JXPScreenNavigator] the \"UI\" of world \"%s\" links to no UI node, and no screen is shown over "
+                 "it: link it to a JXNodeUI that holds the screen",
+                 m_worldName.c_str());
     }
     m_currentEntry = 0;  // the one key, or the end of an empty list
 }

@@ -33,6 +33,7 @@
 #include "JXPSwitchStateTable.h"
 #include "app/Director.h"
 #include "base/AutoreleasePool.h"
+#include "os/DebugOutput.h"
 #include "scene/Camera.h"
 #include "platform/fixtures/FreshDirector.h"
 #include "platform/fixtures/GLTestSupport.h"
@@ -186,6 +187,36 @@ TEST_F(NavigatorTest, MovesAlongTheFlowGraph)
         EXPECT_EQ(s.world, m.world);
         EXPECT_EQ(s.pending, m.pending);
     }
+}
+
+// A world's "UI" that leads to no screen the navigator can show over it (a screen linked there
+// itself, a UI node whose screen has no "Key") is one line as the world starts; a shown one none.
+TEST_F(NavigatorTest, AWorldsUiThatShowsNothingIsNamed)
+{
+    std::string log;
+    fw::setDebugOutputSink([&log](const std::string& line) { log += line + "\n"; });
+    struct SinkReset {
+        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
+    } sinkReset;
+    navigator.startWorld("World 1");
+    EXPECT_EQ(log, "");
+
+    auto screen = JXModelScreen::create();
+    screen->getAttribute<JXAttributeString>("Key")->setValue("Hud 2", true);
+    NavigatorGraph::link(graph.world2, "UI", screen);
+    navigator.startWorld("World 2");
+    EXPECT_EQ(log, "[JXPScreenNavigator] the \"UI\" of world \"World 2\" links to no UI node, and no screen is shown "
+                   "over it: link it to a JXNodeUI that holds the screen\n");
+    EXPECT_FALSE(navigator.hasCurrentEntry());
+
+    log.clear();
+    auto keyless = JXNodeUI::create();
+    keyless->addChild(JXModelScreen::create());
+    graph.world2->getAttribute("UI")->disconnect(screen->getAttribute("Load"));
+    NavigatorGraph::link(graph.world2, "UI", keyless);
+    navigator.startWorld("World 2");
+    EXPECT_EQ(log, "[JXPScreenNavigator] the screen of the UI node that world \"World 2\" leads to has no \"Key\", and "
+                   "it is not shown: give it a \"Key\"\n");
 }
 
 TEST_F(NavigatorTest, EnteringAWorldSavesOrRollsBackTheCheckpoints)
