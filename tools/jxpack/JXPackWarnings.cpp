@@ -45,6 +45,8 @@
 #include "JXModelSprite.h"
 #include "JXModelSound.h"
 #include "JXModelSpriteContainer.h"
+#include "JXNodeScene.h"
+#include "JXNodeUI.h"
 #include "JXPInputController.h"
 #include "JXScriptCallReader.h"
 #include "JXScriptContext.h"
@@ -423,6 +425,48 @@ void warnOnLevelKeys(const std::vector<std::shared_ptr<JXModel>>& models, std::v
                                "'s too, and the player keeps a level's checkpoint and scores under its \"Key\": the "
                                "two levels would share them (a checkpoint reached in one restarts the other there): "
                                "give each level a \"Key\" of its own");
+        }
+    }
+}
+
+// A 2D level shows over itself (and after it, through its nodes' other ports) the screen of the UI
+// node that its node's port links to, and finds that screen by its "Key": a screen linked there
+// itself, or such a UI node's screen without a "Key", is never shown, without a word.
+void warnOnLevelScreensNeverShown(const std::vector<std::shared_ptr<JXModel>>& models,
+                                  std::vector<std::string>& warnings)
+{
+    // The UI nodes that a level's node or a UI node leads to (a menu's button opens its UI node's
+    // screen itself, whatever its "Key").
+    std::set<const JXModel*> ledToByNodes;
+    for (const auto& model : models) {
+        if (!modelCast<JXNode>(model)) {
+            continue;
+        }
+        for (const JXBaseAttribute* port : model->getAttributes()) {
+            for (const JXBaseAttribute* target : port->getLinks()) {
+                if (target && target->getModel()) {
+                    ledToByNodes.insert(target->getModel());
+                }
+            }
+        }
+    }
+    for (const auto& model : models) {
+        if (const auto node = modelCastExact<JXNodeScene>(model)) {
+            const JXBaseAttribute* ui = node->getAttribute("UI");
+            const std::shared_ptr<JXModel> target = ui ? followFirstLink(ui) : nullptr;
+            if (modelCastExact<JXModelScreenScene>(std::shared_ptr<JXModel>(node->getScreen())) && target &&
+                !modelCast<JXNode>(target)) {
+                warnings.push_back(describeModel(*node) + ": its \"UI\" links to " + describeModel(*target) +
+                                   ", and the player shows over a 2D level only the screen of a UI node: link \"UI\" "
+                                   "to the \"Load\" of a JXNodeUI that holds the screen");
+            }
+        }
+        const auto uiNode = modelCastExact<JXNodeUI>(model);
+        const auto screen = uiNode ? uiNode->getScreen() : nullptr;
+        if (screen && screen->getKey().empty() && ledToByNodes.count(uiNode.get())) {
+            warnings.push_back(describeModel(*screen) + ": it has no \"Key\", and the player shows the screen of a UI "
+                               "node (" + describeModel(*uiNode) + ") over a 2D level or after it only by its "
+                               "\"Key\": it never shows: give the screen a \"Key\" (any text)");
         }
     }
 }
@@ -1076,6 +1120,7 @@ std::vector<std::string> JXPackWarnings::collect(const std::vector<std::shared_p
     warnOnScreensNoLinkOpens(models, warnings);
     warnOnEventsNamingNoControl(models, warnings);
     warnOnLevelKeys(models, warnings);
+    warnOnLevelScreensNeverShown(models, warnings);
     warnOnUnlockersOpeningNothing(models, warnings);
     warnOnBackToButtons(models, warnings);
     warnOnSoundButtonsMutingNothing(models, warnings);

@@ -96,8 +96,10 @@ script's function the player never calls (a hook's name in another case, a touch
 on component), a key
 code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
 sprite without "file" that no atlas lists, a font's page picture left out of the export, two
-2D levels of one "Key", an unlocker that opens nothing (its "Object" names no lock button or
-character, or it lies on a level section), a sound button whose "Action" mutes nothing, a
+2D levels of one "Key", a 2D level's HUD the player never shows (its node's "UI" linked to
+a screen rather than to a JXNodeUI, or the UI node's screen without a "Key"), an unlocker
+that opens nothing (its "Object" names no lock button or character, or it lies on a level
+section), a sound button whose "Action" mutes nothing, a
 button's "kBackToButton" (it does nothing here), a
 label whose "Font" is no font model's id, a 2D path of "kAssets" whose "Object Asset" names
 no asset, a placed power-up's asset whose "Appearance Chance" is left 0 (one time in a
