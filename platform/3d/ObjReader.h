@@ -22,6 +22,9 @@ public:
 
     // Corner positions, three per triangle.
     std::vector<Vec3> triangles() const;
+    // Whether any face corner names a normal ("f 1//1 ..."): without one the meshes carry none,
+    // and a lit material has nothing to shade them by.
+    bool hasNormals() const { return vertexLayout().hasNormals; }
     // One mesh per block of at most 65,536 distinct corners (16-bit indices), interleaved
     // position, normal (when any corner has one) and texture coordinate (when any corner has
     // one), and one node per mesh: id and sub-mesh id name, then name_1, name_2, ...

@@ -9,6 +9,7 @@
 #include "JXBaseAttributeColor.h"
 #include "JXAttributeDouble.h"
 #include "JXAttributeString.h"
+#include "JXAttributeStringList.h"
 #include "JXAttributeStringMap.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeUInt.h"
@@ -22,6 +23,7 @@
 #include "JXMessagePackMap.h"
 #include "JXMessagePackWriter.h"
 #include "JXModel.h"
+#include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentBrainEvent.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentShape.h"
@@ -1670,7 +1672,10 @@ void addAtlasFrameList(const JXModel& atlas, const fs::path& source, const std::
 // case and nothing else (no ".c3b", no ".fbx"). A mesh that only collision shapes use
 // (`collisionOnly`) is never drawn: their triangles come from the OBJ reader whatever the
 // "Extension" but "pack_mesh". Neither reader needs the GL context that drawing the mesh does.
-void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::string& context, bool collisionOnly)
+// `shadedBy` is the first mesh component that shades the mesh by the lights ("Material" "kDefault"),
+// null when none does: an OBJ mesh whose faces name no normals is drawn in its ambient light alone.
+void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::string& context, bool collisionOnly,
+                       const JXModel* shadedBy, std::vector<std::string>& warnings)
 {
     const auto* mesh = dynamic_cast<const JXModelMesh*>(&model);
     if (!mesh) {
@@ -1695,6 +1700,12 @@ void requirePlayerMesh(const JXModel& model, const fs::path& source, const std::
     } else {
         fw::ObjReader reader;
         if (reader.parse(bytes)) {
+            if (shadedBy && !reader.hasNormals()) {
+                warnings.push_back(context + ": " + source.string() + " names no normal at its faces' corners, and " +
+                                   describeModel(*shadedBy) + " shades it by the lights (\"Material\" \"kDefault\"): "
+                                   "the player draws it by the ambient light alone, dark: give each corner its "
+                                   "normal (\"vn\" lines, and faces written \"f 1//1 2//1 3//1\")");
+            }
             return;
         }
         error = reader.error();
@@ -1859,6 +1870,22 @@ std::set<const JXModel*> collisionOnlyMeshes(const std::vector<std::shared_ptr<J
     return collision;
 }
 
+// The first mesh component that shades each mesh by the lights ("Material" "kDefault"), by mesh.
+std::map<const JXModel*, const JXModel*> meshesShadedByLights(const std::vector<std::shared_ptr<JXModel>>& models)
+{
+    std::map<const JXModel*, const JXModel*> shaded;
+    for (const auto& model : models) {
+        const auto component = modelCastExact<JXModelComponentAnimation3D>(model);
+        const auto* material = component ? dynamic_cast<const JXAttributeStringList*>(model->getAttribute("Material"))
+                                         : nullptr;
+        const auto* mesh = component ? dynamic_cast<const JXAttributeMesh*>(model->getAttribute("Mesh")) : nullptr;
+        if (material && material->getValue() == "kDefault" && mesh && mesh->getValue()) {
+            shaded.emplace(mesh->getValue().get(), model.get());
+        }
+    }
+    return shaded;
+}
+
 // A start-up script ("scripts/init.js", "scripts/Event.js", in any case) that does not compile
 // stops the game as it starts: the player runs them before any screen.
 void requireStartupScriptCompiles(const std::string& dataName, const fs::path& sourceFile, const std::string& context)
@@ -1883,6 +1910,7 @@ void collectResources(const json& description, const DescribedModels& described,
 {
     DataNames dataNames;
     const std::set<const JXModel*> meshesOfCollisionOnly = collisionOnlyMeshes(described.models);
+    const std::map<const JXModel*, const JXModel*> shadedMeshes = meshesShadedByLights(described.models);
     for (const auto& model : described.models) {
         const json* entry = described.entryOf(*model);
         if (!entry) {
@@ -1898,7 +1926,9 @@ void collectResources(const json& description, const DescribedModels& described,
             const std::string context = describeModel(*model) + ": \"" + fields[i] + "\"";
             dataNames.add(names[i], context);
             const fs::path source = resolveSource(baseFolder, (*entry)[fields[i]], context);
-            requirePlayerMesh(*model, source, context, meshesOfCollisionOnly.count(model.get()) != 0);
+            const auto shadedBy = shadedMeshes.find(model.get());
+            requirePlayerMesh(*model, source, context, meshesOfCollisionOnly.count(model.get()) != 0,
+                              shadedBy == shadedMeshes.end() ? nullptr : shadedBy->second, game.warnings);
             requirePlayerAnimation(*model, source, context);
             requirePlayerSound(*model, source, context);
             if (i == 1) {

@@ -116,7 +116,8 @@ sub-scene component's "Animation", or to one without a "Scene"), a screen's pict
 sprite container kept out of the atlases (its "Excluded From Atlas", or a texture that uses it), a
 3D scene without a camera (the player's default view), a
 component script held by a UI screen (which runs no components), a component script that does
-not compile (by its line), a mesh or sound without "file" or a sprite container without a
+not compile (by its line), a lit OBJ mesh whose faces name no normals, a mesh or sound without
+"file" or a sprite container without a
 sprite that a model names, a colour given as fractions of 1.
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",

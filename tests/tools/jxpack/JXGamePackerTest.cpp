@@ -664,6 +664,7 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
                                  "model.setMesh(name); model.setTexture(name); }");
     writeFile(root_ / "music.wav", "RIFF sound");
     writeFile(root_ / "quad.obj", "o quad\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1 4//1\n");
+    writeFile(root_ / "bare.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nvn 0 0 1\nf 1 2 3\n");
     writeFile(root_ / "wave.pack_animation",
               meshfile::packed(animationfile::file(
                   {animationfile::node("tip", {animationfile::frame(0, {{"position", animationfile::numbers({0, 0, 0})}}),
@@ -710,6 +711,17 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         // OBJ meshes the player reads, under the default "Extension" and in capitals.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"quad.obj"}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":61,"attributes":{"Extension":"OBJ"},"file":"quad.obj"}}])", ""},
+        // An OBJ mesh whose faces name no normal, shaded by the lights: drawn in its ambient light
+        // only. Drawn flat in its colour, or with normals, it is as meant.
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"bare.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":61,"attributes":{"Mesh":60,"Material":"kDefault"}}}])",
+         "bare.obj names no normal at its faces' corners, and model 61 (JXModelComponentAnimation3D) shades it by the lights (\"Material\" \"kDefault\"): the "
+         "player draws it by the ambient light alone, dark: give each corner its normal (\"vn\" lines, and "
+         "faces written \"f 1//1 2//1 3//1\")"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"bare.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":61,"attributes":{"Mesh":60}}}])", ""},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"file":"quad.obj"}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentAnimation3D","id":61,"attributes":{"Mesh":60,"Material":"kDefault"}}}])", ""},
         // OBJ text under another "Extension" (even "Pack_Mesh"), which only the "Collision Mesh" of a
         // collision or physics component names: the player reads its triangles.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelMesh","id":60,"attributes":{"Extension":"c3b"},"file":"quad.obj"}},
