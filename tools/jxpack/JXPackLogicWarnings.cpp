@@ -447,7 +447,7 @@ void warnOnScenesWithoutCamera(const std::vector<std::shared_ptr<JXModel>>& mode
                            (flat && flat->getValue() ? "orthographic from (0, 0, 10) towards -z"
                                                      : "in perspective from (0, 6, 8) turned 30 degrees down, towards -z") +
                            ": give it a JXModelCamera among its \"children\"" +
-                           (unheld.empty() ? "" : " (" + unheld + " is held by no scene)"));
+                           (unheld.empty() ? "" : " (no scene holds " + unheld + ")"));
     }
 }
 

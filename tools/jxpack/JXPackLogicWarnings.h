@@ -2,8 +2,9 @@
 // Mistakes in a 3D scene's logic that the player accepts and then plays silently wrong: a body
 // without a shape or of no "Object Type", a joint that joins nothing, a UI-button component that
 // no control button presses, an event component whose "Menu Jump" leads nowhere, an entity's
-// override that replaces nothing, a keyframe-animation component that plays nothing. Each is one
-// line naming the model and the fix; they do not stop the pack.
+// override that replaces nothing, a keyframe-animation component that plays nothing, a scene
+// seen through no camera of its own. Each is one line naming the model and the fix; they do not
+// stop the pack.
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     //   "Texture Scale" and "Texture Offset");
     // - a keyframe-animation component that is played (its "Play" linked, or true at start) while
     //   its "Animation" names no keyframe animation, its "Self" links to no sub-scene component's
-    //   "Animation", or every sub-scene component it links to has no "Scene".
+    //   "Animation", or every sub-scene component it links to has no "Scene";
+    // - a 3D scene with no camera below it (the player shows it from a default view), naming the
+    //   cameras that no scene holds.
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
 };

@@ -27,7 +27,9 @@ public:
     // another entity's, a scene's): the player delivers signals only within one of them. Also the
     // screens' and the 2D level's pieces that do nothing: an unlocker that opens nothing, a sound
     // button whose "Action" mutes nothing, a button's "kBackToButton", a label whose "Font" is no font model's id, a path of "kAssets"
-    // naming no asset, a placed power-up whose asset's "Appearance Chance" is 0 or below.
+    // naming no asset, a placed power-up whose asset's "Appearance Chance" is 0 or below, and a
+    // 2D level's HUD never shown (its node's "UI" linked to a screen rather than to a UI node, or
+    // a UI node's screen without the "Key" the player finds it by).
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models,
                                             const std::vector<std::string>& startupScripts);
 

@@ -1,7 +1,7 @@
 // The packer's warnings on a 3D scene's logic that the player plays silently wrong: a body without
 // a shape, a joint that joins nothing, a UI-button component no control button presses, an event
 // component whose "Menu Jump" opens nothing, a keyframe-animation component that plays nothing,
-// a script held by a UI screen.
+// a script held by a UI screen, a scene without a camera.
 #include "JXGamePacker.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +93,9 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
         // that no scene holds shows nothing.
         {R"({ "20": { "children": [21, 22, 23] } })",
          {noCamera + "in perspective from (0, 6, 8) turned 30 degrees down, towards -z" + addCamera +
-          " (model 24 (JXModelCamera) is held by no scene)"}},
+          " (no scene holds model 24 (JXModelCamera))"}},
         {R"({ "20": { "children": [21, 22, 23], "attributes": { "2D Mode": true } } })",
-         {noCamera + "orthographic from (0, 0, 10) towards -z" + addCamera + " (model 24 (JXModelCamera) is held by no scene)"}},
+         {noCamera + "orthographic from (0, 0, 10) towards -z" + addCamera + " (no scene holds model 24 (JXModelCamera))"}},
         {R"({ "20": { "children": [21, 22, 23] }, "22": { "children": [24] } })", {}},
         // Joints: a type, a hinge's axis, two ends, a body at each.
         {R"({ "23": { "attributes": { "Type": null } } })", {joint + "its \"Type\" is left empty: give \"kPoint\", \"kHinge\" or \"kFixed\""}},
