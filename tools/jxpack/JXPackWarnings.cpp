@@ -226,6 +226,33 @@ void warnOnScreensNoLinkOpens(const std::vector<std::shared_ptr<JXModel>>& model
 // A 2D gameplay component (a move, an iso-jump) starts on the control its "Event" names
 // ("kButton-Run-0": the control button "Run"), matched by the control's exact "Name": a name that
 // no control of the game bears leaves the component waiting for ever.
+// A control button presses the 2D controls only with "Action" "kInputControllerActionButton": the
+// HUD gives its press to the input controller by that action. One line when the control buttons of
+// the name the component's "Event" gives all lack it.
+void warnOnControlButtonPressingNothing(const std::vector<std::shared_ptr<JXModel>>& models, const JXModel& component,
+                                        const JXAttributeStringList& event, const std::string& name,
+                                        std::vector<std::string>& warnings)
+{
+    const JXModel* first = nullptr;
+    for (const auto& model : models) {
+        const auto button = modelCastExact<JXModelObjectButtonControl>(model);
+        if (!button || button->getName() != name) {
+            continue;
+        }
+        const auto* action = dynamic_cast<const JXAttributeStringList*>(button->getAttribute("Action"));
+        if (action && action->getValue() == "kInputControllerActionButton") {
+            return;
+        }
+        first = first ? first : button.get();
+    }
+    if (first) {
+        warnings.push_back(describeModel(component) + ": attribute \"Event\": \"" + event.getValue() +
+                           "\" names the control button \"" + name + "\", " + describeModel(*first) +
+                           ", whose \"Action\" is not \"kInputControllerActionButton\", and pressing it starts "
+                           "nothing: give the button that \"Action\"");
+    }
+}
+
 void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
 {
     std::vector<std::string> controlNames;
@@ -245,6 +272,9 @@ void warnOnEventsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>& mo
         const JXControlDesignation control(event->getValue());
         const bool designatesControl =
             control.getKind() == "kButton" || control.getKind() == "kSwitch" || control.getKind() == "kSwipe";
+        if (designatesControl && control.getKind() == "kButton") {
+            warnOnControlButtonPressingNothing(models, *model, *event, control.getName(), warnings);
+        }
         if (!designatesControl ||
             std::find(controlNames.begin(), controlNames.end(), control.getName()) != controlNames.end()) {
             continue;

@@ -94,7 +94,8 @@ with the portrait "Design Size", a start screen whose "Load" links to no screen 
 unit or character its level leaves out, script components without "scripts/init.js", a
 script's function the player never calls (a hook's name in another case, a touch hook not set
 on component), a key
-code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control, a
+code that no key gives, a screen no link leads to, a 2D move's "Event" naming no control
+(or a control button without "Action" "kInputControllerActionButton"), a
 sprite without "file" that no atlas lists, a font's page picture left out of the export, two
 2D levels of one "Key", a 2D level's HUD the player never shows (its node's "UI" linked to
 a screen rather than to a JXNodeUI, or the UI node's screen without a "Key"), an unlocker

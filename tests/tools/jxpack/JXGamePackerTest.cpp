@@ -837,9 +837,15 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":33,"attributes":{"Name":"Run"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-run-0"}}}])",
          "a control's \"Name\" (\"Run\", \"Jump\") then \"-0\""},
-        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run","Action":"kInputControllerActionButton"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-Run-0"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":32,"attributes":{"Event":"kEventStart"}}}])", ""},
+        // A control button presses the controls only with "Action" "kInputControllerActionButton".
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelObjectButtonControl","id":30,"attributes":{"Name":"Run"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelComponentMove","id":31,"attributes":{"Event":"kButton-Run-0"}}}])",
+         "model 31 (JXModelComponentMove): attribute \"Event\": \"kButton-Run-0\" names the control button \"Run\", "
+         "model 30 (JXModelObjectButtonControl), whose \"Action\" is not \"kInputControllerActionButton\", and pressing "
+         "it starts nothing: give the button that \"Action\""},
         // Two 2D levels of one "Key", under which the player keeps a level's checkpoint and scores.
         {R"([{"op":"replace","path":"/models/3","value":{"class":"JXModelScreenScene","id":20,"attributes":{"Key":"World1"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelScreenScene","id":21,"attributes":{"Key":"World1"}}},
