@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -174,9 +176,19 @@ void warnOnUiButtonsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>&
                                     std::vector<std::string>& warnings)
 {
     std::vector<std::string> controls;
+    // The control buttons that press components, by name: the HUD gives the input controller the
+    // presses of those of "Action" "kInputControllerActionButton" alone. The first of each name
+    // otherwise, for the line.
+    std::set<std::string> pressing;
+    std::map<std::string, const JXModel*> notPressing;
     for (const auto& model : models) {
         if (modelCastExact<JXModelObjectButtonControl>(model)) {
             controls.push_back(model->getName());
+            if (logicTextOf(*model, "Action") == "kInputControllerActionButton") {
+                pressing.insert(model->getName());
+            } else {
+                notPressing.emplace(model->getName(), model.get());
+            }
         }
     }
     for (const auto& model : models) {
@@ -186,8 +198,14 @@ void warnOnUiButtonsNamingNoControl(const std::vector<std::shared_ptr<JXModel>>&
         }
         const std::string designation = logicTextOf(*model, "UI Buttons");
         const std::string control = JXComponentUIButton::controlNameOf(designation);
-        if (designation == "kScreen" || designation == "kNone" ||
-            std::find(controls.begin(), controls.end(), control) != controls.end()) {
+        if (designation == "kScreen" || designation == "kNone" || pressing.count(control)) {
+            continue;
+        }
+        if (const auto button = notPressing.find(control); button != notPressing.end()) {
+            warnings.push_back(describeModel(*model) + ": its \"UI Buttons\" \"" + designation + "\" names " +
+                               describeModel(*button->second) +
+                               ", whose \"Action\" is not \"kInputControllerActionButton\", and nothing presses it: "
+                               "give the button that \"Action\"");
             continue;
         }
         std::string line = describeModel(*model) + ": its \"UI Buttons\" " +

@@ -22,7 +22,8 @@ public:
     //   "kHinge" and "kFixed", a hinge without a "Hinge Axis", an end missing, both ends one
     //   entity, or an end without a body (no physics component, or one of "Object Type" "kNone");
     // - a UI-button component whose "Pressed" or "Released" is linked while its "UI Buttons" names
-    //   no control button (JXModelObjectButtonControl) of the game, nor "kScreen" or "kNone";
+    //   no control button (JXModelObjectButtonControl) of the game, nor "kScreen" or "kNone", or
+    //   only control buttons without "Action" "kInputControllerActionButton";
     // - an event component whose "Menu Jump" is linked while no screen or 3D scene gives it a
     //   navigation port ("navAttrs") with a link, and a "navAttrs" entry naming a model that is
     //   not an event component;

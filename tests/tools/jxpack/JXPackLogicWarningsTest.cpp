@@ -139,6 +139,11 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
           "(JXModelObjectButtonControl) of the game is named so: nothing presses it: give the \"Name\" of a control "
           "button of a UI screen, or \"kScreen\" for touches of the screen"}},
         {R"({ "42": { "attributes": { "UI Buttons": "Game-Jump" } } })", {}},
+        // A control button presses components only with "Action" "kInputControllerActionButton".
+        {R"({ "31": { "attributes": { "Action": null } } })",
+         {"model 42 (JXModelComponentUIButton): its \"UI Buttons\" \"Jump\" names model 31 (JXModelObjectButtonControl), "
+          "whose \"Action\" is not \"kInputControllerActionButton\", and nothing presses it: give the button that "
+          "\"Action\""}},
         {R"({ "42": { "attributes": { "UI Buttons": "kScreen" } } })", {}},
         // A component nothing is linked to is not warned of: it may be a script's to read.
         {R"({ "42": { "attributes": { "UI Buttons": "Run" }, "links": null } })", {}},
