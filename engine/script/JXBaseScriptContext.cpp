@@ -18,6 +18,7 @@
 #include <js/SourceText.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <stdexcept>
@@ -82,6 +83,9 @@ std::string componentPlace(const char* fileName, unsigned line)
     if (!kind) {
         return {};
     }
+    // The engine places an error at the script's very end (a comment or a bracket left open) on
+    // the player's text after it: that is the script's last line.
+    line = std::min(line, scriptLastLine(script->getScript()));
     return std::string(kind) + ": " + parent->getName() + ", component: " + script->getName() + linePart(line);
 }
 
@@ -199,7 +203,16 @@ void JXBaseScriptContext::fetchConstructors()
 bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileName)
 {
     JSAutoRealm realm(m_context, *m_global);
-    const std::u16string text = widenSourceText(source);
+    // Without the line end that closes the text, which changes nothing it does: the engine places
+    // an error at the text's very end on the line after that line end, a line the text has not.
+    std::string_view body(source);
+    if (body.ends_with('\n')) {
+        body.remove_suffix(1);
+    }
+    if (body.ends_with('\r')) {
+        body.remove_suffix(1);
+    }
+    const std::u16string text = widenSourceText(body);
     JS::SourceText<char16_t> sourceText;
     if (!sourceText.init(m_context, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
         return JXScriptRuntime::reportCallResult(m_context, false);

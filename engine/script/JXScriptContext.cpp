@@ -51,6 +51,8 @@
 
 #include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
 #include <js/Object.h>
 #include <js/SourceText.h>
 #include <js/ValueArray.h>
@@ -214,10 +216,59 @@ std::string JXScriptContext::componentScriptSource(const std::string& script)
     return source;
 }
 
+std::string JXScriptContext::componentScriptOpenSource(const std::string& script)
+{
+    std::string source(kComponentScriptHead);
+    source += withoutByteOrderMark(script);
+    return source;
+}
+
 void JXScriptContext::clear()
 {
     m_scripts.clear();
     m_scripts.rehash(kScriptCacheBuckets);
+}
+
+bool JXScriptContext::reportErrorPastTheScript(JSContext* cx, const JS::ReadOnlyCompileOptions& options,
+                                               const std::string& script, const char* fileName)
+{
+    JS::RootedValue error(cx);
+    if (!JS_GetPendingException(cx, &error) || !error.isObject()) {
+        return false;
+    }
+    JS::RootedObject errorObject(cx, &error.toObject());
+    const JSErrorReport* report = JS_ErrorFromException(cx, errorObject);
+    if (!report || report->lineno <= scriptLastLine(script)) {
+        return false;
+    }
+    // The error is in the text after the script: the script ended inside something it left open
+    // (a comment, a template, a bracket, an expression), which the engine closed on the player's
+    // text and named it ("expected expression, got keyword 'if'"). Without that text the source
+    // ends where the script does, and the engine names what the script left open ("got end of
+    // script"). A source that compiles so has a brace of the script closing the wrapper's
+    // function, on a line the engine does not name: the first error would name the player's text.
+    JS::ExceptionStack first(cx);
+    if (!JS::StealPendingExceptionStack(cx, &first)) {
+        return false;
+    }
+    const std::u16string text = widenSourceText(componentScriptOpenSource(script));
+    JS::SourceText<char16_t> source;
+    ComponentCompileWarnings warnings;  // none of its warnings: the first compile gave them
+    warnings.next = JS::SetWarningReporter(cx, filterComponentCompileWarning);
+    s_compileWarnings = &warnings;
+    const bool compiled = source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed) &&
+                          JS::Compile(cx, options, source);
+    s_compileWarnings = nullptr;
+    JS::SetWarningReporter(cx, warnings.next);
+    if (compiled) {
+        JS_ClearPendingException(cx);
+        reportError("the script has a } that closes no { of its own", fileName, 0);
+        return true;
+    }
+    if (!JS_IsExceptionPending(cx)) {
+        JS::SetPendingExceptionStack(cx, first);
+    }
+    return false;
 }
 
 JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponentScript>& model)
@@ -250,7 +301,9 @@ JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponent
     }
     if (!script) {
         // The engine leaves a syntax error pending: it goes to the log as every script error does.
-        JXScriptRuntime::reportCallResult(cx, false);
+        if (!reportErrorPastTheScript(cx, options, model->getScript(), fileName.c_str())) {
+            JXScriptRuntime::reportCallResult(cx, false);
+        }
         debugLog("[JSAPI] ComponentScript compiling error");
         return nullptr;
     }

@@ -21,6 +21,10 @@
 #include <string>
 #include <unordered_map>
 
+namespace JS {
+class ReadOnlyCompileOptions;
+}
+
 class JXComponentScript;
 class JXModelComponentScript;
 
@@ -46,6 +50,9 @@ public:
     // which gives the script its "component" and hands the hooks it defines to it.
     static constexpr const char* kComponentScriptWrapperName = "root";
     static std::string componentScriptSource(const std::string& script);
+    // The same without the text after the script: the source then ends where the script does, and
+    // an error at the script's end is named as the script's own (the script compiled alone).
+    static std::string componentScriptOpenSource(const std::string& script);
     // How many component scripts were compiled so far (tests).
     int getCompileCount() const { return m_compileCount; }
 
@@ -61,6 +68,11 @@ private:
     // The cached script of the model, compiled and cached now when there is none; null when it
     // does not compile.
     JSScript* compiledScript(const std::shared_ptr<JXModelComponentScript>& model);
+    // The compile error pending for the script, when the engine found it in the text the player
+    // appends, put in the terms of the script's own text: left pending in its place, or logged
+    // here (true) when the script closed the wrapper's function.
+    bool reportErrorPastTheScript(JSContext* cx, const JS::ReadOnlyCompileOptions& options,
+                                  const std::string& script, const char* fileName);
 
     ScriptCache m_scripts;
     int m_compileCount = 0;

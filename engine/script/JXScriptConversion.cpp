@@ -395,6 +395,19 @@ std::u16string widenSourceText(std::string_view bytes)
     return text;
 }
 
+unsigned scriptLastLine(std::string_view bytes)
+{
+    bytes = withoutByteOrderMark(bytes);
+    unsigned line = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool ends = bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'));
+        if (ends && i + 1 < bytes.size()) {
+            ++line;
+        }
+    }
+    return line;
+}
+
 std::string utf8ToLatin1(const char* text)
 {
     std::string result;

@@ -104,6 +104,11 @@ std::string scriptStringToEscapedText(JSContext* cx, JS::Handle<JSString*> strin
 std::string_view withoutByteOrderMark(std::string_view bytes);
 // Source bytes as one UTF-16 unit each, for compiling; a leading UTF-8 byte-order mark is dropped.
 std::u16string widenSourceText(std::string_view bytes);
+// The number of the source's last line as the engine counts lines in it: a line ends at LF, at
+// CR LF or at a lone CR (the engine's other line ends, U+2028 and U+2029, are no 8-bit character);
+// the line end that closes the source ends its last line and begins none. An error the engine
+// places past it is at the source's end.
+unsigned scriptLastLine(std::string_view bytes);
 // The engine's UTF-8 message texts back to 8-bit characters: code points up to 255 become one
 // byte, others '?'; bytes that are not valid UTF-8 pass unchanged. Allocates no script memory.
 std::string utf8ToLatin1(const char* text);

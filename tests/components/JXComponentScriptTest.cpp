@@ -273,6 +273,51 @@ TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
     }
 }
 
+// An error at a script's very end (something left open, or the last statement) names the
+// script's last line, whatever ends it, for a component script (whose source the player's own
+// text follows) and for a start-up script alike, with the engine's message about the script's own
+// text. A brace that closes no brace of the script names no line: the engine does not say which.
+TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
+{
+    const struct {
+        const char* last;
+        const char* message;
+    } cases[] = {
+        {"/* note", "unterminated comment"},
+        {"function update(dt) {", "missing } after function body"},
+        {"var b = (a +", "expected expression, got end of script"},
+        {"var b = a.", "missing name after . operator"},
+        {"var s = `abc", "`` literal not terminated before end of script"},
+        {"var s = 'abc", "'' "},
+        {"throw new Error('at the end')", "at the end"},
+    };
+    const std::pair<const char*, const char*> ends[] = {{"LF", "\n"}, {"CRLF", "\r\n"}, {"CR", "\r"}, {"none", ""}};
+    int id = 4800;
+    for (const auto& c : cases) {
+        for (const auto& [name, end] : ends) {
+            const std::string script = std::string("var a = 1;") + (*end ? end : "\n") + c.last + end;
+            SCOPED_TRACE(std::string(c.last) + " ending " + name);
+            logLines.clear();
+            EXPECT_EQ(make(scriptModelInScene(id - 4800 + 950, "Level 4", id, "Last", script)), nullptr);
+            ++id;
+            ASSERT_FALSE(logLines.empty());
+            EXPECT_EQ(logLines[0].rfind("JS Error [scene: Level 4, component: Last, line: 2] - ", 0), 0u) << logLines[0];
+            EXPECT_NE(logLines[0].find(c.message), std::string::npos) << logLines[0];
+            logLines.clear();
+            EXPECT_FALSE(context().evaluate(script, "scripts/init.js"));
+            ASSERT_FALSE(logLines.empty());
+            EXPECT_EQ(logLines[0].rfind("JS Error [scripts/init.js, line: 2] - ", 0), 0u) << logLines[0];
+            EXPECT_NE(logLines[0].find(c.message), std::string::npos) << logLines[0];
+        }
+    }
+    logLines.clear();
+    EXPECT_EQ(make(scriptModelInScene(949, "Level 4", 4799, "Last", "var a = 1;\n}\nfunction update(dt) {}\n")),
+              nullptr);
+    EXPECT_EQ(logLines, (std::vector<std::string>{
+                            "JS Error [scene: Level 4, component: Last] - the script has a } that closes no { of its own",
+                            "[JSAPI] ComponentScript compiling error"}));
+}
+
 // A script whose top level would not end while the player is closing is stopped after the grace
 // period: no component, and the stop's own line in place of an execution error. The loop gives up
 // after ten seconds, so that a stop that does not come fails instead of hanging.
