@@ -203,16 +203,8 @@ void JXBaseScriptContext::fetchConstructors()
 bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileName)
 {
     JSAutoRealm realm(m_context, *m_global);
-    // Without the line end that closes the text, which changes nothing it does: the engine places
-    // an error at the text's very end on the line after that line end, a line the text has not.
-    std::string_view body(source);
-    if (body.ends_with('\n')) {
-        body.remove_suffix(1);
-    }
-    if (body.ends_with('\r')) {
-        body.remove_suffix(1);
-    }
-    const std::u16string text = widenSourceText(body);
+    // An error at the text's very end is on its last line.
+    const std::u16string text = widenSourceText(withoutClosingLineEnd(source));
     JS::SourceText<char16_t> sourceText;
     if (!sourceText.init(m_context, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
         return JXScriptRuntime::reportCallResult(m_context, false);

@@ -408,6 +408,17 @@ unsigned scriptLastLine(std::string_view bytes)
     return line;
 }
 
+std::string_view withoutClosingLineEnd(std::string_view bytes)
+{
+    if (bytes.ends_with('\n')) {
+        bytes.remove_suffix(1);
+    }
+    if (bytes.ends_with('\r')) {
+        bytes.remove_suffix(1);
+    }
+    return bytes;
+}
+
 std::string utf8ToLatin1(const char* text)
 {
     std::string result;

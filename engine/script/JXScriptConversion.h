@@ -109,6 +109,10 @@ std::u16string widenSourceText(std::string_view bytes);
 // the line end that closes the source ends its last line and begins none. An error the engine
 // places past it is at the source's end.
 unsigned scriptLastLine(std::string_view bytes);
+// Source bytes without the line end (LF, CR LF or CR) that closes them, which changes nothing the
+// source does: the engine places an error at the source's very end on the line after that line
+// end, a line the source has not, and without it on the source's last line.
+std::string_view withoutClosingLineEnd(std::string_view bytes);
 // The engine's UTF-8 message texts back to 8-bit characters: code points up to 255 become one
 // byte, others '?'; bytes that are not valid UTF-8 pass unchanged. Allocates no script memory.
 std::string utf8ToLatin1(const char* text);

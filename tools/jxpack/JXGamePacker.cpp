@@ -1897,7 +1897,7 @@ void requireStartupScriptCompiles(const std::string& dataName, const fs::path& s
     std::ifstream in(sourceFile, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     JXScriptCallReader reader({});
-    const std::optional<JXScriptCallReader::SyntaxError> error = reader.syntaxError(withoutByteOrderMark(text));
+    const std::optional<JXScriptCallReader::SyntaxError> error = reader.syntaxError(withoutClosingLineEnd(withoutByteOrderMark(text)));
     if (error) {
         packFail(context + ": " + sourceFile.string() + " does not compile (line " + std::to_string(error->line) + ": " +
                  error->message + "), and the player stops as the game starts, since it runs this script first: "

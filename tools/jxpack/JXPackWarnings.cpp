@@ -50,6 +50,7 @@
 #include "JXPInputController.h"
 #include "JXScriptCallReader.h"
 #include "JXScriptContext.h"
+#include "JXScriptConversion.h"
 #include "JXScreenFlowLink.h"
 #include "JXStringUtils.h"
 
@@ -645,19 +646,30 @@ bool isComponentHookWorthALine(std::string_view hook)
 
 // A component script that does not compile: the player logs the error as the entity is made and
 // runs none of the script, not one of its functions. The wrapper the player compiles it in
-// continues the script's first line, so that the engine's lines are the script's.
-void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script,
-                                    const std::optional<JXScriptCallReader::SyntaxError>& error,
+// continues the script's first line, so that the engine's lines are the script's; an error the
+// engine finds in the wrapper's text after the script is named as the player names it
+// (JXScriptContext::reportErrorPastTheScript): by the script's own end, read without that text, or
+// as a brace that closes the wrapper's function.
+void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScriptCallReader& reader,
+                                    std::optional<JXScriptCallReader::SyntaxError> error,
                                     std::vector<std::string>& warnings)
 {
     if (!error) {
         return;
     }
     const std::string& text = script.getScript();
-    const auto lines = static_cast<unsigned>(std::count(text.begin(), text.end(), '\n') +
-                                             (text.empty() || text.back() == '\n' ? 0 : 1));
-    const std::string where = error->line <= lines ? "line " + std::to_string(error->line) : "its end";
-    warnings.push_back(describeModel(script) + ": its \"script\" does not compile (" + where + ": " + error->message +
+    const unsigned lastLine = scriptLastLine(text);
+    std::string what;
+    if (error->line > lastLine) {
+        error = reader.syntaxError(JXScriptContext::componentScriptOpenSource(text));
+        if (!error) {
+            what = "the script has a } that closes no { of its own";
+        }
+    }
+    if (error) {
+        what = "line " + std::to_string(std::min(error->line, lastLine)) + ": " + error->message;
+    }
+    warnings.push_back(describeModel(script) + ": its \"script\" does not compile (" + what +
                        "), and the player runs none of it: mend the script");
 }
 
@@ -673,7 +685,7 @@ void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models,
         const std::string source = JXScriptContext::componentScriptSource(script->getScript());
         const auto definitions = reader.readDefinitions(source, JXScriptContext::kComponentScriptWrapperName);
         if (!definitions) {
-            warnOnScriptThatDoesNotCompile(*script, reader.syntaxError(source), warnings);
+            warnOnScriptThatDoesNotCompile(*script, reader, reader.syntaxError(source), warnings);
             continue;
         }
         std::set<std::string> setOnComponent;

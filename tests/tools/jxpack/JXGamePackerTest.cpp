@@ -339,6 +339,7 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
     writeFile(root_ / "art" / "splash.bmp", "BM\x36\x00\x00\x00");
     writeFile(root_ / "art" / "anim.bin", "garbage\n");
     writeFile(root_ / "src" / "broken.js", "\xef\xbb\xbf" "function helper() {\n    return 1;\n}\nvar = 2;\n");
+    writeFile(root_ / "src" / "open.js", "function helper() {\r    return 1;\r");
     writeFile(root_ / "art" / "frameless.pack_animation",
               meshfile::packed(animationfile::file({animationfile::node("tip", {meshfile::Map{{"position", 1.0}}})})));
     struct Case {
@@ -393,6 +394,9 @@ TEST_F(GamePackerTest, BadInputIsOneClearError)
         {R"([{"op":"add","path":"/files/scripts~1Event.js","value":"src/broken.js"}])",
          "/src/broken.js does not compile (line 4: missing variable name), and the player stops as the game starts, since it runs this script first: mend the "
          "script"},
+        // One left open at its end names its last line, as the player does, whatever ends its lines.
+        {R"([{"op":"add","path":"/files/scripts~1init.js","value":"src/open.js"}])",
+         "/src/open.js does not compile (line 2: missing } after function body)"},
         // Two names below the data folder that differ only in case: the player finds a file
         // whatever the case of its name, and would take either for the other.
         {R"([{"op":"add","path":"/files/Scripts~1INIT.js","value":"src/init.js"}])",
@@ -1248,7 +1252,7 @@ TEST_F(GamePackerTest, SharedNamesWarnOnlyWhereTheGameLooksThemUp)
          {}},
         // A script that does not compile calls nothing: it is named for that alone.
         {"[" + script("function init() { scene.create('Actor'); ") + "]",
-         {"model 60 (JXModelComponentScript): its \"script\" does not compile (its end: missing } after function body)"}},
+         {"model 60 (JXModelComponentScript): its \"script\" does not compile (line 1: missing } after function body)"}},
         // A name bound to the lookup with its object calls it; the lookup taken off its object
         // looks nothing up (the player says "null reference").
         {"[" + script("var make = scene.create.bind(scene); function init() { make('Actor'); }") + "]", {assetLine}},

@@ -280,7 +280,13 @@ TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
     const std::string tail = "), and the player runs none of it: mend the script";
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"function update(dt) {\n    var x = ;\n}\n", {head + "line 2: expected expression, got ';'" + tail}},
-        {"function update(dt) {\n    log(dt);\n", {head + "its end: missing } after function body" + tail}},
+        // An error at its end names its last line, as the player does, whatever ends its lines
+        // (the engine's line ends: LF, CR LF, CR), with the engine's message about its own text.
+        {"function update(dt) {\n    log(dt);\n", {head + "line 2: missing } after function body" + tail}},
+        {"var a = 1;\rvar b = 2;\rvar c = (a +\r", {head + "line 3: expected expression, got end of script" + tail}},
+        {"var a = 1;\r\n/* not closed", {head + "line 2: unterminated comment" + tail}},
+        {"var a = 1;\rvar = 2;\rvar b;", {head + "line 2: missing variable name" + tail}},
+        {"var a = 1;\n}\nvar b;", {head + "the script has a } that closes no { of its own" + tail}},
         // Its functions are declared in the player's wrapper: a "return" at its top compiles.
         {"function update(dt) {\n    missing.call();\n}\nreturn;\n", {}},
     };
