@@ -46,6 +46,7 @@
 #include "JXScriptSubScene.h"
 #include "JXScriptSun.h"
 #include "JXScriptSystem.h"
+#include "JXScriptTopLevelReturns.h"
 #include "JXScriptTileSheetModel.h"
 #include "JXScriptUi.h"
 
@@ -62,6 +63,8 @@
 #include <cstdint>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -275,7 +278,7 @@ JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponent
 {
     auto cached = m_scripts.find(model);
     if (cached != m_scripts.end()) {
-        return cached->second->get();
+        return cached->second.script->get();
     }
     JSContext* cx = getJsContext();
     const std::u16string text = widenSourceText(componentScriptSource(model->getScript()));
@@ -308,7 +311,7 @@ JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponent
         return nullptr;
     }
     ++m_compileCount;
-    m_scripts.emplace(model, std::make_unique<JS::PersistentRooted<JSScript*>>(cx, script));
+    m_scripts.emplace(model, CompiledScript{std::make_unique<JS::PersistentRooted<JSScript*>>(cx, script)});
     return script;
 }
 
@@ -351,12 +354,7 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
     bool reachedEnd = false;
     if (!returnedComponent && (!result.isObject() || !JS::IsArrayObject(cx, result, &reachedEnd) || !reachedEnd)) {
         JS_ClearPendingException(cx);
-        // Only a return in the script's own text ends the wrapper without the tail's array: the
-        // hooks were never taken. Where it returned the engine does not say.
-        const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
-        reportError("the script's top level returned before its end (a return outside any function), and none of "
-                    "its hooks will run",
-                    fileName.c_str(), 0);
+        reportEarlyReturn(model);
         return nullptr;
     }
     if (!returnedComponent) {
@@ -375,6 +373,31 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
         component->retain();
     }
     return component;
+}
+
+void JXScriptContext::reportEarlyReturn(const std::shared_ptr<JXModelComponentScript>& model)
+{
+    auto cached = m_scripts.find(model);
+    if (cached == m_scripts.end() || std::exchange(cached->second.earlyReturnLogged, true)) {
+        return;
+    }
+    // Only a return in the script's own text ends the wrapper without the tail's array: the hooks
+    // were never taken. Which return it was the engine does not say; the script's returns outside
+    // its functions are where it may have been, and one of them is it.
+    if (!m_topLevelReturns) {
+        m_topLevelReturns = std::make_unique<JXScriptTopLevelReturns>(getJsContext());
+    }
+    const std::string& script = model->getScript();
+    const std::vector<unsigned> lines =
+        m_topLevelReturns->lines(componentScriptSource(script), scriptLastLine(script));
+    std::string where;
+    for (std::size_t i = 0; lines.size() > 1 && i < lines.size(); ++i) {
+        where += (i == 0 ? ", on line " : i + 1 < lines.size() ? ", " : " or ") + std::to_string(lines[i]);
+    }
+    const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
+    const std::string text = "the script's top level returned before its end (a return outside any function" + where +
+                             "), and none of its hooks will run";
+    reportError(text.c_str(), fileName.c_str(), lines.size() == 1 ? lines[0] : 0);
 }
 
 std::optional<std::string> JXScriptContext::settingsToJson()

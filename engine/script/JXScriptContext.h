@@ -26,6 +26,7 @@ class ReadOnlyCompileOptions;
 }
 
 class JXComponentScript;
+class JXScriptTopLevelReturns;
 class JXModelComponentScript;
 
 class JXScriptContext : public JXBaseScriptContext, public JXPSettingsScriptHooks {
@@ -61,9 +62,14 @@ public:
     void resetSettings() override;
 
 private:
+    // A compiled script, and whether a run of it has returned early at its top level since it
+    // was compiled (the line says so once for all the components made from it).
+    struct CompiledScript {
+        std::unique_ptr<JS::PersistentRooted<JSScript*>> script;
+        bool earlyReturnLogged = false;
+    };
     // A model in the cache is kept alive by it; shared pointers hash and compare by address.
-    using ScriptCache = std::unordered_map<std::shared_ptr<JXModelComponentScript>,
-                                           std::unique_ptr<JS::PersistentRooted<JSScript*>>>;
+    using ScriptCache = std::unordered_map<std::shared_ptr<JXModelComponentScript>, CompiledScript>;
 
     // The cached script of the model, compiled and cached now when there is none; null when it
     // does not compile.
@@ -74,6 +80,12 @@ private:
     bool reportErrorPastTheScript(JSContext* cx, const JS::ReadOnlyCompileOptions& options,
                                   const std::string& script, const char* fileName);
 
+    // The line of a run of the model's script that returned at its top level before its end: once
+    // per compiled script, naming the return's line when the script has only one there.
+    void reportEarlyReturn(const std::shared_ptr<JXModelComponentScript>& model);
+
     ScriptCache m_scripts;
+    // Made on the first early return.
+    std::unique_ptr<JXScriptTopLevelReturns> m_topLevelReturns;
     int m_compileCount = 0;
 };

@@ -222,35 +222,45 @@ TEST_F(ComponentScriptTest, AScriptEndedAtItsTopLevelWithoutAnErrorNamesWhere)
 }
 
 // A return at a script's top level ends it before the player takes its hooks: one line names the
-// script, whatever else the return gives and however the script's last line ends. An error before the
-// return still names its own line, and a script that runs to its end says nothing but the
-// engine's warnings about its own lines.
+// script and the return's line, whatever else the return gives and however the script's last line
+// ends; a script with several returns there names them all, the engine not saying which it was.
+// An error before the return still names its own line, and a script that runs to its end says
+// nothing but the engine's warnings about its own lines.
 TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
 {
-    const std::string returned = "JS Error [scene: Level 3, component: Waiting] - the script's top level returned "
-                                 "before its end (a return outside any function), and none of its hooks will run";
     const std::string place = "JS Error [scene: Level 3, component: Waiting, line: ";
+    const auto returned = [&place](int line) {
+        return place + std::to_string(line) + "] - the script's top level returned before its end (a return outside "
+                                              "any function), and none of its hooks will run";
+    };
     const struct {
         const char* script;
         bool made;
         std::vector<std::string> lines;
     } cases[] = {
-        {"var ready = false;\nif (!ready) return;\nfunction update(dt) {}\n", false, {returned}},
-        {"function update(dt) {}\nif (!globalThis.ready) return 5; // not yet", false, {returned}},
-        {"function update(dt) {}\nif (!globalThis.ready) return /* not yet */", false, {returned}},
+        {"var ready = false;\nif (!ready) return;\nfunction update(dt) {}\n", false, {returned(2)}},
+        {"function update(dt) {}\nif (!globalThis.ready) return 5; // not yet", false, {returned(2)}},
+        {"function update(dt) {}\nif (!globalThis.ready) return /* not yet */", false, {returned(2)}},
         {"function update(dt) {}\nif (!globalThis.ready) { try { return; } finally { calls.push('f'); } }", false,
-         {returned}},
-        {"var a = 1;\nif (a) { error('at', a); return; }", false, {"JS Log Error: at 1 ", returned}},
+         {returned(2)}},
+        {"var a = 1;\nif (a) { error('at', a); return; }", false, {"JS Log Error: at 1 ", returned(2)}},
         {"var a = 1;\n\nnotDefined();\nreturn;", false,
          {place + "3] - notDefined is not defined", "[JSAPI] ComponentScript execution error"}},
         {"function update(dt) {}\nif (globalThis.ready) return; // ready is not set", true, {}},
         // The engine's warning of code after a return names the script's own line, once; the
         // player's appended text is no line of the script.
         {"return;\nvar a = 1;\nerror(a);\nfunction init() {}", false,
-         {place + "3] - unreachable code after return statement", returned}},
+         {place + "3] - unreachable code after return statement", returned(1)}},
         {"function update(dt) {\n  return;\n  error('never');\n}", true,
          {place + "3] - unreachable code after return statement"}},
-        {"function init() {}\r\rreturn;\r", false, {returned}},
+        {"function init() {}\r\rreturn;\r", false, {returned(3)}},
+        // Returns of its functions are none of its top level's.
+        {"function update(dt) {\n  return dt;\n}\nvar f = () => { return 1; };\n"
+         "switch (f()) { case 1: return; }\nclass A { m() { return 2; } }",
+         false, {returned(5)}},
+        {"var a = 1;\nif (a > 2) return;\nwhile (a) { return; }\nfunction init() {}\nreturn;", false,
+         {"JS Error [scene: Level 3, component: Waiting] - the script's top level returned before its end (a return "
+          "outside any function, on line 2, 3 or 5), and none of its hooks will run"}},
         // The component itself, returned as if the script had to: it is made with the hooks the
         // script set on it, as every player made it; its top-level functions are not taken.
         {"function update(dt) {}\nreturn component;\n", true, {}},
@@ -316,6 +326,25 @@ TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
     EXPECT_EQ(logLines, (std::vector<std::string>{
                             "JS Error [scene: Level 4, component: Last] - the script has a } that closes no { of its own",
                             "[JSAPI] ComponentScript compiling error"}));
+}
+
+// The early return is one line for all the entities made from a script, and one more once the
+// script is compiled again.
+TEST_F(ComponentScriptTest, AnEarlyReturnIsLoggedOncePerCompiledScript)
+{
+    auto waiting = scriptModelInScene(940, "Level 5", 4790, "Waiting", "var a = 1;\nreturn;\n");
+    const std::string line = "JS Error [scene: Level 5, component: Waiting, line: 2] - the script's top level returned "
+                             "before its end (a return outside any function), and none of its hooks will run";
+    logLines.clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(make(waiting), nullptr);
+    }
+    EXPECT_EQ(logLines, std::vector<std::string>{line});
+    playerContext().clear();
+    logLines.clear();
+    EXPECT_EQ(make(waiting), nullptr);
+    EXPECT_EQ(make(waiting), nullptr);
+    EXPECT_EQ(logLines, std::vector<std::string>{line});
 }
 
 // A script whose top level would not end while the player is closing is stopped after the grace
