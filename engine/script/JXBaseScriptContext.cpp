@@ -215,7 +215,16 @@ bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileNa
     }
     JS::RootedValue result(m_context);
     const JXScriptRuntime::ScriptCall call;
-    return JXScriptRuntime::reportCallResult(m_context, JS::Evaluate(m_context, options, sourceText, &result));
+    const bool ran = JS::Evaluate(m_context, options, sourceText, &result);
+    std::string stopFile;
+    unsigned stopLine = 0;
+    if (fileName && !ran && !JS_IsExceptionPending(m_context) && !JXScriptRuntime::wasLastCallStopped() &&
+        JXScriptRuntime::lastSilentStop(stopFile, stopLine)) {
+        // A call ended the script without an error (JXNativeCall::stop): no error line says where.
+        JXScriptRuntime::reportErrorAt(m_context, "the script's top level ended there without an error",
+                                       stopFile.c_str(), stopLine);
+    }
+    return JXScriptRuntime::reportCallResult(m_context, ran);
 }
 
 bool JXBaseScriptContext::callMethodResult(JS::HandleObject object, const char* name,

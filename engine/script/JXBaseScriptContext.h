@@ -55,8 +55,9 @@ public:
     void init();
 
     // Source text (8-bit) evaluated in the global's realm, without a file name unless one is
-    // given (errors then name it and their line); the result is dropped. False when it failed
-    // (the error is reported).
+    // given (errors then name it and their line, and so does a call that ended it without an
+    // error); the result is dropped. False when it failed (the error is reported). An error at
+    // the text's very end names its last line.
     bool evaluate(const std::string& source, const char* fileName = nullptr);
     // Calls the function property name of object with the arguments, its result in result.
     // Null object: false, nothing logged. No such property: false, and unless quiet the line

@@ -105,6 +105,9 @@ public:
     static void noteSilentStop(JSContext* cx);
     // The place of the last silent stop in the running (or last) outermost call; false when none.
     static bool lastSilentStop(std::string& fileName, unsigned& line);
+    // errorHandler's work for an error of a script in fileName (null when no script is known) at
+    // line.
+    static void reportErrorAt(JSContext* cx, const char* message, const char* fileName, unsigned line);
     // How many calls into script the interrupt callback has stopped in this process: a call that
     // began while none ran and raised it was stopped for outliving its own grace period.
     static std::uint64_t getStoppedCallCount() { return s_stoppedCallCount; }
@@ -139,9 +142,6 @@ private:
     // closing: script stopped [<where>]" (JXBaseScriptContext::scriptPlace), when the running
     // script has outlived its grace period (hasOutlivedCloseGrace); true otherwise.
     static bool interruptHandler(JSContext* cx);
-    // errorHandler's work for an error of a script in fileName (null when no script is known) at
-    // line.
-    static void reportErrorAt(JSContext* cx, const char* message, const char* fileName, unsigned line);
     // Whether the application is closing and the outermost running call has kept running for the
     // grace period since the close began, or since it began when that was later.
     static bool hasOutlivedCloseGrace();

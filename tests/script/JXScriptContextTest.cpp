@@ -87,3 +87,21 @@ TEST_F(ScriptContextTest, AScriptReplacingAClassConstructorIsHarmless)
 }
 
 }  // namespace
+
+namespace {
+
+// A start-up script whose top level a call ends without an error (entity() of a component of no
+// entity) stops the game as an error does, and its line says where, as the line of a component
+// script's top level does; the game's constructors are not there to fetch.
+TEST_F(ScriptContextTest, AStartUpScriptEndedWithoutAnErrorNamesWhere)
+{
+    useDemoScripts();
+    writeScript("Event.js", "var ready = 1;\nnew ComponentScript().entity();\nvar after = 2;\n");
+    logLines.clear();
+    EXPECT_THROW(makeContext(), std::runtime_error);
+    EXPECT_EQ(logLines, std::vector<std::string>{"JXScriptRuntime::errorHandler - JS error: " +
+                                                 (scriptFolder() / "Event.js").string() +
+                                                 ":2: the script's top level ended there without an error"});
+}
+
+}  // namespace
