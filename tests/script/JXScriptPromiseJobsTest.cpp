@@ -1,7 +1,7 @@
 // Promise jobs of script components on a running 3D screen, at the edges an author meets: a
 // promise resolved in one frame and awaited since an earlier one, a job that fails, a job that
-// removes its own entity, an await that resumes after its component is gone, and more jobs in
-// one frame than the engine's heap holds.
+// removes its own entity, an await that resumes after its component is gone, a job stopped
+// without an error, and more jobs in one frame than the engine's heap holds.
 #include "script/fixtures/ScriptPhysicsSupport.h"
 
 #include "JXModelAssetUnitActor.h"
@@ -96,6 +96,31 @@ async function init() {
                             "reference"}));
     step(2);
     EXPECT_EQ(json("ticks"), "6");
+}
+
+// A job that ends without an error (a call that stops the running script, as entity() does on a
+// component of no entity) ends that job alone, its finally blocks unrun: its promise stays pending,
+// so an await of it never resumes and nothing is logged; the jobs queued after it run, and the
+// frames go on.
+TEST_F(PromiseJobs, AJobStoppedWithoutAnErrorLeavesItsPromisePendingAndTheRestRuns)
+{
+    scripted("Crate", R"(var frame = 0;
+async function orphan() {
+    calls.push('awaiting'); await null; calls.push('resumed');
+    try { new ComponentScript().entity(); calls.push('never'); } finally { calls.push('finally'); }
+}
+async function waiter() { try { await orphan(); calls.push('waiter resumed'); } catch (e) { calls.push('caught'); } }
+function update(dt) {
+    calls.push(++frame);
+    if (frame == 1) {
+        waiter().finally(function () { calls.push('settled'); });
+        Promise.resolve().then(function () { calls.push('later job'); });
+    }
+})");
+    logLines.clear();
+    step(3);
+    EXPECT_EQ(json("calls"), R"([1,"awaiting","resumed","later job",2,3])");
+    EXPECT_TRUE(logLines.empty()) << ::testing::PrintToString(logLines);
 }
 
 // A frame that queues more jobs than the engine's heap holds ends its update with one out-of-memory
