@@ -225,12 +225,12 @@ public:
         JS_ReportErrorASCII(m_cx, "%s", text);
         return false;
     }
-    // A silent stop: the running script ends, nothing to catch, nothing logged here (the place is
-    // kept for a caller that must say why its script ended).
-    bool stop() const
+    // A silent stop: the running script ends, nothing to catch, nothing logged here (the place,
+    // and what stopped it when given, are kept for a caller that must say why its script ended).
+    bool stop(const char* why = nullptr) const
     {
         JS_ClearPendingException(m_cx);
-        JXScriptRuntime::noteSilentStop(m_cx);
+        JXScriptRuntime::noteSilentStop(m_cx, why);
         return false;
     }
 

@@ -309,7 +309,7 @@ bool entity(JSContext* cx, unsigned argc, JS::Value* vp)
     }
     JXEntityAssetCc* owner = component->getEntity();
     if (!owner) {
-        return call.stop();
+        return call.stop("entity() on a component without an entity, as a script's own is before init");
     }
     return call.returnWrapper(owner);
 }

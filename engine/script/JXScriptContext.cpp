@@ -339,10 +339,12 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
         unsigned stopLine = 0;
         if (!failed && JXScriptRuntime::lastSilentStop(stopFile, stopLine)) {
             // A call at the script's top level ended it without an error (component.entity(),
-            // whose component joins its entity only after this run): the author needs the place.
-            reportError("the script's top level ended there without an error, and none of its hooks will run "
-                        "(component.entity() has no entity before init)",
-                        stopFile.c_str(), stopLine);
+            // whose component joins its entity only after this run): the author needs the place,
+            // and what ended it when the call said.
+            const std::string& why = JXScriptRuntime::lastSilentStopReason();
+            const std::string text = "the script's top level ended there without an error, and none of its hooks "
+                                     "will run" + (why.empty() ? std::string() : " (" + why + ")");
+            reportError(text.c_str(), stopFile.c_str(), stopLine);
         }
         debugLog("[JSAPI] ComponentScript execution error");
         return nullptr;

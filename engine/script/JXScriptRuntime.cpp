@@ -53,6 +53,8 @@ struct RuntimeScriptPlace {
     bool known = false;
     std::string file;
     unsigned line = 0;
+    // For a silent stop: what made it, when its native says.
+    std::string why;
 };
 // Where the running script last ran out of memory: the engine's out-of-memory error has no stack,
 // so its report names no script.
@@ -199,7 +201,7 @@ void JXScriptRuntime::outOfMemoryHandler(JSContext* cx, void* data)
     JS::AutoFilename fileName;
     unsigned line = 0;
     if (JS::DescribeScriptedCaller(cx, &fileName, &line) && fileName.get()) {
-        s_outOfMemoryPlace = {true, fileName.get(), line};
+        s_outOfMemoryPlace = {true, fileName.get(), line, {}};
     }
     if (JXBaseScriptContext* context = s_instance ? s_instance->findContext(cx) : nullptr) {
         context->reportOutOfMemory();
@@ -244,14 +246,16 @@ JXScriptRuntime::ScriptCall::~ScriptCall()
     s_callMark.store(s_callMark.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void JXScriptRuntime::noteSilentStop(JSContext* cx)
+void JXScriptRuntime::noteSilentStop(JSContext* cx, const char* why)
 {
     JS::AutoFilename fileName;
     unsigned line = 0;
     if (JS::DescribeScriptedCaller(cx, &fileName, &line)) {
-        s_silentStopPlace = {true, fileName.get() ? fileName.get() : "", line};
+        s_silentStopPlace = {true, fileName.get() ? fileName.get() : "", line, why ? why : ""};
     }
 }
+
+const std::string& JXScriptRuntime::lastSilentStopReason() { return s_silentStopPlace.why; }
 
 bool JXScriptRuntime::lastSilentStop(std::string& fileName, unsigned& line)
 {

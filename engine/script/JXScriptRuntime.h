@@ -102,9 +102,11 @@ public:
     // A native ends the running script without an error (JXNativeCall::stop): where the script
     // called it, for a caller that must say why its script ended. Forgotten when the next outermost
     // call into script begins.
-    static void noteSilentStop(JSContext* cx);
+    static void noteSilentStop(JSContext* cx, const char* why = nullptr);
     // The place of the last silent stop in the running (or last) outermost call; false when none.
     static bool lastSilentStop(std::string& fileName, unsigned& line);
+    // What made the last silent stop, as its native said; empty when it said nothing.
+    static const std::string& lastSilentStopReason();
     // errorHandler's work for an error of a script in fileName (null when no script is known) at
     // line.
     static void reportErrorAt(JSContext* cx, const char* message, const char* fileName, unsigned line);

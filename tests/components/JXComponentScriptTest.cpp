@@ -207,18 +207,26 @@ TEST_F(ComponentScriptTest, AScriptThatMakesNoComponentGivesNone)
 }
 
 // component.entity() at a script's top level, where its component has no entity yet, ends the
-// script without an error and leaves it without hooks: a line names the script and that line.
+// script without an error and leaves it without hooks: a line names the script and that line, and
+// says why when the call that ended it does.
 TEST_F(ComponentScriptTest, AScriptEndedAtItsTopLevelWithoutAnErrorNamesWhere)
 {
-    auto early = scriptModelInScene(901, "Level 2", 4712, "Early",
-                                    "var speed = 2;\nvar me = component.entity();\nfunction update(dt) {}\n");
-    logLines.clear();
-    EXPECT_EQ(make(early), nullptr);
-    EXPECT_EQ(logLines, (std::vector<std::string>{
-                            "JS Error [scene: Level 2, component: Early, line: 2] - the script's top level ended there "
-                            "without an error, and none of its hooks will run (component.entity() has no entity before "
-                            "init)",
-                            "[JSAPI] ComponentScript execution error"}));
+    const std::string ended = "JS Error [scene: Level 2, component: Early, line: 2] - the script's top level ended "
+                              "there without an error, and none of its hooks will run";
+    const std::pair<const char*, std::string> cases[] = {
+        {"var speed = 2;\nvar me = component.entity();\nfunction update(dt) {}\n",
+         ended + " (entity() on a component without an entity, as a script's own is before init)"},
+        {"var speed = 2;\nvar shown = new Animation(null, component);\nfunction update(dt) {}\n", ended},
+    };
+    int id = 4712;
+    for (const auto& [script, line] : cases) {
+        SCOPED_TRACE(script);
+        auto early = scriptModelInScene(id - 4712 + 901, "Level 2", id, "Early", script);
+        ++id;
+        logLines.clear();
+        EXPECT_EQ(make(early), nullptr);
+        EXPECT_EQ(logLines, (std::vector<std::string>{line, "[JSAPI] ComponentScript execution error"}));
+    }
 }
 
 // A return at a script's top level ends it before the player takes its hooks: one line names the
