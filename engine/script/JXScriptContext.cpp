@@ -46,9 +46,9 @@
 #include "JXScriptSubScene.h"
 #include "JXScriptSun.h"
 #include "JXScriptSystem.h"
-#include "JXScriptTopLevelReturns.h"
 #include "JXScriptTileSheetModel.h"
 #include "JXScriptUi.h"
+#include "JXScriptWrapperReader.h"
 
 #include <js/Array.h>
 #include <js/CompilationAndEvaluation.h>
@@ -249,7 +249,8 @@ bool JXScriptContext::reportErrorPastTheScript(JSContext* cx, const JS::ReadOnly
     // text and named it ("expected expression, got keyword 'if'"). Without that text the source
     // ends where the script does, and the engine names what the script left open ("got end of
     // script"). A source that compiles so has a brace of the script closing the wrapper's
-    // function, on a line the engine does not name: the first error would name the player's text.
+    // function, on the line where the engine's syntax tree ends that function: the first error
+    // would name the player's text.
     JS::ExceptionStack first(cx);
     if (!JS::StealPendingExceptionStack(cx, &first)) {
         return false;
@@ -265,7 +266,8 @@ bool JXScriptContext::reportErrorPastTheScript(JSContext* cx, const JS::ReadOnly
     JS::SetWarningReporter(cx, warnings.next);
     if (compiled) {
         JS_ClearPendingException(cx);
-        reportError("the script has a } that closes no { of its own", fileName, 0);
+        reportError("the script has a } that closes no { of its own", fileName,
+                    wrapperReader().wrapperEndLine(componentScriptOpenSource(script)));
         return true;
     }
     if (!JS_IsExceptionPending(cx)) {
@@ -377,6 +379,14 @@ JXComponentScript* JXScriptContext::createComponentScript(const std::shared_ptr<
     return component;
 }
 
+JXScriptWrapperReader& JXScriptContext::wrapperReader()
+{
+    if (!m_wrapperReader) {
+        m_wrapperReader = std::make_unique<JXScriptWrapperReader>(getJsContext());
+    }
+    return *m_wrapperReader;
+}
+
 void JXScriptContext::reportEarlyReturn(const std::shared_ptr<JXModelComponentScript>& model)
 {
     auto cached = m_scripts.find(model);
@@ -386,12 +396,9 @@ void JXScriptContext::reportEarlyReturn(const std::shared_ptr<JXModelComponentSc
     // Only a return in the script's own text ends the wrapper without the tail's array: the hooks
     // were never taken. Which return it was the engine does not say; the script's returns outside
     // its functions are where it may have been, and one of them is it.
-    if (!m_topLevelReturns) {
-        m_topLevelReturns = std::make_unique<JXScriptTopLevelReturns>(getJsContext());
-    }
     const std::string& script = model->getScript();
     const std::vector<unsigned> lines =
-        m_topLevelReturns->lines(componentScriptSource(script), scriptLastLine(script));
+        wrapperReader().topLevelReturnLines(componentScriptSource(script), scriptLastLine(script));
     std::string where;
     for (std::size_t i = 0; lines.size() > 1 && i < lines.size(); ++i) {
         where += (i == 0 ? ", on line " : i + 1 < lines.size() ? ", " : " or ") + std::to_string(lines[i]);

@@ -26,7 +26,7 @@ class ReadOnlyCompileOptions;
 }
 
 class JXComponentScript;
-class JXScriptTopLevelReturns;
+class JXScriptWrapperReader;
 class JXModelComponentScript;
 
 class JXScriptContext : public JXBaseScriptContext, public JXPSettingsScriptHooks {
@@ -85,7 +85,8 @@ private:
     void reportEarlyReturn(const std::shared_ptr<JXModelComponentScript>& model);
 
     ScriptCache m_scripts;
-    // Made on the first early return.
-    std::unique_ptr<JXScriptTopLevelReturns> m_topLevelReturns;
+    // The reader of wrapped sources, made on its first use (wrapperReader).
+    JXScriptWrapperReader& wrapperReader();
+    std::unique_ptr<JXScriptWrapperReader> m_wrapperReader;
     int m_compileCount = 0;
 };

@@ -294,7 +294,8 @@ TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
 // An error at a script's very end (something left open, or the last statement) names the
 // script's last line, whatever ends it, for a component script (whose source the player's own
 // text follows) and for a start-up script alike, with the engine's message about the script's own
-// text. A brace that closes no brace of the script names no line: the engine does not say which.
+// text. A brace that closes no brace of the script, and so the function the player wraps it in, is
+// named as such, on its line.
 TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
 {
     const struct {
@@ -332,7 +333,7 @@ TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
     EXPECT_EQ(make(scriptModelInScene(949, "Level 4", 4799, "Last", "var a = 1;\n}\nfunction update(dt) {}\n")),
               nullptr);
     EXPECT_EQ(logLines, (std::vector<std::string>{
-                            "JS Error [scene: Level 4, component: Last] - the script has a } that closes no { of its own",
+                            "JS Error [scene: Level 4, component: Last, line: 2] - the script has a } that closes no { of its own",
                             "[JSAPI] ComponentScript compiling error"}));
 }
 

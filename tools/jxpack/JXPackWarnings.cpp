@@ -51,6 +51,8 @@
 #include "JXScriptCallReader.h"
 #include "JXScriptContext.h"
 #include "JXScriptConversion.h"
+#include "JXScriptRuntime.h"
+#include "JXScriptWrapperReader.h"
 #include "JXScreenFlowLink.h"
 #include "JXStringUtils.h"
 
@@ -649,7 +651,7 @@ bool isComponentHookWorthALine(std::string_view hook)
 // continues the script's first line, so that the engine's lines are the script's; an error the
 // engine finds in the wrapper's text after the script is named as the player names it
 // (JXScriptContext::reportErrorPastTheScript): by the script's own end, read without that text, or
-// as a brace that closes the wrapper's function.
+// as a brace that closes the wrapper's function, on its line.
 void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScriptCallReader& reader,
                                     std::optional<JXScriptCallReader::SyntaxError> error,
                                     std::vector<std::string>& warnings)
@@ -661,9 +663,13 @@ void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScri
     const unsigned lastLine = scriptLastLine(text);
     std::string what;
     if (error->line > lastLine) {
-        error = reader.syntaxError(JXScriptContext::componentScriptOpenSource(text));
+        const std::string openSource = JXScriptContext::componentScriptOpenSource(text);
+        error = reader.syntaxError(openSource);
         if (!error) {
-            what = "the script has a } that closes no { of its own";
+            JXScriptWrapperReader wrapper(JXScriptRuntime::getInstance()->getRuntime());
+            const unsigned line = wrapper.wrapperEndLine(openSource);
+            what = (line != 0 ? "line " + std::to_string(line) + ": " : std::string()) +
+                   "the script has a } that closes no { of its own";
         }
     }
     if (error) {

@@ -286,7 +286,7 @@ TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
         {"var a = 1;\rvar b = 2;\rvar c = (a +\r", {head + "line 3: expected expression, got end of script" + tail}},
         {"var a = 1;\r\n/* not closed", {head + "line 2: unterminated comment" + tail}},
         {"var a = 1;\rvar = 2;\rvar b;", {head + "line 2: missing variable name" + tail}},
-        {"var a = 1;\n}\nvar b;", {head + "the script has a } that closes no { of its own" + tail}},
+        {"var a = 1;\n}\nvar b;", {head + "line 2: the script has a } that closes no { of its own" + tail}},
         // Its functions are declared in the player's wrapper: a "return" at its top compiles.
         {"function update(dt) {\n    missing.call();\n}\nreturn;\n", {}},
     };

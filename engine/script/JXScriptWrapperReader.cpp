@@ -1,4 +1,4 @@
-#include "JXScriptTopLevelReturns.h"
+#include "JXScriptWrapperReader.h"
 
 #include "JXScriptConversion.h"
 
@@ -14,13 +14,13 @@
 
 namespace {
 
-const JSClass kReturnsGlobalClass = {
-    "JXScriptTopLevelReturns", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+const JSClass kWrapperReaderGlobalClass = {
+    "JXScriptWrapperReader", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
 
-// The lines of the returns in the body of the source's first statement, the wrapper function,
-// outside the functions in it, up to the last line given: "3,7" (in order, each once); "" for
-// none or a source that does not parse.
-constexpr const char* kReturnWalker = R"js((function (source, lastLine) {
+// Of the source's first statement, the wrapper function: the line of its closing brace ("12")
+// when endLine is true, else the lines of the returns in its body outside the functions in it, up
+// to the last line given ("3,7": in order, each once). "" for none or a source that does not parse.
+constexpr const char* kWrapperWalker = R"js((function (source, lastLine, endLine) {
     var tree;
     try {
         tree = Reflect.parse(source, { loc: true });
@@ -30,6 +30,9 @@ constexpr const char* kReturnWalker = R"js((function (source, lastLine) {
     var wrapper = tree.body[0];
     if (!wrapper || wrapper.type !== "FunctionDeclaration") {
         return "";
+    }
+    if (endLine) {
+        return String(wrapper.loc.end.line);
     }
     var lines = [];
     var pending = [wrapper.body];
@@ -63,31 +66,31 @@ constexpr const char* kReturnWalker = R"js((function (source, lastLine) {
 
 // The engine warns of some sources it parses ("unreachable code after return statement"): the
 // script's own compilation has said so already.
-void ignoreReturnWalkerWarning(JSContext*, JSErrorReport*) {}
+void ignoreWrapperWalkerWarning(JSContext*, JSErrorReport*) {}
 
 }  // namespace
 
-JXScriptTopLevelReturns::JXScriptTopLevelReturns(JSContext* cx) : m_cx(cx) {}
+JXScriptWrapperReader::JXScriptWrapperReader(JSContext* cx) : m_cx(cx) {}
 
-JXScriptTopLevelReturns::~JXScriptTopLevelReturns() = default;
+JXScriptWrapperReader::~JXScriptWrapperReader() = default;
 
-bool JXScriptTopLevelReturns::ready()
+bool JXScriptWrapperReader::ready()
 {
     if (m_walker || m_failed) {
         return m_walker != nullptr;
     }
     m_failed = true;
-    JS::RootedObject global(m_cx, JS_NewGlobalObject(m_cx, &kReturnsGlobalClass, nullptr, JS::FireOnNewGlobalHook,
+    JS::RootedObject global(m_cx, JS_NewGlobalObject(m_cx, &kWrapperReaderGlobalClass, nullptr, JS::FireOnNewGlobalHook,
                                                       JS::RealmOptions()));
     if (!global) {
         JS_ClearPendingException(m_cx);
         return false;
     }
     JSAutoRealm realm(m_cx, global);
-    const std::string_view walkerText(kReturnWalker);
+    const std::string_view walkerText(kWrapperWalker);
     JS::SourceText<mozilla::Utf8Unit> walkerSource;
     JS::CompileOptions options(m_cx);
-    options.setFileAndLine("JXScriptTopLevelReturns", 1);
+    options.setFileAndLine("JXScriptWrapperReader", 1);
     JS::RootedValue walker(m_cx);
     if (!JS::InitRealmStandardClasses(m_cx) || !JS_InitReflectParse(m_cx, global) ||
         !walkerSource.init(m_cx, walkerText.data(), walkerText.size(), JS::SourceOwnership::Borrowed) ||
@@ -101,32 +104,38 @@ bool JXScriptTopLevelReturns::ready()
     return true;
 }
 
-std::vector<unsigned> JXScriptTopLevelReturns::lines(const std::string& source, unsigned lastScriptLine)
+std::string JXScriptWrapperReader::walk(const std::string& source, unsigned lastScriptLine, bool endLine)
 {
-    std::vector<unsigned> found;
     if (!ready()) {
-        return found;
+        return {};
     }
     JSAutoRealm realm(m_cx, *m_global);
     const std::u16string text = widenSourceText(source);
-    JS::RootedValueArray<2> arguments(m_cx);
+    JS::RootedValueArray<3> arguments(m_cx);
     JSString* sourceString = JS_NewUCStringCopyN(m_cx, text.data(), text.size());
     if (!sourceString) {
         JS_ClearPendingException(m_cx);
-        return found;
+        return {};
     }
     arguments[0].setString(sourceString);
     arguments[1].setNumber(lastScriptLine);
+    arguments[2].setBoolean(endLine);
     JS::RootedValue result(m_cx);
-    const JS::WarningReporter warningReporter = JS::SetWarningReporter(m_cx, ignoreReturnWalkerWarning);
+    const JS::WarningReporter warningReporter = JS::SetWarningReporter(m_cx, ignoreWrapperWalkerWarning);
     const bool called = JS::Call(m_cx, JS::UndefinedHandleValue, *m_walker, arguments, &result);
     JS::SetWarningReporter(m_cx, warningReporter);
     if (!called || !result.isString()) {
         JS_ClearPendingException(m_cx);
-        return found;
+        return {};
     }
     JS::RootedString resultString(m_cx, result.toString());
-    const std::string list = scriptStringToEscapedText(m_cx, resultString);
+    return scriptStringToEscapedText(m_cx, resultString);
+}
+
+std::vector<unsigned> JXScriptWrapperReader::topLevelReturnLines(const std::string& source, unsigned lastScriptLine)
+{
+    std::vector<unsigned> found;
+    const std::string list = walk(source, lastScriptLine, false);
     for (std::size_t start = 0; start < list.size();) {
         unsigned line = 0;
         const auto [end, error] = std::from_chars(list.data() + start, list.data() + list.size(), line);
@@ -137,4 +146,12 @@ std::vector<unsigned> JXScriptTopLevelReturns::lines(const std::string& source, 
         start = static_cast<std::size_t>(end - list.data()) + 1;
     }
     return found;
+}
+
+unsigned JXScriptWrapperReader::wrapperEndLine(const std::string& openSource)
+{
+    const std::string text = walk(openSource, 0, true);
+    unsigned line = 0;
+    std::from_chars(text.data(), text.data() + text.size(), line);
+    return line;
 }
