@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gl/GLDriverWarmUp.h"
+#include "gl/GlfwStart.h"
 #include "gl/GLSharedContext.h"
 #include "gl/IconLoader.h"
 
@@ -107,7 +108,7 @@ bool GLViewImpl::initWithRect(const std::string& title, const Rect& rect, float 
     // A warm-up started at process start may have initialised GLFW and be loading the driver on
     // its display; the window needs that driver.
     GLDriverWarmUp::waitForDisplay();
-    if (!glfwInit()) {
+    if (!startGlfw()) {
         viewLogLine("cannot initialise GLFW (no display?)" + glfwFailureReason(kContextMajor, kContextMinor));
         return false;
     }

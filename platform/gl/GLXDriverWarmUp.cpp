@@ -2,6 +2,8 @@
 // Status, Success, Always) that other files of the library use as names.
 #include "gl/GLXDriverWarmUp.h"
 
+#include "gl/GlfwStart.h"
+
 #include <GL/glx.h>
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_X11
@@ -52,7 +54,7 @@ bool glxWarmUpRendersDirectly(Display* x11) {
 }  // namespace
 
 void* GLXDriverWarmUp::connectDisplay() {
-    if (!glfwInit()) return nullptr;
+    if (!startGlfw()) return nullptr;
     return glfwGetX11Display();
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #define STB_IMAGE_WRITE_STATIC
@@ -384,4 +385,70 @@ TEST(PlayerWindow, TheXServerGoingAwayAfterACloseEndsThePlayerAsTheClose)
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
     }
     fs::remove_all(root);
+}
+
+// A window manager that was killed leaves its _NET_SUPPORTING_WM_CHECK on the root window, naming
+// a window that has gone with it; one that is half set up (or a stray program's property) names a
+// window without the property of its own. The player starts on such a display as on one without a
+// window manager, in a window and full screen, and ends as any close does (the window library
+// stopped it on an assertion as it opened the window). The root window is the test server's own.
+TEST(PlayerWindow, StartsOnADisplayWhoseWindowManagerLeftAStaleCheck)
+{
+    if (!fs::exists("/usr/bin/Xvfb")) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    const int number = 300 + (::getpid() + 2) % 600;
+    const std::string displayName = ":" + std::to_string(number);
+    const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
+    ASSERT_TRUE(xServer);
+    // Held open for the whole test: the server keeps the root's properties while a client is left.
+    Display* display = XOpenDisplay(displayName.c_str());
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
+    const Atom names[] = {check, XInternAtom(display, "_NET_WM_STATE", False),
+                          XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False),
+                          XInternAtom(display, "_NET_ACTIVE_WINDOW", False)};
+    XChangeProperty(display, root, supported, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(names), 4);
+    struct Case {
+        const char* name;
+        bool windowGone;
+        bool fullscreen;
+    };
+    const Case cases[] = {
+        {"the check's window is gone", true, false},
+        {"the check's window is gone, full screen", true, true},
+        {"the check's window has no check of its own", false, false},
+    };
+    const fs::path root_ = fs::temp_directory_path() / ("jx_player_window_stalewm_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        const Window named = XCreateSimpleWindow(display, root, -100, -100, 1, 1, 0, 0, 0);
+        XChangeProperty(display, root, check, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&named), 1);
+        if (c.windowGone) {
+            XDestroyWindow(display, named);
+        }
+        XSync(display, False);
+        nlohmann::json description = playerGameDescription();
+        description["models"][0]["attributes"]["Fullscreen"] = c.fullscreen;
+        const fs::path player = exportPlayerGame(description, root_ / "game", "w1ndow");
+        std::map<std::string, std::string> environment = windowPlayerEnvironment(root_);
+        environment["DISPLAY"] = displayName;
+        PlayerProcess process(player, environment);
+        ASSERT_TRUE(process.waitForLine("Screen On Enter: Main Menu")) << process.log();
+        ASSERT_NE(findWindow(display, root, "Player Fixture"), 0u) << process.log();
+        process.requestClose();
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        EXPECT_NE(readWholeFile(root_ / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+        if (!c.windowGone) {
+            XDestroyWindow(display, named);
+        }
+    }
+    XCloseDisplay(display);
+    fs::remove_all(root_);
 }
