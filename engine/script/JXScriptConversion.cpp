@@ -14,6 +14,7 @@
 #include <js/ValueArray.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -359,7 +360,10 @@ void appendEscapedUnits(std::string& text, const char16_t* units, std::size_t le
 std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
 {
     // Read where the engine keeps the characters, in one pass: a text of 8-bit characters (the
-    // usual JSON text) is copied as it is. A string built from pieces is joined first.
+    // usual JSON text) is copied as it is. A string built from pieces is joined first. A large
+    // text (a game's saved values, up to a gigabyte) is copied in steps that each mark the
+    // progress of the work (JXScriptRuntime::markResultProgress); nothing else runs meanwhile, and
+    // the engine's heap is only read.
     JSLinearString* linear = JS_EnsureLinearString(cx, string);
     if (!linear) {
         JS_ClearPendingException(cx);
@@ -367,12 +371,27 @@ std::string scriptStringToEscapedText(JSContext* cx, JS::HandleString string)
     }
     const std::size_t length = JS::GetLinearStringLength(linear);
     const JS::AutoCheckCannotGC noGc;
-    if (JS::LinearStringHasLatin1Chars(linear)) {
-        return std::string(reinterpret_cast<const char*>(JS::GetLatin1LinearStringChars(noGc, linear)), length);
-    }
     std::string text;
     text.reserve(length);
-    appendEscapedUnits(text, JS::GetTwoByteLinearStringChars(noGc, linear), length);
+    if (JS::LinearStringHasLatin1Chars(linear)) {
+        const char* chars = reinterpret_cast<const char*>(JS::GetLatin1LinearStringChars(noGc, linear));
+        for (std::size_t done = 0; done < length;) {
+            const std::size_t step = std::min(length - done, JXScriptRuntime::kResultStepBytes);
+            text.append(chars + done, step);
+            done += step;
+            JXScriptRuntime::markResultProgress();
+        }
+        return text;
+    }
+    const char16_t* units = JS::GetTwoByteLinearStringChars(noGc, linear);
+    // Half as many units as bytes a step: each unit is two bytes to read.
+    constexpr std::size_t kStepUnits = JXScriptRuntime::kResultStepBytes / 2;
+    for (std::size_t done = 0; done < length;) {
+        const std::size_t step = std::min(length - done, kStepUnits);
+        appendEscapedUnits(text, units + done, step);
+        done += step;
+        JXScriptRuntime::markResultProgress();
+    }
     return text;
 }
 

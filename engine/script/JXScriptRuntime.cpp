@@ -28,6 +28,7 @@
 JXScriptRuntime* JXScriptRuntime::s_instance = nullptr;
 bool JXScriptRuntime::s_engineInitialised = false;
 std::atomic<std::uint64_t> JXScriptRuntime::s_callMark{0};
+std::atomic<std::uint64_t> JXScriptRuntime::s_resultMark{0};
 bool JXScriptRuntime::s_lastCallStopped = false;
 std::uint64_t JXScriptRuntime::s_stoppedCallCount = 0;
 

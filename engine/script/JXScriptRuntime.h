@@ -29,6 +29,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -96,6 +97,12 @@ public:
     // odd mark seen twice means that one call ran all the time in between. Any thread.
     static std::uint64_t getCallMark() { return s_callMark.load(std::memory_order_relaxed); }
     static bool isCallRunning(std::uint64_t mark) { return (mark & 1) != 0; }
+    // Native work on what a call gave back, done after it ended (a large text copied out of the
+    // engine), moves on in steps of at most this many bytes, each marked here as it is done: the
+    // close's watch counts a step as the main thread moving on. Any thread reads the mark.
+    static constexpr std::size_t kResultStepBytes = std::size_t{8} << 20;
+    static void markResultProgress() { s_resultMark.fetch_add(1, std::memory_order_relaxed); }
+    static std::uint64_t getResultMark() { return s_resultMark.load(std::memory_order_relaxed); }
     // True when the last outermost call into script was stopped by the interrupt callback (the
     // player is closing), not failed.
     static bool wasLastCallStopped() { return s_lastCallStopped; }
@@ -157,6 +164,7 @@ private:
     static JXScriptRuntime* s_instance;
     static bool s_engineInitialised;
     static std::atomic<std::uint64_t> s_callMark;
+    static std::atomic<std::uint64_t> s_resultMark;
     static bool s_lastCallStopped;
     static std::uint64_t s_stoppedCallCount;
 };

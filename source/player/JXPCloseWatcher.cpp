@@ -48,7 +48,7 @@ void JXPCloseWatcher::markProgress() { g_stepsDone.fetch_add(1, std::memory_orde
 std::uint64_t JXPCloseWatcher::progressMark()
 {
     return g_stepsDone.load(std::memory_order_relaxed) + fw::Application::framesRun() +
-           JXScriptRuntime::getCallMark();
+           JXScriptRuntime::getCallMark() + JXScriptRuntime::getResultMark();
 }
 
 void JXPCloseWatcher::watch()

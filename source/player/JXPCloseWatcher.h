@@ -12,7 +12,9 @@
 // a billion sub-steps, a level filled out to a hero a world away, a script's call into the engine
 // that runs for hours). Once the player is closing (fw::win::closingSinceNs), the main thread must
 // move on at least once every kStallLimit: a frame ends (fw::Application::framesRun), a call into
-// script begins or ends, a loading step or a step of the close is done (markProgress). Waits on
+// script begins or ends, a step of the copy of what a call gave back is done (a large saved text:
+// JXScriptRuntime::markResultProgress), a loading step or a step of the close is done
+// (markProgress). Waits on
 // the system are waited out: the saved-settings file being written (fw::UserDefault::
 // isWritingFile), the whole process stopped (SIGSTOP); a log line never waits for its reader
 // (fw::outputDebugLine). When the main thread has not moved on for that long, the watcher says so

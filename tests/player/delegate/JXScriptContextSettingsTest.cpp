@@ -3,6 +3,7 @@
 #include "JXModelController.h"
 #include "JXPSettingsController.h"
 #include "JXScriptContext.h"
+#include "JXScriptRuntime.h"
 #include "fs/FileUtils.h"
 #include "os/DebugOutput.h"
 #include "store/UserDefault.h"
@@ -154,6 +155,27 @@ TEST_F(ScriptSettingsHooks, ATextBuiltFromPiecesIsSavedWhole)
                      "function SettingsToJSON() { return '{\"a\":\"' + tail + '\\u00e9' + '\"}'; }\n");
         settings().save();
         EXPECT_EQ(saved(), expected);
+    }
+}
+
+// A large text is copied out of the engine in steps, each of which tells the close's watch that the
+// save moves on: a text near a gigabyte takes seconds to copy on a busy machine, which the watch
+// must not take for a save that is stuck. Of 8-bit characters and with a character beyond them.
+TEST_F(ScriptSettingsHooks, ALargeTextMovesTheSaveOnAsItIsCopied)
+{
+    constexpr std::size_t kSize = std::size_t{24} << 20;
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"''", kSize},
+        {"'\\u2603'", kSize + 6},
+    };
+    for (const auto& [last, savedSize] : cases) {
+        SCOPED_TRACE(last);
+        startScripts("var kept = 'x'.repeat(" + std::to_string(kSize) + ") + " + last +
+                     ";\nfunction SettingsToJSON() { return kept; }\n");
+        const std::uint64_t before = JXScriptRuntime::getResultMark();
+        settings().save();
+        EXPECT_EQ(saved().size(), savedSize);
+        EXPECT_GE(JXScriptRuntime::getResultMark() - before, kSize / JXScriptRuntime::kResultStepBytes);
     }
 }
 
