@@ -101,10 +101,12 @@ public:
         _unavailable = false;
     }
 
-    void setForTests(size_t threadedBytes, std::function<void()> beforeStorageCall) {
+    void setForTests(size_t threadedBytes, std::function<void()> beforeStorageCall,
+                     std::function<void()> beforeMakeCurrent) {
         std::lock_guard<std::mutex> lock(_mutex);
         _threadedBytes = threadedBytes;
         _beforeStorageCall = std::move(beforeStorageCall);
+        _beforeMakeCurrent = std::move(beforeMakeCurrent);
     }
 
     size_t threadedBytes() {
@@ -123,6 +125,12 @@ private:
     }
 
     void run() {
+        std::function<void()> beforeMakeCurrent;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            beforeMakeCurrent = _beforeMakeCurrent;
+        }
+        if (beforeMakeCurrent) beforeMakeCurrent();
         const bool isCurrent = _context->makeCurrent();
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -197,6 +205,7 @@ private:
     bool _stopping = false;
     size_t _threadedBytes = TextureStorage::kThreadedBytes;
     std::function<void()> _beforeStorageCall;
+    std::function<void()> _beforeMakeCurrent;
 };
 
 StorageThread& storageThread() {
@@ -222,8 +231,9 @@ bool TextureStorage::driverBusy() { return storageThread().busy(); }
 
 void TextureStorage::shutDown() { storageThread().stop(); }
 
-void TextureStorage::setForTests(size_t threadedBytes, std::function<void()> beforeStorageCall) {
-    storageThread().setForTests(threadedBytes, std::move(beforeStorageCall));
+void TextureStorage::setForTests(size_t threadedBytes, std::function<void()> beforeStorageCall,
+                                 std::function<void()> beforeMakeCurrent) {
+    storageThread().setForTests(threadedBytes, std::move(beforeStorageCall), std::move(beforeMakeCurrent));
 }
 
 }  // namespace fw

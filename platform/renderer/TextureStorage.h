@@ -50,10 +50,12 @@ public:
     // and destroys its context. The next make starts them again.
     static void shutDown();
 
-    // Tests: storage of threadedBytes or more goes to the storage thread, which calls
-    // beforeStorageCall (on its own thread) before each storage call, so that a test may hold the
-    // call. Defaults: kThreadedBytes, nothing.
-    static void setForTests(size_t threadedBytes, std::function<void()> beforeStorageCall);
+    // Tests: storage of threadedBytes or more goes to the storage thread, which calls (on its own
+    // thread) beforeMakeCurrent as it starts, before it makes its context current, and
+    // beforeStorageCall before each storage call, so that a test may hold either. Defaults:
+    // kThreadedBytes, nothing.
+    static void setForTests(size_t threadedBytes, std::function<void()> beforeStorageCall,
+                            std::function<void()> beforeMakeCurrent = nullptr);
 };
 
 }  // namespace fw

@@ -31,14 +31,8 @@ constexpr const char* kSheetPassword = "h0ld";
 // largest picture of the game.
 fs::path exportHeldSheetGame(const fs::path& root)
 {
-    fs::create_directories(root / "art");
-    std::ofstream(root / "art" / "sheet.png", std::ios::binary)
-        << fwtest::pngOfOneColour(kSheetSide, kSheetSide, 0x336699ffu);
-    std::ofstream(root / "art" / "sheet.plist") << fwtest::atlasFrameList("sheet.png", "JXModelSprite_ID100", 64);
-    nlohmann::json description = playerGameDescription();
-    description["models"][1]["file"] = (root / "art" / "sheet.png").string();
-    description["models"][1]["plist"] = (root / "art" / "sheet.plist").string();
-    return exportPlayerGame(description, root / "game", kSheetPassword).parent_path();
+    return exportPlayerGame(oneColourSheetGameDescription(root / "art", kSheetSide), root / "game", kSheetPassword)
+        .parent_path();
 }
 
 // Plays the export offscreen in this process; the sheet's storage call is held, and a close comes
