@@ -335,19 +335,20 @@ void JXPAppDelegate::finishLoading()
     debugLog("End loading data");
 
     reloadSavedSettings();
+    // From here on the exit save keeps the progress: the atlases and fonts below change nothing it
+    // writes, and a close or the loss of the X server may come while they load (a large sheet
+    // takes seconds to decode).
+    JXPSettingsController::setDataLoaded(true);
     JXPAdController::getInstance().init();
     JXPAnalyticsController::getInstance().init();
     loadSpriteAtlases(*controller);
     if (fw::Application::pollStalledFrameForClose()) {
         // A close came before or while the atlases loaded: the loop ends after this frame, so no
-        // font is loaded and no first screen is made for it. The data count as loaded all the
-        // same, so that the exit save keeps the progress as after any close.
-        JXPSettingsController::setDataLoaded(true);
+        // font is loaded and no first screen is made for it.
         return;
     }
     preloadFonts(*controller);
     resetRunTimeCounters(*controller);
-    JXPSettingsController::setDataLoaded(true);
     if (g_pendingFullscreen) {
         applyWindowMode(*g_pendingFullscreen, false);
         g_pendingFullscreen.reset();

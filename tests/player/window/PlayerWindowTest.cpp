@@ -291,9 +291,10 @@ TEST(PlayerWindow, CloseButtonDuringALongAtlasDecodeEndsThePlayer)
 }
 
 // The X server goes away under the player, on an X server of the test's own: on the game's first
-// screen and while the game still loads. The player ends with status 1 after one line naming the
-// display, the progress saved once the game had loaded (Xlib's own handler ended the process from
-// whichever thread met the loss, saving nothing).
+// screen, while the game still loads, and while the first atlas's sheet is decoded once the data
+// have loaded. The player ends with status 1 after one line naming the display, the progress saved
+// once the game's data had loaded (Xlib's own handler ended the process from whichever thread met
+// the loss, saving nothing).
 TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSaved)
 {
     if (!fs::exists("/usr/bin/Xvfb")) {
@@ -301,13 +302,17 @@ TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSave
     }
     struct Case {
         const char* name;
-        // The server ends once the log has this line. Both come once the window is open: a server
+        // The game, its pictures written into the folder.
+        nlohmann::json (*describe)(const fs::path& art);
+        // The server ends once the log has this line. All come once the window is open: a server
         // that ends while the driver still loads can take the driver down with it.
         const char* endServerAfter;
     };
+    const auto testGame = [](const fs::path&) { return playerGameDescription(); };
     const Case cases[] = {
-        {"on the first screen", "Screen On Enter: Main Menu"},
-        {"while loading", "[JXPAppDelegate] game loading: start"},
+        {"on the first screen", testGame, "Screen On Enter: Main Menu"},
+        {"while loading", testGame, "[JXPAppDelegate] game loading: start"},
+        {"while the first atlas's sheet is decoded", longAtlasDecodeGameDescription, kLongAtlasDecodeStarts},
     };
     const int number = 300 + ::getpid() % 600;
     const std::string display = ":" + std::to_string(number);
@@ -315,7 +320,7 @@ TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSave
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root);
-        const fs::path player = exportPlayerGame(playerGameDescription(), root / "game", "w1ndow");
+        const fs::path player = exportPlayerGame(c.describe(root / "art"), root / "game", "w1ndow");
         const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
         std::map<std::string, std::string> environment = windowPlayerEnvironment(root);
         environment["DISPLAY"] = display;
@@ -326,7 +331,7 @@ TEST(PlayerWindow, TheXServerGoingAwayEndsThePlayerWithOneLineAndItsProgressSave
         EXPECT_EQ(process.waitForExit(std::chrono::seconds(30)), 1) << process.log();
         EXPECT_GE(findLine(process.lines(), "The connection to the X server " + display + " was lost: the player ends"), 0)
             << process.log();
-        // The progress is saved once the game had loaded, and only then.
+        // The progress is saved once the game's data had loaded ("End loading data"), and only then.
         const bool loaded = findLine(process.lines(), "End loading data") >= 0;
         EXPECT_EQ(fs::exists(root / "xdg" / player.filename() / "UserDefault.xml"), loaded) << process.log();
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
