@@ -23,6 +23,8 @@ std::atomic<bool> g_lossReported{false};
 // Whether the application was already closing when the loss was first met: a close that had been
 // asked for (a logout sends SIGTERM or SIGHUP before its X server ends).
 std::atomic<bool> g_closingBeforeLoss{false};
+// Set once the first thread to meet the loss has logged it and noted g_closingBeforeLoss.
+std::atomic<bool> g_lossNoted{false};
 // Set when the main thread has met the loss: it ends the process after its final step.
 std::atomic<bool> g_mainThreadEnding{false};
 // How long a side thread that met the loss first waits for the main thread to meet it too.
@@ -34,6 +36,16 @@ constexpr std::chrono::seconds kMainThreadWait{3};
     std::_Exit(status);
 }
 
+// On the main thread, once a thread (this one or another) has met the loss.
+[[noreturn]] void endOnMainThread() {
+    // A final step that meets the loss again (an X call within it) ends the process there.
+    if (g_mainThreadEnding.exchange(true)) endAfterDisplayLoss(1);
+    // Another thread that met the loss first may still be noting whether a close came before it.
+    while (!g_lossNoted.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool closeCompleted = g_finalStep ? g_finalStep() : true;
+    endAfterDisplayLoss(g_closingBeforeLoss.load() && closeCompleted ? 0 : 1);
+}
+
 // Xlib ends the process when this returns: it never does.
 int onDisplayLost(Display* display) {
     if (!g_lossReported.exchange(true)) {
@@ -43,13 +55,11 @@ int onDisplayLost(Display* display) {
                       DisplayString(display));
         outputDebugLine(line);
         win::requestClose(nullptr);
+        g_lossNoted.store(true);
     }
-    if (std::this_thread::get_id() == g_mainThread) {
-        // A final step that meets the loss again (an X call within it) ends the process there.
-        if (g_mainThreadEnding.exchange(true)) endAfterDisplayLoss(1);
-        const bool closeCompleted = g_finalStep ? g_finalStep() : true;
-        endAfterDisplayLoss(g_closingBeforeLoss.load() && closeCompleted ? 0 : 1);
-    }
+    if (std::this_thread::get_id() == g_mainThread) endOnMainThread();
+    // The main thread meets the loss at its next X call, or, when it waits for this thread, at the
+    // next slice of its wait (endIfDisplayLost).
     const auto deadline = std::chrono::steady_clock::now() + kMainThreadWait;
     while (!g_mainThreadEnding.load() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -67,6 +77,10 @@ void installDisplayLossHandler(bool (*finalStep)()) {
     g_finalStep = finalStep;
     g_mainThread = std::this_thread::get_id();
     XSetIOErrorHandler(onDisplayLost);
+}
+
+void endIfDisplayLost() {
+    if (g_lossNoted.load() && std::this_thread::get_id() == g_mainThread) endOnMainThread();
 }
 
 }  // namespace fw

@@ -14,8 +14,16 @@ namespace fw {
 // loss (win::closingSinceNs: a close asked for, as at a logout) and `finalStep` answered true, as
 // that close would have ended; with status 1 otherwise. Another thread waits for the main thread to
 // meet the loss too, at its next X call, and ends the process itself, with status 1, when it has
-// not within a few seconds (the main thread may be waiting for it). Call before any display is
-// opened; `finalStep` may be null (the close's work is then done).
+// not within a few seconds (the main thread may be stuck, or waiting for it in a wait that does
+// not ask endIfDisplayLost). Call before any display is opened; `finalStep` may be null (the
+// close's work is then done).
 void installDisplayLossHandler(bool (*finalStep)());
+
+// For a wait of the main thread for another thread that makes X calls (a GL context made current
+// there), between its slices: such a thread that met the loss waits for the main thread, which
+// makes no X call while it waits. When a thread has met the loss, the main thread ends the process
+// here as when it meets the loss itself (`finalStep`, then status 0 or 1); otherwise, and on any
+// other thread, this returns at once.
+void endIfDisplayLost();
 
 }  // namespace fw

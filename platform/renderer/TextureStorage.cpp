@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/Director.h"
+#include "gl/DisplayLoss.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLSharedContext.h"
 #include "gl/GLStateCache.h"
@@ -115,10 +116,17 @@ public:
     }
 
 private:
-    // Whether the thread's context became current there; the thread ends at once when not.
+    // Whether the thread's context became current there; the thread ends at once when not. Making
+    // it current is an X call in a window's view: a thread that meets the loss of the X server
+    // there never answers, and waits for this one to meet the loss too. The wait notices it between
+    // its slices and ends the process as this thread's own X call would have.
     bool waitUntilCurrent() {
         std::unique_lock<std::mutex> lock(_mutex);
-        _changed.wait(lock, [&] { return _start != Start::kStarting; });
+        while (!_changed.wait_for(lock, std::chrono::milliseconds(10), [&] { return _start != Start::kStarting; })) {
+            lock.unlock();
+            endIfDisplayLost();
+            lock.lock();
+        }
         const bool current = _start == Start::kCurrent;
         _start = Start::kStarting;
         return current;

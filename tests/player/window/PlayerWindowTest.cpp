@@ -3,7 +3,13 @@
 // measured, and its pixels are read back into build/tests/player_window_loading_screen.png.
 #include "../fixtures/PlayerGame.h"
 #include "../fixtures/PlayerProcess.h"
+#include "JXPAppDelegate.h"
+#include "JXPEntryPoint.h"
+#include "JXPasswordSlotPatcher.h"
+#include "fs/FileUtils.h"
+#include "renderer/TextureStorage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -389,6 +395,91 @@ TEST(PlayerWindow, TheXServerGoingAwayAfterACloseEndsThePlayerAsTheClose)
         EXPECT_NE(readWholeFile(root / "xdg" / player.filename() / "UserDefault.xml").find("qv-7"), std::string::npos);
         EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
     }
+    fs::remove_all(root);
+}
+
+namespace {
+
+// Set by the test for the processes it starts: the folder it works in, which holds the exported
+// game.
+constexpr const char* kStorageLossRootVariable = "JX_STORAGE_LOSS_TEST_ROOT";
+constexpr int kLossSheetSide = 256;
+constexpr const char* kLossSheetPassword = "l0st";
+
+// Plays the export in a window of this process, on an X server of its own, with the storage of
+// the atlas sheet's texture (the game's largest picture) made on the storage thread. As that
+// thread starts, before it makes its context current, it raises closeSignal (none when 0) and ends
+// the server. Ends the process with the run's status.
+[[noreturn]] void playWhileTheStorageThreadMeetsTheLoss(const fs::path& root, int closeSignal)
+{
+    const int number = 300 + (::getpid() + 3) % 600;
+    const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
+    if (!xServer) {
+        std::exit(2);
+    }
+    ::setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    ::setenv("JX_GL_DRIVER", "window", 1);
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    installDisplayLossStep();
+    const fs::path exported = root / "game";
+    fw::FileUtils::getInstance()->setSearchPaths({exported.string() + "/", (exported / "data").string() + "/"});
+    JXPAppDelegate application;
+    fw::TextureStorage::setForTests(size_t{4} * kLossSheetSide * kLossSheetSide, nullptr, [&xServer, closeSignal] {
+        if (closeSignal != 0) {
+            std::raise(closeSignal);
+        }
+        xServer->requestClose();
+        xServer->waitForExit();
+    });
+    JXPPlayerRunOptions options;
+    options.passwordSlot = encodePasswordSlot(kLossSheetPassword);
+    const int status = runPlayer(options);
+    // A run that never reached the storage thread left the server running.
+    xServer->requestClose();
+    xServer->waitForExit();
+    std::exit(status);
+}
+
+}  // namespace
+
+// The X server goes away as the storage thread starts, for the first picture large enough for it,
+// while the main thread waits for that thread's context to become current: the thread meets the
+// loss there. The run ends as when the main thread meets it: after a logout's close signal as that
+// close (status 0), with no close as a loss (status 1), the progress saved either way.
+TEST(PlayerWindowDeathTest, TheXServerGoingAwayAsTheStorageThreadStartsEndsThePlayerAsAnyLoss)
+{
+    if (!fs::exists("/usr/bin/Xvfb")) {
+        GTEST_SKIP() << "no Xvfb";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The processes below run this test again from its start: they find the game exported.
+    const char* inherited = std::getenv(kStorageLossRootVariable);
+    const fs::path root = inherited ? fs::path(inherited)
+                                    : fs::temp_directory_path() / ("jx_player_window_storage_" + std::to_string(::getpid()));
+    if (!inherited) {
+        fs::remove_all(root);
+        exportPlayerGame(oneColourSheetGameDescription(root / "art", kLossSheetSide), root / "game", kLossSheetPassword);
+        ::setenv(kStorageLossRootVariable, root.c_str(), 1);
+    }
+    struct Case {
+        const char* name;
+        int signal;
+        int status;
+    };
+    const Case cases[] = {
+        {"a logout: a close signal, then the loss", SIGHUP, 0},
+        {"the loss with no close", 0, 1},
+    };
+    const fs::path saved = root / "xdg" / fs::read_symlink("/proc/self/exe").filename() / "UserDefault.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root / "xdg");
+        EXPECT_EXIT(playWhileTheStorageThreadMeetsTheLoss(root, c.signal), ::testing::ExitedWithCode(c.status),
+                    ::testing::ContainsRegex("The connection to the X server :[0-9]+ was lost: the player ends\n(.*\n)*"
+                                             "\\[JXPSettingsController\\] - save complete"));
+        EXPECT_NE(readWholeFile(saved).find("qv-7"), std::string::npos);
+    }
+    ::unsetenv(kStorageLossRootVariable);
     fs::remove_all(root);
 }
 
