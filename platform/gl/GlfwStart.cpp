@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
-#include <algorithm>
-
 namespace {
 
 using GetWindowPropertyCall = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
@@ -17,8 +15,7 @@ using GetWindowPropertyCall = int (*)(Display*, Window, Atom, long, long, Bool, 
 // Set on the thread that runs glfwInit, for its length.
 thread_local bool t_glfwStarting = false;
 
-// The errors of the check's own reads, which trap nothing else: a window that goes between two
-// reads is a check that names no live window.
+// The errors of the check's own read, which trap nothing else: the window it names may have gone.
 Display* g_checkDisplay = nullptr;
 unsigned long g_checkFirstRequest = 0;
 XErrorHandler g_handlerBeforeCheck = nullptr;
@@ -43,19 +40,11 @@ bool isRootWindow(Display* display, Window window)
     return false;
 }
 
-// Whether `named` is a window below root whose own check names itself, as a running window
-// manager's does.
-bool isLiveCheckWindow(Display* display, Window root, Window named, Atom check)
+// Whether `named` is a window whose own check names itself, as a running window manager's does:
+// what GLFW asks of it, read here under a trap of its own so that a window that has gone reads as
+// no check rather than leaving GLFW's trap set.
+bool isLiveCheckWindow(Display* display, Window named, Atom check)
 {
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return false;
-    const bool listed = children && std::find(children, children + count, named) != children + count;
-    if (children) XFree(children);
-    if (!listed) return false;
-
     g_checkDisplay = display;
     g_checkFirstRequest = NextRequest(display);
     g_handlerBeforeCheck = XSetErrorHandler(onCheckReadError);
@@ -93,7 +82,7 @@ extern "C" __attribute__((visibility("default"))) int XGetWindowProperty(
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == 0 || property != check) return status;
     const Window named = *reinterpret_cast<const unsigned long*>(*value);
-    if (isLiveCheckWindow(display, window, named, check)) return status;
+    if (isLiveCheckWindow(display, named, check)) return status;
     XFree(*value);
     *value = nullptr;
     *type = 0;

@@ -20,6 +20,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -547,4 +548,121 @@ TEST(PlayerWindow, StartsOnADisplayWhoseWindowManagerLeftAStaleCheck)
     }
     XCloseDisplay(display);
     fs::remove_all(root_);
+}
+
+// The root window's _NET_SUPPORTING_WM_CHECK is read at the player's start as the window library
+// reads it: a full-screen window is handed to a window manager that it reads as running
+// (_NET_WM_STATE) and otherwise put over everything by itself (override-redirect). Under openbox
+// the window is managed full screen; once openbox is killed (its check left naming its own window,
+// gone), the player starts as on a display without one; a check window that names itself is read
+// as running wherever it is in the tree.
+TEST(PlayerWindow, ReadsTheWindowManagersCheckAsTheWindowLibraryDoes)
+{
+    if (!fs::exists("/usr/bin/Xvfb") || std::system("command -v openbox >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "no Xvfb or no openbox";
+    }
+    const int number = 300 + (::getpid() + 3) % 600;
+    const std::string displayName = ":" + std::to_string(number);
+    const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
+    ASSERT_TRUE(xServer);
+    Display* display = XOpenDisplay(displayName.c_str());
+    ASSERT_NE(display, nullptr);
+    const Window root = DefaultRootWindow(display);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    const auto rootCheck = [&]() -> Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        Window named = 0;
+        if (XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &value) ==
+                Success &&
+            value && items == 1) {
+            named = *reinterpret_cast<const unsigned long*>(value);
+        }
+        if (value) XFree(value);
+        return named;
+    };
+    const auto hasFullscreenState = [&](Window window) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long after = 0;
+        unsigned char* value = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(display, window, state, 0, 32, False, XA_ATOM, &type, &format, &items, &after, &value) ==
+                Success &&
+            value) {
+            const auto* atoms = reinterpret_cast<const unsigned long*>(value);
+            found = std::find(atoms, atoms + items, fullscreen) != atoms + items;
+        }
+        if (value) XFree(value);
+        return found;
+    };
+
+    std::unique_ptr<PlayerProcess> windowManager = std::make_unique<PlayerProcess>(
+        "/usr/bin/openbox", std::map<std::string, std::string>{{"DISPLAY", displayName}},
+        std::vector<std::string>{"--sm-disable"});
+    const Atom selection = XInternAtom(display, ("WM_S" + std::to_string(DefaultScreen(display))).c_str(), False);
+    for (int i = 0; i < 250 && (XGetSelectionOwner(display, selection) == 0 || rootCheck() == 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(rootCheck(), 0u) << windowManager->log();
+
+    const fs::path dir = fs::temp_directory_path() / ("jx_player_window_wmcheck_" + std::to_string(::getpid()));
+    // Runs the game full screen; true when its window was handed to a window manager.
+    const auto runFullScreen = [&](bool expectFullscreenState) {
+        fs::remove_all(dir);
+        nlohmann::json description = playerGameDescription();
+        description["models"][0]["attributes"]["Fullscreen"] = true;
+        const fs::path player = exportPlayerGame(description, dir / "game", "w1ndow");
+        std::map<std::string, std::string> environment = windowPlayerEnvironment(dir);
+        environment["DISPLAY"] = displayName;
+        PlayerProcess process(player, environment);
+        EXPECT_TRUE(process.waitForLine("Screen On Enter: Main Menu")) << process.log();
+        const Window window = findWindow(display, root, "Player Fixture");
+        EXPECT_NE(window, 0u) << process.log();
+        XWindowAttributes attributes{};
+        const bool handed = window && XGetWindowAttributes(display, window, &attributes) && !attributes.override_redirect;
+        if (expectFullscreenState) {
+            bool managed = false;
+            for (int i = 0; i < 250 && window && !(managed = hasFullscreenState(window)); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            EXPECT_TRUE(managed) << "the window manager did not make the window full screen";
+        }
+        process.requestClose();
+        EXPECT_EQ(process.waitForExit(), 0) << process.log();
+        EXPECT_EQ(countSanitizerReports(process.lines()), 0) << process.log();
+        return handed;
+    };
+
+    {
+        SCOPED_TRACE("openbox running");
+        EXPECT_TRUE(runFullScreen(true));
+    }
+    {
+        SCOPED_TRACE("openbox killed, its check left naming its own window");
+        windowManager.reset();
+        XSync(display, False);
+        ASSERT_NE(rootCheck(), 0u);
+        EXPECT_FALSE(runFullScreen(false));
+    }
+    {
+        SCOPED_TRACE("a check window below another window, naming itself");
+        const Window parent = XCreateSimpleWindow(display, root, -100, -100, 1, 1, 0, 0, 0);
+        const Window named = XCreateSimpleWindow(display, parent, 0, 0, 1, 1, 0, 0, 0);
+        XChangeProperty(display, named, check, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&named), 1);
+        XChangeProperty(display, root, check, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&named), 1);
+        XSync(display, False);
+        EXPECT_TRUE(runFullScreen(false));
+        XDestroyWindow(display, parent);
+    }
+    XCloseDisplay(display);
+    fs::remove_all(dir);
 }
