@@ -14,12 +14,11 @@
 // move on at least once every kStallLimit: a frame ends (fw::Application::framesRun), a call into
 // script begins or ends, a step of the copy of what a call gave back is done (a large saved text:
 // JXScriptRuntime::markResultProgress), a loading step or a step of the close is done
-// (markProgress). Waits on
-// the system are waited out: the saved-settings file being written (fw::UserDefault::
-// isWritingFile), the whole process stopped (SIGSTOP); a log line never waits for its reader
-// (fw::outputDebugLine). When the main thread has not moved on for that long, the watcher says so
-// in one line, whether the exit save had been made, and ends the process with status 1: a close
-// must end the player.
+// (markProgress). Waits on the system are waited out: the saved-settings file being written
+// (fw::UserDefault::isWritingFile), the whole process stopped (SIGSTOP); a log line never waits
+// for its reader (fw::outputDebugLine). When the main thread has not moved on for that long, the
+// watcher says so in one line, whether the exit save had been made, and ends the process with
+// status 1: a close must end the player.
 //
 // Each tick also writes the log lines that waited for a reader that did not keep up
 // (fw::writeWaitingDebugOutput), so that they reach it while the game writes no more.
