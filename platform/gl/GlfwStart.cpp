@@ -68,21 +68,24 @@ bool isLiveCheckWindow(Display* display, Window named, Atom check)
 
 // Every XGetWindowProperty of the process comes here (GLFW's too: the executable's definition
 // comes first) and goes on to Xlib's; only the root window's check read while GLFW starts is
-// answered otherwise, when it names no live check window: as Xlib answers for a property not set.
+// answered otherwise, when it names no live check window (or is no window's id at all): as Xlib
+// answers for a property not set.
 extern "C" __attribute__((visibility("default"))) int XGetWindowProperty(
     Display* display, Window window, Atom property, long offset, long length, Bool remove, Atom requestedType,
     Atom* type, int* format, unsigned long* items, unsigned long* after, unsigned char** value)
 {
     const int status = xlibGetWindowProperty()(display, window, property, offset, length, remove, requestedType, type,
                                                format, items, after, value);
-    if (!t_glfwStarting || status != Success || *type != XA_WINDOW || *format != 32 || *items == 0 || !*value ||
+    if (!t_glfwStarting || status != Success || *type != XA_WINDOW || *items == 0 || !*value ||
         !isRootWindow(display, window)) {
         return status;
     }
     const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == 0 || property != check) return status;
-    const Window named = *reinterpret_cast<const unsigned long*>(*value);
-    if (isLiveCheckWindow(display, named, check)) return status;
+    // Only a check in 32-bit units holds a window: GLFW reads any other as one, past its end.
+    if (*format == 32 && isLiveCheckWindow(display, *reinterpret_cast<const unsigned long*>(*value), check)) {
+        return status;
+    }
     XFree(*value);
     *value = nullptr;
     *type = 0;

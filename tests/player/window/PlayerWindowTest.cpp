@@ -486,9 +486,10 @@ TEST(PlayerWindowDeathTest, TheXServerGoingAwayAsTheStorageThreadStartsEndsThePl
 
 // A window manager that was killed leaves its _NET_SUPPORTING_WM_CHECK on the root window, naming
 // a window that has gone with it; one that is half set up (or a stray program's property) names a
-// window without the property of its own. The player starts on such a display as on one without a
-// window manager, in a window and full screen, and ends as any close does (the window library
-// stopped it on an assertion as it opened the window). The root window is the test server's own.
+// window without the property of its own, or writes it in units too small for a window's id. The
+// player starts on such a display as on one without a window manager, in a window and full
+// screen, and ends as any close does (the window library stopped it on an assertion as it opened
+// the window). The root window is the test server's own.
 TEST(PlayerWindow, StartsOnADisplayWhoseWindowManagerLeftAStaleCheck)
 {
     if (!fs::exists("/usr/bin/Xvfb")) {
@@ -513,18 +514,20 @@ TEST(PlayerWindow, StartsOnADisplayWhoseWindowManagerLeftAStaleCheck)
         const char* name;
         bool windowGone;
         bool fullscreen;
+        int format;
     };
     const Case cases[] = {
-        {"the check's window is gone", true, false},
-        {"the check's window is gone, full screen", true, true},
-        {"the check's window has no check of its own", false, false},
+        {"the check's window is gone", true, false, 32},
+        {"the check's window is gone, full screen", true, true, 32},
+        {"the check's window has no check of its own", false, false, 32},
+        {"the check is written in 16-bit units", false, false, 16},
     };
     const fs::path root_ = fs::temp_directory_path() / ("jx_player_window_stalewm_" + std::to_string(::getpid()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(root_);
         const Window named = XCreateSimpleWindow(display, root, -100, -100, 1, 1, 0, 0, 0);
-        XChangeProperty(display, root, check, XA_WINDOW, 32, PropModeReplace,
+        XChangeProperty(display, root, check, XA_WINDOW, c.format, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&named), 1);
         if (c.windowGone) {
             XDestroyWindow(display, named);
