@@ -6,6 +6,7 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
+#include "JXComponentAnimation3D.h"
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
@@ -353,6 +354,13 @@ bool JXScreenScene3D::init()
                      : "in perspective from (0, 6, 8) turned 30 degrees down, towards -z");
         createDefaultCamera();
     }
+    if (!m_sun && shadesInTheDark()) {
+        // Without a sun there is no ambient light either: what the lights shade stays black.
+        debugLog("[JXScreenScene3D] scene \"%s\" has no sun, nor any other light: what it shades by the lights (its "
+                 "ground, its meshes of \"Material\" \"kDefault\") is drawn black: give the scene a "
+                 "JXModelLightSun among its children",
+                 m_sceneModel->getName().c_str());
+    }
 
     m_scenePath = JXScenePath::create(this, m_sceneModel->getLevelSections());
     addChild(m_scenePath);
@@ -372,6 +380,26 @@ bool JXScreenScene3D::init()
     }
     sceneFrameProfiler::setReportPeriod(1.0f);
     return true;
+}
+
+bool JXScreenScene3D::shadesInTheDark() const
+{
+    bool shaded = m_ground != nullptr;
+    for (const ParentingRecord& record : m_pendingParenting) {
+        JXEntityCc* entity = record.entity;
+        if (dynamic_cast<JXEntityPointLightCc*>(entity)) {
+            return false;  // a point or spot light may reach what is shaded
+        }
+        if (const auto* path = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
+            shaded = shaded || path->getMaterialFeatures().shading;
+        } else if (const auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
+            for (const JXComponentAnimation3D* mesh : asset->getMeshComponents()) {
+                const auto model = modelCast<JXModelComponentAnimation3D>(mesh->getModel());
+                shaded = shaded || (model && model->getMaterial() == "kDefault");
+            }
+        }
+    }
+    return shaded;
 }
 
 void JXScreenScene3D::createDefaultCamera()

@@ -2,6 +2,7 @@
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
 #include "JXAttributeInt.h"
+#include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
@@ -87,6 +88,60 @@ TEST_F(Screen3D, DefaultCameraIn3DAnd2DMode)
     add<JXModelCamera>(add<JXModelEntityAsset>(scene));
     open();
     EXPECT_EQ(log.find("camera"), std::string::npos) << log;
+}
+
+// A scene with no light at all draws black what it shades by the lights (its ground, a mesh of
+// "Material" "kDefault"), and the log says so as it starts; a scene with a sun, a point or a spot
+// light, or with nothing shaded, says nothing of it.
+TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
+{
+    const std::string line = "[JXScreenScene3D] scene \"World A\" has no sun, nor any other light: what it shades "
+                             "by the lights (its ground, its meshes of \"Material\" \"kDefault\") is drawn black: "
+                             "give the scene a JXModelLightSun among its children";
+    enum Shaded { kShadedMesh, kFlatMesh, kGround, kNothing };
+    struct Case {
+        const char* name;
+        Shaded shaded;
+        std::shared_ptr<JXModel> light;  // held by an entity of the scene; none when null
+        bool logged;
+    };
+    const Case cases[] = {
+        {"shaded mesh, no light", kShadedMesh, nullptr, true},
+        {"ground, no light", kGround, nullptr, true},
+        {"shaded mesh, a sun", kShadedMesh, JXModelLightSun::create(), false},
+        {"shaded mesh, a point light", kShadedMesh, JXModelEntityPointLight::create(), false},
+        {"ground, a spot light", kGround, JXModelEntitySpotLight::create(), false},
+        {"flat mesh, no light", kFlatMesh, nullptr, false},
+        {"nothing, no light", kNothing, nullptr, false},
+    };
+    std::string log;
+    fw::setDebugOutputSink([&log](const std::string& text) { log += text + "\n"; });
+    struct SinkReset {
+        ~SinkReset() { fw::setDebugOutputSink(nullptr); }
+    } sinkReset;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        scene = JXModelScene::create();
+        scene->setName("World A");
+        add<JXModelCamera>(scene);
+        auto holder = add<JXModelEntityAsset>(scene);
+        if (item.light) holder->addChild(item.light);
+        if (item.shaded == kGround) {
+            add<JXModelEntityGround>(scene);
+        } else if (item.shaded != kNothing) {
+            auto asset = JXModelAsset::create();
+            auto mesh = add<JXModelComponentAnimation3D>(asset);
+            if (item.shaded == kShadedMesh) mesh->getAttribute<JXAttributeStringList>("Material")->setValue("kDefault");
+            assetEntity(scene, asset);
+        }
+        log.clear();
+        open();
+        EXPECT_EQ(log.find(line) != std::string::npos, item.logged) << log;
+        EXPECT_EQ(log.find("has no sun") != std::string::npos, item.logged) << log;
+        screen->release();
+        screen = nullptr;
+        fw::AutoreleasePool::getInstance().clear();
+    }
 }
 
 TEST_F(Screen3D, InitialisationReadsTheSceneModel)
