@@ -10,6 +10,7 @@
 #include "JXComponentUIButton.h"
 #include "JXGamePacker.h"
 #include "JXModelCamera.h"
+#include "JXModelComponentAnimation3D.h"
 #include "JXModelComponentScript.h"
 #include "JXModelComponentCollision.h"
 #include "JXModelComponentEvent.h"
@@ -18,7 +19,12 @@
 #include "JXModelComponentSubScene.h"
 #include "JXModelComponentUIButton.h"
 #include "JXModelEntityAsset.h"
+#include "JXModelEntityGround.h"
 #include "JXModelEntityLinker.h"
+#include "JXModelEntityPointLight.h"
+#include "JXModelEntitySpotLight.h"
+#include "JXModelLevelPath.h"
+#include "JXModelLightSun.h"
 #include "JXModelObjectButtonControl.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
@@ -469,6 +475,68 @@ void warnOnScenesWithoutCamera(const std::vector<std::shared_ptr<JXModel>>& mode
     }
 }
 
+// What a scene's entities shade by the lights and whether a light is among them, as the player makes
+// them: entities below the scene (a sun wherever it sits), the components of an entity's asset and
+// its own.
+struct LogicLighting {
+    bool lit = false;
+    std::vector<std::string> shaded;
+    std::set<const JXModel*> seen;
+};
+
+void logicShadedComponents(const JXModel& holder, LogicLighting& lighting)
+{
+    for (const auto& component : holder.getComponents()) {
+        if (modelCastExact<JXModelComponentAnimation3D>(std::shared_ptr<JXModel>(component)) &&
+            logicTextOf(*component, "Material") == "kDefault" && lighting.seen.insert(component.get()).second) {
+            lighting.shaded.push_back(describeModel(*component) + ", a mesh of \"Material\" \"kDefault\"");
+        }
+        logicShadedComponents(*component, lighting);
+    }
+}
+
+void logicSceneLighting(const JXModel& model, LogicLighting& lighting)
+{
+    for (const auto& child : model.getChildren()) {
+        if (modelCastExact<JXModelLightSun>(child) || modelCastExact<JXModelEntityPointLight>(child) ||
+            modelCastExact<JXModelEntitySpotLight>(child)) {
+            lighting.lit = true;
+        } else if (modelCastExact<JXModelEntityGround>(child)) {
+            lighting.shaded.push_back(describeModel(*child) + ", the ground");
+        } else if (const auto path = modelCastExact<JXModelLevelPath>(child); path && path->getMaterial() == "kDefault") {
+            lighting.shaded.push_back(describeModel(*child) + ", a level path of \"Material\" \"kDefault\"");
+        } else if (const auto entity = modelCastExact<JXModelEntityAsset>(child)) {
+            if (const std::shared_ptr<JXModelAsset> asset = entity->getAsset()) {
+                logicShadedComponents(*asset, lighting);
+            }
+            logicShadedComponents(*entity, lighting);
+        }
+        logicSceneLighting(*child, lighting);
+    }
+}
+
+// Without a sun a scene has no ambient light either: what it shades by the lights is drawn black
+// unless a point or spot light reaches it. A scene that shades nothing is dark by design.
+void warnOnScenesWithoutLight(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
+{
+    for (const auto& model : models) {
+        const auto scene = modelCastExact<JXModelScene>(model);
+        if (!scene) {
+            continue;
+        }
+        LogicLighting lighting;
+        logicSceneLighting(*scene, lighting);
+        if (lighting.lit || lighting.shaded.empty()) {
+            continue;
+        }
+        const std::size_t more = lighting.shaded.size() - 1;
+        warnings.push_back(describeModel(*scene) + ": it has no sun, nor any other light, so the player draws black what "
+                           "it shades by the lights (" + lighting.shaded.front() +
+                           (more ? " and " + std::to_string(more) + " more" : "") +
+                           "): give it a JXModelLightSun among its \"children\"");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::shared_ptr<JXModel>>& models)
@@ -489,5 +557,6 @@ std::vector<std::string> JXPackLogicWarnings::collect(const std::vector<std::sha
     warnOnUiButtonsNamingNoControl(models, warnings);
     warnOnEventNavigation(models, warnings);
     warnOnScenesWithoutCamera(models, warnings);
+    warnOnScenesWithoutLight(models, warnings);
     return warnings;
 }

@@ -3,7 +3,7 @@
 // without a shape or of no "Object Type", a joint that joins nothing, a UI-button component that
 // no control button presses, an event component whose "Menu Jump" leads nowhere, an entity's
 // override that replaces nothing, a keyframe-animation component that plays nothing, a scene
-// seen through no camera of its own. Each is one line naming the model and the fix; they do not
+// seen through no camera of its own, a scene that no light reaches. Each is one line naming the model and the fix; they do not
 // stop the pack.
 #include <memory>
 #include <string>
@@ -35,6 +35,8 @@ public:
     //   its "Animation" names no keyframe animation, its "Self" links to no sub-scene component's
     //   "Animation", or every sub-scene component it links to has no "Scene";
     // - a 3D scene with no camera below it (the player shows it from a default view), naming the
-    //   cameras that no scene holds.
+    //   cameras that no scene holds;
+    // - a 3D scene with no sun, point or spot light below it that shades its ground, a level path
+    //   or an entity's mesh by the lights ("Material" "kDefault"): the player draws them black.
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
 };

@@ -1,7 +1,7 @@
 // The packer's warnings on a 3D scene's logic that the player plays silently wrong: a body without
 // a shape, a joint that joins nothing, a UI-button component no control button presses, an event
 // component whose "Menu Jump" opens nothing, a keyframe-animation component that plays nothing,
-// a script held by a UI screen, a scene without a camera.
+// a script held by a UI screen, a scene without a camera, a scene without a light.
 #include "JXGamePacker.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ using nlohmann::json;
 
 namespace {
 
-// A scene seen through its camera, whose hinge joins a static and a dynamic box, whose HUD's control button "Jump" presses
+// A scene seen through its camera and lit by its sun, whose hinge joins a static and a dynamic box, whose HUD's control button "Jump" presses
 // the static box's UI-button component, which makes its event component leave for the menu and its
 // keyframe-animation component play on its sub-scene.
 json logicGame()
@@ -21,13 +21,14 @@ json logicGame()
     return json::parse(R"({ "models": [
         { "class": "JXModelGeneralSettings", "id": 1, "attributes": { "Orientation": "kLandscape", "Design Size": [1136, 640] } },
         { "class": "JXModelScreenStart", "id": 10, "links": { "Load": [ { "model": 20, "attribute": "Load" } ] } },
-        { "class": "JXModelScene", "id": 20, "children": [21, 22, 23, 24], "navAttrs": { "43": "leave" },
+        { "class": "JXModelScene", "id": 20, "children": [21, 22, 23, 24, 25], "navAttrs": { "43": "leave" },
           "links": { "UI": [ { "model": 30, "attribute": "Load" } ], "jx-nav_leave": [ { "model": 60, "attribute": "Load" } ] } },
         { "class": "JXModelEntityAsset", "id": 21, "attributes": { "Asset": 40 } },
         { "class": "JXModelEntityAsset", "id": 22, "attributes": { "Asset": 50, "Position": [1, 0, 0] } },
         { "class": "JXModelEntityLinker", "id": 23,
           "attributes": { "Entity A": 21, "Entity B": 22, "Type": "kHinge", "Hinge Axis": "kZ" } },
         { "class": "JXModelCamera", "id": 24, "attributes": { "Projection": "kPerspective", "Position": [0, 2, 6] } },
+        { "class": "JXModelLightSun", "id": 25 },
         { "class": "JXModelScreen", "id": 30, "children": [31] },
         { "class": "JXModelObjectButtonControl", "id": 31, "attributes": { "Name": "Jump", "Action": "kInputControllerActionButton" } },
         { "class": "JXModelAssetUnitActor", "id": 40, "children": [41, 42, 43, 44, 45], "attributes": { "Name": "anchor" } },
@@ -42,7 +43,7 @@ json logicGame()
         { "class": "JXModelAssetUnitActor", "id": 50, "children": [51, 52], "attributes": { "Name": "box" } },
         { "class": "JXModelComponentPhysics3D", "id": 51,
           "attributes": { "Object Type": "kDynamic", "Collision Shape": "kCubeShape" } },
-        { "class": "JXModelComponentAnimation3D", "id": 52 },
+        { "class": "JXModelComponentAnimation3D", "id": 52, "attributes": { "Material": "kDefault" } },
         { "class": "JXModelScreen", "id": 60 },
         { "class": "JXModelSubScene", "id": 70 },
         { "class": "JXModelKeyframeAnimation", "id": 71 } ] })");
@@ -87,16 +88,31 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
     const std::string noCamera = "model 20 (JXModelScene): it has no camera, and the player shows it from a default "
                                  "view, ";
     const std::string addCamera = ": give it a JXModelCamera among its \"children\"";
+    const std::string noSun = "model 20 (JXModelScene): it has no sun, nor any other light, so the player draws black "
+                              "what it shades by the lights (";
+    const std::string mesh = "model 52 (JXModelComponentAnimation3D), a mesh of \"Material\" \"kDefault\"";
+    const std::string addSun = "): give it a JXModelLightSun among its \"children\"";
     const Case cases[] = {
         {R"({})", {}},
         // The scene shows itself through the first camera below it, wherever it sits; a camera
         // that no scene holds shows nothing.
-        {R"({ "20": { "children": [21, 22, 23] } })",
+        {R"({ "20": { "children": [21, 22, 23, 25] } })",
          {noCamera + "in perspective from (0, 6, 8) turned 30 degrees down, towards -z" + addCamera +
           " (no scene holds model 24 (JXModelCamera))"}},
-        {R"({ "20": { "children": [21, 22, 23], "attributes": { "2D Mode": true } } })",
+        {R"({ "20": { "children": [21, 22, 23, 25], "attributes": { "2D Mode": true } } })",
          {noCamera + "orthographic from (0, 0, 10) towards -z" + addCamera + " (no scene holds model 24 (JXModelCamera))"}},
-        {R"({ "20": { "children": [21, 22, 23] }, "22": { "children": [24] } })", {}},
+        {R"({ "20": { "children": [21, 22, 23, 25] }, "22": { "children": [24] } })", {}},
+        // Without a sun nor any other light, what the scene shades by the lights is drawn black; a
+        // sun below an entity lights it too, a point or spot light may reach it, and a scene that
+        // shades nothing is dark by design.
+        {R"({ "20": { "children": [21, 22, 23, 24] } })", {noSun + mesh + addSun}},
+        {R"({ "25": { "class": "JXModelEntityGround" } })", {noSun + mesh + " and 1 more" + addSun}},
+        {R"({ "25": { "class": "JXModelEntityGround" }, "52": { "attributes": { "Material": null } } })",
+         {noSun + "model 25 (JXModelEntityGround), the ground" + addSun}},
+        {R"({ "20": { "children": [21, 22, 23, 24] }, "22": { "children": [25] } })", {}},
+        {R"({ "25": { "class": "JXModelEntityPointLight" } })", {}},
+        {R"({ "25": { "class": "JXModelEntitySpotLight" } })", {}},
+        {R"({ "20": { "children": [21, 22, 23, 24] }, "52": { "attributes": { "Material": null } } })", {}},
         // Joints: a type, a hinge's axis, two ends, a body at each.
         {R"({ "23": { "attributes": { "Type": null } } })", {joint + "its \"Type\" is left empty: give \"kPoint\", \"kHinge\" or \"kFixed\""}},
         {R"({ "23": { "attributes": { "Hinge Axis": null } } })",
