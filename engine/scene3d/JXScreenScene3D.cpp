@@ -354,18 +354,19 @@ bool JXScreenScene3D::init()
                      : "in perspective from (0, 6, 8) turned 30 degrees down, towards -z");
         createDefaultCamera();
     }
-    if (!m_sun && shadesInTheDark()) {
-        // Without a sun there is no ambient light either: what the lights shade stays black.
-        debugLog("[JXScreenScene3D] scene \"%s\" has no sun, nor any other light: what it shades by the lights (its "
-                 "ground, its meshes of \"Material\" \"kDefault\") is drawn black: give the scene a "
-                 "JXModelLightSun among its children",
-                 m_sceneModel->getName().c_str());
-    }
 
     m_scenePath = JXScenePath::create(this, m_sceneModel->getLevelSections());
     addChild(m_scenePath);
     initComponents();
     m_scenePath->startPath();
+    if (!m_sun && shadesInTheDark()) {
+        // Without a sun there is no ambient light either: what the lights shade stays black. The
+        // first level section's entities are made by now.
+        debugLog("[JXScreenScene3D] scene \"%s\" has no sun, nor any other light: what it shades by the lights (its "
+                 "ground, its meshes of \"Material\" \"kDefault\") is drawn black: give the scene a "
+                 "JXModelLightSun among its children",
+                 m_sceneModel->getName().c_str());
+    }
 
     scheduleUpdate();
     setCameraMask(kSceneCameraMask, true);
@@ -384,9 +385,13 @@ bool JXScreenScene3D::init()
 
 bool JXScreenScene3D::shadesInTheDark() const
 {
-    bool shaded = m_ground != nullptr;
+    // The entities made so far wait to be parented, but for those a start hook has placed at once.
+    std::vector<JXEntityCc*> entities = m_entities;
     for (const ParentingRecord& record : m_pendingParenting) {
-        JXEntityCc* entity = record.entity;
+        entities.push_back(record.entity);
+    }
+    bool shaded = m_ground != nullptr;
+    for (JXEntityCc* entity : entities) {
         if (dynamic_cast<JXEntityPointLightCc*>(entity)) {
             return false;  // a point or spot light may reach what is shaded
         }

@@ -207,9 +207,9 @@ private:
     bool isEssential2D() const;
     void resetScores();
     void createDefaultCamera();
-    // Whether the entities made as the scene starts hold something shaded by the lights (the
-    // ground, a level path or a mesh component of "Material" "kDefault") and no point or spot light
-    // that may reach it: with no sun either it is drawn black.
+    // Whether the entities made as the scene starts (its first level section's included) hold
+    // something shaded by the lights (the ground, a level path or a mesh component of "Material"
+    // "kDefault") and no point or spot light that may reach it: with no sun either it is drawn black.
     bool shadesInTheDark() const;
     void addCameraDummySprite();
     JXEntityCc* createCamera(const std::shared_ptr<JXModel>& model, fw::Node* parent);

@@ -104,6 +104,7 @@ TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
         Shaded shaded;
         std::shared_ptr<JXModel> light;  // held by an entity of the scene; none when null
         bool logged;
+        bool lightInSection = false;  // held by the scene's first level section instead
     };
     const Case cases[] = {
         {"shaded mesh, no light", kShadedMesh, nullptr, true},
@@ -111,6 +112,8 @@ TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
         {"shaded mesh, a sun", kShadedMesh, JXModelLightSun::create(), false},
         {"shaded mesh, a point light", kShadedMesh, JXModelEntityPointLight::create(), false},
         {"ground, a spot light", kGround, JXModelEntitySpotLight::create(), false},
+        {"shaded mesh, a point light of the first level section", kShadedMesh, JXModelEntityPointLight::create(),
+         false, true},
         {"flat mesh, no light", kFlatMesh, nullptr, false},
         {"nothing, no light", kNothing, nullptr, false},
     };
@@ -124,7 +127,13 @@ TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
         scene = JXModelScene::create();
         scene->setName("World A");
         add<JXModelCamera>(scene);
-        auto holder = add<JXModelEntityAsset>(scene);
+        std::shared_ptr<JXModel> holder = add<JXModelEntityAsset>(scene);
+        std::shared_ptr<JXModelLevelSection> section;
+        if (item.lightInSection) {
+            section = add<JXModelLevelSection>(scene);
+            JXModelController::getInstance()->addModel(section);
+            holder = section;
+        }
         if (item.light) holder->addChild(item.light);
         if (item.shaded == kGround) {
             add<JXModelEntityGround>(scene);
@@ -141,6 +150,7 @@ TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
         screen->release();
         screen = nullptr;
         fw::AutoreleasePool::getInstance().clear();
+        if (section) JXModelController::getInstance()->removeModel(section);
     }
 }
 
