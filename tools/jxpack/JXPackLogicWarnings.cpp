@@ -28,6 +28,7 @@
 #include "JXModelObjectButtonControl.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
+#include "JXModelSubScene.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -516,9 +517,23 @@ void logicSceneLighting(const JXModel& model, LogicLighting& lighting)
 }
 
 // Without a sun a scene has no ambient light either: what it shades by the lights is drawn black
-// unless a point or spot light reaches it. A scene that shades nothing is dark by design.
+// unless a point or spot light reaches it. A scene that shades nothing is dark by design. A sun that
+// neither a scene nor a sub-scene holds (an asset's child) lights nothing.
 void warnOnScenesWithoutLight(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
 {
+    std::string unheld;
+    for (const auto& model : models) {
+        if (!modelCastExact<JXModelLightSun>(model)) {
+            continue;
+        }
+        std::shared_ptr<JXModel> holder = model->getParent();
+        while (holder && !modelCastExact<JXModelScene>(holder) && !modelCastExact<JXModelSubScene>(holder)) {
+            holder = holder->getParent();
+        }
+        if (!holder) {
+            unheld += (unheld.empty() ? "" : ", ") + describeModel(*model);
+        }
+    }
     for (const auto& model : models) {
         const auto scene = modelCastExact<JXModelScene>(model);
         if (!scene) {
@@ -533,7 +548,8 @@ void warnOnScenesWithoutLight(const std::vector<std::shared_ptr<JXModel>>& model
         warnings.push_back(describeModel(*scene) + ": it has no sun, nor any other light, so the player draws black what "
                            "it shades by the lights (" + lighting.shaded.front() +
                            (more ? " and " + std::to_string(more) + " more" : "") +
-                           "): give it a JXModelLightSun among its \"children\"");
+                           "): give it a JXModelLightSun among its \"children\"" +
+                           (unheld.empty() ? "" : " (no scene holds " + unheld + ")"));
     }
 }
 

@@ -37,6 +37,7 @@ public:
     // - a 3D scene with no camera below it (the player shows it from a default view), naming the
     //   cameras that no scene holds;
     // - a 3D scene with no sun, point or spot light below it that shades its ground, a level path
-    //   or an entity's mesh by the lights ("Material" "kDefault"): the player draws them black.
+    //   or an entity's mesh by the lights ("Material" "kDefault"): the player draws them black;
+    //   the line names the suns that no scene holds.
     static std::vector<std::string> collect(const std::vector<std::shared_ptr<JXModel>>& models);
 };

@@ -103,13 +103,16 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
          {noCamera + "orthographic from (0, 0, 10) towards -z" + addCamera + " (no scene holds model 24 (JXModelCamera))"}},
         {R"({ "20": { "children": [21, 22, 23, 25] }, "22": { "children": [24] } })", {}},
         // Without a sun nor any other light, what the scene shades by the lights is drawn black; a
-        // sun below an entity lights it too, a point or spot light may reach it, and a scene that
-        // shades nothing is dark by design.
-        {R"({ "20": { "children": [21, 22, 23, 24] } })", {noSun + mesh + addSun}},
+        // sun below an entity lights it too (one that no scene holds, as an asset's child, lights
+        // nothing), a point or spot light may reach it, and a scene that shades nothing is dark by
+        // design.
+        {R"({ "20": { "children": [21, 22, 23, 24] } })", {noSun + mesh + addSun + " (no scene holds model 25 (JXModelLightSun))"}},
         {R"({ "25": { "class": "JXModelEntityGround" } })", {noSun + mesh + " and 1 more" + addSun}},
         {R"({ "25": { "class": "JXModelEntityGround" }, "52": { "attributes": { "Material": null } } })",
          {noSun + "model 25 (JXModelEntityGround), the ground" + addSun}},
         {R"({ "20": { "children": [21, 22, 23, 24] }, "22": { "children": [25] } })", {}},
+        {R"({ "20": { "children": [21, 22, 23, 24] }, "50": { "children": [51, 52, 25] } })",
+         {noSun + mesh + addSun + " (no scene holds model 25 (JXModelLightSun))"}},
         {R"({ "25": { "class": "JXModelEntityPointLight" } })", {}},
         {R"({ "25": { "class": "JXModelEntitySpotLight" } })", {}},
         {R"({ "20": { "children": [21, 22, 23, 24] }, "52": { "attributes": { "Material": null } } })", {}},
