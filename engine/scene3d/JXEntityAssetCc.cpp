@@ -120,6 +120,14 @@ void JXEntityAssetCc::collectMeshComponents()
     }
 }
 
+bool JXEntityAssetCc::hasShadedMesh() const
+{
+    return std::any_of(m_meshComponents.begin(), m_meshComponents.end(), [](const JXComponentAnimation3D* mesh) {
+        const auto model = modelCast<JXModelComponentAnimation3D>(mesh->getModel());
+        return model && model->getMaterial() == "kDefault";
+    });
+}
+
 void JXEntityAssetCc::takeProxy(const std::shared_ptr<JXModelObjectEntityProxy>& proxy)
 {
     m_proxyModel = proxy;

@@ -6,7 +6,6 @@
 #include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeVector3D.h"
-#include "JXComponentAnimation3D.h"
 #include "JXDebugLog.h"
 #include "JXEntityAssetCc.h"
 #include "JXEntityCameraCc.h"
@@ -398,10 +397,7 @@ bool JXScreenScene3D::shadesInTheDark() const
         if (const auto* path = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
             shaded = shaded || path->getMaterialFeatures().shading;
         } else if (const auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
-            for (const JXComponentAnimation3D* mesh : asset->getMeshComponents()) {
-                const auto model = modelCast<JXModelComponentAnimation3D>(mesh->getModel());
-                shaded = shaded || (model && model->getMaterial() == "kDefault");
-            }
+            shaded = shaded || asset->hasShadedMesh();
         }
     }
     return shaded;
