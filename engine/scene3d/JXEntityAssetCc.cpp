@@ -1,6 +1,7 @@
 #include "JXEntityAssetCc.h"
 
 #include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
 #include "JXBrainEventRegistry.h"
 #include "JXComponentAnimation.h"
 #include "JXComponentAnimation3D.h"
@@ -120,11 +121,12 @@ void JXEntityAssetCc::collectMeshComponents()
     }
 }
 
-bool JXEntityAssetCc::hasShadedMesh() const
+bool JXEntityAssetCc::hasUnlitShadedMesh() const
 {
     return std::any_of(m_meshComponents.begin(), m_meshComponents.end(), [](const JXComponentAnimation3D* mesh) {
         const auto model = modelCast<JXModelComponentAnimation3D>(mesh->getModel());
-        return model && model->getMaterial() == "kDefault";
+        const auto* glow = model ? model->getAttribute<JXAttributeFloat>("Incandescence") : nullptr;
+        return model && model->getMaterial() == "kDefault" && !(glow && glow->getValue() > 0.0f);
     });
 }
 

@@ -82,8 +82,9 @@ public:
     // The proxy it was made for; empty for an entity of a 3D scene.
     const std::shared_ptr<JXModelObjectEntityProxy>& getProxyModel() const { return m_proxyModel; }
     const std::vector<JXComponentAnimation3D*>& getMeshComponents() const { return m_meshComponents; }
-    // Whether one of its mesh components shades its mesh by the lights ("Material" "kDefault").
-    bool hasShadedMesh() const;
+    // Whether one of its mesh components shades its mesh by the lights ("Material" "kDefault")
+    // without glowing by an "Incandescence" of its own: with no light it is drawn black.
+    bool hasUnlitShadedMesh() const;
 
     // Model units (scene points / 50). The local box merges the display components' boxes in
     // their parent (this node's) space; the others go through M(n) = translation (position / 50)

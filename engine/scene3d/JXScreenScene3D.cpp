@@ -395,9 +395,10 @@ bool JXScreenScene3D::shadesInTheDark() const
             return false;  // a point or spot light may reach what is shaded
         }
         if (const auto* path = dynamic_cast<JXEntityLevelPathCc*>(entity)) {
-            shaded = shaded || path->getMaterialFeatures().shading;
+            const auto model = modelCastExact<JXModelLevelPath>(path->getModel());
+            shaded = shaded || (path->getMaterialFeatures().shading && model && model->getIncandescence() <= 0.0f);
         } else if (const auto* asset = dynamic_cast<JXEntityAssetCc*>(entity)) {
-            shaded = shaded || asset->hasShadedMesh();
+            shaded = shaded || asset->hasUnlitShadedMesh();
         }
     }
     return shaded;

@@ -209,7 +209,8 @@ private:
     void createDefaultCamera();
     // Whether the entities made as the scene starts (its first level section's included) hold
     // something shaded by the lights (the ground, a level path or a mesh component of "Material"
-    // "kDefault") and no point or spot light that may reach it: with no sun either it is drawn black.
+    // "kDefault", but one that glows by its "Incandescence") and no point or spot light that may
+    // reach it: with no sun either it is drawn black.
     bool shadesInTheDark() const;
     void addCameraDummySprite();
     JXEntityCc* createCamera(const std::shared_ptr<JXModel>& model, fw::Node* parent);

@@ -1,6 +1,7 @@
 #include "JXAllModelClasses.h"
 #include "JXAttributeBool.h"
 #include "JXAttributeColor.h"
+#include "JXAttributeFloat.h"
 #include "JXAttributeInt.h"
 #include "JXAttributeStringList.h"
 #include "JXAttributeVector3D.h"
@@ -92,13 +93,13 @@ TEST_F(Screen3D, DefaultCameraIn3DAnd2DMode)
 
 // A scene with no light at all draws black what it shades by the lights (its ground, a mesh of
 // "Material" "kDefault"), and the log says so as it starts; a scene with a sun, a point or a spot
-// light, or with nothing shaded, says nothing of it.
+// light, or with nothing shaded but what glows by its "Incandescence", says nothing of it.
 TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
 {
     const std::string line = "[JXScreenScene3D] scene \"World A\" has no sun, nor any other light: what it shades "
                              "by the lights (its ground, its meshes of \"Material\" \"kDefault\") is drawn black: "
                              "give the scene a JXModelLightSun among its children";
-    enum Shaded { kShadedMesh, kFlatMesh, kGround, kNothing };
+    enum Shaded { kShadedMesh, kGlowingMesh, kFlatMesh, kGround, kNothing };
     struct Case {
         const char* name;
         Shaded shaded;
@@ -115,6 +116,7 @@ TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
         {"shaded mesh, a point light of the first level section", kShadedMesh, JXModelEntityPointLight::create(),
          false, true},
         {"flat mesh, no light", kFlatMesh, nullptr, false},
+        {"shaded mesh glowing by its \"Incandescence\", no light", kGlowingMesh, nullptr, false},
         {"nothing, no light", kNothing, nullptr, false},
     };
     std::string log;
@@ -140,7 +142,8 @@ TEST_F(Screen3D, AnUnlitSceneSaysWhatItDrawsBlack)
         } else if (item.shaded != kNothing) {
             auto asset = JXModelAsset::create();
             auto mesh = add<JXModelComponentAnimation3D>(asset);
-            if (item.shaded == kShadedMesh) mesh->getAttribute<JXAttributeStringList>("Material")->setValue("kDefault");
+            if (item.shaded != kFlatMesh) mesh->getAttribute<JXAttributeStringList>("Material")->setValue("kDefault");
+            if (item.shaded == kGlowingMesh) mesh->getAttribute<JXAttributeFloat>("Incandescence")->setValue(0.5f);
             assetEntity(scene, asset);
         }
         log.clear();

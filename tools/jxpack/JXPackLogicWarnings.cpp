@@ -1,6 +1,7 @@
 #include "JXPackLogicWarnings.h"
 
 #include "JXAttributeBool.h"
+#include "JXAttributeFloat.h"
 #include "JXAttributeMesh.h"
 #include "JXAttributeStringList.h"
 #include "JXBaseAttribute.h"
@@ -476,9 +477,9 @@ void warnOnScenesWithoutCamera(const std::vector<std::shared_ptr<JXModel>>& mode
     }
 }
 
-// What a scene's entities shade by the lights and whether a light is among them, as the player makes
-// them: entities below the scene (a sun wherever it sits), the components of an entity's asset and
-// its own.
+// What a scene's entities shade by the lights, but what glows by its "Incandescence", and whether a
+// light is among them, as the player makes them: entities below the scene (a sun wherever it
+// sits), the components of an entity's asset and its own.
 struct LogicLighting {
     bool lit = false;
     std::vector<std::string> shaded;
@@ -488,8 +489,10 @@ struct LogicLighting {
 void logicShadedComponents(const JXModel& holder, LogicLighting& lighting)
 {
     for (const auto& component : holder.getComponents()) {
+        const auto* glow = dynamic_cast<const JXAttributeFloat*>(component->getAttribute("Incandescence"));
         if (modelCastExact<JXModelComponentAnimation3D>(std::shared_ptr<JXModel>(component)) &&
-            logicTextOf(*component, "Material") == "kDefault" && lighting.seen.insert(component.get()).second) {
+            logicTextOf(*component, "Material") == "kDefault" && !(glow && glow->getValue() > 0.0f) &&
+            lighting.seen.insert(component.get()).second) {
             lighting.shaded.push_back(describeModel(*component) + ", a mesh of \"Material\" \"kDefault\"");
         }
         logicShadedComponents(*component, lighting);
@@ -504,7 +507,8 @@ void logicSceneLighting(const JXModel& model, LogicLighting& lighting)
             lighting.lit = true;
         } else if (modelCastExact<JXModelEntityGround>(child)) {
             lighting.shaded.push_back(describeModel(*child) + ", the ground");
-        } else if (const auto path = modelCastExact<JXModelLevelPath>(child); path && path->getMaterial() == "kDefault") {
+        } else if (const auto path = modelCastExact<JXModelLevelPath>(child);
+                   path && path->getMaterial() == "kDefault" && path->getIncandescence() <= 0.0f) {
             lighting.shaded.push_back(describeModel(*child) + ", a level path of \"Material\" \"kDefault\"");
         } else if (const auto entity = modelCastExact<JXModelEntityAsset>(child)) {
             if (const std::shared_ptr<JXModelAsset> asset = entity->getAsset()) {

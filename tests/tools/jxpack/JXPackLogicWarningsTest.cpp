@@ -104,8 +104,8 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
         {R"({ "20": { "children": [21, 22, 23, 25] }, "22": { "children": [24] } })", {}},
         // Without a sun nor any other light, what the scene shades by the lights is drawn black; a
         // sun below an entity lights it too (one that no scene holds, as an asset's child, lights
-        // nothing), a point or spot light may reach it, and a scene that shades nothing is dark by
-        // design.
+        // nothing), a point or spot light may reach it, and a scene that shades nothing (or only
+        // what glows by its "Incandescence") is dark by design.
         {R"({ "20": { "children": [21, 22, 23, 24] } })", {noSun + mesh + addSun + " (no scene holds model 25 (JXModelLightSun))"}},
         {R"({ "25": { "class": "JXModelEntityGround" } })", {noSun + mesh + " and 1 more" + addSun}},
         {R"({ "25": { "class": "JXModelEntityGround" }, "52": { "attributes": { "Material": null } } })",
@@ -116,6 +116,7 @@ TEST(PackLogicWarnings, EachMistakeIsOneLineAndTheRightGameHasNone)
         {R"({ "25": { "class": "JXModelEntityPointLight" } })", {}},
         {R"({ "25": { "class": "JXModelEntitySpotLight" } })", {}},
         {R"({ "20": { "children": [21, 22, 23, 24] }, "52": { "attributes": { "Material": null } } })", {}},
+        {R"({ "20": { "children": [21, 22, 23, 24] }, "52": { "attributes": { "Incandescence": 1 } } })", {}},
         // Joints: a type, a hinge's axis, two ends, a body at each.
         {R"({ "23": { "attributes": { "Type": null } } })", {joint + "its \"Type\" is left empty: give \"kPoint\", \"kHinge\" or \"kFixed\""}},
         {R"({ "23": { "attributes": { "Hinge Axis": null } } })",
