@@ -108,14 +108,22 @@ std::unique_ptr<PlayerProcess> startOwnXServer(int number)
     if (!fs::exists(server)) {
         return nullptr;
     }
-    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    const std::string name = ":" + std::to_string(number);
     auto xServer = std::make_unique<PlayerProcess>(
         server, std::map<std::string, std::string>{},
-        std::vector<std::string>{":" + std::to_string(number), "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::vector<std::string>{name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
+    // Ready once it takes a connection: its socket may be there before, left by a server that was
+    // killed (the tests here kill theirs), and then refuses connections until this one is up.
+    bool ready = false;
+    for (int i = 0; i < 100 && !ready; ++i) {
+        if (Display* display = XOpenDisplay(name.c_str())) {
+            XCloseDisplay(display);
+            ready = true;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
-    EXPECT_TRUE(fs::exists(socket)) << xServer->log();
+    EXPECT_TRUE(ready) << xServer->log();
     return xServer;
 }
 
@@ -413,6 +421,11 @@ constexpr const char* kLossSheetPassword = "l0st";
 // the server. Ends the process with the run's status.
 [[noreturn]] void playWhileTheStorageThreadMeetsTheLoss(const fs::path& root, int closeSignal)
 {
+    // A shell or nohup that started the tests may hand down SIGHUP ignored, and the player keeps
+    // an ignore it is handed: a session's logout is not ignored.
+    if (closeSignal != 0) {
+        std::signal(closeSignal, SIG_DFL);
+    }
     const int number = 300 + (::getpid() + 3) % 600;
     const std::unique_ptr<PlayerProcess> xServer = startOwnXServer(number);
     if (!xServer) {
