@@ -393,17 +393,26 @@ void JXScriptContext::reportEarlyReturn(const std::shared_ptr<JXModelComponentSc
     if (cached == m_scripts.end() || std::exchange(cached->second.earlyReturnLogged, true)) {
         return;
     }
-    // Only a return in the script's own text ends the wrapper without the tail's array: the hooks
-    // were never taken. Which return it was the engine does not say; the script's returns outside
-    // its functions are where it may have been, and one of them is it.
     const std::string& script = model->getScript();
-    const std::vector<unsigned> lines =
-        wrapperReader().topLevelReturnLines(componentScriptSource(script), scriptLastLine(script));
+    const std::string source = componentScriptSource(script);
+    const unsigned lastLine = scriptLastLine(script);
+    const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
+    // A brace of the script that closes the wrapper leaves the tail in a function the script left
+    // open: the source compiles, and the wrapper ends without the tail's array, no return of the
+    // script's having ended it.
+    if (const unsigned end = wrapperReader().wrapperEndLine(source); end != 0 && end <= lastLine) {
+        reportError("the script has a } that closes no { of its own, and none of its hooks will run", fileName.c_str(),
+                    end);
+        return;
+    }
+    // Else only a return in the script's own text ends the wrapper without the tail's array: the
+    // hooks were never taken. Which return it was the engine does not say; the script's returns
+    // outside its functions are where it may have been, and one of them is it.
+    const std::vector<unsigned> lines = wrapperReader().topLevelReturnLines(source, lastLine);
     std::string where;
     for (std::size_t i = 0; lines.size() > 1 && i < lines.size(); ++i) {
         where += (i == 0 ? ", on line " : i + 1 < lines.size() ? ", " : " or ") + std::to_string(lines[i]);
     }
-    const std::string fileName = std::to_string(static_cast<std::uint32_t>(model->getId()));
     const std::string text = "the script's top level returned before its end (a return outside any function" + where +
                              "), and none of its hooks will run";
     reportError(text.c_str(), fileName.c_str(), lines.size() == 1 ? lines[0] : 0);

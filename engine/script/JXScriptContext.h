@@ -81,7 +81,8 @@ private:
                                   const std::string& script, const char* fileName);
 
     // The line of a run of the model's script that returned at its top level before its end: once
-    // per compiled script, naming the return's line when the script has only one there.
+    // per compiled script, naming the return's line when the script has only one there, or the
+    // brace of the script that closed the wrapper when one did.
     void reportEarlyReturn(const std::shared_ptr<JXModelComponentScript>& model);
 
     ScriptCache m_scripts;

@@ -148,9 +148,9 @@ std::vector<unsigned> JXScriptWrapperReader::topLevelReturnLines(const std::stri
     return found;
 }
 
-unsigned JXScriptWrapperReader::wrapperEndLine(const std::string& openSource)
+unsigned JXScriptWrapperReader::wrapperEndLine(const std::string& source)
 {
-    const std::string text = walk(openSource, 0, true);
+    const std::string text = walk(source, 0, true);
     unsigned line = 0;
     std::from_chars(text.data(), text.data() + text.size(), line);
     return line;

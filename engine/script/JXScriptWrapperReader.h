@@ -24,10 +24,11 @@ public:
     // when the source does not parse or the engine fails. The engine does not say which return
     // ended a run; when the script has one such return, that is it.
     std::vector<unsigned> topLevelReturnLines(const std::string& source, unsigned lastScriptLine);
-    // The line of the brace that closes the wrapper function in a source that parses without the
-    // text after the script (JXScriptContext::componentScriptOpenSource): a brace of the script
-    // that closes none of its own; 0 when the source does not parse or the engine fails.
-    unsigned wrapperEndLine(const std::string& openSource);
+    // The line of the brace that closes the wrapper function: in a source that parses without the
+    // text after the script (JXScriptContext::componentScriptOpenSource), or with it on a line up
+    // to the script's last, a brace of the script that closes none of its own; 0 when the source
+    // does not parse or the engine fails.
+    unsigned wrapperEndLine(const std::string& source);
 
 private:
     // Whether the global and the walker are made, making them on the first call.

@@ -295,7 +295,8 @@ TEST_F(ComponentScriptTest, AScriptWhoseTopLevelReturnsEarlyNamesTheScript)
 // script's last line, whatever ends it, for a component script (whose source the player's own
 // text follows) and for a start-up script alike, with the engine's message about the script's own
 // text. A brace that closes no brace of the script, and so the function the player wraps it in, is
-// named as such, on its line.
+// named as such, on its line: where the rest then fails to compile, and where it compiles with
+// the player's text in a function the script left open, which no return of the script ended.
 TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
 {
     const struct {
@@ -329,12 +330,22 @@ TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
             EXPECT_NE(logLines[0].find(c.message), std::string::npos) << logLines[0];
         }
     }
-    logLines.clear();
-    EXPECT_EQ(make(scriptModelInScene(949, "Level 4", 4799, "Last", "var a = 1;\n}\nfunction update(dt) {}\n")),
-              nullptr);
-    EXPECT_EQ(logLines, (std::vector<std::string>{
-                            "JS Error [scene: Level 4, component: Last, line: 2] - the script has a } that closes no { of its own",
-                            "[JSAPI] ComponentScript compiling error"}));
+    const std::string brace = "the script has a } that closes no { of its own";
+    const std::pair<const char*, std::vector<std::string>> braces[] = {
+        {"var a = 1;\n}\nfunction update(dt) {}\n",
+         {"JS Error [scene: Level 4, component: Last, line: 2] - " + brace, "[JSAPI] ComponentScript compiling error"}},
+        {"}\nfunction update(dt) {\n",
+         {"JS Error [scene: Level 4, component: Last, line: 1] - " + brace + ", and none of its hooks will run"}},
+        {"if (globalThis.never) return;\nvar a = 1; } function update(dt) {\n",
+         {"JS Error [scene: Level 4, component: Last, line: 2] - " + brace + ", and none of its hooks will run"}},
+    };
+    for (const auto& [script, lines] : braces) {
+        SCOPED_TRACE(script);
+        logLines.clear();
+        EXPECT_EQ(make(scriptModelInScene(id - 4800 + 950, "Level 4", id, "Last", script)), nullptr);
+        ++id;
+        EXPECT_EQ(logLines, lines);
+    }
 }
 
 // The early return is one line for all the entities made from a script, and one more once the
