@@ -653,7 +653,7 @@ bool isComponentHookWorthALine(std::string_view hook)
 // (JXScriptContext::reportErrorPastTheScript): by the script's own end, read without that text, or
 // as a brace that closes the wrapper's function, on its line.
 void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScriptCallReader& reader,
-                                    std::optional<JXScriptCallReader::SyntaxError> error,
+                                    JXScriptWrapperReader& wrapper, std::optional<JXScriptCallReader::SyntaxError> error,
                                     std::vector<std::string>& warnings)
 {
     if (!error) {
@@ -666,7 +666,6 @@ void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScri
         const std::string openSource = JXScriptContext::componentScriptOpenSource(text);
         error = reader.syntaxError(openSource);
         if (!error) {
-            JXScriptWrapperReader wrapper(JXScriptRuntime::getInstance()->getRuntime());
             const unsigned line = wrapper.wrapperEndLine(openSource);
             what = (line != 0 ? "line " + std::to_string(line) + ": " : std::string()) +
                    "the script has a } that closes no { of its own";
@@ -682,6 +681,7 @@ void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScri
 void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models, std::vector<std::string>& warnings)
 {
     JXScriptCallReader reader({});
+    JXScriptWrapperReader wrapper(JXScriptRuntime::getInstance()->getRuntime());
     for (const auto& model : models) {
         const auto script = modelCastExact<JXModelComponentScript>(model);
         if (!script) {
@@ -691,7 +691,16 @@ void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models,
         const std::string source = JXScriptContext::componentScriptSource(script->getScript());
         const auto definitions = reader.readDefinitions(source, JXScriptContext::kComponentScriptWrapperName);
         if (!definitions) {
-            warnOnScriptThatDoesNotCompile(*script, reader, reader.syntaxError(source), warnings);
+            warnOnScriptThatDoesNotCompile(*script, reader, wrapper, reader.syntaxError(source), warnings);
+            continue;
+        }
+        // A brace of the script that closes the wrapper, before a function the script leaves open
+        // that takes the player's text after it, compiles: the player runs the script up to it and
+        // takes none of its hooks (JXScriptContext::reportEarlyReturn).
+        if (const unsigned end = wrapper.wrapperEndLine(source); end != 0 && end <= scriptLastLine(script->getScript())) {
+            warnings.push_back(describeModel(*script) + ": line " + std::to_string(end) + " of its \"script\" has a } "
+                               "that closes no { of its own, and the player runs the script up to it and none of its "
+                               "hooks: mend the script");
             continue;
         }
         std::set<std::string> setOnComponent;

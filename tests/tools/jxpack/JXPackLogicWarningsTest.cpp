@@ -293,7 +293,8 @@ TEST(PackLogicWarnings, AScriptHeldByAUiScreenIsNamed)
 }
 
 // A component script that does not compile is named by its line and the engine's message: the
-// player runs none of it. One that compiles is not, whatever it does when it runs.
+// player runs none of it. One that compiles is not, whatever it does when it runs, but for a brace
+// that closes the player's wrapper.
 TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
 {
     const std::string head = "model 53 (JXModelComponentScript): its \"script\" does not compile (";
@@ -307,6 +308,11 @@ TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
         {"var a = 1;\r\n/* not closed", {head + "line 2: unterminated comment" + tail}},
         {"var a = 1;\rvar = 2;\rvar b;", {head + "line 2: missing variable name" + tail}},
         {"var a = 1;\n}\nvar b;", {head + "line 2: the script has a } that closes no { of its own" + tail}},
+        // Such a brace before a function the script leaves open compiles, the player's text in that
+        // function: the player runs the script up to the brace, and none of its hooks.
+        {"var a = 1;\n} function update(dt) {\n",
+         {"model 53 (JXModelComponentScript): line 2 of its \"script\" has a } that closes no { of its own, and the "
+          "player runs the script up to it and none of its hooks: mend the script"}},
         // Its functions are declared in the player's wrapper: a "return" at its top compiles.
         {"function update(dt) {\n    missing.call();\n}\nreturn;\n", {}},
     };
@@ -321,7 +327,7 @@ TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
         game["models"].push_back({{"class", "JXModelComponentScript"}, {"id", 53}, {"script", script}});
         std::vector<std::string> named;
         for (const std::string& warning : packGame(game, ".").warnings) {
-            if (warning.find("does not compile") != std::string::npos) {
+            if (warning.find("does not compile") != std::string::npos || warning.find("closes no {") != std::string::npos) {
                 named.push_back(warning);
             }
         }
