@@ -116,11 +116,11 @@ keyframe-animation component that plays nothing (no "Animation", its "Self" link
 sub-scene component's "Animation", or to one without a "Scene"), a screen's picture from a
 sprite container kept out of the atlases (its "Excluded From Atlas", or a texture that uses it), a
 3D scene without a camera (the player's default view), a 3D scene without a sun or other light
-that shades its ground or a mesh by the lights (drawn black), a
-component script held by a UI screen (which runs no components), a component script that does
-not compile (by its line), a lit OBJ mesh whose faces name no normals, a mesh or sound without
-"file" or a sprite container without a
-sprite that a model names, a colour given as fractions of 1.
+that shades its ground or a mesh by the lights (drawn black), a component script held by a UI
+screen (which runs no components), a component script that does not compile or has a "}" closing
+no "{" of its own (by its line), a lit OBJ mesh whose faces name no normals, a mesh or sound
+without "file" or a sprite container without a sprite that a model names, a colour given as
+fractions of 1.
 A sprite's "Size" and "SourceSize" left out are the size of its picture in pixels.
 )",
                stdout);
