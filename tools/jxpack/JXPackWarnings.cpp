@@ -689,7 +689,9 @@ void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models,
         }
         // Read as the player compiles it: its functions are declared in the wrapper's body.
         const std::string source = JXScriptContext::componentScriptSource(script->getScript());
-        const auto definitions = reader.readDefinitions(source, JXScriptContext::kComponentScriptWrapperName);
+        unsigned wrapperEnd = 0;
+        const auto definitions =
+            reader.readDefinitions(source, JXScriptContext::kComponentScriptWrapperName, &wrapperEnd);
         if (!definitions) {
             warnOnScriptThatDoesNotCompile(*script, reader, wrapper, reader.syntaxError(source), warnings);
             continue;
@@ -697,8 +699,8 @@ void warnOnHooksNeverCalled(const std::vector<std::shared_ptr<JXModel>>& models,
         // A brace of the script that closes the wrapper, before a function the script leaves open
         // that takes the player's text after it, compiles: the player runs the script up to it and
         // takes none of its hooks (JXScriptContext::reportEarlyReturn).
-        if (const unsigned end = wrapper.wrapperEndLine(source); end != 0 && end <= scriptLastLine(script->getScript())) {
-            warnings.push_back(describeModel(*script) + ": line " + std::to_string(end) + " of its \"script\" has a } "
+        if (wrapperEnd != 0 && wrapperEnd <= scriptLastLine(script->getScript())) {
+            warnings.push_back(describeModel(*script) + ": line " + std::to_string(wrapperEnd) + " of its \"script\" has a } "
                                "that closes no { of its own, and the player runs the script up to it and none of its "
                                "hooks: mend the script");
             continue;

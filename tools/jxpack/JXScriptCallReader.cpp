@@ -159,8 +159,9 @@ constexpr const char* kCallWalker = R"js((function (source, methods) {
 
 // Gives, for the script `source`, three strings per definition: "declared" and the name and line of
 // each function declared directly in the body of the top-level function named `within`, or
-// "component" and the name and line of each assignment to a member of `component`. Null when the
-// source does not parse.
+// "component" and the name and line of each assignment to a member of `component`; and "end",
+// `within` and the line of the brace that closes that function. Null when the source does not
+// parse.
 constexpr const char* kDefinitionWalker = R"js((function (source, within) {
     var tree;
     try {
@@ -176,6 +177,7 @@ constexpr const char* kDefinitionWalker = R"js((function (source, within) {
                     found.push("declared", node.id.name, String(node.loc.start.line));
                 }
             });
+            found.push("end", within, String(top.loc.end.line));
         }
     });
     var pending = [tree];
@@ -382,8 +384,12 @@ std::optional<std::vector<JXScriptCallReader::Call>> JXScriptCallReader::read(st
 }
 
 std::optional<std::vector<JXScriptCallReader::Definition>> JXScriptCallReader::readDefinitions(std::string_view source,
-                                                                                               std::string_view within)
+                                                                                               std::string_view within,
+                                                                                               unsigned* withinEnd)
 {
+    if (withinEnd) {
+        *withinEnd = 0;
+    }
     if (!ready()) {
         return std::nullopt;
     }
@@ -405,11 +411,18 @@ std::optional<std::vector<JXScriptCallReader::Definition>> JXScriptCallReader::r
     }
     std::vector<Definition> definitions;
     for (std::uint32_t i = 0; i + 2 < length; i += 3) {
+        const std::string kind = element(found, i);
+        const auto line = static_cast<unsigned>(std::stoul("0" + element(found, i + 2)));
+        if (kind == "end") {
+            if (withinEnd) {
+                *withinEnd = line;
+            }
+            continue;
+        }
         Definition definition;
-        definition.kind =
-            element(found, i) == "declared" ? Definition::Kind::kDeclared : Definition::Kind::kOnComponent;
+        definition.kind = kind == "declared" ? Definition::Kind::kDeclared : Definition::Kind::kOnComponent;
         definition.name = element(found, i + 1);
-        definition.line = static_cast<unsigned>(std::stoul("0" + element(found, i + 2)));
+        definition.line = line;
         definitions.push_back(std::move(definition));
     }
     return definitions;

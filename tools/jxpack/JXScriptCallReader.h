@@ -61,7 +61,9 @@ public:
     // The definitions in the source, in its order: the functions declared directly in the body of
     // the function named `within` at the source's top (the player's wrapper of a component script),
     // and every assignment to a property of `component`. Nothing when the source does not parse.
-    std::optional<std::vector<Definition>> readDefinitions(std::string_view source, std::string_view within);
+    // withinEnd, when given, takes the line of the brace that closes `within` (0 without it).
+    std::optional<std::vector<Definition>> readDefinitions(std::string_view source, std::string_view within,
+                                                           unsigned* withinEnd = nullptr);
 
     // The syntax error that keeps the engine from compiling the source: its line (from 1) and the
     // engine's message. Nothing when the source parses or the script engine cannot be had.
