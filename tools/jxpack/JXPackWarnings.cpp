@@ -464,12 +464,13 @@ void warnOnLevelKeys(const std::vector<std::shared_ptr<JXModel>>& models, std::v
 
 // A 2D level shows over itself (and after it, through its nodes' other ports) the screen of the UI
 // node that its node's port links to, and finds that screen by its "Key": a screen linked there
-// itself, or such a UI node's screen without a "Key", is never shown, without a word.
+// itself, or such a UI node's screen without a "Key", is never shown that way, without a word (a
+// button's link straight to the screen still opens it).
 void warnOnLevelScreensNeverShown(const std::vector<std::shared_ptr<JXModel>>& models,
                                   std::vector<std::string>& warnings)
 {
-    // The UI nodes that a level's node or a UI node leads to (a menu's button opens its UI node's
-    // screen itself, whatever its "Key").
+    // The UI nodes that a level's node or a UI node leads to (a button's link to a screen opens
+    // that screen itself, whatever its "Key").
     std::set<const JXModel*> ledToByNodes;
     for (const auto& model : models) {
         if (!modelCast<JXNode>(model)) {
@@ -499,7 +500,7 @@ void warnOnLevelScreensNeverShown(const std::vector<std::shared_ptr<JXModel>>& m
         if (screen && screen->getKey().empty() && ledToByNodes.count(uiNode.get())) {
             warnings.push_back(describeModel(*screen) + ": it has no \"Key\", and the player shows the screen of a UI "
                                "node (" + describeModel(*uiNode) + ") over a 2D level or after it only by its "
-                               "\"Key\": it never shows: give the screen a \"Key\" (any text)");
+                               "\"Key\": the nodes that lead to it never show it: give the screen a \"Key\" (any text)");
         }
     }
 }

@@ -795,15 +795,23 @@ TEST_F(GamePackerTest, WarnsOfWhatThePlayerPlaysSilentlyWrong)
         {R"([{"op":"remove","path":"/files/scripts~1init.js"},{"op":"add","path":"/files/Scripts~1Init.js","value":"init.js"},
              {"op":"add","path":"/models/-","value":{"class":"JXModelComponentScript","id":42,"script":"function update(dt) {}"}}])", ""},
         // A 2D level shows over itself the screen of the UI node its node's "UI" links to, found by
-        // that screen's "Key": a screen linked directly, or one without a "Key", never shows.
+        // that screen's "Key": a screen linked directly, or one without a "Key", never shows there;
+        // a button's link straight to the screen still opens it.
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenScene","id":30,"attributes":{"Key":"L1"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}},
              {"op":"add","path":"/models/-","value":{"class":"JXNodeUI","id":32,"children":[33]}},
              {"op":"add","path":"/models/-","value":{"class":"JXNodeScene","id":31,"children":[30],"links":{"UI":[{"model":32,"attribute":"Load"}]}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":33}}])",
          "model 33 (JXModelScreen): it has no \"Key\", and the player shows the screen of a UI node (model 32 "
-         "(JXNodeUI)) over a 2D level or after it only by its \"Key\": it never shows: give the screen a \"Key\" "
-         "(any text)"},
+         "(JXNodeUI)) over a 2D level or after it only by its \"Key\": the nodes that lead to it never show it: give "
+         "the screen a \"Key\" (any text)"},
+        {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenScene","id":30,"attributes":{"Key":"L1"}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXNodeUI","id":32,"children":[33]}},
+             {"op":"add","path":"/models/-","value":{"class":"JXNodeScene","id":31,"children":[30],"links":{"UI":[{"model":32,"attribute":"Load"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":22,"links":{"Navigation Button":[{"model":33,"attribute":"Load"}]}}},
+             {"op":"add","path":"/models/-","value":{"class":"JXModelScreen","id":33}}])",
+         "(JXNodeUI)) over a 2D level or after it only by its \"Key\": the nodes that lead to it never show it"},
         {R"([{"op":"add","path":"/models/-","value":{"class":"JXModelScreenScene","id":30,"attributes":{"Key":"L1"}}},
              {"op":"add","path":"/models/-","value":{"class":"JXModelObjectButton","id":21,"links":{"Navigation Button":[{"model":30,"attribute":"Load"}]}}},
              {"op":"add","path":"/models/-","value":{"class":"JXNodeUI","id":32,"children":[33]}},
