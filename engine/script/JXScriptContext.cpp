@@ -232,8 +232,8 @@ void JXScriptContext::clear()
     m_scripts.rehash(kScriptCacheBuckets);
 }
 
-bool JXScriptContext::reportErrorPastTheScript(JSContext* cx, const JS::ReadOnlyCompileOptions& options,
-                                               const std::string& script, const char* fileName)
+bool JXScriptContext::reportErrorOfTheWrapper(JSContext* cx, const JS::ReadOnlyCompileOptions& options,
+                                              const std::string& script, const char* fileName)
 {
     JS::RootedValue error(cx);
     if (!JS_GetPendingException(cx, &error) || !error.isObject()) {
@@ -241,21 +241,25 @@ bool JXScriptContext::reportErrorPastTheScript(JSContext* cx, const JS::ReadOnly
     }
     JS::RootedObject errorObject(cx, &error.toObject());
     const JSErrorReport* report = JS_ErrorFromException(cx, errorObject);
-    if (!report || report->lineno <= scriptLastLine(script)) {
+    if (!report || report->lineno < 2) {
         return false;
     }
-    // The error is in the text after the script: the script ended inside something it left open
-    // (a comment, a template, a bracket, an expression), which the engine closed on the player's
-    // text and named it ("expected expression, got keyword 'if'"). Without that text the source
-    // ends where the script does, and the engine names what the script left open ("got end of
-    // script"). A source that compiles so has a brace of the script closing the wrapper's
-    // function, on the line where the engine's syntax tree ends that function: the first error
-    // would name the player's text.
+    // An error in the text after the script: the script ended inside something it left open (a
+    // comment, a template, a bracket, an expression), which the engine closed on the player's text
+    // and named it ("expected expression, got keyword 'if'"). Without that text the source ends
+    // where the script does, and the engine names what the script left open ("got end of
+    // script"). An error in the script's own text may follow a brace of the script that closed
+    // the wrapper's function ("return not in function" for a return after it): the script's lines
+    // before the error then compile alone. Either source that compiles has such a brace, on the
+    // line where the engine's syntax tree ends the wrapper's function.
+    const bool past = report->lineno > scriptLastLine(script);
+    const std::string openSource =
+        componentScriptOpenSource(past ? script : std::string(scriptTextBeforeLine(script, report->lineno)));
     JS::ExceptionStack first(cx);
     if (!JS::StealPendingExceptionStack(cx, &first)) {
         return false;
     }
-    const std::u16string text = widenSourceText(componentScriptOpenSource(script));
+    const std::u16string text = widenSourceText(openSource);
     JS::SourceText<char16_t> source;
     ComponentCompileWarnings warnings;  // none of its warnings: the first compile gave them
     warnings.next = JS::SetWarningReporter(cx, filterComponentCompileWarning);
@@ -266,9 +270,11 @@ bool JXScriptContext::reportErrorPastTheScript(JSContext* cx, const JS::ReadOnly
     JS::SetWarningReporter(cx, warnings.next);
     if (compiled) {
         JS_ClearPendingException(cx);
-        reportError("the script has a } that closes no { of its own", fileName,
-                    wrapperReader().wrapperEndLine(componentScriptOpenSource(script)));
+        reportError("the script has a } that closes no { of its own", fileName, wrapperReader().wrapperEndLine(openSource));
         return true;
+    }
+    if (!past) {
+        JS_ClearPendingException(cx);
     }
     if (!JS_IsExceptionPending(cx)) {
         JS::SetPendingExceptionStack(cx, first);
@@ -306,7 +312,7 @@ JSScript* JXScriptContext::compiledScript(const std::shared_ptr<JXModelComponent
     }
     if (!script) {
         // The engine leaves a syntax error pending: it goes to the log as every script error does.
-        if (!reportErrorPastTheScript(cx, options, model->getScript(), fileName.c_str())) {
+        if (!reportErrorOfTheWrapper(cx, options, model->getScript(), fileName.c_str())) {
             JXScriptRuntime::reportCallResult(cx, false);
         }
         debugLog("[JSAPI] ComponentScript compiling error");

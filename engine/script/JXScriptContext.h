@@ -74,11 +74,13 @@ private:
     // The cached script of the model, compiled and cached now when there is none; null when it
     // does not compile.
     JSScript* compiledScript(const std::shared_ptr<JXModelComponentScript>& model);
-    // The compile error pending for the script, when the engine found it in the text the player
-    // appends, put in the terms of the script's own text: left pending in its place, or logged
-    // here (true) when the script closed the wrapper's function.
-    bool reportErrorPastTheScript(JSContext* cx, const JS::ReadOnlyCompileOptions& options,
-                                  const std::string& script, const char* fileName);
+    // The compile error pending for the script, put in the terms of the script's own text: one the
+    // engine found in the text the player appends is left pending in its place, that of the
+    // script compiled without that text; one the script's own text would give alone stays
+    // pending; and when a brace of the script before the error closed the wrapper's function,
+    // that brace is logged here (true).
+    bool reportErrorOfTheWrapper(JSContext* cx, const JS::ReadOnlyCompileOptions& options, const std::string& script,
+                                 const char* fileName);
 
     // The line of a run of the model's script that returned at its top level before its end: once
     // per compiled script, naming the return's line when the script has only one there, or the

@@ -427,6 +427,20 @@ unsigned scriptLastLine(std::string_view bytes)
     return line;
 }
 
+std::string_view scriptTextBeforeLine(std::string_view bytes, unsigned line)
+{
+    unsigned current = 1;
+    for (std::size_t i = 0; i < bytes.size() && current < line; ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+        }
+        if ((bytes[i] == '\n' || bytes[i] == '\r') && ++current == line) {
+            return bytes.substr(0, i + 1);
+        }
+    }
+    return line <= 1 ? bytes.substr(0, 0) : bytes;
+}
+
 std::string_view withoutClosingLineEnd(std::string_view bytes)
 {
     if (bytes.ends_with('\n')) {

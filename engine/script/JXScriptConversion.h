@@ -109,6 +109,9 @@ std::u16string widenSourceText(std::string_view bytes);
 // the line end that closes the source ends its last line and begins none. An error the engine
 // places past it is at the source's end.
 unsigned scriptLastLine(std::string_view bytes);
+// The source's bytes before its line `line` (from 1), lines counted as scriptLastLine counts them:
+// none for line 1, all of them for a line past the last.
+std::string_view scriptTextBeforeLine(std::string_view bytes, unsigned line);
 // Source bytes without the line end (LF, CR LF or CR) that closes them, which changes nothing the
 // source does: the engine places an error at the source's very end on the line after that line
 // end, a line the source has not, and without it on the source's last line.

@@ -334,6 +334,12 @@ TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
     const std::pair<const char*, std::vector<std::string>> braces[] = {
         {"var a = 1;\n}\nfunction update(dt) {}\n",
          {"JS Error [scene: Level 4, component: Last, line: 2] - " + brace, "[JSAPI] ComponentScript compiling error"}},
+        // The error the engine finds after it, in the script's own text, is the brace's (a return
+        // there is outside any function).
+        {"var a = 1;\n}\nreturn 5;\n",
+         {"JS Error [scene: Level 4, component: Last, line: 2] - " + brace, "[JSAPI] ComponentScript compiling error"}},
+        {"function f() {\r\n  f();\r\n}}\r\nvar q = ;\r\n",
+         {"JS Error [scene: Level 4, component: Last, line: 3] - " + brace, "[JSAPI] ComponentScript compiling error"}},
         {"}\nfunction update(dt) {\n",
          {"JS Error [scene: Level 4, component: Last, line: 1] - " + brace + ", and none of its hooks will run"}},
         {"if (globalThis.never) return;\nvar a = 1; } function update(dt) {\n",

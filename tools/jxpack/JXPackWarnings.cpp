@@ -649,10 +649,10 @@ bool isComponentHookWorthALine(std::string_view hook)
 
 // A component script that does not compile: the player logs the error as the entity is made and
 // runs none of the script, not one of its functions. The wrapper the player compiles it in
-// continues the script's first line, so that the engine's lines are the script's; an error the
-// engine finds in the wrapper's text after the script is named as the player names it
-// (JXScriptContext::reportErrorPastTheScript): by the script's own end, read without that text, or
-// as a brace that closes the wrapper's function, on its line.
+// continues the script's first line, so that the engine's lines are the script's; an error is
+// named as the player names it (JXScriptContext::reportErrorOfTheWrapper): one the engine finds in
+// the wrapper's text after the script by the script's own end, read without that text, and one
+// after a brace that closes the wrapper's function as that brace, on its line.
 void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScriptCallReader& reader,
                                     JXScriptWrapperReader& wrapper, std::optional<JXScriptCallReader::SyntaxError> error,
                                     std::vector<std::string>& warnings)
@@ -663,13 +663,18 @@ void warnOnScriptThatDoesNotCompile(const JXModelComponentScript& script, JXScri
     const std::string& text = script.getScript();
     const unsigned lastLine = scriptLastLine(text);
     std::string what;
-    if (error->line > lastLine) {
-        const std::string openSource = JXScriptContext::componentScriptOpenSource(text);
-        error = reader.syntaxError(openSource);
-        if (!error) {
+    if (error->line >= 2) {
+        const bool past = error->line > lastLine;
+        const std::string openSource =
+            JXScriptContext::componentScriptOpenSource(past ? text : std::string(scriptTextBeforeLine(text, error->line)));
+        const std::optional<JXScriptCallReader::SyntaxError> openError = reader.syntaxError(openSource);
+        if (!openError) {
             const unsigned line = wrapper.wrapperEndLine(openSource);
             what = (line != 0 ? "line " + std::to_string(line) + ": " : std::string()) +
                    "the script has a } that closes no { of its own";
+            error.reset();
+        } else if (past) {
+            error = openError;
         }
     }
     if (error) {
