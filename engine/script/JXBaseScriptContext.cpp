@@ -9,18 +9,22 @@
 #include "JXScriptConversion.h"
 #include "JXScriptGlobalFunctions.h"
 #include "JXScriptRuntime.h"
+#include "JXScriptSyntaxTree.h"
 #include "fs/FileUtils.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/ErrorReport.h>
+#include <js/Exception.h>
 #include <js/GlobalObject.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
+#include <js/friend/ErrorMessages.h>
 #include <jsapi.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -216,6 +220,9 @@ bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileNa
     JS::RootedValue result(m_context);
     const JXScriptRuntime::ScriptCall call;
     const bool ran = JS::Evaluate(m_context, options, sourceText, &result);
+    if (!ran && fileName && reportStrayBrace(text, fileName)) {
+        return false;
+    }
     std::string stopFile;
     unsigned stopLine = 0;
     if (fileName && !ran && !JS_IsExceptionPending(m_context) && !JXScriptRuntime::wasLastCallStopped() &&
@@ -225,6 +232,34 @@ bool JXBaseScriptContext::evaluate(const std::string& source, const char* fileNa
                                        stopFile.c_str(), stopLine);
     }
     return JXScriptRuntime::reportCallResult(m_context, ran);
+}
+
+bool JXBaseScriptContext::reportStrayBrace(std::u16string_view text, const char* fileName)
+{
+    JS::RootedValue error(m_context);
+    if (!JS_GetPendingException(m_context, &error) || !error.isObject()) {
+        return false;
+    }
+    JS::RootedObject errorObject(m_context, &error.toObject());
+    const JSErrorReport* report = JS_ErrorFromException(m_context, errorObject);
+    if (!report || report->errorNumber != JSMSG_UNEXPECTED_TOKEN) {
+        return false;
+    }
+    // The compiler ends a script's statements at a } that closes no { and names it ("expected
+    // expression, got '}'") by the token before it, a line or more too early. The syntax tree
+    // parser ends them at the same brace and names it on its line; a text it cannot parse has not
+    // run, so the compiler's error is that brace.
+    JS::ExceptionStack compileError(m_context);
+    if (!JS::StealPendingExceptionStack(m_context, &compileError)) {
+        return false;
+    }
+    const std::optional<JXScriptSyntaxTree::Error> treeError = JXScriptSyntaxTree::parseError(m_context, text);
+    if (!treeError || treeError->number != JSMSG_GARBAGE_AFTER_INPUT) {
+        JS::SetPendingExceptionStack(m_context, compileError);
+        return false;
+    }
+    JXScriptRuntime::reportErrorAt(m_context, treeError->message.c_str(), fileName, treeError->line);
+    return true;
 }
 
 bool JXBaseScriptContext::callMethodResult(JS::HandleObject object, const char* name,

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class JSErrorReport;
 namespace JS {
@@ -106,6 +107,9 @@ protected:
     void defineStandartFunctions();
 
 private:
+    // When the pending error of the text that failed to compile under fileName is a } that closes
+    // no {, logs it on the brace's line, clears it and says true; else leaves it pending.
+    bool reportStrayBrace(std::u16string_view text, const char* fileName);
     // Evaluates one start-up script; throws failureText when it fails.
     void runStartupScript(const char* fileName, const char* failureText);
     // Stores the six constructors in order; the first missing one is reported and ends the fetch.

@@ -6,6 +6,7 @@
 #include "JXModelAssetCharacter.h"
 #include "JXModelScene.h"
 #include "JXModelScreen.h"
+#include "JXScriptCallReader.h"
 #include "os/WindowsStandIns.h"
 
 #include <js/ValueArray.h>
@@ -108,6 +109,41 @@ TEST_F(JXScriptErrors, LinesNameTheAssetOrSceneComponentAndLine)
         EXPECT_EQ(ok, warning);
         EXPECT_EQ(logLines, std::vector<std::string>{c.line});
         EXPECT_EQ(hookLines, std::vector<std::string>{c.line});
+    }
+}
+
+// A } that closes no { ends a start-up script's statements there: the log names the brace's own
+// line, as jxpack does with the same words, and not the token before it. Other misplaced tokens
+// keep the compiler's line and words.
+TEST_F(JXScriptErrors, AStrayBraceInAStartUpScriptIsNamedOnItsLine)
+{
+    const std::string garbage = "unexpected garbage after script, starting with '}'";
+    struct Case {
+        const char* source;
+        unsigned line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"var a = 1;\n\n\n}\n", 4, garbage},                                // at the end
+        {"var a = 1;\n}\nvar b = 2;\n", 2, garbage},                         // in the middle
+        {"function f() {\n  return 1;\n}\n}\n", 4, garbage},                // after a function
+        {"var a = 1;\r\n\r\n}\r\nvar b;\r\n", 3, garbage},                  // CRLF line ends
+        {"var r = /}/; // }\nvar t = `\n}`;\n\n}", 5, garbage},              // braces in texts
+        {"\n\n}", 3, garbage},                                                // nothing before it
+        {"var a = 1;\n\n)\n", 3, "expected expression, got ')'"},            // not a brace
+    };
+    JXScriptCallReader reader({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        logLines.clear();
+        EXPECT_FALSE(context().evaluate(c.source, "scripts/init.js"));
+        EXPECT_EQ(logLines, std::vector<std::string>{"JS Error [scripts/init.js, line: " + std::to_string(c.line) +
+                                                     "] - " + c.message});
+        // jxpack reads a start-up script as the player runs it, without its closing line end.
+        const auto error = reader.syntaxError(withoutClosingLineEnd(c.source));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_EQ(error->message, c.message);
     }
 }
 
@@ -378,6 +414,8 @@ TEST_F(JXScriptStartup, FailingStartupScriptsThrowFromTheConstructor)
         {"function (", "", "JXBaseScriptContext - init.js error", "init.js:1: "},
         {"function JSVec3() {}", "\nvar = 1;", "JXBaseScriptContext - Event.js error", "Event.js:2: "},
         {"throw 'early';", "", "JXBaseScriptContext - init.js error", "init.js:1: uncaught exception: early"},
+        {"function JSVec3() {}\n}\n", "", "JXBaseScriptContext - init.js error",
+         "init.js:2: unexpected garbage after script, starting with '}'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
