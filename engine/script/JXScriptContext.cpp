@@ -45,6 +45,7 @@
 #include "JXScriptSpriteModel.h"
 #include "JXScriptSubScene.h"
 #include "JXScriptSun.h"
+#include "JXScriptSyntaxTree.h"
 #include "JXScriptSystem.h"
 #include "JXScriptTileSheetModel.h"
 #include "JXScriptUi.h"
@@ -58,10 +59,12 @@
 #include <js/SourceText.h>
 #include <js/ValueArray.h>
 #include <js/Warnings.h>
+#include <js/friend/ErrorMessages.h>
 #include <jsapi.h>
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -241,7 +244,27 @@ bool JXScriptContext::reportErrorOfTheWrapper(JSContext* cx, const JS::ReadOnlyC
     }
     JS::RootedObject errorObject(cx, &error.toObject());
     const JSErrorReport* report = JS_ErrorFromException(cx, errorObject);
-    if (!report || report->lineno < 2) {
+    if (!report) {
+        return false;
+    }
+    const bool unexpectedToken = report->errorNumber == JSMSG_UNEXPECTED_TOKEN;
+    unsigned line = report->lineno;
+    JS::ExceptionStack first(cx);
+    if (!JS::StealPendingExceptionStack(cx, &first)) {
+        return false;
+    }
+    // A } that closes no { at the top level, after one of the script's that closed the wrapper's
+    // function, is named by the compiler on the token before it: the syntax tree parser names it
+    // on its own line (JXScriptSyntaxTree), from where the lines before it are read below.
+    if (unexpectedToken) {
+        const std::optional<JXScriptSyntaxTree::Error> treeError =
+            JXScriptSyntaxTree::parseError(cx, widenSourceText(componentScriptSource(script)));
+        if (treeError && treeError->number == JSMSG_GARBAGE_AFTER_INPUT) {
+            line = treeError->line;
+        }
+    }
+    if (line < 2) {
+        JS::SetPendingExceptionStack(cx, first);
         return false;
     }
     // An error in the text after the script: the script ended inside something it left open (a
@@ -252,13 +275,9 @@ bool JXScriptContext::reportErrorOfTheWrapper(JSContext* cx, const JS::ReadOnlyC
     // the wrapper's function ("return not in function" for a return after it): the script's lines
     // before the error then compile alone. Either source that compiles has such a brace, on the
     // line where the engine's syntax tree ends the wrapper's function.
-    const bool past = report->lineno > scriptLastLine(script);
+    const bool past = line > scriptLastLine(script);
     const std::string openSource =
-        componentScriptOpenSource(past ? script : std::string(scriptTextBeforeLine(script, report->lineno)));
-    JS::ExceptionStack first(cx);
-    if (!JS::StealPendingExceptionStack(cx, &first)) {
-        return false;
-    }
+        componentScriptOpenSource(past ? script : std::string(scriptTextBeforeLine(script, line)));
     const std::u16string text = widenSourceText(openSource);
     JS::SourceText<char16_t> source;
     ComponentCompileWarnings warnings;  // none of its warnings: the first compile gave them

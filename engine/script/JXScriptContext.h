@@ -78,7 +78,8 @@ private:
     // engine found in the text the player appends is left pending in its place, that of the
     // script compiled without that text; one the script's own text would give alone stays
     // pending; and when a brace of the script before the error closed the wrapper's function,
-    // that brace is logged here (true).
+    // that brace is logged here (true). A second such brace, at the top level after the wrapper's
+    // function, is read on its own line, not on the token before it where the engine names it.
     bool reportErrorOfTheWrapper(JSContext* cx, const JS::ReadOnlyCompileOptions& options, const std::string& script,
                                  const char* fileName);
 

@@ -340,6 +340,12 @@ TEST_F(ComponentScriptTest, AnErrorAtAScriptsEndNamesItsLastLine)
          {"JS Error [scene: Level 4, component: Last, line: 2] - " + brace, "[JSAPI] ComponentScript compiling error"}},
         {"function f() {\r\n  f();\r\n}}\r\nvar q = ;\r\n",
          {"JS Error [scene: Level 4, component: Last, line: 3] - " + brace, "[JSAPI] ComponentScript compiling error"}},
+        // A second brace, at the top level after the wrapper's function, is no error of its own:
+        // the first is named, as jxpack names it.
+        {"var a = 1;\n\n}\n\n}\nvar b;\n",
+         {"JS Error [scene: Level 4, component: Last, line: 3] - " + brace, "[JSAPI] ComponentScript compiling error"}},
+        {"function f() {\n} }\n// }\n}\n",
+         {"JS Error [scene: Level 4, component: Last, line: 2] - " + brace, "[JSAPI] ComponentScript compiling error"}},
         {"}\nfunction update(dt) {\n",
          {"JS Error [scene: Level 4, component: Last, line: 1] - " + brace + ", and none of its hooks will run"}},
         {"if (globalThis.never) return;\nvar a = 1; } function update(dt) {\n",

@@ -309,6 +309,8 @@ TEST(PackLogicWarnings, AScriptThatDoesNotCompileIsNamedByItsLine)
         {"var a = 1;\rvar = 2;\rvar b;", {head + "line 2: missing variable name" + tail}},
         {"var a = 1;\n}\nvar b;", {head + "line 2: the script has a } that closes no { of its own" + tail}},
         {"var a = 1;\r}\rreturn 5;\r", {head + "line 2: the script has a } that closes no { of its own" + tail}},
+        {"var a = 1;\n\n}\n\n}\nvar b;\n", {head + "line 3: the script has a } that closes no { of its own" + tail}},
+        {"function f() {\n} }\n// }\n}\n", {head + "line 2: the script has a } that closes no { of its own" + tail}},
         // Such a brace before a function the script leaves open compiles, the player's text in that
         // function: the player runs the script up to the brace, and none of its hooks.
         {"var a = 1;\n} function update(dt) {\n",
